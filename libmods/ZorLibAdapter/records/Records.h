@@ -1,0 +1,8 @@
+// Every firmware, library and MPI record shared by the adapter, the library
+// and the simulator.
+#pragma once
+
+#include "libmods/ZorLibAdapter/records/ZrTypes.h"
+#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "libmods/ZorLibAdapter/records/ArrayWalk.h"
+#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"

@@ -1,0 +1,29 @@
+// Fixed-width scalar types of the firmware, library and MPI records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+typedef uint8_t U8;
+typedef uint16_t U16;
+typedef uint32_t U32;
+typedef uint64_t U64;
+typedef int8_t S8;
+typedef int16_t S16;
+typedef int32_t S32;
+typedef int64_t S64;
+
+// Compile-time layout checks used by every record header.
+#define ZR_CHECK_SIZE(T, n) static_assert(sizeof(T) == (n), "size of " #T)
+#define ZR_CHECK_OFFSET(T, f, n) static_assert(offsetof(T, f) == (n), "offset of " #T "." #f)
+
+// Bit-field access on a raw little-endian unit: bits [lo, lo + width) of v.
+template <typename T>
+constexpr T zrBits(T v, unsigned lo, unsigned width) {
+  return static_cast<T>((v >> lo) & ((width >= sizeof(T) * 8) ? static_cast<T>(~T(0)) : static_cast<T>((T(1) << width) - 1)));
+}
+template <typename T, typename V>
+constexpr T zrSetBits(T v, unsigned lo, unsigned width, V x) {
+  const T mask = (width >= sizeof(T) * 8) ? static_cast<T>(~T(0)) : static_cast<T>((T(1) << width) - 1);
+  return static_cast<T>((v & static_cast<T>(~static_cast<T>(mask << lo))) | static_cast<T>((static_cast<T>(x) & mask) << lo));
+}
