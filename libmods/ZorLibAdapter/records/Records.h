@@ -6,3 +6,8 @@
 #include "libmods/ZorLibAdapter/records/ZrCommon.h"
 #include "libmods/ZorLibAdapter/records/ArrayWalk.h"
 #include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "libmods/ZorLibAdapter/records/ZrEnclosure.h"
+#include "libmods/ZorLibAdapter/records/ZrEvent.h"
