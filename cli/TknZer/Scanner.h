@@ -29,8 +29,9 @@ enum QvScanState : int {
 
 // Installs `text` as the scanner's input (the caller keeps it alive until the
 // parse ends), rewinds the read position and makes a new empty token list the
-// current one. It frees no earlier list and keeps the keyword context and the
-// flags. Answers 0.
+// current one. It frees no earlier list (that belongs to whoever took it).
+// The keyword context and the flags start afresh, so a parse never depends
+// on an earlier one. Answers 0.
 int initializeLex(const char* text);
 
 // Creates a scanner instance in the first-word state; answers 0, or 1 when
@@ -55,9 +56,8 @@ const char* yyget_text(void* scanner);
 int qvScanGetState(void* scanner);
 void qvScanSetState(void* scanner, int state);
 
-// Process-wide scanner values (keyword context and the three flags). They
-// live for the whole process and are not reset by initializeLex();
-// qvScanResetGlobals() brings them back to their start-up values (tests).
+// Process-wide scanner values (keyword context and the three flags).
+// initializeLex() resets them; qvScanResetGlobals() does the same alone.
 struct QvScanGlobals {
     int commandContext;      // 0 while the first word is awaited
     int specialHandling;     // next value is looked up in the keyword table
@@ -84,6 +84,3 @@ int yywrap();
 void validate_reserve_word(int command_context, const char* reserve_word, int* ptoken_id,
                            char* ptoken_id_text, int* pnew_command_context);
 
-// Remove white space from the end / the start of `text` in place; answer `text`.
-char* rtrim(char* text);
-char* ltrim(char* text);
