@@ -1,0 +1,522 @@
+// The tool's debug log: configuration, rotation, buffered and direct writes,
+// time-stamped lines and hex dumps, with registered secrets blanked.
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "libmods/KelUtil/FileIO.h"
+
+debug_log_level_t _logLevel = INFO;
+char _logFileName[50] = "quorvex2.log";
+char _confFileName[50] = "quorvex2conf.ini";
+char _confFileInstallPath[256] = "/opt/quorvex2/bin/quorvex2conf.ini";
+U32 _logRotateSize = 1048576;
+U32 _logRotateCnt = 3;
+int _logTotalMemUsed = 0;
+
+char* DebugFileLogger::ptrBuffer = nullptr;
+int DebugFileLogger::max_size_value = 32768;
+DebugFileLogger* DebugFileLogger::instance = nullptr;
+
+namespace {
+
+const int kMessageSize = 2048;  // message and whole line, with the terminator
+const int kConfLineSize = 255;  // 254 characters per configuration read
+bool everCreated = false;       // a logger has existed in this run
+
+std::vector<std::string>& secrets()
+{
+    // Never destroyed: lines may still be logged from exit handlers.
+    static std::vector<std::string>* list = new std::vector<std::string>();
+    return *list;
+}
+
+// `line` with every registered secret replaced by the mask; the masked
+// copy, when one is needed, is built in `out`.
+const char* scrub(const char* line, std::string& out)
+{
+    const std::vector<std::string>& list = secrets();
+    if (list.empty()) {
+        return line;
+    }
+    out.assign(line);
+    bool changed = false;
+    for (const std::string& s : list) {
+        size_t pos = 0;
+        while ((pos = out.find(s, pos)) != std::string::npos) {
+            out.replace(pos, s.size(), DebugFileLogger::maskText());
+            pos += std::strlen(DebugFileLogger::maskText());
+            changed = true;
+        }
+    }
+    return changed ? out.c_str() : line;
+}
+
+// Leading decimal integer with optional blanks and sign; 0 without digits.
+long readNumber(const char* text)
+{
+    errno = 0;
+    long v = std::strtol(text, nullptr, 10);
+    if (v > INT_MAX) {
+        v = INT_MAX;
+    } else if (v < INT_MIN) {
+        v = INT_MIN;
+    }
+    return v;
+}
+
+// lstat result: 0 missing, 1 regular file, 2 anything else.
+int pathKind(const char* path, off_t* size = nullptr)
+{
+    struct stat st;
+    if (::lstat(path, &st) != 0) {
+        return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return 2;
+    }
+    if (size != nullptr) {
+        *size = st.st_size;
+    }
+    return 1;
+}
+
+}  // namespace
+
+DebugFileLogger* DebugFileLogger::getInstance(bool nolog)
+{
+    if (instance == nullptr) {
+        if (nolog && !everCreated) {
+            // A nolog run logs nothing at all.
+            _logLevel = NOLOG;
+        }
+        everCreated = true;
+        instance = new DebugFileLogger(nolog);
+    }
+    return instance;
+}
+
+void DebugFileLogger::destroyInstance()
+{
+    if (instance != nullptr) {
+        delete instance;
+        instance = nullptr;
+    }
+    delete[] ptrBuffer;
+    ptrBuffer = nullptr;
+}
+
+void DebugFileLogger::addSecret(const char* secret)
+{
+    if (secret == nullptr || secret[0] == '\0') {
+        return;
+    }
+    for (const std::string& s : secrets()) {
+        if (s == secret) {
+            return;
+        }
+    }
+    secrets().push_back(secret);
+}
+
+void DebugFileLogger::clearSecrets() { secrets().clear(); }
+
+int DebugFileLogger::maskSecretOptions(std::string& text)
+{
+    static const char* const names[] = {"securitykey", "oldsecuritykey", "passphrase", "oldpassphrase",
+                                        "key",         "unlockkey",      "keyid",      "psid"};
+    int masked = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) {
+            ++pos;
+        }
+        size_t start = pos;
+        while (pos < text.size() && !std::isspace(static_cast<unsigned char>(text[pos]))) {
+            ++pos;
+        }
+        if (start == pos) {
+            break;
+        }
+        size_t eq = text.find('=', start);
+        if (eq == std::string::npos || eq >= pos) {
+            continue;
+        }
+        std::string name = text.substr(start, eq - start);
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        bool secret = false;
+        for (const char* n : names) {
+            if (name == n) {
+                secret = true;
+                break;
+            }
+        }
+        if (!secret || eq + 1 >= pos) {
+            continue;
+        }
+        text.replace(eq + 1, pos - eq - 1, maskText());
+        pos = eq + 1 + std::strlen(maskText());
+        ++masked;
+    }
+    return masked;
+}
+
+DebugFileLogger::DebugFileLogger(bool nolog)
+    : headPos(0), iniFilePresent(false), onScreen(false), openLogFileHandle(nullptr)
+{
+    allocateStorage();
+    readValues(nolog);
+    if (_logLevel != NOLOG) {
+        if (openLogFile()) {
+            FileIO::getInstance()->fprintf(openLogFileHandle, "------------Debug log started ini=%d level=%d-----\n",
+                                           iniFilePresent ? 1 : 0, static_cast<int>(_logLevel));
+            FileIO::getInstance()->fflush(openLogFileHandle);
+        }
+    }
+}
+
+DebugFileLogger::~DebugFileLogger()
+{
+    if (!iniFilePresent) {
+        flushBuffer();
+    }
+    if (openLogFileHandle != nullptr) {
+        FileIO::getInstance()->fclose(openLogFileHandle);
+        openLogFileHandle = nullptr;
+    }
+}
+
+void DebugFileLogger::allocateStorage()
+{
+    if (ptrBuffer == nullptr) {
+        ptrBuffer = new char[max_size_value];
+    }
+    std::memset(ptrBuffer, 0, static_cast<size_t>(max_size_value));
+    headPos = 0;
+}
+
+int DebugFileLogger::readValues(bool nolog)
+{
+    FileIO* io = FileIO::getInstance();
+    FileHandle* conf = io->fopen(_confFileName, "r");
+    if (conf == nullptr) {
+        conf = io->fopen(_confFileInstallPath, "r");
+    }
+    if (conf != nullptr) {
+        iniFilePresent = true;
+        if (!nolog) {
+            char line[kConfLineSize];
+            while (io->fgets(line, sizeof line, conf) != nullptr) {
+                stripComment(line);
+                char* text = trim(line);
+                if (text == nullptr || text[0] == '\0') {
+                    continue;
+                }
+                char* eq = std::strchr(text, '=');
+                if (eq == nullptr) {
+                    continue;
+                }
+                *eq = '\0';
+                char* value = eq + 1;
+                char* next = std::strchr(value, '=');
+                if (next != nullptr) {
+                    *next = '\0';
+                }
+                char* key = trim(text);
+                value = trim(value);
+                if (key[0] == '\0' || value[0] == '\0') {
+                    continue;
+                }
+                applySetting(key, value);
+            }
+        }
+        io->fclose(conf);
+    }
+    // A nolog run leaves every file as it is: no rotation.
+    if (!nolog) {
+        rotateLogFiles();
+    }
+    return 0;
+}
+
+void DebugFileLogger::applySetting(const char* key, const char* value)
+{
+    if (std::strcmp(key, "DEBUGLEVEL") == 0) {
+        _logLevel = static_cast<debug_log_level_t>(static_cast<unsigned>(readNumber(value)));
+    } else if (std::strcmp(key, "LOGFILENAME") == 0) {
+        std::snprintf(_logFileName, sizeof _logFileName, "%s", value);
+    } else if (std::strcmp(key, "ROTATELOGSIZE") == 0) {
+        _logRotateSize = static_cast<U32>(readNumber(value)) * 1024u;
+    } else if (std::strcmp(key, "ROTATELOGCOUNT") == 0) {
+        long n = readNumber(value);
+        // A negative count would walk four billion copy names.
+        _logRotateCnt = n < 0 ? 0 : static_cast<U32>(n);
+    } else if (std::strcmp(key, "LOGTOTALMEMORY") == 0) {
+        _logTotalMemUsed = static_cast<int>(readNumber(value));
+    } else if (std::strcmp(key, "SCREEN") == 0) {
+        if (readNumber(value) != 0) {
+            onScreen = true;
+        }
+    }
+}
+
+void DebugFileLogger::rotateLogFiles()
+{
+    // The tool runs as root and the log path comes from a file in the
+    // working directory: only regular files are ever renamed or removed,
+    // and nothing is done through a symbolic link.
+    off_t size = 0;
+    if (pathKind(_logFileName, &size) != 1) {
+        return;
+    }
+    U32 size32 = size > static_cast<off_t>(0xFFFFFFFFu) ? 0xFFFFFFFFu : static_cast<U32>(size);
+    if (size32 < _logRotateSize) {
+        return;
+    }
+    char newName[100];
+    char oldName[100];
+    for (U32 i = _logRotateCnt; i >= 2; --i) {
+        std::snprintf(newName, sizeof newName, "%s.%u", _logFileName, i);
+        std::snprintf(oldName, sizeof oldName, "%s.%u", _logFileName, i - 1);
+        int newKind = pathKind(newName);
+        if (i == _logRotateCnt && newKind == 1) {
+            FileIO::getInstance()->remove(newName);
+            newKind = 0;
+        }
+        if (pathKind(oldName) == 1 && newKind != 2) {
+            FileIO::getInstance()->rename(oldName, newName);
+        }
+    }
+    std::snprintf(newName, sizeof newName, "%s.1", _logFileName);
+    if (pathKind(newName) != 2 && pathKind(_logFileName) == 1) {
+        FileIO::getInstance()->rename(_logFileName, newName);
+    }
+}
+
+bool DebugFileLogger::openLogFile()
+{
+    // Append, create, never through a symbolic link, and only a regular
+    // file (O_NONBLOCK keeps a FIFO from blocking the open).
+    int fd = ::open(_logFileName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    FILE* fp = ::fdopen(fd, "a");
+    if (fp == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    openLogFileHandle = new FileHandleLibStdC(fp);
+    return true;
+}
+
+void DebugFileLogger::insert(const char* line)
+{
+    if (line == nullptr) {
+        return;
+    }
+    std::string scrubbed;
+    line = scrub(line, scrubbed);
+    if (onScreen) {
+        // Standard output carries the XML envelope; the echo goes to stderr.
+        std::fprintf(stderr, "%s\n", line);
+    }
+    if (iniFilePresent) {
+        writeToFile(line);
+        return;
+    }
+    if (openLogFileHandle == nullptr || ptrBuffer == nullptr) {
+        return;
+    }
+    size_t len = std::strlen(line);
+    if (len + 1 > static_cast<size_t>(max_size_value - 1)) {
+        len = static_cast<size_t>(max_size_value - 2);
+    }
+    if (len + headPos + 1 > static_cast<size_t>(max_size_value - 1)) {
+        flushBuffer();
+    }
+    std::memcpy(ptrBuffer + headPos, line, len);
+    ptrBuffer[headPos + len] = '\n';
+    headPos += static_cast<U32>(len + 1);
+}
+
+void DebugFileLogger::writeToFile(const char* text)
+{
+    if (_logLevel == NOLOG || openLogFileHandle == nullptr) {
+        return;
+    }
+    FileIO* io = FileIO::getInstance();
+    io->fprintf(openLogFileHandle, "%s\n", text);
+    io->fflush(openLogFileHandle);
+}
+
+void DebugFileLogger::flushBuffer()
+{
+    if (_logLevel == NOLOG || openLogFileHandle == nullptr || ptrBuffer == nullptr || headPos == 0) {
+        reset();
+        return;
+    }
+    FileIO* io = FileIO::getInstance();
+    io->fwrite(ptrBuffer, 1, headPos, openLogFileHandle);
+    io->fwrite("\n", 1, 1, openLogFileHandle);
+    io->fflush(openLogFileHandle);
+    reset();
+}
+
+void DebugFileLogger::reset()
+{
+    headPos = 0;
+    if (ptrBuffer != nullptr) {
+        std::memset(ptrBuffer, 0, static_cast<size_t>(max_size_value));
+    }
+}
+
+bool DebugFileLogger::FileExists(const char* fileName)
+{
+    FileHandle* h = FileIO::getInstance()->fopen(fileName, "r");
+    if (h == nullptr) {
+        return false;
+    }
+    FileIO::getInstance()->fclose(h);
+    return true;
+}
+
+char* DebugFileLogger::stripComment(char* text)
+{
+    if (text == nullptr) {
+        return nullptr;
+    }
+    char* hash = std::strchr(text, '#');
+    if (hash != nullptr) {
+        *hash = '\0';
+    }
+    return text;
+}
+
+char* DebugFileLogger::ltrim(char* text)
+{
+    if (text == nullptr) {
+        return nullptr;
+    }
+    size_t skip = 0;
+    while (text[skip] != '\0' && std::isspace(static_cast<unsigned char>(text[skip]))) {
+        ++skip;
+    }
+    if (skip > 0) {
+        std::memmove(text, text + skip, std::strlen(text + skip) + 1);
+    }
+    return text;
+}
+
+char* DebugFileLogger::rtrim(char* text)
+{
+    if (text == nullptr) {
+        return nullptr;
+    }
+    size_t len = std::strlen(text);
+    while (len > 0 && std::isspace(static_cast<unsigned char>(text[len - 1]))) {
+        text[--len] = '\0';
+    }
+    return text;
+}
+
+char* DebugFileLogger::trim(char* text) { return ltrim(rtrim(text)); }
+
+int DEBUG_LOG(int logType, const char* format, ...)
+{
+    if (logType > static_cast<int>(_logLevel) || format == nullptr) {
+        return 0;
+    }
+    char message[kMessageSize];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(message, sizeof message, format, ap);
+    va_end(ap);
+
+    DebugFileLogger* logger = DebugFileLogger::getInstance(_logLevel != NOLOG);
+
+    struct timeval tv;
+    ::gettimeofday(&tv, nullptr);
+    time_t secs = tv.tv_sec;
+    struct tm local;
+    char when[64] = "";
+    if (::localtime_r(&secs, &local) != nullptr && ::asctime_r(&local, when) != nullptr) {
+        char* nl = std::strchr(when, '\n');
+        if (nl != nullptr) {
+            *nl = '\0';
+        }
+    }
+    const char* year = std::strlen(when) > 20 ? when + 20 : "";
+    char prefix[96];
+    std::snprintf(prefix, sizeof prefix, "%.19s.%03hu %s ", when, static_cast<unsigned short>(tv.tv_usec / 1000),
+                  year);
+    // The line is the prefix, ": " and the message, cut to 2,047 characters.
+    char line[kMessageSize];
+    size_t used = 0;
+    for (const char* part : {static_cast<const char*>(prefix), ": ", static_cast<const char*>(message)}) {
+        size_t len = std::strlen(part);
+        if (len > sizeof line - 1 - used) {
+            len = sizeof line - 1 - used;
+        }
+        std::memcpy(line + used, part, len);
+        used += len;
+    }
+    line[used] = '\0';
+    logger->insert(line);
+    return 0;
+}
+
+int DEBUG_LOG_HEXDUMP(int logType, const void* data, int dataLength)
+{
+    DEBUG_LOG(INFO, "DEBUG_LOG_HEXDUMP: Entered with dataLength:%d\n", dataLength);
+    if (logType > static_cast<int>(_logLevel) || dataLength == 0) {
+        return 0;
+    }
+    if (data != nullptr && dataLength > 0) {
+        DebugFileLogger* logger = DebugFileLogger::getInstance(_logLevel != NOLOG);
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        char line[80];
+        size_t used = 0;
+        line[0] = '\0';
+        for (int i = 0; i < dataLength; ++i) {
+            if (i % 16 == 0) {
+                used = static_cast<size_t>(std::snprintf(line, sizeof line, "%.4X : ", static_cast<unsigned>(i)));
+            }
+            used += static_cast<size_t>(
+                std::snprintf(line + used, sizeof line - used, "%.2X ", static_cast<unsigned>(bytes[i])));
+            if (i % 16 == 15) {
+                logger->insert(line);
+                line[0] = '\0';
+                used = 0;
+            }
+        }
+        if (used > 0) {
+            logger->insert(line);
+        }
+    }
+    DEBUG_LOG(INFO, "DEBUG_LOG_HEXDUMP: Exiting \n");
+    return 0;
+}

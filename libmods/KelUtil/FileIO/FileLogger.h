@@ -1,0 +1,105 @@
+// The tool's debug log: timestamped lines in "quorvex2.log" (or the file the
+// configuration names), governed by a numeric level, the optional
+// configuration file "quorvex2conf.ini", a size-triggered rotation done once
+// at start-up and the command-line word nolog. DEBUG_LOG and
+// DEBUG_LOG_HEXDUMP are the entry points every module calls; the format of
+// DEBUG_LOG is always a literal of the calling code.
+//
+// Secrets: key, passphrase, PSID and key-id values never reach the log.
+// Callers register such values with DebugFileLogger::addSecret (every later
+// line has them replaced by "******"), and can blank the values of
+// secret-bearing options in a text with DebugFileLogger::maskSecretOptions.
+#pragma once
+
+#include <string>
+
+#include "libmods/KelUtil/Types.h"
+
+class FileHandle;
+
+enum debug_log_level_t : unsigned {
+    NOLOG = 0,       // logging off
+    CRITICAL = 1,    // command string, final status, library calls
+    WARNING = 2,     // defined; unused
+    INFO = 3,        // function entry and exit, main details (default)
+    EVERYTHING = 4,  // finer details
+};
+
+// Process-wide settings, set before the logger is created and read by it.
+extern debug_log_level_t _logLevel;   // current level (3)
+extern char _logFileName[50];         // log path ("quorvex2.log")
+extern char _confFileName[50];        // configuration file in the working directory
+extern char _confFileInstallPath[256];  // fallback configuration file of the installation
+extern U32 _logRotateSize;            // rotation threshold in bytes (1 MiB)
+extern U32 _logRotateCnt;             // rotated copies kept (3)
+extern int _logTotalMemUsed;          // stored from the configuration; unused
+
+class DebugFileLogger {
+public:
+    // The logger, created on the first call with the given nolog flag (a
+    // nolog logger reads no configuration, rotates nothing and opens no
+    // file); later calls ignore the flag.
+    static DebugFileLogger* getInstance(bool nolog);
+    // Flushes and closes the log and frees the logger, if there is one.
+    static void destroyInstance();
+    // True while a logger exists.
+    static bool hasInstance() { return instance != nullptr; }
+
+    // Registers a secret text: from now on every occurrence in a log line
+    // (and in the screen echo) is replaced by "******". Empty texts are ignored.
+    static void addSecret(const char* secret);
+    // Forgets every registered secret.
+    static void clearSecrets();
+    // Replaces, in place, the value of every secret-bearing option of the
+    // form name=value (securitykey, oldsecuritykey, passphrase,
+    // oldpassphrase, key, unlockkey, keyid, psid; any letter case) with
+    // "******". Answers the number of values blanked.
+    static int maskSecretOptions(std::string& text);
+    // Mask text that replaces a secret.
+    static const char* maskText() { return "******"; }
+
+    // Writes one finished line (no time prefix added) to the screen echo,
+    // the file or the memory buffer.
+    void insert(const char* line);
+
+    bool isIniFilePresent() const { return iniFilePresent; }
+    bool isOnScreen() const { return onScreen; }
+    bool isLogFileOpen() const { return openLogFileHandle != nullptr; }
+
+    DebugFileLogger(const DebugFileLogger&) = delete;
+    DebugFileLogger& operator=(const DebugFileLogger&) = delete;
+
+private:
+    explicit DebugFileLogger(bool nolog);
+    ~DebugFileLogger();
+
+    void allocateStorage();
+    int readValues(bool nolog);
+    void applySetting(const char* key, const char* value);
+    void rotateLogFiles();
+    bool openLogFile();
+    void writeToFile(const char* text);
+    void flushBuffer();
+    void reset();
+    static bool FileExists(const char* fileName);
+    static char* stripComment(char* text);
+    static char* ltrim(char* text);
+    static char* rtrim(char* text);
+    static char* trim(char* text);
+
+    U32 headPos;                    // bytes held in the memory buffer
+    bool iniFilePresent;            // a configuration file was found
+    bool onScreen;                  // every line is echoed on standard error
+    FileHandle* openLogFileHandle;  // the open log, or null
+
+    static char* ptrBuffer;         // memory buffer of max_size_value bytes
+    static int max_size_value;
+    static DebugFileLogger* instance;
+};
+
+// Writes one line of level logType from a printf format; always answers 0.
+int DEBUG_LOG(int logType, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes dataLength bytes as hex-dump lines (offset, then 16 bytes per line)
+// when logType is within the level; always answers 0.
+int DEBUG_LOG_HEXDUMP(int logType, const void* data, int dataLength);
