@@ -1,0 +1,344 @@
+// The text writer: documents as name = value lines, headings and tables.
+#include "libmods/KelUtil/json/Lwriter.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace json {
+
+namespace {
+
+const char kLegacyMessage[] = "Legacy Message";
+const char kBeginTable[] = "Begin Table";
+const char kEndTable[] = "End Table";
+const char kObjectInformation[] = "Object Information";
+const char kCommandStatus[] = "Command Status";
+const char kResponseData[] = "Response Data";
+
+const unsigned kHexDumpLine = 48;  // characters per line of a block string
+
+// The element's object, or null when it holds another kind.
+const Object* asObject(const UnknownElement& element)
+{
+    UnknownElement::ConstCastVisitor_T<Object> cast;
+    element.Accept(cast);
+    return cast.m_pElement;
+}
+
+bool isContainer(const UnknownElement& element)
+{
+    UnknownElement::ConstCastVisitor_T<Object> castObject;
+    element.Accept(castObject);
+    if (castObject.m_pElement != nullptr)
+        return true;
+    UnknownElement::ConstCastVisitor_T<Array> castArray;
+    element.Accept(castArray);
+    return castArray.m_pElement != nullptr;
+}
+
+// Cell text of a nested object or array: "<name n>".
+std::string nestedItemName(const std::string& name, unsigned long n)
+{
+    return "<" + name + " " + std::to_string(n) + ">";
+}
+
+} // namespace
+
+LWriter::LWriter() : PrintArray(0), ColumnGap(1) {}
+
+LWriter::~LWriter() {}
+
+// ---------------------------------------------------------------------------
+// Leaves
+
+void LWriter::Write_i(const String& string)
+{
+    if (string.getFlags() == HexDump)
+    {
+        // A block of its own: a newline, then a newline after every 48 characters.
+        puts("\n");
+        const std::string& text = string.Value();
+        for (size_t pos = 0; pos < text.size(); pos += kHexDumpLine)
+        {
+            std::string line = text.substr(pos, kHexDumpLine);
+            puts(line.c_str());
+            if (line.size() == kHexDumpLine)
+                puts("\n");
+        }
+        return;
+    }
+    puts(string.Value().c_str());
+}
+
+void LWriter::Write_i(const Number& number)
+{
+    int64_t value = number.Value() < 0 ? 255 : number.Value();
+    if (number.getFlags() == TypeDefault)
+        printf("%" PRId64, value);
+    else
+        printf("0x%X", static_cast<unsigned int>(value & 0xFFFFFFFFu));
+}
+
+void LWriter::Write_i(const RealNumber& number)
+{
+    if (number.getFlags() == NoDecimal)
+        printf("%" PRIu64, number.Value());
+    else
+        printf("%.2lf", static_cast<double>(number.Value()));
+}
+
+void LWriter::Write_i(const Boolean& boolean)
+{
+    puts(boolean.Value() ? "true" : "false");
+}
+
+void LWriter::Write_i(const Null&)
+{
+    puts("null");
+}
+
+void LWriter::Write_i(const UnknownElement& unknown)
+{
+    unknown.Accept(static_cast<ConstVisitor&>(*this));
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+
+void LWriter::Write_i(const Object& object)
+{
+    if (object.Empty())
+        return;
+
+    bool PrintAsTable = false;
+    UTILS::List<std::string> column_elements;
+
+    for (Object::iterator it = object.Begin(); it != object.End(); ++it)
+    {
+        const Object::Member& member = *it;
+        const std::string& name = member.name;
+
+        if (name == kBeginTable)
+        {
+            PrintAsTable = true;
+            column_names.clear();
+            column_width.clear();
+            column_type.clear();
+            column_elements.clear();
+            continue;
+        }
+        if (name == kEndTable)
+        {
+            PrintAsTable = false;
+            writeObjectTable(column_elements);
+            continue;
+        }
+        if (name == kObjectInformation)
+            continue;
+        if (PrintAsTable)
+        {
+            UnknownElement::const_toStringVisitor text;
+            member.element.Accept(text);
+            uint32_t width = static_cast<uint32_t>(name.size());
+            if (text.str.size() > width)
+                width = static_cast<uint32_t>(text.str.size());
+            column_names.push_back(name);
+            column_width.push_back(width);
+            column_elements.push_back(text.str);
+            column_type.push_back(text.type);
+            continue;
+        }
+        if (name == kLegacyMessage || name == kCommandStatus || name == kResponseData)
+        {
+            Write_i(member.element);
+            puts("\n");
+            continue;
+        }
+        if (isContainer(member.element))
+        {
+            // Heading: the name underlined with as many equals signs.
+            puts("\n");
+            puts(name.c_str());
+            puts(" :\n");
+            putchar('=', static_cast<int>(name.size()));
+            puts("\n");
+            Write_i(member.element);
+            puts("\n");
+            continue;
+        }
+        // A trailing ampersand only marks a name; it is not shown.
+        std::string shown = name;
+        if (!shown.empty() && shown.back() == '&')
+            shown.pop_back();
+        puts(shown.c_str());
+        puts(" = ");
+        Write_i(member.element);
+        puts("\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+void LWriter::writeRule()
+{
+    for (UTILS::List<uint32_t>::iterator w = column_width.begin(); w != column_width.end(); ++w)
+        putchar('-', static_cast<int>(*w) + ColumnGap);
+    puts("\n");
+}
+
+void LWriter::writeCells(const UTILS::List<std::string>& cells, bool blankAmpersandNames)
+{
+    UTILS::List<std::string>::iterator cell = cells.begin();
+    UTILS::List<uint32_t>::iterator width = column_width.begin();
+    UTILS::List<_ElementType>::iterator type = column_type.begin();
+    for (; width != column_width.end(); ++width, ++type, ++cell)
+    {
+        std::string text = cell.isPastEnd() ? std::string() : *cell;
+        if (blankAmpersandNames && !text.empty() && text.back() == '&')
+            text.assign(text.size(), ' ');
+        int pad = static_cast<int>(*width) - static_cast<int>(text.size());
+        bool number = !type.isPastEnd() && *type == TYPE_NUMBER;
+        if (number)
+            putchar(' ', pad);
+        puts(text.c_str());
+        if (!number)
+            putchar(' ', pad);
+        putchar(' ', ColumnGap);
+    }
+    puts("\n");
+}
+
+void LWriter::writeObjectTable(const UTILS::List<std::string>& values)
+{
+    writeCells(column_names, true);
+    writeRule();
+    writeCells(values, false);
+}
+
+void LWriter::Write_i(const Array& array)
+{
+    if (PrintArray || array.Empty())
+        return;
+
+    PrintArray = 1;
+    puts("\n");
+    const Object* first = asObject(*array.Begin());
+    if (first == nullptr)
+    {
+        PrintArray = 0;
+        return;
+    }
+
+    // Columns: the members of the first row.
+    column_names.clear();
+    column_width.clear();
+    column_index.clear();
+    column_type.clear();
+    for (Object::iterator it = first->Begin(); it != first->End(); ++it)
+    {
+        if (it->name == kLegacyMessage)
+            continue;
+        column_names.push_back(it->name);
+        column_width.push_back(static_cast<uint32_t>(it->name.size()));
+        column_index.push_back(0);
+        if (it->name == "SIZE" || it->name == "Size" || it->name == "size")
+        {
+            column_type.push_back(TYPE_NUMBER);
+        }
+        else
+        {
+            UnknownElement::const_toStringVisitor text;
+            it->element.Accept(text);
+            column_type.push_back(text.type);
+        }
+    }
+    const unsigned columns = column_names.size();
+
+    // Widths: the longest cell of each column; nested items reserve room for "<name 999>".
+    for (Array::iterator row = array.Begin(); row != array.End(); ++row)
+    {
+        const Object* object = asObject(*row);
+        if (object == nullptr)
+            continue;
+        unsigned pos = 0;
+        for (Object::iterator it = object->Begin(); it != object->End() && pos < columns; ++it)
+        {
+            if (it->name == kLegacyMessage)
+                continue;
+            std::string text;
+            if (isContainer(it->element))
+            {
+                text = nestedItemName(it->name, 999);
+            }
+            else
+            {
+                UnknownElement::const_toStringVisitor visitor;
+                it->element.Accept(visitor);
+                text = visitor.str;
+            }
+            uint32_t& width = column_width[pos];
+            if (text.size() > width)
+                width = static_cast<uint32_t>(text.size());
+            ++pos;
+        }
+    }
+
+    writeRule();
+    writeCells(column_names, true);
+    writeRule();
+
+    UTILS::List<UnknownElement> nested_items;
+    UTILS::List<std::string> nested_item_names;
+    for (Array::iterator row = array.Begin(); row != array.End(); ++row)
+    {
+        const Object* object = asObject(*row);
+        if (object == nullptr)
+            continue;
+        // A row with fewer members than the first leaves its missing cells empty.
+        UTILS::List<std::string> cells;
+        for (unsigned i = 0; i < columns; ++i)
+            cells.push_back(std::string());
+        unsigned pos = 0;
+        for (Object::iterator it = object->Begin(); it != object->End() && pos < columns; ++it)
+        {
+            if (it->name == kLegacyMessage)
+                continue;
+            if (isContainer(it->element))
+            {
+                std::string text = nestedItemName(it->name, column_index[pos]);
+                nested_items.push_back(it->element);
+                nested_item_names.push_back(text);
+                cells[pos] = text;
+            }
+            else
+            {
+                UnknownElement::const_toStringVisitor visitor;
+                it->element.Accept(visitor);
+                cells[pos] = visitor.str;
+            }
+            ++pos;
+        }
+        for (unsigned i = 0; i < columns; ++i)
+            ++column_index[i];
+        writeCells(cells, false);
+    }
+    writeRule();
+    PrintArray = 0;
+
+    // The nested objects and arrays of the cells, each under its cell text.
+    UTILS::List<std::string>::iterator itemName = nested_item_names.begin();
+    for (UTILS::List<UnknownElement>::iterator item = nested_items.begin(); item != nested_items.end();
+         ++item, ++itemName)
+    {
+        const std::string& text = *itemName;
+        puts("\n");
+        puts(text.c_str());
+        puts(":\n");
+        putchar('=', static_cast<int>(text.size()));
+        puts("\n");
+        Write_i(*item);
+    }
+}
+
+} // namespace json
