@@ -1,0 +1,50 @@
+// Named status codes and message ids used by more than one module.
+#pragma once
+
+// General results.
+const int CLI_STAT_OK = 2305;
+const int CLI_STAT_UNSUPPORTED_CMD = 2306;
+const int CLI_STAT_MEM_ALLOC_FAIL = 2307;
+const int CLI_STAT_FILE_NOT_GIVEN = 2308;
+const int CLI_STAT_FILE_OPTION_MISSING = 2309;
+const int CLI_STAT_FILE_READ_FAIL = 2310;
+const int CLI_STAT_EMPTY_FILE = 2311;
+const int CLI_STAT_CTRL_SAFE_MODE = 2312;
+const int CLI_STAT_ANY_CTRL_SAFE_MODE = 2313;
+const int CLI_STAT_CTRL_COMM_FAIL = 2314;
+const int CLI_STAT_CONFIG_INSTANCE_FAIL = 2315;
+const int CLI_STAT_CONFIG_READ_FAIL = 2316;
+const int CLI_STAT_PD_DM_FAIL = 2317;
+const int CLI_STAT_CTRL_INFO_FAIL = 2318;
+const int CLI_STAT_NON_MODIFIABLE = 2319;
+
+// Controller firmware flash.
+const int CLI_CTRL_FLSH_DNLD_WAIT = 4133;
+const int CLI_CTRL_FLSH_DONE_OCR_FAIL = 4134;
+const int CLI_CTRL_FLSH_DONE_OFCR_FAIL = 4135;
+const int CLI_CTRL_FLSH_DONE_REQ_ACTIVATION = 4136;
+const int CLI_CTRL_FLSH_DONE_ONLINE_ACTIVATION_PROG = 4137;
+const int CLI_CTRL_FLSH_DONE_RESET_NEEDED = 4139;
+const int CLI_CTRL_FLSH_DONE = 4140;
+const int CLI_CTRL_FLSH_FAILED = 4141;
+const int CLI_CTRL_FLSH_FAILED_NEED_OFFLINE = 4142;
+const int CLI_CTRL_FW_DOWNGRADE = 4143;
+
+// Preserved cache, key files and events.
+const int CLI_STAT_PRSV_CACHE_PRESENT = 12306;
+const int CLI_STAT_KEY_FILE_NOT_FOUND = 12320;
+const int CLI_CTRL_EVT_WITH_VD = 20612;
+
+// First and last status codes of the table.
+const int CLI_STAT_FIRST = 2305;
+const int CLI_STAT_LAST = 20932;
+
+// Numbered formats of the message table.
+const unsigned MSGID_APP_SUCCESS = 0x0;
+const unsigned MSGID_STRING = 0x1;          // "%s": prints a text unchanged
+const unsigned MSGID_NEWLINE = 0x2;
+const unsigned MSGID_HEX4 = 0x4;
+const unsigned MSGID_CTRL_DIAG_WAIT = 0x31601;
+const unsigned MSGID_CP_WARN_SELF_TEST = 0x37240;
+const unsigned MSGID_PARSE_FAILED = 0x80001;
+const unsigned MSGID_EXIT_CODE = 0x80002;

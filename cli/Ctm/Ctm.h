@@ -1,0 +1,80 @@
+// The command driver: runs one normalised command string from the parse to its status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "libmods/KelUtil/Types.h"
+
+template <class T>
+class ArrayList;
+class Token;
+class CmdObject;
+
+// Process-wide flags of the run, written by the normalisation in help mode and
+// by the controller fan-out, read by dispatch, the processors and the status record.
+extern bool isSASObjController;   // controllers are addressed by SAS address
+extern bool token_C_All;          // all controllers were named
+extern bool _gmwcliHelp;          // the run is a help request
+extern int helpCtrlID;            // controller number named in a help request (255: none)
+extern char _strSASaddr[50];      // SAS address named in a help request
+
+// The command driver singleton.
+class CmdToolManager {
+public:
+    // The process-wide driver, created on first use.
+    static CmdToolManager* getInstance();
+
+    virtual ~CmdToolManager() {}
+
+    // Turns the joined command words into the string the scanner reads: blanks
+    // around the path separators before the first "=", and in help mode the
+    // generic form of every object word. Always returns 0.
+    int createCmdString(char* inputStr, std::string& outputStr);
+
+    // Runs the command string: prints the envelope, parses, applies the output
+    // options, fans the command out per controller and dispatches it. Returns
+    // the command's status (-1 when the text failed to parse).
+    int process(const std::string& cliOption, CmdObject* cmdObjPtr);
+
+    // Applies the global-option words (page, logfile, nolog) of the token list.
+    // Returns 0, or -1 when an option word is followed by a token of the wrong kind.
+    int handleTokens(ArrayList<Token*>* tokenListPtr);
+
+    // True once the command string has been parsed into a grammar command.
+    bool isMWCLI() const { return isMWCLI_; }
+
+    // Prints a complete "Command Status" document for an outcome no processor
+    // reports (a failed parse, a controller dispatch rejects). Returns retCode.
+    int handleOutput(int retCode, std::string opStat, U8 adpDisplayId, char* strSAS, bool inSafeMode);
+
+private:
+    CmdToolManager() : isMWCLI_(false) {}
+    CmdToolManager(const CmdToolManager&) = delete;
+    CmdToolManager& operator=(const CmdToolManager&) = delete;
+
+    bool isMWCLI_;
+};
+
+// What the help-mode rewrite learns from the object words it replaces.
+struct HelpRewriteState {
+    bool sasObj = false;        // a word sas0x... or sasall was seen
+    bool allCtrl = false;       // the word call or sasall was seen
+    int ctrlId = -1;            // controller number of a word c<n>; -1 when none
+    bool sasSeen = false;       // a word sas0x... was seen
+    std::string sasAddr;        // the text after sas0x (at most 49 characters)
+};
+
+// The normalisation itself, without touching process-wide state: the
+// pass-through of " -f " commands, the separator spacing, and in help mode the
+// rewrite of object words, whose findings go to `state` when it is not null.
+std::string normaliseCommandString(const std::string& input, bool helpMode, HelpRewriteState* state);
+
+// The command words with the value of every secret-bearing option
+// (securitykey, passphrase, keyid, psid and the like) replaced by a mask, for
+// the debug log. Handles "name=value", "name = value", "name= value",
+// "name =value" and quoted values that run over several words.
+std::vector<std::string> maskSecretWords(const std::vector<std::string>& words);
+
+// The text that stands in the debug log in place of a secret value.
+extern const char* const SECRET_MASK;
