@@ -2,6 +2,8 @@
 // string into a command object; it owns the token list of the parse.
 #pragma once
 
+#include <string>
+
 #include "cli/TknZer/Token.h"
 
 class CmdObject;
@@ -26,13 +28,20 @@ public:
     // its list is answered, and isDummyParse() turns true. Answers null only
     // when neither parse gives a list.
     TokenList* tokenize(const char* commandText, CmdObject* commandObject, char** errorText);
+    TokenList* tokenize(const std::string& commandText, CmdObject* commandObject, char** errorText)
+    {
+        return tokenize(commandText.c_str(), commandObject, errorText);
+    }
 
     // True when the answered list and the object come from the stand-by parse.
     bool isDummyParse() const { return dummyParse; }
     // The token list of the last parse (owned by the tokenizer), or null.
     TokenList* getTokenList() const { return tokenListPtr_; }
 
-private:
+    // Set when the command string was rejected and the stand-by command was
+    // parsed in its place (read by the command driver).
     bool dummyParse = false;
+
+private:
     TokenList* tokenListPtr_ = nullptr;
 };
