@@ -11,3 +11,5 @@
 #include "libmods/ZorLibAdapter/records/ZrConfig.h"
 #include "libmods/ZorLibAdapter/records/ZrEnclosure.h"
 #include "libmods/ZorLibAdapter/records/ZrEvent.h"
+#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "libmods/ZorLibAdapter/records/ZlLibrary.h"
