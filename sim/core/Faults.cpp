@@ -1,0 +1,167 @@
+// Matching and consuming fault rules.
+#include "sim/core/Faults.h"
+
+#include <cctype>
+
+namespace qvsim {
+
+namespace {
+
+struct PointName {
+  FaultPoint point;
+  const char* name;
+};
+const PointName kPointNames[] = {
+    {FaultPoint::Callback, "callback"},
+    {FaultPoint::MpiFunction, "mpi"},
+    {FaultPoint::Opcode, "opcode"},
+    {FaultPoint::DriveCommand, "drive"},
+};
+
+bool pointFromName(const std::string& s, FaultPoint* p) {
+  for (const PointName& r : kPointNames)
+    if (s == r.name) {
+      *p = r.point;
+      return true;
+    }
+  return false;
+}
+
+bool isUInt(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
+
+bool hexToBytes(const std::string& hex, std::vector<uint8_t>* out) {
+  out->clear();
+  std::string h;
+  for (char c : hex)
+    if (!std::isspace(static_cast<unsigned char>(c))) h.push_back(c);
+  if (h.size() % 2 != 0) return false;
+  for (size_t i = 0; i < h.size(); i += 2) {
+    if (!std::isxdigit(static_cast<unsigned char>(h[i])) || !std::isxdigit(static_cast<unsigned char>(h[i + 1])))
+      return false;
+    out->push_back(static_cast<uint8_t>(std::stoul(h.substr(i, 2), nullptr, 16)));
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* faultPointName(FaultPoint p) {
+  for (const PointName& r : kPointNames)
+    if (r.point == p) return r.name;
+  return "?";
+}
+
+bool validateFault(const Json& rule, std::string* error) {
+  auto fail = [&](const std::string& m) {
+    if (error) *error = m;
+    return false;
+  };
+  if (!rule.is_object()) return fail("a fault rule is an object");
+  const Json& match = getO(rule, "match");
+  FaultPoint p;
+  if (!pointFromName(getS(match, "point"), &p)) return fail("match.point must be callback, mpi, opcode or drive");
+  if (!match.contains("value") || !isUInt(match["value"])) return fail("match.value must be a number");
+  if (match.contains("controller") && !isUInt(match["controller"])) return fail("match.controller must be a number");
+  if (match.contains("mboxByte")) {
+    const Json& mb = match["mboxByte"];
+    if (p != FaultPoint::Opcode) return fail("a mailbox byte condition needs an opcode match");
+    if (!mb.is_object() || getU(mb, "index", 99) > 31 || getU(mb, "value", 999) > 255)
+      return fail("match.mboxByte needs index 0..31 and value 0..255");
+  }
+  if (match.contains("pid") && p != FaultPoint::DriveCommand) return fail("a drive condition needs a drive match");
+  const Json& a = getO(rule, "action");
+  static const char* const kActions[] = {"invokeFailure", "driverStatus", "iocStatus", "fwStatus", "sense",
+                                         "adapterState"};
+  bool any = false;
+  for (const char* k : kActions) any = any || a.contains(k);
+  if (!any) return fail("the action needs one of invokeFailure, driverStatus, iocStatus, fwStatus, sense, adapterState");
+  for (auto it = a.begin(); it != a.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "sense") {
+      std::vector<uint8_t> b;
+      if (!it->is_string() || !hexToBytes(it->get<std::string>(), &b) || b.empty() || b.size() > 252)
+        return fail("action.sense must be 1..252 bytes of hexadecimal text");
+    } else if (k == "ext") {
+      if (!it->is_array() || it->size() != 2 || !isUInt((*it)[0]) || !isUInt((*it)[1]))
+        return fail("action.ext must be two numbers");
+    } else if (k == "iocLogInfo" || k == "invokeFailure" || k == "driverStatus" || k == "iocStatus" ||
+               k == "fwStatus" || k == "adapterState") {
+      if (!isUInt(*it)) return fail("action." + k + " must be a number");
+    } else {
+      return fail("unknown action member '" + k + "'");
+    }
+  }
+  if (a.contains("invokeFailure") && getU(a, "invokeFailure") == 0) return fail("action.invokeFailure must be non-zero");
+  if (getU(a, "iocStatus") > 0xFFFF || getU(a, "fwStatus") > 0xFFFF) return fail("IOC and firmware statuses are 16-bit");
+  if (getU(a, "adapterState") > 255) return fail("action.adapterState must be 0..255");
+  if (rule.contains("remaining")) {
+    const Json& r = rule["remaining"];
+    if (!r.is_number_integer() || (r.get<int64_t>() < 1 && r.get<int64_t>() != -1))
+      return fail("remaining must be a positive count or -1 (always)");
+  }
+  return true;
+}
+
+bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t value, const uint8_t* mbox,
+               int32_t pid, FaultAction* action) {
+  auto fit = state.find("faults");
+  if (fit == state.end() || !fit->is_array() || fit->empty()) return false;
+  Json& faults = *fit;
+  for (size_t i = 0; i < faults.size(); ++i) {
+    Json& rule = faults[i];
+    const Json& match = getO(rule, "match");
+    FaultPoint p;
+    if (!pointFromName(getS(match, "point"), &p) || p != point) continue;
+    if (getU(match, "value", UINT64_MAX) != value) continue;
+    if (match.contains("controller") && getU(match, "controller") != controller) continue;
+    if (match.contains("mboxByte")) {
+      const Json& mb = match["mboxByte"];
+      uint64_t idx = getU(mb, "index", 99);
+      if (!mbox || idx > 31 || mbox[idx] != getU(mb, "value", 999)) continue;
+    }
+    if (match.contains("pid") && static_cast<int64_t>(getU(match, "pid")) != pid) continue;
+
+    const Json& a = getO(rule, "action");
+    FaultAction out;
+    if (a.contains("invokeFailure")) {
+      out.invokeFailure = true;
+      out.invokeResult = static_cast<uint32_t>(getU(a, "invokeFailure"));
+    }
+    if (a.contains("driverStatus")) {
+      out.driverStatus = true;
+      out.driverStatusValue = static_cast<uint32_t>(getU(a, "driverStatus"));
+    }
+    if (a.contains("iocStatus")) {
+      out.iocStatus = true;
+      out.iocStatusValue = static_cast<uint16_t>(getU(a, "iocStatus"));
+      out.iocLogInfo = static_cast<uint32_t>(getU(a, "iocLogInfo"));
+    }
+    if (a.contains("fwStatus")) {
+      out.fwStatus = true;
+      out.fwStatusValue = static_cast<uint16_t>(getU(a, "fwStatus"));
+      const Json& ext = getA(a, "ext");
+      if (ext.size() == 2 && isUInt(ext[0]) && isUInt(ext[1])) {
+        out.ext[0] = ext[0].get<uint32_t>();
+        out.ext[1] = ext[1].get<uint32_t>();
+      }
+    }
+    if (a.contains("sense")) out.sense = hexToBytes(getS(a, "sense"), &out.senseData) && !out.senseData.empty();
+    if (a.contains("adapterState")) {
+      out.adapterState = true;
+      out.adapterStateValue = static_cast<uint8_t>(getU(a, "adapterState"));
+    }
+    int64_t remaining = getI(rule, "remaining", 1);
+    if (remaining != -1) {
+      --remaining;
+      if (remaining <= 0)
+        faults.erase(faults.begin() + static_cast<long>(i));
+      else
+        rule["remaining"] = remaining;
+    }
+    if (action) *action = out;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qvsim

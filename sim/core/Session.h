@@ -1,0 +1,53 @@
+// The simulator's per-process session: the state file held under its lock
+// from the first driver call to the last, the run's statistics and the
+// trace. Every entry point of the platform layer goes through it.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "sim/core/SimJson.h"
+#include "sim/core/StateStore.h"
+#include "sim/core/Stats.h"
+
+namespace qvsim {
+
+class Session {
+ public:
+  static Session& instance();
+
+  // Opens the session when not open: locks and loads the state file
+  // (creating it from the default system when missing). Returns false when
+  // the state is unavailable; the reason is in error() and was written once
+  // to standard error.
+  bool begin();
+  // Ends the session: writes the state back when it changed, appends the
+  // statistics when QUORVEX2_SIM_STATS is set, and releases the lock.
+  void end();
+  bool isOpen() const { return store_.isOpen(); }
+
+  Json& state() { return store_.state(); }
+  // Marks the state changed, to be written back at the end of the session.
+  void markDirty() { dirty_ = true; }
+  // Writes the state back now when it changed (keeps the lock).
+  bool flush();
+  RunStats& stats() { return stats_; }
+  const std::string& error() const { return error_; }
+  std::recursive_mutex& mutex() { return mutex_; }
+
+ private:
+  Session() = default;
+  StateStore store_;
+  RunStats stats_;
+  bool dirty_ = false;
+  bool exitHookSet_ = false;
+  bool errorShown_ = false;
+  bool failed_ = false;  // the state could not be opened in this run
+  std::string error_;
+  std::recursive_mutex mutex_;
+};
+
+// Appends one line to the file named by QUORVEX2_SIM_TRACE, when set.
+void simTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace qvsim

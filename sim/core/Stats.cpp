@@ -1,0 +1,102 @@
+// Run statistics and their append-only file.
+#include "sim/core/Stats.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qvsim {
+
+std::string hex32(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08X", v);
+  return b;
+}
+
+std::string hex8(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%02X", v);
+  return b;
+}
+
+void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) {
+  std::string key;
+  if (mbox) {
+    int last = 31;
+    while (last >= 0 && mbox[last] == 0) --last;
+    static const char* digits = "0123456789abcdef";
+    for (int i = 0; i <= last; ++i) {
+      key.push_back(digits[mbox[i] >> 4]);
+      key.push_back(digits[mbox[i] & 15]);
+    }
+  }
+  ++firmware_[opcode][key];
+}
+
+void RunStats::clear() {
+  driverCalls_ = 0;
+  callbacks_.clear();
+  mpi_.clear();
+  firmware_.clear();
+  unsupported_.clear();
+}
+
+Json RunStats::toJson() const {
+  Json j;
+  j["pid"] = static_cast<int64_t>(getpid());
+  j["driverCalls"] = driverCalls_;
+  Json cb = Json::object();
+  for (const auto& kv : callbacks_) cb[hex8(kv.first)] = kv.second;
+  j["callbacks"] = cb;
+  Json mpi = Json::object();
+  uint64_t mpiTotal = 0;
+  for (const auto& kv : mpi_) {
+    mpi[hex8(kv.first)] = kv.second;
+    mpiTotal += kv.second;
+  }
+  j["mpiRequests"] = mpiTotal;
+  j["mpiFunctions"] = mpi;
+  Json fw = Json::object();
+  uint64_t fwTotal = 0;
+  for (const auto& kv : firmware_) {
+    Json per = Json::object();
+    uint64_t n = 0;
+    for (const auto& m : kv.second) {
+      per[m.first] = m.second;
+      n += m.second;
+    }
+    fw[hex32(kv.first)] = {{"count", n}, {"mailboxes", per}};
+    fwTotal += n;
+  }
+  j["firmwareCommands"] = fwTotal;
+  j["opcodes"] = fw;
+  Json un = Json::object();
+  for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
+  j["unsupported"] = un;
+  return j;
+}
+
+bool RunStats::appendTo(const std::string& path) const {
+  std::string line = toJson().dump();
+  line.push_back('\n');
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = line.data();
+  size_t left = line.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,40 @@
+// Run statistics: how many driver calls, MPI requests and firmware commands
+// (per opcode and mailbox) a run issued, appended to the file named by
+// QUORVEX2_SIM_STATS when the run ends.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "sim/core/SimJson.h"
+
+namespace qvsim {
+
+class RunStats {
+ public:
+  void countCallback(uint32_t id) { ++callbacks_[id]; ++driverCalls_; }
+  void countMpi(uint32_t function) { ++mpi_[function]; }
+  // mbox: 32 bytes; kept as hexadecimal text without its trailing zero bytes.
+  void countFirmware(uint32_t opcode, const uint8_t* mbox);
+  void countUnsupported(uint32_t opcode) { ++unsupported_[opcode]; }
+  bool empty() const { return driverCalls_ == 0; }
+  void clear();
+  // One JSON object describing the counts.
+  Json toJson() const;
+  // Appends toJson() as one line to path. Returns false on failure.
+  bool appendTo(const std::string& path) const;
+
+ private:
+  uint64_t driverCalls_ = 0;
+  std::map<uint32_t, uint64_t> callbacks_;
+  std::map<uint32_t, uint64_t> mpi_;
+  std::map<uint32_t, std::map<std::string, uint64_t>> firmware_;
+  std::map<uint32_t, uint64_t> unsupported_;
+};
+
+// Hexadecimal text "0x%08X" / "0x%02X".
+std::string hex32(uint32_t v);
+std::string hex8(uint32_t v);
+
+}  // namespace qvsim

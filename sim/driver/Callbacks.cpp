@@ -1,0 +1,319 @@
+// The simulated driver's management callbacks 0x10..0x1E: adapter
+// information, PCI configuration space, MPI requests, reset, event log data,
+// change count, target list, event notification and host diagnostic buffers.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "sim/core/Faults.h"
+#include "sim/core/Session.h"
+#include "sim/core/SimClock.h"
+#include "sim/driver/Driver.h"
+#include "sim/model/Model.h"
+#include "sim/platform/drvmgmt.h"
+
+namespace qvsim {
+
+uint16_t driveDevHandle(uint32_t pid) { return static_cast<uint16_t>(0x0011 + pid); }
+uint16_t vdDevHandle(uint32_t targetId) { return static_cast<uint16_t>(0x0800 + targetId); }
+uint32_t vdTargetId(uint32_t targetId) { return 0x400 + targetId; }
+
+namespace {
+
+void putText(char* dst, size_t size, const std::string& text) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, text.data(), text.size() < size ? text.size() : size - 1);
+}
+
+uint8_t adapterState(const Json& ctrl) { return static_cast<uint8_t>(getU(ctrl, "adapterState", 0)); }
+
+// A controller that is faulted, resetting or unrecoverable answers the
+// callbacks that need the firmware with the status that makes the library
+// read the adapter state.
+bool firmwareUnavailable(const Json& ctrl) {
+  uint8_t st = adapterState(ctrl);
+  return st == DRV_ADP_STATE_FAULT || st == DRV_ADP_STATE_RESET || st == DRV_ADP_STATE_UNRECOVERABLE;
+}
+
+void fillAdapterInfo(const Json& ctrl, DRV_ADAPTER_INFO* a) {
+  const Json& id = getO(ctrl, "identity");
+  const Json& pci = getO(ctrl, "pci");
+  const Json& drv = getO(ctrl, "driver");
+  uint32_t keepRet = a->ret_val;
+  std::memset(a, 0, sizeof *a);
+  a->ret_val = keepRet;
+  a->adapter_type = static_cast<uint32_t>(getU(id, "adapterType", 2));
+  a->pci_device_id = static_cast<uint32_t>(getU(id, "deviceId"));
+  a->pci_device_hw_rev = static_cast<uint32_t>(getU(id, "hwRevision"));
+  a->pci_subsystem_id = static_cast<uint32_t>(getU(id, "subDeviceId"));
+  a->pci_subsystem_vendor_id = static_cast<uint32_t>(getU(id, "subVendorId"));
+  a->pci_dev_func = static_cast<uint8_t>((getU(pci, "device") & 0x1F) | ((getU(pci, "function") & 7) << 5));
+  a->pci_bus = static_cast<uint8_t>(getU(pci, "bus"));
+  a->pci_segment_id = static_cast<uint32_t>(getU(pci, "segment"));
+  a->ioctl_version = static_cast<uint32_t>(getU(drv, "ioctlVersion", 3));
+  a->adp_state = adapterState(ctrl);
+  putText(a->driver_signature, sizeof a->driver_signature, getS(drv, "signature", "QVRAIDDRV"));
+  putText(a->os_name, sizeof a->os_name, "VMkernel");
+  putText(a->os_version, sizeof a->os_version, "8.0.3");
+  putText(a->driver_name, sizeof a->driver_name, getS(drv, "name", "qvraid"));
+  putText(a->driver_version, sizeof a->driver_version, getS(drv, "version"));
+  putText(a->driver_release_date, sizeof a->driver_release_date, getS(drv, "releaseDate"));
+  a->ret_val = DRV_STATUS_SUCCESS;
+}
+
+void put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+void put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Standard type-0 configuration header with a power-management capability
+// at 0x40 followed by the PCI Express capability at 0x68.
+void fillPciConfig(const Json& ctrl, uint8_t* cs) {
+  const Json& id = getO(ctrl, "identity");
+  const Json& pci = getO(ctrl, "pci");
+  bool raid = getU(ctrl, "personality", 2) == 2;
+  std::memset(cs, 0, 256);
+  put16(cs + 0x00, static_cast<uint16_t>(getU(id, "vendorId")));
+  put16(cs + 0x02, static_cast<uint16_t>(getU(id, "deviceId")));
+  put16(cs + 0x04, 0x0546);               // memory space, bus master, parity, SERR
+  put16(cs + 0x06, 0x0010);               // capability list present
+  cs[0x08] = static_cast<uint8_t>(getU(id, "hwRevision"));
+  cs[0x09] = 0;                           // programming interface
+  cs[0x0A] = raid ? 0x04 : 0x07;          // RAID bus / SAS controller
+  cs[0x0B] = 0x01;                        // mass storage
+  cs[0x0C] = 0x10;                        // cache line size
+  cs[0x0E] = 0x00;                        // header type 0
+  put32(cs + 0x10, 0xC5A00004);           // 64-bit memory BAR
+  put16(cs + 0x2C, static_cast<uint16_t>(getU(id, "subVendorId")));
+  put16(cs + 0x2E, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  cs[0x34] = 0x40;
+  cs[0x3C] = static_cast<uint8_t>(getU(pci, "interruptLine", 11));
+  cs[0x3D] = 0x01;                        // INTA
+  cs[0x40] = 0x01;                        // power management
+  cs[0x41] = 0x68;
+  put16(cs + 0x42, 0x0003);
+  uint8_t* cap = cs + 0x68;
+  cap[0] = 0x10;                          // PCI Express
+  cap[1] = 0x00;                          // last capability
+  put16(cap + 0x02, 0x0002);              // version 2, endpoint
+  uint32_t width = static_cast<uint32_t>(getU(pci, "linkWidth", 8)) & 0x3F;
+  uint32_t gts = static_cast<uint32_t>(getU(pci, "linkSpeedGTs", 16));
+  uint32_t speed = gts >= 32 ? 5 : gts >= 16 ? 4 : gts >= 8 ? 3 : gts >= 5 ? 2 : 1;
+  put32(cap + 0x0C, speed | (width << 4));          // link capabilities
+  put16(cap + 0x12, static_cast<uint16_t>(speed | (width << 4)));  // link status
+  put32(cap + 0x18, 0);                             // slot status / root control
+}
+
+uint32_t* statusFieldOf(uint32_t id, void* payload) {
+  switch (id) {
+    case DRV_CB_ADAPTER_INFO: return &static_cast<DRV_ADAPTER_INFO*>(payload)->ret_val;
+    case DRV_CB_PCI_CONFIG: return &static_cast<DRV_PCI_CONFIG*>(payload)->status;
+    case DRV_CB_MPT_COMMAND: return &static_cast<DRV_MPT_COMMAND*>(payload)->status;
+    case DRV_CB_RESET: return &static_cast<DRV_RESET*>(payload)->ret_val;
+    case DRV_CB_LOG_DATA_ENABLE: return &static_cast<DRV_LOG_DATA_ENABLE*>(payload)->ret_val;
+    case DRV_CB_LOG_DATA: return &static_cast<DRV_LOG_DATA*>(payload)->ret_val;
+    case DRV_CB_CHANGE_COUNT: return &static_cast<DRV_CHANGE_COUNT*>(payload)->ret_val;
+    case DRV_CB_TARGET_INFO: return &static_cast<DRV_TARGET_INFO*>(payload)->status;
+    case DRV_CB_PEL_ENABLE: return &static_cast<DRV_PEL_ENABLE*>(payload)->ret_val;
+    case DRV_CB_HDB_QUERY: return &static_cast<DRV_HDB_QUERY*>(payload)->ret_val;
+    case DRV_CB_HDB_REPOST: return &static_cast<DRV_HDB_REPOST*>(payload)->ret_val;
+    case DRV_CB_HDB_UPLOAD: return &static_cast<DRV_HDB_UPLOAD*>(payload)->ret_val;
+    case DRV_CB_HDB_REFRESH: return &static_cast<DRV_HDB_REFRESH*>(payload)->ret_val;
+    default: return nullptr;
+  }
+}
+
+void setStatus(uint32_t id, void* payload, uint32_t v) {
+  uint32_t* st = statusFieldOf(id, payload);
+  if (st) std::memcpy(st, &v, 4);
+}
+
+// The driver's target list: every drive (bus 0, target id = persistent id)
+// and every virtual drive (bus 1).
+void fillTargets(const Json& ctrl, DRV_TARGET_INFO* t) {
+  std::vector<DRV_TARGET_ENTRY> list;
+  for (const auto& d : getA(ctrl, "drives")) {
+    uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+    DRV_TARGET_ENTRY e{};
+    e.dev_handle = driveDevHandle(pid);
+    e.persistent_id = static_cast<uint16_t>(pid);
+    e.target_id = pid;
+    e.bus = 0;
+    list.push_back(e);
+  }
+  for (const auto& v : getA(ctrl, "virtualDrives")) {
+    uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
+    DRV_TARGET_ENTRY e{};
+    e.dev_handle = vdDevHandle(tid);
+    e.persistent_id = static_cast<uint16_t>(tid);
+    e.target_id = vdTargetId(tid);
+    e.bus = 1;
+    list.push_back(e);
+  }
+  t->num_targets = static_cast<uint16_t>(list.size());
+  uint8_t* buf = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(t->buf));
+  if (buf) {
+    size_t fit = t->buf_length / sizeof(DRV_TARGET_ENTRY);
+    size_t n = list.size() < fit ? list.size() : fit;
+    if (n) std::memcpy(buf, list.data(), n * sizeof(DRV_TARGET_ENTRY));
+  }
+  t->status = DRV_STATUS_SUCCESS;
+}
+
+// Host diagnostic buffers kept per controller: {type, status, trigger, size}.
+Json& hostDiagBuffers(Json& ctrl) {
+  Json& h = ctrl["hostDiagBuffers"];
+  if (!h.is_array() || h.empty()) {
+    h = Json::array({{{"type", 0}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 1024}},
+                     {{"type", 1}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 2048}}});
+  }
+  return h;
+}
+
+Json* hostDiagBuffer(Json& ctrl, uint8_t type) {
+  for (auto& e : hostDiagBuffers(ctrl))
+    if (getU(e, "type") == type) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload) {
+  Session& s = Session::instance();
+  FaultAction fa;
+  bool faulted = takeFault(state, FaultPoint::Callback, instance, id, nullptr, -1, &fa);
+  if (faulted) {
+    s.markDirty();
+    if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
+    if (fa.invokeFailure) return static_cast<int32_t>(fa.invokeResult);
+    if (fa.driverStatus) {
+      setStatus(id, payload, fa.driverStatusValue);
+      s.flush();
+      return 0;
+    }
+    s.flush();
+  }
+
+  switch (id) {
+    case DRV_CB_ADAPTER_INFO:
+      fillAdapterInfo(ctrl, static_cast<DRV_ADAPTER_INFO*>(payload));
+      return 0;
+    case DRV_CB_PCI_CONFIG: {
+      auto* p = static_cast<DRV_PCI_CONFIG*>(payload);
+      fillPciConfig(ctrl, p->config_space);
+      p->status = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_MPT_COMMAND: {
+      auto* p = static_cast<DRV_MPT_COMMAND*>(payload);
+      p->status = driverMpiRequest(state, ctrl, instance, payload);
+      return 0;
+    }
+    case DRV_CB_RESET: {
+      auto* p = static_cast<DRV_RESET*>(payload);
+      if (adapterState(ctrl) == DRV_ADP_STATE_UNRECOVERABLE) {
+        p->ret_val = DRV_STATUS_IOC_STATE;
+        return 0;
+      }
+      // The reset completes within the call: state 3 while it runs, then
+      // ready; the controller comes back with a new reference.
+      ctrl["adapterState"] = DRV_ADP_STATE_OPERATIONAL;
+      ctrl["seqNum"] = (getU(ctrl, "seqNum", 1) % 0xFFFF) + 1;
+      ctrl["bootMs"] = simNowMs(state);
+      ctrl["resetCount"] = getU(ctrl, "resetCount") + 1;
+      s.markDirty();
+      s.flush();
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    default:
+      break;
+  }
+
+  if (firmwareUnavailable(ctrl)) {
+    setStatus(id, payload, DRV_STATUS_IOC_STATE);
+    return 0;
+  }
+
+  switch (id) {
+    case DRV_CB_LOG_DATA_ENABLE: {
+      auto* p = static_cast<DRV_LOG_DATA_ENABLE*>(payload);
+      p->log_data_entry_count = static_cast<uint16_t>(getU(ctrl, "logDataEntries", 32));
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_LOG_DATA: {
+      // Entries of 108 bytes; byte 0 is 1 for an entry holding an event. The
+      // driver holds no pending event data in this model.
+      auto* p = static_cast<DRV_LOG_DATA*>(payload);
+      uint8_t* buf = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(p->log_data_buf));
+      if (buf && p->log_data_buf_size) std::memset(buf, 0, p->log_data_buf_size);
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_CHANGE_COUNT: {
+      auto* p = static_cast<DRV_CHANGE_COUNT*>(payload);
+      p->change_count = static_cast<uint16_t>(getU(ctrl, "changeCount", 1));
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_TARGET_INFO:
+      fillTargets(ctrl, static_cast<DRV_TARGET_INFO*>(payload));
+      return 0;
+    case DRV_CB_PEL_ENABLE:
+      static_cast<DRV_PEL_ENABLE*>(payload)->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    case DRV_CB_HDB_QUERY: {
+      auto* p = static_cast<DRV_HDB_QUERY*>(payload);
+      Json& list = hostDiagBuffers(ctrl);
+      uint8_t* buf = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(p->buf));
+      size_t fit = buf ? p->buf_length / sizeof(DRV_HDB_ENTRY) : 0;
+      size_t i = 0;
+      for (const auto& e : list) {
+        if (i >= fit) break;
+        DRV_HDB_ENTRY h{};
+        h.hdb_type = static_cast<uint8_t>(getU(e, "type"));
+        h.hdb_status = static_cast<uint8_t>(getU(e, "status", 1));
+        h.trigger_type = static_cast<uint8_t>(getU(e, "trigger"));
+        h.buffer_size = static_cast<uint16_t>(getU(e, "sizeKiB"));
+        std::memcpy(buf + i * sizeof h, &h, sizeof h);
+        ++i;
+      }
+      p->num_types = static_cast<uint8_t>(list.size());
+      p->element_trigger_format = 1;
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_HDB_REPOST:
+    case DRV_CB_HDB_REFRESH: {
+      auto* p = static_cast<DRV_HDB_REPOST*>(payload);
+      Json* b = hostDiagBuffer(ctrl, p->buffer_type);
+      if (!b) {
+        p->ret_val = DRV_STATUS_INVALID;
+        return 0;
+      }
+      if (id == DRV_CB_HDB_REPOST) (*b)["status"] = 2;
+      s.markDirty();
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_HDB_UPLOAD: {
+      auto* p = static_cast<DRV_HDB_UPLOAD*>(payload);
+      uint64_t dest = 0;
+      std::memcpy(&dest, &p->destination, 8);
+      Json* b = hostDiagBuffer(ctrl, p->buffer_type);
+      uint64_t size = b ? getU(*b, "sizeKiB") * 1024 : 0;
+      if (!b || !dest || static_cast<uint64_t>(p->start_offset) + p->length > size) {
+        p->ret_val = DRV_STATUS_INVALID;
+        return 0;
+      }
+      // A recognisable pattern: the byte offset within the buffer.
+      uint8_t* out = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(dest));
+      for (uint32_t i = 0; i < p->length; ++i) out[i] = static_cast<uint8_t>(p->start_offset + i);
+      p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    default:
+      return 0x0BAD0005;  // not a callback of this driver
+  }
+}
+
+}  // namespace qvsim

@@ -1,0 +1,26 @@
+// The simulated controller driver: answers the management callbacks of one
+// driver instance (a controller of the model) and routes MPI requests.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/core/SimJson.h"
+
+namespace qvsim {
+
+// Answers callback id with payload for the controller of driver instance
+// `instance`. Returns the invocation result (0 = delivered); the driver's
+// own status is written into the payload.
+int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload);
+
+// Handles one MPI request (callback 0x13). Returns the driver status to
+// write into the payload's status field.
+uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload);
+
+// Device handle of a drive / virtual drive in the driver's target list.
+uint16_t driveDevHandle(uint32_t pid);
+uint16_t vdDevHandle(uint32_t targetId);
+// Target id of a virtual drive in the target list (drives use their pid).
+uint32_t vdTargetId(uint32_t targetId);
+
+}  // namespace qvsim

@@ -1,0 +1,155 @@
+// The kernel management channel: signatures, connections to driver
+// instances and synchronous callback invocation. One connection per driver
+// instance; the session (state file lock) lasts from the first call to the
+// destruction of the last connection.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "sim/core/Faults.h"
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/model/Model.h"
+#include "sim/platform/drvmgmt.h"
+#include "sim/platform/vmkmgmt.h"
+
+namespace qvsim {
+namespace {
+
+struct Connection {
+  uint32_t instance;
+  bool begun;
+};
+
+// Open connections by handle. Guarded by the session mutex.
+std::map<vmk_MgmtUserHandle, Connection>& connections() {
+  static auto* m = new std::map<vmk_MgmtUserHandle, Connection>();
+  return *m;
+}
+vmk_MgmtUserHandle nextHandle = 0x51D0000000000001ull;
+
+// Instance number from a signature name "<base><N>", or -1.
+long instanceFromName(const char* name) {
+  size_t base = std::strlen(DRV_MGMT_BASE_NAME);
+  if (std::strncmp(name, DRV_MGMT_BASE_NAME, base) != 0) return -1;
+  const char* p = name + base;
+  if (*p == 0) return -1;
+  long n = 0;
+  for (; *p; ++p) {
+    if (*p < '0' || *p > '9') return -1;
+    n = n * 10 + (*p - '0');
+    if (n >= DRV_MGMT_MAX_INSTANCES) return -1;
+  }
+  return n;
+}
+
+bool signatureValid(const vmk_MgmtApiSignature* sig, long instance) {
+  if (instance < 0) return false;
+  if (sig->version != DRV_MGMT_VERSION(instance)) return false;
+  if (std::strncmp(sig->vendor.string, DRV_MGMT_VENDOR, VMK_MISC_NAME_MAX) != 0) return false;
+  if (sig->numCallbacks != DRV_MGMT_NUM_CALLBACKS || !sig->callbacks) return false;
+  static const uint32_t sizes[DRV_MGMT_NUM_CALLBACKS] = DRV_CB_PAYLOAD_SIZES;
+  for (uint32_t i = 0; i < DRV_MGMT_NUM_CALLBACKS; ++i) {
+    const vmk_MgmtCallbackInfo& row = sig->callbacks[i];
+    if (row.callbackId != DRV_CB_FIRST + i) return false;
+    if (row.callbackId == DRV_CB_EVENT_NOTICE) {
+      if (row.location != VMK_MGMT_CALLBACK_USER) return false;
+      continue;
+    }
+    if (row.location != VMK_MGMT_CALLBACK_KERNEL || row.numParms != 1 || row.parmSizes[0] != sizes[i])
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace qvsim
+
+using namespace qvsim;
+
+extern "C" {
+
+vmk_ReturnStatus vmk_NameInitialize(vmk_Name* name, const char* text) {
+  if (!name || !text) return VMK_BAD_PARAM;
+  std::snprintf(name->string, sizeof name->string, "%s", text);
+  return VMK_OK;
+}
+
+vmk_ReturnStatus vmk_NameFormat(vmk_Name* name, const char* format, ...) {
+  if (!name || !format) return VMK_BAD_PARAM;
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(name->string, sizeof name->string, format, ap);
+  va_end(ap);
+  return VMK_OK;
+}
+
+vmk_ReturnStatus vmk_MgmtUserInit(vmk_MgmtApiSignature* signature, vmk_uint64 /*cookie*/,
+                                  vmk_MgmtUserHandle* handle) {
+  if (!signature || !handle) return VMK_BAD_PARAM;
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  if (!s.begin()) return VMK_FAILURE;
+  char name[VMK_MISC_NAME_MAX + 1];
+  std::memcpy(name, signature->name.string, VMK_MISC_NAME_MAX);
+  name[VMK_MISC_NAME_MAX] = 0;
+  long instance = instanceFromName(name);
+  if (!signatureValid(signature, instance)) return VMK_BAD_PARAM;
+  if (!findController(s.state(), static_cast<uint32_t>(instance))) return VMK_NOT_FOUND;
+  vmk_MgmtUserHandle h = nextHandle++;
+  connections()[h] = Connection{static_cast<uint32_t>(instance), false};
+  *handle = h;
+  return VMK_OK;
+}
+
+vmk_ReturnStatus vmk_MgmtUserBegin(vmk_MgmtUserHandle handle) {
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  auto it = connections().find(handle);
+  if (it == connections().end()) return VMK_BAD_PARAM;
+  it->second.begun = true;
+  return VMK_OK;
+}
+
+vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_uint64 /*instanceId*/,
+                                               vmk_uint64 callbackId, vmk_uint32 numParams, void* param) {
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  auto it = connections().find(handle);
+  if (it == connections().end() || !it->second.begun) return VMK_BAD_PARAM;
+  if (!s.begin()) return VMK_FAILURE;
+  uint32_t instance = it->second.instance;
+  s.stats().countCallback(static_cast<uint32_t>(callbackId));
+  if (callbackId < DRV_CB_FIRST || callbackId > DRV_CB_LAST || callbackId == DRV_CB_EVENT_NOTICE ||
+      callbackId == DRV_CB_RESERVED_12)
+    return VMK_NOT_SUPPORTED;
+  if (numParams != 1 || !param) return VMK_BAD_PARAM;
+  Json* ctrl = findController(s.state(), instance);
+  if (!ctrl) return VMK_NOT_FOUND;  // removed from the model while connected
+  return driverCallback(s.state(), *ctrl, instance, static_cast<uint32_t>(callbackId), param);
+}
+
+vmk_ReturnStatus vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  auto it = connections().find(handle);
+  if (it == connections().end()) return VMK_BAD_PARAM;
+  connections().erase(it);
+  if (connections().empty()) s.end();
+  return VMK_OK;
+}
+
+}  // extern "C"
+
+namespace qvsim {
+
+void simEndRun() {
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  connections().clear();
+  s.end();
+}
+
+}  // namespace qvsim

@@ -1,0 +1,129 @@
+// The storage stack's view of the simulated controllers: one storage
+// adapter per controller, named after its driver instance, and one device
+// UID per device the host sees (virtual drives and host drives).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/model/Model.h"
+#include "sim/platform/vmkstorage.h"
+
+namespace qvsim {
+namespace {
+
+struct HostDevice {
+  std::string uid;
+  uint32_t channel;
+  uint32_t target;
+  uint32_t lun;
+};
+
+std::string adapterName(uint32_t instance) { return "vmhba" + std::to_string(instance + 2); }
+
+// Devices the host sees on a controller: its virtual drives and the drives
+// exposed to the host, in target order.
+std::vector<HostDevice> hostDevices(const Json& ctrl) {
+  std::vector<HostDevice> out;
+  std::string ctrlSas = getS(getO(ctrl, "identity"), "sasAddress", "0");
+  for (const auto& v : getA(ctrl, "virtualDrives")) {
+    uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
+    char uid[64];
+    std::snprintf(uid, sizeof uid, "naa.6%s%015x", ctrlSas.substr(1).c_str(), tid);
+    out.push_back({uid, 1, vdTargetId(tid), 0});
+  }
+  for (const auto& d : getA(ctrl, "drives")) {
+    const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+    if (!st || (st->pdState != 4 && st->pdState != 5)) continue;
+    std::string iface = getS(d, "interface");
+    std::string uid = iface == "NVMe" ? "eui." + getS(d, "sasAddress") : "naa." + getS(d, "sasAddress");
+    out.push_back({uid, 0, static_cast<uint32_t>(getU(d, "pid")), 0});
+  }
+  return out;
+}
+
+const Json* controllerOfAdapter(const Json& state, const char* name) {
+  for (const auto& c : getA(state, "controllers"))
+    if (adapterName(static_cast<uint32_t>(getU(c, "instance"))) == name) return &c;
+  return nullptr;
+}
+
+char* dupText(const std::string& s) {
+  char* p = static_cast<char*>(std::malloc(s.size() + 1));
+  if (p) std::memcpy(p, s.c_str(), s.size() + 1);
+  return p;
+}
+
+}  // namespace
+}  // namespace qvsim
+
+using namespace qvsim;
+
+extern "C" {
+
+int VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier(int bus, int slot, int func, char* name,
+                                                             int nameLen) {
+  if (!name || nameLen <= 0) return -1;
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  if (!s.begin()) return -1;
+  for (const auto& c : getA(s.state(), "controllers")) {
+    const Json& pci = getO(c, "pci");
+    if (static_cast<int>(getU(pci, "bus")) == bus && static_cast<int>(getU(pci, "device")) == slot &&
+        static_cast<int>(getU(pci, "function")) == func) {
+      std::snprintf(name, static_cast<size_t>(nameLen), "%s",
+                    adapterName(static_cast<uint32_t>(getU(c, "instance"))).c_str());
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(const char* adapterName, char** uids,
+                                                                    int maxUids, int* count) {
+  if (!adapterName || !uids || !count || maxUids < 0) return -1;
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  if (!s.begin()) return -1;
+  const Json* c = controllerOfAdapter(s.state(), adapterName);
+  if (!c) return -1;
+  int n = 0;
+  for (const HostDevice& d : hostDevices(*c)) {
+    if (n >= maxUids) break;
+    char* p = dupText(d.uid);
+    if (!p) break;
+    uids[n++] = p;
+  }
+  *count = n;
+  return 0;
+}
+
+int VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID(const char* uid, char** adapters,
+                                                                 uint32_t* channels, uint32_t* targets,
+                                                                 uint32_t* luns, int maxPaths, int* numPaths) {
+  if (!uid || !adapters || !channels || !targets || !luns || !numPaths || maxPaths < 1) return -1;
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  if (!s.begin()) return -1;
+  for (const auto& c : getA(s.state(), "controllers")) {
+    for (const HostDevice& d : hostDevices(c)) {
+      if (d.uid != uid) continue;
+      char* a = dupText(adapterName(static_cast<uint32_t>(getU(c, "instance"))));
+      if (!a) return -1;
+      adapters[0] = a;
+      channels[0] = d.channel;
+      targets[0] = d.target;
+      luns[0] = d.lun;
+      *numPaths = 1;
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int VmkuserCompat_InCOS(void) { return 0; }
+
+}  // extern "C"

@@ -1,0 +1,68 @@
+// Bounded writers of firmware answers.
+#include "sim/fw/FwCommand.h"
+
+#include <algorithm>
+
+namespace qvsim {
+
+bool FwCommand::wantsRead(uint32_t k) const {
+  return valid(k) && bufs_[k - 1].dir == BufDir::ToHost && bufs_[k - 1].data && bufs_[k - 1].length > 0;
+}
+
+const uint8_t* FwCommand::input(uint32_t k, uint32_t* len) const {
+  if (!valid(k) || bufs_[k - 1].dir != BufDir::ToController || !bufs_[k - 1].data) {
+    if (len) *len = 0;
+    return nullptr;
+  }
+  if (len) *len = bufs_[k - 1].length;
+  return bufs_[k - 1].data;
+}
+
+uint32_t FwCommand::putRecord(uint32_t k, const void* rec, uint32_t size, uint8_t status) {
+  if (!wantsRead(k) || size < sizeof(ZR8_API_HEADER)) return 0;
+  FwBuffer& b = bufs_[k - 1];
+  std::vector<uint8_t> tmp(static_cast<const uint8_t*>(rec), static_cast<const uint8_t*>(rec) + size);
+  ZR8_API_HEADER h;
+  std::memcpy(&h, tmp.data(), sizeof h);
+  h.info.raw = 0;
+  h.info.setType(ZR8_API_HEADER_TYPE_REGULAR);
+  h.info.setStatus(status);
+  h.availableSizeInBytes = size;
+  std::memcpy(tmp.data(), &h, sizeof h);
+  uint32_t n = std::min(size, b.length);
+  std::memcpy(b.data, tmp.data(), n);
+  b.transferred = std::max(b.transferred, n);
+  return n;
+}
+
+uint32_t FwCommand::putArray(uint32_t k, const void* elems, uint16_t count, uint16_t elemSize, uint8_t status) {
+  if (!wantsRead(k)) return 0;
+  FwBuffer& b = bufs_[k - 1];
+  if (b.length < sizeof(ZR8_ARRAY_HEADER)) return 0;
+  uint32_t room = elemSize ? (b.length - sizeof(ZR8_ARRAY_HEADER)) / elemSize : 0;
+  uint16_t placed = static_cast<uint16_t>(std::min<uint32_t>(count, room));
+  ZR8_ARRAY_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.info.setType(ZR8_API_HEADER_TYPE_ARRAY);
+  h.info.setStatus(status);
+  h.availableNumberOfElements = count;
+  h.numberOfArrayElements = placed;
+  h.sizeOfEachElementInBytes = elemSize;
+  std::memcpy(b.data, &h, sizeof h);
+  uint32_t bytes = static_cast<uint32_t>(placed) * elemSize;
+  if (bytes) std::memcpy(b.data + sizeof h, elems, bytes);
+  uint32_t n = static_cast<uint32_t>(sizeof h) + bytes;
+  b.transferred = std::max(b.transferred, n);
+  return n;
+}
+
+uint32_t FwCommand::putRaw(uint32_t k, const void* data, uint32_t size) {
+  if (!wantsRead(k)) return 0;
+  FwBuffer& b = bufs_[k - 1];
+  uint32_t n = std::min(size, b.length);
+  if (n) std::memcpy(b.data, data, n);
+  b.transferred = std::max(b.transferred, n);
+  return n;
+}
+
+}  // namespace qvsim

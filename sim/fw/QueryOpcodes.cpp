@@ -1,0 +1,125 @@
+// Query lists (group 00): bit maps of drives, virtual drives and supported
+// query types, answered in a header-less buffer.
+#include <algorithm>
+#include <vector>
+
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+
+namespace qvsim {
+
+namespace {
+
+// Bit map under construction: bit n is bit (n mod 32) of word n / 32.
+struct Bits {
+  std::vector<uint32_t> words;
+  uint32_t valid = 0;
+  void set(uint32_t n) {
+    if (n / 32 >= words.size()) words.resize(n / 32 + 1, 0);
+    words[n / 32] |= 1u << (n % 32);
+    valid = std::max(valid, n + 1);
+  }
+  // Serialised as ZR8_BITMAP: U16 numberOfValidBits, 2 pad, words; at least
+  // minBits bits, rounded up to whole words.
+  std::vector<uint8_t> bytes(uint32_t minBits) const {
+    uint32_t bits = std::max(valid, minBits);
+    bits = (bits + 31) / 32 * 32;
+    std::vector<uint32_t> w(words);
+    w.resize(bits / 32, 0);
+    std::vector<uint8_t> out(4 + 4 * w.size(), 0);
+    uint16_t nb = static_cast<uint16_t>(std::min<uint32_t>(bits, 0xFFFF));
+    std::memcpy(out.data(), &nb, 2);
+    if (!w.empty()) std::memcpy(out.data() + 4, w.data(), 4 * w.size());
+    return out;
+  }
+};
+
+const uint8_t kSupportedQueries[] = {0, 1, 2, 16, 17, 18, 23, 25, 27, 64, 66, 67};
+
+const DriveStateName* stateOf(const Json& d) { return findDriveState(getS(d, "state", "ugood")); }
+
+void queryList(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  uint8_t type = c.b(0);
+  uint32_t value = c.w(1);
+  Bits bits;
+  uint32_t minBits = 32;
+  const Json& drives = getA(ctrl, "drives");
+  const Json& vds = getA(ctrl, "virtualDrives");
+  switch (type) {
+    case ZR8_QUERY_TYPE_QUERY_LIST:
+      for (uint8_t q : kSupportedQueries) bits.set(q);
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_FEATURE_COMPATIBILITY_ERROR:
+      for (const auto& b : getA(getO(ctrl, "compatibility"), "errors"))
+        if (b.is_number_unsigned()) bits.set(b.get<uint32_t>());
+      break;
+    case ZR8_QUERY_TYPE_FEATURE_COMPATIBILITY_WARNING: {
+      const Json& comp = getO(ctrl, "compatibility");
+      // Firmware of this family warns that the 520-second command time-out
+      // is unsupported (bit 2); the library drops that warning.
+      if (getB(comp, "timeout520Warning", true)) bits.set(2);
+      for (const auto& b : getA(comp, "warnings"))
+        if (b.is_number_unsigned()) bits.set(b.get<uint32_t>());
+      break;
+    }
+    case ZR8_QUERY_TYPE_DRIVE_LIST:
+    case ZR8_QUERY_TYPE_PD_LIST:
+      for (const auto& d : drives) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_PD_STATE:
+      for (const auto& d : drives) {
+        const DriveStateName* st = stateOf(d);
+        if (st && st->pdState == value) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      }
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_PD_EXPOSED_TO_HOST:
+      for (const auto& d : drives) {
+        const DriveStateName* st = stateOf(d);
+        if (st && (st->pdState == 4 || st->pdState == 5)) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      }
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_AUTOCFG_EXECUTE_ONCE:
+      for (const auto& d : drives) {
+        const DriveStateName* st = stateOf(d);
+        if (st && st->pdState == 1 && st->auStatus == 3) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      }
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_PD_POWER_STATE:
+      for (const auto& d : drives) {
+        bool stopped = getS(d, "powerState", "active") == "stopped";
+        if ((value == 1) == stopped) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      }
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_LD_LIST:
+    case ZR8_QUERY_TYPE_LD_EXPOSED_TO_HOST:
+      for (const auto& v : vds) bits.set(static_cast<uint32_t>(getU(v, "targetId")));
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_LD_PRESERVED_CACHE:
+      for (const auto& v : vds) {
+        std::string pc = getS(v, "preservedCache");
+        if ((value == 0 && pc == "missing") || (value == 1 && pc == "pinned"))
+          bits.set(static_cast<uint32_t>(getU(v, "targetId")));
+      }
+      minBits = 256;
+      break;
+    default:
+      c.fail(FW_UNKNOWN_QUERY_TYPE, 0, 0);
+      return;
+  }
+  std::vector<uint8_t> out = bits.bytes(minBits);
+  c.putRaw(2, out.data(), static_cast<uint32_t>(out.size()));
+}
+
+}  // namespace
+
+void registerQueryOpcodes(Registry& r) { r.add(0x00010000, queryList, "query list"); }
+
+}  // namespace qvsim

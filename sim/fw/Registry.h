@@ -1,0 +1,63 @@
+// The simulated firmware's opcode table: one handler per opcode, registered
+// by explicit listing (each opcode family's file exposes registerXxx(), and
+// registerAllOpcodes() calls them in a fixed order), and the executor that
+// applies the rules every command shares.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/fw/FwCommand.h"
+
+namespace qvsim {
+
+using FwHandler = void (*)(FwCommand&);
+
+struct OpcodeEntry {
+  uint32_t opcode;
+  FwHandler handler;
+  const char* name;
+};
+
+class Registry {
+ public:
+  // Adds a handler. Returns false (and keeps the first) when the opcode is
+  // already registered or the handler is null.
+  bool add(uint32_t opcode, FwHandler handler, const char* name);
+  const OpcodeEntry* find(uint32_t opcode) const;
+  const std::vector<OpcodeEntry>& entries() const { return entries_; }
+  // Registrations refused as duplicates (0 in a sound build).
+  uint32_t duplicates() const { return duplicates_; }
+
+ private:
+  std::vector<OpcodeEntry> entries_;  // kept sorted by opcode
+  uint32_t duplicates_ = 0;
+};
+
+// The registry of every simulated opcode, built once.
+const Registry& firmwareRegistry();
+// Fills r with every opcode family in the fixed order.
+void registerAllOpcodes(Registry& r);
+
+// Opcode families (one file each).
+void registerQueryOpcodes(Registry& r);
+void registerControllerOpcodes(Registry& r);
+
+// Mailbox word that must carry the controller's current reference for an
+// opcode (D-rule "ref first"), or -1 when the opcode takes none.
+int ctrlRefWord(uint32_t opcode);
+// True when packet buffer k of the opcode carries raw data without a header.
+bool isHeaderlessBuffer(uint32_t opcode, uint32_t k);
+
+// Runs one firmware command against the controller: unknown opcodes answer
+// FW_UNKNOWN_CMD with the opcode in extended word 0 (and are counted), a
+// stale controller reference answers FW_INVALID_SEQUENCE_NUMBER, otherwise
+// the handler answers. Buffers to the controller count as consumed when the
+// command succeeds.
+void executeFirmwareCommand(const Registry& reg, FwCommand& cmd);
+
+// The controller's reference as the static information reports it: low 16
+// bits reserved (0), high 16 bits its sequence number.
+uint32_t ctrlReference(const Json& ctrl);
+
+}  // namespace qvsim

@@ -1,0 +1,74 @@
+// Lookups over the simulated system.
+#include "sim/model/Model.h"
+
+namespace qvsim {
+
+const DriveStateName kDriveStates[] = {
+    {"ugood", 1, 3},    {"ubad", 1, 4},     {"online", 2, 9},  {"offline", 2, 7},
+    {"failed", 2, 8},   {"rebuild", 2, 5},  {"copyback", 2, 6}, {"missing", 2, 2},
+    {"hotspare", 3, 3}, {"jbod", 4, 3},     {"advhost", 5, 3}, {"unusable", 6, 1},
+};
+const size_t kDriveStateCount = sizeof(kDriveStates) / sizeof(kDriveStates[0]);
+static_assert(sizeof(kDriveStates) / sizeof(kDriveStates[0]) == 12, "drive state rows");
+
+const DriveStateName* findDriveState(const std::string& name) {
+  for (size_t i = 0; i < kDriveStateCount; ++i)
+    if (name == kDriveStates[i].name) return &kDriveStates[i];
+  return nullptr;
+}
+
+namespace {
+
+template <class J>
+J* findIn(J& list, const char* key, uint64_t value) {
+  if (!list.is_array()) return nullptr;
+  for (auto& e : list)
+    if (getU(e, key, UINT64_MAX) == value) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+Json* findController(Json& state, uint32_t instance) {
+  auto it = state.find("controllers");
+  if (it == state.end()) return nullptr;
+  return findIn(*it, "instance", instance);
+}
+
+const Json* findController(const Json& state, uint32_t instance) {
+  auto it = state.find("controllers");
+  if (it == state.end()) return nullptr;
+  return findIn(*it, "instance", instance);
+}
+
+Json* findDrive(Json& ctrl, uint32_t pid) {
+  auto it = ctrl.find("drives");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "pid", pid);
+}
+
+const Json* findDrive(const Json& ctrl, uint32_t pid) {
+  auto it = ctrl.find("drives");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "pid", pid);
+}
+
+Json* findDriveBySlot(Json& ctrl, uint32_t enclDeviceId, uint32_t slot) {
+  auto encls = ctrl.find("enclosures");
+  auto drives = ctrl.find("drives");
+  if (encls == ctrl.end() || drives == ctrl.end() || !drives->is_array()) return nullptr;
+  Json* encl = findIn(*encls, "deviceId", enclDeviceId);
+  if (!encl) return nullptr;
+  uint64_t index = getU(*encl, "index", UINT64_MAX);
+  for (auto& d : *drives)
+    if (getU(d, "enclIndex", UINT64_MAX) == index && getU(d, "slot", UINT64_MAX) == slot) return &d;
+  return nullptr;
+}
+
+Json* findVirtualDrive(Json& ctrl, uint32_t targetId) {
+  auto it = ctrl.find("virtualDrives");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "targetId", targetId);
+}
+
+}  // namespace qvsim

@@ -1,0 +1,42 @@
+// Lookups over the simulated system held as JSON: controllers by driver
+// instance, drives by persistent id or enclosure and slot, and the table of
+// drive state names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sim/core/SimJson.h"
+
+namespace qvsim {
+
+// One named drive state: the firmware's drive state code and the state of
+// its addressable unit.
+struct DriveStateName {
+  const char* name;
+  uint16_t pdState;   // 1 unconfigured, 2 configured, 3 hot spare, 4 host, 5 advanced host, 6 unusable
+  uint8_t auStatus;   // 1 unusable, 2 missing, 3 good, 4 bad, 5 rebuild, 6 copyback, 7 offline, 8 failed, 9 online
+};
+
+// The state names a drive's "state" member may hold, in a fixed order.
+extern const DriveStateName kDriveStates[];
+extern const size_t kDriveStateCount;
+
+// The row of a state name, or null.
+const DriveStateName* findDriveState(const std::string& name);
+
+// The controller of driver instance `instance`, or null.
+Json* findController(Json& state, uint32_t instance);
+const Json* findController(const Json& state, uint32_t instance);
+
+// The drive of a controller by persistent id, or null.
+Json* findDrive(Json& ctrl, uint32_t pid);
+const Json* findDrive(const Json& ctrl, uint32_t pid);
+
+// The drive in enclosure (by enclosure device id) and slot, or null.
+Json* findDriveBySlot(Json& ctrl, uint32_t enclDeviceId, uint32_t slot);
+
+// The virtual drive of a controller by target id, or null.
+Json* findVirtualDrive(Json& ctrl, uint32_t targetId);
+
+}  // namespace qvsim

@@ -1,0 +1,28 @@
+// Paths into the simulated system: JSON pointers ("/controllers/0/drives/3/state")
+// and the short forms "c0", "c0/e252/s3", "c0/v1", "c0/ep" followed by a
+// member path ("c0/e252/s3/state").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/core/SimJson.h"
+
+namespace qvsim {
+
+// Resolves path in state. Returns the node, or null with a message. With
+// allowNewMember, the last step may name an object member not yet present
+// (it is created as null).
+Json* resolvePath(Json& state, const std::string& path, bool allowNewMember, std::string* error);
+
+// Parses a value given on a command line: JSON when it parses as JSON,
+// otherwise the text itself as a string.
+Json parseValueText(const std::string& text);
+
+// Checks a value about to be stored at the member `key` of `parent`:
+// drive state names, adapter states and the like. Returns false and a message
+// when the value is not acceptable; may normalise the value (a state name
+// for an adapter state becomes its number).
+bool checkFieldValue(const Json& parent, const std::string& key, Json* value, std::string* error);
+
+}  // namespace qvsim

@@ -1,0 +1,328 @@
+// The built-in default system, the test fixtures and the generator.
+#include "sim/model/Systems.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qvsim {
+
+namespace {
+
+constexpr uint64_t kGB = 1000ull * 1000 * 1000;
+
+struct DriveKind {
+  const char* interface;  // "SAS", "SATA", "NVMe"
+  const char* media;      // "HDD", "SSD"
+  uint64_t bytes;
+  uint32_t blockSize;
+  const char* vendor;
+  const char* model;
+  const char* firmware;
+  uint32_t rpm;           // 0 for solid state
+  uint32_t linkSpeedGbps;
+};
+
+const DriveKind kSasHdd = {"SAS", "HDD", 1800360124416ull, 512, "TOSHIBA", "AL15SEB24EQ", "0103", 10000, 12};
+const DriveKind kSataSsd = {"SATA", "SSD", 960 * kGB, 512, "SAMSUNG", "MZ7L3960HCJR", "JXTC604Q", 0, 6};
+const DriveKind kNvmeSsd = {"NVMe", "SSD", 1600 * kGB, 4096, "KIOXIA", "KCM6XVUL1T60", "0106", 0, 16};
+const DriveKind kSasSsd = {"SAS", "SSD", 1920 * kGB, 512, "WDC", "WUSTR6419BSS204", "C440", 0, 12};
+
+std::string hex16(uint64_t v) {
+  char b[24];
+  std::snprintf(b, sizeof b, "%016llX", static_cast<unsigned long long>(v));
+  return b;
+}
+
+Json makeDrive(const DriveKind& k, uint32_t pid, uint32_t enclIndex, uint32_t slot,
+               const char* state, uint64_t serialSeed, uint64_t sasBase) {
+  Json d;
+  d["pid"] = pid;
+  d["seqNum"] = 1;
+  d["enclIndex"] = enclIndex;
+  d["slot"] = slot;
+  d["interface"] = k.interface;
+  d["media"] = k.media;
+  d["blockSize"] = k.blockSize;
+  d["blocks"] = k.bytes / k.blockSize;
+  d["vendor"] = k.vendor;
+  d["model"] = k.model;
+  char serial[24];
+  std::snprintf(serial, sizeof serial, "%c%c%08llX", k.vendor[0], k.model[0],
+                static_cast<unsigned long long>(serialSeed & 0xFFFFFFFFull));
+  d["serial"] = serial;
+  d["firmware"] = k.firmware;
+  d["state"] = state;
+  d["rpm"] = k.rpm;
+  d["linkSpeedGbps"] = k.linkSpeedGbps;
+  d["temperatureC"] = 28 + static_cast<int>(serialSeed % 9);
+  d["sasAddress"] = hex16(sasBase + pid * 4);
+  d["errors"] = {{"media", 0}, {"other", 0}, {"predictiveFailure", 0}, {"shieldCounter", 0}};
+  d["locate"] = false;
+  d["powerOnHours"] = 8760 + static_cast<int>(serialSeed % 5000);
+  return d;
+}
+
+Json makeEnclosure(uint32_t index, uint32_t deviceId, uint32_t slots, const char* product) {
+  return Json{{"index", index},
+              {"deviceId", deviceId},
+              {"slots", slots},
+              {"vendor", "QUORVEX"},
+              {"product", product},
+              {"firmware", "0201"},
+              {"state", "OK"},
+              {"temperatureC", 31}};
+}
+
+Json makeEvents(uint64_t baseMs) {
+  Json ev = Json::array();
+  struct E { uint32_t code; uint8_t cls; uint16_t locale; const char* text; };
+  const E rows[] = {
+      {0x0001, 0, 0x0020, "Firmware initialization started (PCI ID 0010/1e81/4000/1e81)"},
+      {0x0002, 0, 0x0020, "Firmware version 5.260.02-3997"},
+      {0x0101, 0, 0x0002, "PD 00(e0xfc/s0) is inserted"},
+      {0x0112, 0, 0x0001, "VD 00/0 is now OPTIMAL"},
+      {0x0112, 0, 0x0001, "VD 01/1 is now OPTIMAL"},
+      {0x0060, 0, 0x0040, "Energy pack is present"},
+  };
+  uint32_t seq = 1000;
+  for (const E& r : rows) {
+    ev.push_back({{"seq", seq++},
+                  {"timeMs", baseMs + (seq - 1000) * 1000},
+                  {"code", r.code},
+                  {"class", r.cls},
+                  {"locale", r.locale},
+                  {"description", r.text}});
+  }
+  return ev;
+}
+
+Json makePhys(uint32_t count, uint64_t sasBase, uint32_t linkedPhys) {
+  Json phys = Json::array();
+  for (uint32_t i = 0; i < count; ++i) {
+    bool linked = i < linkedPhys;
+    phys.push_back({{"phy", i},
+                    {"sasAddress", hex16(sasBase + 0x100 + i)},
+                    {"linkRateGbps", linked ? 12 : 0},
+                    {"attachedSasAddress", linked ? hex16(sasBase + 0x80) : hex16(0)},
+                    {"errors", {{"invalidDword", 0}, {"disparity", 0}, {"lossOfSync", 0}, {"resetProblem", 0}}}});
+  }
+  return phys;
+}
+
+Json makeLanes(uint32_t count, uint32_t linked) {
+  Json lanes = Json::array();
+  for (uint32_t i = 0; i < count; ++i)
+    lanes.push_back({{"lane", i}, {"linkSpeedGTs", i < linked ? 16 : 0}, {"width", i < linked ? 1 : 0}});
+  return lanes;
+}
+
+}  // namespace
+
+size_t addController(Json& state, int personality) {
+  Json& list = state["controllers"];
+  if (!list.is_array()) list = Json::array();
+  uint32_t instance = static_cast<uint32_t>(list.size());
+  bool raid = personality == 2;
+  uint64_t sasBase = 0x500E1A8000000000ull + (static_cast<uint64_t>(instance) << 16);
+  Json c;
+  c["instance"] = instance;
+  c["seqNum"] = 1;
+  c["personality"] = personality;
+  c["adapterState"] = 0;
+  c["identity"] = {{"productName", raid ? "Quorvex QRX-9760-16i" : "Quorvex QHX-9700-16i"},
+                   {"serialNumber", std::string(raid ? "SKC" : "SKH") + hex16(0x0A1B2C00 + instance).substr(8)},
+                   {"sasAddress", hex16(sasBase)},
+                   {"vendorId", 0x1E81},
+                   {"deviceId", raid ? 0x10E2 : 0x00B2},
+                   {"subVendorId", 0x1E81},
+                   {"subDeviceId", raid ? 0x4000 : 0x4010},
+                   {"hwRevision", 1},
+                   {"adapterType", raid ? 2 : 1},
+                   {"oem", 0}};
+  c["pci"] = {{"segment", 0}, {"bus", 0x3B + instance * 0x20}, {"device", 0}, {"function", 0},
+              {"linkWidth", 8}, {"linkSpeedGTs", 16}, {"interruptLine", 11}};
+  c["driver"] = {{"name", "qvraid"}, {"version", "8.1.0.0.0-1OEM"}, {"releaseDate", "Dec 21, 2026"},
+                 {"signature", "QVRAIDDRV"}, {"ioctlVersion", 3}};
+  c["firmware"] = {{"package", "52.26.0-5014"}, {"firmware", "5.260.02-3997"}, {"bios", "7.26.00.0_0x071A0000"},
+                   {"uefi", "8.26.00.0"}, {"nvdata", "5.2600.00-0052"}, {"psoc", "0x0013"},
+                   {"bootDate", "Dec 01, 2026"}};
+  c["properties"] = {{"rebuildRate", 30}, {"patrolReadRate", 30}, {"ccRate", 30}, {"bgiRate", 30},
+                     {"reconRate", 30}, {"spinupDriveCount", 4}, {"spinupDelaySecs", 2},
+                     {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
+                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
+                     {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
+                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+  c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
+                       {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
+                       {"temperature", true}, {"secureErase", true}, {"unmap", raid}};
+  c["limits"] = {{"maxArrays", raid ? 128 : 0}, {"maxVirtualDrives", raid ? 240 : 0},
+                 {"maxDrivesPerArray", 32}, {"maxSpans", 8}, {"maxHostDrives", 240},
+                 {"maxPhysicalDrives", 240}, {"maxLdsPerArray", 16}, {"minStripeKiB", 64},
+                 {"maxStripeKiB", 1024}, {"memoryMiB", raid ? 8192 : 0}};
+  c["temperatureC"] = 47;
+  c["enclosures"] = Json::array();
+  c["drives"] = Json::array();
+  c["arrays"] = Json::array();
+  c["virtualDrives"] = Json::array();
+  c["spares"] = Json::array();
+  c["foreignConfigs"] = Json::array();
+  c["events"] = Json::array();
+  c["energyPack"] = nullptr;
+  c["phys"] = makePhys(16, sasBase, 8);
+  c["lanes"] = makeLanes(16, 4);
+  c["operations"] = Json::array();
+  c["snapdumps"] = Json::array();
+  list.push_back(std::move(c));
+  return list.size() - 1;
+}
+
+namespace {
+
+Json emptyState() {
+  Json s;
+  s["formatVersion"] = kStateFormatVersion;
+  s["clock"] = {{"offsetMs", 0}};
+  s["faults"] = Json::array();
+  s["nextFaultId"] = 1;
+  s["controllers"] = Json::array();
+  return s;
+}
+
+uint64_t sasBaseOf(const Json& c) {
+  return std::strtoull(getS(getO(c, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+}
+
+void addArray(Json& c, uint32_t index, const std::vector<uint32_t>& pids) {
+  c["arrays"].push_back({{"index", index}, {"seqNum", 1}, {"drives", pids}});
+}
+
+void addVd(Json& c, uint32_t tid, int level, std::vector<uint32_t> arrays, uint64_t blocks,
+           const char* name) {
+  c["virtualDrives"].push_back({{"targetId", tid},
+                                {"seqNum", 1},
+                                {"name", name},
+                                {"raidLevel", level},
+                                {"arrays", arrays},
+                                {"blocks", blocks},
+                                {"blockSize", 512},
+                                {"state", "optimal"},
+                                {"stripeKiB", 256},
+                                {"readPolicy", "ra"},
+                                {"writePolicy", "wb"},
+                                {"ioPolicy", "direct"},
+                                {"accessPolicy", "rw"},
+                                {"diskCache", "default"},
+                                {"initialized", true}});
+}
+
+}  // namespace
+
+Json buildDefaultSystem() {
+  Json s = emptyState();
+  // Controller 0: RAID personality, one backplane of twelve drives.
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 12, "QRX BP12G+EXP"));
+  const char* states[12] = {"online", "online", "online", "online", "online", "hotspare",
+                            "ugood", "ugood", "ugood", "ugood", "ugood", "ugood"};
+  for (uint32_t slot = 0; slot < 12; ++slot) {
+    const DriveKind& k = slot < 6 ? kSasHdd : slot < 10 ? kSataSsd : kNvmeSsd;
+    c["drives"].push_back(makeDrive(k, slot, 0, slot, states[slot], 0x51A0 + slot * 7919, sas));
+  }
+  addArray(c, 0, {0, 1});
+  addArray(c, 1, {2, 3, 4});
+  uint64_t hddBlocks = kSasHdd.bytes / 512;
+  addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
+  addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
+  c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
+  c["energyPack"] = {{"type", "CVPM05"}, {"state", "optimal"}, {"temperatureC", 29},
+                     {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
+                     {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},
+                     {"learnCycle", {{"state", "idle"}, {"nextMs", 0}}}};
+  c["events"] = makeEvents(1797000000000ull);
+
+  // Controller 1: HBA personality, four host drives.
+  size_t hi = addController(s, 0);
+  Json& h = s["controllers"][hi];
+  uint64_t hsas = sasBaseOf(h);
+  h["enclosures"].push_back(makeEnclosure(0, 252, 8, "QHX BP8G"));
+  for (uint32_t slot = 0; slot < 4; ++slot) {
+    const DriveKind& k = slot < 2 ? kSasSsd : kSataSsd;
+    h["drives"].push_back(makeDrive(k, slot, 0, slot, "jbod", 0x7A00 + slot * 104729, hsas));
+  }
+  h["events"] = makeEvents(1797000100000ull);
+  return s;
+}
+
+bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
+  if (controllers < 1 || controllers > 64 || drivesPerCtrl < 0 || drivesPerCtrl > 240) return false;
+  Json s = emptyState();
+  for (int ci = 0; ci < controllers; ++ci) {
+    size_t idx = addController(s, 2);
+    Json& c = s["controllers"][idx];
+    uint64_t sas = sasBaseOf(c);
+    uint32_t nEncl = static_cast<uint32_t>((drivesPerCtrl + 23) / 24);
+    for (uint32_t e = 0; e < nEncl; ++e) c["enclosures"].push_back(makeEnclosure(e, 240 + e, 24, "QRX JBOD24"));
+    uint32_t configured = static_cast<uint32_t>(drivesPerCtrl / 2) / 8 * 8;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(drivesPerCtrl); ++i) {
+      const DriveKind& k = i % 3 == 0 ? kSasHdd : i % 3 == 1 ? kSataSsd : kNvmeSsd;
+      const DriveKind& kk = i < configured ? kSasHdd : k;
+      c["drives"].push_back(makeDrive(kk, i, i / 24, i % 24, i < configured ? "online" : "ugood",
+                                      0x1000 + static_cast<uint64_t>(ci) * 100003 + i * 7919, sas));
+    }
+    for (uint32_t a = 0; a < configured / 8; ++a) {
+      std::vector<uint32_t> pids;
+      for (uint32_t j = 0; j < 8; ++j) pids.push_back(a * 8 + j);
+      addArray(c, a, pids);
+      addVd(c, a, 5, {a}, (kSasHdd.bytes / 512) * 7, "");
+    }
+  }
+  *out = std::move(s);
+  return true;
+}
+
+std::vector<std::string> fixtureNames() {
+  return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
+          "ctrl40"};
+}
+
+bool buildFixture(const std::string& name, Json* out) {
+  if (name == "default") {
+    *out = buildDefaultSystem();
+    return true;
+  }
+  if (name == "empty") {
+    *out = emptyState();
+    return true;
+  }
+  if (name == "single-raid" || name == "faulted" || name == "unrecoverable" || name == "resetting") {
+    Json s = emptyState();
+    size_t ci = addController(s, 2);
+    Json& c = s["controllers"][ci];
+    uint64_t sas = sasBaseOf(c);
+    c["enclosures"].push_back(makeEnclosure(0, 252, 4, "QRX BP4"));
+    for (uint32_t slot = 0; slot < 4; ++slot)
+      c["drives"].push_back(makeDrive(kSasHdd, slot, 0, slot, "ugood", 0x3300 + slot, sas));
+    if (name == "faulted") c["adapterState"] = 2;
+    if (name == "unrecoverable") c["adapterState"] = 4;
+    if (name == "resetting") c["adapterState"] = 3;
+    *out = std::move(s);
+    return true;
+  }
+  if (name == "hba-only") {
+    Json s = emptyState();
+    size_t hi = addController(s, 0);
+    Json& h = s["controllers"][hi];
+    uint64_t sas = sasBaseOf(h);
+    h["enclosures"].push_back(makeEnclosure(0, 252, 8, "QHX BP8G"));
+    for (uint32_t slot = 0; slot < 2; ++slot)
+      h["drives"].push_back(makeDrive(kSataSsd, slot, 0, slot, "jbod", 0x4400 + slot, sas));
+    *out = std::move(s);
+    return true;
+  }
+  if (name == "ctrl40") return generateSystem(40, 2, out);
+  return false;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,79 @@
+// qvsim: the controller simulator's command-line tool. Resets, shows and
+// changes the simulated system, manages injected faults, moves the
+// simulated clock and summarises run statistics.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/core/Faults.h"
+#include "sim/core/SimClock.h"
+#include "sim/core/StateStore.h"
+#include "sim/model/ModelPath.h"
+#include "sim/model/Systems.h"
+#include "sim/tool/ToolCommands.h"
+
+using namespace qvsim;
+
+namespace {
+
+const char kUsage[] =
+    "usage: qvsim <command> [arguments]\n"
+    "\n"
+    "The simulator stands in for the controller driver, firmware and drives that\n"
+    "quorvex2 manages. Its state is a JSON file: $QUORVEX2_SIM_STATE, else\n"
+    "$XDG_STATE_HOME/quorvex2/sim-state.json, else ~/.local/state/quorvex2/sim-state.json.\n"
+    "\n"
+    "commands:\n"
+    "  init                       reset the state to the default system\n"
+    "  init --fixture NAME        reset the state to a named fixture (see 'init --list')\n"
+    "  init --generate C:D        reset to C controllers (1-64) with D drives each (0-240)\n"
+    "  init --list                list the fixtures\n"
+    "  show [PATH]                print the model, or the part at PATH, as JSON\n"
+    "  set PATH VALUE [--new]     change one field; VALUE is JSON or plain text;\n"
+    "                             --new lets PATH name a member not yet present\n"
+    "  fault add OPTIONS          add a fault rule (see 'fault --help')\n"
+    "  fault list                 list the fault rules\n"
+    "  fault clear [ID]           remove one fault rule, or all\n"
+    "  clock show                 print the simulated time\n"
+    "  clock advance DURATION     move the simulated clock forward (500ms, 90s, 5m, 2h, 1d)\n"
+    "  stats [--clear]            summarise the statistics file ($QUORVEX2_SIM_STATS)\n"
+    "  path                       print the state file path\n"
+    "\n"
+    "PATH is a JSON pointer (/controllers/0/drives/3/state) or a short form:\n"
+    "  c0, c0/e252/s3 (drive in enclosure 252, slot 3), c0/v1 (virtual drive 1),\n"
+    "  c0/ep (energy pack), each optionally followed by /member...\n"
+    "examples:\n"
+    "  qvsim set c0/e252/s3/state offline\n"
+    "  qvsim set c0/adapterState fault\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  const std::string cmd = args[0];
+  std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (cmd == "-h" || cmd == "--help" || cmd == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (cmd == "init") return cmdInit(rest);
+  if (cmd == "show") return cmdShow(rest);
+  if (cmd == "set") return cmdSet(rest);
+  if (cmd == "fault") return cmdFault(rest);
+  if (cmd == "clock") return cmdClock(rest);
+  if (cmd == "stats") return cmdStats(rest);
+  if (cmd == "path") {
+    if (!rest.empty()) return usageError("'path' takes no arguments");
+    std::string p = stateFilePath();
+    if (p.empty()) return usageError("no state file path: set QUORVEX2_SIM_STATE or HOME");
+    std::printf("%s\n", p.c_str());
+    return 0;
+  }
+  return usageError("unknown command '" + cmd + "'");
+}
