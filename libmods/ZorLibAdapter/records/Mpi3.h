@@ -92,6 +92,18 @@ constexpr U32 mpi3PageAddrPhy(U16 handle, U8 phy) {
 
 // ---------------------------------------------------------------- common parts
 
+// Four-part version: dev, unit, minor, major (major in the high byte).
+union MPI3_VERSION_UNION {
+  struct {
+    U8 Dev;    // 0
+    U8 Unit;   // 1
+    U8 Minor;  // 2
+    U8 Major;  // 3
+  } Struct;
+  U32 Word;
+};
+ZR_CHECK_SIZE(MPI3_VERSION_UNION, 4);
+
 struct MPI3_REQUEST_HEADER {
   U16 HostTag;       // 0
   U8 IOCUseOnly02;   // 2
@@ -456,7 +468,7 @@ enum MPI3_IOUCTL_OPERATION : U8 {
   MPI3_IOUCTL_OP_UPDATE_TIMESTAMP = 4,
   MPI3_IOUCTL_OP_GET_TIMESTAMP = 5,
 };
-struct MPI3_IO_UNIT_CONTROL_REQUEST {
+struct MPI3_IOUNIT_CONTROL_REQUEST {
   MPI3_REQUEST_HEADER Header;  // 0
   U16 ChangeCount;             // 8
   U8 Reserved0A;               // 10
@@ -466,18 +478,18 @@ struct MPI3_IO_UNIT_CONTROL_REQUEST {
   U32 Param32[4];              // 32
   U8 Reserved30[16];           // 48
 };
-ZR_CHECK_SIZE(MPI3_IO_UNIT_CONTROL_REQUEST, 64);
-ZR_CHECK_OFFSET(MPI3_IO_UNIT_CONTROL_REQUEST, Operation, 11);
-ZR_CHECK_OFFSET(MPI3_IO_UNIT_CONTROL_REQUEST, Param64, 16);
+ZR_CHECK_SIZE(MPI3_IOUNIT_CONTROL_REQUEST, 64);
+ZR_CHECK_OFFSET(MPI3_IOUNIT_CONTROL_REQUEST, Operation, 11);
+ZR_CHECK_OFFSET(MPI3_IOUNIT_CONTROL_REQUEST, Param64, 16);
 
-struct MPI3_IO_UNIT_CONTROL_REPLY {
+struct MPI3_IOUNIT_CONTROL_REPLY {
   MPI3_DEFAULT_REPLY Header;  // 0
   U64 Value64[2];             // 16: [0] the controller clock in ms
   U32 Value32[4];             // 32
   U8 Reserved30[16];          // 48
 };
-ZR_CHECK_SIZE(MPI3_IO_UNIT_CONTROL_REPLY, 64);
-ZR_CHECK_OFFSET(MPI3_IO_UNIT_CONTROL_REPLY, Value64, 16);
+ZR_CHECK_SIZE(MPI3_IOUNIT_CONTROL_REPLY, 64);
+ZR_CHECK_OFFSET(MPI3_IOUNIT_CONTROL_REPLY, Value64, 16);
 
 // Persistent event log: 48 bytes (sent as 32 + data), or 16 / 20 bytes for
 // clear / acknowledge.
@@ -623,7 +635,7 @@ struct MPI3_IO_UNIT_PAGE8 {
   U8 SlotsAvailable;               // 13
   U8 CurrentKeyEncryptionAlgo;     // 14
   U8 KeyDigestHashAlgo;            // 15: bits 0-4 size, 5-7 version
-  U8 CurrentSvn[4];                // 16
+  MPI3_VERSION_UNION CurrentSvn;   // 16
   U32 Reserved14;                  // 20
   U8 CurrentKey[512];              // 24
   MPI3_IOUNIT8_DIGEST Digest[1];   // 536: NumSlots slots
@@ -920,6 +932,8 @@ struct MPI3_IO_UNIT1_PHY_DATA {
   U32 Reserved08;         // 8
 };
 ZR_CHECK_SIZE(MPI3_IO_UNIT1_PHY_DATA, 12);
+typedef MPI3_IO_UNIT1_PHY_DATA MPI3_SAS_IO_UNIT1_PHY_DATA;
+typedef MPI3_IO_UNIT1_PHY_DATA MPI3_PCIE_IO_UNIT1_PHY_DATA;
 constexpr U8 MPI3_IO_UNIT1_PHYFLAGS_PHY_DISABLE = 0x08;
 struct MPI3_SAS_IO_UNIT_PAGE1 {
   MPI3_CONFIG_PAGE_HEADER Header;       // 0
@@ -1096,5 +1110,63 @@ struct MPI3_PCIE_LINK_PAGE0 {
 };
 ZR_CHECK_SIZE(MPI3_PCIE_LINK_PAGE0, 52);
 ZR_CHECK_OFFSET(MPI3_PCIE_LINK_PAGE0, ReceiverErrorCount, 16);
+
+// ---------------------------------------------------------------- component images
+
+// Version of one component image.
+struct MPI3_COMP_IMAGE_VERSION {
+  U16 BuildNum;    // 0
+  U16 CustomerID;  // 2
+  U8 PhaseMinor;   // 4
+  U8 PhaseMajor;   // 5
+  U8 GenMinor;     // 6
+  U8 GenMajor;     // 7
+};
+ZR_CHECK_SIZE(MPI3_COMP_IMAGE_VERSION, 8);
+
+// Header at the start of every component image in a firmware package.
+struct MPI3_COMPONENT_IMAGE_HEADER {
+  U32 Signature0;                 // 0
+  U32 LoadAddress;                // 4
+  U32 DataSize;                   // 8
+  U32 StartOffset;                // 12
+  U32 Signature1;                 // 16: component kind, four ASCII characters
+  U32 FlashOffset;                // 20
+  U32 ImageSize;                  // 24: bytes of the whole component, header included
+  U32 VersionStringOffset;        // 28
+  U32 BuildDateStringOffset;      // 32
+  U32 BuildTimeStringOffset;      // 36
+  U32 EnvironmentVariableOffset;  // 40
+  U32 ApplicationSpecific;        // 44
+  U32 Signature2;                 // 48
+  U32 HeaderSize;                 // 52
+  U32 Crc;                        // 56: CRC-32 over bytes 0-55 and 60 to ImageSize - 1
+  U32 Flags;                      // 60: bit 3 signed NVDATA, bits 4-5 device key basis
+  U32 SecondaryFlashOffset;       // 64
+  U32 ETPOffset;                  // 68
+  U32 ETPSize;                    // 72
+  MPI3_VERSION_UNION RMCInterfaceVersion;  // 76
+  MPI3_VERSION_UNION ETPInterfaceVersion;  // 80
+  MPI3_COMP_IMAGE_VERSION ComponentImageVersion;  // 84
+  U32 HashExclusion[6];           // 92
+  U32 NextImageHeaderOffset;      // 116
+  MPI3_VERSION_UNION SecurityVersion;  // 120
+  U8 Reserved7C[132];             // 124
+};
+ZR_CHECK_SIZE(MPI3_COMPONENT_IMAGE_HEADER, 256);
+ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, Signature1, 16);
+ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, ImageSize, 24);
+ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, EnvironmentVariableOffset, 40);
+ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, Crc, 56);
+ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, Flags, 60);
+ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, ComponentImageVersion, 84);
+constexpr U32 MPI3_IMAGE_HEADER_FLAGS_SIGNED_NVDATA = 0x00000008u;
+constexpr U32 MPI3_IMAGE_HEADER_FLAGS_DEVICE_KEY_BASIS_MASK = 0x00000030u;
+constexpr unsigned MPI3_IMAGE_HEADER_FLAGS_DEVICE_KEY_BASIS_SHIFT = 4;
+// Manifest component: PCI identifiers at these component offsets.
+constexpr U32 MPI3_MANIFEST_VENDOR_ID_OFFSET = 288;
+constexpr U32 MPI3_MANIFEST_DEVICE_ID_OFFSET = 290;
+constexpr U32 MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET = 292;
+constexpr U32 MPI3_MANIFEST_SUBSYS_ID_OFFSET = 294;
 
 #pragma pack(pop)

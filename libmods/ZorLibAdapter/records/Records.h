@@ -4,6 +4,7 @@
 
 #include "libmods/ZorLibAdapter/records/ZrTypes.h"
 #include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "libmods/ZorLibAdapter/records/ZrStatus.h"
 #include "libmods/ZorLibAdapter/records/ArrayWalk.h"
 #include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
 #include "libmods/ZorLibAdapter/records/ZrController.h"

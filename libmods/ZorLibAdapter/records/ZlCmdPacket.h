@@ -5,6 +5,7 @@
 #pragma once
 
 #include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "libmods/ZorLibAdapter/records/ZrStatus.h"
 
 // The library's record headers have the firmware's layout.
 typedef ZR8_API_HEADER ZL8_API_HEADER;
@@ -113,18 +114,6 @@ enum ZL8_EVENT_CMD : U16 {
 
 // Command type of a command code: its high byte.
 constexpr U8 zlCmdTypeOf(U16 cmd) { return static_cast<U8>(cmd >> 8); }
-
-// Firmware direct-command status (dcmdStat.fwStatus) and extended statuses.
-enum ZR8_DCMD_STAT : U16 {
-  ZR8_DCMD_STAT_OK = 0,
-  ZR8_DCMD_STAT_OK_WITH_INFO = 1,
-};
-enum ZR8_DCMD_STAT_EXT : U16 {
-  ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED = 2,
-  ZR8_DCMD_STAT_EXT_CTRL_RESET_REQUIRED = 3,
-  ZR8_DCMD_STAT_EXT_LOCKED_FOREIGN_CONFIG = 4,
-  ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED = 53,
-};
 
 // Firmware opcodes are 0xGGCCSS00: object group, command, sub-command.
 enum ZR8_OPCODE_GROUP : U8 {

@@ -1166,3 +1166,223 @@ ZR_CHECK_OFFSET(ZL8_TOPOLOGY_VIRTUAL_DEVICE_T, pad, 12);
 ZR_CHECK_OFFSET(ZL8_TOPOLOGY_VIRTUAL_DEVICE_T, WWID, 24);
 
 #pragma pack(pop)
+
+// ---------------------------------------------------------------- further library records
+
+enum ZL8_HOST_DIAG_BUFFER_TRIGGER_TYPES : U8 {
+  ZL8_HDB_TRIGGER_TYPE_RESERVED = 0,
+  ZL8_HDB_TRIGGER_TYPE_FAULT = 1,
+  ZL8_HDB_TRIGGER_TYPE_ELEMENT = 2,
+  ZL8_HDB_TRIGGER_TYPE_GLOBALTRIGGER = 3,
+  ZL8_HDB_TRIGGER_TYPE_SOFTRESET = 4,
+  ZL8_HDB_TRIGGER_TYPE_FW = 5,
+};
+
+enum ZL8_RTT_COMMAND : U8 {
+  ZL8_RTT_CMD_READ_PARAMS = 1,
+  ZL8_RTT_CMD_SET_PARAMS = 2,
+  ZL8_RTT_CMD_READ_BUFFER = 3,
+  ZL8_RTT_CMD_READ_HEADER = 4,
+};
+
+enum ZL8_RTT_STATUS : U32 {
+  ZL8_RTT_ERR_SUCCESS = 0,
+  ZL8_RTT_ERR_INVALID_COMMAND = 1,
+  ZL8_RTT_ERR_INVALID_PARAMS_REC_LENGTH = 2,
+  ZL8_RTT_ERR_INVALID_READ_BUF_REC_LENGTH = 3,
+  ZL8_RTT_ERR_INVALID_IOCTL_SIGNATURE = 4,
+  ZL8_RTT_ERR_INVALID_READ_HDR_REC_LENGTH = 5,
+};
+
+#pragma pack(push, 1)
+
+// Manage request of a host diagnostic buffer (release, pause, resume).
+struct ZL8_HOST_DIAG_BUFFER_MANAGE_T {
+  ZL8_API_HEADER header;  // 0
+  U8 bufferType;          // 8
+  U8 action;              // 9: MPI3_DIAG_BUFFER_ACTION
+  U8 reserved[6];         // 10
+};
+ZR_CHECK_SIZE(ZL8_HOST_DIAG_BUFFER_MANAGE_T, 16);
+ZR_CHECK_OFFSET(ZL8_HOST_DIAG_BUFFER_MANAGE_T, bufferType, 8);
+ZR_CHECK_OFFSET(ZL8_HOST_DIAG_BUFFER_MANAGE_T, action, 9);
+
+// Library parameters (get and set).
+struct ZL8_LIB_PARAMETERS {
+  ZL8_API_HEADER header;  // 0: availableSizeInBytes 24
+  U32 debugLevelMask;     // 8: only the low byte is taken when setting
+  U8 debugLevel;          // 12: 0 to 2
+  U8 overwriteLog;        // 13: 1 overwrite at start, 0 append
+  U8 eventPrintStrings;   // 14: 1 on, 0 off
+  U8 logFileCount;        // 15: 2 to 99
+  U32 logSizeKiB;         // 16: rotation size
+  U8 reserved[4];         // 20
+};
+ZR_CHECK_SIZE(ZL8_LIB_PARAMETERS, 24);
+ZR_CHECK_OFFSET(ZL8_LIB_PARAMETERS, debugLevelMask, 8);
+ZR_CHECK_OFFSET(ZL8_LIB_PARAMETERS, debugLevel, 12);
+ZR_CHECK_OFFSET(ZL8_LIB_PARAMETERS, logFileCount, 15);
+ZR_CHECK_OFFSET(ZL8_LIB_PARAMETERS, logSizeKiB, 16);
+
+// Event registration: output, input and the callback argument.
+struct ZL8_AEN_REG_OUTPUT {
+  ZL8_API_HEADER header;  // 0: availableSizeInBytes 16
+  U32 registrationId;     // 8
+  U32 reserved;           // 12
+};
+ZR_CHECK_SIZE(ZL8_AEN_REG_OUTPUT, 16);
+ZR_CHECK_OFFSET(ZL8_AEN_REG_OUTPUT, registrationId, 8);
+
+struct ZL8_AEN_REG_INPUT {
+  ZL8_API_HEADER header;  // 0
+  U64 ptrFunc;            // 8: callback address
+  U32 ctrlId;             // 16
+  U32 startingSeqNumber;  // 20: replaced by the library
+  U16 eventLocale;        // 24: ZL8_EVENT_LOCALE bits
+  U16 eventClass;         // 26: ZL8_EVENT_CLASS
+  U8 reserved[4];         // 28
+};
+ZR_CHECK_SIZE(ZL8_AEN_REG_INPUT, 32);
+ZR_CHECK_OFFSET(ZL8_AEN_REG_INPUT, ptrFunc, 8);
+ZR_CHECK_OFFSET(ZL8_AEN_REG_INPUT, ctrlId, 16);
+ZR_CHECK_OFFSET(ZL8_AEN_REG_INPUT, startingSeqNumber, 20);
+ZR_CHECK_OFFSET(ZL8_AEN_REG_INPUT, eventLocale, 24);
+ZR_CHECK_OFFSET(ZL8_AEN_REG_INPUT, eventClass, 26);
+
+struct ZL8_AEN_CALLBACK_INFO {
+  U32 size;            // 0: 24
+  U32 reserved0;       // 4
+  U32 registrationId;  // 8
+  U32 ctrlId;          // 12
+  U32 eventCount;      // 16: events in this batch
+  U32 reserved1;       // 20
+};
+ZR_CHECK_SIZE(ZL8_AEN_CALLBACK_INFO, 24);
+ZR_CHECK_OFFSET(ZL8_AEN_CALLBACK_INFO, eventCount, 16);
+
+// Topology records the walk writes besides those above.
+struct ZL8_TOPOLOGY_NVME_DEVICE_T {
+  ZL8_API_HEADER header;  // 0: availableSizeInBytes 24
+  U8 deviceType;          // 8: ZL8_PCIE_NVME_DEVICE
+  U8 portNum;             // 9
+  U16 persistentID;       // 10
+  U8 reserved[4];         // 12
+  U64 WWID;               // 16
+};
+ZR_CHECK_SIZE(ZL8_TOPOLOGY_NVME_DEVICE_T, 24);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_NVME_DEVICE_T, portNum, 9);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_NVME_DEVICE_T, persistentID, 10);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_NVME_DEVICE_T, WWID, 16);
+
+struct ZL8_TOPOLOGY_SWITCH_DEVICE_T {
+  ZL8_API_HEADER header;     // 0: availableSizeInBytes 24
+  U8 deviceType;             // 8: ZL8_PCIE_SWITCH_DEVICE
+  U8 pad[5];                 // 9
+  U16 offsetToArrayHeader;   // 14: record offset + 24
+  U64 WWID;                  // 16
+};
+ZR_CHECK_SIZE(ZL8_TOPOLOGY_SWITCH_DEVICE_T, 24);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_SWITCH_DEVICE_T, offsetToArrayHeader, 14);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_SWITCH_DEVICE_T, WWID, 16);
+
+struct ZL8_TOPOLOGY_SWITCH_PORT_T {
+  U8 IOUnitPortNo;           // 0
+  U8 portNum;                // 1
+  U8 reserved0;              // 2: 0xFF
+  U8 attachedDeviceType;     // 3
+  U16 attachedDeviceOffset;  // 4
+  U8 reserved1[2];           // 6
+};
+ZR_CHECK_SIZE(ZL8_TOPOLOGY_SWITCH_PORT_T, 8);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_SWITCH_PORT_T, attachedDeviceType, 3);
+ZR_CHECK_OFFSET(ZL8_TOPOLOGY_SWITCH_PORT_T, attachedDeviceOffset, 4);
+
+struct ZL8_TOPOLOGY_SWITCH_PORT_LIST_T {
+  ZL8_ARRAY_HEADER_T arrayHeader;            // 0
+  ZL8_TOPOLOGY_SWITCH_PORT_T switchPort[1];  // 8: NumPorts entries
+};
+ZR_CHECK_SIZE(ZL8_TOPOLOGY_SWITCH_PORT_LIST_T, 16);
+
+// Real-time trace of the driver.
+struct ZL8_RTT_DRIVER_TIME {
+  U16 wYear;          // 0
+  U16 wMonth;         // 2
+  U16 wDayOfWeek;     // 4
+  U16 wDay;           // 6
+  U16 wHour;          // 8
+  U16 wMinute;        // 10
+  U16 wSecond;        // 12
+  U16 wMilliseconds;  // 14
+};
+ZR_CHECK_SIZE(ZL8_RTT_DRIVER_TIME, 16);
+typedef ZL8_RTT_DRIVER_TIME DriverTime;
+
+struct ZL8_RTT_FILE_HEADER_T {
+  char driverName[16];           // 0
+  U16 portNumber;                // 16
+  U16 reservedA;                 // 18
+  U8 reservedB[12];              // 20
+  char driverVersion[16];        // 32
+  char fwVersion[16];            // 48
+  char rttVersion[4];            // 64
+  U32 traceBufferSize;           // 68
+  U32 numberEvents;              // 72
+  U32 traceLogMask;              // 76
+  ZL8_RTT_DRIVER_TIME logUploadTime;  // 80
+  U32 driverBuildTime;           // 96
+  U32 firstRecordOffset;         // 100
+  U8 traceEnabled;               // 104
+  U8 reserved1;                  // 105
+  U16 reserved2;                 // 106
+  U32 lastRecordOffset;          // 108
+  U8 reserved3[16];              // 112
+};
+ZR_CHECK_SIZE(ZL8_RTT_FILE_HEADER_T, 128);
+ZR_CHECK_OFFSET(ZL8_RTT_FILE_HEADER_T, driverVersion, 32);
+ZR_CHECK_OFFSET(ZL8_RTT_FILE_HEADER_T, rttVersion, 64);
+ZR_CHECK_OFFSET(ZL8_RTT_FILE_HEADER_T, logUploadTime, 80);
+ZR_CHECK_OFFSET(ZL8_RTT_FILE_HEADER_T, traceEnabled, 104);
+ZR_CHECK_OFFSET(ZL8_RTT_FILE_HEADER_T, lastRecordOffset, 108);
+
+struct ZL8_RTT_READ_HEADER_T {
+  U32 flags;                     // 0
+  U32 status;                    // 4: ZL8_RTT_STATUS
+  ZL8_RTT_FILE_HEADER_T header;  // 8
+};
+ZR_CHECK_SIZE(ZL8_RTT_READ_HEADER_T, 136);
+
+struct ZL8_RTT_PARAM_T {
+  U32 traceBufferSize;    // 0
+  U32 numberEvents;       // 4
+  U32 traceLogMask;       // 8
+  U8 traceEnabled;        // 12
+  char driverVersion[16]; // 13
+  char fwVersion[16];     // 29
+  U8 reserved[3];         // 45
+  U32 driverBuildTime;    // 48
+};
+ZR_CHECK_SIZE(ZL8_RTT_PARAM_T, 52);
+ZR_CHECK_OFFSET(ZL8_RTT_PARAM_T, driverVersion, 13);
+ZR_CHECK_OFFSET(ZL8_RTT_PARAM_T, fwVersion, 29);
+ZR_CHECK_OFFSET(ZL8_RTT_PARAM_T, driverBuildTime, 48);
+
+struct ZL8_RTT_PARAMS_T {
+  U32 flags;              // 0
+  U32 status;             // 4
+  U32 paramMask;          // 8
+  ZL8_RTT_PARAM_T param;  // 12
+};
+ZR_CHECK_SIZE(ZL8_RTT_PARAMS_T, 64);
+
+constexpr U32 ZL8_RTT_READ_BUFFER_DATA_BYTES = 32768;
+constexpr U32 ZL8_RTT_FLAG_FIRST_REQUEST = 1;
+constexpr U32 ZL8_RTT_FLAG_LAST_EVENT = 2;
+struct ZL8_RTT_READ_BUFFER_T {
+  U32 flags;        // 0
+  U32 status;       // 4
+  U32 numberBytes;  // 8
+  U8 data[ZL8_RTT_READ_BUFFER_DATA_BYTES];  // 12
+};
+ZR_CHECK_SIZE(ZL8_RTT_READ_BUFFER_T, 32780);
+
+#pragma pack(pop)
