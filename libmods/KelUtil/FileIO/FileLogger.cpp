@@ -34,7 +34,6 @@ namespace {
 
 const int kMessageSize = 2048;  // message and whole line, with the terminator
 const int kConfLineSize = 255;  // 254 characters per configuration read
-bool everCreated = false;       // a logger has existed in this run
 
 std::vector<std::string>& secrets()
 {
@@ -98,12 +97,21 @@ int pathKind(const char* path, off_t* size = nullptr)
 DebugFileLogger* DebugFileLogger::getInstance(bool nolog)
 {
     if (instance == nullptr) {
-        if (nolog && !everCreated) {
+        if (nolog) {
             // A nolog run logs nothing at all.
             _logLevel = NOLOG;
         }
-        everCreated = true;
         instance = new DebugFileLogger(nolog);
+    }
+    return instance;
+}
+
+DebugFileLogger* DebugFileLogger::lateInstance()
+{
+    // A line logged after destroyInstance (from an exit handler): a logger
+    // that reads no configuration and rotates nothing, at the current level.
+    if (instance == nullptr) {
+        instance = new DebugFileLogger(true);
     }
     return instance;
 }
@@ -456,7 +464,7 @@ int DEBUG_LOG(int logType, const char* format, ...)
     std::vsnprintf(message, sizeof message, format, ap);
     va_end(ap);
 
-    DebugFileLogger* logger = DebugFileLogger::getInstance(_logLevel != NOLOG);
+    DebugFileLogger* logger = DebugFileLogger::lateInstance();
 
     struct timeval tv;
     ::gettimeofday(&tv, nullptr);
@@ -496,7 +504,7 @@ int DEBUG_LOG_HEXDUMP(int logType, const void* data, int dataLength)
         return 0;
     }
     if (data != nullptr && dataLength > 0) {
-        DebugFileLogger* logger = DebugFileLogger::getInstance(_logLevel != NOLOG);
+        DebugFileLogger* logger = DebugFileLogger::lateInstance();
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
         char line[80];
         size_t used = 0;

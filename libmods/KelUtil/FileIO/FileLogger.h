@@ -37,11 +37,14 @@ extern int _logTotalMemUsed;          // stored from the configuration; unused
 class DebugFileLogger {
 public:
     // The logger, created on the first call with the given nolog flag (a
-    // nolog logger reads no configuration, rotates nothing and opens no
-    // file); later calls ignore the flag.
+    // nolog logger sets the level to NOLOG, reads no configuration, rotates
+    // nothing and opens no file); later calls ignore the flag.
     static DebugFileLogger* getInstance(bool nolog);
     // Flushes and closes the log and frees the logger, if there is one.
     static void destroyInstance();
+    // The logger, or, when a line comes after destroyInstance, a new one
+    // that reads no configuration and rotates nothing.
+    static DebugFileLogger* lateInstance();
     // True while a logger exists.
     static bool hasInstance() { return instance != nullptr; }
 
