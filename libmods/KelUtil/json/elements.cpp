@@ -135,7 +135,16 @@ Object::iterator Object::Insert(const Member& member, iterator itWhere)
             return it;
         }
     }
-    return m_Members.insert(member, itWhere);
+    if (itWhere != End())
+        return m_Members.insert(member, itWhere);
+    // Appending links the copy directly: the list's own insert searches the
+    // whole list by value afterwards, which makes building a document quadratic.
+    m_Members.push_back(member);
+    if (member.name != kLegacyMessage)
+        return Find(member.name);
+    iterator it = Begin();
+    it += static_cast<int>(Size() - 1);
+    return it;
 }
 
 UnknownElement& Object::operator[](const std::string& name)
@@ -209,7 +218,12 @@ Array::iterator Array::Insert(const UnknownElement& element)
 
 Array::iterator Array::Insert(const UnknownElement& element, iterator itWhere)
 {
-    return m_Elements.insert(element, itWhere);
+    if (itWhere != End())
+        return m_Elements.insert(element, itWhere);
+    // Appending (the way every table row is added) links the copy directly and
+    // answers End(): the list's own insert would search the whole array by value.
+    m_Elements.push_back(element);
+    return End();
 }
 
 unsigned int Array::Size() const

@@ -145,6 +145,8 @@ public:
     iterator Begin() const;
     iterator End() const;
 
+    // Adds a copy after the position; at End() it appends and answers End(),
+    // otherwise it answers the first element equal to the copy.
     iterator Insert(const UnknownElement& element);
     iterator Insert(const UnknownElement& element, iterator itWhere);
 
