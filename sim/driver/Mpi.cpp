@@ -70,15 +70,15 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
   }
 
   switch (r.function) {
-    case MPI_FUNCTION_MGMT_PASSTHROUGH:
+    case MPI3_FUNCTION_MGMT_PASSTHROUGH:
       return mpiManagementPassthrough(state, ctrl, r);
-    case MPI_FUNCTION_IOC_FACTS:
+    case MPI3_FUNCTION_IOC_FACTS:
       return mpiIocFacts(state, ctrl, r);
-    case MPI_FUNCTION_CONFIG:
+    case MPI3_FUNCTION_CONFIG:
       return mpiConfig(state, ctrl, r);
     default:
       simTrace("driver: MPI function 0x%02X not supported on controller %u", r.function, instance);
-      writeStatusReply(r, MPI_IOCSTATUS_INVALID_FUNCTION, 0);
+      writeStatusReply(r, MPI3_IOCSTATUS_INVALID_FUNCTION, 0);
       return DRV_STATUS_SUCCESS;
   }
 }
@@ -88,13 +88,13 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   // Entries: 0 command frame, 1 response frame, 2 reply, 2 + k packet buffer k.
   if (r.entries.size() < 3 || r.entries[0].type != DRV_BUF_FW_FRAME || r.entries[1].type != DRV_BUF_FW_RESPONSE ||
       r.entries[2].type != DRV_BUF_MPI_REPLY) {
-    writeStatusReply(r, MPI_IOCSTATUS_INVALID_SGL, 0);
+    writeStatusReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0);
     return DRV_STATUS_SUCCESS;
   }
   const MpiBuffer& frame = r.entries[0];
   MpiBuffer& resp = r.entries[1];
   if (!frame.data || frame.length < 68 || !resp.data || resp.length < 28) {
-    writeStatusReply(r, MPI_IOCSTATUS_INVALID_FIELD, 0);
+    writeStatusReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0);
     return DRV_STATUS_SUCCESS;
   }
   uint32_t opcode;
@@ -114,7 +114,7 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   }
   FwCommand cmd(opcode, mbox, state, ctrl, r.instance, std::move(bufs));
 
-  uint16_t iocStatus = MPI_IOCSTATUS_SUCCESS;
+  uint16_t iocStatus = MPI3_IOCSTATUS_SUCCESS;
   uint32_t logInfo = 0;
   FaultAction fa;
   if (takeFault(state, FaultPoint::Opcode, r.instance, opcode, mbox, -1, &fa)) {

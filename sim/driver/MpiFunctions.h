@@ -5,27 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "libmods/ZorLibAdapter/records/Mpi3.h"
 #include "sim/core/SimJson.h"
 
 namespace qvsim {
-
-// MPI function numbers (request byte 3).
-enum : uint8_t {
-  MPI_FUNCTION_IOC_FACTS = 0x01,
-  MPI_FUNCTION_MGMT_PASSTHROUGH = 0x0A,
-  MPI_FUNCTION_CONFIG = 0x10,
-};
-
-// IOC statuses the simulator answers.
-enum : uint16_t {
-  MPI_IOCSTATUS_SUCCESS = 0x0000,
-  MPI_IOCSTATUS_INVALID_FUNCTION = 0x0001,
-  MPI_IOCSTATUS_INVALID_SGL = 0x0003,
-  MPI_IOCSTATUS_INVALID_FIELD = 0x0004,
-  MPI_IOCSTATUS_CONFIG_INVALID_ACTION = 0x0020,
-  MPI_IOCSTATUS_CONFIG_INVALID_TYPE = 0x0021,
-  MPI_IOCSTATUS_CONFIG_INVALID_PAGE = 0x0022,
-};
 
 struct MpiBuffer {
   uint8_t type;       // DRV_BUF_TYPE
