@@ -72,3 +72,47 @@ TEST(RecordFields, MpiHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordFields, TwoBitCapabilitiesCarryValuesNotFlags) {
+  U8 raw[336] = {};
+  const U32 word = (3u << 14) | (2u << 16);  // supportLKM 3, supportEKM 2
+  std::memcpy(raw + 124, &word, sizeof(word));
+  auto info = fromBytes<ZR8_CTRL_STATIC_INFO>(raw, sizeof(raw));
+  EXPECT_EQ(info.adapterOperations.supportLKM(), 3u);
+  EXPECT_EQ(info.adapterOperations.supportEKM(), 2u);
+  EXPECT_EQ(info.adapterOperations.supportLKMToEKM(), 0u);
+}
+
+TEST(RecordFields, ExtendedStatusOverlays) {
+  ZL8_DCMD_STAT st{};
+  st.fwExtStatus[0] = 0x000B0035u;  // SCSI command failed, reason 11
+  st.fwExtStatus[1] = 0x00230000u;
+  ZR8_DCMD_STAT_EXT_DATA ext;
+  std::memcpy(&ext, st.fwExtStatus, sizeof(ext));
+  EXPECT_EQ(ext.cmdExtStatus, ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED);
+  EXPECT_EQ(ext.okWithInfo.reasonCode, ZR8_INFO_RC_SCSI_CMD_FAILED_NON_RECOVERABLE);
+  EXPECT_EQ(ext.invalidParameter.raw, 0x23u);
+  EXPECT_EQ(ext.invalidParameter.unit(), 1u);
+  EXPECT_EQ(ext.invalidParameter.location(), 0x11u);
+}
+
+TEST(RecordFields, ArrayOfRecordsWalkedWithTheAnswersStride) {
+  // Two path records placed 20 bytes apart (wider than the 16-byte record).
+  U8 buf[8 + 2 * 20] = {};
+  ZR8_ARRAY_HEADER h{};
+  h.info.setType(ZR8_API_HEADER_TYPE_ARRAY);
+  h.availableNumberOfElements = h.numberOfArrayElements = 2;
+  h.sizeOfEachElementInBytes = 20;
+  std::memcpy(buf, &h, sizeof(h));
+  const U64 uid = 0x5000C50012345678ULL;
+  std::memcpy(buf + 8 + 20, &uid, sizeof(uid));
+  ZrArrayView v(buf, sizeof(buf));
+  ZR8_PD_PATH_INFO p;
+  ASSERT_TRUE(v.read(1, p));
+  EXPECT_EQ(p.uid, uid);
+  EXPECT_FALSE(v.read(2, p));
+}
+
+}  // namespace

@@ -1274,6 +1274,8 @@ ZR_CHECK_OFFSET(ZR8_CTRL_PROPERTIES, EIDRetentionInSec.pcieTransport, 135);
 ZR_CHECK_OFFSET(ZR8_CTRL_PROPERTIES, EIDRetentionInSec.reserved, 136);
 ZR_CHECK_OFFSET(ZR8_CTRL_PROPERTIES, EIDRetentionInSec, 134);
 ZR_CHECK_OFFSET(ZR8_CTRL_PROPERTIES, enableSpinDownConfiguredAtShutdown, 142);
+static_assert(sizeof(ZR8_CTRL_PROPERTIES::OnOffProperties) == 12, "size of ZR8_CTRL_PROPERTIES.OnOffProperties");
+static_assert(sizeof(ZR8_CTRL_PROPERTIES::pdDegradedMedia) == 1, "size of ZR8_CTRL_PROPERTIES.pdDegradedMedia");
 
 // ZR8_PR_PROPERTIES (40 bytes)
 struct ZR8_PR_PROPERTIES {
@@ -1697,6 +1699,7 @@ ZR_CHECK_OFFSET(ZR8_HW_DEBUG_PORT_INFO, hwDebugPort.flags.raw, 12);
 ZR_CHECK_OFFSET(ZR8_HW_DEBUG_PORT_INFO, hwDebugPort.flags, 12);
 ZR_CHECK_OFFSET(ZR8_HW_DEBUG_PORT_INFO, hwDebugPort.w, 12);
 ZR_CHECK_OFFSET(ZR8_HW_DEBUG_PORT_INFO, hwDebugPort, 12);
+static_assert(sizeof(ZR8_HW_DEBUG_PORT_INFO::hwDebugPort) == 4, "size of ZR8_HW_DEBUG_PORT_INFO.hwDebugPort");
 
 // ZR8_AUTOCFG_PROPERTIES (24 bytes)
 struct ZR8_AUTOCFG_PROPERTIES {

@@ -273,6 +273,7 @@ ZR_CHECK_OFFSET(ZR8_PD_STATIC_INFO, extendedInfo.nvme.reserved, 42);
 ZR_CHECK_OFFSET(ZR8_PD_STATIC_INFO, extendedInfo.nvme, 32);
 ZR_CHECK_OFFSET(ZR8_PD_STATIC_INFO, extendedInfo, 32);
 ZR_CHECK_OFFSET(ZR8_PD_STATIC_INFO, rawSize, 48);
+static_assert(sizeof(ZR8_PD_STATIC_INFO::extendedInfo) == 16, "size of ZR8_PD_STATIC_INFO.extendedInfo");
 
 // ZR8_PD_DYNAMIC_INFO (64 bytes)
 struct ZR8_PD_DYNAMIC_INFO {
@@ -788,6 +789,8 @@ ZR_CHECK_OFFSET(ZR8_PD_DDF_TYPE, ddf.nonDisk.reserved, 12);
 ZR_CHECK_OFFSET(ZR8_PD_DDF_TYPE, ddf.nonDisk, 12);
 ZR_CHECK_OFFSET(ZR8_PD_DDF_TYPE, ddf.type, 12);
 ZR_CHECK_OFFSET(ZR8_PD_DDF_TYPE, ddf, 12);
+static_assert(sizeof(ZR8_PD_DDF_TYPE::ddf.disk.info) == 2, "size of ZR8_PD_DDF_TYPE.ddf.disk.info");
+static_assert(sizeof(ZR8_PD_DDF_TYPE::ddf) == 4, "size of ZR8_PD_DDF_TYPE.ddf");
 
 // ZR8_PD_NVME_RECONFIGURE_INFO (32 bytes)
 struct ZR8_PD_NVME_RECONFIGURE_INFO {
@@ -907,6 +910,9 @@ ZR_CHECK_OFFSET(ZR8_SECURE_ERASE_INFO, pad0, 17);
 ZR_CHECK_OFFSET(ZR8_SECURE_ERASE_INFO, sanitizeErase.raw, 18);
 ZR_CHECK_OFFSET(ZR8_SECURE_ERASE_INFO, sanitizeErase, 18);
 ZR_CHECK_OFFSET(ZR8_SECURE_ERASE_INFO, pad, 20);
+static_assert(sizeof(ZR8_SECURE_ERASE_INFO::first) == 1, "size of ZR8_SECURE_ERASE_INFO.first");
+static_assert(sizeof(ZR8_SECURE_ERASE_INFO::second) == 1, "size of ZR8_SECURE_ERASE_INFO.second");
+static_assert(sizeof(ZR8_SECURE_ERASE_INFO::ldErase) == 1, "size of ZR8_SECURE_ERASE_INFO.ldErase");
 
 // ZR8_SECURE_ERASE_INFO_ARRAY (32 bytes)
 struct ZR8_SECURE_ERASE_INFO_ARRAY {
