@@ -64,6 +64,13 @@ TEST(JsonDocument, LegacyMessageMembersAccumulateInOrder)
     EXPECT_EQ(kindOf(it->element), "first");
     ++it;
     EXPECT_EQ(kindOf(it->element), "second");
+
+    // A message member still holding Null is not mistaken for the new one.
+    Object p;
+    p["Legacy Message"];
+    p["Legacy Message"] = String("set");
+    ASSERT_EQ(p.Size(), 2u);
+    EXPECT_EQ(kindOf(p.Begin()->element), "<Null>");
 }
 
 TEST(JsonDocument, DuplicateInsertIsRefusedWithItsMessage)
