@@ -1175,6 +1175,9 @@ ZR_CHECK_OFFSET(ZL8_TOPOLOGY_VIRTUAL_DEVICE_T, WWID, 24);
 
 // ---------------------------------------------------------------- further library records
 
+// Unlike the firmware's ZR8_GENERIC_DATA, the library's ZL8_GENERIC_DATA_T
+// counts the 8 header bytes in header.availableSizeInBytes.
+
 enum ZL8_HOST_DIAG_BUFFER_TRIGGER_TYPES : U8 {
   ZL8_HDB_TRIGGER_TYPE_RESERVED = 0,
   ZL8_HDB_TRIGGER_TYPE_FAULT = 1,
