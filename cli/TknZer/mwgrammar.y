@@ -1,0 +1,3120 @@
+/* Command grammar of quorvex2.
+ *
+ * One normalised command string is parsed into one CmdObject: the verb
+ * token, the processor id, the attributes as (token number, text) pairs in
+ * the order the actions add them, the writer type and the page size. The
+ * scanner answers the token numbers of TokenNumbers.h; every token carries
+ * its text as semantic value. Actions are built from the helpers declared in
+ * Grammar.h; a helper that finds a bad value answers its message and the
+ * action fails the parse with it.
+ *
+ * Verb and processor id are not attributes, so most rules set them in their
+ * final action; rules whose attributes must come before those of the words
+ * that follow add them in a small leading nonterminal or a mid-rule action.
+ */
+
+%define api.prefix {mw}
+%define api.pure full
+%define api.token.prefix {GT_}
+%define api.value.type {char*}
+%define parse.error custom
+%param {void* scanner}
+
+/* Conflicts, all resolved by shifting, each on purpose:
+ *  - "page", "j" and "nolog" as the whole command are the help command, not
+ *    an empty command followed by a global option;
+ *  - the system commands' own help rules (show all help, verify help, ...)
+ *    and the longer help words (/cx/ex, set mfg, securitykey keyid, ...) win
+ *    over a sequence of shorter help words.
+ * A new conflict changes this count and breaks the build. */
+%expect 15
+
+%code requires {
+#include "cli/TknZer/TokenNumbers.h"
+}
+
+%code {
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/TknZer/Grammar.h"
+#include "cli/TknZer/Scanner.h"
+
+int mwlex(MWSTYPE* value, void* scanner);
+
+// The state and value stacks hold 2,000 entries and never grow.
+#define YYINITDEPTH 2000
+#define YYMAXDEPTH 2000
+
+// Fails the parse with the message a check answered (null: value fine).
+#define QV_CHECK(expr)                         \
+    do {                                       \
+        const char* qvMsg_ = (expr);           \
+        if (qvMsg_) {                          \
+            mwerror(scanner, qvMsg_);          \
+            YYERROR;                           \
+        }                                      \
+    } while (0)
+// A word the scanner knows but this tool refuses.
+#define QV_REFUSE()                            \
+    do {                                       \
+        mwerror(scanner, QV_E_OPTION);         \
+        YYERROR;                               \
+    } while (0)
+#define QV_LIT(s) const_cast<char*>(s)
+#define AE(key) qvAttr((key), "")
+#define VP(verb, cpid) \
+    do {               \
+        qvVerb(verb);  \
+        qvCpid(cpid);  \
+    } while (0)
+}
+
+/* Token numbers, in increasing order so that the expected tokens of a
+ * syntax-error message come out in token-number order. */
+%token YYerror 908
+%token YYUNDEF 909
+%token TOKEN_APPVERSION 1
+%token TOKEN_OBJ_ENCL_ALL 2
+%token TOKEN_CPID_HELP 3
+%token TOKEN_CPID_ADD_VD 4
+%token TOKEN_CPID_SHOW_DG 5
+%token TOKEN_CPID_DEL_VD 6
+%token TOKEN_CPID_SHOW_FREESPACE 7
+%token TOKEN_CPID_CTRL_RESUME 8
+%token TOKEN_CPID_CTRL_EVNT_INFO 9
+%token TOKEN_CPID_CTRL_STOP 10
+%token TOKEN_CPID_CTRL_SUSPEND 11
+%token TOKEN_CPID_CTRL_START 12
+%token TOKEN_CPID_CREATE_VD 13
+%token TOKEN_CPID_CTRL_INFO 14
+%token TOKEN_CPID_SYSTEM_SHOW 15
+%token TOKEN_CPID_SHOW_DRIVE_INFO 16
+%token TOKEN_CPID_ADD_HSP_DRIVE 17
+%token TOKEN_CPID_DELETE_HSP_DRIVE 18
+%token TOKEN_CPID_SHOW_DRV_OPER_STAT 19
+%token TOKEN_CPID_START_DRV_OPERATION 20
+%token TOKEN_CPID_STOP_DRV_OPERATION 21
+%token TOKEN_CPID_PAUSE_DRV_OPERATION 22
+%token TOKEN_CPID_RESUME_DRV_OPERATION 23
+%token TOKEN_CPID_SHOW_ENCL_INFO 24
+%token TOKEN_CPID_SHOW_VD_INFO 25
+%token TOKEN_CPID_SET_CTRL_PROPS 26
+%token TOKEN_CPID_CTRL_STATE 27
+%token TOKEN_CPID_CTRL_EPACKINFO 28
+%token TOKEN_CPID_CTRL_EXPINFO 29
+%token TOKEN_CPID_FOREIGN 30
+%token TOKEN_CPID_SET_DRV_STATE 31
+%token TOKEN_CPID_REPLACE_MISSING_DRV 32
+%token TOKEN_CPID_SET_VD_PROPERTY 33
+%token TOKEN_CPID_SET_DG_PROPERTY 34
+%token TOKEN_CPID_START_VD_OPERATION 35
+%token TOKEN_CPID_STOP_VD_OPERATION 36
+%token TOKEN_CPID_SUSPEND_VD_OPERATION 37
+%token TOKEN_CPID_RESUME_VD_OPERATION 38
+%token TOKEN_CPID_CTRL_TRMLOG 39
+%token TOKEN_CPID_CTRL_DQLOG 40
+%token TOKEN_CPID_CTRL_SCRTY 41
+%token TOKEN_CPID_VD_EXPANSION 42
+%token TOKEN_CPID_PD_FW_DOWNLOAD 43
+%token TOKEN_PRESERVED_CACHE 44
+%token TOKEN_CPID_PRESERVED_CACHE 45
+%token TOKEN_CPID_CTRL_SWALL 46
+%token TOKEN_CPID_FLUSH_CACHE 47
+%token TOKEN_CPID_CTRL_FLASHERASE 48
+%token TOKEN_CPID_CTRL_RESTART 49
+%token TOKEN_CPID_CTRL_RESET_PHY_ERROR 50
+%token TOKEN_CPID_CTRL_DS 51
+%token TOKEN_CPID_CTRL_START_DIAG 52
+%token TOKEN_CPID_FACTORY_SET_PCILINKSPPED 53
+%token TOKEN_CPID_BBMT 54
+%token TOKEN_CPID_NVRAM 55
+%token TOKEN_CPID_GG_FLASH 56
+%token TOKEN_CPID_GET_IMAGE 57
+%token TOKEN_CPID_CTRL_FWFLASH 58
+%token TOKEN_CPID_SET_IMAGE 59
+%token TOKEN_CPID_CTRL_TEST 60
+%token TOKEN_CPID_CTRL_PHYINFO 62
+%token TOKEN_CPID_CTRL_LANEINFO 63
+%token TOKEN_CPID_APP_VERSION 64
+%token TOKEN_CPID_SNAPDUMP 65
+%token TOKEN_CPID_SYSTEM_GET 66
+%token TOKEN_CPID_CTRL_COMPARE 67
+%token TOKEN_CPID_SPDM_SECURITY 68
+%token TOKEN_CPID_CTRL_EPACK_SET 69
+%token TOKEN_CPID_CTRL_GET_STATUS 70
+%token TOKEN_CPID_FACTORY_DEFAULTS 71
+%token TOKEN_CPID_CTRL_CC_PROP 72
+%token TOKEN_CPID_CTRL_PR_PROP 73
+%token TOKEN_CPID_CTRL_PERSONALITY 74
+%token TOKEN_CPID_CTRL_AUTOCFG 75
+%token TOKEN_CPID_EXPAND_DG 76
+%token TOKEN_CPID_DRIVE_RECOVERY 77
+%token TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION 78
+%token TOKEN_CPID_CTRL_ALILOG 79
+%token TOKEN_CPID_DPM 80
+%token TOKEN_CPID_CTRL_FUNC 81
+%token TOKEN_CPID_DRV_SPINUP 82
+%token TOKEN_CPID_DIAG_BUFF 83
+%token TOKEN_CPID_SET_ENCL_INFO 84
+%token TOKEN_CPID_DRIVE_RECONFIG 85
+%token TOKEN_CPID_GET_TERMLOG 86
+%token TOKEN_CPID_FACTORY_REPURPOSE 87
+%token TOKEN_ADAPTER 88
+%token TOKEN_ALL_ADAPTER 89
+%token TOKEN_LDNUMBER 90
+%token TOKEN_PDNUMBER 91
+%token TOKEN_CLIVERSION 92
+%token TOKEN_SPINDREL 93
+%token TOKEN_SECUREERASE 94
+%token TOKEN_SHOW 95
+%token TOKEN_ADD 96
+%token TOKEN_DEL 97
+%token TOKEN_HELP 98
+%token TOKEN_HELP_MWCLI 99
+%token TOKEN_SUSPEND 100
+%token TOKEN_SPQN 101
+%token TOKEN_FLASHERASE 102
+%token TOKEN_PCI_SET_LINKSPEED 103
+%token TOKEN_START 104
+%token TOKEN_STOP 105
+%token TOKEN_SET 106
+%token TOKEN_GET 107
+%token TOKEN_RESUME 108
+%token TOKEN_DELETE 109
+%token TOKEN_COMPARE 110
+%token TOKEN_DOWNLOAD 111
+%token TOKEN_UNLOCK 112
+%token TOKEN_HELP_SHT 113
+%token TOKEN_APPLY 114
+%token TOKEN_INSERT 115
+%token TOKEN_RESTART 116
+%token TOKEN_RESET 117
+%token TOKEN_IMPORT 118
+%token TOKEN_Q_MARK 119
+%token TOKEN_ERASE 120
+%token TOKEN_OFFSET 121
+%token TOKEN_NUMBYTES 122
+%token TOKEN_STOPONERROR 123
+%token TOKEN_BYPASSERROR 124
+%token TOKEN_ENBL_JBOD 125
+%token TOKEN_CONSISTENCY 126
+%token TOKEN_CONSISTENT 127
+%token TOKEN_INCONSISTENT 128
+%token TOKEN_SECURE 129
+%token TOKEN_OLDPASSPHRASE 130
+%token TOKEN_DONTEXPANDARRAY 131
+%token TOKEN_LEGACY 132
+%token TOKEN_BGIRATE 133
+%token TOKEN_SPINUPDRVCNT 134
+%token TOKEN_SPINUPDELAY 135
+%token TOKEN_COERCIONMODE 136
+%token TOKEN_DISKWRITECACHEENABLE 137
+%token TOKEN_PREDFAILPOLLINT 138
+%token TOKEN_CLUSTERENABLE 139
+%token TOKEN_CACHEFLUSH 140
+%token TOKEN_BATWARNDISABLE 141
+%token TOKEN_ECCBUCKETSIZE 142
+%token TOKEN_ECCBUCKETLEAKRATE 143
+%token TOKEN_ECCBUCKETCOUNT 144
+%token TOKEN_ABORTCCONERROR 145
+%token TOKEN_AUTODTBACKPLANEDISABLE 146
+%token TOKEN_NCQDSPLY 147
+%token TOKEN_NCQENBL 148
+%token TOKEN_NCQDSBL 149
+%token TOKEN_DISABLEONLINECTRLRESET 150
+%token TOKEN_ALLOWBOOTWITHPRESERVEDCACHE 151
+%token TOKEN_ADPALARMENBL 152
+%token TOKEN_ADPALARMDSBL 153
+%token TOKEN_ADPALARMSILENCE 154
+%token TOKEN_ADPALARMDSPLY 155
+%token TOKEN_AUTOENHANCEDIMPORTENBL 156
+%token TOKEN_AUTOENHANCEDIMPORTDSBL 157
+%token TOKEN_AUTOENHANCEDIMPORTDSPLY 158
+%token TOKEN_RSTRHOTSPAREONINSERT 159
+%token TOKEN_ADPSTGREAD 160
+%token TOKEN_ADPSTGWRITE 161
+%token TOKEN_SSD_SMART_CPYBKENABLE 162
+%token TOKEN_ENBLSPINDNUNCFGDRV 163
+%token TOKEN_MAINT_PD_FAIL_HIST_ENBL 164
+%token TOKEN_PRCORRECTUNCFGDAREAS 165
+%token TOKEN_DSBLSPINDNHOTSPARE 166
+%token TOKEN_SPINDOWNTIME 167
+%token TOKEN_DEDICATED 168
+%token TOKEN_ENCL_AFFINITY 169
+%token TOKEN_ARRAY 170
+%token TOKEN_CLEAR 171
+%token TOKEN_GETSINCEREBOOT 172
+%token TOKEN_GETSINCESHUTDOWN 173
+%token TOKEN_GETEVENTLOGINFO 174
+%token TOKEN_GETEVENTS 175
+%token TOKEN_INCLUDEDELETED 176
+%token TOKEN_GETLATEST 177
+%token TOKEN_GETCCINCON 178
+%token TOKEN_BBUON 179
+%token TOKEN_BBUOFF 180
+%token TOKEN_BBUOFF_TEMP 181
+%token TOKEN_BBUGET 182
+%token TOKEN_EVENT_WARNING 183
+%token TOKEN_EVENT_CRITICAL 184
+%token TOKEN_EVENT_FATAL 185
+%token TOKEN_EXPOSE_ENCL_DEV_ENBL 186
+%token TOKEN_PRENABLEAUTO 187
+%token TOKEN_PRENABLEMANUAL 188
+%token TOKEN_CACHE 189
+%token TOKEN_PRINFO 190
+%token TOKEN_PRSETDELAY 191
+%token TOKEN_MAXCONCURRENT_PD 192
+%token TOKEN_IMMEDIATE 193
+%token TOKEN_SCAN 194
+%token TOKEN_PREVIEW 195
+%token TOKEN_PHYSDRV 196
+%token TOKEN_ROWNUM 197
+%token TOKEN_NOVERCHK 198
+%token TOKEN_NOSIGCHK 199
+%token TOKEN_ENABLE 200
+%token TOKEN_DISABLE 201
+%token TOKEN_SHOWPROG 202
+%token TOKEN_PROGDSPLY 203
+%token TOKEN_DISPLAY 204
+%token TOKEN_STARTOFFSET 205
+%token TOKEN_ENDOFFSET 206
+%token TOKEN_RMV 207
+%token TOKEN_FILE 208
+%token TOKEN_TIME 209
+%token TOKEN_GETSETTING 210
+%token TOKEN_PHY 211
+%token TOKEN_LANE 212
+%token TOKEN_UNDO 213
+%token TOKEN_PERCENT 214
+%token TOKEN_SNAPSHOT_TARGETID 215
+%token TOKEN_TAKE_SNAPSHOT 216
+%token TOKEN_DELETE_SNAPSHOT 217
+%token TOKEN_SNAPSHOT_NAME 218
+%token TOKEN_SNAPSHOT_TIME 219
+%token TOKEN_VIEW_NAME 220
+%token TOKEN_CREATE_VIEW 221
+%token TOKEN_DELETE_VIEW 222
+%token TOKEN_SNAPSHOT_INFO 223
+%token TOKEN_CLEAN_SNAPSHOT 224
+%token TOKEN_ROLLBACK 225
+%token TOKEN_AUTO_SNAPSHOT 226
+%token TOKEN_AUTO_DELETE_OLDEST_SNAPSHOT 227
+%token TOKEN_SNAPSHOT_SETPROP 228
+%token TOKEN_ALL 229
+%token TOKEN_VIEW_TIME 230
+%token TOKEN_YES 231
+%token TOKEN_VIEW_TARGETID 232
+%token TOKEN_DEFAULT_VIEW_SPACE 233
+%token TOKEN_AUTO_SNAPSHOT_SPACE 234
+%token TOKEN_DEFAULT_SNAPSHOT_SPACE 235
+%token TOKEN_VIEW_INFO 236
+%token TOKEN_ENBLAUTOSELECTBOOTLD 237
+%token TOKEN_DSBLAUTOSELECTBOOTLD 238
+%token TOKEN_KEY 240
+%token TOKEN_GETBBUSTATUS 244
+%token TOKEN_GETBBUCAPACITYINFO 245
+%token TOKEN_GETBBUDESIGNINFO 246
+%token TOKEN_BBULEARN 247
+%token TOKEN_GETBBUPROPERTIES 248
+%token TOKEN_SETBBUPROPERTIES 249
+%token TOKEN_BBUMFGSLEEP 250
+%token TOKEN_BBUMFGSEAL 251
+%token TOKEN_AUTO 253
+%token TOKEN_ENCL 254
+%token TOKEN_PAGE 255
+%token TOKEN_ESM 256
+%token TOKEN_USE_DISK_ACTIVITY_FOR_LOCATE 257
+%token TOKEN_MUXNUM 258
+%token TOKEN_MUX_ALL 259
+%token TOKEN_MODESEQ 260
+%token TOKEN_MODECONC 261
+%token TOKEN_START_TIME 262
+%token TOKEN_EXCLUDE_LD 263
+%token TOKEN_SATA_BRIDGE 264
+%token TOKEN_PAGETYPE 265
+%token TOKEN_ALPHANUM_CONSTANT 266
+%token TOKEN_SILENT 267
+%token TOKEN_SET_LOG_LEVEL 268
+%token TOKEN_SET_LOG_FILE_NAME 269
+%token TOKEN_APP_LOG_FILE_NAME 270
+%token TOKEN_NOLOG 271
+%token TOKEN_NEWLOGFILE 272
+%token TOKEN_APPENDLOGFILE 273
+%token TOKEN_NUMBER 274
+%token TOKEN_CHANNEL_TARGET_LIST 275
+%token TOKEN_DEC_NUMBER 276
+%token TOKEN_SZ_MB 277
+%token TOKEN_SZ_GB 278
+%token TOKEN_SZ_TB 279
+%token TOKEN_SZ_MIB 280
+%token TOKEN_SZ_GIB 281
+%token TOKEN_SZ_TIB 282
+%token TOKEN_SATAONLY 283
+%token TOKEN_SPAN_COUNT 284
+%token TOKEN_HSP_COUNT 285
+%token TOKEN_HSP_TYPE 286
+%token TOKEN_PERCENTAGE 287
+%token TOKEN_ACCESS 288
+%token TOKEN_DSKCACHE 289
+%token TOKEN_NAME 290
+%token TOKEN_WB 291
+%token TOKEN_WT 292
+%token TOKEN_RA 293
+%token TOKEN_RAA 294
+%token TOKEN_RAN 295
+%token TOKEN_USEEKMS 296
+%token TOKEN_SECUREALLPDS 297
+%token TOKEN_SECURITYKEYPERPD 298
+%token TOKEN_AFTERVD 299
+%token TOKEN_ACCESS_RW 300
+%token TOKEN_ACCESS_RO 301
+%token TOKEN_ACCESS_BLK 302
+%token TOKEN_HIDE 303
+%token TOKEN_DSKCACHE_EN 304
+%token TOKEN_DSKCACHE_DIS 305
+%token TOKEN_CACHE_CACHED 306
+%token TOKEN_CACHE_DIRECT 307
+%token TOKEN_FULL 308
+%token TOKEN_FORCE 309
+%token TOKEN_CPYBKENABLE 310
+%token TOKEN_SMART_CPYBKENABLE 311
+%token TOKEN_FDE 312
+%token TOKEN_CTRLBASED 313
+%token TOKEN_KEYID 314
+%token TOKEN_OLDSECURITYKEY 315
+%token TOKEN_PASSPHRASE 316
+%token TOKEN_SECURITYKEY 317
+%token TOKEN_INIT 318
+%token TOKEN_NOINIT 319
+%token TOKEN_HOTSPARE 320
+%token TOKEN_RAID 321
+%token TOKEN_SIZE 322
+%token TOKEN_TERMLOG 323
+%token TOKEN_OFFTHISBOOT 324
+%token TOKEN_CONTENTS 325
+%token TOKEN_STRPSZ 326
+%token TOKEN_OFFLINE 327
+%token TOKEN_ENCDEVID 328
+%token TOKEN_MODE 329
+%token TOKEN_ENCDEVID_LIST 330
+%token TOKEN_GET_RESULTS 331
+%token TOKEN_INTERVAL 332
+%token TOKEN_FORMAT 333
+%token TOKEN_CSV 334
+%token TOKEN_DATASRC 335
+%token TOKEN_MAX 336
+%token TOKEN_DONOTCACHE 337
+%token TOKEN_DEFAULT 338
+%token TOKEN_DEFAULTLDPSPOLICY 339
+%token TOKEN_DISABLELDPS 340
+%token TOKEN_PSPOLICY 341
+%token TOKEN_SPINUPENCDRVCNT 342
+%token TOKEN_SPINUPENCDELAY 343
+%token TOKEN_DISABLELDPSINTERVAL 344
+%token TOKEN_DISABLELDPSTIME 345
+%token TOKEN_NONE 346
+%token TOKEN_CAPTURE_MODE 347
+%token TOKEN_FILTER 348
+%token TOKEN_GROUP 349
+%token TOKEN_NUM_EVENTS 350
+%token TOKEN_CONTINUOUS 351
+%token TOKEN_NORMAL 352
+%token TOKEN_THOROUGH 353
+%token TOKEN_SIMPLE 354
+%token TOKEN_STANDARD 355
+%token TOKEN_THREE_PASS 356
+%token TOKEN_ERASEPATTERN 357
+%token TOKEN_DELETEVD 358
+%token TOKEN_CTRL 359
+%token TOKEN_CLI 360
+%token TOKEN_DRIVER 361
+%token TOKEN_UEFI 362
+%token TOKEN_PD 363
+%token TOKEN_ENBL_E_GHSP 364
+%token TOKEN_ENBL_E_UG 365
+%token TOKEN_ENBL_E_SMARTER 366
+%token TOKEN_PREVENTPIIMPORT 367
+%token TOKEN_ENBLPI 368
+%token TOKEN_DSBLPI 369
+%token TOKEN_FORCEACTIVATE 370
+%token TOKEN_MAXFLUSHLINES 371
+%token TOKEN_NUMIOSTOORDER 372
+%token TOKEN_DEVICETYPE 373
+%token TOKEN_BUS 374
+%token TOKEN_SLAVEADDR 375
+%token TOKEN_FORCED_WB 376
+%token TOKEN_ASSIGN 377
+%token TOKEN_REMOVE 378
+%token TOKEN_MAXPDLATENCYMS 379
+%token TOKEN_SUPPORTSSDPATROLREAD 380
+%token TOKEN_PR_SSD_ENABLE 381
+%token TOKEN_PR_SSD_DISABLE 382
+%token TOKEN_UNSET 383
+%token TOKEN_FORCESGPIO 384
+%token TOKEN_GETBBUMODES 385
+%token TOKEN_SCHEDULELEARN 386
+%token TOKEN_STARTTIME 387
+%token TOKEN_PORT_LIST 388
+%token TOKEN_FWTYPE 389
+%token TOKEN_COLON 390
+%token TOKEN_REBUILDRATE 391
+%token TOKEN_PATROLREADRATE 392
+%token TOKEN_ADDVD 393
+%token TOKEN_REMVD 394
+%token TOKEN_VDLIST 395
+%token TOKEN_ADDCDEV 396
+%token TOKEN_REMCDEV 397
+%token TOKEN_CDEVLIST 398
+%token TOKEN_CONFIGURED 399
+%token TOKEN_UNCONFIGURED 400
+%token TOKEN_CONFIGINFO 401
+%token TOKEN_SPQNPERFSTATS 402
+%token TOKEN_SPINDRELOHCLCONFIGURATION 403
+%token TOKEN_ONLINEVD 404
+%token TOKEN_BRISQUELINFO 406
+%token TOKEN_INDEX 408
+%token TOKEN_ALL_INDICES 409
+%token TOKEN_EQUAL 410
+%token TOKEN_NONSHARED 411
+%token TOKEN_SHARED 412
+%token TOKEN_RESETNOW 413
+%token TOKEN_HEADLESSCONTINUEONERROR 414
+%token TOKEN_HEADLESSAFEMODE 415
+%token TOKEN_DIAG_UNLOCK 416
+%token TOKEN_DUMP_SMART_LOGS 417
+%token TOKEN_SECKEY 418
+%token TOKEN_LEVEL 419
+%token TOKEN_DUMP_PANIC_LOGS 420
+%token TOKEN_QUERY_PANIC 421
+%token TOKEN_EXTRACT_PANIC 422
+%token TOKEN_ERASE_PANIC 423
+%token TOKEN_CREATE_PANIC 424
+%token TOKEN_SLOT 425
+%token TOKEN_ELASTIC_CACHE 426
+%token TOKEN_FSHINTING 427
+%token TOKEN_BOOT_VOLUME 428
+%token TOKEN_CCRATE 429
+%token TOKEN_GETMEMSCRUBPATTERNS 430
+%token TOKEN_SETMEMSCRUBPATTERN 431
+%token TOKEN_HA 432
+%token TOKEN_PDDFF_LBA_PROV 433
+%token TOKEN_SLICED_SSCD 434
+%token TOKEN_ENABLEVC 435
+%token TOKEN_MFB 436
+%token TOKEN_DFW 437
+%token TOKEN_DFORMAT 438
+%token TOKEN_DID 439
+%token TOKEN_DCDU 440
+%token TOKEN_DCF 441
+%token TOKEN_UNKNOWN 442
+%token TOKEN_LUNRESET 443
+%token TOKEN_TASKMGMT 444
+%token TOKEN_MIRROR 445
+%token TOKEN_OBJ_VD_ALL 446
+%token TOKEN_OBJ_CONTROLLER 447
+%token TOKEN_OBJ_EPACK 448
+%token TOKEN_OBJ_GV 449
+%token TOKEN_ACTIVATENOW 450
+%token TOKEN_MODE_E 451
+%token TOKEN_MODE_F 452
+%token TOKEN_STATUS 453
+%token TOKEN_FWBACKUP 454
+%token TOKEN_NVDATA 455
+%token TOKEN_FLASH 456
+%token TOKEN_MPB 457
+%token TOKEN_DOWNLOADBIOS 458
+%token TOKEN_VD 459
+%token TOKEN_CLI_TYPE 460
+%token TOKEN_DISK 461
+%token TOKEN_WRITE_CACHE 462
+%token TOKEN_COMMA 463
+%token TOKEN_ASTERIX 464
+%token TOKEN_EXCLAM 465
+%token TOKEN_PCIINFO 466
+%token TOKEN_RAW 467
+%token TOKEN_CONFIG 468
+%token TOKEN_JSON 469
+%token TOKEN_MFG 470
+%token TOKEN_PNPID 471
+%token TOKEN_AUTOREBUILD 472
+%token TOKEN_USEDISKACTIVITYFORLOCATE 473
+%token TOKEN_ENBL_GHSP 474
+%token TOKEN_ENBL_UG 475
+%token TOKEN_ENBL_SMARTER 476
+%token TOKEN_SMARTPOLLINTERVAL 477
+%token TOKEN_FIRMWARE 478
+%token TOKEN_NORESET 479
+%token TOKEN_I 480
+%token TOKEN_OCR 481
+%token TOKEN_SPINDOWNUNCONFIGURED 482
+%token TOKEN_MAUTOENHANCEDIMPORT 483
+%token TOKEN_EXPOSEENCLOSUREDEVICES 484
+%token TOKEN_SPINUPENCLDRIVECOUNT 485
+%token TOKEN_AUTODETECTBACKPLANE 486
+%token TOKEN_COPYBACK 487
+%token TOKEN_PRCORRECTCONFGUREDAREAS 488
+%token TOKEN_ENABLEESMARTER 489
+%token TOKEN_SMARTCPYBK 490
+%token TOKEN_SSDSMARTCPYBCK 491
+%token TOKEN_MAINTAINPDFAILHISTORY 492
+%token TOKEN_EPACKWARNING 493
+%token TOKEN_MWENABLE 494
+%token TOKEN_MWDISABLE 495
+%token TOKEN_BBULEARN_INT 496
+%token TOKEN_BBUMODE 497
+%token TOKEN_BBUAUTOLEARNMODE 498
+%token TOKEN_BBU_STATUS 499
+%token TOKEN_BBU_SHOW 500
+%token TOKEN_BBU_PROP 501
+%token TOKEN_BBU_GASGAUGEGEEPDATA 502
+%token TOKEN_BBULEARN_STARTTIME 503
+%token TOKEN_SUN 504
+%token TOKEN_MON 505
+%token TOKEN_TUE 506
+%token TOKEN_WED 507
+%token TOKEN_THU 508
+%token TOKEN_FRI 509
+%token TOKEN_SAT 510
+%token TOKEN_ON 511
+%token TOKEN_OFF 512
+%token TOKEN_MCOERCIONMODE 513
+%token TOKEN_POWERMODE 514
+%token TOKEN_WRITEACCESS 515
+%token TOKEN_LEARNJOB 516
+%token TOKEN_SLEEP 517
+%token TOKEN_SEALED 518
+%token TOKEN_SMART 519
+%token TOKEN_CTRL_CNT 520
+%token TOKEN_RANGE_OF_NUMBERS 521
+%token TOKEN_OBJ_PD 522
+%token TOKEN_OBJ_ENCLOSURE 523
+%token TOKEN_OBJ_SLOT 524
+%token TOKEN_HOTSPARE_DRIVE 525
+%token TOKEN_DG 526
+%token TOKEN_ARRAYS 527
+%token TOKEN_REBUILD 528
+%token TOKEN_CALL 529
+%token TOKEN_SALL 530
+%token TOKEN_EALL 531
+%token TOKEN_OBJ_VD 532
+%token TOKEN_INCLUDESSDS 533
+%token TOKEN_LATEST 534
+%token TOKEN_SEQ 535
+%token TOKEN_SINCEREBOOT 536
+%token TOKEN_UNCFGAREAS 537
+%token TOKEN_CCINCON 538
+%token TOKEN_ABS 539
+%token TOKEN_CONC 540
+%token TOKEN_SINCESHUTDOWN 541
+%token TOKEN_UNMAP 542
+%token TOKEN_MUXMODE 543
+%token TOKEN_PATROLREAD 544
+%token TOKEN_MANUAL 545
+%token TOKEN_BOOTDRIVE 546
+%token TOKEN_EXPOSEBIOS 547
+%token TOKEN_OPERATIONS 548
+%token TOKEN_VER 549
+%token TOKEN_EXCLUDE_VD 550
+%token TOKEN_EVENTLOG_INFO 551
+%token TOKEN_CC 552
+%token TOKEN_UNLOCKKEY 553
+%token TOKEN_FILEPATH 554
+%token TOKEN_DELAY 555
+%token TOKEN_EVENTS 556
+%token TOKEN_OBJ_DG 557
+%token TOKEN_CACHEVD 558
+%token TOKEN_EACH 559
+%token TOKEN_SED 560
+%token TOKEN_DRIVES 561
+%token TOKEN_PS 562
+%token TOKEN_VDALL 563
+%token TOKEN_FREESPACE 564
+%token TOKEN_CACHEBYPASS 565
+%token TOKEN_PDCACHE 566
+%token TOKEN_PI 567
+%token TOKEN_STATE 568
+%token TOKEN_PD_PER_ARRAY 569
+%token TOKEN_ASSIGNVD 570
+%token TOKEN_MAX_NOCACH 571
+%token TOKEN_OBJ_ALL 572
+%token TOKEN_DGALL 573
+%token TOKEN_RAID_STR 574
+%token TOKEN_DISCARDCACHE 575
+%token TOKEN_ONLINE 576
+%token TOKEN_MISSING 577
+%token TOKEN_GOOD 578
+%token TOKEN_LOCATE 579
+%token TOKEN_SPINUP 580
+%token TOKEN_SPINDOWN 581
+%token TOKEN_TARGET 582
+%token TOKEN_SHARED_DHSP 583
+%token TOKEN_EXTENDED 584
+%token TOKEN_EXCLUSIVE_DHSP 585
+%token TOKEN_DEBUG 586
+%token TOKEN_OBJ_FOREIGN 587
+%token TOKEN_FOREIGNALL 588
+%token TOKEN_WC 589
+%token TOKEN_RC 590
+%token TOKEN_ACCPOLICY 591
+%token TOKEN_MAXNOCACHE 592
+%token TOKEN_AWB 593
+%token TOKEN_FWB 594
+%token TOKEN_AUTOBGI 595
+%token TOKEN_BGI 596
+%token TOKEN_MIGRATE 597
+%token TOKEN_DEQUEUELOG 598
+%token TOKEN_NODEVICES 599
+%token TOKEN_EKMS 600
+%token TOKEN_SSDCACHING 601
+%token TOKEN_REMAINING 602
+%token TOKEN_SECURITY 603
+%token TOKEN_ERASEPATTERN_A 604
+%token TOKEN_ERASEPATTERN_B 605
+%token TOKEN_DURATION 606
+%token TOKEN_EXPAND 607
+%token TOKEN_EXPANDVDANDARRAY 608
+%token TOKEN_EXPANSION 609
+%token TOKEN_HELP_TAG 610
+%token TOKEN_TAG_DETAILED 611
+%token TOKEN_TAG_CMDSYTX 612
+%token TOKEN_HELP_HELP 613
+%token TOKEN_TAG_ADD 614
+%token TOKEN_TAG_DEL 615
+%token TOKEN_TAG_SHOW 616
+%token TOKEN_TAG_SET 617
+%token TOKEN_TAG_GET 618
+%token TOKEN_TAG_COMPARE 619
+%token TOKEN_TAG_START 620
+%token TOKEN_TAG_STOP 621
+%token TOKEN_TAG_ABORT 622
+%token TOKEN_TAG_RESUME 623
+%token TOKEN_TAG_RESET 624
+%token TOKEN_TAG_SUSPEND 625
+%token TOKEN_TAG_FLUSH 626
+%token TOKEN_TAG_IMPORT 627
+%token TOKEN_TAG_PREVIEW 628
+%token TOKEN_TAG_SUMMARY 629
+%token TOKEN_PERSONALITY 630
+%token TOKEN_HBA_STR 631
+%token TOKEN_SMARTERROR 632
+%token TOKEN_PDFAILEVENTS 633
+%token TOKEN_LASTONEDAY 634
+%token TOKEN_LASTSEQNUM 635
+%token TOKEN_PDFAILEVENT_OPT 636
+%token TOKEN_DETECTION_TYPE 637
+%token TOKEN_CORRECTIVE_ACTION 638
+%token TOKEN_ERROR_THRESOLD 639
+%token TOKEN_TAG_CTRL 640
+%token TOKEN_TAG_SAS 641
+%token TOKEN_TAG_ENCL 642
+%token TOKEN_TAG_SLOT 643
+%token TOKEN_TAG_VD 644
+%token TOKEN_TAG_DG 645
+%token TOKEN_TAG_MX 646
+%token TOKEN_TAG_CC 647
+%token TOKEN_TAG_FREESPC 648
+%token TOKEN_TAG_FOREIGN 649
+%token TOKEN_TAG_SPINDOWN 650
+%token TOKEN_TAG_SPINUP 651
+%token TOKEN_TAG_INSERT 652
+%token TOKEN_TAG_EXPANSION 653
+%token TOKEN_TAG_PHY 654
+%token TOKEN_TAG_LANE 655
+%token TOKEN_TAG_UNDO 656
+%token TOKEN_SYSINFO 657
+%token TOKEN_PHY_ERROR_COUNTERS 658
+%token TOKEN_OPTION 659
+%token TOKEN_NEGATIVE_NUMBER 660
+%token TOKEN_SLASH 661
+%token TOKEN_TAG_EPACK 662
+%token TOKEN_NVSRAM 663
+%token TOKEN_PERCONFPAGE 664
+%token TOKEN_BOOTSERVICES 665
+%token TOKEN_ZRFW 666
+%token TOKEN_EXCLUDEMFG 667
+%token TOKEN_IZR 668
+%token TOKEN_BIOSMODE 669
+%token TOKEN_CONFIGPAGE 670
+%token TOKEN_PERSISTENT 671
+%token TOKEN_PAGENUM 672
+%token TOKEN_PAGEADDRESS 673
+%token TOKEN_SLAVEADDRESS 674
+%token TOKEN_CONFIG_PAGE 675
+%token TOKEN_FACTORY 676
+%token TOKEN_DEFAULTS 677
+%token TOKEN_AUTOCONFIG 678
+%token TOKEN_ISA_STR 679
+%token TOKEN_TAG_EPD 680
+%token TOKEN_OBJ_EPD 681
+%token TOKEN_OBJ_EPD_ALL 682
+%token TOKEN_LOW_LATENCY 683
+%token TOKEN_BADBBU_LATENCY 684
+%token TOKEN_ERROR_RECOVERY 685
+%token TOKEN_SESMGMT 686
+%token TOKEN_SECURE_SED 687
+%token TOKEN_FAIL_PDON_ERROR 688
+%token TOKEN_MRIE_MODE 689
+%token TOKEN_PINNED_CACHE 690
+%token TOKEN_LOW 691
+%token TOKEN_MULTI_INIT 692
+%token TOKEN_MULTIPATH 693
+%token TOKEN_XCOPY 694
+%token TOKEN_HARD 695
+%token TOKEN_SMART_SSD 696
+%token TOKEN_SMART_HDD 697
+%token TOKEN_SYSTEMTIME 698
+%token TOKEN_SOURCE_PATH 699
+%token TOKEN_SILENCE 700
+%token TOKEN_EXPOSE 701
+%token TOKEN_OBJ_PHY 703
+%token TOKEN_PHY_SHOW 704
+%token TOKEN_PALL 705
+%token TOKEN_PHY_LINK_SPEED 706
+%token TOKEN_OBJ_LANE 707
+%token TOKEN_LANE_SHOW 708
+%token TOKEN_LNALL 709
+%token TOKEN_PCI_LANE_SPEED 710
+%token TOKEN_CONNECTOR_NAME 711
+%token TOKEN_LINK_CONFIG_ID 712
+%token TOKEN_MODES 713
+%token TOKEN_EMULATION_TYPE 714
+%token TOKEN_HOSTACCESS 715
+%token TOKEN_PCI 716
+%token TOKEN_TAG_APPLY 717
+%token TOKEN_DIAG 718
+%token TOKEN_VPD 719
+%token TOKEN_PERSISTENTPAGE 720
+%token TOKEN_BBMT 721
+%token TOKEN_NVRAM 722
+%token TOKEN_DEVICEEXPOSURE 723
+%token TOKEN_PACKAGE 724
+%token TOKEN_FILEPATHONE 725
+%token TOKEN_FILEPATHTWO 726
+%token TOKEN_FUNC_PROFILE 727
+%token TOKEN_PROFILE_ID 728
+%token TOKEN_LOG_FILE 729
+%token TOKEN_PRIMARY 730
+%token TOKEN_SECONDARY 731
+%token TOKEN_CRYPTO 732
+%token TOKEN_PARALLEL 733
+%token TOKEN_CPLD 734
+%token TOKEN_POH 735
+%token TOKEN_IGNORESELFTEST 736
+%token TOKEN_REGION 737
+%token TOKEN_CURRENT 738
+%token TOKEN_OCE 739
+%token TOKEN_DELETELD 740
+%token TOKEN_WSUNMAP 741
+%token TOKEN_BOOTMODE 742
+%token TOKEN_OCERATE 743
+%token TOKEN_SESVPDASSOCIATION 744
+%token TOKEN_SZ_KB 745
+%token TOKEN_SZ_KIB 746
+%token TOKEN_SNAPDUMP 747
+%token TOKEN_ID 748
+%token TOKEN_ONDEMAND 749
+%token TOKEN_COMPONENT 750
+%token TOKEN_BLOCKING 751
+%token TOKEN_NONBLOCKING 752
+%token TOKEN_SEQNUM 753
+%token TOKEN_ACK 754
+%token TOKEN_LOCATION 755
+%token TOKEN_OBJ_SAS 756
+%token TOKEN_SASALL 757
+%token TOKEN_UGOOD 758
+%token TOKEN_JBOD 759
+%token TOKEN_SEC_JBOD 760
+%token TOKEN_SEC_RAID 761
+%token TOKEN_WBR 762
+%token TOKEN_SEC_WBR 763
+%token TOKEN_BUFFERID 764
+%token TOKEN_REPROVISION 765
+%token TOKEN_SANITIZE 766
+%token TOKEN_AUE 767
+%token TOKEN_RTTDUMP 768
+%token TOKEN_NORTTDUMP 769
+%token TOKEN_SPDM 770
+%token TOKEN_SLOTGROUP 771
+%token TOKEN_EXPORT 772
+%token TOKEN_SUBJECT 773
+%token TOKEN_INVALIDATE 774
+%token TOKEN_ACTIVATION 775
+%token TOKEN_PS_HOTSPARE 776
+%token TOKEN_CLEAR_FREQ 777
+%token TOKEN_MAX_VD 778
+%token TOKEN_LUN 779
+%token TOKEN_TARGET_PORT 780
+%token TOKEN_REKEY 781
+%token TOKEN_REPLACE_DRIVE 782
+%token TOKEN_EMERGENCY 783
+%token TOKEN_EXEC_FREQUENCY 784
+%token TOKEN_JBODLEDMGMT 786
+%token TOKEN_MAINTAINJBODDFAILHISTORY 787
+%token TOKEN_BASEENCLLEVEL 788
+%token TOKEN_OOB 789
+%token TOKEN_CACHEOFFLOADENCTYPE 790
+%token TOKEN_FAULT_CODE 791
+%token TOKEN_DEBUG_FILE 792
+%token TOKEN_ENHANCED 793
+%token TOKEN_UNUSABLEDRIVEINFO 794
+%token TOKEN_RECOVERY 795
+%token TOKEN_PCIE 796
+%token TOKEN_PHY_TYPE 797
+%token TOKEN_NO_AUTOBGI 798
+%token TOKEN_PD_TYPE 799
+%token TOKEN_INTERNAL 800
+%token TOKEN_EXTERNAL 801
+%token TOKEN_DAYS 802
+%token TOKEN_WEEKS 803
+%token TOKEN_HOURS 804
+%token TOKEN_DRIVEWCEFOREBUILD 805
+%token TOKEN_PDTEMPPOLL 806
+%token TOKEN_SECURITY_JBOD 807
+%token TOKEN_HOST_SECURITY_JBOD 808
+%token TOKEN_SMART_POLL 809
+%token TOKEN_BAD 810
+%token TOKEN_FAILED 811
+%token TOKEN_PREP_FOR_REMOVAL 812
+%token TOKEN_UCONF 813
+%token TOKEN_SPAN 814
+%token TOKEN_ACTIVATION_TYPE 815
+%token TOKEN_ALILOG 816
+%token TOKEN_NONRAID 817
+%token TOKEN_SEC_NONRAID 818
+%token TOKEN_NONRAIDLEDMGMT 819
+%token TOKEN_MAINTAINNONRAIDFAILHISTORY 820
+%token TOKEN_SECURITY_NONRAID 821
+%token TOKEN_HOST_SECURITY_NONRAID 822
+%token TOKEN_OCE_DRIVE_INFO 823
+%token TOKEN_OVERWRITE_COUNT 824
+%token TOKEN_INVERT 825
+%token TOKEN_DATA_LOSS_WARNING 826
+%token TOKEN_CHUNK_SIZE 827
+%token TOKEN_DPM 828
+%token TOKEN_HIST 829
+%token TOKEN_LCT 830
+%token TOKEN_RAFACTOR 831
+%token TOKEN_EXT 832
+%token TOKEN_FLASHREKEY 833
+%token TOKEN_NOPREPARE 834
+%token TOKEN_DEVCEREPORTINGORDER 835
+%token TOKEN_FIRSTDEVICEID 836
+%token TOKEN_REBUILDOPERATINGMODE 837
+%token TOKEN_SECUREINFO 838
+%token TOKEN_VERIFY 839
+%token TOKEN_PSID 840
+%token TOKEN_OTC 841
+%token TOKEN_FOLDER 842
+%token TOKEN_DB 843
+%token TOKEN_DB_REGISTER 844
+%token TOKEN_DB_QUERY 845
+%token TOKEN_DB_MANAGE 846
+%token TOKEN_DB_REFRESH 847
+%token TOKEN_TRIGGER 848
+%token TOKEN_TRACE 849
+%token TOKEN_FW 850
+%token TOKEN_DRIVERS 851
+%token TOKEN_ACTION 852
+%token TOKEN_PAUSE 853
+%token TOKEN_RELEASE 854
+%token TOKEN_MASTER 855
+%token TOKEN_EVENT 856
+%token TOKEN_EVENTVALUE 857
+%token TOKEN_IOCLOGINFO 858
+%token TOKEN_IOCSTATUS 859
+%token TOKEN_SCSI 860
+%token TOKEN_SENSEKEY 861
+%token TOKEN_ASC 862
+%token TOKEN_ASCQ 863
+%token TOKEN_RECONFIG 864
+%token TOKEN_RECONFIGINFO 865
+%token TOKEN_NS 866
+%token TOKEN_METADATATYPE 867
+%token TOKEN_ESCROWKEY 868
+%token TOKEN_REUSEPERSISTENTID 869
+%token TOKEN_REFCLK 870
+%token TOKEN_PERST 871
+%token TOKEN_LASTACKNOWLEDGED 872
+%token TOKEN_SMART_INFORMATION 873
+%token TOKEN_SMART_STATE 874
+%token TOKEN_SMART_SELF_TEST 875
+%token TOKEN_SECURITY_UGOOD 876
+%token TOKEN_CRYPTOERASE 877
+%token TOKEN_PDTEMPPOLLADV 878
+%token TOKEN_SHORT 879
+%token TOKEN_OBJ_FUNC 880
+%token TOKEN_OBJ_FUNC_ALL 881
+%token TOKEN_TAG_FUNC 882
+%token TOKEN_TYPE_NVME 883
+%token TOKEN_TYPE_MPI 884
+%token TOKEN_IO_CAPABLE 885
+%token TOKEN_MAP 886
+%token TOKEN_KEKREKEY 887
+%token TOKEN_KEKINFO 888
+%token TOKEN_DEBUGINFO 889
+%token TOKEN_EXT_TTY 890
+%token TOKEN_PDSPINDOWN_AT_SHUTDOWN 891
+%token TOKEN_PD_SAS_HDD 892
+%token TOKEN_PD_SATA_HDD 893
+%token TOKEN_PD_SAS_SSD 894
+%token TOKEN_PD_SATA_SSD 895
+%token TOKEN_PD_NVME_SSD 896
+%token TOKEN_DIRECT 897
+%token TOKEN_EXPANDER 898
+%token TOKEN_SWITCH 899
+%token TOKEN_EIDRETENTION 900
+%token TOKEN_TRANSPORT 901
+%token TOKEN_REPURPOSE 902
+%token TOKEN_PROFILE 903
+%token TOKEN_NO_OSDRIVENAME 904
+%token TOKEN_CAPTURESODPLLOGS 905
+%token TOKEN_NO_FOREIGN 906
+%token TOKEN_TAG_REMOVE 907
+
+%start clOption
+
+%%
+
+/* ------------------------------------------------------------------------
+ * Command structure and global options
+ * ------------------------------------------------------------------------ */
+
+clOption
+    : CliYaccInit MWclOption globalOpts
+    | CliYaccInit TOKEN_PAGE
+        { VP(TOKEN_HELP_MWCLI, TOKEN_CPID_HELP); qvAttr(TOKEN_HELP_HELP, "613"); }
+    ;
+
+CliYaccInit
+    : %empty { qvCommandStart(); }
+    ;
+
+MWclOption
+    : %empty
+    | helpCmd
+    | versionCmd
+    | sysCmd
+    | ctrlCmd
+    | vdCmd
+    | dgCmd
+    | fallCmd
+    | pdsCmd
+    | enclCmd
+    | phyCmd
+    | epCmd
+    | funcCmd
+    | TOKEN_JSON
+        { VP(TOKEN_HELP_MWCLI, TOKEN_CPID_HELP); qvAttr(TOKEN_HELP_HELP, "613"); }
+    | TOKEN_NOLOG
+        { VP(TOKEN_HELP_MWCLI, TOKEN_CPID_HELP); qvAttr(TOKEN_HELP_HELP, "613"); }
+    ;
+
+/* At most one printer option, with nolog before or after it. */
+globalOpts
+    : %empty
+    | nologOpt
+    | printerOpt
+    | nologOpt printerOpt
+    | printerOpt nologOpt
+    ;
+
+nologOpt
+    : TOKEN_NOLOG { AE(TOKEN_NOLOG); }
+    ;
+
+printerOpt
+    : TOKEN_JSON { qvJson(); }
+    | TOKEN_PAGE { qvPage(nullptr); }
+    | TOKEN_PAGE TOKEN_EQUAL TOKEN_NUMBER { qvPage($3); }
+    | TOKEN_SET_LOG_FILE_NAME { qvAttr(TOKEN_LOG_FILE, "QuorSAS2.log"); }
+    | TOKEN_SET_LOG_FILE_NAME TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_LOG_FILE, $3); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Object paths
+ * ------------------------------------------------------------------------ */
+
+ctrlPart
+    : TOKEN_SLASH TOKEN_OBJ_CONTROLLER ctrlList { QV_CHECK(qvCtrlClose()); qvObjType(1); }
+    | TOKEN_SLASH TOKEN_CALL { qvAttr(TOKEN_OBJ_CONTROLLER, "572"); qvObjType(1); }
+    | TOKEN_SLASH TOKEN_OBJ_SAS TOKEN_ALPHANUM_CONSTANT { QV_CHECK(qvSasList($3)); }
+    | TOKEN_SLASH TOKEN_SASALL
+        { qvAttr(TOKEN_OBJ_CONTROLLER, "572"); qvAttr(TOKEN_OBJ_SAS, "572"); qvObjType(1); }
+    ;
+
+ctrlList
+    : ctrlItem
+    | ctrlList TOKEN_COMMA ctrlItem
+    ;
+
+ctrlItem
+    : TOKEN_NUMBER { QV_CHECK(qvCtrlItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvCtrlItem($1, true)); }
+    ;
+
+enclPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_ENCLOSURE enclList { QV_CHECK(qvEnclClose()); }
+    ;
+
+enclAnyPath
+    : enclPath
+    | ctrlPart TOKEN_SLASH TOKEN_EALL { qvAttr(TOKEN_OBJ_ENCLOSURE, $3); }
+    ;
+
+enclList
+    : enclItem
+    | enclList TOKEN_COMMA enclItem
+    ;
+
+enclItem
+    : TOKEN_NUMBER { QV_CHECK(qvEnclItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvEnclItem($1, true)); }
+    ;
+
+/* The drive path /cx/ex/sx with eall and sall in place of the lists. */
+pds
+    : enclAnyPath TOKEN_SLASH TOKEN_OBJ_SLOT slotList
+    | enclAnyPath TOKEN_SLASH TOKEN_SALL { qvAttr(TOKEN_OBJ_SLOT, "572"); }
+    ;
+
+slotList
+    : slotItem
+    | slotList TOKEN_COMMA slotItem
+    ;
+
+slotItem
+    : TOKEN_NUMBER { QV_CHECK(qvSlotItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvSlotItem($1, true)); }
+    ;
+
+vdPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_VD vdList
+    ;
+
+/* The value is the typed word vall, which the family rules store. */
+vallPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_VD_ALL { $$ = $3; }
+    ;
+
+vdList
+    : vdItem
+    | vdList TOKEN_COMMA vdItem
+    ;
+
+vdItem
+    : TOKEN_NUMBER { QV_CHECK(qvVdItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvVdItem($1, true)); }
+    ;
+
+dgPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_DG dgList
+    ;
+
+dallPath
+    : ctrlPart TOKEN_SLASH TOKEN_DGALL { $$ = $3; }
+    ;
+
+dgList
+    : dgItem
+    | dgList TOKEN_COMMA dgItem
+    ;
+
+dgItem
+    : TOKEN_NUMBER { QV_CHECK(qvDgItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvDgItem($1, true)); }
+    ;
+
+fallPath
+    : ctrlPart TOKEN_SLASH TOKEN_FOREIGNALL { qvAttr(TOKEN_OBJ_FOREIGN, "572"); }
+    ;
+
+phyPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_PHY phyList
+    | ctrlPart TOKEN_SLASH TOKEN_PALL { qvAttr(TOKEN_OBJ_PHY, "572"); }
+    ;
+
+phyList
+    : phyItem
+    | phyList TOKEN_COMMA phyItem
+    ;
+
+phyItem
+    : TOKEN_NUMBER { QV_CHECK(qvPhyItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvPhyItem($1, true)); }
+    ;
+
+epPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_EPACK { AE(TOKEN_OBJ_EPACK); }
+    ;
+
+funcPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_FUNC funcList
+    ;
+
+funcAllPath
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_FUNC_ALL
+    ;
+
+/* /pf followed by one function number, stored as typed by the map commands. */
+funcOne
+    : ctrlPart TOKEN_SLASH TOKEN_OBJ_FUNC TOKEN_NUMBER { $$ = $4; }
+    ;
+
+funcList
+    : funcItem
+    | funcList TOKEN_COMMA funcItem
+    ;
+
+funcItem
+    : TOKEN_NUMBER { QV_CHECK(qvFuncItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvFuncItem($1, true)); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Shared value forms
+ * ------------------------------------------------------------------------ */
+
+onOff
+    : TOKEN_ON
+    | TOKEN_OFF
+    ;
+
+/* on and off stored as the token numbers of the two words. */
+onOffNum
+    : TOKEN_ON { $$ = QV_LIT("511"); }
+    | TOKEN_OFF { $$ = QV_LIT("512"); }
+    ;
+
+fileSpec
+    : TOKEN_FILEPATH TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_FILEPATH, $3); }
+    ;
+
+namesSpec
+    : TOKEN_NAME TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvNames($3); }
+    ;
+
+forceOpt
+    : %empty
+    | TOKEN_FORCE { AE(TOKEN_FORCE); }
+    ;
+
+/* The force of delete config, delete vd and personality keeps the typed word. */
+forceTypedOpt
+    : %empty
+    | TOKEN_FORCE { qvAttr(TOKEN_FORCE, $1); }
+    ;
+
+delWord
+    : TOKEN_DEL
+    | TOKEN_DELETE
+    ;
+
+speed
+    : TOKEN_NUMBER
+    | TOKEN_DEC_NUMBER
+    ;
+
+/* {drives | drive} = e:s list: the count and the remembered enclosure are
+ * reset before the items, the count is stored after them. */
+drivesSpec
+    : TOKEN_DRIVES TOKEN_EQUAL driveListStart esList { qvAttrNum(TOKEN_DG, g_yacc_DGCount); }
+    ;
+
+/* drives = all keeps the count of an earlier list of the command. */
+drivesAll
+    : TOKEN_DRIVES TOKEN_EQUAL TOKEN_ALL
+        { qvAttr(TOKEN_OBJ_PD, "572"); qvAttrNum(TOKEN_DG, g_yacc_DGCount); }
+    ;
+
+drivesOrAll
+    : drivesSpec
+    | drivesAll
+    ;
+
+driveListStart
+    : %empty { qvDriveListStart(); }
+    ;
+
+esList
+    : esItem
+    | esList TOKEN_COMMA esItem
+    ;
+
+esItem
+    : TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER { QV_CHECK(qvDriveEncItem($1, $3, false)); }
+    | TOKEN_NUMBER TOKEN_COLON TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvDriveEncItem($1, $3, true)); }
+    | TOKEN_OBJ_DG TOKEN_COLON TOKEN_NUMBER { QV_CHECK(qvDriveEncItem(nullptr, $3, false)); }
+    | TOKEN_OBJ_DG TOKEN_COLON TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvDriveEncItem(nullptr, $3, true)); }
+    | TOKEN_NUMBER { QV_CHECK(qvDriveItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvDriveItem($1, true)); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Version, system and help commands
+ * ------------------------------------------------------------------------ */
+
+versionCmd
+    : TOKEN_APPVERSION { VP(TOKEN_APPVERSION, TOKEN_CPID_APP_VERSION); }
+    | TOKEN_CLIVERSION { VP(TOKEN_APPVERSION, TOKEN_CPID_APP_VERSION); }
+    ;
+
+sysCmd
+    : TOKEN_SHOW { AE(TOKEN_SHOW); VP(TOKEN_SHOW, TOKEN_CPID_SYSTEM_SHOW); }
+    | TOKEN_SHOW TOKEN_ALL
+        { AE(TOKEN_SHOW); AE(TOKEN_ALL); VP(TOKEN_SHOW, TOKEN_CPID_SYSTEM_SHOW); }
+    | TOKEN_SHOW TOKEN_CTRL_CNT { AE(TOKEN_CTRL_CNT); VP(TOKEN_SHOW, TOKEN_CPID_SYSTEM_SHOW); }
+    | TOKEN_SHOW fileSpec { VP(TOKEN_SHOW, TOKEN_CPID_SYSTEM_SHOW); }
+    | TOKEN_VERIFY fileSpec verifyKeyOpt
+        { AE(TOKEN_VERIFY); VP(TOKEN_VERIFY, TOKEN_CPID_SYSTEM_SHOW); }
+    | TOKEN_GET TOKEN_RTTDUMP { AE(TOKEN_RTTDUMP); VP(TOKEN_GET, TOKEN_CPID_SYSTEM_GET); }
+    | TOKEN_GET TOKEN_OTC folderOpt { AE(TOKEN_OTC); VP(TOKEN_GET, TOKEN_CPID_SYSTEM_GET); }
+    /* The system commands' own help rules, with their tags in this order. */
+    | TOKEN_SHOW TOKEN_FILEPATH helpKw
+        { qvTag(TOKEN_FILEPATH); qvTag(TOKEN_TAG_SHOW); qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | TOKEN_SHOW TOKEN_FILEPATH TOKEN_TAG_DETAILED helpKw
+        { qvTag(TOKEN_TAG_SHOW); qvTag(TOKEN_FILEPATH); qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | TOKEN_SHOW TOKEN_ALL helpKw
+        { qvTag(TOKEN_ALL); qvTag(TOKEN_TAG_SHOW); qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | TOKEN_SHOW TOKEN_ALL TOKEN_TAG_DETAILED helpKw
+        { qvTag(TOKEN_ALL); qvTag(TOKEN_TAG_SHOW); qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | TOKEN_SHOW TOKEN_CTRL_CNT helpKw
+        { qvTag(TOKEN_CTRL_CNT); qvTag(TOKEN_TAG_SHOW); qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | TOKEN_SHOW TOKEN_CTRL_CNT TOKEN_TAG_DETAILED helpKw
+        { qvTag(TOKEN_CTRL_CNT); qvTag(TOKEN_TAG_SHOW); qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | TOKEN_VERIFY helpKw { qvTag(TOKEN_VERIFY); qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | TOKEN_VERIFY TOKEN_TAG_DETAILED helpKw
+        { qvTag(TOKEN_VERIFY); qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | TOKEN_GET TOKEN_RTTDUMP helpKw
+        { qvTag(TOKEN_TAG_GET); qvTag(TOKEN_RTTDUMP); qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | TOKEN_GET TOKEN_RTTDUMP TOKEN_TAG_DETAILED helpKw
+        { qvTag(TOKEN_TAG_GET); qvTag(TOKEN_TAG_DETAILED); qvTag(TOKEN_RTTDUMP); qvHelpCmd(); }
+    | TOKEN_GET TOKEN_OTC helpKw
+        { qvTag(TOKEN_TAG_GET); qvTag(TOKEN_OTC); qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | TOKEN_GET TOKEN_OTC TOKEN_TAG_DETAILED helpKw
+        { qvTag(TOKEN_TAG_GET); qvTag(TOKEN_TAG_DETAILED); qvTag(TOKEN_OTC); qvHelpCmd(); }
+    ;
+
+verifyKeyOpt
+    : %empty
+    | TOKEN_KEY TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_KEY, $3); }
+    ;
+
+folderOpt
+    : %empty
+    | TOKEN_FOLDER TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_FOLDER, $3); }
+    ;
+
+helpKw
+    : TOKEN_HELP
+    | TOKEN_HELP_SHT
+    | TOKEN_Q_MARK
+    ;
+
+/* Help words before or after the help word; the last tag is the kind of
+ * help asked for: usage lines (612) or the detailed page (611). */
+helpCmd
+    : helpKw { qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | helpKw helpWords { qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | helpWords helpKw { qvTag(TOKEN_TAG_CMDSYTX); qvHelpCmd(); }
+    | helpKw helpWords TOKEN_TAG_DETAILED { qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | helpWords TOKEN_TAG_DETAILED helpKw { qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | TOKEN_TAG_DETAILED helpKw { qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    | helpKw TOKEN_TAG_DETAILED { qvTag(TOKEN_TAG_DETAILED); qvHelpCmd(); }
+    ;
+
+helpWords
+    : helpWord
+    | helpWords helpWord
+    ;
+
+/* An object path in help mode is one help word: only its last part counts. */
+hPath
+    : TOKEN_SLASH hCtl { qvAttr(TOKEN_HELP_TAG, $2); }
+    | TOKEN_SLASH hCtl hSub { qvAttr(TOKEN_HELP_TAG, $3); }
+    | hSub { qvAttr(TOKEN_HELP_TAG, $1); }
+    | TOKEN_SLASH hCtl TOKEN_SLASH TOKEN_TAG_MX TOKEN_SHOW { qvAttr(TOKEN_HELP_TAG, "95"); }
+    ;
+
+hCtl
+    : TOKEN_TAG_CTRL { $$ = QV_LIT("640"); }
+    | TOKEN_TAG_SAS { $$ = QV_LIT("641"); }
+    ;
+
+hSub
+    : TOKEN_SLASH TOKEN_TAG_ENCL { $$ = QV_LIT("642"); }
+    | TOKEN_SLASH TOKEN_TAG_ENCL TOKEN_SLASH TOKEN_TAG_SLOT { $$ = QV_LIT("643"); }
+    | TOKEN_SLASH TOKEN_TAG_SLOT { $$ = QV_LIT("643"); }
+    | TOKEN_SLASH TOKEN_TAG_VD { $$ = QV_LIT("644"); }
+    | TOKEN_SLASH TOKEN_VD { $$ = QV_LIT("644"); }
+    | TOKEN_SLASH TOKEN_TAG_DG { $$ = QV_LIT("645"); }
+    | TOKEN_SLASH TOKEN_DGALL { $$ = QV_LIT("573"); }
+    | TOKEN_SLASH TOKEN_TAG_FOREIGN { $$ = QV_LIT("649"); }
+    | TOKEN_SLASH TOKEN_FOREIGNALL { $$ = QV_LIT("588"); }
+    | TOKEN_SLASH TOKEN_TAG_PHY { $$ = QV_LIT("654"); }
+    | TOKEN_SLASH TOKEN_TAG_LANE { $$ = QV_LIT("655"); }
+    | TOKEN_SLASH TOKEN_PHY { $$ = QV_LIT("211"); }
+    | TOKEN_SLASH TOKEN_LANE { $$ = QV_LIT("212"); }
+    | TOKEN_SLASH TOKEN_TAG_MX { $$ = QV_LIT("646"); }
+    | TOKEN_SLASH TOKEN_OBJ_EPACK { $$ = QV_LIT("662"); }
+    | TOKEN_SLASH TOKEN_TAG_FUNC { $$ = QV_LIT("882"); }
+    ;
+
+helpWord
+    : TOKEN_ABORTCCONERROR { qvTag(TOKEN_ABORTCCONERROR); }
+    | TOKEN_ACK { qvTag(TOKEN_ACK); }
+    | TOKEN_ACTIVATION { qvTag(TOKEN_ACTIVATION); }
+    | TOKEN_ALILOG { qvTag(TOKEN_ALILOG); }
+    | TOKEN_ALL { qvTag(TOKEN_ALL); }
+    | TOKEN_AUTOBGI { qvTag(TOKEN_AUTOBGI); }
+    | TOKEN_AUTOCONFIG { qvTag(TOKEN_AUTOCONFIG); }
+    | TOKEN_MAUTOENHANCEDIMPORT { qvTag(TOKEN_MAUTOENHANCEDIMPORT); }
+    | TOKEN_AUTOREBUILD { qvTag(TOKEN_AUTOREBUILD); }
+    | TOKEN_BAD { qvTag(TOKEN_BAD); }
+    | TOKEN_BASEENCLLEVEL { qvTag(TOKEN_BASEENCLLEVEL); }
+    | TOKEN_BBMT { qvTag(TOKEN_BBMT); }
+    | TOKEN_BGI { qvTag(TOKEN_BGI); }
+    | TOKEN_BGIRATE { qvTag(TOKEN_BGIRATE); }
+    | TOKEN_BOOTMODE { qvTag(TOKEN_BOOTMODE); }
+    | TOKEN_ALLOWBOOTWITHPRESERVEDCACHE { qvTag(TOKEN_ALLOWBOOTWITHPRESERVEDCACHE); }
+    | TOKEN_CACHEBYPASS { qvTag(TOKEN_CACHEBYPASS); }
+    | TOKEN_CACHEOFFLOADENCTYPE { qvTag(TOKEN_CACHEOFFLOADENCTYPE); }
+    | TOKEN_CAPTURESODPLLOGS { qvTag(TOKEN_CAPTURESODPLLOGS); }
+    | TOKEN_CC { qvTag(TOKEN_CC); }
+    | TOKEN_CCRATE { qvTag(TOKEN_CCRATE); }
+    | TOKEN_CLEAR { qvTag(TOKEN_CLEAR); }
+    | TOKEN_MCOERCIONMODE { qvTag(TOKEN_MCOERCIONMODE); }
+    | TOKEN_COERCIONMODE { qvTag(TOKEN_COERCIONMODE); }
+    | TOKEN_COMPONENT { qvTag(TOKEN_COMPONENT); }
+    | TOKEN_CONFIG { qvTag(TOKEN_CONFIG); }
+    | TOKEN_CONFIG_PAGE { qvTag(TOKEN_CONFIG_PAGE); }
+    | TOKEN_COPYBACK { qvTag(TOKEN_COPYBACK); }
+    | TOKEN_CTRL_CNT { qvTag(TOKEN_CTRL_CNT); }
+    | TOKEN_CURRENT { qvTag(TOKEN_CURRENT); }
+    | TOKEN_TAG_CTRL { qvTag(TOKEN_TAG_CTRL); }
+    | TOKEN_DATA_LOSS_WARNING { qvTag(TOKEN_DATA_LOSS_WARNING); }
+    | TOKEN_DB { qvTag(TOKEN_DB); }
+    | TOKEN_DEBUG { qvTag(TOKEN_DEBUG); }
+    | TOKEN_DEBUG_FILE { qvTag(TOKEN_DEBUG_FILE); }
+    | TOKEN_DEBUGINFO { qvTag(TOKEN_DEBUGINFO); }
+    | TOKEN_DEQUEUELOG { qvTag(TOKEN_DEQUEUELOG); }
+    | TOKEN_DEVCEREPORTINGORDER { qvTag(TOKEN_DEVCEREPORTINGORDER); }
+    | TOKEN_DIAG { qvTag(TOKEN_DIAG); }
+    | TOKEN_DISCARDCACHE { qvTag(TOKEN_DISCARDCACHE); }
+    | TOKEN_DOWNLOAD { qvTag(TOKEN_DOWNLOAD); }
+    | TOKEN_DPM { qvTag(TOKEN_DPM); }
+    | TOKEN_DRIVEWCEFOREBUILD { qvTag(TOKEN_DRIVEWCEFOREBUILD); }
+    | TOKEN_DURATION { qvTag(TOKEN_DURATION); }
+    | TOKEN_EACH { qvTag(TOKEN_EACH); }
+    | TOKEN_ECCBUCKETLEAKRATE { qvTag(TOKEN_ECCBUCKETLEAKRATE); }
+    | TOKEN_ECCBUCKETSIZE { qvTag(TOKEN_ECCBUCKETSIZE); }
+    | TOKEN_EIDRETENTION { qvTag(TOKEN_EIDRETENTION); }
+    | TOKEN_EPACKWARNING { qvTag(TOKEN_EPACKWARNING); }
+    | TOKEN_ENHANCED { qvTag(TOKEN_ENHANCED); }
+    | TOKEN_ERASE { qvTag(TOKEN_ERASE); }
+    | TOKEN_EMERGENCY { qvTag(TOKEN_EMERGENCY); }
+    | TOKEN_ESCROWKEY { qvTag(TOKEN_ESCROWKEY); }
+    | TOKEN_ENBL_SMARTER { qvTag(TOKEN_ENBL_SMARTER); }
+    | TOKEN_EVENTS { qvTag(TOKEN_EVENTS); }
+    | TOKEN_EVENTLOG_INFO { qvTag(TOKEN_EVENTLOG_INFO); }
+    | TOKEN_EXPAND { qvTag(TOKEN_EXPAND); }
+    | TOKEN_EXPORT { qvTag(TOKEN_EXPORT); }
+    | TOKEN_EXPOSEENCLOSUREDEVICES { qvTag(TOKEN_EXPOSEENCLOSUREDEVICES); }
+    | TOKEN_FACTORY { qvTag(TOKEN_FACTORY); }
+    | TOKEN_FAILED { qvTag(TOKEN_FAILED); }
+    | TOKEN_SMARTERROR { qvTag(TOKEN_SMARTERROR); }
+    | TOKEN_FAULT_CODE { qvTag(TOKEN_FAULT_CODE); }
+    | TOKEN_FIRSTDEVICEID { qvTag(TOKEN_FIRSTDEVICEID); }
+    | TOKEN_FUNC_PROFILE { qvTag(TOKEN_FUNC_PROFILE); }
+    | TOKEN_SECURITY_JBOD { qvTag(TOKEN_SECURITY_JBOD); }
+    | TOKEN_BBU_GASGAUGEGEEPDATA { qvTag(TOKEN_BBU_GASGAUGEGEEPDATA); }
+    | TOKEN_GOOD { qvTag(TOKEN_GOOD); }
+    | TOKEN_HIDE { qvTag(TOKEN_HIDE); }
+    | TOKEN_HOSTACCESS { qvTag(TOKEN_HOSTACCESS); }
+    | TOKEN_HOST_SECURITY_JBOD { qvTag(TOKEN_HOST_SECURITY_JBOD); }
+    | TOKEN_HOTSPARE_DRIVE { qvTag(TOKEN_HOTSPARE_DRIVE); }
+    | TOKEN_IMMEDIATE { qvTag(TOKEN_IMMEDIATE); }
+    | TOKEN_INIT { qvTag(TOKEN_INIT); }
+    | TOKEN_INVALIDATE { qvTag(TOKEN_INVALIDATE); }
+    | TOKEN_INVERT { qvTag(TOKEN_INVERT); }
+    | TOKEN_JBOD { qvTag(TOKEN_JBOD); }
+    | TOKEN_JBODLEDMGMT { qvTag(TOKEN_JBODLEDMGMT); }
+    | TOKEN_KEKINFO { qvTag(TOKEN_KEKINFO); }
+    | TOKEN_KEKREKEY { qvTag(TOKEN_KEKREKEY); }
+    | TOKEN_KEYID { qvTag(TOKEN_KEYID); }
+    | TOKEN_LEARNJOB { qvTag(TOKEN_LEARNJOB); }
+    | TOKEN_LOCATE { qvTag(TOKEN_LOCATE); }
+    | TOKEN_MAINTAINJBODDFAILHISTORY { qvTag(TOKEN_MAINTAINJBODDFAILHISTORY); }
+    | TOKEN_MAINTAINPDFAILHISTORY { qvTag(TOKEN_MAINTAINPDFAILHISTORY); }
+    | TOKEN_DB_MANAGE { qvTag(TOKEN_DB_MANAGE); }
+    | TOKEN_MAP { qvTag(TOKEN_MAP); }
+    | TOKEN_MFG { qvTag(TOKEN_MFG); }
+    | TOKEN_MIGRATE { qvTag(TOKEN_MIGRATE); }
+    | TOKEN_MISSING { qvTag(TOKEN_MISSING); }
+    | TOKEN_MODE { qvTag(TOKEN_MODE); }
+    | TOKEN_MODES { qvTag(TOKEN_MODES); }
+    | TOKEN_NAME { qvTag(TOKEN_NAME); }
+    | TOKEN_FLASHERASE { qvTag(TOKEN_FLASHERASE); }
+    | TOKEN_FLASHREKEY { qvTag(TOKEN_FLASHREKEY); }
+    | TOKEN_NVRAM { qvTag(TOKEN_NVRAM); }
+    | TOKEN_OCE { qvTag(TOKEN_OCE); }
+    | TOKEN_OCE_DRIVE_INFO { qvTag(TOKEN_OCE_DRIVE_INFO); }
+    | TOKEN_OCERATE { qvTag(TOKEN_OCERATE); }
+    | TOKEN_OCR { qvTag(TOKEN_OCR); }
+    | TOKEN_OFFLINE { qvTag(TOKEN_OFFLINE); }
+    | TOKEN_OLDSECURITYKEY { qvTag(TOKEN_OLDSECURITYKEY); }
+    | TOKEN_ONDEMAND { qvTag(TOKEN_ONDEMAND); }
+    | TOKEN_ONLINE { qvTag(TOKEN_ONLINE); }
+    | TOKEN_OVERWRITE_COUNT { qvTag(TOKEN_OVERWRITE_COUNT); }
+    | TOKEN_PASSPHRASE { qvTag(TOKEN_PASSPHRASE); }
+    | TOKEN_PATROLREAD { qvTag(TOKEN_PATROLREAD); }
+    | TOKEN_PCI { qvTag(TOKEN_PCI); }
+    | TOKEN_PCI_LANE_SPEED { qvTag(TOKEN_PCI_LANE_SPEED); }
+    | TOKEN_PCI_SET_LINKSPEED { qvTag(TOKEN_PCI_SET_LINKSPEED); }
+    | TOKEN_PDCACHE { qvTag(TOKEN_PDCACHE); }
+    | TOKEN_PDFAILEVENT_OPT { qvTag(TOKEN_PDFAILEVENT_OPT); }
+    | TOKEN_PDFAILEVENTS { qvTag(TOKEN_PDFAILEVENTS); }
+    | TOKEN_PDSPINDOWN_AT_SHUTDOWN { qvTag(TOKEN_PDSPINDOWN_AT_SHUTDOWN); }
+    | TOKEN_PDTEMPPOLL { qvTag(TOKEN_PDTEMPPOLL); }
+    | TOKEN_PERSISTENTPAGE { qvTag(TOKEN_PERSISTENTPAGE); }
+    | TOKEN_PERSONALITY { qvTag(TOKEN_PERSONALITY); }
+    | TOKEN_PERST { qvTag(TOKEN_PERST); }
+    | TOKEN_PHY_ERROR_COUNTERS { qvTag(TOKEN_PHY_ERROR_COUNTERS); }
+    | TOKEN_PI { qvTag(TOKEN_PI); }
+    | TOKEN_POH { qvTag(TOKEN_POH); }
+    | TOKEN_PRCORRECTCONFGUREDAREAS { qvTag(TOKEN_PRCORRECTCONFGUREDAREAS); }
+    | TOKEN_PREP_FOR_REMOVAL { qvTag(TOKEN_PREP_FOR_REMOVAL); }
+    | TOKEN_PRESERVED_CACHE { qvTag(TOKEN_PRESERVED_CACHE); }
+    | TOKEN_PRIMARY { qvTag(TOKEN_PRIMARY); }
+    | TOKEN_BBU_PROP { qvTag(TOKEN_BBU_PROP); }
+    | TOKEN_PATROLREADRATE { qvTag(TOKEN_PATROLREADRATE); }
+    | TOKEN_PS { qvTag(TOKEN_PS); }
+    | TOKEN_DB_QUERY { qvTag(TOKEN_DB_QUERY); }
+    | TOKEN_RC { qvTag(TOKEN_RC); }
+    | TOKEN_REBUILD { qvTag(TOKEN_REBUILD); }
+    | TOKEN_REBUILDOPERATINGMODE { qvTag(TOKEN_REBUILDOPERATINGMODE); }
+    | TOKEN_REBUILDRATE { qvTag(TOKEN_REBUILDRATE); }
+    | TOKEN_RECONFIG { qvTag(TOKEN_RECONFIG); }
+    | TOKEN_RECONFIGINFO { qvTag(TOKEN_RECONFIGINFO); }
+    | TOKEN_RECOVERY { qvTag(TOKEN_RECOVERY); }
+    | TOKEN_REFCLK { qvTag(TOKEN_REFCLK); }
+    | TOKEN_DB_REFRESH { qvTag(TOKEN_DB_REFRESH); }
+    | TOKEN_DB_REGISTER { qvTag(TOKEN_DB_REGISTER); }
+    | TOKEN_REKEY { qvTag(TOKEN_REKEY); }
+    | TOKEN_REPLACE_DRIVE { qvTag(TOKEN_REPLACE_DRIVE); }
+    | TOKEN_REPURPOSE { qvTag(TOKEN_REPURPOSE); }
+    | TOKEN_PHY_LINK_SPEED { qvTag(TOKEN_PHY_LINK_SPEED); }
+    | TOKEN_TAG_SAS { qvTag(TOKEN_TAG_SAS); }
+    | TOKEN_SECONDARY { qvTag(TOKEN_SECONDARY); }
+    | TOKEN_SECUREINFO { qvTag(TOKEN_SECUREINFO); }
+    | TOKEN_SECURITY { qvTag(TOKEN_SECURITY); }
+    | TOKEN_SECURITYKEY { qvTag(TOKEN_SECURITYKEY); }
+    | TOKEN_SESVPDASSOCIATION { qvTag(TOKEN_SESVPDASSOCIATION); }
+    | TOKEN_SLOT { qvTag(TOKEN_SLOT); }
+    | TOKEN_SLOTGROUP { qvTag(TOKEN_SLOTGROUP); }
+    | TOKEN_SMART { qvTag(TOKEN_SMART); }
+    | TOKEN_SMART_INFORMATION { qvTag(TOKEN_SMART_INFORMATION); }
+    | TOKEN_SMART_POLL { qvTag(TOKEN_SMART_POLL); }
+    | TOKEN_SMARTPOLLINTERVAL { qvTag(TOKEN_SMARTPOLLINTERVAL); }
+    | TOKEN_SMART_SELF_TEST { qvTag(TOKEN_SMART_SELF_TEST); }
+    | TOKEN_SMART_STATE { qvTag(TOKEN_SMART_STATE); }
+    | TOKEN_SNAPDUMP { qvTag(TOKEN_SNAPDUMP); }
+    | TOKEN_SPDM { qvTag(TOKEN_SPDM); }
+    | TOKEN_SPINDREL { qvTag(TOKEN_SPINDREL); }
+    | TOKEN_SPINUP { qvTag(TOKEN_SPINUP); }
+    | TOKEN_SPINUPDELAY { qvTag(TOKEN_SPINUPDELAY); }
+    | TOKEN_SPINUPDRVCNT { qvTag(TOKEN_SPINUPDRVCNT); }
+    | TOKEN_STATE { qvTag(TOKEN_STATE); }
+    | TOKEN_STATUS { qvTag(TOKEN_STATUS); }
+    | TOKEN_SUBJECT { qvTag(TOKEN_SUBJECT); }
+    | TOKEN_SUPPORTSSDPATROLREAD { qvTag(TOKEN_SUPPORTSSDPATROLREAD); }
+    | TOKEN_SYSINFO { qvTag(TOKEN_SYSINFO); }
+    | TOKEN_TERMLOG { qvTag(TOKEN_TERMLOG); }
+    | TOKEN_TIME { qvTag(TOKEN_TIME); }
+    | TOKEN_TRIGGER { qvTag(TOKEN_TRIGGER); }
+    | TOKEN_UCONF { qvTag(TOKEN_UCONF); }
+    | TOKEN_SECURITY_UGOOD { qvTag(TOKEN_SECURITY_UGOOD); }
+    | TOKEN_UNMAP { qvTag(TOKEN_UNMAP); }
+    | TOKEN_UNUSABLEDRIVEINFO { qvTag(TOKEN_UNUSABLEDRIVEINFO); }
+    | TOKEN_USEEKMS { qvTag(TOKEN_USEEKMS); }
+    | TOKEN_VD { qvTag(TOKEN_VD); }
+    | TOKEN_VERIFY { qvTag(TOKEN_VERIFY); }
+    | TOKEN_VPD { qvTag(TOKEN_VPD); }
+    | TOKEN_TAG_VD { qvTag(TOKEN_TAG_VD); }
+    | TOKEN_WRITE_CACHE { qvTag(TOKEN_WRITE_CACHE); }
+    | TOKEN_WSUNMAP { qvTag(TOKEN_WSUNMAP); }
+    | TOKEN_ADD { qvTag(TOKEN_TAG_ADD); }
+    | TOKEN_DEL { qvTag(TOKEN_TAG_DEL); }
+    | TOKEN_DELETE { qvTag(TOKEN_TAG_DEL); }
+    | TOKEN_SHOW { qvTag(TOKEN_TAG_SHOW); }
+    | TOKEN_SET { qvTag(TOKEN_TAG_SET); }
+    | TOKEN_GET { qvTag(TOKEN_TAG_GET); }
+    | TOKEN_COMPARE { qvTag(TOKEN_TAG_COMPARE); }
+    | TOKEN_START { qvTag(TOKEN_TAG_START); }
+    | TOKEN_STOP { qvTag(TOKEN_TAG_STOP); }
+    | TOKEN_RESUME { qvTag(TOKEN_TAG_RESUME); }
+    | TOKEN_RESET { qvTag(TOKEN_TAG_RESET); }
+    | TOKEN_SUSPEND { qvTag(TOKEN_TAG_SUSPEND); }
+    | TOKEN_IMPORT { qvTag(TOKEN_TAG_IMPORT); }
+    | TOKEN_PREVIEW { qvTag(TOKEN_TAG_PREVIEW); }
+    | TOKEN_FREESPACE { qvTag(TOKEN_TAG_FREESPC); }
+    | TOKEN_SPINDOWN { qvTag(TOKEN_TAG_SPINDOWN); }
+    | TOKEN_INSERT { qvTag(TOKEN_TAG_INSERT); }
+    | TOKEN_EXPANSION { qvTag(TOKEN_TAG_EXPANSION); }
+    | TOKEN_UNDO { qvTag(TOKEN_TAG_UNDO); }
+    | TOKEN_APPLY { qvTag(TOKEN_TAG_APPLY); }
+    | TOKEN_REMOVE { qvTag(TOKEN_TAG_REMOVE); }
+    | TOKEN_SET TOKEN_MFG { qvTag(TOKEN_MFG); }
+    | TOKEN_SET TOKEN_MODE { qvTag(TOKEN_MODE); }
+    | TOKEN_SECURITYKEY TOKEN_KEYID { qvTag(TOKEN_KEYID); }
+    | TOKEN_ASTERIX { qvTag(TOKEN_ASTERIX); }
+    | TOKEN_HELP_HELP { qvAttr(TOKEN_HELP_HELP, "613"); }
+    | TOKEN_NONRAID { QV_REFUSE(); }
+    | TOKEN_NONRAIDLEDMGMT { QV_REFUSE(); }
+    | TOKEN_MAINTAINNONRAIDFAILHISTORY { QV_REFUSE(); }
+    | TOKEN_SECURITY_NONRAID { QV_REFUSE(); }
+    | TOKEN_HOST_SECURITY_NONRAID { QV_REFUSE(); }
+    | hPath
+    ;
+/* ------------------------------------------------------------------------
+ * Controller commands
+ * ------------------------------------------------------------------------ */
+
+ctrlCmd
+    : ctrlPart ctrlTail
+    ;
+
+ctrlTail
+    /* show */
+    : TOKEN_SHOW { VP(TOKEN_SHOW, TOKEN_CPID_CTRL_INFO); }
+    | TOKEN_SHOW showProp { VP(TOKEN_SHOW, TOKEN_CPID_CTRL_INFO); }
+    | TOKEN_SHOW TOKEN_ALL noForeignOpt { VP(TOKEN_SHOW, TOKEN_CPID_CTRL_SWALL); }
+    | TOKEN_SHOW TOKEN_ALILOG { AE(TOKEN_ALILOG); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_ALILOG); }
+    | TOKEN_SHOW TOKEN_TERMLOG fileSpec { AE(TOKEN_TERMLOG); qvCpid(TOKEN_CPID_GET_TERMLOG); }
+    | TOKEN_SHOW TOKEN_PATROLREAD { AE(TOKEN_PATROLREAD); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_PR_PROP); }
+    | TOKEN_SHOW TOKEN_CC { AE(TOKEN_CC); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_CC_PROP); }
+    | TOKEN_SHOW TOKEN_EVENTS evTypeOpt evFilterOpt evFileOpt
+        { AE(TOKEN_EVENTS); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_EVNT_INFO); }
+    | TOKEN_SHOW TOKEN_EVENTLOG_INFO
+        { AE(TOKEN_EVENTLOG_INFO); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_EVNT_INFO); }
+    | TOKEN_SHOW TOKEN_SECURITY TOKEN_KEYID
+        { AE(TOKEN_SECURITY); AE(TOKEN_KEYID); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_SCRTY); }
+    | TOKEN_SHOW TOKEN_SECURITY TOKEN_SPDM { VP(TOKEN_SHOW, TOKEN_CPID_SPDM_SECURITY); }
+    | TOKEN_SHOW TOKEN_SECURITY TOKEN_SPDM TOKEN_SLOTGROUP TOKEN_EQUAL TOKEN_NUMBER
+      TOKEN_SLOT TOKEN_EQUAL TOKEN_NUMBER
+        { qvAttr(TOKEN_SLOTGROUP, $6); qvAttr(TOKEN_SLOT, $9); VP(TOKEN_SHOW, TOKEN_CPID_SPDM_SECURITY); }
+    | TOKEN_SHOW TOKEN_SNAPDUMP { VP(TOKEN_SHOW, TOKEN_CPID_SNAPDUMP); }
+    | TOKEN_SHOW TOKEN_PERSONALITY
+        { AE(TOKEN_PERSONALITY); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_PERSONALITY); }
+    | TOKEN_SHOW TOKEN_AUTOCONFIG { AE(TOKEN_AUTOCONFIG); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_AUTOCFG); }
+    | TOKEN_SHOW TOKEN_PRESERVED_CACHE
+        { AE(TOKEN_PRESERVED_CACHE); VP(TOKEN_SHOW, TOKEN_CPID_PRESERVED_CACHE); }
+    | TOKEN_SHOW TOKEN_FREESPACE { VP(TOKEN_SHOW, TOKEN_CPID_SHOW_FREESPACE); }
+    | TOKEN_SHOW TOKEN_FUNC_PROFILE { AE(TOKEN_FUNC_PROFILE); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_FUNC); }
+    | TOKEN_SHOW TOKEN_KEKINFO { AE(TOKEN_KEKINFO); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_FUNC); }
+    | TOKEN_SHOW TOKEN_DEBUGINFO { AE(TOKEN_DEBUGINFO); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_FUNC); }
+    | TOKEN_SHOW TOKEN_UNUSABLEDRIVEINFO
+        { AE(TOKEN_UNUSABLEDRIVEINFO); VP(TOKEN_SHOW, TOKEN_CPID_DRIVE_RECOVERY); }
+    /* compare */
+    | TOKEN_COMPARE TOKEN_FACTORY TOKEN_DEFAULTS { VP(TOKEN_COMPARE, TOKEN_CPID_CTRL_COMPARE); }
+    /* set: property settings; the factory forms replace the processor */
+    | TOKEN_SET { VP(TOKEN_SET, TOKEN_CPID_SET_CTRL_PROPS); } ctrlSettings
+    | TOKEN_SET TOKEN_PCI_SET_LINKSPEED TOKEN_EQUAL TOKEN_NUMBER
+        { qvAttr(TOKEN_PCI_SET_LINKSPEED, $4); VP(TOKEN_SET, TOKEN_CPID_FACTORY_SET_PCILINKSPPED); }
+    /* patrol read and consistency check settings */
+    | TOKEN_SET prOnHead schedOpt
+        { qvAttr(TOKEN_PATROLREAD, "511"); VP(TOKEN_SET, TOKEN_CPID_CTRL_PR_PROP); }
+    | TOKEN_SET TOKEN_PATROLREAD TOKEN_EQUAL TOKEN_OFF
+        { qvAttr(TOKEN_PATROLREAD, "511"); qvAttr(TOKEN_MODE, "512"); VP(TOKEN_SET, TOKEN_CPID_CTRL_PR_PROP); }
+    | TOKEN_SET TOKEN_PATROLREAD prSettings
+        { qvAttr(TOKEN_PATROLREAD, "511"); VP(TOKEN_SET, TOKEN_CPID_CTRL_PR_PROP); }
+    | TOKEN_SET TOKEN_PATROLREAD TOKEN_FACTORY
+        { qvAttr(TOKEN_PATROLREAD, "511"); AE(TOKEN_FACTORY); VP(TOKEN_SET, TOKEN_CPID_CTRL_PR_PROP); }
+    | TOKEN_SET ccOnHead schedOpt
+        { qvAttr(TOKEN_CC, "511"); VP(TOKEN_SET, TOKEN_CPID_CTRL_CC_PROP); }
+    | TOKEN_SET TOKEN_CC TOKEN_EQUAL TOKEN_OFF
+        { qvAttr(TOKEN_CC, "511"); qvAttr(TOKEN_MODE, "512"); VP(TOKEN_SET, TOKEN_CPID_CTRL_CC_PROP); }
+    | TOKEN_SET TOKEN_CC ccSettings
+        { qvAttr(TOKEN_CC, "511"); VP(TOKEN_SET, TOKEN_CPID_CTRL_CC_PROP); }
+    | TOKEN_SET TOKEN_CC TOKEN_FACTORY
+        { qvAttr(TOKEN_CC, "511"); AE(TOKEN_FACTORY); VP(TOKEN_SET, TOKEN_CPID_CTRL_CC_PROP); }
+    /* patrol-read operations */
+    | TOKEN_START TOKEN_PATROLREAD { AE(TOKEN_PATROLREAD); VP(TOKEN_START, TOKEN_CPID_CTRL_START); }
+    | TOKEN_STOP TOKEN_PATROLREAD { AE(TOKEN_PATROLREAD); VP(TOKEN_STOP, TOKEN_CPID_CTRL_STOP); }
+    | TOKEN_SUSPEND TOKEN_PATROLREAD { AE(TOKEN_PATROLREAD); VP(TOKEN_SUSPEND, TOKEN_CPID_CTRL_SUSPEND); }
+    | TOKEN_RESUME TOKEN_PATROLREAD { AE(TOKEN_PATROLREAD); VP(TOKEN_RESUME, TOKEN_CPID_CTRL_RESUME); }
+    /* non-volatile cache and diagnostics */
+    | TOKEN_START TOKEN_FLASHERASE { AE(TOKEN_FLASHERASE); VP(TOKEN_FLASHERASE, TOKEN_CPID_CTRL_FLASHERASE); }
+    | TOKEN_SET TOKEN_FLASHREKEY { AE(TOKEN_FLASHREKEY); VP(TOKEN_FLASHREKEY, TOKEN_CPID_CTRL_FLASHERASE); }
+    | TOKEN_START diagWord durationOpt { VP(TOKEN_START, TOKEN_CPID_CTRL_START_DIAG); }
+    /* security keys */
+    | TOKEN_SET TOKEN_SECURITY secSet { VP(TOKEN_SET, TOKEN_CPID_CTRL_SCRTY); }
+    | TOKEN_DELETE TOKEN_SECURITY TOKEN_SECURITYKEY
+        { AE(TOKEN_SECURITYKEY); VP(TOKEN_DELETE, TOKEN_CPID_CTRL_SCRTY); }
+    | TOKEN_DELETE TOKEN_SECURITY TOKEN_ESCROWKEY
+        { AE(TOKEN_ESCROWKEY); VP(TOKEN_DELETE, TOKEN_CPID_CTRL_SCRTY); }
+    /* SPDM */
+    | TOKEN_EXPORT TOKEN_SECURITY TOKEN_SPDM TOKEN_SLOTGROUP TOKEN_EQUAL TOKEN_NUMBER
+      TOKEN_SLOT TOKEN_EQUAL TOKEN_NUMBER TOKEN_SUBJECT TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT fileSpec
+        { qvAttr(TOKEN_SLOTGROUP, $6); qvAttr(TOKEN_SLOT, $9); qvAttr(TOKEN_SUBJECT, $12);
+          VP(TOKEN_EXPORT, TOKEN_CPID_SPDM_SECURITY); }
+    | TOKEN_IMPORT TOKEN_SECURITY TOKEN_SPDM TOKEN_SLOTGROUP TOKEN_EQUAL TOKEN_NUMBER
+      TOKEN_SLOT TOKEN_EQUAL TOKEN_NUMBER fileSpec
+        { qvAttr(TOKEN_SLOTGROUP, $6); qvAttr(TOKEN_SLOT, $9); VP(TOKEN_IMPORT, TOKEN_CPID_SPDM_SECURITY); }
+    | TOKEN_GET TOKEN_SECURITY TOKEN_SPDM TOKEN_SLOTGROUP TOKEN_EQUAL TOKEN_NUMBER
+      TOKEN_SLOT TOKEN_EQUAL TOKEN_NUMBER fileSpec
+        { qvAttr(TOKEN_SLOTGROUP, $6); qvAttr(TOKEN_SLOT, $9); VP(TOKEN_GET, TOKEN_CPID_SPDM_SECURITY); }
+    | TOKEN_SET TOKEN_SECURITY TOKEN_SPDM TOKEN_SLOTGROUP TOKEN_EQUAL TOKEN_NUMBER
+      TOKEN_SLOT TOKEN_EQUAL TOKEN_NUMBER TOKEN_INVALIDATE forceOpt
+        { qvAttr(TOKEN_SLOTGROUP, $6); qvAttr(TOKEN_SLOT, $9); AE(TOKEN_INVALIDATE);
+          VP(TOKEN_SET, TOKEN_CPID_SPDM_SECURITY); }
+    /* events */
+    | TOKEN_DELETE TOKEN_EVENTS { AE(TOKEN_EVENTS); VP(TOKEN_DELETE, TOKEN_CPID_CTRL_EVNT_INFO); }
+    | TOKEN_ACK TOKEN_EVENTS TOKEN_SEQNUM TOKEN_EQUAL TOKEN_NUMBER
+        { AE(TOKEN_EVENTS); qvAttr(TOKEN_SEQNUM, $5); VP(TOKEN_ACK, TOKEN_CPID_CTRL_EVNT_INFO); }
+    /* firmware, image, activation and restart */
+    | TOKEN_DOWNLOAD { VP(TOKEN_DOWNLOAD, TOKEN_CPID_CTRL_FWFLASH); }
+      fileSpec fwTypeOpt activationTypeOpt noVerChkOpt
+    | TOKEN_GET TOKEN_ACTIVATION TOKEN_STATUS { VP(TOKEN_GET, TOKEN_CPID_CTRL_GET_STATUS); }
+    | TOKEN_DELETE TOKEN_ACTIVATION TOKEN_OFFLINE
+        { AE(TOKEN_ACTIVATION); AE(TOKEN_OFFLINE);
+          VP(TOKEN_DELETE, TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION); }
+    | TOKEN_GET TOKEN_COMPONENT componentType locationOpt fileSpec
+        { VP(TOKEN_GET, TOKEN_CPID_GET_IMAGE); }
+    | TOKEN_RESET { VP(TOKEN_RESET, TOKEN_CPID_CTRL_RESTART); }
+    /* snapdump */
+    | TOKEN_GET TOKEN_SNAPDUMP snapGet { VP(TOKEN_GET, TOKEN_CPID_SNAPDUMP); }
+    | TOKEN_SET TOKEN_SNAPDUMP TOKEN_FAULT_CODE TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+      TOKEN_DEBUG_FILE TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT norttdumpOpt
+        { qvAttr(TOKEN_FAULT_CODE, $5); qvAttr(TOKEN_DEBUG_FILE, $8); VP(TOKEN_SET, TOKEN_CPID_SNAPDUMP); }
+    | TOKEN_DELETE TOKEN_SNAPDUMP forceOpt { VP(TOKEN_DELETE, TOKEN_CPID_SNAPDUMP); }
+    | TOKEN_DELETE TOKEN_SNAPDUMP TOKEN_ENHANCED
+        { AE(TOKEN_ENHANCED); VP(TOKEN_DELETE, TOKEN_CPID_SNAPDUMP); }
+    /* diagnostic buffers and triggers */
+    | TOKEN_DB TOKEN_DB_REGISTER dbType { AE(TOKEN_DB_REGISTER); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_DB TOKEN_DB_QUERY { AE(TOKEN_DB_QUERY); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_DB TOKEN_GET dbType dbOffset dbSize fileSpec
+        { AE(TOKEN_GET); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_DB TOKEN_DB_MANAGE dbType TOKEN_ACTION TOKEN_EQUAL dbAction
+        { AE(TOKEN_DB_MANAGE); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_DB TOKEN_DB_REFRESH TOKEN_REGION TOKEN_EQUAL dbRegion
+        { AE(TOKEN_DB_REFRESH); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_TRIGGER TOKEN_GET TOKEN_CLI_TYPE TOKEN_EQUAL trigTypes
+        { AE(TOKEN_GET); AE(TOKEN_TRIGGER); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_TRIGGER TOKEN_DELETE TOKEN_CLI_TYPE TOKEN_EQUAL trigTypes
+        { AE(TOKEN_DELETE); AE(TOKEN_TRIGGER); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    | TOKEN_TRIGGER TOKEN_SET trigValue
+        { AE(TOKEN_SET); AE(TOKEN_TRIGGER); VP(TOKEN_DB, TOKEN_CPID_DIAG_BUFF); }
+    /* function profiles and key-encryption keys */
+    | TOKEN_SET TOKEN_FUNC_PROFILE TOKEN_PROFILE_ID TOKEN_EQUAL TOKEN_NUMBER forceOpt
+        { qvAttr(TOKEN_FUNC_PROFILE, $5); VP(TOKEN_SET, TOKEN_CPID_CTRL_FUNC); }
+    | TOKEN_SET TOKEN_KEKREKEY { AE(TOKEN_KEKREKEY); VP(TOKEN_KEKREKEY, TOKEN_CPID_CTRL_FUNC); }
+    /* personality and auto-configuration */
+    | TOKEN_SET TOKEN_PERSONALITY TOKEN_ID TOKEN_EQUAL TOKEN_NUMBER forceTypedOpt
+        { AE(TOKEN_PERSONALITY); qvAttr(TOKEN_ID, $5); VP(TOKEN_SET, TOKEN_CPID_CTRL_PERSONALITY); }
+    | TOKEN_SET TOKEN_AUTOCONFIG TOKEN_FACTORY
+        { AE(TOKEN_AUTOCONFIG); AE(TOKEN_FACTORY); VP(TOKEN_SET, TOKEN_CPID_CTRL_AUTOCFG); }
+    | TOKEN_SET TOKEN_AUTOCONFIG TOKEN_PRIMARY TOKEN_OPTION TOKEN_EQUAL autoCfgType
+        { AE(TOKEN_AUTOCONFIG); AE(TOKEN_PRIMARY); VP(TOKEN_SET, TOKEN_CPID_CTRL_AUTOCFG); }
+    | TOKEN_SET TOKEN_AUTOCONFIG TOKEN_SECONDARY TOKEN_OPTION TOKEN_EQUAL autoCfgType
+        { AE(TOKEN_AUTOCONFIG); AE(TOKEN_SECONDARY); VP(TOKEN_SET, TOKEN_CPID_CTRL_AUTOCFG); }
+    | TOKEN_SET TOKEN_AUTOCONFIG TOKEN_IMMEDIATE TOKEN_OPTION TOKEN_EQUAL immediateType drivesOrAll
+        { AE(TOKEN_AUTOCONFIG); AE(TOKEN_IMMEDIATE); VP(TOKEN_SET, TOKEN_CPID_CTRL_AUTOCFG); }
+    /* configuration */
+    | TOKEN_DELETE TOKEN_CONFIG forceTypedOpt { AE(TOKEN_CONFIG); VP(TOKEN_DELETE, TOKEN_CPID_DEL_VD); }
+    | addVd
+    /* drive performance monitoring and spin-up */
+    | dpmStart delayOpt maxConcurrentOpt drivesSpec
+    | TOKEN_STOP TOKEN_DPM { AE(TOKEN_DPM); VP(TOKEN_STOP, TOKEN_CPID_DPM); }
+    | TOKEN_DELETE TOKEN_DPM { AE(TOKEN_DPM); VP(TOKEN_DELETE, TOKEN_CPID_DPM); }
+    | TOKEN_GET TOKEN_DPM TOKEN_STATUS { AE(TOKEN_STATUS); VP(TOKEN_GET, TOKEN_CPID_DPM); }
+    | TOKEN_GET TOKEN_DPM TOKEN_CONFIG { AE(TOKEN_CONFIG); VP(TOKEN_GET, TOKEN_CPID_DPM); }
+    | TOKEN_SET TOKEN_DPM dpmSettings { AE(TOKEN_DPM); VP(TOKEN_SET, TOKEN_CPID_DPM); }
+    | TOKEN_SPINUP drivesSpec { AE(TOKEN_SPINUP); VP(TOKEN_SPINUP, TOKEN_CPID_DRV_SPINUP); }
+    ;
+
+noForeignOpt
+    : %empty
+    | TOKEN_NO_FOREIGN { qvAttr(TOKEN_NO_FOREIGN, $1); }
+    ;
+
+showProp
+    : TOKEN_PS { qvAttr(TOKEN_PS, $1); }
+    | TOKEN_SESVPDASSOCIATION { qvAttr(TOKEN_SESVPDASSOCIATION, ""); }
+    | TOKEN_OCR { qvAttr(TOKEN_OCR, ""); }
+    | TOKEN_ALLOWBOOTWITHPRESERVEDCACHE { qvAttr(TOKEN_ALLOWBOOTWITHPRESERVEDCACHE, ""); }
+    | TOKEN_REPLACE_DRIVE { qvAttr(TOKEN_REPLACE_DRIVE, ""); }
+    | TOKEN_AUTOREBUILD { qvAttr(TOKEN_AUTOREBUILD, ""); }
+    | TOKEN_PRCORRECTCONFGUREDAREAS { qvAttr(TOKEN_PRCORRECTCONFGUREDAREAS, ""); }
+    | TOKEN_TIME { qvAttr(TOKEN_TIME, ""); }
+    | TOKEN_PCI { qvAttr(TOKEN_PCI, ""); }
+    | TOKEN_SMARTPOLLINTERVAL { qvAttr(TOKEN_SMARTPOLLINTERVAL, ""); }
+    | TOKEN_MAINTAINPDFAILHISTORY { qvAttr(TOKEN_MAINTAINPDFAILHISTORY, ""); }
+    | TOKEN_EPACKWARNING { qvAttr(TOKEN_EPACKWARNING, ""); }
+    | TOKEN_ABORTCCONERROR { qvAttr(TOKEN_ABORTCCONERROR, ""); }
+    | TOKEN_ECCBUCKETSIZE { qvAttr(TOKEN_ECCBUCKETSIZE, ""); }
+    | TOKEN_ECCBUCKETLEAKRATE { qvAttr(TOKEN_ECCBUCKETLEAKRATE, ""); }
+    | TOKEN_PATROLREADRATE { qvAttr(TOKEN_PATROLREADRATE, ""); }
+    | TOKEN_BGIRATE { qvAttr(TOKEN_BGIRATE, ""); }
+    | TOKEN_CCRATE { qvAttr(TOKEN_CCRATE, ""); }
+    | TOKEN_SPINUPDRVCNT { qvAttr(TOKEN_SPINUPDRVCNT, ""); }
+    | TOKEN_SPINUPDELAY { qvAttr(TOKEN_SPINUPDELAY, ""); }
+    | TOKEN_COERCIONMODE { qvAttr(TOKEN_COERCIONMODE, ""); }
+    | TOKEN_BOOTMODE { qvAttr(TOKEN_BOOTMODE, ""); }
+    | TOKEN_OCERATE { qvAttr(TOKEN_OCERATE, ""); }
+    | TOKEN_REBUILDRATE { qvAttr(TOKEN_REBUILDRATE, ""); }
+    | TOKEN_SMARTERROR { qvAttr(TOKEN_SMARTERROR, ""); }
+    | TOKEN_PDFAILEVENT_OPT { qvAttr(TOKEN_PDFAILEVENT_OPT, ""); }
+    | TOKEN_SUPPORTSSDPATROLREAD { qvAttr(TOKEN_SUPPORTSSDPATROLREAD, ""); }
+    | TOKEN_EXPOSEENCLOSUREDEVICES { qvAttr(TOKEN_EXPOSEENCLOSUREDEVICES, ""); }
+    | TOKEN_EMERGENCY { qvAttr(TOKEN_EMERGENCY, ""); }
+    | TOKEN_ENBL_SMARTER { qvAttr(TOKEN_ENBL_SMARTER, ""); }
+    | TOKEN_JBODLEDMGMT { qvAttr(TOKEN_JBODLEDMGMT, ""); }
+    | TOKEN_MAINTAINJBODDFAILHISTORY { qvAttr(TOKEN_MAINTAINJBODDFAILHISTORY, ""); }
+    | TOKEN_BASEENCLLEVEL { qvAttr(TOKEN_BASEENCLLEVEL, ""); }
+    | TOKEN_NAME { qvAttr(TOKEN_NAME, ""); }
+    | TOKEN_CACHEOFFLOADENCTYPE { qvAttr(TOKEN_CACHEOFFLOADENCTYPE, ""); }
+    | TOKEN_DRIVEWCEFOREBUILD { qvAttr(TOKEN_DRIVEWCEFOREBUILD, ""); }
+    | TOKEN_PDTEMPPOLL { qvAttr(TOKEN_PDTEMPPOLL, ""); }
+    | TOKEN_SECURITY_JBOD { qvAttr(TOKEN_SECURITY_JBOD, ""); }
+    | TOKEN_HOST_SECURITY_JBOD { qvAttr(TOKEN_HOST_SECURITY_JBOD, ""); }
+    | TOKEN_SMART_POLL { qvAttr(TOKEN_SMART_POLL, ""); }
+    | TOKEN_DATA_LOSS_WARNING { qvAttr(TOKEN_DATA_LOSS_WARNING, ""); }
+    | TOKEN_DEVCEREPORTINGORDER { qvAttr(TOKEN_DEVCEREPORTINGORDER, ""); }
+    | TOKEN_FIRSTDEVICEID { qvAttr(TOKEN_FIRSTDEVICEID, ""); }
+    | TOKEN_REBUILDOPERATINGMODE { qvAttr(TOKEN_REBUILDOPERATINGMODE, ""); }
+    | TOKEN_SECUREINFO { qvAttr(TOKEN_SECUREINFO, ""); }
+    | TOKEN_REFCLK { qvAttr(TOKEN_REFCLK, ""); }
+    | TOKEN_PERST { qvAttr(TOKEN_PERST, ""); }
+    | TOKEN_SECURITY_UGOOD { qvAttr(TOKEN_SECURITY_UGOOD, ""); }
+    | TOKEN_VPD { qvAttr(TOKEN_VPD, ""); }
+    | TOKEN_PDSPINDOWN_AT_SHUTDOWN { qvAttr(TOKEN_PDSPINDOWN_AT_SHUTDOWN, ""); }
+    | TOKEN_EIDRETENTION { qvAttr(TOKEN_EIDRETENTION, ""); }
+    | TOKEN_CAPTURESODPLLOGS { qvAttr(TOKEN_CAPTURESODPLLOGS, ""); }
+    | TOKEN_NONRAIDLEDMGMT { QV_REFUSE(); }
+    | TOKEN_MAINTAINNONRAIDFAILHISTORY { QV_REFUSE(); }
+    | TOKEN_SECURITY_NONRAID { QV_REFUSE(); }
+    | TOKEN_HOST_SECURITY_NONRAID { QV_REFUSE(); }
+    ;
+
+/* ---- controller settings ---- */
+
+ctrlSettings
+    : ctrlSetting
+    | ctrlSettings ctrlSetting
+    ;
+
+ctrlSetting
+    : TOKEN_SESVPDASSOCIATION TOKEN_EQUAL TOKEN_LUN { qvAttr(TOKEN_SESVPDASSOCIATION, $3); }
+    | TOKEN_SESVPDASSOCIATION TOKEN_EQUAL TOKEN_TARGET_PORT { qvAttr(TOKEN_SESVPDASSOCIATION, $3); }
+    | TOKEN_REBUILDRATE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_REBUILDRATE, $3); }
+    | TOKEN_ECCBUCKETSIZE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_ECCBUCKETSIZE, $3); }
+    | TOKEN_ECCBUCKETLEAKRATE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_ECCBUCKETLEAKRATE, $3); }
+    | TOKEN_PATROLREADRATE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_PATROLREADRATE, $3); }
+    | TOKEN_BGIRATE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_BGIRATE, $3); }
+    | TOKEN_CCRATE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_CCRATE, $3); }
+    | TOKEN_SPINUPDELAY TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_SPINUPDELAY, $3); }
+    | TOKEN_SPINUPDRVCNT TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_SPINUPDRVCNT, $3); }
+    | TOKEN_COERCIONMODE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_COERCIONMODE, $3); }
+    | TOKEN_OCERATE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_OCERATE, $3); }
+    | TOKEN_BASEENCLLEVEL TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_BASEENCLLEVEL, $3); }
+    | TOKEN_CACHEOFFLOADENCTYPE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_CACHEOFFLOADENCTYPE, $3); }
+    | TOKEN_DEVCEREPORTINGORDER TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_DEVCEREPORTINGORDER, $3); }
+    | TOKEN_FIRSTDEVICEID TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_FIRSTDEVICEID, $3); }
+    | TOKEN_REBUILDOPERATINGMODE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_REBUILDOPERATINGMODE, $3); }
+    | TOKEN_REFCLK TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_REFCLK, $3); }
+    | TOKEN_PERST TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_PERST, $3); }
+    | TOKEN_ALLOWBOOTWITHPRESERVEDCACHE TOKEN_EQUAL onOff { qvAttr(TOKEN_ALLOWBOOTWITHPRESERVEDCACHE, $3); }
+    | TOKEN_MAUTOENHANCEDIMPORT TOKEN_EQUAL onOff { qvAttr(TOKEN_MAUTOENHANCEDIMPORT, $3); }
+    | TOKEN_AUTOREBUILD TOKEN_EQUAL onOff { qvAttr(TOKEN_AUTOREBUILD, $3); }
+    | TOKEN_PRCORRECTCONFGUREDAREAS TOKEN_EQUAL onOff { qvAttr(TOKEN_PRCORRECTCONFGUREDAREAS, $3); }
+    | TOKEN_ENBL_SMARTER TOKEN_EQUAL onOff { qvAttr(TOKEN_ENBL_SMARTER, $3); }
+    | TOKEN_MAINTAINPDFAILHISTORY TOKEN_EQUAL onOff { qvAttr(TOKEN_MAINTAINPDFAILHISTORY, $3); }
+    | TOKEN_EPACKWARNING TOKEN_EQUAL onOff { qvAttr(TOKEN_EPACKWARNING, $3); }
+    | TOKEN_ABORTCCONERROR TOKEN_EQUAL onOff { qvAttr(TOKEN_ABORTCCONERROR, $3); }
+    | TOKEN_SUPPORTSSDPATROLREAD TOKEN_EQUAL onOff { qvAttr(TOKEN_SUPPORTSSDPATROLREAD, $3); }
+    | TOKEN_EXPOSEENCLOSUREDEVICES TOKEN_EQUAL onOff { qvAttr(TOKEN_EXPOSEENCLOSUREDEVICES, $3); }
+    | TOKEN_JBODLEDMGMT TOKEN_EQUAL onOff { qvAttr(TOKEN_JBODLEDMGMT, $3); }
+    | TOKEN_MAINTAINJBODDFAILHISTORY TOKEN_EQUAL onOff { qvAttr(TOKEN_MAINTAINJBODDFAILHISTORY, $3); }
+    | TOKEN_DRIVEWCEFOREBUILD TOKEN_EQUAL onOff { qvAttr(TOKEN_DRIVEWCEFOREBUILD, $3); }
+    | TOKEN_PDTEMPPOLL TOKEN_EQUAL onOff { qvAttr(TOKEN_PDTEMPPOLL, $3); }
+    | TOKEN_SECURITY_JBOD TOKEN_EQUAL onOff { qvAttr(TOKEN_SECURITY_JBOD, $3); }
+    | TOKEN_HOST_SECURITY_JBOD TOKEN_EQUAL onOff { qvAttr(TOKEN_HOST_SECURITY_JBOD, $3); }
+    | TOKEN_DATA_LOSS_WARNING TOKEN_EQUAL onOff { qvAttr(TOKEN_DATA_LOSS_WARNING, $3); }
+    | TOKEN_CAPTURESODPLLOGS TOKEN_EQUAL onOff { qvAttr(TOKEN_CAPTURESODPLLOGS, $3); }
+    | TOKEN_STOPONERROR TOKEN_EQUAL onOff { qvAttr(TOKEN_STOPONERROR, $3); }
+    | TOKEN_HEADLESSCONTINUEONERROR TOKEN_EQUAL onOff { qvAttr(TOKEN_HEADLESSCONTINUEONERROR, $3); }
+    | TOKEN_HEADLESSAFEMODE TOKEN_EQUAL onOff { qvAttr(TOKEN_HEADLESSAFEMODE, $3); }
+    | TOKEN_NONRAIDLEDMGMT { QV_REFUSE(); }
+    | TOKEN_MAINTAINNONRAIDFAILHISTORY { QV_REFUSE(); }
+    | TOKEN_SECURITY_NONRAID { QV_REFUSE(); }
+    | TOKEN_HOST_SECURITY_NONRAID { QV_REFUSE(); }
+    | TOKEN_REPLACE_DRIVE TOKEN_EQUAL onOff TOKEN_CLI_TYPE TOKEN_EQUAL replaceDriveType
+        { qvAttr(TOKEN_REPLACE_DRIVE, $3); qvAttr(TOKEN_CLI_TYPE, $6); }
+    | TOKEN_OCR TOKEN_EQUAL onOff TOKEN_CLI_TYPE TOKEN_EQUAL ocrType
+        { qvAttr(TOKEN_OCR, $3); qvAttr(TOKEN_CLI_TYPE, $6); }
+    | TOKEN_TIME TOKEN_EQUAL TOKEN_SYSTEMTIME { qvAttr(TOKEN_TIME, $3); }
+    | TOKEN_EMERGENCY TOKEN_EQUAL onOff TOKEN_ENBL_GHSP
+        { qvAttr(TOKEN_EMERGENCY, $3); AE(TOKEN_ENBL_GHSP); }
+    | TOKEN_EMERGENCY TOKEN_EQUAL onOff TOKEN_ENBL_UG
+        { qvAttr(TOKEN_EMERGENCY, $3); AE(TOKEN_ENBL_UG); }
+    | TOKEN_SMARTPOLLINTERVAL TOKEN_EQUAL TOKEN_NUMBER TOKEN_PD_TYPE TOKEN_EQUAL pdType
+        { qvAttr(TOKEN_SMARTPOLLINTERVAL, $3); qvAttr(TOKEN_PD_TYPE, $6); }
+    | TOKEN_SMARTERROR TOKEN_EQUAL onOff TOKEN_PD_TYPE TOKEN_EQUAL pdType
+        { qvAttr(TOKEN_SMARTERROR, $3); qvAttr(TOKEN_PD_TYPE, $6); }
+    | TOKEN_SMART_POLL TOKEN_EQUAL onOff TOKEN_PD_TYPE TOKEN_EQUAL pdType
+        { qvAttr(TOKEN_SMART_POLL, $3); qvAttr(TOKEN_PD_TYPE, $6); }
+    | TOKEN_BOOTMODE TOKEN_EQUAL bootModeValue { qvAttr(TOKEN_BOOTMODE, $3); }
+    | TOKEN_PDFAILEVENT_OPT failEventOpts { AE(TOKEN_PDFAILEVENT_OPT); }
+    | namesSpec
+    | TOKEN_PDTEMPPOLL TOKEN_STATE TOKEN_EQUAL onOff TOKEN_PD_TYPE TOKEN_EQUAL TOKEN_RAID_STR
+        { AE(TOKEN_RAID_STR); qvAttr(TOKEN_PDTEMPPOLLADV, $4); }
+    | TOKEN_PDTEMPPOLL TOKEN_STATE TOKEN_EQUAL onOff TOKEN_PD_TYPE TOKEN_EQUAL TOKEN_JBOD
+        { AE(TOKEN_JBOD); qvAttr(TOKEN_PDTEMPPOLLADV, $4); }
+    | TOKEN_PDTEMPPOLL TOKEN_STATE TOKEN_EQUAL onOff TOKEN_PD_TYPE TOKEN_EQUAL TOKEN_NONRAID
+        { QV_REFUSE(); }
+    | TOKEN_PDSPINDOWN_AT_SHUTDOWN spinDownListType sasSataList { AE(TOKEN_PDSPINDOWN_AT_SHUTDOWN); }
+    | TOKEN_PDSPINDOWN_AT_SHUTDOWN spinDownNvmeType TOKEN_PD_NVME_SSD TOKEN_EQUAL onOff
+        { qvAttr(TOKEN_PD_NVME_SSD, $5); AE(TOKEN_PDSPINDOWN_AT_SHUTDOWN); }
+    | TOKEN_EIDRETENTION TOKEN_EQUAL TOKEN_NUMBER TOKEN_TRANSPORT TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+        { qvAttr(TOKEN_TRANSPORT, $6); qvAttr(TOKEN_EIDRETENTION, $3); }
+    | TOKEN_PS TOKEN_EQUAL TOKEN_ON { qvAttr(TOKEN_PS, $3); } TOKEN_CLI_TYPE TOKEN_EQUAL psType psPropsOpt
+    | TOKEN_PS TOKEN_EQUAL TOKEN_OFF { qvAttr(TOKEN_PS, $3); } TOKEN_CLI_TYPE TOKEN_EQUAL psType
+    | psWord psProps
+    | TOKEN_FACTORY TOKEN_DEFAULTS
+        { AE(TOKEN_FACTORY); AE(TOKEN_DEFAULTS); qvCpid(TOKEN_CPID_FACTORY_DEFAULTS); }
+    | TOKEN_FACTORY TOKEN_DEFAULTS TOKEN_RESET TOKEN_PROFILE
+        { qvAttr(TOKEN_PROFILE, $4); AE(TOKEN_FACTORY); AE(TOKEN_DEFAULTS);
+          qvCpid(TOKEN_CPID_FACTORY_DEFAULTS); }
+    | TOKEN_FACTORY TOKEN_REPURPOSE
+        { AE(TOKEN_FACTORY); AE(TOKEN_REPURPOSE); qvCpid(TOKEN_CPID_FACTORY_REPURPOSE); }
+    ;
+
+replaceDriveType
+    : TOKEN_ALL
+    | TOKEN_SMART_SSD
+    | TOKEN_SMART_HDD
+    | TOKEN_CTRL
+    ;
+
+ocrType
+    : TOKEN_ALL
+    | TOKEN_AUTO
+    ;
+
+pdType
+    : TOKEN_INTERNAL
+    | TOKEN_EXTERNAL
+    | TOKEN_RAID_STR
+    | TOKEN_JBOD
+    | TOKEN_NONRAID { QV_REFUSE(); }
+    ;
+
+bootModeValue
+    : TOKEN_HEADLESSCONTINUEONERROR
+    | TOKEN_HEADLESSAFEMODE
+    ;
+
+/* One, two in either order, or all three in this order. */
+failEventOpts
+    : failDetect
+    | failAction
+    | failThreshold
+    | failDetect failAction
+    | failAction failDetect
+    | failDetect failThreshold
+    | failThreshold failDetect
+    | failAction failThreshold
+    | failThreshold failAction
+    | failDetect failAction failThreshold
+    ;
+
+failDetect
+    : TOKEN_DETECTION_TYPE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_DETECTION_TYPE, $3); }
+    ;
+
+failAction
+    : TOKEN_CORRECTIVE_ACTION TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_CORRECTIVE_ACTION, $3); }
+    ;
+
+failThreshold
+    : TOKEN_ERROR_THRESOLD TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_ERROR_THRESOLD, $3); }
+    ;
+
+spinDownListType
+    : %empty
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_DIRECT { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_EXPANDER { qvAttr(TOKEN_CLI_TYPE, $3); }
+    ;
+
+spinDownNvmeType
+    : %empty
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_DIRECT { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_SWITCH { qvAttr(TOKEN_CLI_TYPE, $3); }
+    ;
+
+/* One to four of sashdd, sasssd, satahdd, satassd, in this order. */
+sasSataList
+    : sasHdd sasSsdOpt sataHddOpt sataSsdOpt
+    | sasSsd sataHddOpt sataSsdOpt
+    | sataHdd sataSsdOpt
+    | sataSsd
+    ;
+
+sasHdd
+    : TOKEN_PD_SAS_HDD TOKEN_EQUAL onOff { qvAttr(TOKEN_PD_SAS_HDD, $3); }
+    ;
+
+sasSsd
+    : TOKEN_PD_SAS_SSD TOKEN_EQUAL onOff { qvAttr(TOKEN_PD_SAS_SSD, $3); }
+    ;
+
+sataHdd
+    : TOKEN_PD_SATA_HDD TOKEN_EQUAL onOff { qvAttr(TOKEN_PD_SATA_HDD, $3); }
+    ;
+
+sataSsd
+    : TOKEN_PD_SATA_SSD TOKEN_EQUAL onOff { qvAttr(TOKEN_PD_SATA_SSD, $3); }
+    ;
+
+sasSsdOpt
+    : %empty
+    | sasSsd
+    ;
+
+sataHddOpt
+    : %empty
+    | sataHdd
+    ;
+
+sataSsdOpt
+    : %empty
+    | sataSsd
+    ;
+
+psWord
+    : TOKEN_PS { qvAttr(TOKEN_PS, $1); }
+    ;
+
+psType
+    : TOKEN_ALL { AE(TOKEN_ALL); }
+    | TOKEN_ENBL_UG { AE(TOKEN_ENBL_UG); }
+    | TOKEN_PS_HOTSPARE { AE(TOKEN_PS_HOTSPARE); }
+    ;
+
+psPropsOpt
+    : %empty
+    | psProps
+    ;
+
+psProps
+    : psProp
+    | psProps psProp
+    ;
+
+psProp
+    : TOKEN_SPINDOWNTIME TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_SPINDOWNTIME, $3); }
+    | TOKEN_SPINUPENCDRVCNT TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_SPINUPENCDRVCNT, $3); }
+    | TOKEN_SPINUPENCDELAY TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_SPINUPENCDELAY, $3); }
+    ;
+
+/* ---- patrol read and consistency check ---- */
+
+prOnHead
+    : TOKEN_PATROLREAD TOKEN_EQUAL TOKEN_ON { qvAttr(TOKEN_MODE, "511"); }
+    ;
+
+ccOnHead
+    : TOKEN_CC TOKEN_EQUAL TOKEN_ON { qvAttr(TOKEN_MODE, "511"); }
+    ;
+
+/* After "= on" only the start time and the frequency, both, may follow. */
+schedOpt
+    : %empty
+    | schedStart schedFrequency
+    ;
+
+/* starttime = yyyy/mm/dd hh */
+schedStart
+    : TOKEN_STARTTIME TOKEN_EQUAL TOKEN_NUMBER TOKEN_SLASH TOKEN_NUMBER TOKEN_SLASH TOKEN_NUMBER
+      TOKEN_NUMBER
+        { qvAttr(TOKEN_STARTTIME, $3); qvAttr(TOKEN_STARTTIME, $5); qvAttr(TOKEN_STARTTIME, $7);
+          qvAttr(TOKEN_STARTTIME, $8); }
+    ;
+
+schedFrequency
+    : TOKEN_EXEC_FREQUENCY TOKEN_DAYS TOKEN_EQUAL TOKEN_NUMBER
+        { AE(TOKEN_EXEC_FREQUENCY); qvAttr(TOKEN_DAYS, $4); }
+    | TOKEN_EXEC_FREQUENCY TOKEN_WEEKS TOKEN_EQUAL TOKEN_NUMBER
+        { AE(TOKEN_EXEC_FREQUENCY); qvAttr(TOKEN_WEEKS, $4); }
+    | TOKEN_EXEC_FREQUENCY TOKEN_HOURS TOKEN_EQUAL TOKEN_NUMBER
+        { AE(TOKEN_EXEC_FREQUENCY); qvAttr(TOKEN_HOURS, $4); }
+    ;
+
+prSettings
+    : prSetting
+    | prSettings prSetting
+    ;
+
+prSetting
+    : schedFrequency
+    | schedStart
+    | TOKEN_MAXCONCURRENT_PD TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_MAXCONCURRENT_PD, $3); }
+    | TOKEN_INCLUDESSDS TOKEN_EQUAL onOff { qvAttr(TOKEN_INCLUDESSDS, $3); }
+    | excludeVd
+    ;
+
+ccSettings
+    : ccSetting
+    | ccSettings ccSetting
+    ;
+
+ccSetting
+    : schedFrequency
+    | TOKEN_MAX_VD TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_MAX_VD, $3); }
+    | schedStart
+    | excludeVd
+    ;
+
+excludeVd
+    : TOKEN_EXCLUDE_VD TOKEN_EQUAL vdList { qvAttr(TOKEN_EXCLUDE_VD, $1); }
+    | TOKEN_EXCLUDE_VD TOKEN_EQUAL TOKEN_NONE { qvAttr(TOKEN_EXCLUDE_VD, $3); }
+    ;
+
+diagWord
+    : TOKEN_DIAG { qvAttr(TOKEN_DIAG, $1); }
+    ;
+
+durationOpt
+    : %empty
+    | durationSet
+    ;
+
+durationSet
+    : TOKEN_DURATION TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_DURATION, $3); }
+    ;
+
+/* ---- security keys ---- */
+
+secSet
+    : secKey passphraseOpt keyIdOpt
+    | TOKEN_REKEY oldSecKey secKeyOpt passphraseOpt keyIdOpt { AE(TOKEN_REKEY); }
+    | TOKEN_REKEY secKey passphraseOpt keyIdOpt { AE(TOKEN_REKEY); }
+    | passphrase
+    | useEkms
+    | TOKEN_REKEY useEkms { AE(TOKEN_REKEY); }
+    | TOKEN_REKEY useEkms oldSecKey { AE(TOKEN_REKEY); }
+    | fileSpec
+    | TOKEN_REKEY fileSpec { AE(TOKEN_REKEY); }
+    | TOKEN_REKEY useEkms fileSpec { AE(TOKEN_REKEY); }
+    ;
+
+secKey
+    : TOKEN_SECURITYKEY TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_SECURITYKEY, $3); }
+    ;
+
+secKeyOpt
+    : %empty
+    | secKey
+    ;
+
+oldSecKey
+    : TOKEN_OLDSECURITYKEY TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_OLDSECURITYKEY, $3); }
+    ;
+
+passphrase
+    : TOKEN_PASSPHRASE TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_PASSPHRASE, $3); }
+    ;
+
+passphraseOpt
+    : %empty
+    | passphrase
+    ;
+
+keyIdOpt
+    : %empty
+    | TOKEN_KEYID TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_KEYID, $3); }
+    ;
+
+useEkms
+    : TOKEN_USEEKMS { AE(TOKEN_USEEKMS); }
+    ;
+
+/* ---- events ---- */
+
+evTypeOpt
+    : %empty
+    | TOKEN_CLI_TYPE TOKEN_EQUAL evSimpleType { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_CCINCON TOKEN_VD TOKEN_EQUAL vdList
+        { qvAttr(TOKEN_VD, $4); qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_LATEST TOKEN_EQUAL TOKEN_NUMBER
+        { qvAttr(TOKEN_LATEST, $5); qvAttr(TOKEN_CLI_TYPE, $3); }
+    ;
+
+evSimpleType
+    : TOKEN_SINCEREBOOT
+    | TOKEN_SINCESHUTDOWN
+    | TOKEN_INCLUDEDELETED
+    | TOKEN_BLOCKING
+    | TOKEN_NONBLOCKING
+    | TOKEN_LASTACKNOWLEDGED
+    ;
+
+evFilterOpt
+    : %empty
+    | TOKEN_FILTER TOKEN_EQUAL TOKEN_PRINFO { AE(TOKEN_PRINFO); qvAttr(TOKEN_FILTER, $3); }
+    | TOKEN_FILTER TOKEN_EQUAL TOKEN_EVENT_WARNING { AE(TOKEN_EVENT_WARNING); qvAttr(TOKEN_FILTER, $3); }
+    | TOKEN_FILTER TOKEN_EQUAL TOKEN_EVENT_CRITICAL { AE(TOKEN_EVENT_CRITICAL); qvAttr(TOKEN_FILTER, $3); }
+    | TOKEN_FILTER TOKEN_EQUAL TOKEN_EVENT_FATAL { AE(TOKEN_EVENT_FATAL); qvAttr(TOKEN_FILTER, $3); }
+    ;
+
+evFileOpt
+    : %empty
+    | fileSpec
+    ;
+
+/* ---- firmware ---- */
+
+/* fwtype 2 is served by another processor. */
+fwTypeOpt
+    : %empty { qvAttr(TOKEN_FWTYPE, "0"); }
+    | TOKEN_FWTYPE TOKEN_EQUAL TOKEN_NUMBER
+        { qvAttr(TOKEN_FWTYPE, $3); if (qvNum($3) == 2) qvCpid(TOKEN_CPID_GG_FLASH); }
+    ;
+
+activationTypeOpt
+    : %empty
+    | TOKEN_ACTIVATION_TYPE TOKEN_EQUAL TOKEN_ONLINE { qvAttr(TOKEN_ACTIVATION_TYPE, $3); }
+    | TOKEN_ACTIVATION_TYPE TOKEN_EQUAL TOKEN_OFFLINE { qvAttr(TOKEN_ACTIVATION_TYPE, $3); }
+    ;
+
+noVerChkOpt
+    : %empty
+    | TOKEN_NOVERCHK { qvAttr(TOKEN_NOVERCHK, $1); }
+    ;
+
+componentType
+    : TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_CLI_TYPE, $3); }
+    ;
+
+locationOpt
+    : %empty
+    | TOKEN_LOCATION TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_LOCATION, $3); }
+    ;
+
+/* ---- snapdump ---- */
+
+snapGet
+    : TOKEN_ID TOKEN_EQUAL TOKEN_NUMBER norttdumpOpt { qvAttr(TOKEN_ID, $3); }
+    | TOKEN_ALL norttdumpOpt { AE(TOKEN_ALL); }
+    | TOKEN_ONDEMAND onDemandTail
+    ;
+
+onDemandTail
+    : forceOpt norttdumpOpt { AE(TOKEN_ONDEMAND); }
+    | TOKEN_OBJ_FUNC TOKEN_EQUAL funcList forceOpt norttdumpOpt { AE(TOKEN_ONDEMAND); }
+    | extTty forceOpt norttdumpOpt { AE(TOKEN_ONDEMAND); }
+    | TOKEN_DEBUG_FILE TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT norttdumpOpt
+        { AE(TOKEN_ONDEMAND); qvAttr(TOKEN_DEBUG_FILE, $3); }
+    ;
+
+extTty
+    : TOKEN_EXT_TTY { AE(TOKEN_EXT_TTY); }
+    ;
+
+norttdumpOpt
+    : %empty
+    | TOKEN_NORTTDUMP { qvAttr(TOKEN_NORTTDUMP, $1); }
+    ;
+
+/* ---- diagnostic buffers and triggers ---- */
+
+dbType
+    : TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_TRACE { AE(TOKEN_TRACE); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_FW { AE(TOKEN_FW); }
+    ;
+
+dbOffset
+    : TOKEN_OFFSET TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_OFFSET, $3); }
+    ;
+
+dbSize
+    : TOKEN_SIZE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_SIZE, $3); }
+    ;
+
+dbAction
+    : TOKEN_RELEASE { AE(TOKEN_RELEASE); }
+    | TOKEN_PAUSE { AE(TOKEN_PAUSE); }
+    | TOKEN_RESUME { AE(TOKEN_RESUME); }
+    ;
+
+dbRegion
+    : TOKEN_CURRENT { AE(TOKEN_CURRENT); }
+    | TOKEN_DEFAULT { AE(TOKEN_DEFAULT); }
+    | TOKEN_NVSRAM { AE(TOKEN_NVSRAM); }
+    ;
+
+/* all, or global, event, mpi and scsi each at most once and in this order,
+ * except global,event,scsi. */
+trigTypes
+    : TOKEN_ALL { AE(TOKEN_ALL); }
+    | trigGlobal
+    | trigEvent
+    | trigMpi
+    | trigScsi
+    | trigGlobal TOKEN_COMMA trigEvent
+    | trigGlobal TOKEN_COMMA trigMpi
+    | trigGlobal TOKEN_COMMA trigScsi
+    | trigEvent TOKEN_COMMA trigMpi
+    | trigEvent TOKEN_COMMA trigScsi
+    | trigMpi TOKEN_COMMA trigScsi
+    | trigGlobal TOKEN_COMMA trigEvent TOKEN_COMMA trigMpi
+    | trigGlobal TOKEN_COMMA trigMpi TOKEN_COMMA trigScsi
+    | trigEvent TOKEN_COMMA trigMpi TOKEN_COMMA trigScsi
+    | trigGlobal TOKEN_COMMA trigEvent TOKEN_COMMA trigMpi TOKEN_COMMA trigScsi
+    ;
+
+trigGlobal
+    : TOKEN_MASTER { AE(TOKEN_MASTER); }
+    ;
+
+trigEvent
+    : TOKEN_EVENT { AE(TOKEN_EVENT); }
+    ;
+
+trigMpi
+    : TOKEN_TYPE_MPI { AE(TOKEN_TYPE_MPI); }
+    ;
+
+trigScsi
+    : TOKEN_SCSI { AE(TOKEN_SCSI); }
+    ;
+
+trigValue
+    : TOKEN_MASTER TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_MASTER, $3); }
+    | TOKEN_EVENT TOKEN_EVENTVALUE TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+        { AE(TOKEN_EVENT); qvAttr(TOKEN_EVENTVALUE, $4); }
+    | TOKEN_TYPE_MPI TOKEN_IOCLOGINFO TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+      TOKEN_IOCSTATUS TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+        { AE(TOKEN_TYPE_MPI); qvAttr(TOKEN_IOCLOGINFO, $4); qvAttr(TOKEN_IOCSTATUS, $7); }
+    | TOKEN_SCSI TOKEN_SENSEKEY TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+      TOKEN_ASC TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT TOKEN_ASCQ TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT
+        { AE(TOKEN_SCSI); qvAttr(TOKEN_SENSEKEY, $4); qvAttr(TOKEN_ASC, $7); qvAttr(TOKEN_ASCQ, $10); }
+    ;
+
+/* ---- auto-configuration ---- */
+
+autoCfgType
+    : TOKEN_UGOOD { AE(TOKEN_UGOOD); }
+    | TOKEN_JBOD { AE(TOKEN_JBOD); }
+    | TOKEN_SEC_JBOD { AE(TOKEN_SEC_JBOD); }
+    | cacheType
+    | TOKEN_NONRAID { QV_REFUSE(); }
+    | TOKEN_SEC_NONRAID { QV_REFUSE(); }
+    ;
+
+immediateType
+    : TOKEN_JBOD { AE(TOKEN_JBOD); }
+    | TOKEN_SEC_JBOD { AE(TOKEN_SEC_JBOD); }
+    | cacheType
+    | TOKEN_NONRAID { QV_REFUSE(); }
+    | TOKEN_SEC_NONRAID { QV_REFUSE(); }
+    ;
+
+/* Only RAID level 0; the attribute is added before the level is checked. */
+cacheType
+    : %empty
+    | TOKEN_RAID TOKEN_NUMBER
+        { AE(TOKEN_RAID); if (qvNum($2) > 0) QV_CHECK(QV_E_TYPE); }
+    | TOKEN_SEC_RAID TOKEN_NUMBER
+        { AE(TOKEN_SEC_RAID); if (qvNum($2) > 0) QV_CHECK(QV_E_TYPE); }
+    | TOKEN_RAID TOKEN_NUMBER TOKEN_WB
+        { AE(TOKEN_WBR); if (qvNum($2) > 0) QV_CHECK(QV_E_TYPE); }
+    | TOKEN_SEC_RAID TOKEN_NUMBER TOKEN_WB
+        { AE(TOKEN_SEC_WBR); if (qvNum($2) > 0) QV_CHECK(QV_E_TYPE); }
+    ;
+
+/* ---- drive performance monitoring ---- */
+
+dpmStart
+    : TOKEN_START TOKEN_DPM { VP(TOKEN_START, TOKEN_CPID_DPM); AE(TOKEN_DPM); }
+    ;
+
+delayOpt
+    : %empty
+    | TOKEN_DELAY TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_DELAY, $3); }
+    ;
+
+maxConcurrentOpt
+    : %empty
+    | TOKEN_MAXCONCURRENT_PD TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_MAXCONCURRENT_PD, $3); }
+    ;
+
+dpmSettings
+    : durationSet
+    | raFactor
+    | durationSet raFactor
+    ;
+
+raFactor
+    : TOKEN_RAFACTOR TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_RAFACTOR, $3); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Add virtual drive
+ * ------------------------------------------------------------------------ */
+
+addVd
+    : TOKEN_ADD TOKEN_VD addVdStart raidLevel sizeOpt namesOpt driveGroups addVdOptions
+    | TOKEN_ADD TOKEN_VD addVdEach raidLevel namesOpt driveGroups addVdEachOptions
+    ;
+
+addVdStart
+    : %empty { VP(TOKEN_ADD, TOKEN_CPID_ADD_VD); g_yacc_DGCount = 0; }
+    ;
+
+addVdEach
+    : TOKEN_EACH { VP(TOKEN_ADD, TOKEN_CPID_ADD_VD); g_yacc_DGCount = 0; qvAttr(TOKEN_EACH, $1); }
+    ;
+
+/* type = raid n, type = r n, r n or raid n; the number as typed. */
+raidLevel
+    : TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_RAID_STR TOKEN_NUMBER { qvAttr(TOKEN_CLI_TYPE, $4); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_RAID TOKEN_NUMBER { qvAttr(TOKEN_CLI_TYPE, $4); }
+    | TOKEN_RAID TOKEN_NUMBER { qvAttr(TOKEN_CLI_TYPE, $2); }
+    | TOKEN_RAID_STR TOKEN_NUMBER { qvAttr(TOKEN_CLI_TYPE, $2); }
+    ;
+
+sizeOpt
+    : %empty
+    | TOKEN_SIZE TOKEN_EQUAL sizeList
+    | TOKEN_SIZE TOKEN_EQUAL TOKEN_ALL
+    ;
+
+sizeList
+    : sizeItem
+    | sizeList TOKEN_COMMA sizeItem
+    ;
+
+sizeItem
+    : TOKEN_REMAINING { qvAttr(TOKEN_SIZE, "REMAINING"); }
+    | sizeNumber TOKEN_SZ_KB { qvSizeAttr($1, TOKEN_SZ_KB); }
+    | sizeNumber TOKEN_SZ_KIB { qvSizeAttr($1, TOKEN_SZ_KIB); }
+    | sizeNumber TOKEN_SZ_MB { qvSizeAttr($1, TOKEN_SZ_MB); }
+    | sizeNumber TOKEN_SZ_MIB { qvSizeAttr($1, TOKEN_SZ_MIB); }
+    | sizeNumber TOKEN_SZ_GB { qvSizeAttr($1, TOKEN_SZ_GB); }
+    | sizeNumber TOKEN_SZ_GIB { qvSizeAttr($1, TOKEN_SZ_GIB); }
+    | sizeNumber TOKEN_SZ_TB { qvSizeAttr($1, TOKEN_SZ_TB); }
+    | sizeNumber TOKEN_SZ_TIB { qvSizeAttr($1, TOKEN_SZ_TIB); }
+    ;
+
+sizeNumber
+    : TOKEN_NUMBER
+    | TOKEN_DEC_NUMBER
+    ;
+
+namesOpt
+    : %empty
+    | namesSpec
+    ;
+
+/* One drive list per span; each is followed by its drive count. */
+driveGroups
+    : drivesSpec
+    | driveGroups drivesSpec
+    ;
+
+/* Options, each at most once and in this order. */
+addVdOptions
+    : pdPerArrayOpt secureOpt pdCacheOpt vdPsOpt writePolicyOpt readPolicyOpt unmapOpt wsUnmapOpt
+      stripOpt afterVdOpt hotSpareOpt cacheBypassOpt initOpt noAutoBgiOpt reusePidOpt
+    ;
+
+addVdEachOptions
+    : secureOpt pdCacheOpt vdPsOpt writePolicyOpt readPolicyOpt unmapOpt wsUnmapOpt
+      stripOpt cacheBypassOpt initOpt noAutoBgiOpt reusePidOpt
+    ;
+
+pdPerArrayOpt
+    : %empty
+    | TOKEN_PD_PER_ARRAY TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_PD_PER_ARRAY, $3); }
+    ;
+
+secureOpt
+    : %empty
+    | TOKEN_SECURE cryptoEraseOpt { qvAttr(TOKEN_SECURE, $1); }
+    ;
+
+cryptoEraseOpt
+    : %empty
+    | TOKEN_CRYPTOERASE { AE(TOKEN_CRYPTOERASE); }
+    ;
+
+pdCacheOpt
+    : %empty
+    | TOKEN_PDCACHE TOKEN_EQUAL pdCacheValue { qvAttr(TOKEN_PDCACHE, $3); }
+    ;
+
+pdCacheValue
+    : onOffNum
+    | TOKEN_DEFAULT { $$ = QV_LIT("338"); }
+    ;
+
+vdPsOpt
+    : %empty
+    | TOKEN_PS TOKEN_EQUAL TOKEN_MAX_NOCACH { qvPowerState(TOKEN_MAX_NOCACH); }
+    | TOKEN_PS TOKEN_EQUAL TOKEN_DEFAULT { qvPowerState(TOKEN_DEFAULT); }
+    | TOKEN_PS TOKEN_EQUAL TOKEN_AUTO { qvPowerState(TOKEN_AUTO); }
+    | TOKEN_PS TOKEN_EQUAL TOKEN_NONE { qvPowerState(TOKEN_NONE); }
+    | TOKEN_PS TOKEN_EQUAL TOKEN_MAX { qvPowerState(TOKEN_MAX); }
+    ;
+
+writePolicyOpt
+    : %empty
+    | TOKEN_WB { qvAttr(TOKEN_WB, $1); }
+    | TOKEN_WT { qvAttr(TOKEN_WT, $1); }
+    | TOKEN_FWB { qvAttr(TOKEN_FWB, $1); }
+    | TOKEN_AWB { qvAttr(TOKEN_AWB, $1); }
+    ;
+
+readPolicyOpt
+    : %empty
+    | TOKEN_RA { qvAttr(TOKEN_RA, $1); }
+    | TOKEN_RAN { qvAttr(TOKEN_RAN, $1); }
+    ;
+
+unmapOpt
+    : %empty
+    | TOKEN_UNMAP { qvAttr(TOKEN_UNMAP, $1); }
+    ;
+
+wsUnmapOpt
+    : %empty
+    | TOKEN_WSUNMAP { qvAttr(TOKEN_WSUNMAP, $1); }
+    ;
+
+stripOpt
+    : %empty
+    | TOKEN_STRPSZ TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_STRPSZ, $3); }
+    ;
+
+afterVdOpt
+    : %empty
+    | TOKEN_AFTERVD TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_AFTERVD, $3); }
+    ;
+
+hotSpareOpt
+    : %empty
+    | TOKEN_HOTSPARE_DRIVE TOKEN_EQUAL driveListStart esList
+        { qvAttrNum(TOKEN_HOTSPARE_DRIVE, g_yacc_DGCount); }
+    ;
+
+cacheBypassOpt
+    : %empty
+    | TOKEN_CACHEBYPASS TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_CACHEBYPASS, $3); }
+    ;
+
+initOpt
+    : %empty
+    | TOKEN_INIT TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_INIT, $3); }
+    ;
+
+noAutoBgiOpt
+    : %empty
+    | TOKEN_NO_AUTOBGI { qvAttr(TOKEN_NO_AUTOBGI, $1); }
+    ;
+
+reusePidOpt
+    : %empty
+    | TOKEN_REUSEPERSISTENTID { qvAttr(TOKEN_REUSEPERSISTENTID, $1); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Virtual drives: show, set, operations, delete, expansion, bad blocks
+ * ------------------------------------------------------------------------ */
+
+/* In the vall forms the word vall is stored right after the verb. */
+vdShowHead
+    : vdPath TOKEN_SHOW
+    | vallPath TOKEN_SHOW { qvAttr(TOKEN_OBJ_VD, $1); }
+    ;
+
+vdSetHead
+    : vdPath TOKEN_SET
+    | vallPath TOKEN_SET { qvAttr(TOKEN_OBJ_VD, $1); }
+    ;
+
+vdStartHead
+    : vdPath TOKEN_START
+    | vallPath TOKEN_START { qvAttr(TOKEN_OBJ_VD, $1); }
+    ;
+
+vdStopHead
+    : vdPath TOKEN_STOP
+    | vallPath TOKEN_STOP { qvAttr(TOKEN_OBJ_VD, $1); }
+    ;
+
+vdSuspendHead
+    : vdPath TOKEN_SUSPEND
+    | vallPath TOKEN_SUSPEND { qvAttr(TOKEN_OBJ_VD, $1); }
+    ;
+
+vdResumeHead
+    : vdPath TOKEN_RESUME
+    | vallPath TOKEN_RESUME { qvAttr(TOKEN_OBJ_VD, $1); }
+    ;
+
+vdCmd
+    : vdShowHead vdShowOpt { VP(TOKEN_SHOW, TOKEN_CPID_SHOW_VD_INFO); }
+    | vdShowHead TOKEN_EXPANSION { qvAttr(TOKEN_SHOW, "95"); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vdShowHead TOKEN_OCE_DRIVE_INFO
+        { qvAttr(TOKEN_OCE_DRIVE_INFO, "823"); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vdShowHead TOKEN_BBMT { AE(TOKEN_BBMT); VP(TOKEN_SHOW, TOKEN_CPID_BBMT); }
+    | vdSetHead vdSetting { VP(TOKEN_SET, TOKEN_CPID_SET_VD_PROPERTY); }
+    | vdStartHead vdStartOp { VP(TOKEN_START, TOKEN_CPID_START_VD_OPERATION); }
+    | vdStopHead vdStopOp { VP(TOKEN_STOP, TOKEN_CPID_STOP_VD_OPERATION); }
+    | vdSuspendHead vdPauseOp { VP(TOKEN_SUSPEND, TOKEN_CPID_SUSPEND_VD_OPERATION); }
+    | vdResumeHead vdPauseOp { VP(TOKEN_RESUME, TOKEN_CPID_RESUME_VD_OPERATION); }
+    | vdPath delWord discardCacheOpt forceTypedOpt { VP(TOKEN_DEL, TOKEN_CPID_DEL_VD); }
+    | vallPath delWord discardCacheOpt forceTypedOpt
+        { qvAttr(TOKEN_OBJ_VD, $1); VP(TOKEN_DEL, TOKEN_CPID_DEL_VD); }
+    | vdPath TOKEN_DELETE TOKEN_PRESERVED_CACHE forceOpt
+        { AE(TOKEN_PRESERVED_CACHE); VP(TOKEN_DELETE, TOKEN_CPID_PRESERVED_CACHE); }
+    | vallPath TOKEN_DELETE TOKEN_PRESERVED_CACHE forceOpt
+        { qvAttr(TOKEN_OBJ_VD, $1); AE(TOKEN_PRESERVED_CACHE);
+          VP(TOKEN_DELETE, TOKEN_CPID_PRESERVED_CACHE); }
+    | vdPath TOKEN_DELETE TOKEN_BBMT { AE(TOKEN_BBMT); VP(TOKEN_DELETE, TOKEN_CPID_BBMT); }
+    | vallPath TOKEN_DELETE TOKEN_BBMT
+        { qvAttr(TOKEN_OBJ_VD, $1); AE(TOKEN_BBMT); VP(TOKEN_DELETE, TOKEN_CPID_BBMT); }
+    | vdPath TOKEN_EXPAND TOKEN_PERCENT TOKEN_EQUAL TOKEN_NUMBER expandArrayOpt
+        { qvAttr(TOKEN_PERCENT, $5); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vallPath TOKEN_EXPAND TOKEN_PERCENT TOKEN_EQUAL TOKEN_NUMBER expandArrayOpt
+        { qvAttr(TOKEN_OBJ_VD, $1); qvAttr(TOKEN_PERCENT, $5); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vdPath TOKEN_EXPAND expandArrayOpt
+        { qvAttr(TOKEN_EXPAND, $2); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vallPath TOKEN_EXPAND expandArrayOpt
+        { qvAttr(TOKEN_OBJ_VD, $1); qvAttr(TOKEN_EXPAND, $2); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vdPath TOKEN_EXPAND drivesSpec { VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    | vallPath TOKEN_EXPAND drivesSpec
+        { qvAttr(TOKEN_OBJ_VD, $1); VP(TOKEN_ADD, TOKEN_CPID_VD_EXPANSION); }
+    ;
+
+vdShowOpt
+    : %empty
+    | TOKEN_ALL noOsDriveNameOpt { AE(TOKEN_ALL); }
+    | TOKEN_INIT { AE(TOKEN_INIT); }
+    | TOKEN_CC { AE(TOKEN_CC); }
+    | TOKEN_BGI { AE(TOKEN_BGI); }
+    | TOKEN_OCE { AE(TOKEN_OCE); }
+    | TOKEN_ERASE { AE(TOKEN_ERASE); }
+    ;
+
+noOsDriveNameOpt
+    : %empty
+    | TOKEN_NO_OSDRIVENAME { qvAttr(TOKEN_NO_OSDRIVENAME, $1); }
+    ;
+
+/* One property per command; unmap may be followed by wsunmap. */
+vdSetting
+    : TOKEN_WRITE_CACHE TOKEN_EQUAL TOKEN_WT { qvAttr(TOKEN_WRITE_CACHE, "292"); }
+    | TOKEN_WRITE_CACHE TOKEN_EQUAL TOKEN_WB { qvAttr(TOKEN_WRITE_CACHE, "291"); }
+    | TOKEN_WRITE_CACHE TOKEN_EQUAL TOKEN_FWB { qvAttr(TOKEN_WRITE_CACHE, "594"); }
+    | TOKEN_WRITE_CACHE TOKEN_EQUAL TOKEN_AWB { qvAttr(TOKEN_WRITE_CACHE, "593"); }
+    | TOKEN_RC TOKEN_EQUAL TOKEN_RA { qvAttr(TOKEN_RC, "293"); }
+    | TOKEN_RC TOKEN_EQUAL TOKEN_RAN { qvAttr(TOKEN_RC, "295"); }
+    | TOKEN_PDCACHE TOKEN_EQUAL pdCacheValue { qvAttr(TOKEN_PDCACHE, $3); }
+    | namesSpec
+    | TOKEN_PS TOKEN_EQUAL TOKEN_DEFAULT { qvAttr(TOKEN_PS, "338"); }
+    | TOKEN_PS TOKEN_EQUAL TOKEN_NONE { qvAttr(TOKEN_PS, "346"); }
+    | TOKEN_AUTOBGI TOKEN_EQUAL onOffNum { qvAttr(TOKEN_AUTOBGI, $3); }
+    | wsUnmapSet
+    | unmapSet
+    | unmapSet wsUnmapSet
+    | TOKEN_CACHEBYPASS TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_CACHEBYPASS, $3); }
+    ;
+
+unmapSet
+    : TOKEN_UNMAP TOKEN_EQUAL onOffNum { qvAttr(TOKEN_UNMAP, $3); }
+    ;
+
+wsUnmapSet
+    : TOKEN_WSUNMAP TOKEN_EQUAL onOffNum { qvAttr(TOKEN_WSUNMAP, $3); }
+    ;
+
+vdStartOp
+    : initWord fullOpt forceOpt
+    | ccWord forceOpt
+    | TOKEN_ERASE vdEraseType erasePatternAOpt erasePatternBOpt deleteVdOpt forceOpt { AE(TOKEN_ERASE); }
+    | TOKEN_LOCATE { AE(TOKEN_LOCATE); }
+    ;
+
+initWord
+    : TOKEN_INIT { AE(TOKEN_INIT); }
+    ;
+
+ccWord
+    : TOKEN_CC { AE(TOKEN_CC); }
+    ;
+
+fullOpt
+    : %empty
+    | TOKEN_FULL { AE(TOKEN_FULL); }
+    ;
+
+vdEraseType
+    : TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_SIMPLE { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_NORMAL { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_THOROUGH { qvAttr(TOKEN_CLI_TYPE, $3); }
+    ;
+
+erasePatternAOpt
+    : %empty
+    | TOKEN_ERASEPATTERN_A TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_ERASEPATTERN_A, $3); }
+    ;
+
+erasePatternBOpt
+    : %empty
+    | TOKEN_ERASEPATTERN_B TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_ERASEPATTERN_B, $3); }
+    ;
+
+deleteVdOpt
+    : %empty
+    | TOKEN_DELETELD { AE(TOKEN_DELETELD); }
+    ;
+
+vdStopOp
+    : TOKEN_INIT { AE(TOKEN_INIT); }
+    | TOKEN_CC { AE(TOKEN_CC); }
+    | TOKEN_BGI { AE(TOKEN_BGI); }
+    | TOKEN_ERASE { AE(TOKEN_ERASE); }
+    | TOKEN_LOCATE { AE(TOKEN_LOCATE); }
+    ;
+
+vdPauseOp
+    : TOKEN_CC { AE(TOKEN_CC); }
+    | TOKEN_BGI { AE(TOKEN_BGI); }
+    | TOKEN_CURRENT { AE(TOKEN_CURRENT); }
+    | TOKEN_INIT { AE(TOKEN_INIT); }
+    ;
+
+discardCacheOpt
+    : %empty
+    | TOKEN_DISCARDCACHE { qvAttr(TOKEN_DISCARDCACHE, $1); }
+    ;
+
+expandArrayOpt
+    : %empty
+    | TOKEN_EXPANDVDANDARRAY { qvAttr(TOKEN_EXPANDVDANDARRAY, "608"); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Drive groups and foreign configurations
+ * ------------------------------------------------------------------------ */
+
+dgCmd
+    : dgPath TOKEN_SHOW dgShowAllOpt { VP(TOKEN_SHOW, TOKEN_CPID_SHOW_DG); }
+    | dallPath TOKEN_SHOW dgShowAllOpt { qvAttr(TOKEN_OBJ_DG, $1); VP(TOKEN_SHOW, TOKEN_CPID_SHOW_DG); }
+    | dgPath TOKEN_SET TOKEN_SECURITY TOKEN_EQUAL TOKEN_ON
+        { qvAttr(TOKEN_SECURITY, "511"); VP(TOKEN_SET, TOKEN_CPID_SET_DG_PROPERTY); }
+    | dallPath TOKEN_SET TOKEN_SECURITY TOKEN_EQUAL TOKEN_ON
+        { qvAttr(TOKEN_SECURITY, "511"); qvAttr(TOKEN_OBJ_DG, $1); VP(TOKEN_SET, TOKEN_CPID_SET_DG_PROPERTY); }
+    | dgPath TOKEN_EXPAND { VP(TOKEN_EXPAND, TOKEN_CPID_EXPAND_DG); }
+    | dallPath TOKEN_EXPAND { qvAttr(TOKEN_OBJ_DG, $1); VP(TOKEN_EXPAND, TOKEN_CPID_EXPAND_DG); }
+    ;
+
+dgShowAllOpt
+    : %empty
+    | TOKEN_ALL { qvAttr(TOKEN_ALL, "229"); }
+    ;
+
+fallCmd
+    : fallPath TOKEN_SHOW foreignKeyOpt { qvAttr(TOKEN_SHOW, $2); VP(TOKEN_SHOW, TOKEN_CPID_FOREIGN); }
+    | fallPath TOKEN_SHOW TOKEN_ALL foreignKeyOpt
+        { qvAttr(TOKEN_SHOW, $2); qvAttr(TOKEN_ALL, $3); VP(TOKEN_SHOW, TOKEN_CPID_FOREIGN); }
+    | fallPath delWord foreignKeyOpt { qvAttr(TOKEN_DEL, $2); VP(TOKEN_DEL, TOKEN_CPID_FOREIGN); }
+    | fallPath TOKEN_IMPORT previewOpt foreignKeyOpt
+        { qvAttr(TOKEN_IMPORT, $2); VP(TOKEN_IMPORT, TOKEN_CPID_FOREIGN); }
+    ;
+
+/* A key (with an optional key id after it) or a file. */
+foreignKeyOpt
+    : %empty
+    | foreignKey
+    | foreignKey TOKEN_KEYID TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_KEYID, $4); }
+    | fileSpec
+    ;
+
+foreignKey
+    : TOKEN_SECURITYKEY TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_KEY, $3); }
+    ;
+
+previewOpt
+    : %empty
+    | TOKEN_PREVIEW { qvAttr(TOKEN_PREVIEW, $1); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Drives
+ * ------------------------------------------------------------------------ */
+
+/* An option that names an operation or a health page replaces the drive
+ * show processor when it is read. */
+pdShowHead
+    : pds TOKEN_SHOW { VP(TOKEN_SHOW, TOKEN_CPID_SHOW_DRIVE_INFO); }
+    ;
+
+pdSetHead
+    : pds TOKEN_SET { VP(TOKEN_SET, TOKEN_CPID_SET_DRV_STATE); }
+    ;
+
+pdsCmd
+    : pdShowHead pdShowOpt
+    | pdSetHead pdState
+    | pds TOKEN_ADD TOKEN_HOTSPARE_DRIVE hotSpareStart hotSpareDgsOpt enclAffinityOpt
+    | pds TOKEN_DELETE TOKEN_HOTSPARE_DRIVE { VP(TOKEN_DELETE, TOKEN_CPID_DELETE_HSP_DRIVE); }
+    | pds TOKEN_INSERT TOKEN_DG TOKEN_EQUAL TOKEN_NUMBER TOKEN_SPAN TOKEN_EQUAL TOKEN_NUMBER
+      TOKEN_ROWNUM TOKEN_EQUAL TOKEN_NUMBER
+        { qvAttr(TOKEN_DG, $5); qvAttr(TOKEN_SPAN, $8); qvAttr(TOKEN_ROWNUM, $11);
+          VP(TOKEN_INSERT, TOKEN_CPID_REPLACE_MISSING_DRV); }
+    | pds TOKEN_START pdStartOp
+    | pds TOKEN_STOP pdStopOp { VP(TOKEN_STOP, TOKEN_CPID_STOP_DRV_OPERATION); }
+    | pds TOKEN_STOP TOKEN_RECOVERY { AE(TOKEN_RECOVERY); VP(TOKEN_STOP, TOKEN_CPID_DRIVE_RECOVERY); }
+    | pds TOKEN_SUSPEND pdPauseOp { VP(TOKEN_SUSPEND, TOKEN_CPID_PAUSE_DRV_OPERATION); }
+    | pds TOKEN_RESUME pdPauseOp { VP(TOKEN_RESUME, TOKEN_CPID_RESUME_DRV_OPERATION); }
+    | pds TOKEN_UNDO TOKEN_PREP_FOR_REMOVAL
+        { AE(TOKEN_UNDO); VP(TOKEN_UNDO, TOKEN_CPID_START_DRV_OPERATION); }
+    | pds TOKEN_RESET TOKEN_PHY_ERROR_COUNTERS
+        { AE(TOKEN_PHY_ERROR_COUNTERS); VP(TOKEN_RESET, TOKEN_CPID_CTRL_RESET_PHY_ERROR); }
+    | pds TOKEN_DOWNLOAD fileSpec downloadMode chunkSizeOpt parallelOpt noPrepareOpt
+        { VP(TOKEN_DOWNLOAD, TOKEN_CPID_PD_FW_DOWNLOAD); }
+    | pds TOKEN_DOWNLOAD downloadModeF parallelOpt noPrepareOpt
+        { VP(TOKEN_DOWNLOAD, TOKEN_CPID_PD_FW_DOWNLOAD); }
+    ;
+
+pdShowOpt
+    : %empty
+    | TOKEN_ALL noOsDriveNameOpt { AE(TOKEN_ALL); }
+    | TOKEN_REBUILD { AE(TOKEN_REBUILD); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_CLEAR { AE(TOKEN_CLEAR); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_REPLACE_DRIVE { AE(TOKEN_REPLACE_DRIVE); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_SECURITY TOKEN_KEYID { AE(TOKEN_KEYID); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_ERASE { AE(TOKEN_ERASE); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_PHY_ERROR_COUNTERS { AE(TOKEN_PHY_ERROR_COUNTERS); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_SMART_INFORMATION { AE(TOKEN_SMART_INFORMATION); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_SMART { AE(TOKEN_SMART); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | pohWord ignoreSelfTestOpt
+    | TOKEN_PATROLREAD { AE(TOKEN_PATROLREAD); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_RECONFIG { AE(TOKEN_RECONFIG); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    | TOKEN_RECONFIGINFO TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_RAID_STR
+        { AE(TOKEN_RAID_STR); AE(TOKEN_RECONFIGINFO); qvCpid(TOKEN_CPID_DRIVE_RECONFIG); }
+    | TOKEN_RECONFIGINFO TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_JBOD
+        { AE(TOKEN_JBOD); AE(TOKEN_RECONFIGINFO); qvCpid(TOKEN_CPID_DRIVE_RECONFIG); }
+    | TOKEN_RECONFIGINFO TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_NONRAID { QV_REFUSE(); }
+    | TOKEN_DPM TOKEN_CLI_TYPE TOKEN_EQUAL dpmType
+        { qvAttr(TOKEN_CLI_TYPE, $4); AE(TOKEN_DPM); qvCpid(TOKEN_CPID_DPM); }
+    ;
+
+pohWord
+    : TOKEN_POH { AE(TOKEN_POH); qvCpid(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
+    ;
+
+ignoreSelfTestOpt
+    : %empty
+    | TOKEN_IGNORESELFTEST { AE(TOKEN_IGNORESELFTEST); }
+    ;
+
+dpmType
+    : TOKEN_HIST
+    | TOKEN_LCT
+    | TOKEN_EXT
+    | TOKEN_RA
+    ;
+
+/* Exactly one state; force only after online, good, bad, jbod and uconf. */
+pdState
+    : TOKEN_OFFLINE { AE(TOKEN_OFFLINE); }
+    | TOKEN_FAILED { AE(TOKEN_FAILED); }
+    | TOKEN_ONLINE forceOpt { AE(TOKEN_ONLINE); }
+    | TOKEN_MISSING { AE(TOKEN_MISSING); }
+    | TOKEN_SMART_STATE TOKEN_EQUAL onOffNum { qvAttr(TOKEN_SMART_STATE, $3); }
+    | TOKEN_GOOD forceOpt { AE(TOKEN_GOOD); }
+    | TOKEN_BAD forceOpt { AE(TOKEN_BAD); }
+    | TOKEN_JBOD forceOpt { AE(TOKEN_JBOD); }
+    | TOKEN_JBOD TOKEN_SECURITY TOKEN_EQUAL TOKEN_ON cryptoEraseOpt
+        { qvAttr(TOKEN_SECURITY, "511"); AE(TOKEN_JBOD); }
+    | TOKEN_UCONF forceOpt { AE(TOKEN_UCONF); }
+    | TOKEN_SECURITY TOKEN_EQUAL TOKEN_ON { qvAttr(TOKEN_SECURITY, "511"); }
+    | TOKEN_NONRAID { QV_REFUSE(); }
+    ;
+
+hotSpareStart
+    : %empty { qvObjType(6); VP(TOKEN_ADD, TOKEN_CPID_ADD_HSP_DRIVE); }
+    ;
+
+hotSpareDgsOpt
+    : %empty
+    | TOKEN_DG TOKEN_EQUAL arraysList { AE(TOKEN_DG); }
+    ;
+
+arraysList
+    : arraysItem
+    | arraysList TOKEN_COMMA arraysItem
+    ;
+
+arraysItem
+    : TOKEN_NUMBER { QV_CHECK(qvArraysItem($1, false)); }
+    | TOKEN_RANGE_OF_NUMBERS { QV_CHECK(qvArraysItem($1, true)); }
+    ;
+
+enclAffinityOpt
+    : %empty
+    | TOKEN_ENCL_AFFINITY { AE(TOKEN_ENCL_AFFINITY); }
+    ;
+
+pdStartOp
+    : TOKEN_REBUILD { AE(TOKEN_REBUILD); VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_CLEAR { AE(TOKEN_CLEAR); VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_LOCATE { AE(TOKEN_LOCATE); VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_REPLACE_DRIVE TOKEN_TARGET TOKEN_EQUAL TOKEN_NUMBER TOKEN_COLON TOKEN_NUMBER
+        { AE(TOKEN_REPLACE_DRIVE); qvAttr(TOKEN_ENCDEVID, $4); qvAttr(TOKEN_PD, $6);
+          VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_REPLACE_DRIVE TOKEN_TARGET TOKEN_EQUAL TOKEN_COLON TOKEN_NUMBER
+        { AE(TOKEN_REPLACE_DRIVE); qvAttr(TOKEN_ENCDEVID, "65535"); qvAttr(TOKEN_PD, $5);
+          VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_ERASE pdEraseOptions { AE(TOKEN_ERASE); VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_SMART_SELF_TEST shortOpt
+        { AE(TOKEN_SMART_SELF_TEST); VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_PREP_FOR_REMOVAL
+        { AE(TOKEN_PREP_FOR_REMOVAL); VP(TOKEN_START, TOKEN_CPID_START_DRV_OPERATION); }
+    | TOKEN_RECOVERY forceOpt { AE(TOKEN_RECOVERY); VP(TOKEN_START, TOKEN_CPID_DRIVE_RECOVERY); }
+    | TOKEN_RECONFIG reconfigNs reconfigOption metadataTypeOpt
+        { AE(TOKEN_RECONFIG); VP(TOKEN_START, TOKEN_CPID_DRIVE_RECONFIG); }
+    ;
+
+shortOpt
+    : %empty
+    | TOKEN_SHORT { AE(TOKEN_SHORT); }
+    ;
+
+pdEraseOptions
+    : pdEraseType aueOpt erasePatternAOpt erasePatternBOpt forceOpt
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_SANITIZE TOKEN_MODE TOKEN_EQUAL TOKEN_NUMBER aueOpt
+      erasePatternAOpt erasePatternBOpt overwriteCountOpt invertOpt forceOpt
+        { qvAttr(TOKEN_CLI_TYPE, $3); qvAttr(TOKEN_MODE, $6); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_REPROVISION forceOpt { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_REPROVISION TOKEN_PSID TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT forceOpt
+        { qvAttr(TOKEN_CLI_TYPE, $3); qvAttr(TOKEN_PSID, $6); }
+    ;
+
+pdEraseType
+    : TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_SIMPLE { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_NORMAL { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_THOROUGH { qvAttr(TOKEN_CLI_TYPE, $3); }
+    | TOKEN_CLI_TYPE TOKEN_EQUAL TOKEN_CRYPTO { qvAttr(TOKEN_CLI_TYPE, $3); }
+    ;
+
+aueOpt
+    : %empty
+    | TOKEN_AUE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_AUE, $3); }
+    ;
+
+overwriteCountOpt
+    : %empty
+    | TOKEN_OVERWRITE_COUNT TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_OVERWRITE_COUNT, $3); }
+    ;
+
+invertOpt
+    : %empty
+    | TOKEN_INVERT TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_INVERT, $3); }
+    ;
+
+reconfigNs
+    : TOKEN_NS TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_NS, $3); }
+    ;
+
+reconfigOption
+    : TOKEN_OPTION TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_OPTION, $3); }
+    ;
+
+metadataTypeOpt
+    : %empty
+    | TOKEN_METADATATYPE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_METADATATYPE, $3); }
+    ;
+
+pdStopOp
+    : TOKEN_REBUILD { AE(TOKEN_REBUILD); }
+    | TOKEN_CLEAR { AE(TOKEN_CLEAR); }
+    | TOKEN_LOCATE { AE(TOKEN_LOCATE); }
+    | TOKEN_REPLACE_DRIVE { AE(TOKEN_REPLACE_DRIVE); }
+    | TOKEN_ERASE { AE(TOKEN_ERASE); }
+    | TOKEN_SMART_SELF_TEST { AE(TOKEN_SMART_SELF_TEST); }
+    ;
+
+pdPauseOp
+    : TOKEN_REBUILD { AE(TOKEN_REBUILD); }
+    | TOKEN_REPLACE_DRIVE { AE(TOKEN_REPLACE_DRIVE); }
+    | TOKEN_CURRENT { AE(TOKEN_CURRENT); }
+    ;
+
+/* ---- firmware download of drives and enclosures ---- */
+
+downloadMode
+    : TOKEN_MODE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_MODE, $3); }
+    | TOKEN_MODE TOKEN_EQUAL TOKEN_OBJ_ENCLOSURE activateNowOpt { AE(TOKEN_MODE); AE(TOKEN_MODE_E); }
+    ;
+
+downloadModeF
+    : TOKEN_MODE TOKEN_EQUAL TOKEN_MODE_F { AE(TOKEN_MODE); AE(TOKEN_MODE_F); }
+    ;
+
+activateNowOpt
+    : %empty
+    | TOKEN_ACTIVATENOW { AE(TOKEN_ACTIVATENOW); }
+    ;
+
+chunkSizeOpt
+    : %empty
+    | TOKEN_CHUNK_SIZE TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_CHUNK_SIZE, $3); }
+    ;
+
+parallelOpt
+    : %empty
+    | TOKEN_PARALLEL { AE(TOKEN_PARALLEL); }
+    ;
+
+noPrepareOpt
+    : %empty
+    | TOKEN_NOPREPARE { AE(TOKEN_NOPREPARE); }
+    ;
+
+bufferIdOpt
+    : %empty
+    | TOKEN_BUFFERID TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_BUFFERID, $3); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Enclosures
+ * ------------------------------------------------------------------------ */
+
+enclCmd
+    : enclAnyPath TOKEN_SHOW enclShowOpt { VP(TOKEN_SHOW, TOKEN_CPID_SHOW_ENCL_INFO); }
+    | enclAnyPath TOKEN_SET TOKEN_TIME TOKEN_EQUAL TOKEN_SYSTEMTIME
+        { qvAttr(TOKEN_TIME, $5); VP(TOKEN_SET, TOKEN_CPID_SET_ENCL_INFO); }
+    | enclPath TOKEN_DOWNLOAD fileSpec downloadMode chunkSizeOpt bufferIdOpt
+        { VP(TOKEN_DOWNLOAD, TOKEN_CPID_PD_FW_DOWNLOAD); }
+    | enclPath TOKEN_DOWNLOAD downloadModeF bufferIdOpt
+        { VP(TOKEN_DOWNLOAD, TOKEN_CPID_PD_FW_DOWNLOAD); }
+    ;
+
+enclShowOpt
+    : %empty
+    | TOKEN_ALL { AE(TOKEN_ALL); }
+    | TOKEN_STATUS { AE(TOKEN_STATUS); }
+    | TOKEN_PHY_ERROR_COUNTERS { AE(TOKEN_PHY_ERROR_COUNTERS); }
+    ;
+
+/* ------------------------------------------------------------------------
+ * Phys, energy pack and controller functions
+ * ------------------------------------------------------------------------ */
+
+phyCmd
+    : phyPath TOKEN_SHOW phyTypeOpt { VP(TOKEN_SHOW, TOKEN_CPID_CTRL_PHYINFO); }
+    | phyPath TOKEN_SHOW TOKEN_ALL phyTypeOpt { AE(TOKEN_ALL); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_PHYINFO); }
+    | phyPath TOKEN_SET TOKEN_PHY_LINK_SPEED TOKEN_EQUAL speed
+        { qvAttr(TOKEN_PHY_LINK_SPEED, $5); VP(TOKEN_SET, TOKEN_CPID_CTRL_PHYINFO); }
+    | phyPath TOKEN_SET TOKEN_PCI_LANE_SPEED TOKEN_EQUAL speed
+        { qvAttr(TOKEN_PCI_LANE_SPEED, $5); VP(TOKEN_SET, TOKEN_CPID_CTRL_PHYINFO); }
+    | phyPath TOKEN_SET TOKEN_STATE TOKEN_EQUAL onOff phyTypeOpt
+        { qvAttr(TOKEN_STATE, $5); VP(TOKEN_SET, TOKEN_CPID_CTRL_PHYINFO); }
+    ;
+
+phyTypeOpt
+    : %empty
+    | TOKEN_PHY_TYPE TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_PHY_TYPE, $3); }
+    ;
+
+epCmd
+    : epPath TOKEN_SHOW { AE(TOKEN_SHOW); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_EPACKINFO); }
+    | epPath TOKEN_SHOW TOKEN_ALL
+        { AE(TOKEN_SHOW); AE(TOKEN_ALL); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_EPACKINFO); }
+    | epPath TOKEN_START TOKEN_LEARNJOB { AE(TOKEN_LEARNJOB); VP(TOKEN_START, TOKEN_CPID_CTRL_EPACK_SET); }
+    | epPath TOKEN_SET TOKEN_BBUAUTOLEARNMODE TOKEN_EQUAL TOKEN_NUMBER
+        { qvAttr(TOKEN_BBUAUTOLEARNMODE, $5); VP(TOKEN_SET, TOKEN_CPID_CTRL_EPACK_SET); }
+    ;
+
+funcCmd
+    : funcAllPath TOKEN_SHOW funcShowOpt { AE(TOKEN_OBJ_FUNC_ALL); VP(TOKEN_SHOW, TOKEN_CPID_CTRL_FUNC); }
+    | funcPath TOKEN_SHOW funcShowOpt { VP(TOKEN_SHOW, TOKEN_CPID_CTRL_FUNC); }
+    | funcAllPath TOKEN_SET funcSetting { AE(TOKEN_OBJ_FUNC_ALL); VP(TOKEN_SET, TOKEN_CPID_CTRL_FUNC); }
+    | funcPath TOKEN_SET funcSetting { VP(TOKEN_SET, TOKEN_CPID_CTRL_FUNC); }
+    | funcOne TOKEN_ADD TOKEN_MAP mapTarget
+        { qvAttr(TOKEN_OBJ_FUNC, $1); AE(TOKEN_ADD); VP(TOKEN_ADD, TOKEN_CPID_CTRL_FUNC); }
+    | funcOne TOKEN_REMOVE TOKEN_MAP mapTarget
+        { qvAttr(TOKEN_OBJ_FUNC, $1); AE(TOKEN_REMOVE); VP(TOKEN_REMOVE, TOKEN_CPID_CTRL_FUNC); }
+    ;
+
+funcShowOpt
+    : %empty
+    | TOKEN_ALL { AE(TOKEN_ALL); }
+    | TOKEN_MAP { AE(TOKEN_MAP); }
+    ;
+
+funcSetting
+    : TOKEN_STATE TOKEN_EQUAL onOffNum { qvAttr(TOKEN_STATE, $3); }
+    | TOKEN_IO_CAPABLE TOKEN_EQUAL onOffNum { qvAttr(TOKEN_IO_CAPABLE, $3); }
+    | namesSpec
+    | TOKEN_FIRSTDEVICEID TOKEN_EQUAL TOKEN_NUMBER { qvAttr(TOKEN_FIRSTDEVICEID, $3); }
+    ;
+
+mapTarget
+    : TOKEN_VD TOKEN_EQUAL vdList
+    | TOKEN_VD TOKEN_EQUAL TOKEN_ALL { qvAttr(TOKEN_OBJ_VD, "572"); }
+    | drivesOrAll
+    ;
+
+
+%%
+
+/* Syntax-error message: "syntax error, unexpected X" and, when the state
+ * has at most four expected tokens, ", expecting A or B ...". A state that
+ * only reduces by default gives the plain "syntax error". */
+static const char* qvSymbolName(yysymbol_kind_t kind)
+{
+    if (kind == YYSYMBOL_YYEOF)
+        return "$end";
+    if (kind == YYSYMBOL_YYUNDEF)
+        return "$undefined";
+    return yysymbol_name(kind);
+}
+
+static int yyreport_syntax_error(const yypcontext_t* ctx, void* scanner)
+{
+    enum { QV_MAX_EXPECTED = 4 };
+    if (yypact_value_is_default(yypact[+*ctx->yyssp])) {
+        mwerror(scanner, "syntax error");
+        return 0;
+    }
+    yysymbol_kind_t expected[QV_MAX_EXPECTED];
+    int count = yypcontext_expected_tokens(ctx, expected, QV_MAX_EXPECTED);
+    if (count < 0)
+        count = 0;
+    std::string message = "syntax error, unexpected ";
+    message += qvSymbolName(yypcontext_token(ctx));
+    for (int i = 0; i < count; ++i) {
+        message += i == 0 ? ", expecting " : " or ";
+        message += qvSymbolName(expected[i]);
+    }
+    mwerror(scanner, message.c_str());
+    return 0;
+}
+
+/* The scanner hands over each token with a heap copy of its text, which
+ * the parse entry releases when the parse ends. */
+int mwlex(MWSTYPE* value, void* scanner)
+{
+    char* text = nullptr;
+    int token = qvScanNext(scanner, &text);
+    qvKeepTokenText(text);
+    *value = text;
+    return token;
+}
