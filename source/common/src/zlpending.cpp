@@ -1,0 +1,62 @@
+// Handlers and services whose full behaviour belongs to later work on the
+// library. Each answers "invalid command" (not supported) so that the
+// dispatch tables are complete and the rest of the library runs.
+#include <string.h>
+
+#include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlpending.h"
+
+namespace {
+U32 notYet(ZL8_LIB_CMD_PARAM_T* plcp) {
+  plcp->cmdRsp.ZLStatus = ZL8_STATUS_INVALID_COMMAND;
+  return ZL8_STATUS_INVALID_COMMAND;
+}
+}  // namespace
+
+// TODO: event registration, topology, OS device names, boot devices, image
+// download and upload, host diagnostic buffers, SCSI/SMP/NVMe/MPI pass-through
+// and the event log commands are built with their own parts of the library.
+U32 registerAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 unRegisterAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 downloadCI(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 getTopologyInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 uploadCI(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 SendDiagBufferRegister(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 SendDiagBufferQuery(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 SendDiagBufferRefresh(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 SendDiagBufferUpload(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 SendDiagBufferManage(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 sendSCSIPassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 sendSMPPassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 sendNVMEEncapPassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 mpiCofigPagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 mpiMessagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 pelGetSequenceNumber(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 pelGetCount(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 pelClear(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+U32 pelAcknowledge(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
+
+// Drive, unit and controller information are completed by the library
+// itself in later work; until then the firmware's own answer is passed on.
+U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
+U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
+U32 getControllerInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
+
+U32 getComponentImage(U32, U8, U8*, U32, ZL8_COMPONENT_IMAGE_TEXTS*, U64) { return ZL8_STATUS_INVALID_COMMAND; }
+void readComponentImageFields(const U8* hdr, ZL8_COMPONENT_IMAGE_FIELDS* fields) {
+  memset(fields, 0, sizeof *fields);
+  (void)hdr;
+}
+U32 getFirmwarePackageDeatils(U32, U8*, U64) { return ZL8_STATUS_INVALID_COMMAND; }
+
+// Event layer: the tool never registers for events, so no worker runs.
+void endAenRegistration(void) {}
+void* eventWorkerThread(void* arg) {
+  (void)arg;
+  return nullptr;
+}
