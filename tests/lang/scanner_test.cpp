@@ -2,6 +2,7 @@
 // and the keyword lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -182,6 +183,49 @@ TEST(Scanner, RecordsKnownTokensWithNumbersAsIntegers) {
 TEST(Scanner, NothingReachesStandardOutput) {
     testing::internal::CaptureStdout();
     scan("/ c0 show | more \x7f \x02 name=\n");
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+}
+
+TEST(Scanner, ArbitraryInputEndsAndConsumesEverything) {
+    // Deterministic pseudo-random strings over the characters the rules care
+    // about: every scan must end, hand out a text per token, and the matched
+    // texts must add up to the input.
+    const std::string alphabet = "ab sJ09-,.:=\"'[]()?/\\|*_\t\n\x01\xfe";
+    unsigned seed = 12345;
+    testing::internal::CaptureStdout();
+    for (int n = 0; n < 3000; ++n) {
+        std::string input;
+        seed = seed * 1103515245u + 12345u;
+        size_t len = (seed >> 16) % 24;
+        for (size_t i = 0; i < len; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            input += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        initializeLex(input.c_str());
+        void* scanner = nullptr;
+        yylex_init(&scanner);
+        std::string consumed;
+        int count = 0;
+        for (;;) {
+            char* text = nullptr;
+            int id = qvScanNext(scanner, &text);
+            if (id == 0) break;
+            ASSERT_NE(nullptr, text);
+            ASSERT_NE(nullptr, qvTokenName(id));
+            std::free(text);
+            consumed += yyget_text(scanner);
+            ASSERT_LT(++count, 100) << input;
+        }
+        yylex_destroy(scanner);
+        deleteTokenList(gLexTokenListPtr);
+        gLexTokenListPtr = nullptr;
+        // Newlines are the only characters consumed without a token.
+        auto noNewlines = [](std::string t) {
+            t.erase(std::remove(t.begin(), t.end(), '\n'), t.end());
+            return t;
+        };
+        EXPECT_EQ(noNewlines(input), noNewlines(consumed));
+    }
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
 }
 
