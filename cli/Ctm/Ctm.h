@@ -19,6 +19,11 @@ extern bool _gmwcliHelp;          // the run is a help request
 extern int helpCtrlID;            // controller number named in a help request (255: none)
 extern char _strSASaddr[50];      // SAS address named in a help request
 
+// The XML envelope around every answer: the three head lines (each ending in a
+// newline) and the tail (no newline).
+extern const char* const ENVELOPE_HEAD;
+extern const char* const ENVELOPE_TAIL;
+
 // The command driver singleton.
 class CmdToolManager {
 public:
@@ -78,3 +83,21 @@ std::vector<std::string> maskSecretWords(const std::vector<std::string>& words);
 
 // The text that stands in the debug log in place of a secret value.
 extern const char* const SECRET_MASK;
+
+// The process exit status of a run: 0 for success, 1 when the command text
+// failed to parse, otherwise the low 8 bits of the status, except that a
+// failure whose low 8 bits are 0 (4096, 8192, a firmware status that is a
+// multiple of 256) exits with 255, so that a failure never exits 0.
+int exitStatusFor(int status, bool parsed);
+
+// The command words after the program name joined with one blank after each,
+// with "-?" read as "??".
+std::string joinCommandWords(int argc, char** argv);
+
+// True when a word after the first is a help word (help, h or ?, any case) and
+// no word is legacy.
+bool isHelpRequest(int argc, char** argv);
+
+// The normalised command string as it may be written to the debug log: every
+// secret option value masked. `secrets` receives the values that were masked.
+std::string commandStringForLog(int argc, char** argv, bool helpMode, std::vector<std::string>* secrets);

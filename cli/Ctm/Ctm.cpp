@@ -1,0 +1,286 @@
+// The command driver: envelope, parse, output options, controller fan-out and
+// dispatch of one command string; and the driver's own status document.
+#include "cli/Ctm/Ctm.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
+#include "cli/CtUtil/CtError/CtError.h"
+#include "cli/CtUtil/CtPrint/CtPrint.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/Token.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "cli/TknZer/Tokenizer.h"
+#include "libmods/KelUtil/ArList.h"
+#include "libmods/KelUtil/ArListIt.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/json/elements.h"
+#include "libmods/KelUtil/json/writer.h"
+#include "libmods/System/System.h"
+
+const char* const ENVELOPE_HEAD =
+    "<?xml version=\"1.0\"?><output xmlns:esxcli=\"quorvex\">\n"
+    "<list type=\"string\">\n"
+    "<string>\n";
+const char* const ENVELOPE_TAIL = "</string></list></output>";
+
+namespace {
+
+const char* const kSafeModeText =
+    "At least one controller is in safe mode;only limited operations are supported."
+    "To exit safe mode,Correct the problem and reboot your computer.";
+
+void printEnvelopeHead()
+{
+    std::fputs(ENVELOPE_HEAD, stdout);
+    std::fflush(stdout);
+}
+
+void printEnvelopeTail()
+{
+    std::fputs("</string></list>", stdout);
+    std::fputs("</output>", stdout);
+    std::fflush(stdout);
+}
+
+// The integer of a TOKEN_NUMBER token, 0 for a token of any other value kind.
+int tokenInt(Token* token)
+{
+    TokenValueInt* v = dynamic_cast<TokenValueInt*>(token->getTokenValue());
+    return v ? v->getValue() : 0;
+}
+
+std::string tokenText(Token* token)
+{
+    TokenValue* v = token->getTokenValue();
+    return v ? v->toString() : std::string();
+}
+
+// One command object per controller the command names, in the order named; the
+// command object itself when it names none. Sets the all-controllers and
+// SAS-address flags.
+ParsedObjectList* fanOut(CmdObject* cmd)
+{
+    ParsedObjectList* list = new ParsedObjectList(4);
+    KeyValuePairList* attrs = cmd->getAttributeList();
+    if (!attrs) {
+        list->add(cmd);
+        return list;
+    }
+    KeyValueAdapter kva(*attrs);
+    const unsigned nCtrl = kva.count(TOKEN_OBJ_CONTROLLER);
+    const unsigned nSas = kva.count(TOKEN_OBJ_SAS);
+    if (nCtrl == 0 && nSas == 0) {
+        list->add(cmd);
+        return list;
+    }
+    for (unsigned i = 0; i < nCtrl || i < nSas; ++i) {
+        unsigned char displayId = 0;
+        std::string sasText;
+        if (nSas > 0 && static_cast<unsigned int>(*kva.get(TOKEN_OBJ_SAS, 0)) == TOKEN_OBJ_ALL) {
+            displayId = DISPLAY_ID_ALL_CONTROLLERS;
+            token_C_All = true;
+            isSASObjController = true;
+        } else if (nSas > 0) {
+            KeyValue* kv = kva.get(TOKEN_OBJ_SAS, i);
+            if (!kv)
+                break;
+            sasText = kv->getValue();
+            isSASObjController = true;
+        } else if (static_cast<unsigned int>(*kva.get(TOKEN_OBJ_CONTROLLER, 0)) == TOKEN_OBJ_ALL) {
+            displayId = DISPLAY_ID_ALL_CONTROLLERS;
+            token_C_All = true;
+        } else {
+            displayId = static_cast<unsigned char>(static_cast<unsigned int>(*kva.get(TOKEN_OBJ_CONTROLLER, i)));
+        }
+        if (nCtrl > 0)
+            list->add(new CmdObject(*cmd, displayId));
+        else
+            list->add(new CmdObject(*cmd, sasText.c_str()));
+    }
+    return list;
+}
+
+// Deletes the attribute entries of the parsed command (shared by all its
+// copies), the per-controller copies and, when the driver made it, the parsed
+// command object itself.
+void releaseCommand(CmdObject* cmd, bool ownCmd, const std::vector<ParsedObject*>& copies)
+{
+    if (KeyValuePairList* attrs = cmd->getAttributeList()) {
+        for (KeyValuePairList::iterator it = attrs->first(); !it.isPastEnd(); ++it)
+            delete *it;
+    }
+    for (ParsedObject* obj : copies)
+        if (obj != cmd)
+            delete obj;
+    if (ownCmd)
+        delete cmd;
+}
+
+} // namespace
+
+int CmdToolManager::process(const std::string& cliOption, CmdObject* cmdObjPtr)
+{
+    DEBUG_LOG(3, "CmdToolManager::process Entering");
+    DISABLE_FILE_OUTPUT();
+    isMWCLI_ = false;
+
+    printEnvelopeHead();
+
+    Tokenizer* tokenizerPtr = new Tokenizer();
+    CmdObject* cmd = cmdObjPtr ? cmdObjPtr : new CmdObject();
+
+    char* message = nullptr;
+    TokenList* tokens = tokenizerPtr->tokenize(cliOption.c_str(), cmd, &message);
+    if (message) {
+        // A failed parse is answered as text: the command's own writer choice
+        // has not been applied yet.
+        DEBUG_LOG(1, "CmdToolManager::process parse failed: %s", message);
+        handleOutput(-1, message, DISPLAY_ID_NO_CONTROLLER, nullptr, false);
+        std::free(message);
+        delete tokenizerPtr;
+        releaseCommand(cmd, cmdObjPtr == nullptr, {});
+        printEnvelopeTail();
+        DEBUG_LOG(3, "CmdToolManager::process Exiting with -1");
+        return -1;
+    }
+
+    handleTokens(tokens);
+
+    isMWCLI_ = true;
+    const bool dummyParse = tokenizerPtr->isDummyParse();
+    delete tokenizerPtr;
+
+    json::WriterFactory::setWriterType(cmd->getPrinterType());
+    json::Writer::lines_done = 0;
+    json::Writer::lines_per_page = cmd->getprinterpagesize();
+
+    if (KeyValuePairList* attrs = cmd->getAttributeList()) {
+        KeyValueAdapter kva(*attrs);
+        if (kva.count(TOKEN_LOG_FILE) > 0) {
+            const std::string fileName = kva.get(TOKEN_LOG_FILE, 0)->getValue();
+            ENABLE_FILE_OUTPUT();
+            json::Writer::fileName = fileName;
+            CtPrint::getInstance()->setFileName(fileName);
+            json::Writer::is_log_file_option_selected = true;
+            DISABLE_SCREEN_OUTPUT();
+        }
+    }
+
+    ParsedObjectList* list;
+    if (dummyParse) {
+        list = new ParsedObjectList(4);
+        list->add(cmd);
+    } else {
+        list = fanOut(cmd);
+    }
+
+    // Dispatch deletes the list container; the driver keeps the objects.
+    std::vector<ParsedObject*> objects;
+    for (U16 i = 0; i < list->getCount(); ++i)
+        objects.push_back(list->get(i));
+
+    int status = CpControllerMgmt::getInstance()->process(list);
+
+    releaseCommand(cmd, cmdObjPtr == nullptr, objects);
+    printEnvelopeTail();
+    DEBUG_LOG(3, "CmdToolManager::process Exiting with %d", status);
+    return status;
+}
+
+int CmdToolManager::handleTokens(ArrayList<Token*>* tokenListPtr)
+{
+    if (!tokenListPtr)
+        return 0;
+    int result = 0;
+    CtPrint* printer = CtPrint::getInstance();
+    ArrayListIterator<Token*> it(tokenListPtr);
+    while (!it.isDone()) {
+        Token* token = it.getCurrentItem();
+        switch (token->getTokenId()) {
+        case TOKEN_PAGE: {
+            token->setProcessedFlag(true);
+            it.next();
+            if (it.isDone()) {
+                printer->setPageBreakLineCount(24);
+                return result;
+            }
+            Token* next = it.getCurrentItem();
+            next->setProcessedFlag(true);
+            if (next->getTokenId() == TOKEN_EQUAL) {
+                it.next();
+                if (it.isDone())
+                    return -1;
+                Token* value = it.getCurrentItem();
+                value->setProcessedFlag(true);
+                printer->setPageBreakLineCount(static_cast<U8>(tokenInt(value) & 0xFF));
+            } else if (next->getTokenId() == TOKEN_NUMBER) {
+                printer->setPageBreakLineCount(static_cast<U8>(tokenInt(next) & 0xFF));
+            } else {
+                result = -1;
+            }
+            break;
+        }
+        case TOKEN_SET_LOG_FILE_NAME: {
+            token->setProcessedFlag(true);
+            it.next();
+            if (it.isDone()) {
+                DISABLE_SCREEN_OUTPUT();
+                return result;
+            }
+            Token* next = it.getCurrentItem();
+            next->setProcessedFlag(true);
+            if (next->getTokenId() == TOKEN_ALPHANUM_CONSTANT) {
+                printer->setFileName(tokenText(next));
+                DISABLE_SCREEN_OUTPUT();
+            } else {
+                result = -1;
+            }
+            break;
+        }
+        case TOKEN_NOLOG:
+            token->setProcessedFlag(true);
+            DISABLE_FILE_OUTPUT();
+            break;
+        default:
+            break;
+        }
+        it.next();
+    }
+    return result;
+}
+
+int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayId, char* strSAS, bool inSafeMode)
+{
+    json::Object status;
+    json::Object outer;
+
+    char osText[256] = "Unknown";
+    System::getInstance()->getOSVersion(osText);
+    osText[sizeof(osText) - 1] = '\0';
+
+    status["CLI Version"] = json::String(QV_VERSION_TEXT);
+    status["Operating system"] = json::String(osText);
+    if (adpDisplayId != DISPLAY_ID_NO_CONTROLLER) {
+        if (isSASObjController)
+            status["Controller"] = json::String(strSAS ? strSAS : "");
+        else
+            status["Controller"] = json::Number(adpDisplayId);
+    }
+    status["Status"] = json::String(retCode == 0 ? STATUS_SUCCESS_TEXT : STATUS_FAILURE_TEXT);
+
+    std::string description;
+    if (opStat.empty())
+        description = inSafeMode ? kSafeModeText : STATUS_NONE_TEXT;
+    else
+        description = inSafeMode ? joinSafeModeText(kSafeModeText, opStat) : opStat;
+    status["Description"] = json::String(description);
+
+    outer["Command Status"] = status;
+    json::Writer::Write(outer);
+    return retCode;
+}

@@ -1,0 +1,243 @@
+// Running the built binaries in end-to-end tests: a program with arguments and
+// environment in a fresh temporary working directory, with its standard output,
+// standard error and exit status captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// What one run of a program produced.
+struct RunResult {
+    std::string out;        // standard output
+    std::string err;        // standard error
+    int exitCode = -1;      // exit status, -1 when the program did not exit normally
+    int signal = 0;         // the signal that ended it, 0 when it exited
+};
+
+typedef std::vector<std::pair<std::string, std::string>> EnvList;
+
+// A new, empty directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qv_e2e_XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()) != nullptr)
+            path_ = buf.data();
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The path of `name` inside the directory.
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string binaryPath(const std::string& name)
+{
+    return std::string(QV_BINARY_DIR) + "/" + name;
+}
+
+inline std::string quorvex2Path() { return binaryPath("quorvex2"); }
+inline std::string qvsimPath() { return binaryPath("qvsim"); }
+
+inline bool fileExists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Runs `program` with `args` (not counting the program name), the current
+// environment plus `env` (which overrides), in `workDir` (the current directory
+// when empty), with `input` on standard input. `argv0` replaces the program
+// name the program sees when not empty. Waits for the end of the run.
+inline RunResult run(const std::string& program, const std::vector<std::string>& args,
+                     const EnvList& env = {}, const std::string& workDir = "",
+                     const std::string& input = "", const std::string& argv0 = "")
+{
+    RunResult result;
+    int outPipe[2], errPipe[2], inPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0) {
+        result.err = std::string("pipe: ") + std::strerror(errno);
+        return result;
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        result.err = std::string("fork: ") + std::strerror(errno);
+        return result;
+    }
+    if (pid == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1], inPipe[0], inPipe[1]})
+            close(fd);
+        if (!workDir.empty() && chdir(workDir.c_str()) != 0)
+            _exit(126);
+        for (const auto& kv : env)
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        std::vector<char*> argvv;
+        std::string name = argv0.empty() ? program : argv0;
+        argvv.push_back(const_cast<char*>(name.c_str()));
+        for (const std::string& a : args)
+            argvv.push_back(const_cast<char*>(a.c_str()));
+        argvv.push_back(nullptr);
+        execv(program.c_str(), argvv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    close(inPipe[0]);
+
+    // Feed the input, then close it so that a read for a key ends at once.
+    signal(SIGPIPE, SIG_IGN);
+    size_t written = 0;
+    while (written < input.size()) {
+        ssize_t n = write(inPipe[1], input.data() + written, input.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    close(inPipe[1]);
+
+    struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            char buf[4096];
+            ssize_t n = read(fds[i].fd, buf, sizeof(buf));
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    return result;
+}
+
+// The environment of a run with its simulator state file at `simState`. Leak
+// reports of the sanitizers leave the exit status alone, so that the tests see
+// the program's own exit status.
+inline EnvList baseEnv(const std::string& simState)
+{
+    return {{"QUORVEX2_SIM_STATE", simState}, {"LSAN_OPTIONS", "exitcode=0"}};
+}
+
+// The AddressSanitizer and UndefinedBehaviorSanitizer reports of a run (leak
+// reports excluded), empty when there are none.
+inline std::string sanitizerErrors(const RunResult& r)
+{
+    std::string found;
+    std::istringstream lines(r.err);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if ((line.find("ERROR: AddressSanitizer") != std::string::npos) ||
+            line.find("runtime error:") != std::string::npos)
+            found += line + "\n";
+    }
+    return found;
+}
+
+// A fixture for runs of quorvex2: every test gets its own temporary working
+// directory (where the debug log is written) and a simulator state file in it.
+class Quorvex2Test : public ::testing::Test {
+protected:
+    // The simulator state file of this test.
+    std::string simState() const { return dir_.file("sim-state.json"); }
+    const TempDir& dir() const { return dir_; }
+
+    // The environment of every run: the simulator state inside the directory,
+    // and leak reports that do not change the exit status (they still go to
+    // standard error; sanitizerErrors finds them).
+    EnvList baseEnv() const { return e2e::baseEnv(simState()); }
+
+    RunResult runQv(const std::vector<std::string>& args, const EnvList& extraEnv = {},
+                    const std::string& input = "") const
+    {
+        EnvList env = baseEnv();
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        return run(quorvex2Path(), args, env, dir_.path(), input);
+    }
+
+    // The debug log of the runs so far, empty when none was written.
+    std::string debugLog() const { return readFile(dir_.file("quorvex2.log")); }
+    bool debugLogExists() const { return fileExists(dir_.file("quorvex2.log")); }
+
+private:
+    TempDir dir_;
+};
+
+// The envelope around every answer.
+inline const std::string& envelopeHead()
+{
+    static const std::string head =
+        "<?xml version=\"1.0\"?><output xmlns:esxcli=\"quorvex\">\n<list type=\"string\">\n<string>\n";
+    return head;
+}
+
+inline const std::string& envelopeTail()
+{
+    static const std::string tail = "</string></list></output>";
+    return tail;
+}
+
+} // namespace e2e
