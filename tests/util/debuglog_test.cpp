@@ -92,7 +92,7 @@ class DebugLog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DebugFileLogger::destroyInstance();
+        DebugFileLogger::resetProcessState();
         DebugFileLogger::clearSecrets();
         char cwd[PATH_MAX];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -112,7 +112,7 @@ protected:
 
     void TearDown() override
     {
-        DebugFileLogger::destroyInstance();
+        DebugFileLogger::resetProcessState();
         DebugFileLogger::clearSecrets();
         _logLevel = INFO;
         std::strcpy(_logFileName, "quorvex2.log");
@@ -159,6 +159,28 @@ TEST_F(DebugLog, DefaultLevelWithoutConfigurationIsBuffered)
     EXPECT_NE(messageOf(l[1]), l[1]) << "time-stamped: " << l[1];
     EXPECT_EQ(messageOf(l[2]), "critical line");
     EXPECT_EQ(l[3], "") << "a buffered block ends with an empty line";
+}
+
+TEST_F(DebugLog, LinesBeforeTheLoggerExistsAreDropped)
+{
+    DEBUG_LOG(CRITICAL, "too early");
+    DEBUG_LOG_HEXDUMP(CRITICAL, "abc", 3);
+    EXPECT_FALSE(DebugFileLogger::hasInstance());
+    EXPECT_FALSE(exists("quorvex2.log"));
+}
+
+TEST_F(DebugLog, LateLineAfterDestroyGetsALoggerWithoutConfiguration)
+{
+    writeFile("quorvex2conf.ini", "DEBUGLEVEL = 4\n");
+    DebugFileLogger::getInstance(false);
+    DebugFileLogger::destroyInstance();
+    writeFile("quorvex2conf.ini", "DEBUGLEVEL = 4\nLOGFILENAME = elsewhere.log\n");
+    DEBUG_LOG(CRITICAL, "library shutdown");
+    EXPECT_TRUE(DebugFileLogger::hasInstance());
+    EXPECT_FALSE(exists("elsewhere.log")) << "the configuration is not read again";
+    std::vector<std::string> l = lines(readFile("quorvex2.log"));
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(messageOf(l[2]), "library shutdown");
 }
 
 TEST_F(DebugLog, LevelFromConfigurationWritesDirectly)

@@ -34,6 +34,7 @@ namespace {
 
 const int kMessageSize = 2048;  // message and whole line, with the terminator
 const int kConfLineSize = 255;  // 254 characters per configuration read
+bool everCreated = false;       // the entry point has created the logger
 
 std::vector<std::string>& secrets()
 {
@@ -101,6 +102,7 @@ DebugFileLogger* DebugFileLogger::getInstance(bool nolog)
             // A nolog run logs nothing at all.
             _logLevel = NOLOG;
         }
+        everCreated = true;
         instance = new DebugFileLogger(nolog);
     }
     return instance;
@@ -110,7 +112,12 @@ DebugFileLogger* DebugFileLogger::lateInstance()
 {
     // A line logged after destroyInstance (from an exit handler): a logger
     // that reads no configuration and rotates nothing, at the current level.
+    // Lines that come before the entry point has created the logger are
+    // dropped: the nolog word and the configuration are not known yet.
     if (instance == nullptr) {
+        if (!everCreated) {
+            return nullptr;
+        }
         instance = new DebugFileLogger(true);
     }
     return instance;
@@ -124,6 +131,12 @@ void DebugFileLogger::destroyInstance()
     }
     delete[] ptrBuffer;
     ptrBuffer = nullptr;
+}
+
+void DebugFileLogger::resetProcessState()
+{
+    destroyInstance();
+    everCreated = false;
 }
 
 void DebugFileLogger::addSecret(const char* secret)
@@ -465,6 +478,9 @@ int DEBUG_LOG(int logType, const char* format, ...)
     va_end(ap);
 
     DebugFileLogger* logger = DebugFileLogger::lateInstance();
+    if (logger == nullptr) {
+        return 0;
+    }
 
     struct timeval tv;
     ::gettimeofday(&tv, nullptr);
@@ -505,6 +521,9 @@ int DEBUG_LOG_HEXDUMP(int logType, const void* data, int dataLength)
     }
     if (data != nullptr && dataLength > 0) {
         DebugFileLogger* logger = DebugFileLogger::lateInstance();
+        if (logger == nullptr) {
+            return 0;
+        }
         const unsigned char* bytes = static_cast<const unsigned char*>(data);
         char line[80];
         size_t used = 0;

@@ -43,8 +43,12 @@ public:
     // Flushes and closes the log and frees the logger, if there is one.
     static void destroyInstance();
     // The logger, or, when a line comes after destroyInstance, a new one
-    // that reads no configuration and rotates nothing.
+    // that reads no configuration and rotates nothing; null before the
+    // first getInstance (such lines are dropped).
     static DebugFileLogger* lateInstance();
+    // destroyInstance, and back to the state before the first getInstance:
+    // later lines are dropped until getInstance is called again (tests).
+    static void resetProcessState();
     // True while a logger exists.
     static bool hasInstance() { return instance != nullptr; }
 

@@ -132,7 +132,7 @@ public:
     }
 
     // Replaces the contents with copies of rhs's elements, in order.
-    const List& operator=(const List& rhs)
+    List& operator=(const List& rhs)
     {
         if (this == &rhs) {
             return *this;
