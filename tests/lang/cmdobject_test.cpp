@@ -65,6 +65,7 @@ TEST(CmdObject, LookupByKeyKeepsOrder) {
     EXPECT_EQ(&p.c, kv(TOKEN_OBJ_CONTROLLER, 1));
     EXPECT_EQ(nullptr, kv(TOKEN_OBJ_CONTROLLER, 2));
     EXPECT_EQ(1u, kv.count(TOKEN_SHOW));
+    EXPECT_EQ(&p.c, KeyValueAdapter(p.cmd.getAttributeList()).get(TOKEN_OBJ_CONTROLLER, 1));
     EXPECT_EQ(&p.b, kv[1]);
     EXPECT_EQ(nullptr, kv[3]);
     EXPECT_EQ(nullptr, kv[1000]);

@@ -58,7 +58,20 @@ struct ScanCase {
     const char* tokens;
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << "[" << c.input << "]"; }
+// Shows the input in test names, with control and high bytes as \xNN.
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    static const char hex[] = "0123456789abcdef";
+    *os << "[";
+    for (const char* p = c.input; *p != '\0'; ++p) {
+        unsigned char b = static_cast<unsigned char>(*p);
+        if (b < 0x20 || b >= 0x7f) {
+            *os << "\\x" << hex[b >> 4] << hex[b & 15];
+        } else {
+            *os << *p;
+        }
+    }
+    *os << "]";
+}
 
 class ScanTable : public ::testing::TestWithParam<ScanCase> {};
 

@@ -7,6 +7,8 @@
 class KeyValueAdapter {
 public:
     explicit KeyValueAdapter(KeyValuePairList& list) : KeyValues(list) {}
+    // Over the list `list` points to (a command object's getAttributeList()).
+    explicit KeyValueAdapter(KeyValuePairList* list) : KeyValues(*list) {}
 
     // Number of entries.
     unsigned count() const;
