@@ -19,6 +19,7 @@
 #include "libmods/KelUtil/ArListIt.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/elements.h"
+#include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/System/System.h"
 
@@ -168,6 +169,28 @@ int CmdToolManager::process(const std::string& cliOption, CmdObject* cmdObjPtr)
             CtPrint::getInstance()->setFileName(fileName);
             json::Writer::is_log_file_option_selected = true;
             DISABLE_SCREEN_OUTPUT();
+        }
+    }
+
+    // Controller numbers 252 to 255 are the display ids that mean all
+    // controllers, a SAS address and no controller; a command that names one
+    // as a number must not be widened to every controller or run without one.
+    if (KeyValuePairList* attrs = cmd->getAttributeList()) {
+        KeyValueAdapter kva(*attrs);
+        for (unsigned i = 0; i < kva.count(TOKEN_OBJ_CONTROLLER); ++i) {
+            KeyValue* kv = kva.get(TOKEN_OBJ_CONTROLLER, i);
+            unsigned int n = static_cast<unsigned int>(*kv);
+            if (n == TOKEN_OBJ_ALL || n < DISPLAY_ID_ALL_CONTROLLERS)
+                continue;
+            char text[64];
+            std::snprintf(text, sizeof(text), "Controller %u not found", n);
+            g_lCtMgmtCtrlCnt = 1;
+            g_lCtMgmtCtrlCntIndex = 1;
+            handleOutput(-1, text, static_cast<U8>(n), nullptr, false);
+            releaseCommand(cmd, cmdObjPtr == nullptr, {});
+            printEnvelopeTail();
+            DEBUG_LOG(3, "CmdToolManager::process Exiting with -1");
+            return -1;
         }
     }
 

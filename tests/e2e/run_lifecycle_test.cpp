@@ -212,6 +212,18 @@ TEST_F(RunLifecycle, SecretValuesNeverReachTheLog)
     }
 }
 
+TEST_F(RunLifecycle, LogfileSendsTheDocumentsToTheFile)
+{
+    RunResult named = runQv({"/c0", "show", "logfile=out.txt"});
+    EXPECT_EQ(named.out, enveloped(""));
+    EXPECT_EQ(named.exitCode, 255);
+    EXPECT_EQ(e2e::readFile(dir().file("out.txt")), textRecord("Failure", "Controller 0 not found", "0"));
+
+    RunResult unnamed = runQv({"/c1", "show", "logfile"});
+    EXPECT_EQ(unnamed.out, enveloped(""));
+    EXPECT_EQ(e2e::readFile(dir().file("QuorSAS2.log")), textRecord("Failure", "Controller 1 not found", "1"));
+}
+
 TEST(ExitStatus, StatusToExitCode)
 {
     struct {

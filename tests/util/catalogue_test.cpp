@@ -167,6 +167,30 @@ TEST(Catalogue, FprintMessageWritesTheFormattedTextUnescaped)
     io->fclose(ro);
 }
 
+TEST(Catalogue, PrintMessageEscapesForTheEnvelope)
+{
+    struct {
+        U32 id;
+        const char* arg;
+        const char* printed;
+    } cases[] = {
+        {MSGID_STRING, "a <b> & 'c' \"d\"", "a &lt;b&gt; &amp; &apos;c&apos; &quot;d&quot;"},
+        {MSGID_STRING, "tab\there\nline\rcr", "tab\there\nline\rcr"},
+        {MSGID_STRING, "bell\x07x\xC3y", "bell x y"},
+        {0x34025, nullptr, "Target Id: 42\n"},
+        {0x7777777, "never", ""},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        if (c.arg)
+            PRINT_MESSAGE(c.id, c.arg);
+        else
+            PRINT_MESSAGE(c.id, 42);
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.id;
+    }
+}
+
 // Every status code the sources name has a text: decimal literals in the status
 // ranges and the named codes of CtMsgIds.h.
 TEST(Catalogue, EveryStatusCodeInTheSourcesHasAText)
