@@ -34,6 +34,37 @@ void* operator new[](std::size_t size) { return __donew__(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return __donew__(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return __donew__(size); }
 
+// Over-aligned types: the same rule, through posix_memalign.
+static void* alignedNew(std::size_t size, std::align_val_t align)
+{
+    std::size_t a = static_cast<std::size_t>(align);
+    if (a < sizeof(void*)) {
+        a = sizeof(void*);
+    }
+    void* p = nullptr;
+    if (posix_memalign(&p, a, size == 0 ? 1 : size) != 0 || p == nullptr) {
+        qvOutOfMemory();
+    }
+    return p;
+}
+
+void* operator new(std::size_t size, std::align_val_t align) { return alignedNew(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return alignedNew(size, align); }
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return alignedNew(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
+{
+    return alignedNew(size, align);
+}
+void operator delete(void* ptr, std::align_val_t) noexcept { __dodelete__(ptr); }
+void operator delete[](void* ptr, std::align_val_t) noexcept { __dodelete__(ptr); }
+void operator delete(void* ptr, std::size_t, std::align_val_t) noexcept { __dodelete__(ptr); }
+void operator delete[](void* ptr, std::size_t, std::align_val_t) noexcept { __dodelete__(ptr); }
+void operator delete(void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { __dodelete__(ptr); }
+void operator delete[](void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { __dodelete__(ptr); }
+
 void operator delete(void* ptr) noexcept { __dodelete__(ptr); }
 void operator delete[](void* ptr) noexcept { __dodelete__(ptr); }
 void operator delete(void* ptr, std::size_t) noexcept { __dodelete__(ptr); }

@@ -67,6 +67,9 @@ protected:
     SameMemFunc sameMem;                 // identity of the stored member-function type
 };
 
+// The tag type, also by its short name: (DummyInit*)0 gives an empty callback.
+typedef CBFunctorBase::DummyInit DummyInit;
+
 // A callback of one argument with a result.
 template <class P1, class RT>
 class CBFunctor1wRet : public CBFunctorBase {

@@ -65,13 +65,20 @@ TEST(ArrayList, GrowsByFourKeepingOrder)
 
 TEST(ArrayList, RefusesElementsOnceSixteenBitsAreFull)
 {
-    ArrayList<U8> l(0);
-    for (unsigned i = 0; i < 70000; ++i) {
-        l.add(static_cast<U8>(i));
+    // Starting 3 slots below the 16-bit limit: the growth stops at 65,535
+    // slots instead of wrapping to a tiny array.
+    ArrayList<U16> l(65532);
+    for (unsigned i = 0; i < 65532; ++i) {
+        l.add(static_cast<U16>(i));
+    }
+    EXPECT_EQ(l.getCapacity(), 65532);
+    for (unsigned i = 65532; i < 65540; ++i) {
+        l.add(static_cast<U16>(i));
     }
     EXPECT_EQ(l.getCount(), 65535);
     EXPECT_EQ(l.getCapacity(), 65535);
-    EXPECT_EQ(l.get(65534), static_cast<U8>(65534));
+    EXPECT_EQ(l.get(0), 0);
+    EXPECT_EQ(l.get(65534), 65534);
 }
 
 TEST(ArrayList, RemoveClosesGapAndIgnoresIndexPastCount)

@@ -40,7 +40,9 @@ TEST(Callback, EmptyCallbacksAreEqual)
 {
     CreateMethod a;
     CreateMethod b(static_cast<CBFunctorBase::DummyInit*>(nullptr));
+    CreateMethod c(static_cast<DummyInit*>(0));
     EXPECT_TRUE(a == b);
+    EXPECT_TRUE(b == c);
     EXPECT_FALSE(a == makeFunctor(static_cast<CreateMethod*>(nullptr), makeDerived));
 }
 

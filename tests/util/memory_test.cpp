@@ -2,6 +2,7 @@
 // with the fixed message on standard output and exit status 1.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -62,4 +63,17 @@ TEST(MemoryDeathTest, ExhaustionPrintsMessageAndExitsOne)
     } else {
         unsetenv("ASAN_OPTIONS");
     }
+}
+
+TEST(Memory, OverAlignedObjectsKeepTheirAlignment)
+{
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    Wide* w = new Wide[3];
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 64, 0u);
+    delete[] w;
+    Wide* one = new Wide;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(one) % 64, 0u);
+    delete one;
 }
