@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,6 +91,23 @@ std::string dirOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Temporary files are only written under the lock, so once the lock is held
+// any "<name>.tmp.<pid>" left beside the state is from a run that was killed.
+void removeStaleTemporaries(const std::string& path) {
+  std::string dir = dirOf(path);
+  std::string::size_type slash = path.rfind('/');
+  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+  DIR* dp = opendir(dir.c_str());
+  if (!dp) return;
+  while (dirent* e = readdir(dp)) {
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    std::string full = dir + "/" + e->d_name;
+    struct stat st;
+    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(full.c_str());
+  }
+  closedir(dp);
+}
+
 }  // namespace
 
 StateStore::~StateStore() { close(); }
@@ -128,6 +146,7 @@ StoreStatus StateStore::takeLock(const std::string& path) {
     return StoreStatus::IoError;
   }
   lockFd_ = fd;
+  removeStaleTemporaries(path);
   return StoreStatus::Ok;
 }
 

@@ -1,0 +1,169 @@
+// The simulated systems (default, fixtures, generator), model paths, the
+// simulated clock and fault rule validation.
+#include "SimHarness.h"
+
+#include <chrono>
+#include <set>
+
+#include "sim/core/Faults.h"
+#include "sim/core/SimClock.h"
+#include "sim/model/Model.h"
+#include "sim/model/ModelPath.h"
+
+using namespace simtest;
+using qvsim::getA;
+using qvsim::getS;
+using qvsim::getU;
+
+namespace {
+
+TEST(SimModel, DefaultSystemIsARaidControllerAndAnHba) {
+  Json s = qvsim::buildDefaultSystem();
+  ASSERT_EQ(s["controllers"].size(), 2u);
+  const Json& raid = s["controllers"][0];
+  EXPECT_EQ(getU(raid, "personality"), 2u);
+  std::set<std::string> interfaces;
+  for (const auto& d : getA(raid, "drives")) interfaces.insert(getS(d, "interface") + "/" + getS(d, "media"));
+  EXPECT_EQ(getA(raid, "drives").size(), 12u);
+  EXPECT_EQ(interfaces, (std::set<std::string>{"SAS/HDD", "SATA/SSD", "NVMe/SSD"}));
+  std::vector<uint64_t> levels;
+  for (const auto& v : getA(raid, "virtualDrives")) levels.push_back(getU(v, "raidLevel"));
+  EXPECT_EQ(levels, (std::vector<uint64_t>{1, 5}));
+  ASSERT_EQ(getA(raid, "spares").size(), 1u);
+  EXPECT_EQ(getS(raid["spares"][0], "type"), "global");
+  EXPECT_TRUE(raid["energyPack"].is_object());
+  const Json& hba = s["controllers"][1];
+  EXPECT_EQ(getU(hba, "personality"), 0u);
+  EXPECT_GE(getA(hba, "drives").size(), 2u);
+  for (const auto& d : getA(hba, "drives")) EXPECT_EQ(getS(d, "state"), "jbod");
+  // Every drive state names a row of the state table; persistent ids unique.
+  for (const auto& c : getA(s, "controllers")) {
+    std::set<uint64_t> pids;
+    for (const auto& d : getA(c, "drives")) {
+      EXPECT_NE(qvsim::findDriveState(getS(d, "state")), nullptr);
+      EXPECT_TRUE(pids.insert(getU(d, "pid")).second);
+    }
+  }
+}
+
+TEST(SimModel, FixturesAndGeneratorLimits) {
+  for (const std::string& name : qvsim::fixtureNames()) {
+    Json s;
+    EXPECT_TRUE(qvsim::buildFixture(name, &s)) << name;
+    EXPECT_TRUE(s["controllers"].is_array()) << name;
+  }
+  Json s;
+  EXPECT_FALSE(qvsim::buildFixture("nonesuch", &s));
+  ASSERT_TRUE(qvsim::buildFixture("ctrl40", &s));
+  EXPECT_EQ(s["controllers"].size(), 40u);
+  EXPECT_EQ(getU(s["controllers"][39], "instance"), 39u);
+  EXPECT_FALSE(qvsim::generateSystem(0, 10, &s));
+  EXPECT_FALSE(qvsim::generateSystem(65, 10, &s));
+  EXPECT_FALSE(qvsim::generateSystem(1, 241, &s));
+}
+
+class LargeSystem : public SimTest {};
+
+TEST_F(LargeSystem, SixtyFourControllersOf240DrivesLoadAndSaveQuickly) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(64, 240, &s));
+  size_t drives = 0;
+  for (const auto& c : getA(s, "controllers")) drives += getA(c, "drives").size();
+  EXPECT_EQ(drives, 64u * 240u);
+  writeState(s);
+  auto t0 = std::chrono::steady_clock::now();
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok);
+  ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok);
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  RecordProperty("loadSaveSeconds", std::to_string(secs));
+  // Well under a second in an optimised build; the bound leaves room for
+  // the sanitizer builds of the test suite.
+  EXPECT_LT(secs, 5.0);
+  EXPECT_EQ(st.state()["controllers"].size(), 64u);
+}
+
+TEST(SimModel, PathsReachObjectsByShortForm) {
+  Json s = qvsim::buildDefaultSystem();
+  std::string err;
+  struct Case {
+    const char* path;
+    bool ok;
+    const char* member;  // a member the node must have
+  };
+  const Case cases[] = {
+      {"c0", true, "instance"},          {"c0/e252/s3", true, "pid"},     {"c0/v1", true, "raidLevel"},
+      {"c0/ep", true, "type"},           {"c1/ep", false, nullptr},       {"c2", false, nullptr},
+      {"c0/e252", false, nullptr},       {"c0/e7/s0", false, nullptr},    {"/controllers/1/drives/0", true, "pid"},
+      {"/controllers/9", false, nullptr}, {"drives", false, nullptr},     {"c0/e252/s3/nosuch", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    Json* n = qvsim::resolvePath(s, c.path, false, &err);
+    EXPECT_EQ(n != nullptr, c.ok) << c.path << ": " << err;
+    if (n && c.member) {
+      EXPECT_TRUE(n->contains(c.member)) << c.path;
+    }
+  }
+  EXPECT_EQ(getU(*qvsim::resolvePath(s, "c0/e252/s3", false, &err), "slot"), 3u);
+  EXPECT_NE(qvsim::resolvePath(s, "c0/e252/s3/newField", true, &err), nullptr);
+}
+
+TEST(SimModel, FieldValuesAreChecked) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& drive = s["controllers"][0]["drives"][3];
+  Json& ctrl = s["controllers"][0];
+  std::string err;
+  Json v = "offline";
+  EXPECT_TRUE(qvsim::checkFieldValue(drive, "state", &v, &err));
+  v = "sleepy";
+  EXPECT_FALSE(qvsim::checkFieldValue(drive, "state", &v, &err));
+  v = "fault";
+  EXPECT_TRUE(qvsim::checkFieldValue(ctrl, "adapterState", &v, &err));
+  EXPECT_EQ(v, Json(2u));
+  v = 9u;
+  EXPECT_FALSE(qvsim::checkFieldValue(ctrl, "adapterState", &v, &err));
+  v = 4u;
+  EXPECT_FALSE(qvsim::checkFieldValue(drive, "pid", &v, &err)) << "identities are fixed";
+  EXPECT_EQ(qvsim::parseValueText("12"), Json(12u));
+  EXPECT_EQ(qvsim::parseValueText("online"), Json("online"));
+  EXPECT_EQ(qvsim::parseValueText("{\"a\":1}")["a"], Json(1u));
+}
+
+TEST(SimClock, AdvancesByTheOffsetInTheState) {
+  Json s = qvsim::buildDefaultSystem();
+  uint64_t before = qvsim::simNowMs(s);
+  qvsim::simAdvanceMs(s, 3600000);
+  qvsim::simAdvanceMs(s, 1000);
+  EXPECT_EQ(getU(s["clock"], "offsetMs"), 3601000u);
+  uint64_t after = qvsim::simNowMs(s);
+  EXPECT_GE(after - before, 3601000u);
+  EXPECT_LT(after - before, 3601000u + 60000u);
+}
+
+TEST(SimFaults, RulesAreValidated) {
+  struct Case {
+    const char* rule;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({"match":{"point":"callback","value":19},"action":{"driverStatus":195887108},"remaining":2})", true},
+      {R"({"match":{"point":"opcode","value":65536,"mboxByte":{"index":0,"value":2}},"action":{"fwStatus":4,"ext":[1,2]}})", true},
+      {R"({"match":{"point":"drive","value":18,"pid":3},"action":{"sense":"70000500000000000000000024"},"remaining":-1})", true},
+      {R"({"match":{"point":"callback","value":19},"action":{}})", false},
+      {R"({"match":{"point":"nowhere","value":19},"action":{"driverStatus":1}})", false},
+      {R"({"match":{"point":"callback","value":19,"mboxByte":{"index":0,"value":1}},"action":{"driverStatus":1}})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"fwStatus":70000}})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"sense":"7G"}})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"invokeFailure":0}})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"fwStatus":4},"remaining":0})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"bogus":4}})", false},
+  };
+  for (const Case& c : cases) {
+    Json rule;
+    ASSERT_TRUE(qvsim::parseJson(c.rule, &rule, nullptr)) << c.rule;
+    std::string err;
+    EXPECT_EQ(qvsim::validateFault(rule, &err), c.ok) << c.rule << " " << err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Persistence of the simulated system: creation on first use, refusal to
+// touch a state that cannot be parsed, atomic replacement under concurrent
+// runs and under runs killed in the middle of a write.
+#include "SimHarness.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "sim/core/Session.h"
+
+using namespace simtest;
+
+namespace {
+
+class StateStore : public SimTest {
+ protected:
+  std::string fileText() {
+    std::ifstream f(statePath_);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> dirEntries() {
+    std::vector<std::string> out;
+    std::string d = dir_ + "/state";
+    DIR* dp = opendir(d.c_str());
+    if (!dp) return out;
+    while (dirent* e = readdir(dp))
+      if (e->d_name[0] != '.') out.push_back(e->d_name);
+    closedir(dp);
+    return out;
+  }
+};
+
+TEST_F(StateStore, FirstUseCreatesTheDefaultSystem) {
+  EXPECT_EQ(qvsim::stateFilePath(), statePath_);
+  ASSERT_NE(connect(0), 0u) << "the first driver call creates the state";
+  Json s = readState();
+  EXPECT_EQ(s["controllers"].size(), 2u);
+  EXPECT_EQ(qvsim::getU(s, "formatVersion"), 1u);
+}
+
+TEST_F(StateStore, PathFollowsTheEnvironment) {
+  unsetenv("QUORVEX2_SIM_STATE");
+  setenv("XDG_STATE_HOME", "/x/state", 1);
+  EXPECT_EQ(qvsim::stateFilePath(), "/x/state/quorvex2/sim-state.json");
+  unsetenv("XDG_STATE_HOME");
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(qvsim::stateFilePath(), "/home/u/.local/state/quorvex2/sim-state.json");
+  setenv("HOME", home.c_str(), 1);
+  setenv("QUORVEX2_SIM_STATE", statePath_.c_str(), 1);
+}
+
+TEST_F(StateStore, AStateThatCannotBeParsedIsReportedAndLeftAlone) {
+  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+  for (const char* text : {"{\"controllers\": [ {\"instance\": 0,", "[1, 2]", "{\"controllers\": 5}", ""}) {
+    qvsim::simEndRun();
+    {
+      std::ofstream f(statePath_, std::ios::trunc);
+      f << text;
+    }
+    qvsim::StateStore st;
+    EXPECT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError) << text;
+    EXPECT_NE(st.error().find(statePath_), std::string::npos) << "the message names the file";
+    st.close();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(connect(0), 0u) << "no driver without a state";
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(), text) << "never overwritten";
+  }
+}
+
+TEST_F(StateStore, ChangesAreWrittenWholeAndLeaveNoTemporaryFile) {
+  useFixture("faulted");
+  vmk_MgmtUserHandle h = connect(0);
+  DRV_RESET rs{1, DRV_STATUS_NOT_FILLED};
+  ASSERT_EQ(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_RESET, 1, &rs), VMK_OK);
+  // Written at once, while the run still holds the lock.
+  Json now;
+  ASSERT_TRUE(qvsim::parseJson(fileText(), &now, nullptr));
+  EXPECT_EQ(qvsim::getU(now["controllers"][0], "adapterState"), 0u);
+  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
+  std::vector<std::string> names = dirEntries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"sim-state.json", "sim-state.json.lock"}));
+}
+
+TEST_F(StateStore, ConcurrentRunsSerialise) {
+  Json s = qvsim::buildDefaultSystem();
+  s["counter"] = 0;
+  writeState(s);
+  const int kProcs = 6, kRounds = 15;
+  std::vector<pid_t> kids;
+  for (int p = 0; p < kProcs; ++p) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int i = 0; i < kRounds; ++i) {
+        qvsim::StateStore st;
+        if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
+        st.state()["counter"] = qvsim::getU(st.state(), "counter") + 1;
+        if (st.save(st.state()) != qvsim::StoreStatus::Ok) _exit(3);
+      }
+      _exit(0);
+    }
+    kids.push_back(pid);
+  }
+  for (pid_t k : kids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(k, &status, 0), k);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(qvsim::getU(readState(), "counter"), static_cast<uint64_t>(kProcs * kRounds)) << "no lost update";
+}
+
+TEST_F(StateStore, RunsKilledMidWriteNeverTearTheState) {
+  Json big;
+  ASSERT_TRUE(qvsim::generateSystem(8, 240, &big));
+  writeState(big);
+  for (int round = 0; round < 8; ++round) {
+    std::vector<pid_t> kids;
+    for (int p = 0; p < 3; ++p) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        for (uint64_t i = 0;; ++i) {
+          qvsim::StateStore st;
+          if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
+          st.state()["writer"] = {{"pid", getpid()}, {"round", i}};
+          st.save(st.state());
+        }
+      }
+      kids.push_back(pid);
+    }
+    usleep(static_cast<useconds_t>(20000 + 13000 * round));
+    for (pid_t k : kids) kill(k, SIGKILL);
+    for (pid_t k : kids) {
+      int status = 0;
+      waitpid(k, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status)) << "a writer stopped on its own";
+    }
+    qvsim::StateStore st;
+    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+    EXPECT_EQ(st.state()["controllers"].size(), 8u);
+    EXPECT_EQ(st.state()["controllers"][7]["drives"].size(), 240u);
+    EXPECT_EQ(dirEntries().size(), 2u) << "temporaries of killed writers are removed under the lock";
+  }
+}
+
+TEST_F(StateStore, TheStatisticsOfARunAreAppended) {
+  std::string statsPath = dir_ + "/stats.jsonl";
+  setenv("QUORVEX2_SIM_STATS", statsPath.c_str(), 1);
+  useFixture("default");
+  for (int run = 0; run < 2; ++run) {
+    vmk_MgmtUserHandle h = connect(0);
+    Buf st(Buf::Read, 336);
+    sendDcmd(h, 0x01010000, nullptr, {&st});
+    uint8_t mbox[32] = {16};
+    Buf bm(Buf::Read, 1024);
+    sendDcmd(h, 0x00010000, mbox, {&bm});
+    sendDcmd(h, 0x00010000, mbox, {&bm});
+    ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK) << "the last connection ends the run";
+  }
+  std::ifstream f(statsPath);
+  std::string line;
+  int lines = 0;
+  while (std::getline(f, line)) {
+    Json j;
+    ASSERT_TRUE(qvsim::parseJson(line, &j, nullptr)) << line;
+    ++lines;
+    EXPECT_EQ(qvsim::getU(j, "driverCalls"), 3u);
+    EXPECT_EQ(qvsim::getU(j, "mpiRequests"), 3u);
+    EXPECT_EQ(qvsim::getU(j, "firmwareCommands"), 3u);
+    const Json& ops = qvsim::getO(j, "opcodes");
+    EXPECT_EQ(qvsim::getU(qvsim::getO(ops, "0x01010000"), "count"), 1u);
+    EXPECT_EQ(qvsim::getU(qvsim::getO(qvsim::getO(ops, "0x00010000"), "mailboxes"), "10"), 2u)
+        << "per mailbox, trailing zero bytes left out";
+  }
+  EXPECT_EQ(lines, 2);
+}
+
+}  // namespace
