@@ -15,8 +15,9 @@ FILE* streamOf(FileHandle* fHandle)
 
 FileIO* FileIO::getInstance()
 {
-    static FileIOLibStdC instance;
-    return &instance;
+    // Never destroyed: the debug log may still write from exit handlers.
+    static FileIOLibStdC* instance = new FileIOLibStdC;
+    return instance;
 }
 
 int FileIO::vfscanf_(FileHandle* fHandle, const char* format, va_list ap)
