@@ -68,11 +68,13 @@ bool rotateLog(uint32_t count) {
       unlink(older);
     } else {
       snprintf(newer, sizeof newer, "%s.%u", gZL8Debug.path, k);
-      rename(older, newer);
+      // Never replace a name that is not one of the log's own files.
+      if (!pathExists(newer) || isOwnRegularFile(newer)) rename(older, newer);
     }
   }
   if (!isOwnRegularFile(gZL8Debug.path)) return false;
   snprintf(newer, sizeof newer, "%s.%u", gZL8Debug.path, 1u);
+  if (pathExists(newer) && !isOwnRegularFile(newer)) return false;
   return rename(gZL8Debug.path, newer) == 0;
 }
 
