@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Ctm/Ctm.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
 
 bool isSASObjController = false;
 bool token_C_All = false;
@@ -184,6 +185,9 @@ std::string normaliseCommandString(const std::string& input, bool helpMode, Help
 
 int CmdToolManager::createCmdString(char* inputStr, std::string& outputStr)
 {
+    // The command text is not logged here: it may hold secret values, and the
+    // entry point logs it masked.
+    DEBUG_LOG(3, "CmdToolManager::createCmdString Entering, help mode %d", _gmwcliHelp ? 1 : 0);
     HelpRewriteState st;
     outputStr = normaliseCommandString(inputStr ? inputStr : "", _gmwcliHelp, &st);
     if (st.sasObj)
@@ -196,6 +200,7 @@ int CmdToolManager::createCmdString(char* inputStr, std::string& outputStr)
         std::strncpy(_strSASaddr, st.sasAddr.c_str(), sizeof(_strSASaddr) - 1);
         _strSASaddr[sizeof(_strSASaddr) - 1] = '\0';
     }
+    DEBUG_LOG(3, "CmdToolManager::createCmdString Exiting");
     return 0;
 }
 

@@ -217,6 +217,7 @@ int CmdToolManager::process(const std::string& cliOption, CmdObject* cmdObjPtr)
 
 int CmdToolManager::handleTokens(ArrayList<Token*>* tokenListPtr)
 {
+    DEBUG_LOG(3, "CmdToolManager::handleTokens Entering");
     if (!tokenListPtr)
         return 0;
     int result = 0;
@@ -274,11 +275,13 @@ int CmdToolManager::handleTokens(ArrayList<Token*>* tokenListPtr)
         }
         it.next();
     }
+    DEBUG_LOG(3, "CmdToolManager::handleTokens Exiting with %d", result);
     return result;
 }
 
 int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayId, char* strSAS, bool inSafeMode)
 {
+    DEBUG_LOG(3, "CmdToolManager::handleOutput Entering with status %d", retCode);
     json::Object status;
     json::Object outer;
 
@@ -305,5 +308,6 @@ int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayI
 
     outer["Command Status"] = status;
     json::Writer::Write(outer);
+    DEBUG_LOG(3, "CmdToolManager::handleOutput Exiting");
     return retCode;
 }
