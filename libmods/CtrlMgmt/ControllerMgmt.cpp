@@ -1,7 +1,6 @@
 // Controller management entry points.
 #include "libmods/CtrlMgmt/ControllerMgmt.h"
 
-#include "libmods/KelUtil/FileIO/FileLogger.h"
 
 ControllerMgmt* ControllerMgmt::getInstance(U8 /*unused*/)
 {
@@ -9,8 +8,8 @@ ControllerMgmt* ControllerMgmt::getInstance(U8 /*unused*/)
     return &instance;
 }
 
+// Runs from the end-of-run clean-up after the debug log is closed, so it logs
+// nothing (a line would reopen the log).
 void ControllerMgmt::deregisterVdIdList()
 {
-    DEBUG_LOG(3, "ControllerMgmt::deregisterVdIdList Entering");
-    DEBUG_LOG(3, "ControllerMgmt::deregisterVdIdList Exiting");
 }
