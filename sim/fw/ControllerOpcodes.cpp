@@ -109,6 +109,9 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   pop(p.maxRequestSizeInBytes);
   pop(p.maxConcurrentCmds);
   pop(p.DDRMemorySize);
+  // Command-timeout information (0x0C010000) when the model supplies it.
+  if (ctrl.contains("commandTimeouts")) s.adapterOperations.setSupportCMDTimeoutInfo(1);
+  p.adapterOperations.setSupportCMDTimeoutInfo(1);
   s.raidLevels.raw = raidLevelBits(ctrl);
   p.raidLevels.raw = 0x3FF;
   if (raid) {

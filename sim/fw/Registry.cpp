@@ -30,6 +30,8 @@ const OpcodeEntry* Registry::find(uint32_t opcode) const {
 void registerAllOpcodes(Registry& r) {
   registerQueryOpcodes(r);
   registerControllerOpcodes(r);
+  registerControllerPropertyOpcodes(r);
+  registerTimeoutOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -159,6 +159,11 @@ size_t addController(Json& state, int personality) {
                  {"maxDrivesPerArray", 32}, {"maxSpans", 8}, {"maxHostDrives", 240},
                  {"maxPhysicalDrives", 240}, {"maxLdsPerArray", 16}, {"minStripeKiB", 64},
                  {"maxStripeKiB", 1024}, {"memoryMiB", raid ? 8192 : 0}};
+  if (raid) {
+    c["commandTimeouts"] = {{"function", 180}, {"taskMgmt", 180}, {"scsiIo", 180}, {"smp", 180},
+                            {"mgmt", 520},     {"nvme", 180},
+                            {"opcodes", {{"0x010B0100", 900}, {"0x04030000", 600}}}};
+  }
   c["temperatureC"] = 47;
   c["enclosures"] = Json::array();
   c["drives"] = Json::array();
