@@ -29,7 +29,7 @@ bool inStatusRange(long code)
 }
 
 // The whole decimal numbers of a source line (not parts of names, hexadecimal
-// numbers or decimal fractions).
+// numbers or decimal fractions, nor the operands of an addition or subtraction).
 std::vector<long> decimalLiterals(const std::string& line)
 {
     std::vector<long> out;
@@ -43,7 +43,16 @@ std::vector<long> decimalLiterals(const std::string& line)
         size_t j = i;
         while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])))
             ++j;
-        if ((j == line.size() || !word(line[j])) && j - i <= 6)
+        // A number in offset arithmetic ("20480 + op") is a base, not a code.
+        size_t after = j;
+        while (after < line.size() && line[after] == ' ')
+            ++after;
+        size_t before = i;
+        while (before > 0 && line[before - 1] == ' ')
+            --before;
+        const bool arithmetic = (after < line.size() && (line[after] == '+' || line[after] == '-')) ||
+                                (before > 0 && (line[before - 1] == '+' || line[before - 1] == '-'));
+        if ((j == line.size() || !word(line[j])) && j - i <= 6 && !arithmetic)
             out.push_back(std::stol(line.substr(i, j - i)));
         i = j;
     }
