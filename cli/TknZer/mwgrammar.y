@@ -20,12 +20,15 @@
 %define parse.error custom
 %param {void* scanner}
 
-/* Conflicts, all resolved by shifting, each on purpose:
- *  - "page", "j" and "nolog" as the whole command are the help command, not
- *    an empty command followed by a global option;
- *  - the system commands' own help rules (show all help, verify help, ...)
- *    and the longer help words (/cx/ex, set mfg, securitykey keyid, ...) win
- *    over a sequence of shorter help words.
+/* Shift/reduce conflicts, all resolved by shifting, each on purpose:
+ *  - 3: "page", "j" and "nolog" as the whole command are the help command,
+ *    not an empty command followed by a global option;
+ *  - 6: the system commands' own help rules ("show all help", "show
+ *    ctrlcount help", "verify help" with help, h, ? or verbose) win over the
+ *    same words read as a sequence of help words;
+ *  - 6: the longer help words win over the shorter ones they start with:
+ *    "set mfg", "set mode", "securitykey keyid", "/cx/ex" rather than "/cx"
+ *    and "/ex", "/ex/sx" rather than "/ex" and "/sx", and "/cx/mx show".
  * A new conflict changes this count and breaks the build. */
 %expect 15
 
