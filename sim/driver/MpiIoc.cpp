@@ -52,10 +52,4 @@ uint32_t mpiIocFacts(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   return DRV_STATUS_SUCCESS;
 }
 
-uint32_t mpiConfig(Json& /*state*/, Json& /*ctrl*/, MpiRequest& r) {
-  simTrace("driver: configuration page request answered as an invalid page on controller %u", r.instance);
-  writeStatusReply(r, MPI3_IOCSTATUS_CONFIG_INVALID_PAGE, 0);
-  return DRV_STATUS_SUCCESS;
-}
-
 }  // namespace qvsim

@@ -1,0 +1,237 @@
+// Configuration pages of the simulated controller (MPI function 0x10): one
+// builder per page, derived from the model; page header reads (action 0)
+// and current-value reads (actions 2 and 4). Writes are refused.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/driver/MpiFunctions.h"
+#include "sim/model/Model.h"
+#include "sim/platform/drvmgmt.h"
+
+namespace qvsim {
+
+namespace {
+
+// Configuration IOC statuses beyond the shared set.
+constexpr U16 kIocStatusConfigInvalidAction = 0x0020;
+constexpr U16 kIocStatusConfigInvalidType = 0x0021;
+
+using Page = std::vector<uint8_t>;
+// Builds the page at pageAddress into page (header included); returns an
+// IOC status (MPI3_IOCSTATUS_CONFIG_INVALID_PAGE when there is none).
+using PageBuilder = U16 (*)(const Json& ctrl, U32 pageAddress, Page* page);
+
+template <class T>
+Page asPage(const T& rec) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&rec);
+  return Page(p, p + sizeof rec);
+}
+
+void header(MPI3_CONFIG_PAGE_HEADER& h, U8 type, U8 number, size_t bytes, U8 version = 1) {
+  h.PageVersion = version;
+  h.PageNumber = number;
+  h.PageType = type;
+  h.PageLength = static_cast<U16>(bytes / 4);
+}
+
+void text(U8* dst, size_t size, const std::string& s) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, s.data(), std::min(size, s.size()));
+}
+
+U16 ioUnit0(const Json& ctrl, U32, Page* page) {
+  MPI3_IO_UNIT_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, sizeof p);
+  p.UniqueValue = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  p.NvdataVersionDefault = 0x05260052;
+  p.NvdataVersionPersistent = 0x05260052;
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+U16 manufacturing0(const Json& ctrl, U32, Page* page) {
+  const Json& id = getO(ctrl, "identity");
+  MPI3_MAN_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, sizeof p);
+  text(p.ChipRevision, sizeof p.ChipRevision, getS(id, "chipRevision", "B0"));
+  text(p.ChipName, sizeof p.ChipName, "QRX3916");
+  text(p.BoardName, sizeof p.BoardName, getS(id, "productName"));
+  text(p.BoardAssembly, sizeof p.BoardAssembly, "03-50107-00002");
+  text(p.BoardTracerNumber, sizeof p.BoardTracerNumber, getS(id, "serialNumber"));
+  p.MfgDay = 15;
+  p.MfgMonth = 6;
+  p.MfgYear = 2026;
+  text(p.BoardRevision, sizeof p.BoardRevision, "A");
+  text(p.ProductName, sizeof p.ProductName, getS(id, "productName"));
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// PCI vital product data: identifier string, then the read-only resource
+// with the part number, serial number and engineering change keywords.
+U16 manufacturing1(const Json& ctrl, U32, Page* page) {
+  const Json& id = getO(ctrl, "identity");
+  MPI3_MAN_PAGE1 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1, sizeof p);
+  std::vector<uint8_t> vpd;
+  std::string name = getS(id, "productName");
+  vpd.push_back(0x82);
+  vpd.push_back(static_cast<uint8_t>(name.size()));
+  vpd.push_back(0);
+  vpd.insert(vpd.end(), name.begin(), name.end());
+  std::vector<uint8_t> ro;
+  auto kw = [&ro](const char* k, const std::string& v) {
+    ro.push_back(static_cast<uint8_t>(k[0]));
+    ro.push_back(static_cast<uint8_t>(k[1]));
+    ro.push_back(static_cast<uint8_t>(v.size()));
+    ro.insert(ro.end(), v.begin(), v.end());
+  };
+  kw("PN", "03-50107-00002");
+  kw("SN", getS(id, "serialNumber"));
+  kw("EC", "A");
+  vpd.push_back(0x90);
+  vpd.push_back(static_cast<uint8_t>(ro.size()));
+  vpd.push_back(0);
+  vpd.insert(vpd.end(), ro.begin(), ro.end());
+  vpd.push_back(0x78);  // end tag
+  std::memcpy(p.VPD, vpd.data(), std::min(vpd.size(), sizeof p.VPD));
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+U16 ioc0(const Json& ctrl, U32, Page* page) {
+  const Json& id = getO(ctrl, "identity");
+  MPI3_IOC_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_IOC, 0, sizeof p);
+  p.VendorID = static_cast<U16>(getU(id, "vendorId"));
+  p.DeviceID = static_cast<U16>(getU(id, "deviceId"));
+  p.RevisionID = static_cast<U8>(getU(id, "hwRevision"));
+  p.ClassCode = getU(ctrl, "personality", 2) == 2 ? 0x010400 : 0x010700;
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// Device page 0 of a drive.
+MPI3_DEVICE_PAGE0 drivePage(const Json& ctrl, const Json& d) {
+  MPI3_DEVICE_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_DEVICE, 0, sizeof p);
+  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  p.DevHandle = driveDevHandle(pid);
+  p.Slot = static_cast<U16>(getU(d, "slot"));
+  uint32_t enclIndex = static_cast<uint32_t>(getU(d, "enclIndex"));
+  for (const auto& e : getA(ctrl, "enclosures"))
+    if (getU(e, "index") == enclIndex) p.EnclosureHandle = static_cast<U16>(0x0400 + getU(e, "deviceId"));
+  uint64_t sas = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
+  p.WWID = sas;
+  p.PersistentID = static_cast<U16>(pid);
+  p.MaxTransferSize = 1u << 20;
+  std::string iface = getS(d, "interface");
+  if (iface == "NVMe") {
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_PCIE;
+    auto& f = p.DeviceSpecific.PcieFormat;
+    f.DeviceInfo = MPI3_PCIE_DEVICE_INFO_TYPE_NVME;
+    f.NegotiatedLinkRate = 0x04;
+    f.NegotiatedPortWidth = 4;
+    f.MaxPCIeLinkRate = 0x04;
+  } else {
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_SAS_SATA;
+    auto& f = p.DeviceSpecific.SasSataFormat;
+    f.SASAddress = sas;
+    f.DeviceInfo = static_cast<U16>(MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_END_DEVICE | (iface == "SATA" ? 0x0080 : 0x0100));
+    f.PhyNum = static_cast<U8>(getU(d, "slot"));
+    f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
+  }
+  return p;
+}
+
+U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
+  U32 form = pageAddress & 0xF0000000u;
+  U16 handle = static_cast<U16>(pageAddress & 0xFFFF);
+  std::vector<MPI3_DEVICE_PAGE0> pages;
+  for (const auto& d : getA(ctrl, "drives")) pages.push_back(drivePage(ctrl, d));
+  std::sort(pages.begin(), pages.end(),
+            [](const MPI3_DEVICE_PAGE0& a, const MPI3_DEVICE_PAGE0& b) { return a.DevHandle < b.DevHandle; });
+  for (const MPI3_DEVICE_PAGE0& p : pages) {
+    bool hit = form == MPI3_PAGEADDR_FORM_HANDLE ? p.DevHandle == handle
+               : form == 0                       ? (handle == MPI3_PAGEADDR_FIRST_HANDLE || p.DevHandle > handle)
+                                                 : false;
+    if (hit) {
+      *page = asPage(p);
+      return MPI3_IOCSTATUS_SUCCESS;
+    }
+  }
+  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+}
+
+struct PageRow {
+  U8 type;
+  U8 number;
+  PageBuilder build;
+};
+
+const PageRow kPages[] = {
+    {MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, ioUnit0},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, manufacturing0},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1, manufacturing1},
+    {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
+    {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
+};
+
+}  // namespace
+
+uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < sizeof(MPI3_CONFIG_REQUEST) - sizeof(MPI3_SGE_SIMPLE)) {
+    writeStatusReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  MPI3_CONFIG_REQUEST req;
+  std::memset(&req, 0, sizeof req);
+  std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));
+  MpiBuffer* data = nullptr;
+  for (auto& e : r.entries)
+    if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data) {
+      data = &e;
+      break;
+    }
+  const PageRow* row = nullptr;
+  bool typeKnown = false;
+  for (const PageRow& p : kPages) {
+    if (p.type == req.PageType) typeKnown = true;
+    if (p.type == req.PageType && p.number == req.PageNumber) row = &p;
+  }
+  if (!row) {
+    simTrace("driver: configuration page type 0x%02X number %u not simulated", req.PageType, req.PageNumber);
+    writeStatusReply(r, typeKnown ? static_cast<U16>(MPI3_IOCSTATUS_CONFIG_INVALID_PAGE) : kIocStatusConfigInvalidType, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (req.Action != MPI3_CONFIG_ACTION_PAGE_HEADER && req.Action != MPI3_CONFIG_ACTION_READ_CURRENT &&
+      req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT) {
+    writeStatusReply(r, kIocStatusConfigInvalidAction, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  Page page;
+  U16 st = row->build(ctrl, req.PageAddress, &page);
+  if (st != MPI3_IOCSTATUS_SUCCESS) {
+    writeStatusReply(r, st, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (data && data->type == DRV_BUF_DATA_IN) {
+    size_t n = req.Action == MPI3_CONFIG_ACTION_PAGE_HEADER ? sizeof(MPI3_CONFIG_PAGE_HEADER) : page.size();
+    n = std::min<size_t>(n, data->length);
+    std::memcpy(data->data, page.data(), n);
+  }
+  writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+  return DRV_STATUS_SUCCESS;
+}
+
+}  // namespace qvsim
