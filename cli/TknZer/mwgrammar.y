@@ -39,6 +39,7 @@
 %code {
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cli/TknZer/Grammar.h"
 #include "cli/TknZer/Scanner.h"

@@ -3,6 +3,7 @@
 // object (verb, processor id, attributes in order) or -> error message.
 #include <gtest/gtest.h>
 
+#include "cli/TknZer/Scanner.h"
 #include "tests/lang/grammar_test_support.h"
 
 using namespace grammar_test;
@@ -74,6 +75,30 @@ TEST(GrammarEngine, EmptyCommandIsAcceptedWithOnlyTheCommandStart)
     EXPECT_EQ(cmd.getCmdProcessorID(), 0);
     EXPECT_EQ(cmd.getAttributeList()->getCount(), 0u);
     deleteTokenList(tokens);
+}
+
+TEST(GrammarEngine, TokenizerHandsOverTheTokenListOrTheMessage)
+{
+    CmdObject ok;
+    char* error = nullptr;
+    TokenList* tokens = tokenizer(" / c0 show all ", &ok, &error);
+    ASSERT_NE(tokens, nullptr);
+    EXPECT_EQ(error, nullptr);
+    EXPECT_EQ(tokens, gLexTokenListPtr);
+    EXPECT_EQ(tokens->getCount(), 5u);
+    deleteTokenList(tokens);
+    for (unsigned i = 0; i < ok.getAttributeList()->getCount(); ++i)
+        delete ok.getAttributeList()->get(i);
+
+    CmdObject bad;
+    TokenList* none = tokenizer(" / c0 show bogus ", &bad, &error);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(gLexTokenListPtr, nullptr);
+    ASSERT_NE(error, nullptr);
+    EXPECT_STREQ(error, "syntax error, unexpected TOKEN_UNKNOWN, expecting $end");
+    free(error);
+    for (unsigned i = 0; i < bad.getAttributeList()->getCount(); ++i)
+        delete bad.getAttributeList()->get(i);
 }
 
 TEST(GrammarEngine, SyntaxErrorNamesTheUnexpectedTokenAndAtMostFourExpected)
