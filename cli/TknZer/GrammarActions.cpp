@@ -2,7 +2,6 @@
 #include "cli/TknZer/Grammar.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,9 +56,7 @@ long long numberOf(const char* text)
 {
     if (text == nullptr)
         return 0;
-    errno = 0;
-    long long v = std::strtoll(text, nullptr, 10);
-    return v;
+    return std::strtoll(text, nullptr, 10);
 }
 
 // The two ends of a range token "a-b", in increasing order. A token made of
