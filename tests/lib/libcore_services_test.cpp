@@ -411,4 +411,53 @@ TEST_F(Services, FirmwareCommandOutcomes) {
   EXPECT_EQ(hook().calls[DRV_CB_MPT_COMMAND], 0);
 }
 
+TEST_F(Services, SerialNumberFromTheVitalProductData) {
+  initOne();
+  hook().answer = [](uint64_t cb, void* payload, int32_t* rv) {
+    if (cb != DRV_CB_MPT_COMMAND) return false;
+    MpiView v(payload);
+    if (v.function() != 0x10) return false;
+    const MPI3_CONFIG_REQUEST* req = reinterpret_cast<const MPI3_CONFIG_REQUEST*>(
+        reinterpret_cast<const U8*>(static_cast<uintptr_t>(v.cmd->mpi_msg_buf)));
+    EXPECT_EQ(req->PageType, 1);
+    EXPECT_EQ(req->PageNumber, 1);
+    EXPECT_EQ(req->Action, 2);
+    U8* page = v.data(1);
+    memset(page, 0, v.length(1));
+    MPI3_MAN_PAGE1* mp1 = reinterpret_cast<MPI3_MAN_PAGE1*>(page);
+    mp1->Header.PageLength = 132;
+    U8* vpd = mp1->VPD;
+    size_t i = 0;
+    vpd[i++] = 0x82; vpd[i++] = 3; vpd[i++] = 0; vpd[i++] = 'Q'; vpd[i++] = 'R'; vpd[i++] = 'X';
+    vpd[i++] = 0x90; vpd[i++] = 7 + 43; vpd[i++] = 0;
+    vpd[i++] = 'P'; vpd[i++] = 'N'; vpd[i++] = 4; memcpy(vpd + i, "1234", 4); i += 4;
+    vpd[i++] = 'S'; vpd[i++] = 'N'; vpd[i++] = 40;
+    for (int k = 0; k < 40; ++k) vpd[i++] = static_cast<U8>('A' + k % 26);
+    vpd[i++] = 0x78;
+    v.data(0)[0] = 1;  // status descriptor, IOC status 0
+    v.cmd->status = 0;
+    *rv = 0;
+    return true;
+  };
+  ZR8_CTRL_STATIC_INFO si, pop;
+  memset(&si, 0, sizeof si);
+  memset(&pop, 0, sizeof pop);
+  ASSERT_EQ(getControllerSerialNumber(0, &si, nullptr, &pop, 0), 0u);
+  EXPECT_EQ(memcmp(si.serialNumber, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF", 32), 0);
+  EXPECT_EQ(pop.serialNumber[0], 1);
+  EXPECT_EQ(pop.serialNumber[31], 1);
+}
+
+TEST(PldmHeader, SizeFromTheIdentifiedHeaderOnly) {
+  U8 pkg[32] = {0x12, 0x44, 0xD2, 0x64, 0x8D, 0x7D, 0x47, 0x18, 0xA0, 0x30, 0xFC, 0x8A, 0x56, 0x58, 0x7D, 0x5A};
+  pkg[17] = 0x34;
+  pkg[18] = 0x01;
+  U32 size = 99;
+  EXPECT_EQ(SkipPLDMheader(pkg, &size), 0u);
+  EXPECT_EQ(size, 0x134u);
+  pkg[0] = 0x13;
+  EXPECT_EQ(SkipPLDMheader(pkg, &size), 0u);
+  EXPECT_EQ(size, 0u);
+}
+
 }  // namespace

@@ -148,11 +148,13 @@ void logBuffers(ZL8_LIB_CMD_PARAM_T* plcp) {
 }  // namespace
 
 bool isSecretBearingOpcode(U32 opcode) {
-  // Controller security keys (0x0109xxxx), drive security and PSID
-  // reprovisioning (0x020Dxxxx), controller-function and platform security
-  // (0x0106xxxx, 0x010Cxxxx).
+  // Controller lock and secret keys (0x0109xxxx), drive keys and PSID
+  // reprovisioning (0x020Dxxxx), platform security certificates
+  // (0x0106xxxx), raw security buffers (0x010Cxxxx), debug authorisation
+  // (0x010Fxxxx) and key-encryption keys (0x0110xxxx).
   U32 family = opcode & 0xFFFF0000u;
-  return family == 0x01090000u || family == 0x020D0000u || family == 0x01060000u || family == 0x010C0000u;
+  return family == 0x01090000u || family == 0x020D0000u || family == 0x01060000u || family == 0x010C0000u ||
+         family == 0x010F0000u || family == 0x01100000u;
 }
 
 U32 validateInput(ZL8_LIB_CMD_PARAM_T* plcp, ZL8_CTRL** ppCtrl) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "libmods/ZorLibAdapter/records/ZrController.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlpending.h"
 #include "source/vmware/inc/zlvmware.h"
@@ -345,7 +346,7 @@ U32 getIOCChangeCount(ZL8_LIB_CMD_PARAM_T* plcp) {
 U32 getControllerSerialNumber(U32 ctrlId, void* staticInfo, void* unused, void* populated, U64 oemBufferAddress) {
   (void)unused;
   const char* fn = __func__;
-  const U32 kSerialOffset = 72;  // serialNumber of the controller static information
+  const size_t kSerialOffset = offsetof(ZR8_CTRL_STATIC_INFO, serialNumber);
   U8* serial = static_cast<U8*>(staticInfo) + kSerialOffset;
   U8* serialPop = static_cast<U8*>(populated) + kSerialOffset;
   ZL8_RSP_STATUS_T rsp;
@@ -359,14 +360,17 @@ U32 getControllerSerialNumber(U32 ctrlId, void* staticInfo, void* unused, void* 
   U32 status = getManPage1(ctrlId, nullptr, &pp, oemBufferAddress, &rsp);
   bool found = false;
   if (status == 0) {
-    // Manufacturing page 1: header 4 bytes (page length in words at byte 2),
-    // reserved to byte 8, then the PCI vital product data.
-    U32 vpdLength = (U32)page1[2] * 4u;
-    const U32 kVpdOffset = 8;
+    // Manufacturing page 1: the page header (page length in words), then
+    // the PCI vital product data.
+    const MPI3_MAN_PAGE1* mp1 = reinterpret_cast<const MPI3_MAN_PAGE1*>(page1);
+    U32 vpdLength = (U32)mp1->Header.PageLength * 4u;
+    const U32 kVpdOffset = offsetof(MPI3_MAN_PAGE1, VPD);
     if (vpdLength > 528 - kVpdOffset) vpdLength = 528 - kVpdOffset;
     const U8* vpd = page1 + kVpdOffset;
     debugLog(ZL8_DBG_DETAIL, "%s: vpdLength=0x%x pManPage1->VPD[0]=0x%x", fn, vpdLength, vpd[0]);
     if (vpdLength >= 3 && vpd[0] == 0x82) {
+      // Skip the identifier string, then walk the keywords of each
+      // following resource for the serial number ("SN", or "S2").
       U32 index = 3u + (U32)(vpd[1] | (vpd[2] << 8));
       while (!found && index + 3 <= vpdLength) {
         U8 tag = vpd[index];
@@ -379,7 +383,7 @@ U32 getControllerSerialNumber(U32 ctrlId, void* staticInfo, void* unused, void* 
         U32 end = kw + resLen < vpdLength ? kw + resLen : vpdLength;
         while (kw + 3 <= end) {
           U8 dataLen = vpd[kw + 2];
-          if ((vpd[kw] == 'S' && vpd[kw + 1] == 'N') || (vpd[kw] == 'S' && vpd[kw + 1] == '2')) {
+          if (vpd[kw] == 'S' && (vpd[kw + 1] == 'N' || vpd[kw + 1] == '2')) {
             debugLog(ZL8_DBG_DETAIL, "%s: FOUND pVpdData[index]=%c pVpdData[index + 1]=%c ", fn, vpd[kw], vpd[kw + 1]);
             U32 copy = dataLen < 32 ? dataLen : 32;
             if (kw + 3 + copy > vpdLength) copy = vpdLength - (kw + 3);
@@ -391,9 +395,7 @@ U32 getControllerSerialNumber(U32 ctrlId, void* staticInfo, void* unused, void* 
           }
           kw += 3u + dataLen;
         }
-        index = kw + 3 > end ? end : kw;
-        if (index >= vpdLength) break;
-        if (!found) index = end;
+        index = end;
       }
     }
   }
@@ -406,8 +408,7 @@ U32 getControllerSerialNumber(U32 ctrlId, void* staticInfo, void* unused, void* 
     }
     pp = page0;
     status = getManPage0(ctrlId, nullptr, &pp, oemBufferAddress, &rsp);
-    // BoardTracerNumber of manufacturing page 0 (32 bytes at offset 72).
-    const U8* tracer = page0 + 72;
+    const U8* tracer = page0 + offsetof(MPI3_MAN_PAGE0, BoardTracerNumber);
     if (status == 0 && tracer[0] != 0) {
       memcpy(serial, tracer, 32);
       memset(serialPop, 1, 32);

@@ -108,14 +108,13 @@ U32 readPageUnchecked(U32 ctrlId, U8 type, U8 number, U32 address, U16 words, vo
     if (pRsp) pRsp->ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  // MPI 3.0 configuration request: Function @3, Action @10, PageVersion @16,
-  // PageNumber @17, PageType @19, PageLength @20 (words), PageAddress @24.
-  req[3] = 0x10;
-  req[10] = 2;
-  req[17] = number;
-  req[19] = type;
-  memcpy(req + 20, &words, 2);
-  memcpy(req + 24, &address, 4);
+  MPI3_CONFIG_REQUEST* cr = reinterpret_cast<MPI3_CONFIG_REQUEST*>(req);
+  req[3] = 0x10;  // Function: configuration
+  cr->Action = 2;  // read the current page
+  cr->PageNumber = number;
+  cr->PageType = type;
+  cr->PageLength = words;
+  cr->PageAddress = address;
   U32 r = getConfigurationPage(ctrlId, req, kConfigRequestSize, *ppPage, 4u * words, st, oem, pRsp);
   free(req);
   free(st);

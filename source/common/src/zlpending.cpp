@@ -18,12 +18,9 @@ U32 notYet(ZL8_LIB_CMD_PARAM_T* plcp) {
 // and the event log commands are built with their own parts of the library.
 U32 registerAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 unRegisterAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 downloadCI(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 getTopologyInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 uploadCI(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferRegister(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferQuery(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferRefresh(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
@@ -47,12 +44,6 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
 U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
 U32 getControllerInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
 
-U32 getComponentImage(U32, U8, U8*, U32, ZL8_COMPONENT_IMAGE_TEXTS*, U64) { return ZL8_STATUS_INVALID_COMMAND; }
-void readComponentImageFields(const U8* hdr, ZL8_COMPONENT_IMAGE_FIELDS* fields) {
-  memset(fields, 0, sizeof *fields);
-  (void)hdr;
-}
-U32 getFirmwarePackageDeatils(U32, U8*, U64) { return ZL8_STATUS_INVALID_COMMAND; }
 
 // Event layer: the tool never registers for events, so no worker runs.
 void endAenRegistration(void) {}
