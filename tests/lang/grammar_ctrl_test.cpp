@@ -609,3 +609,31 @@ TEST(GrammarPersonalityAutoConfig, Forms)
     });
     checkSyntaxErrors({"/c0 set autoconfig immediate option=ugood drives=all", "/c0 set personality id=1 force x"});
 }
+
+// ---------------------------------------------------------------------------
+// Robustness: arbitrary word sequences end in acceptance or in a message,
+// never in a crash, a leak or an empty message.
+// ---------------------------------------------------------------------------
+
+TEST(GrammarRobustness, RandomWordSequences)
+{
+    const char* words[] = {"/", "c", "0", "1-3", "99999", ",", "e", "s", "v", "vall", "show", "set", "add",
+                           "vd", "r1", "drives", "=", "252:0-2", ":", "all", "help", "?", "verbose", "j",
+                           "page", "nolog", "name", "x", "file", "start", "erase", "type", "sas", "5-4-3",
+                           "1.5", "gb", "size", "pf", "p", "d", "fall", "cc", "pr", "on", "off", "force"};
+    const size_t n = sizeof(words) / sizeof(words[0]);
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string cmd;
+        int len = 1 + static_cast<int>((seed >> 8) % 9);
+        for (int i = 0; i < len; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            cmd += words[(seed >> 16) % n];
+            cmd += (seed & 1) ? " " : "";
+        }
+        Parsed p = parse(cmd);
+        if (!p.ok) {
+            EXPECT_FALSE(p.error.empty()) << cmd;
+        }
+    }
+}
