@@ -2,11 +2,11 @@
 #pragma once
 
 #include "source/common/inc/zlcommon.h"
+#include "source/common/inc/zorlib.h"
 
 typedef U32 (*ZL8_HANDLER)(ZL8_LIB_CMD_PARAM_T* plcp);
 
-// The library's single entry: runs one command packet.
-extern "C" U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp);
+
 U32 validateInput(ZL8_LIB_CMD_PARAM_T* plcp, ZL8_CTRL** ppCtrl);
 
 U32 registerAENs(ZL8_LIB_CMD_PARAM_T* plcp);

@@ -204,7 +204,7 @@ U32 validateInput(ZL8_LIB_CMD_PARAM_T* plcp, ZL8_CTRL** ppCtrl) {
   return 0;
 }
 
-extern "C" U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp) {
+U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp) {
   const char* fn = "ProcessLibCommand8";
   if (plcp == nullptr) return ZL8_STATUS_NULL_LIB_CMD_PARAM;
   const bool initDone = isSystemInitDone() != 0;
