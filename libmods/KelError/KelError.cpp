@@ -1,0 +1,20 @@
+#include "libmods/KelError/KelError.h"
+
+U32 KelError::errorNumber_ = 0;
+
+void KelError::setErrorNumber(U32 number)
+{
+    errorNumber_ = number;
+}
+
+U32 KelError::getErrorNumber()
+{
+    const U32 number = errorNumber_;
+    errorNumber_ = 0;
+    return number;
+}
+
+void SET_KELERROR(U32 number)
+{
+    KelError::setErrorNumber(number);
+}

@@ -1,0 +1,259 @@
+// The shared issue path of the adapter: one library command packet per
+// operation, built from a descriptor list, sent through the library entry,
+// retried for SCSI pass-through where the device asks for it, and checked
+// into the shared response record.
+#include "libmods/ZorLibAdapter/IssuePath.h"
+
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "libmods/KelError/ResponseHandler.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/Memory.h"
+
+namespace {
+
+U32 gLastResetStatus = 0;
+ZlIssuePath::ResetStatusSink gResetSink = nullptr;
+
+void sleepSeconds(unsigned seconds)
+{
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = 0;
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+ZlIssuePath::RetryPause gRetryPause = sleepSeconds;
+
+bool isScsiPassThrough(const ZL8_LIB_CMD_PARAM_T* packet)
+{
+    return packet->cmdType == ZL8_PASSTHRU_CMD_TYPE && packet->cmd == ZL8_SCSI_PASSTHRU;
+}
+
+U16 scsiStatusOf(const ZL8_RSP_STATUS_T& rsp)
+{
+    return rsp.status.fwStatus.extStatus.scsiStat.scsiStatus;
+}
+
+// Extended status code and reason code of a firmware command answer (0 for
+// any other answer).
+void dcmdExtOf(const ZL8_RSP_STATUS_T& rsp, U16& ext, U8& reason)
+{
+    ext = 0;
+    reason = 0;
+    if (rsp.ZLExtStat == ZL8_STAT_EXT_DCMD) {
+        ext = rsp.status.fwStatus.extStatus.dcmdStat.extStatus();
+        reason = rsp.status.fwStatus.extStatus.dcmdStat.reasonCode();
+    }
+}
+
+void reportResetStatus(U32 status)
+{
+    gLastResetStatus = status;
+    if (gResetSink != nullptr)
+        gResetSink(status);
+}
+
+}  // namespace
+
+void ZlIssuePath::setResetStatusSink(ResetStatusSink sink)
+{
+    gResetSink = sink;
+}
+
+U32 ZlIssuePath::lastResetStatus()
+{
+    return gLastResetStatus;
+}
+
+void ZlIssuePath::clearLastResetStatus()
+{
+    gLastResetStatus = 0;
+}
+
+void ZlIssuePath::setRetryPause(RetryPause pause)
+{
+    gRetryPause = pause != nullptr ? pause : sleepSeconds;
+}
+
+ZL8_DATA_BUF_T ZorLIBFacade::fillZLDataBuf(U64 address, U32 length, U32 flags)
+{
+    ZL8_DATA_BUF_T buf;
+    std::memset(&buf, 0, sizeof(buf));
+    buf.address = address;
+    buf.length = length;
+    buf.flags = flags;
+    return buf;
+}
+
+U32 ZorLIBFacade::fireZorlibCommand(ZL8_LIB_CMD_PARAM_T& packet)
+{
+    DEBUG_LOG(1, "CLI8 : ZorLIBFacade::fireZorlibCommand Entering\n");
+    ZlLibGatewayFn gateway = zlGetLibGateway();
+    const U32 ret = gateway != nullptr ? gateway(&packet) : zlCallLibEntry(&packet);
+    DEBUG_LOG(1, "CLI8 : ZorLIBFacade::fireZorlibCommand Exiting with retCode:0x%x\n", ret);
+    return ret;
+}
+
+bool ZorLIBFacade::isSCSIRetryNeeded(ZL8_RSP_STATUS_T respStat)
+{
+    const ZL8_SCSI_STAT& scsi = respStat.status.fwStatus.extStatus.scsiStat;
+    U8 format = 0, key = 0, asc = 0, ascq = 0;
+    DEBUG_LOG(3, "ZorLIBFacade::isSCSIRetryNeeded - SCSI Opcode:%u SCSIState:%u SCSIStatus:%u senseDataLength:%u",
+              static_cast<unsigned>(scsi.cdb[0]), static_cast<unsigned>(scsi.scsiState),
+              static_cast<unsigned>(scsi.scsiStatus), scsi.senseDataLength);
+    if (scsi.scsiStatus == 2 && scsi.senseDataLength != 0) {
+        const U8* sd = scsi.senseData;
+        format = sd[0] & 0x7F;
+        if (format == 0x70 || format == 0x71) {
+            key = sd[2] & 0x0F;
+            asc = sd[12];
+            ascq = sd[13];
+        } else if (format == 0x72 || format == 0x73) {
+            key = sd[1] & 0x0F;
+            asc = sd[2];
+            ascq = sd[3];
+        } else {
+            key = 5;
+            asc = 0x20;
+            ascq = 0;
+        }
+    }
+    DEBUG_LOG(4, "ZorLIBFacade::isSCSIRetryNeeded SenseFormat:0x%x SenseKey:0x%x ASC:0x%x ASCQ:0x%x", format, key,
+              asc, ascq);
+    if (key == 0x0B && asc == 0x0B && ascq == 0x13)
+        return false;
+    return key == 0x06 || key == 0x0B;
+}
+
+bool ZorLIBFacade::isAllocatedBufferLengthEnough(ArrayList<ZL8_DATA_BUF_T>* dataBufList)
+{
+    if (dataBufList == nullptr)
+        return true;
+    for (U16 i = 2; i < dataBufList->getCount(); ++i) {
+        const ZL8_DATA_BUF_T buf = dataBufList->get(i);
+        // A buffer too short to hold an array header cannot announce a size.
+        if (buf.length < sizeof(ZR8_ARRAY_HEADER) || buf.address == 0)
+            continue;
+        ZR8_ARRAY_HEADER header;
+        std::memcpy(&header, reinterpret_cast<const void*>(static_cast<uintptr_t>(buf.address)), sizeof(header));
+        if (header.info.type() != ZR8_API_HEADER_TYPE_ARRAY)
+            continue;
+        const U64 needed = static_cast<U64>(header.availableNumberOfElements) * header.sizeOfEachElementInBytes + 8;
+        if (needed > ZL_FIRST_GUESS_BUFFER_BYTES)
+            return false;
+    }
+    return true;
+}
+
+int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType, U64 cmd,
+                                    ZL8_RSP_STATUS_T& zlResponse, ArrayList<ZL8_DATA_BUF_T>* dataBufList, CMD_PARAM_0 cmdParam0)
+{
+    DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Entering ctrlId=%u\n", ctrlId);
+    // The packet carries exactly the list's descriptors.
+    const U32 count = dataBufList != nullptr ? dataBufList->getCount() : 0;
+    // A packet without descriptors still has room for the one the layout declares.
+    const size_t size = zlCmdPacketSize(std::max<U32>(count, 1));
+    ZL8_LIB_CMD_PARAM_T* packet = static_cast<ZL8_LIB_CMD_PARAM_T*>(__donew__(size));
+    std::memset(packet, 0, size);
+
+    DEBUG_LOG(4, "CLI8 : ZorLIBFacade::issueZorlibCmd - ctrlId:%u numDataBufElements:%u cmdType:0x%x cmd:0x%x",
+              ctrlId, numDataBufElements, static_cast<unsigned>(cmdType & 0xFF),
+              static_cast<unsigned>(cmd & 0xFFFF));
+    packet->ctrlId = ctrlId;
+    packet->numDataBufElements = count;
+    packet->cmdType = static_cast<U8>(cmdType);
+    packet->cmd = static_cast<U16>(cmd);
+    packet->cmdParam0 = cmdParam0;
+    for (U32 i = 0; i < count; ++i)
+        *zlPacketDataBuf(packet, i) = dataBufList->get(static_cast<U16>(i));
+
+    U32 ret = fireZorlibCommand(*packet);
+
+    if (isScsiPassThrough(packet) && scsiStatusOf(packet->cmdRsp) == 2) {
+        for (U32 retry = 0; retry < ZL_SCSI_MAX_RETRIES;) {
+            DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd - retCode:%x scsiStat:0x%x", ret,
+                      static_cast<unsigned>(scsiStatusOf(packet->cmdRsp)));
+            if (scsiStatusOf(packet->cmdRsp) != 2 || !isSCSIRetryNeeded(packet->cmdRsp))
+                break;
+            std::memset(&packet->cmdRsp, 0, sizeof(packet->cmdRsp));
+            gRetryPause(1);
+            ret = fireZorlibCommand(*packet);
+            ++retry;
+        }
+    }
+
+    // A library that refused the packet without writing a status (or no
+    // library at all) must not leave a zeroed, successful-looking response.
+    if (ret != 0 && packet->cmdRsp.ZLStatus == 0)
+        packet->cmdRsp.ZLStatus = ret;
+
+    std::memcpy(&zlResponse, &packet->cmdRsp, sizeof(zlResponse));
+
+    int status = ResponseHandler::checkZl8Response(packet);
+    if (status != 0) {
+        const long long elements = packet->cmdRsp.dataBufStatus.dataBufStat.numberOfElements;
+        long long dumpLen = static_cast<long long>(sizeof(ZL8_RSP_STATUS_T)) + 8 * (elements - 1);
+        const long long room = static_cast<long long>(size) - static_cast<long long>(offsetof(ZL8_LIB_CMD_PARAM_T, cmdRsp));
+        dumpLen = std::max(0LL, std::min(dumpLen, room));
+        DEBUG_LOG_HEXDUMP(4, &packet->cmdRsp, static_cast<int>(dumpLen));
+    }
+
+    U32 ext = 0;
+    if (packet->cmdRsp.ZLExtStat == ZL8_STAT_EXT_DCMD) {
+        const ZL8_DCMD_STAT& dcmd = packet->cmdRsp.status.fwStatus.extStatus.dcmdStat;
+        ext = dcmd.extStatus();
+        if (dcmd.fwStatus == 1 && (ext == ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED ||
+                                   ext == ZR8_DCMD_STAT_EXT_CTRL_RESET_REQUIRED)) {
+            reportResetStatus(ext);
+            status = 0;
+        }
+    }
+
+    if (status == 0 || ext == ZR8_DCMD_STAT_EXT_LOCKED_FOREIGN_CONFIG)
+        ResponseHandler::handleZR8BufferStatus(packet);
+
+    __dodelete__(packet);
+    DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Exiting with retCode:%x cmdExtStatus =%u\n",
+              static_cast<unsigned>(status), ext);
+    return status;
+}
+
+int ZlIssuePath::issueWithScsiFailRepeat(ZorLIBFacade* facade, U32 ctrlId, ZL8_RSP_STATUS_T& zlResponse,
+                                         ArrayList<ZL8_DATA_BUF_T>* dataBufList, CMD_PARAM_0 cmdParam0,
+                                         bool clearReasonOnRecovery, const char* opName)
+{
+    const U32 count = dataBufList != nullptr ? dataBufList->getCount() : 0;
+    int status = facade->issueZorlibCmd(ctrlId, count, ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, zlResponse, dataBufList,
+                                cmdParam0);
+    U16 ext = 0;
+    U8 reason = 0;
+    dcmdExtOf(zlResponse, ext, reason);
+    DEBUG_LOG(4, "ZorLIBFacade::%s - ZL returns cmdExtStatus:0x%x, reasonCode:0x%x", opName ? opName : "", ext,
+              reason);
+    if (ext != ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED)
+        return status;
+
+    unsigned repeats = 0;
+    while (ext == ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED && reason == 8 && repeats < 2) {
+        std::memset(&zlResponse, 0, sizeof(zlResponse));
+        std::memset(&cmdParam0, 0, sizeof(cmdParam0));
+        status = facade->issueZorlibCmd(ctrlId, count, ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, zlResponse, dataBufList,
+                                cmdParam0);
+        ++repeats;
+        dcmdExtOf(zlResponse, ext, reason);
+        DEBUG_LOG(4, "ZorLIBFacade::%s - ZL returns cmdExtStatus:0x%x, reasonCode:0x%x", opName ? opName : "", ext,
+                  reason);
+        if (ext != ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED && clearReasonOnRecovery)
+            ResponseHandler::clearScsiFailReasonCodeDesc();
+    }
+    if (repeats == 0 || ext == ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED)
+        return 0;
+    return status;
+}

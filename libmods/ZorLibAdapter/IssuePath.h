@@ -1,0 +1,50 @@
+// Seams and helpers of the adapter's shared issue path (ZorLIBFacade's
+// issueZorlibCmd, fireZorlibCommand, fillZLDataBuf, isSCSIRetryNeeded and
+// isAllocatedBufferLengthEnough are defined with it): where reset-needed
+// answers are reported, the pause between SCSI retries, and the repeat of a
+// firmware command whose drive failed a SCSI command.
+#pragma once
+
+#include "libmods/KelUtil/ArList.h"
+#include "libmods/ZorLibAdapter/LibEntry.h"
+#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+
+class ZorLIBFacade;
+
+// Size of the first-guess buffer of a variable-length answer.
+constexpr U32 ZL_FIRST_GUESS_BUFFER_BYTES = 1024;
+// Retries of a SCSI pass-through answered with a retryable CHECK CONDITION.
+constexpr U32 ZL_SCSI_MAX_RETRIES = 30;
+
+namespace ZlIssuePath {
+
+// Where an answer that is OK with information and needs a host reboot (2)
+// or a controller reset (3) is reported: the shared output state installs
+// its reset-needed status setter here.
+typedef void (*ResetStatusSink)(U32 resetStatus);
+void setResetStatusSink(ResetStatusSink sink);
+// The reset-needed status last reported (0 when none), whatever sink is installed.
+U32 lastResetStatus();
+void clearLastResetStatus();
+
+// The pause between SCSI retries, one second by default; tests replace it
+// (null restores the default).
+typedef void (*RetryPause)(unsigned seconds);
+void setRetryPause(RetryPause pause);
+
+// A firmware command whose drive may fail a SCSI command of its own
+// (extended status 53): issues it, repeats it at most twice while the answer
+// carries extended status 53 with reason code 8, and returns
+//   - the first attempt's status when it did not carry extended status 53;
+//   - 0 when the first answer carried 53 and it was not repeated, or the
+//     last repetition still carried 53 (the partial answer is used);
+//   - otherwise the last repetition's own status, so that a later failure
+//     is never taken for success.
+// With `clearReasonOnRecovery` the stored SCSI failure reason is cleared
+// when a repetition no longer carries extended status 53. `opName` names the
+// operation in the debug log.
+int issueWithScsiFailRepeat(ZorLIBFacade* facade, U32 ctrlId, ZL8_RSP_STATUS_T& zlResponse,
+                            ArrayList<ZL8_DATA_BUF_T>* dataBufList, CMD_PARAM_0 cmdParam0,
+                            bool clearReasonOnRecovery, const char* opName);
+
+}  // namespace ZlIssuePath
