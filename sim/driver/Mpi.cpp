@@ -76,6 +76,8 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
       return mpiIocFacts(state, ctrl, r);
     case MPI3_FUNCTION_CONFIG:
       return mpiConfig(state, ctrl, r);
+    case MPI3_FUNCTION_SCSI_IO:
+      return mpiScsiIo(state, ctrl, r);
     default:
       simTrace("driver: MPI function 0x%02X not supported on controller %u", r.function, instance);
       writeStatusReply(r, MPI3_IOCSTATUS_INVALID_FUNCTION, 0);

@@ -34,5 +34,6 @@ void writeStatusReply(MpiRequest& r, uint16_t iocStatus, uint32_t logInfo);
 uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiIocFacts(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiConfig(Json& state, Json& ctrl, MpiRequest& r);
+uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r);
 
 }  // namespace qvsim

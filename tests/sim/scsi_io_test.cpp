@@ -1,0 +1,116 @@
+// SCSI commands to simulated drives through the MPI SCSI IO request: data,
+// CHECK CONDITION with sense data, unknown device handles and injected
+// drive-command faults.
+#include "SimHarness.h"
+
+#include "sim/driver/Driver.h"
+
+using namespace simtest;
+
+namespace {
+
+struct ScsiOutcome {
+  uint8_t replyType = 0;
+  MPI3_SCSI_IO_REPLY frame{};
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> sense;
+};
+
+class ScsiIo : public SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+  }
+  void start(const Json& s) {
+    writeState(s);
+    h_ = connect(0);
+    ASSERT_NE(h_, 0u);
+  }
+  ScsiOutcome send(uint16_t pid, std::vector<uint8_t> cdb, uint32_t dataLength) {
+    MPI3_SCSI_IO_REQUEST req;
+    std::memset(&req, 0, sizeof req);
+    req.Header.Function = MPI3_FUNCTION_SCSI_IO;
+    req.DevHandle = qvsim::driveDevHandle(pid);
+    req.Flags = dataLength ? MPI3_SCSIIO_FLAGS_DATADIRECTION_READ : 0;
+    req.DataLength = dataLength;
+    std::memcpy(req.CDB, cdb.data(), cdb.size());
+    ScsiOutcome o;
+    o.data.assign(dataLength, 0);
+    o.sense.assign(MPI3_SCSI_SENSE_BUFFER_BYTES, 0);
+    std::vector<uint8_t> reply(MPI3_SCSI_REPLY_BUFFER_BYTES, 0);
+    uint32_t n = dataLength ? 3 : 2;
+    std::vector<uint8_t> list(DRV_BUF_ENTRY_LIST_SIZE(n), 0);
+    list[0] = static_cast<uint8_t>(n);
+    DRV_BUF_ENTRY e[3];
+    std::memset(e, 0, sizeof e);
+    e[0] = {DRV_BUF_MPI_REPLY, {0}, static_cast<uint32_t>(reply.size()), reinterpret_cast<uintptr_t>(reply.data()), {0}};
+    e[1] = {DRV_BUF_ERROR_RESPONSE, {0}, MPI3_SCSI_SENSE_BUFFER_BYTES, reinterpret_cast<uintptr_t>(o.sense.data()), {0}};
+    e[2] = {DRV_BUF_DATA_IN, {0}, dataLength, reinterpret_cast<uintptr_t>(o.data.data()), {0}};
+    std::memcpy(list.data() + 8, e, 20 * n);
+    DRV_MPT_COMMAND cmd;
+    std::memset(&cmd, 0, sizeof cmd);
+    cmd.msg_length = MPI3_SCSI_IO_REQUEST_WORDS;
+    cmd.mpi_msg_buf = reinterpret_cast<uintptr_t>(&req);
+    cmd.buf_entry_list = reinterpret_cast<uintptr_t>(list.data());
+    cmd.buf_entry_list_size = static_cast<uint32_t>(list.size());
+    cmd.status = DRV_STATUS_NOT_FILLED;
+    EXPECT_EQ(vmk_MgmtUserCallbackInvokeInt(h_, 0, DRV_CB_MPT_COMMAND, 1, &cmd), VMK_OK);
+    EXPECT_EQ(cmd.status, 0u);
+    o.replyType = reply[0];
+    std::memcpy(&o.frame, reply.data() + 4, sizeof o.frame);
+    return o;
+  }
+  vmk_MgmtUserHandle h_ = 0;
+};
+
+TEST_F(ScsiIo, InquiryAndCapacityFromTheDriveModel) {
+  start(qvsim::buildDefaultSystem());
+  ScsiOutcome o = send(0, {0x12, 0, 0, 0, 96, 0}, 96);
+  ASSERT_EQ(o.replyType, 2);
+  EXPECT_EQ(+o.frame.Header.IOCStatus, 0);
+  EXPECT_EQ(+o.frame.SCSIStatus, 0);
+  EXPECT_EQ(+o.frame.TransferCount, 96u);
+  EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "TOSHIBA ");
+  o = send(6, {0x12, 0, 0, 0, 36, 0}, 255);
+  EXPECT_EQ(+o.frame.TransferCount, 36u) << "cut to the allocation length";
+  EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "ATA     ") << "SATA behind translation";
+
+  o = send(0, {0x12, 1, 0x83, 0, 255, 0}, 255);
+  ASSERT_EQ(+o.frame.SCSIStatus, 0);
+  EXPECT_EQ(o.data[1], 0x83);
+  EXPECT_EQ(o.data[4] >> 4, 6) << "protocol identifier SAS";
+
+  o = send(10, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
+  ASSERT_EQ(+o.frame.SCSIStatus, 0);
+  uint32_t blockSize = (o.data[8] << 24) | (o.data[9] << 16) | (o.data[10] << 8) | o.data[11];
+  EXPECT_EQ(blockSize, 4096u) << "NVMe drive of 4 KiB blocks";
+}
+
+TEST_F(ScsiIo, RefusalsCarrySenseData) {
+  Json s = qvsim::buildDefaultSystem();
+  s["faults"].push_back({{"id", 1},
+                         {"match", {{"point", "drive"}, {"value", 0x12}, {"pid", 3}}},
+                         {"action", {{"sense", "70000600000000000A000000290000000000"}}},
+                         {"remaining", 1}});
+  start(s);
+  ScsiOutcome o = send(0, {0x5F, 0, 0, 0, 0, 0}, 0);
+  ASSERT_EQ(o.replyType, 2);
+  EXPECT_EQ(+o.frame.SCSIStatus, 2);
+  EXPECT_EQ(+o.frame.SCSIState & 3, 0) << "sense valid";
+  EXPECT_EQ(+o.frame.SenseCount, 18u);
+  EXPECT_EQ(o.sense[2] & 0x0F, 5);
+  EXPECT_EQ(o.sense[12], 0x20) << "invalid command operation code";
+
+  o = send(2, {0x12, 0, 0, 0, 36, 0}, 36);
+  EXPECT_EQ(+o.frame.SCSIStatus, 0) << "the fault names another drive";
+  o = send(3, {0x12, 0, 0, 0, 36, 0}, 36);
+  EXPECT_EQ(+o.frame.SCSIStatus, 2);
+  EXPECT_EQ(o.sense[2], 0x06) << "unit attention from the rule";
+  EXPECT_EQ(o.sense[12], 0x29);
+  EXPECT_EQ(+send(3, {0x12, 0, 0, 0, 36, 0}, 36).frame.SCSIStatus, 0) << "once";
+
+  o = send(200, {0x00, 0, 0, 0, 0, 0}, 0);
+  EXPECT_EQ(+o.frame.Header.IOCStatus, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE);
+}
+
+}  // namespace
