@@ -48,3 +48,10 @@ int issueWithScsiFailRepeat(ZorLIBFacade* facade, U32 ctrlId, ZL8_RSP_STATUS_T& 
                             bool clearReasonOnRecovery, const char* opName);
 
 }  // namespace ZlIssuePath
+
+// The reset-needed seam under the adapter's class-style name, for callers
+// that install their sink through it.
+struct ZorLIBIssuePath {
+    typedef ZlIssuePath::ResetStatusSink ResetStatusSink;
+    static void setResetStatusSink(ResetStatusSink sink) { ZlIssuePath::setResetStatusSink(sink); }
+};
