@@ -15,9 +15,7 @@ DriveSlotLocatorFn gDriveSlotLocator = nullptr;
 // Firmware command statuses by number (dcmdStat.fwStatus).
 enum : U16 {
     kDcmdOk = 0,
-    kDcmdOkWithInfo = 1,
     kDcmdInvalidSeqNum = 9,
-    kDcmdIncorrectLockKey = 131,
     kDcmdSnapdumpNotPrepareReady = 151,
 };
 

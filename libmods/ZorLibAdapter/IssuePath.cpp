@@ -17,6 +17,9 @@
 
 namespace {
 
+// Firmware command status of an answer that is OK with information.
+constexpr U16 kDcmdOkWithInfo = 1;
+
 U32 gLastResetStatus = 0;
 ZlIssuePath::ResetStatusSink gResetSink = nullptr;
 
@@ -209,7 +212,7 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     if (packet->cmdRsp.ZLExtStat == ZL8_STAT_EXT_DCMD) {
         const ZL8_DCMD_STAT& dcmd = packet->cmdRsp.status.fwStatus.extStatus.dcmdStat;
         ext = dcmd.extStatus();
-        if (dcmd.fwStatus == 1 && (ext == ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED ||
+        if (dcmd.fwStatus == kDcmdOkWithInfo && (ext == ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED ||
                                    ext == ZR8_DCMD_STAT_EXT_CTRL_RESET_REQUIRED)) {
             reportResetStatus(ext);
             status = 0;
