@@ -79,12 +79,12 @@ struct Ctx {
     std::string elem(U32 size, const OFFSET_VARNAME_MAPS* table, U32 n, U32 extraCount = 0)
     {
         const U32 len = bufferLength(n);
-        const U32 count = (len >= 8 ? (len - 8) / size : 0) + extraCount;
-        for (U32 j = 1; j <= count; ++j) {
-            if (pos.offset < j * size)
-                return nameAt(table, pos.offset - (j - 1) * size);
-        }
-        return std::string();
+        const U64 count = (len >= 8 ? (len - 8) / size : 0) + extraCount;
+        // The first element j (from 1) with offset < j * size holds the field.
+        const U64 j = static_cast<U64>(pos.offset) / size + 1;
+        if (j > count)
+            return std::string();
+        return nameAt(table, static_cast<U32>(pos.offset - (j - 1) * size));
     }
 };
 
