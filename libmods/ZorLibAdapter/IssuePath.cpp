@@ -216,6 +216,10 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
                                    ext == ZR8_DCMD_STAT_EXT_CTRL_RESET_REQUIRED)) {
             reportResetStatus(ext);
             status = 0;
+            // The answer counts as success: the shared record must not hand
+            // out its reboot or reset sentence as a failure later on.
+            if (ResponseHandler::PtrRespData != nullptr)
+                ResponseHandler::PtrRespData->errorToReturn = 0;
         }
     }
 

@@ -78,6 +78,10 @@ TEST_F(IssuePathAnswer, RebootOrResetNeededCountsAsSuccess)
         EXPECT_EQ(cmd.issue(), 0);
         EXPECT_EQ(gSunkReset, ext);
         EXPECT_EQ(ZlIssuePath::lastResetStatus(), ext);
+        __RESP_PARAMS out;
+        out.errorToReturn = 77;
+        ResponseHandler::getZl8ResponseData(&out);
+        EXPECT_EQ(out.errorToReturn, 77u) << "a success hands out no failure";
     }
     // Other extended statuses of an OK-with-information answer keep their code.
     gSunkReset = 0;
