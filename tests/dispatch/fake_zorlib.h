@@ -86,6 +86,13 @@ struct FakeZlAnswer {
         a.rsp.status.fwStatus.IOCLoginfo = logInfo;
         return a;
     }
+    // The same answer with `bytes` written into read descriptor `index`.
+    FakeZlAnswer withFill(U32 index, std::vector<U8> bytes) const
+    {
+        FakeZlAnswer a = *this;
+        a.fill[index] = std::move(bytes);
+        return a;
+    }
     // A SCSI pass-through answer with status, state and sense data.
     static FakeZlAnswer scsi(U16 scsiStatus, U16 scsiState = 0, std::vector<U8> sense = {})
     {
@@ -121,6 +128,9 @@ public:
     std::deque<FakeZlAnswer> queue;  // answers for the next packets, in order
     FakeZlAnswer byDefault;          // answer once the queue is empty
     std::vector<FakeZlPacket> packets;
+    // Consulted first for every packet: answers it (returning true) by what
+    // the packet asks, e.g. by opcode; queue and default serve the rest.
+    std::function<bool(const FakeZlPacket& sent, FakeZlAnswer& answer)> responder;
 
     static FakeZorLib& instance()
     {
@@ -133,6 +143,7 @@ public:
         queue.clear();
         byDefault = FakeZlAnswer();
         packets.clear();
+        responder = nullptr;
     }
     void push(FakeZlAnswer a) { queue.push_back(std::move(a)); }
 
@@ -143,7 +154,10 @@ private:
     {
         capture(p);
         FakeZlAnswer a = byDefault;
-        if (!queue.empty()) {
+        FakeZlAnswer chosen;
+        if (responder && responder(packets.back(), chosen)) {
+            a = chosen;
+        } else if (!queue.empty()) {
             a = queue.front();
             queue.pop_front();
         }

@@ -157,6 +157,23 @@ TEST_F(IssuePathAnswer, FailureDumpStaysInsideThePacket)
     EXPECT_EQ(cmd.issue(), 99);
 }
 
+TEST_F(IssuePathAnswer, ReadBuffersReceiveTheAnswerWithinTheirLength)
+{
+    fake->responder = [](const FakeZlPacket& sent, FakeZlAnswer& a) {
+        if (sent.opcode() != 0x01030000)
+            return false;
+        a = FakeZlAnswer::dcmd(0).withFill(2, std::vector<U8>(64, 0x5C));
+        return true;
+    };
+    TestDcmd cmd(0x01030000);
+    cmd.read(16);
+    EXPECT_EQ(cmd.issue(), 0);
+    EXPECT_EQ(cmd.payloads[0].bytes, std::vector<U8>(16, 0x5C));
+    fake->push(FakeZlAnswer::dcmd(7));
+    TestDcmd other(0x01010000);
+    EXPECT_EQ(other.issue(), 7) << "packets the responder declines take the queue";
+}
+
 // Drive commands answered with extended status 53 (a SCSI command to the
 // drive failed).
 class ScsiFailRepeat : public IssuePathAnswer {
