@@ -251,6 +251,10 @@ TEST_P(MpiAdapterState, DecidesTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(States, MpiAdapterState,
                          ::testing::Values(StateCase{-1, 0x1043u, 10}, StateCase{0, 0x1043u, 1},
                                            StateCase{2, 0x10000031u, 1}, StateCase{3, 0x10000030u, 1},
-                                           StateCase{4, 0x1000002Fu, 1}));
+                                           StateCase{4, 0x1000002Fu, 1}),
+                         [](const ::testing::TestParamInfo<StateCase>& i) {
+                           return i.param.adapterInfoState < 0 ? std::string("Unreadable")
+                                                               : "State" + std::to_string(i.param.adapterInfoState);
+                         });
 
 }  // namespace
