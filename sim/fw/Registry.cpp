@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "sim/core/Operations.h"
 #include "sim/core/Session.h"
+#include "sim/core/SimClock.h"
 #include "sim/core/Stats.h"
 
 namespace qvsim {
@@ -31,6 +33,7 @@ void registerAllOpcodes(Registry& r) {
   registerQueryOpcodes(r);
   registerControllerOpcodes(r);
   registerControllerPropertyOpcodes(r);
+  registerControllerFunctionOpcodes(r);
   registerTimeoutOpcodes(r);
 }
 
@@ -66,6 +69,9 @@ void executeFirmwareCommand(const Registry& reg, FwCommand& cmd) {
       return;
     }
   }
+  // Background operations that finished since the last command complete
+  // first, so every answer sees the controller as it is now.
+  if (settleOperations(cmd.ctrl(), simNowMs(cmd.state()), nullptr)) cmd.changed();
   e->handler(cmd);
   if (cmd.fwStatus() == FW_OK) {
     for (FwBuffer& b : cmd.buffers())

@@ -44,6 +44,7 @@ void registerQueryOpcodes(Registry& r);
 void registerControllerOpcodes(Registry& r);
 void registerControllerPropertyOpcodes(Registry& r);
 void registerTimeoutOpcodes(Registry& r);
+void registerControllerFunctionOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

@@ -108,3 +108,22 @@ TEST_F(ControllerSettings, TimeoutInformationWhereTheModelSuppliesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControllerSettings, OneCurrentControllerFunction) {
+  Buf list(Buf::Read, 1024), pop(Buf::Read, 1024);
+  DcmdResult r = sendDcmd(h_, 0x06010000, nullptr, {&list, &pop});
+  ASSERT_EQ(r.fwStatus, 0);
+  EXPECT_EQ(list.data()[0], 0x3A);
+  uint16_t avail, stride;
+  std::memcpy(&avail, list.data() + 2, 2);
+  std::memcpy(&stride, list.data() + 6, 2);
+  ASSERT_EQ(avail, 1);
+  EXPECT_EQ(stride, 96);
+  EXPECT_EQ(r.transferred[1], 8u + 96u);
+  EXPECT_EQ(list.data()[8 + 24] & 1, 1) << "the current function";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(list.data() + 8 + 64)), "SKC0A1B2C00");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Clock-driven background operations.
+#include "sim/core/Operations.h"
+
+#include <algorithm>
+
+#include "sim/model/Model.h"
+
+namespace qvsim {
+
+uint64_t operationDurationMs(uint64_t bytes, uint32_t ratePercent) {
+  uint32_t rate = std::max<uint32_t>(1, std::min<uint32_t>(100, ratePercent));
+  // 200 MB/s at the default rate of 30 percent, proportional to the rate.
+  uint64_t bytesPerSec = 200ull * 1000 * 1000 * rate / 30;
+  return std::max<uint64_t>(1000, bytes / bytesPerSec * 1000);
+}
+
+namespace {
+
+bool sameTarget(const Json& a, const Json& b) { return a == b; }
+
+}  // namespace
+
+Json* findOperation(Json& ctrl, const std::string& kind, const Json& target) {
+  auto it = ctrl.find("operations");
+  if (it == ctrl.end() || !it->is_array()) return nullptr;
+  for (auto& op : *it)
+    if (getS(op, "kind") == kind && sameTarget(getO(op, "target"), target)) return &op;
+  return nullptr;
+}
+
+Json& startOperation(Json& ctrl, const std::string& kind, const Json& target, uint64_t nowMs, uint64_t durationMs) {
+  Json& ops = ctrl["operations"];
+  if (!ops.is_array()) ops = Json::array();
+  Json fresh = {{"kind", kind}, {"target", target}, {"startMs", nowMs}, {"durationMs", std::max<uint64_t>(1, durationMs)},
+                {"suspended", false}, {"pausedMs", 0}};
+  if (Json* old = findOperation(ctrl, kind, target)) {
+    *old = fresh;
+    return *old;
+  }
+  ops.push_back(fresh);
+  return ops.back();
+}
+
+OpProgress operationProgress(const Json& op, uint64_t nowMs) {
+  OpProgress p;
+  uint64_t start = getU(op, "startMs");
+  uint64_t duration = std::max<uint64_t>(1, getU(op, "durationMs", 1));
+  uint64_t paused = getU(op, "pausedMs");
+  p.suspended = getB(op, "suspended");
+  uint64_t until = p.suspended ? getU(op, "suspendedAtMs", nowMs) : nowMs;
+  uint64_t ran = until > start + paused ? until - start - paused : 0;
+  p.elapsedSecs = static_cast<uint32_t>(ran / 1000);
+  if (ran >= duration) {
+    p.done = true;
+    p.progress = 0xFFFF;
+  } else {
+    p.progress = static_cast<uint16_t>(ran * 0xFFFF / duration);
+    if (p.progress == 0xFFFF) p.progress = 0xFFFE;
+  }
+  return p;
+}
+
+bool suspendOperation(Json& op, uint64_t nowMs) {
+  if (getB(op, "suspended")) return false;
+  op["suspended"] = true;
+  op["suspendedAtMs"] = nowMs;
+  return true;
+}
+
+bool resumeOperation(Json& op, uint64_t nowMs) {
+  if (!getB(op, "suspended")) return false;
+  uint64_t at = getU(op, "suspendedAtMs", nowMs);
+  op["pausedMs"] = getU(op, "pausedMs") + (nowMs > at ? nowMs - at : 0);
+  op["suspended"] = false;
+  op.erase("suspendedAtMs");
+  return true;
+}
+
+namespace {
+
+void applyOutcome(Json& ctrl, const Json& op) {
+  std::string kind = getS(op, "kind");
+  const Json& target = getO(op, "target");
+  if (target.contains("pid")) {
+    Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
+    if (!d) return;
+    if (kind == "rebuild" || kind == "copyback") (*d)["state"] = "online";
+    if (kind == "clear" || kind == "erase" || kind == "sanitize") (*d)["state"] = "ugood";
+  } else if (target.contains("targetId")) {
+    Json* v = findVirtualDrive(ctrl, static_cast<uint32_t>(getU(target, "targetId")));
+    if (!v) return;
+    if (kind == "fgi" || kind == "bgi") (*v)["initialized"] = true;
+    if (kind == "cc" || kind == "fgi" || kind == "bgi" || kind == "oce") {
+      if (getS(*v, "state") != "offline") (*v)["state"] = "optimal";
+    }
+  }
+}
+
+}  // namespace
+
+size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished) {
+  auto it = ctrl.find("operations");
+  if (it == ctrl.end() || !it->is_array() || it->empty()) return 0;
+  Json& ops = *it;
+  size_t done = 0;
+  for (size_t i = 0; i < ops.size();) {
+    if (operationProgress(ops[i], nowMs).done) {
+      Json op = ops[i];
+      ops.erase(ops.begin() + static_cast<long>(i));
+      applyOutcome(ctrl, op);
+      if (finished) finished->push_back(op);
+      ++done;
+    } else {
+      ++i;
+    }
+  }
+  return done;
+}
+
+}  // namespace qvsim
