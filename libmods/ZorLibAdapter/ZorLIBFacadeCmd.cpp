@@ -416,6 +416,8 @@ ZorLIBFacadeZR* ZorLIBFacadeZR::getInstance() {
     return &instance;
 }
 
+void ZorLIBFacade::releaseAnswer(void* answer) { zla::release(answer); }
+
 ZorLIBFacade* ZorLIBFacade::getInstance() {
     static ZorLIBFacade instance;
     return &instance;
