@@ -2,6 +2,7 @@
 #include "sim/core/Faults.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace qvsim {
 
@@ -71,16 +72,29 @@ bool validateFault(const Json& rule, std::string* error) {
   if (match.contains("pid") && p != FaultPoint::DriveCommand) return fail("a drive condition needs a drive match");
   const Json& a = getO(rule, "action");
   static const char* const kActions[] = {"invokeFailure", "driverStatus", "iocStatus", "fwStatus", "sense",
-                                         "adapterState"};
+                                         "adapterState", "buffers"};
   bool any = false;
   for (const char* k : kActions) any = any || a.contains(k);
-  if (!any) return fail("the action needs one of invokeFailure, driverStatus, iocStatus, fwStatus, sense, adapterState");
+  if (!any)
+    return fail("the action needs one of invokeFailure, driverStatus, iocStatus, fwStatus, sense, adapterState, buffers");
   for (auto it = a.begin(); it != a.end(); ++it) {
     const std::string& k = it.key();
     if (k == "sense") {
       std::vector<uint8_t> b;
       if (!it->is_string() || !hexToBytes(it->get<std::string>(), &b) || b.empty() || b.size() > 252)
         return fail("action.sense must be 1..252 bytes of hexadecimal text");
+    } else if (k == "buffers") {
+      if (p != FaultPoint::Opcode) return fail("canned buffers need an opcode match");
+      if (!it->is_object() || it->empty()) return fail("action.buffers maps packet buffer numbers to hexadecimal data");
+      for (auto b = it->begin(); b != it->end(); ++b) {
+        std::vector<uint8_t> bytes;
+        char* end = nullptr;
+        unsigned long n = std::strtoul(b.key().c_str(), &end, 10);
+        if (b.key().empty() || *end != 0 || n < 2 || n > 30)
+          return fail("action.buffers keys are packet buffer numbers 2..30");
+        if (!b->is_string() || !hexToBytes(b->get<std::string>(), &bytes))
+          return fail("action.buffers values are hexadecimal text");
+      }
     } else if (k == "ext") {
       if (!it->is_array() || it->size() != 2 || !isUInt((*it)[0]) || !isUInt((*it)[1]))
         return fail("action.ext must be two numbers");
@@ -146,6 +160,11 @@ bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t valu
       }
     }
     if (a.contains("sense")) out.sense = hexToBytes(getS(a, "sense"), &out.senseData) && !out.senseData.empty();
+    for (auto b = getO(a, "buffers").begin(); b != getO(a, "buffers").end(); ++b) {
+      std::vector<uint8_t> bytes;
+      if (b->is_string() && hexToBytes(b->get<std::string>(), &bytes))
+        out.buffers.emplace_back(static_cast<uint32_t>(std::strtoul(b.key().c_str(), nullptr, 10)), bytes);
+    }
     if (a.contains("adapterState")) {
       out.adapterState = true;
       out.adapterStateValue = static_cast<uint8_t>(getU(a, "adapterState"));

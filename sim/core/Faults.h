@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/core/SimJson.h"
@@ -34,6 +35,9 @@ struct FaultAction {
   std::vector<uint8_t> senseData;
   bool adapterState = false;   // the controller's adp_state becomes adapterStateValue first
   uint8_t adapterStateValue = 0;
+  // A canned firmware answer (opcode rules): the bytes placed in packet
+  // buffer k, exactly as given, in place of the handler's answer.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> buffers;
 };
 
 // Parses and validates a rule (as stored in the state). Returns false and a

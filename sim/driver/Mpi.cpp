@@ -127,10 +127,11 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
       logInfo = fa.iocLogInfo;
     }
     if (fa.fwStatus) cmd.fail(fa.fwStatusValue, fa.ext[0], fa.ext[1]);
+    for (const auto& b : fa.buffers) cmd.putRaw(b.first, b.second.data(), static_cast<uint32_t>(b.second.size()));
     s.flush();
     if (fa.driverStatus) return fa.driverStatusValue;
   }
-  if (!fa.iocStatus && !fa.fwStatus) executeFirmwareCommand(firmwareRegistry(), cmd);
+  if (!fa.iocStatus && !fa.fwStatus && fa.buffers.empty()) executeFirmwareCommand(firmwareRegistry(), cmd);
   if (cmd.isChanged()) {
     s.markDirty();
     s.flush();

@@ -30,6 +30,8 @@ const char kFaultUsage[] =
     "  --fw-status N [--ext W0,W1]        the firmware answers status N\n"
     "  --sense HEX           the drive answers CHECK CONDITION with this sense data\n"
     "  --adapter-state N     the controller's adapter state becomes N (0-4) first\n"
+    "  --reply K=HEX         (opcode) answer packet buffer K with exactly these bytes,\n"
+    "                        in place of the simulated firmware's answer (repeatable)\n"
     "uses: once by default; --count N for N times; --always for every match\n";
 
 bool takeNumber(const std::vector<std::string>& a, size_t* i, uint64_t* out, std::string* err) {
@@ -84,6 +86,13 @@ int faultAdd(const std::vector<std::string>& a) {
           w0 > 0xFFFFFFFFull || w1 > 0xFFFFFFFFull)
         return usageError("--ext needs two 32-bit numbers W0,W1");
       action["ext"] = {w0, w1};
+    } else if (o == "--reply") {
+      if (i + 1 >= a.size()) return usageError("--reply needs K=HEX");
+      std::string r = a[++i];
+      size_t eq = r.find('=');
+      if (eq == std::string::npos || eq == 0) return usageError("--reply needs K=HEX, for example 2=39000000");
+      if (!action["buffers"].is_object()) action["buffers"] = Json::object();
+      action["buffers"][r.substr(0, eq)] = r.substr(eq + 1);
     } else if (o == "--sense") {
       if (i + 1 >= a.size()) return usageError("--sense needs hexadecimal sense data");
       action["sense"] = a[++i];

@@ -237,3 +237,24 @@ TEST_F(DriverChannel, InjectedFirmwareAndIocAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverChannel, CannedFirmwareAnswersAreDeliveredExactly) {
+  Json s = qvsim::buildDefaultSystem();
+  addFault(s, {{"point", "opcode"}, {"value", 0x01010000}}, {{"buffers", {{"2", "3a00050002001800"}}}}, 1);
+  writeState(s);
+  vmk_MgmtUserHandle h = connect(0);
+  Buf a(Buf::Read, 6), b(Buf::Read, 216);
+  DcmdResult r = sendDcmd(h, 0x01010000, nullptr, {&a, &b});
+  EXPECT_EQ(r.fwStatus, 0);
+  EXPECT_EQ(std::vector<uint8_t>(a.data(), a.data() + 6), (std::vector<uint8_t>{0x3a, 0, 5, 0, 2, 0}))
+      << "only what fits";
+  EXPECT_TRUE(a.guardIntact());
+  EXPECT_EQ(r.transferred[1], 6u);
+  EXPECT_EQ(r.transferred[2], 0u) << "the simulated answer is replaced whole";
+  EXPECT_EQ(b.data()[0], 0);
+  EXPECT_EQ(sendDcmd(h, 0x01010000, nullptr, {&a, &b}).transferred[2], 216u) << "once";
+}
+
+}  // namespace

@@ -157,6 +157,10 @@ TEST(SimFaults, RulesAreValidated) {
       {R"({"match":{"point":"opcode","value":65536},"action":{"invokeFailure":0}})", false},
       {R"({"match":{"point":"opcode","value":65536},"action":{"fwStatus":4},"remaining":0})", false},
       {R"({"match":{"point":"opcode","value":65536},"action":{"bogus":4}})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"buffers":{"2":"39000000"}}})", true},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"buffers":{"1":"39"}}})", false},
+      {R"({"match":{"point":"opcode","value":65536},"action":{"buffers":{"2":"3"}}})", false},
+      {R"({"match":{"point":"callback","value":19},"action":{"buffers":{"2":"39"}}})", false},
   };
   for (const Case& c : cases) {
     Json rule;

@@ -83,14 +83,16 @@ TEST_F(QvsimTool, FaultsAndClock) {
   std::string out;
   ASSERT_EQ(run("fault add --point opcode --value 0x01010000 --fw-status 4 --ext 1,2 --count 2", &out), 0) << out;
   ASSERT_EQ(run("fault add --point callback --value 0x11 --driver-status 0x0BAD0039 --always", &out), 0) << out;
+  ASSERT_EQ(run("fault add --point opcode --value 0x00010000 --reply 2=2000000004000000", &out), 0) << out;
   ASSERT_EQ(run("fault list", &out), 0);
   EXPECT_NE(out.find("\"fwStatus\":4"), std::string::npos) << out;
   Json s = readState();
-  ASSERT_EQ(s["faults"].size(), 2u);
+  ASSERT_EQ(s["faults"].size(), 3u);
+  EXPECT_EQ(s["faults"][2]["action"]["buffers"]["2"], "2000000004000000");
   EXPECT_EQ(s["faults"][0]["remaining"], 2);
   EXPECT_EQ(s["faults"][1]["remaining"], -1);
   ASSERT_EQ(run("fault clear 1", &out), 0) << out;
-  EXPECT_EQ(readState()["faults"].size(), 1u);
+  EXPECT_EQ(readState()["faults"].size(), 2u);
   EXPECT_EQ(run("fault clear 7"), 1);
   ASSERT_EQ(run("fault clear"), 0);
   EXPECT_TRUE(readState()["faults"].empty());

@@ -155,3 +155,73 @@ U32 getManPage1(U32 ctrlId, void* unused, void** ppPage, U64 oemBufferAddress, Z
   return readPageUnchecked(ctrlId, 0x01, 1, 0, 132, ppPage, oemBufferAddress, pRsp);
 }
 
+U32 issuePELCmd(MPI_REQUEST_PARAM* param, U32* pComStatus) {
+  const U32 n = param->numDataBufElements;
+  const U32 entries = n >= 1 ? n - 1 : 0;
+  ZL8_BUF_ENTRY_LIST* list = static_cast<ZL8_BUF_ENTRY_LIST*>(calloc(1, ZL8_BUF_ENTRY_LIST_SIZE(entries ? entries : 1)));
+  U8* reply = nullptr;
+  U32 replyLen = 0;
+  if (n >= 2) {
+    replyLen = param->databuf[1].length + 4u;
+    reply = static_cast<U8*>(calloc(1, replyLen));
+  }
+  if (list == nullptr || (n >= 2 && reply == nullptr)) {
+    free(list);
+    free(reply);
+    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  }
+  list->numOfEntries = (U8)entries;
+  ZL8_BUF_ENTRY* e = list->bufEntry;
+  if (n >= 2) e[0] = {5, {0, 0, 0}, replyLen, (U64)(uintptr_t)reply};
+  if (n >= 3) e[1] = {3, {0, 0, 0}, param->databuf[2].length, param->databuf[2].address};
+  ZL8_RSP_STATUS_T rsp;
+  memset(&rsp, 0, sizeof rsp);
+  const ZL8_DATA_BUF_T& req = param->databuf[0];
+  MPI_COMMAND_PARAM cmd;
+  memset(&cmd, 0, sizeof cmd);
+  cmd.pRspStatus = &rsp;
+  cmd.ctrlId = param->ctrlId;
+  cmd.mpiMsgLength = (U16)(n < 3 ? req.length / 4u : (req.length - 16u) / 4u);
+  cmd.requestKind = 2;
+  cmd.bufEntryListSize = ZL8_BUF_ENTRY_LIST_SIZE(entries);
+  cmd.timeout = param->timeout;
+  cmd.oemBufferAddress = param->oemBufferAddress;
+  cmd.bufEntryList = list;
+  cmd.mpiMsg = reinterpret_cast<void*>((uintptr_t)req.address);
+  U32 r = issueMpiCallToDriver(&cmd);
+  if (r != 0) {
+    if (pComStatus) *pComStatus = rsp.comStatus;
+  } else if (n >= 2 && param->databuf[1].address != 0) {
+    memcpy(reinterpret_cast<void*>((uintptr_t)param->databuf[1].address), reply + 4, param->databuf[1].length);
+  }
+  free(list);
+  free(reply);
+  return r;
+}
+
+U32 pelGetPrintStringsAction(U32 ctrlId, U16 startCode, U8* page4096, U8* reply28, U64 oemBufferAddress,
+                             U32* pComStatus) {
+  U8* req = static_cast<U8*>(calloc(1, 48));
+  MPI_REQUEST_PARAM* param = allocMpiRequestParam(3);
+  if (req == nullptr || param == nullptr) {
+    free(req);
+    free(param);
+    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  }
+  req[3] = 0x09;   // persistent event log
+  req[10] = 7;     // read print strings from a starting event code
+  memcpy(req + 16, &startCode, 2);
+  param->ctrlId = ctrlId;
+  param->numDataBufElements = 3;
+  param->oemBufferAddress = oemBufferAddress;
+  param->databuf[0].address = (U64)(uintptr_t)req;
+  param->databuf[0].length = 48;
+  param->databuf[1].address = (U64)(uintptr_t)reply28;
+  param->databuf[1].length = 28;
+  param->databuf[2].address = (U64)(uintptr_t)page4096;
+  param->databuf[2].length = 4096;
+  U32 r = issuePELCmd(param, pComStatus);
+  free(param);
+  free(req);
+  return r;
+}
