@@ -8,8 +8,9 @@
 // result is 0 or the failure status of the issue path; an answer that the
 // operation allocates is handed to the caller through a pointer-to-pointer and
 // belongs to the caller from then on (on failure the operation releases it and
-// stores null, unless the operation's comment says otherwise); a buffer the
-// caller passes stays the caller's.
+// stores null, unless the operation's comment says otherwise) and is given
+// back with ZorLIBFacade::releaseAnswer; a buffer the caller passes stays the
+// caller's.
 #pragma once
 
 #include "libmods/KelUtil/ArList.h"
@@ -18,6 +19,8 @@
 class ZorLIBFacade {
 public:
     static ZorLIBFacade* getInstance();
+    // Releases an answer that an operation allocated and handed over.
+    static void releaseAnswer(void* answer);
 
     // ---- issue path ----
     int issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType, U64 cmd, ZL8_RSP_STATUS_T& zlResponse,

@@ -157,19 +157,8 @@ bool Cmd::fitted() {
 }
 
 int readCtrlRef(U32 ctrlId, U32& ref) {
-    // The controller-information read with a single static-information
-    // buffer; its reference (offset 8) is the controller's current identity.
-    constexpr U32 kStaticInfoBytes = 336;
-    constexpr size_t kRefOffset = 8;
     ref = 0;
-    U8* info = allocZeroed(kStaticInfoBytes);
-    Cmd c(0x01010000);
-    DEBUG_LOG(INFO, "ZorLIBFacade::getUpdatedCtrlRef DCMD OpCode: 0x%X\n", c.opcode());
-    c.add(info, kStaticInfoBytes, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (st == 0) std::memcpy(&ref, info + kRefOffset, sizeof(ref));
-    release(info);
-    return st;
+    return ZorLIBFacade::getInstance()->getUpdatedCtrlRef(static_cast<int>(ctrlId), &ref);
 }
 
 int runSimple(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> payloads) {
@@ -415,6 +404,8 @@ ZorLIBFacadeZR* ZorLIBFacadeZR::getInstance() {
     static ZorLIBFacadeZR instance;
     return &instance;
 }
+
+void ZorLIBFacade::releaseAnswer(void* answer) { zla::release(answer); }
 
 ZorLIBFacade* ZorLIBFacade::getInstance() {
     static ZorLIBFacade instance;

@@ -140,9 +140,8 @@ struct Payload {
 
 int runSimple(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> payloads);
 
-// Adds a 1,024-byte read of one array answer to c (after the payloads it
-// already has), sends, and reads once more at the exact size when the answer
-// did not fit. The answer goes to *out; on failure *out is set to null
+// Reads one array answer with c, which holds no payloads yet: a 1,024-byte
+// first guess, then once more at the exact size when the answer did not fit. The answer goes to *out; on failure *out is set to null
 // (nullOnFailure) or left as it was.
 int readOneArray(U32 ctrlId, Cmd& c, void** out, bool nullOnFailure);
 

@@ -9,6 +9,7 @@
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "sim/driver/Driver.h"
+#include "sim/driver/MpiFunctions.h"
 #include "sim/model/Model.h"
 #include "sim/platform/drvmgmt.h"
 
@@ -241,11 +242,11 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       return 0;
     }
     case DRV_CB_LOG_DATA: {
-      // Entries of 108 bytes; byte 0 is 1 for an entry holding an event. The
-      // driver holds no pending event data in this model.
+      // Entries of 108 bytes; byte 0 is 1 for an entry holding an event: the
+      // controller's "driverEvents".
       auto* p = static_cast<DRV_LOG_DATA*>(payload);
       uint8_t* buf = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(p->log_data_buf));
-      if (buf && p->log_data_buf_size) std::memset(buf, 0, p->log_data_buf_size);
+      fillDriverLogData(ctrl, buf, p->log_data_buf_size);
       p->ret_val = DRV_STATUS_SUCCESS;
       return 0;
     }

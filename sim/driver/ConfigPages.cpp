@@ -115,6 +115,8 @@ U16 ioc0(const Json& ctrl, U32, Page* page) {
   p.VendorID = static_cast<U16>(getU(id, "vendorId"));
   p.DeviceID = static_cast<U16>(getU(id, "deviceId"));
   p.RevisionID = static_cast<U8>(getU(id, "hwRevision"));
+  p.SubsystemVendorID = static_cast<U16>(getU(id, "subVendorId"));
+  p.SubsystemID = static_cast<U16>(getU(id, "subDeviceId"));
   p.ClassCode = getU(ctrl, "personality", 2) == 2 ? 0x010400 : 0x010700;
   *page = asPage(p);
   return MPI3_IOCSTATUS_SUCCESS;
@@ -194,6 +196,7 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     writeStatusReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0);
     return DRV_STATUS_SUCCESS;
   }
+  if (mpiImageConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   MPI3_CONFIG_REQUEST req;
   std::memset(&req, 0, sizeof req);
   std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));

@@ -36,4 +36,16 @@ uint32_t mpiIocFacts(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiConfig(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r);
 
+// Component images (sim/fw/ImageOpcodes.cpp): download and activation,
+// upload of either copy, and IO unit page 10 with the PSoC part number
+// (true when the request was for it).
+uint32_t mpiComponentDownload(Json& state, Json& ctrl, MpiRequest& r);
+uint32_t mpiComponentUpload(Json& state, Json& ctrl, MpiRequest& r);
+bool mpiImageConfigPage(Json& ctrl, MpiRequest& r);
+
+// Persistent event log (sim/fw/EventOpcodes.cpp) and the driver's own event
+// log data of callback 0x16 (buf of size bytes, 108-byte records).
+uint32_t mpiPersistentEventLog(Json& state, Json& ctrl, MpiRequest& r);
+void fillDriverLogData(const Json& ctrl, uint8_t* buf, uint32_t size);
+
 }  // namespace qvsim

@@ -35,6 +35,7 @@ uint32_t mpiIocFacts(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   f.MaxOutstandingRequests = 8192;
   f.IOCExceptions = static_cast<U16>(getU(ctrl, "iocExceptions", 0));
   f.Flags = static_cast<U32>(getU(ctrl, "personality", 2)) & MPI3_IOCFACTS_FLAGS_PERSONALITY_MASK;
+  if (getB(ctrl, "signedNvdataRequired")) f.Flags |= 0x10000u;  // signed NVDATA required
   f.MaxPDs = static_cast<U16>(getU(lim, "maxPhysicalDrives", 240));
   f.MaxLDs = static_cast<U16>(getU(lim, "maxVirtualDrives"));
   f.MaxAdvHostPDs = raid ? 0 : f.MaxPDs;

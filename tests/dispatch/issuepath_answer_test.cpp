@@ -131,7 +131,7 @@ TEST_F(IssuePathAnswer, UndeliveredReadBuffersAreZeroed)
     FakeZlAnswer plain;
     plain.bufferStatus = {{0, 1}, {2, 1}};
     fake->push(plain);
-    ZorLIBFacade facade;
+    ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
     std::vector<U8> b0(8, 0x11), b2(8, 0x22);
     ArrayList<ZL8_DATA_BUF_T> list(4);
     list.add(facade.fillZLDataBuf(reinterpret_cast<uintptr_t>(b0.data()), 8, ZL8_DIR_READ));
@@ -180,7 +180,7 @@ class ScsiFailRepeat : public IssuePathAnswer {
 protected:
     int send(bool clearReason = true)
     {
-        ZorLIBFacade facade;
+        ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
         TestDcmd cmd(0x02010000);
         cmd.read(56);
         ArrayList<ZL8_DATA_BUF_T>* list = cmd.list();

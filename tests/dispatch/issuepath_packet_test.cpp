@@ -52,7 +52,7 @@ TEST(IssuePathPacket, SizeFollowsTheDescriptorCount)
 TEST(IssuePathPacket, TypeAndCodeAndParameterAreCopied)
 {
     FakeZorLibScope fake;
-    ZorLIBFacade facade;
+    ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
     ArrayList<ZL8_DATA_BUF_T> list(4);
     U8 names[64] = {};
     list.add(facade.fillZLDataBuf(reinterpret_cast<uintptr_t>(names), sizeof(names), ZL8_DIR_READ));
@@ -70,7 +70,7 @@ TEST(IssuePathPacket, TypeAndCodeAndParameterAreCopied)
 
 TEST(IssuePathPacket, FillDescriptor)
 {
-    ZorLIBFacade facade;
+    ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
     const ZL8_DATA_BUF_T d = facade.fillZLDataBuf(0x1122334455667788ull, 99, 3);
     EXPECT_EQ(d.address, 0x1122334455667788ull);
     EXPECT_EQ(d.length, 99u);
@@ -96,7 +96,7 @@ struct ArrayAnswer {
 
 TEST(IssuePathPacket, FirstGuessBufferSuffices)
 {
-    ZorLIBFacade facade;
+    ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
     EXPECT_TRUE(facade.isAllocatedBufferLengthEnough(nullptr));
 
     struct Case {

@@ -25,7 +25,7 @@ protected:
 
     int sendScsi()
     {
-        ZorLIBFacade facade;
+        ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
         U8 cdb[56] = {};
         U8 data[32] = {};
         ArrayList<ZL8_DATA_BUF_T> list(4);
@@ -111,7 +111,7 @@ TEST_F(ScsiRetry, OtherCommandsAreNeverRepeated)
 
 TEST(ScsiRetryDecision, SenseDecoding)
 {
-    ZorLIBFacade facade;
+    ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
     auto answer = [](U16 status, const std::vector<U8>& sense) { return FakeZlAnswer::scsi(status, 0, sense).rsp; };
     EXPECT_TRUE(facade.isSCSIRetryNeeded(answer(2, FakeZlAnswer::fixedSense(6, 0, 0))));
     EXPECT_TRUE(facade.isSCSIRetryNeeded(answer(2, {0x71, 0, 0x06})));

@@ -46,16 +46,16 @@ struct TestDcmd {
     {
         auto* l = new ArrayList<ZL8_DATA_BUF_T>(4);
         const U64 frameAddr = withFrame ? reinterpret_cast<uintptr_t>(&frame) : 0;
-        l->add(ZorLIBFacade().fillZLDataBuf(frameAddr, withFrame ? sizeof(frame) : 0, ZL8_DIR_WRITE));
-        l->add(ZorLIBFacade().fillZLDataBuf(0, 0, ZL8_DIR_WRITE));
+        l->add(ZorLIBFacade::getInstance()->fillZLDataBuf(frameAddr, withFrame ? sizeof(frame) : 0, ZL8_DIR_WRITE));
+        l->add(ZorLIBFacade::getInstance()->fillZLDataBuf(0, 0, ZL8_DIR_WRITE));
         for (TestPayload& p : payloads)
-            l->add(ZorLIBFacade().fillZLDataBuf(reinterpret_cast<uintptr_t>(p.bytes.data()),
+            l->add(ZorLIBFacade::getInstance()->fillZLDataBuf(reinterpret_cast<uintptr_t>(p.bytes.data()),
                                                static_cast<U32>(p.bytes.size()), p.flags));
         return l;
     }
     int issue(U32 ctrlId = 0)
     {
-        ZorLIBFacade facade;
+        ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
         ArrayList<ZL8_DATA_BUF_T>* l = list();
         CMD_PARAM_0 param;
         std::memset(&param, 0, sizeof(param));
@@ -69,7 +69,7 @@ struct TestDcmd {
 // A command without descriptors of type `type` and code `cmd`.
 inline int issuePlain(U64 type, U64 cmd, ZL8_RSP_STATUS_T* out = nullptr, U32 ctrlId = 0)
 {
-    ZorLIBFacade facade;
+    ZorLIBFacade& facade = *ZorLIBFacade::getInstance();
     ArrayList<ZL8_DATA_BUF_T> l(4);
     ZL8_RSP_STATUS_T rsp;
     CMD_PARAM_0 param;

@@ -94,6 +94,8 @@ std::vector<Case> libraryAndFirmwareCases()
         {"extended status without a row", FakeZlAnswer::dcmd(2, 60), 60, "DCMD", " extended status  60 "},
         {"ok with info, other extended status", FakeZlAnswer::dcmd(1, 5), 5, "DCMD",
          "Could not find any foreign configuration."},
+        {"an empty sentence still adds its blank", FakeZlAnswer::dcmd(1, 5 | (14u << 16)), 5, "DCMD",
+         "Could not find any foreign configuration. "},
         {"vd unsupported, vd id", FakeZlAnswer::dcmd(12, 20 | (3u << 16), 0xFFFF), 20, "DCMD",
          "The requested operation is not possible because the Virtual Drive is in the wrong state. VD Persistent "
          "Id:3 "},

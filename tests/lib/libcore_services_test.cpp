@@ -460,4 +460,105 @@ TEST(PldmHeader, SizeFromTheIdentifiedHeaderOnly) {
   EXPECT_EQ(size, 0u);
 }
 
+// What the driver sees of a firmware command, and the query-list rule.
+struct WireSeen {
+  U32 entries = 0;
+  U32 respLength = 0;
+  U8 frame[80] = {};
+  std::vector<U8> types;
+  U32 warningWord = 0xFFFFFFFF;  // bit word the firmware returns for query lists
+};
+WireSeen& seen() {
+  static WireSeen w;
+  return w;
+}
+
+bool answerWire(uint64_t cb, void* payload, int32_t* rv) {
+  if (cb != DRV_CB_MPT_COMMAND) return false;
+  MpiView v(payload);
+  if (v.function() != 0x0A) return false;
+  WireSeen& w = seen();
+  w.entries = v.entries();
+  w.respLength = v.length(1);
+  memcpy(w.frame, v.data(0), 80);
+  w.types.clear();
+  for (U32 i = 0; i < v.entries(); ++i) w.types.push_back(v.type(i));
+  std::vector<U32> transferred;
+  for (U32 k = 1; k + 2 < v.entries(); ++k) transferred.push_back(v.length(2 + k));
+  if (v.opcode() == 0x00010000 && v.entries() > 4) {
+    U8* bm = v.packetBuf(2);
+    U16 bits = 32;
+    memcpy(bm, &bits, 2);
+    memcpy(bm + 4, &w.warningWord, 4);
+    transferred[1] = 8;
+  }
+  v.complete(transferred);
+  *rv = 0;
+  return true;
+}
+
+TEST_F(Services, FirmwareCommandOnTheWire) {
+  initOne();
+  seen() = WireSeen();
+  hook().answer = answerWire;
+  ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
+  rec.mbox.b[0] = 0xA5;
+  rec.mbox.b[31] = 0x5A;
+  Packet one(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 1, 0);
+  one.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
+  ASSERT_EQ(one.run(), 0u);
+  EXPECT_EQ(seen().entries, 3u);
+  EXPECT_EQ(seen().respLength, 28u);
+  EXPECT_EQ(seen().types, (std::vector<U8>{1, 2, 5}));
+  EXPECT_EQ(seen().frame[0], 1);
+  EXPECT_EQ(seen().frame[1], 80);
+  EXPECT_EQ(seen().frame[8], 5);
+  U16 t = 0;
+  memcpy(&t, seen().frame + 6, 2);
+  EXPECT_EQ(t, 520);
+  U32 op = 0;
+  memcpy(&op, seen().frame + 32, 4);
+  EXPECT_EQ(op, 0x01040100u);
+  EXPECT_EQ(seen().frame[36], 0xA5);
+  EXPECT_EQ(seen().frame[67], 0x5A);
+  EXPECT_EQ(one.p()->cmdRsp.dataBufStatus.dataBufStat.numberOfElements, 1u);
+  EXPECT_EQ(one.bufStatus(0), ZL8_API_BUFFER_STATUS_SUCCESS);
+  EXPECT_EQ(one.bufLength(0), (U32)sizeof rec);
+
+  // The controller's 520-second timeout warning is never passed on.
+  for (U8 queryType : {2, 1}) {
+    ZL8_DCMD_PASSTHRU_T q = dcmdRecord(0x00010000);
+    q.mbox.b[0] = queryType;
+    std::vector<U8> bitmap(16, 0);
+    Packet p(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0);
+    p.setBuf(0, &q, sizeof q, ZL8_DIR_WRITE);
+    p.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
+    p.setBuf(2, bitmap.data(), 16, ZL8_DIR_READ);
+    seen().warningWord = 0x7;
+    ASSERT_EQ(p.run(), 0u);
+    U32 word = 0;
+    memcpy(&word, bitmap.data() + 4, 4);
+    EXPECT_EQ(word, queryType == 2 ? 0x3u : 0x7u) << (int)queryType;
+  }
+
+  // Header-less payload buffers travel unchecked; the others are checked.
+  ZL8_DCMD_PASSTHRU_T sixRec = dcmdRecord(0x010C0100);
+  std::vector<U8> raw(32, 0xFF), good(16, 0), bad(16, 0);
+  good[0] = 0x01;
+  U32 sixteen = 16;
+  memcpy(&good[4], &sixteen, 4);
+  bad[0] = 0x05;  // no such record type
+  Packet six(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 6, 0);
+  six.setBuf(0, &sixRec, sizeof sixRec, ZL8_DIR_WRITE);
+  six.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
+  six.setBuf(2, good.data(), 16, ZL8_DIR_WRITE);
+  six.setBuf(3, good.data(), 16, ZL8_DIR_WRITE);
+  six.setBuf(4, good.data(), 16, ZL8_DIR_WRITE);
+  six.setBuf(5, raw.data(), 32, ZL8_DIR_WRITE);
+  EXPECT_EQ(six.run(), 0u);
+  EXPECT_EQ(seen().entries, 8u);
+  six.setBuf(4, bad.data(), 16, ZL8_DIR_WRITE);
+  EXPECT_EQ(six.run(), 0x1000000Au);
+}
+
 }  // namespace

@@ -1,11 +1,10 @@
-// Command dispatch: runs the command objects of one command on the controllers
-// they address.
-//
-// This build dispatches without controller discovery or registered command
-// processors: a command that names no controller is answered "Un-supported
-// command.", a named controller is not found, and an "all" command finds no
-// controller. Discovery and the processor registry take their places here.
+// Command dispatch: finds the controllers each command object addresses,
+// refuses controllers that cannot serve it, binds the command to a
+// controller wrapper of the controller's type and runs it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "libmods/KelUtil/Types.h"
 
@@ -13,6 +12,8 @@ template <class T>
 class ArrayList;
 class ParsedObject;
 class CpController;
+class Controller;
+class ControllerId;
 
 class CpControllerMgmt {
 public:
@@ -22,21 +23,61 @@ public:
     virtual ~CpControllerMgmt() {}
 
     // Runs the command objects in list order and deletes the list container
-    // (not its elements). Returns 0 when every object ran without failure,
-    // else the last failing status.
+    // (not its elements). Returns the run's status: the last non-zero status
+    // met, or 0.
     int process(ArrayList<ParsedObject*>* commands);
 
-    // One wrapper per discovered controller for an "all" command, or null when
-    // no controller was found (always null in this build).
+    // One new wrapper (holding its own copy of the command) per controller
+    // that a wrapper kind serves, in display-id order; null when there is
+    // none. The caller owns the list and the wrappers. Controllers that no
+    // wrapper kind serves are left out; unservedDisplayIds() names them.
     ArrayList<CpController*>* getAllCpControllers(ParsedObject* command);
+    // Display ids of the controllers the last getAllCpControllers left out.
+    const std::vector<U8>& unservedDisplayIds() const { return unserved_; }
+
+    // The wrapper for the command's single controller, a wrapper without
+    // controller, or null. The wrapper does not own the command object.
+    CpController* getCpController(ParsedObject* command);
+
+    // Runs discovery once per run and keeps its identities.
+    void getControllerIdList();
+
+    Controller* matchCtrlForDisplayId(U8 displayId, ArrayList<Controller*>* list);
+
+    // Whether the command may run on controllers that are not operational.
+    bool checkCommand(ArrayList<ParsedObject*>* commands);
+
+    // The refusal text of a working state, or an empty text.
+    std::string getAdapterStatusStr(U32 state, U32 displayId, const char* sasText);
+
+    // Prints a dispatcher "Command Status" document; returns 0.
+    int handleOuput(int status, std::string message, U8 displayId, const char* sasText);
+
+    // The identities and controller objects of the run (null when none).
+    ArrayList<ControllerId*>* controllerIdListPtr_;
+    ArrayList<Controller*>* controllerListPtr_;
+    int objectType;
 
 private:
-    CpControllerMgmt() {}
+    CpControllerMgmt();
     CpControllerMgmt(const CpControllerMgmt&) = delete;
     CpControllerMgmt& operator=(const CpControllerMgmt&) = delete;
 
-    // Runs one command object; returns its status.
-    int processOne(ParsedObject* command);
+    enum SasRead { SAS_READ_OK, SAS_READ_FAILED, SAS_READ_NO_DATA_MANAGER };
+    // The controller's SAS address text ("0X%llX"), empty when not read.
+    SasRead readSasAddress(Controller* controller, char* text, size_t room, U64* address);
+
+    // The next display id after `last` (255: none given yet).
+    U8 nextDisplayId(U8 last, Controller* controller) const;
+
+    struct RunState;
+    int runWrappers(std::vector<CpController*>& wrappers, ParsedObject* command, RunState& run);
+    // Both return false when the run must stop at once.
+    bool processSingle(ParsedObject* command, bool allowance, RunState& run);
+    bool processAll(ParsedObject* command, bool allowance, RunState& run);
+    void endOfRun();
+
+    std::vector<U8> unserved_;
 };
 
 // True when the command's SAS-address text and a controller's address text

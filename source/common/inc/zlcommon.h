@@ -252,20 +252,11 @@ void readIocFactsFields(const U8* facts, U16* iocExceptions, U32* flags, U16* re
 U32 getManPage0(U32 ctrlId, void* unused, void** ppPage, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp);
 U32 getManPage1(U32 ctrlId, void* unused, void** ppPage, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp);
 
-// Persistent event log transport and the print-string request.
-U32 issuePELCmd(MPI_REQUEST_PARAM* param, U32* pComStatus);
-U32 pelGetPrintStringsAction(U32 ctrlId, U16 startCode, U8* page4096, U8* reply28, U64 oemBufferAddress,
-                             U32* pComStatus);
-
-// Event print strings (zlprintstrings).
+// Event print strings (zlprintstrings; the table itself in zlevtlog.h).
 U32 buildEventPrintStringTable(ZL8_LIB_CMD_PARAM_T* plcp, U8 allCtrls);
 U32 refreshPrintStringsTable(ZL8_LIB_CMD_PARAM_T* plcp);
 void freePrintStrings(ZL8_CTRL* pCtrl);
-U32 buildTable(ZL8_CTRL* pCtrl);
-void pelTableCleanUp(ZL8_PRINT_STRING_NODE* tree);
-// lookUp: the text of an event code from the controller's tree; length 0,
-// count 0 and map null when absent (the text output is then left).
-U32 lookUp(ZL8_CTRL* pCtrl, U16 code, U16* length, U8* numArgs, const U8** argMap, const U8** text);
+
 
 // Event layer hooks (zlaen).
 void endAenRegistration(void);

@@ -31,12 +31,6 @@ U32 sendSMPPassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 sendNVMEEncapPassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 mpiCofigPagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 mpiMessagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 pelGetSequenceNumber(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 pelGetCount(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 pelClear(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 pelAcknowledge(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 
 // Drive, unit and controller information are completed by the library
 // itself in later work; until then the firmware's own answer is passed on.

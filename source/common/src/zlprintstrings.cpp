@@ -1,114 +1,22 @@
-// Event print-string tables per controller: the texts of the event codes,
-// fetched page by page from the persistent event log, kept first as a list
-// in code order and then as a balanced search tree keyed by the event code.
+// Event print-string tables per controller: the texts and argument maps of
+// every event code are fetched from the controller's persistent event log
+// page by page into a list in code order, then turned into a balanced
+// search tree in one pass; lookups descend the tree.
 #include <stdlib.h>
 #include <string.h>
 
 #include "source/common/inc/zlcommon.h"
-
-struct ZL8_PRINT_STRING_NODE {
-  U16 EventCodeKey;
-  U16 StringLength;
-  U8 NumArgMap;
-  U8* argMap;       // NumArgMap items of 4 bytes
-  U8* printString;  // StringLength bytes as delivered
-  ZL8_PRINT_STRING_NODE* next;
-  ZL8_PRINT_STRING_NODE* left;
-  ZL8_PRINT_STRING_NODE* right;
-};
+#include "source/common/inc/zlevtlog.h"
 
 namespace {
 
-const U32 kPageSize = 4096;
-const U32 kReplySize = 28;
-const U16 kMaxEventCode = 1024;
-// A controller that keeps answering "more follows" without progress must not
-// hold the command forever.
-const U32 kMaxRequests = 4096;
+inline U16 rd16(const U8* p) { return (U16)(p[0] | (p[1] << 8)); }
+inline U32 rd32(const U8* p) { return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24); }
 
 void freeNode(ZL8_PRINT_STRING_NODE* n) {
   free(n->printString);
   free(n->argMap);
   free(n);
-}
-
-void freeList(ZL8_PRINT_STRING_NODE* head) {
-  while (head != nullptr) {
-    ZL8_PRINT_STRING_NODE* next = head->next;
-    freeNode(head);
-    head = next;
-  }
-}
-
-U32 countNumofListElem(const ZL8_PRINT_STRING_NODE* list) {
-  U32 n = 0;
-  for (; list != nullptr; list = list->next) ++n;
-  return n;
-}
-
-ZL8_PRINT_STRING_NODE* convertSortedListtoBTreeRecursive(ZL8_PRINT_STRING_NODE** cursor, U32 n) {
-  if (n == 0 || *cursor == nullptr) return nullptr;
-  ZL8_PRINT_STRING_NODE* left = convertSortedListtoBTreeRecursive(cursor, n / 2);
-  if (*cursor == nullptr) return left;
-  const ZL8_PRINT_STRING_NODE* src = *cursor;
-  ZL8_PRINT_STRING_NODE* root = static_cast<ZL8_PRINT_STRING_NODE*>(calloc(1, sizeof(ZL8_PRINT_STRING_NODE)));
-  *cursor = (*cursor)->next;
-  ZL8_PRINT_STRING_NODE* right = convertSortedListtoBTreeRecursive(cursor, n - 1 - n / 2);
-  if (root == nullptr) {
-    debugLog(ZL8_DBG_ERROR, "[root] memory allocation failed");
-    pelTableCleanUp(left);
-    pelTableCleanUp(right);
-    return nullptr;
-  }
-  root->EventCodeKey = src->EventCodeKey;
-  root->StringLength = src->StringLength;
-  root->NumArgMap = src->NumArgMap;
-  if (src->NumArgMap != 0) {
-    root->argMap = static_cast<U8*>(malloc(4u * src->NumArgMap));
-    if (root->argMap == nullptr) {
-      debugLog(ZL8_DBG_ERROR, "%s: [root->argMap] memory allocation failed", __func__);
-      free(root);
-      pelTableCleanUp(left);
-      pelTableCleanUp(right);
-      return nullptr;
-    }
-    memcpy(root->argMap, src->argMap, 4u * src->NumArgMap);
-  }
-  if (src->StringLength != 0) {
-    root->printString = static_cast<U8*>(malloc(src->StringLength));
-    if (root->printString == nullptr) {
-      debugLog(ZL8_DBG_ERROR, "%s: [root->printString] memory allocation failed", __func__);
-      free(root->argMap);
-      free(root);
-      pelTableCleanUp(left);
-      pelTableCleanUp(right);
-      return nullptr;
-    }
-    memcpy(root->printString, src->printString, src->StringLength);
-  }
-  root->left = left;
-  root->right = right;
-  return root;
-}
-
-ZL8_PRINT_STRING_NODE* convertSortedListtoBTree(ZL8_PRINT_STRING_NODE* list) {
-  ZL8_PRINT_STRING_NODE* cursor = list;
-  return convertSortedListtoBTreeRecursive(&cursor, countNumofListElem(list));
-}
-
-// Appends an entry; the entry takes over the map and the text.
-U32 insertPrintString(ZL8_PRINT_STRING_NODE** head, U16 code, U8 numArgs, U8* argMap, U16 length, U8* text) {
-  ZL8_PRINT_STRING_NODE* n = static_cast<ZL8_PRINT_STRING_NODE*>(calloc(1, sizeof(ZL8_PRINT_STRING_NODE)));
-  if (n == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  n->EventCodeKey = code;
-  n->NumArgMap = numArgs;
-  n->argMap = argMap;
-  n->StringLength = length;
-  n->printString = text;
-  ZL8_PRINT_STRING_NODE** at = head;
-  while (*at != nullptr) at = &(*at)->next;
-  *at = n;
-  return 0;
 }
 
 }  // namespace
@@ -120,120 +28,233 @@ void pelTableCleanUp(ZL8_PRINT_STRING_NODE* tree) {
   freeNode(tree);
 }
 
+void pelListCleanUp(ZL8_PRINT_STRING_NODE* list) {
+  while (list != nullptr) {
+    ZL8_PRINT_STRING_NODE* next = list->next;
+    freeNode(list);
+    list = next;
+  }
+}
+
 void freePrintStrings(ZL8_CTRL* pCtrl) {
   pelTableCleanUp(pCtrl->printStringTree);
   pCtrl->printStringTree = nullptr;
-  freeList(pCtrl->printStringListNode);
+  pelListCleanUp(pCtrl->printStringListNode);
   pCtrl->printStringListNode = nullptr;
 }
 
-U32 buildTable(ZL8_CTRL* pCtrl) {
-  const char* fn = __func__;
-  freeList(pCtrl->printStringListNode);
-  pCtrl->printStringListNode = nullptr;
-  U8* page = static_cast<U8*>(malloc(kPageSize));
-  U8* reply = static_cast<U8*>(malloc(kReplySize));
-  if (page == nullptr || reply == nullptr) {
-    debugLog(ZL8_DBG_ERROR, page == nullptr ? "%s: [pPrintStringList] memory allocation failed"
-                                            : "%s: [pPELRep] memory allocation failed",
-             fn);
-    free(page);
-    free(reply);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  auto finish = [&](U32 status) {
-    free(page);
-    free(reply);
-    debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit status=0x%x", fn, status);
-    return status;
-  };
-  U16 start = 0;
-  for (U32 request = 0; request < kMaxRequests; ++request) {
-    debugLog(ZL8_DBG_DETAIL, "%s: StartLogCode=0x%x", fn, start);
-    memset(page, 0, kPageSize);
-    memset(reply, 0, kReplySize);
-    U32 com = 0;
-    U32 r = pelGetPrintStringsAction(pCtrl->m_id, start, page, reply, 0, &com);
-    U16 iocStatus = 0;
-    U32 logInfo = 0;
-    memcpy(&iocStatus, reply + 10, 2);
-    memcpy(&logInfo, reply + 12, 4);
-    debugLog(ZL8_DBG_DETAIL, "%s: pelGetPrintStringsAction pPELRep->IOCStatus=%d", fn, iocStatus);
-    if (r != 0 || iocStatus != 0 || logInfo != 0) {
-      debugLog(ZL8_DBG_ERROR, "%s: pelGetPrintStringsAction failed with status=0x%x, pPELRep->IOCStatus=0x%x", fn, r,
-               iocStatus);
-      free(page);
-      free(reply);
-      return ZL8_STATUS_IOC_PEL_FAILED;
-    }
-    U32 count = 0, more = 0;
-    memcpy(&count, page, 4);
-    memcpy(&more, page + 4, 4);
-    U32 off = 16;
-    for (U32 i = 0; i < count; ++i) {
-      // Entries are parsed within the page only.
-      if (off + 8 > kPageSize) break;
-      U16 code = 0, length = 0;
-      memcpy(&code, page + off, 2);
-      memcpy(&length, page + off + 2, 2);
-      U8 numArgs = page[off + 4];
-      U32 mapBytes = 4u * numArgs;
-      if (off + 8 + mapBytes + length > kPageSize) break;
-      if (code > kMaxEventCode) {
-        debugLog(ZL8_DBG_ERROR, "%s: pel table size is not sufficient", fn);
-        return finish(0);
-      }
-      U8* map = nullptr;
-      U8* text = nullptr;
-      if (mapBytes != 0 && (map = static_cast<U8*>(malloc(mapBytes))) == nullptr)
-        debugLog(ZL8_DBG_ERROR, "%s: [pelArgMap] memory allocation failed", fn);
-      if ((mapBytes == 0 || map != nullptr) && length != 0 && (text = static_cast<U8*>(malloc(length))) == nullptr)
-        debugLog(ZL8_DBG_ERROR, "%s: [printString] memory allocation failed", fn);
-      if ((mapBytes != 0 && map == nullptr) || (length != 0 && text == nullptr)) {
-        free(map);
-        freeList(pCtrl->printStringListNode);
-        pCtrl->printStringListNode = nullptr;
-        free(page);
-        free(reply);
-        return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-      }
-      if (map) memcpy(map, page + off + 8, mapBytes);
-      if (text) memcpy(text, page + off + 8 + mapBytes, length);
-      U32 st = insertPrintString(&pCtrl->printStringListNode, code, numArgs, map, length, text);
-      if (st != 0) {
-        debugLog(ZL8_DBG_ERROR, "%s: insertPrintString failed with status=0x%x", fn, st);
-        free(map);
-        free(text);
-        freeList(pCtrl->printStringListNode);
-        pCtrl->printStringListNode = nullptr;
-        free(page);
-        free(reply);
-        return st;
-      }
-      start = (U16)(code + 1);
-      off += 8 + mapBytes + length;
-    }
-    if (more == 0) return finish(0);
-  }
-  return finish(0);
+U32 insertPrintString(ZL8_PRINT_STRING_NODE** head, U16 code, U8 argCount, U8* argMap, U16 textLength, char* text) {
+  ZL8_PRINT_STRING_NODE* n = static_cast<ZL8_PRINT_STRING_NODE*>(calloc(1, sizeof(ZL8_PRINT_STRING_NODE)));
+  if (n == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  n->eventCode = code;
+  n->numArgMap = argCount;
+  n->argMap = argMap;
+  n->stringLength = textLength;
+  n->printString = text;
+  ZL8_PRINT_STRING_NODE** at = head;
+  while (*at != nullptr) at = &(*at)->next;
+  *at = n;
+  return 0;
 }
 
-U32 lookUp(ZL8_CTRL* pCtrl, U16 code, U16* length, U8* numArgs, const U8** argMap, const U8** text) {
-  *length = 0;
-  *numArgs = 0;
+U32 countNumofListElem(const ZL8_PRINT_STRING_NODE* list) {
+  U32 n = 0;
+  for (; list != nullptr; list = list->next) ++n;
+  return n;
+}
+
+ZL8_PRINT_STRING_NODE* convertSortedListtoBTreeRecursive(ZL8_PRINT_STRING_NODE** cursor, U32 count) {
+  if (count == 0 || *cursor == nullptr) return nullptr;
+  ZL8_PRINT_STRING_NODE* left = convertSortedListtoBTreeRecursive(cursor, count / 2);
+  ZL8_PRINT_STRING_NODE* src = *cursor;
+  if (src == nullptr) return left;
+  *cursor = src->next;
+  ZL8_PRINT_STRING_NODE* root = static_cast<ZL8_PRINT_STRING_NODE*>(calloc(1, sizeof(ZL8_PRINT_STRING_NODE)));
+  if (root == nullptr) {
+    debugLog(ZL8_DBG_ERROR, "[root] memory allocation failed");
+    pelTableCleanUp(left);
+    convertSortedListtoBTreeRecursive(cursor, count - 1 - count / 2);  // keeps the cursor in step
+    return nullptr;
+  }
+  root->eventCode = src->eventCode;
+  root->stringLength = src->stringLength;
+  root->numArgMap = src->numArgMap;
+  bool failed = false;
+  if (src->numArgMap > 0) {
+    root->argMap = static_cast<U8*>(malloc(4u * src->numArgMap));
+    if (root->argMap == nullptr) {
+      debugLog(ZL8_DBG_ERROR, "%s: [root->argMap] memory allocation failed", __func__);
+      failed = true;
+    } else {
+      memcpy(root->argMap, src->argMap, 4u * src->numArgMap);
+    }
+  }
+  if (!failed && src->stringLength > 0) {
+    root->printString = static_cast<char*>(malloc(src->stringLength));
+    if (root->printString == nullptr) {
+      debugLog(ZL8_DBG_ERROR, "%s: [root->printString] memory allocation failed", __func__);
+      failed = true;
+    } else {
+      memcpy(root->printString, src->printString, src->stringLength);
+    }
+  }
+  ZL8_PRINT_STRING_NODE* right = convertSortedListtoBTreeRecursive(cursor, count - 1 - count / 2);
+  if (failed) {
+    freeNode(root);
+    pelTableCleanUp(left);
+    pelTableCleanUp(right);
+    return nullptr;
+  }
+  root->left = left;
+  root->right = right;
+  return root;
+}
+
+ZL8_PRINT_STRING_NODE* convertSortedListtoBTree(ZL8_PRINT_STRING_NODE* list) {
+  ZL8_PRINT_STRING_NODE* cursor = list;
+  return convertSortedListtoBTreeRecursive(&cursor, countNumofListElem(list));
+}
+
+U32 lookUp(ZL8_CTRL* pCtrl, U16 code, U16* textLength, U8* argCount, const U8** argMap, const char** text) {
+  *textLength = 0;
+  *argCount = 0;
   *argMap = nullptr;
-  const ZL8_PRINT_STRING_NODE* n = pCtrl->printStringTree;
+  const ZL8_PRINT_STRING_NODE* n = pCtrl ? pCtrl->printStringTree : nullptr;
   while (n != nullptr) {
-    if (code == n->EventCodeKey) {
-      *length = n->StringLength;
-      *numArgs = n->NumArgMap;
+    if (code > n->eventCode) {
+      n = n->right;
+    } else if (code < n->eventCode) {
+      n = n->left;
+    } else {
+      *textLength = n->stringLength;
+      *argCount = n->numArgMap;
       *argMap = n->argMap;
       *text = n->printString;
       return 0;
     }
-    n = code > n->EventCodeKey ? n->right : n->left;
   }
   return 0;
+}
+
+U32 parsePrintStringPage(const U8* page, U32 pageLength, ZL8_PRINT_STRING_NODE** head, U16* lastCode, U32* appended,
+                         U8* stop) {
+  const char* fn = __func__;
+  *appended = 0;
+  *stop = 0;
+  if (pageLength < 16) return 0;
+  const U32 count = rd32(page);
+  U32 pos = 16;
+  for (U32 i = 0; i < count; ++i) {
+    // Every entry must lie within the page.
+    if (pageLength - pos < 8) break;
+    const U8* e = page + pos;
+    const U16 code = rd16(e), len = rd16(e + 2);
+    const U8 k = e[4];
+    const U32 size = 8u + 4u * k + len;
+    if (size > pageLength - pos) {
+      debugLog(ZL8_DBG_ERROR, "%s: entry of code 0x%x runs past the page", fn, code);
+      break;
+    }
+    if (code > ZL8_PEL_MAX_EVENT_CODE) {
+      debugLog(ZL8_DBG_ERROR, "%s: pel table size is not sufficient", fn);
+      *stop = 1;
+      return 0;
+    }
+    U8* map = nullptr;
+    char* text = nullptr;
+    if (k > 0) {
+      map = static_cast<U8*>(malloc(4u * k));
+      if (map == nullptr) {
+        debugLog(ZL8_DBG_ERROR, "%s: [pelArgMap] memory allocation failed", fn);
+        return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+      }
+      memcpy(map, e + 8, 4u * k);
+    }
+    if (len > 0) {
+      text = static_cast<char*>(malloc(len));
+      if (text == nullptr) {
+        debugLog(ZL8_DBG_ERROR, "%s: [printString] memory allocation failed", fn);
+        free(map);
+        return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+      }
+      memcpy(text, e + 8 + 4u * k, len);
+    }
+    U32 r = insertPrintString(head, code, k, map, len, text);
+    if (r != 0) {
+      debugLog(ZL8_DBG_ERROR, "%s: insertPrintString failed with status=0x%x", fn, r);
+      free(map);
+      free(text);
+      return r;
+    }
+    *lastCode = code;
+    ++*appended;
+    pos += size;
+  }
+  return 0;
+}
+
+U32 buildTable(ZL8_CTRL* pCtrl) {
+  const char* fn = __func__;
+  pelListCleanUp(pCtrl->printStringListNode);
+  pCtrl->printStringListNode = nullptr;
+  U8* page = static_cast<U8*>(calloc(1, ZL8_PEL_PAGE_SIZE));
+  if (page == nullptr) {
+    debugLog(ZL8_DBG_ERROR, "%s: [pPrintStringList] memory allocation failed", fn);
+    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  }
+  U8* reply = static_cast<U8*>(calloc(1, ZL8_PEL_REPLY_SIZE));
+  if (reply == nullptr) {
+    debugLog(ZL8_DBG_ERROR, "%s: [pPELRep] memory allocation failed", fn);
+    free(page);
+    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  }
+  U32 start = 0;
+  U32 status = 0;
+  U32 emptyPages = 0;
+  const U32 kMaxEmptyPages = 16;
+  for (;;) {
+    debugLog(ZL8_DBG_DETAIL, "%s: StartLogCode=0x%x", fn, start);
+    memset(page, 0, ZL8_PEL_PAGE_SIZE);
+    memset(reply, 0, ZL8_PEL_REPLY_SIZE);
+    U32 com = 0;
+    U32 r = pelGetPrintStringsAction(pCtrl->m_id, (U16)start, page, reply, 0, &com);
+    U16 ioc = rd16(reply + 10);
+    U32 logInfo = rd32(reply + 12);
+    debugLog(ZL8_DBG_DETAIL, "%s: pelGetPrintStringsAction pPELRep->IOCStatus=%d", fn, ioc);
+    if (r != 0 || ioc != 0 || logInfo != 0) {
+      debugLog(ZL8_DBG_ERROR, "%s: pelGetPrintStringsAction failed with status=0x%x, pPELRep->IOCStatus=0x%x", fn, r,
+               ioc);
+      status = ZL8_STATUS_IOC_PEL_FAILED;
+      break;
+    }
+    U16 last = 0;
+    U32 appended = 0;
+    U8 stop = 0;
+    r = parsePrintStringPage(page, ZL8_PEL_PAGE_SIZE, &pCtrl->printStringListNode, &last, &appended, &stop);
+    if (r != 0) {
+      pelListCleanUp(pCtrl->printStringListNode);
+      pCtrl->printStringListNode = nullptr;
+      status = r;
+      break;
+    }
+    if (stop || rd32(page + 4) == 0) break;
+    // The next request starts after the last code received; a reply
+    // without entries is asked again with the same start, a bounded number
+    // of times, so that a controller repeating empty pages cannot hold the
+    // build forever.
+    if (appended > 0) {
+      emptyPages = 0;
+      if ((U32)last + 1u > ZL8_PEL_MAX_EVENT_CODE) break;
+      start = (U32)last + 1u;
+    } else if (++emptyPages > kMaxEmptyPages) {
+      emptyPages = 0;
+      break;
+    }
+  }
+  free(page);
+  free(reply);
+  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit status=0x%x", fn, status);
+  return status;
 }
 
 U32 buildEventPrintStringTable(ZL8_LIB_CMD_PARAM_T* plcp, U8 allCtrls) {
@@ -266,8 +287,9 @@ U32 buildEventPrintStringTable(ZL8_LIB_CMD_PARAM_T* plcp, U8 allCtrls) {
     }
     status = buildTable(pCtrl);
     pelTableCleanUp(pCtrl->printStringTree);
-    pCtrl->printStringTree = status == 0 ? convertSortedListtoBTree(pCtrl->printStringListNode) : nullptr;
-    freeList(pCtrl->printStringListNode);
+    pCtrl->printStringTree = nullptr;
+    if (status == 0) pCtrl->printStringTree = convertSortedListtoBTree(pCtrl->printStringListNode);
+    pelListCleanUp(pCtrl->printStringListNode);
     pCtrl->printStringListNode = nullptr;
   }
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit status=0x%x", fn, status);
@@ -294,19 +316,20 @@ U32 refreshPrintStringsTable(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   U32 status = buildTable(pCtrl);
   pelTableCleanUp(pCtrl->printStringTree);
-  pCtrl->printStringTree = status == 0 ? convertSortedListtoBTree(pCtrl->printStringListNode) : nullptr;
-  freeList(pCtrl->printStringListNode);
+  pCtrl->printStringTree = nullptr;
+  if (status == 0) pCtrl->printStringTree = convertSortedListtoBTree(pCtrl->printStringListNode);
+  pelListCleanUp(pCtrl->printStringListNode);
   pCtrl->printStringListNode = nullptr;
   m = releaseMutex(&pCtrl->pelTableMutex);
+  if (m != 0) {
+    debugLog(ZL8_DBG_ERROR, "%s: [pCtrl->pelTableMutex] acquireMutex failed, mutexRetVal=0x%x", fn, m);
+    return m;
+  }
   if (status != 0) {
     setBufStatus(plcp, 0, 0, ZL8_API_BUFFER_STATUS_ERROR);
     setBufStatus(plcp, 1, 0, ZL8_API_BUFFER_STATUS_ERROR);
     plcp->cmdRsp.ZLStatus = status;
   }
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, status);
-  if (m != 0) {
-    debugLog(ZL8_DBG_ERROR, "%s: [pCtrl->pelTableMutex] acquireMutex failed, mutexRetVal=0x%x", fn, m);
-    return m;
-  }
   return status;
 }

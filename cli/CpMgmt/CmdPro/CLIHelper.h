@@ -1,0 +1,173 @@
+// The shared output of every command: one process-wide set of accumulators
+// (description, operation name, error type, extra description, "Detailed
+// Status" rows, "Response Data") and the context of the controller being
+// served, turned into one document per command and controller.
+#pragma once
+
+#include <string>
+
+#include "libmods/KelUtil/Types.h"
+#include "libmods/KelUtil/json/elements.h"
+#include "libmods/ZorLibAdapter/records/Records.h"
+
+class ControllerId;
+class Controller;
+
+// Catalogue ids of the texts the document uses.
+constexpr int CLI_MSG_SAFE_MODE = 2312;
+constexpr int CLI_MSG_UNSUPPORTED = 2306;
+constexpr int CLI_MSG_COMPAT_WARNING = 20524;
+constexpr int CLI_MSG_REBOOT_NEEDED = 20544;
+constexpr int CLI_MSG_RESET_NEEDED = 20545;
+constexpr int CLI_MSG_NO_LOG_FILE = 4120;
+constexpr int CLI_MSG_BAD_PATH = 4121;
+
+// Pending-change states of `resetStatus`.
+constexpr U8 RESET_STATUS_NONE = 0;
+constexpr U8 RESET_STATUS_REBOOT = 2;
+constexpr U8 RESET_STATUS_CTRL_RESET = 3;
+
+// A device id that names no device.
+constexpr U16 CLI_NO_PID = 65535;
+
+class CLIHelper {
+public:
+    CLIHelper();
+    virtual ~CLIHelper();
+
+    static CLIHelper* getInstance();
+
+    // ---- command status and controller context ----
+    void setError(int code, std::string text);
+    void setctrlId(ControllerId* id);
+    U8 getctrlId() const { return ctrlId; }
+    void setController(Controller* c) { controllerPtr_ = c; }
+    Controller* getController() const { return controllerPtr_; }
+    void setCtrlSasAddr(const char* sasText);
+    char* getSasAddr() { return strSasAddr_; }
+    char* getCtrlIDorSasAddr() { return strCtrlIDOrSasAddr_; }
+    void setCtrlSafeModeStatus(U8 v) { inSafeMode = v != 0; }
+    // The live safe-mode state of the current controller (false without one
+    // or when it cannot be read).
+    bool getSafeModeStatus();
+    void setCtrlStatus(U32 s) { adapterStatus_ = s; }
+    U32 getCtrlStatus() const { return adapterStatus_; }
+    void setCtrlCompatibilityWarningCondition(U8 v) { compatibilityWarning = v != 0; }
+    bool getCompatibilityWarningCondition() const { return compatibilityWarning; }
+
+    // Builds and prints the document of the current command; returns status,
+    // or -1 when the document could not be written to its output file.
+    int handleOutput(int status, std::string opStat);
+    // Prints a ready-made document; 0, or -1 when it could not be written.
+    int buildnPrintObj(json::Object& commandStatus, json::Object& responseData);
+    // Writes one document and closes the output file after it; 0, or -1 when
+    // the output file could not be written.
+    int write(json::Object& doc);
+    int BuildJsonResponse(int status, char* text, json::Object& objectInfo, json::Object& statusObj);
+    int BuildnPrntJsonResponse(int status, char* text, json::Object& objectInfo, json::Object& statusObj);
+
+    // Empties the shared output between the reports of one collection run.
+    void PrintOtcObj();
+
+    // ---- detailed status rows ----
+    void formOpStat(int status, std::string prop, std::string text, json::Object& row, std::string errType,
+                    std::string eidSlt, U16 pid);
+    void buildDrvCmdStatus(char* position, U16 pid, char* errMsg, std::string errType, int status);
+    void crtDtldStatusForLdOp(U16 vdId, std::string operation, int status, std::string errMsg, json::Object& row,
+                              std::string errType);
+    void getfwerrordescription(int status, std::string& msg, std::string& errType);
+    void getFWErrorMsg(U32 status, char* msgBuf, size_t msgBufSize, std::string& errType);
+    void getReasonCodeMsg(char* buf, size_t bufSize);
+    bool isValidCharArrayRange(const char* text, U32 maxBytes, U8 charType);
+    static char* ltrim(char* s);
+    static char* rtrim(char* s);
+    static char* trim(char* s);
+
+    // ---- phy, link and lane rows ----
+    void formPhyShowOpStat(int status, U8 phy, std::string errMsg, json::Object& row, std::string errType);
+    void formLinkStateOpStat(int status, U8 link, U16 phy, std::string state, std::string errMsg, json::Object& row,
+                             std::string errType);
+    void formPhyStateOpStat(int status, U8 phy, std::string state, std::string errMsg, json::Object& row,
+                            std::string errType);
+    void formPhySpeedShowOpStat(int status, U8 phy, std::string speed, std::string errMsg, json::Object& row,
+                                std::string errType);
+    void formPCIePhySpeedShowOpStat(int status, U8 link, std::string speed, std::string errMsg, json::Object& row,
+                                    std::string errType);
+    void formPhySetOpStat(int status, U8 port, U16 phy, std::string state, std::string errMsg, json::Object& row,
+                          std::string errType);
+
+    // ---- snapdump, personality, comparison, enclosure and auto-configuration ----
+    void formSnapdumpInfoOpStat(const char* snapdumpTime, U32 snapDumpSizeInBytes, U8 snapDumpId,
+                                U8 snapDumpTriggerType, json::Object& objStat, bool isMsAfterBoot);
+    void formPersonalityInfoOpStat(int personalityId, std::string personalityName, bool isCurrent, bool isRequested,
+                                   bool isMutable, bool isMutableWithForce, json::Object& objStat);
+    void formSnapdumpOpStat(U8 snapDumpId, U32 errCode, std::string errMsg, json::Object& objStat,
+                            std::string errType);
+    void formCompareOpStat(bool isNumric, json::Object& objStat, std::string key, U32 currVal, U32 defVal,
+                           std::string currValStr, std::string defValStr, bool israte);
+    void enclDetailedErrStatus(U16 EncNumber, int retCode, std::string partialErrStat, json::Object& objStat,
+                               std::string errType);
+    void formAutoCfgStat(std::string key, std::string msg, json::Object& objStat);
+
+    // ---- diagnostic buffers ----
+    void formDiagBufferQueryObj(json::Object& objStat, U8 bufType, U8 bufStatus, U8 bufTriggerType, U16 bufSize,
+                                U8 trigFormat, ZL8_HOST_DIAG_BUFFER_TRIGGER_DATA trigData);
+    void formDiagEventObj(json::Object& objStat, int index, U8 flags, U8 event);
+    void formDiagScsiObj(json::Object& objStat, int index, U8 flags, U8 senseKey, U8 asc, U8 ascq);
+    void formDiagMpiObj(json::Object& objStat, int index, U8 flags, U32 iocLogInfo, U16 iocstatus);
+
+    // ---- controller functions and profiles ----
+    void formFuncInfoOpStat(json::Object& objStat, const ZR8_CTRL_FUNC_INFO* currInfo,
+                            const ZR8_CTRL_FUNC_INFO* popInfo);
+    void formFuncDetInfoOpStat(json::Object& objStat, const ZR8_CTRL_FUNC_INFO* currInfo,
+                               const ZR8_CTRL_FUNC_INFO* popInfo, ZR8_CTRL_FUNC_PROPERTIES funcProp,
+                               ZR8_CTRL_FUNC_PROPERTIES popFuncProp, ZR8_CTRL_FUNC_PROPERTIES modFuncProp);
+    void formLDFuncMapOpStat(json::Object& objStat, U8 funcId, bool state, U16 ldid, std::string ldstate, bool mgmt);
+    void formPDFuncMapOpStat(json::Object& objStat, U8 funcId, bool state, std::string drv, U16 pdid,
+                             std::string pdstate, bool mgmt);
+    void formVDFuncRefOpStat(json::Object& objStat, U16 ldid, std::string ldstate);
+    void formPDFuncRefOpStat(json::Object& objStat, std::string drv, U16 pdid, std::string pdstate);
+    void formFuncStat(U16 ctrlFuncID, int retCode, std::string key, std::string msg, json::Object& objStat,
+                      std::string errType);
+    void formFuncMapStat(int retCode, std::string key, std::string msg, json::Object& objStat, std::string errType,
+                         std::string driveStr, U16 pid);
+    void formProfInfoOpStat(U16 profId, bool isCurrent, bool isReq, bool isSelect, bool isSelectFrc, U8 dmhi,
+                            U8 funcType, U8 minFunc, U8 maxFunc, U16 queue, U8 strtFuncID, json::Object& objStat);
+    static const char* getEncAlgorithmName(U8 encAlgo, int* keySize);
+
+    // Resets the shared output before a command on a controller.
+    static void resetSharedOutput();
+
+    // ---- shared state ----
+    std::string& errorDesc;
+    std::string& OprStr;
+    std::string& errTypeStr;
+    std::string& cmdDescription;
+    char msgStr[200];
+    json::Array& arrStat;
+    json::Array& arrObjObj;
+    json::Object& objObj;
+
+    static int errorCode;
+    static bool errorHandled;
+    static bool SplFlag;
+    static bool AliLogCmd;
+    static U8 resetStatus;
+    static U8 ctrlId;
+    static bool NoCtrlCase;
+    static char strSasAddr_[20];
+    static char strCtrlIDOrSasAddr_[30];
+    static Controller* controllerPtr_;
+    static U32 adapterStatus_;
+    static bool inSafeMode;
+    static bool compatibilityWarning;
+};
+
+// Comparators for ascending sorts of ArrayList<U16> and ArrayList<U8>.
+int sortU16ListFunc(const void* a, const void* b);
+int sortU8ListFunc(const void* a, const void* b);
+
+// The catalogue text of a message id (empty when it has none).
+std::string cliMessageText(int id);
+// A text with the vocabulary placeholders replaced, of any length.
+std::string expandVocabulary(const std::string& text);

@@ -1,0 +1,372 @@
+// Row builders of the shared output: detailed status rows, phy and lane
+// rows, snapdump, personality, comparison, enclosure and auto-configuration
+// rows, and the text helpers of the class.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CtUtil/CtMesg/Resource.h"
+#include "libmods/KelError/ResponseHandler.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+namespace {
+
+json::String text(const std::string& s)
+{
+    return json::String(s);
+}
+
+json::Number num(int64_t v)
+{
+    return json::Number(v);
+}
+
+json::Number hexNum(int64_t v)
+{
+    return json::Number(v, json::HexDump);
+}
+
+std::string orDash(const std::string& s)
+{
+    return s.empty() ? std::string("-") : s;
+}
+
+const char* vdWord()
+{
+    Resource* res = Resource::getInstance();
+    return (res && res->STR_VD_OBJ) ? res->STR_VD_OBJ : "VD";
+}
+
+// The kept response record's message (placeholders replaced) and type.
+void keptResponse(std::string& msg, std::string& type)
+{
+    __RESP_PARAMS resp;
+    ResponseHandler::getZl8ResponseData(&resp);
+    msg = resp.messageToReturn.empty() ? std::string() : expandVocabulary(resp.messageToReturn);
+    type = resp.errorType;
+}
+
+} // namespace
+
+void CLIHelper::formOpStat(int status, std::string prop, std::string msg, json::Object& row, std::string errType,
+                           std::string eidSlt, U16 pid)
+{
+    if (status != 0) {
+        row["Prop"] = text(prop);
+        if (!eidSlt.empty())
+            row["EID:Slt"] = text(eidSlt);
+        if (pid != CLI_NO_PID)
+            row["PID"] = num(pid);
+        row["Status"] = text("Failed");
+        row["ErrType"] = text(orDash(errType));
+        row["ErrCd"] = hexNum(status);
+        row["ErrMsg"] = text(msg);
+    } else {
+        row["Prop"] = text(prop);
+        row["Description"] = text(msg);
+    }
+}
+
+void CLIHelper::buildDrvCmdStatus(char* position, U16 pid, char* errMsg, std::string errType, int status)
+{
+    json::Object row;
+    if (pid == CLI_NO_PID) {
+        row["EID"] = text(position ? position : "");
+    } else {
+        row["EID:Slt"] = text(position ? position : "");
+        row["PID"] = num(pid);
+    }
+    row["Status"] = text(status != 0 ? "Failed" : "Success");
+    row["ErrType"] = text(orDash(errType));
+    if (status != 0)
+        row["ErrCd"] = hexNum(status);
+    else
+        row["ErrCd"] = text("-");
+    row["ErrMsg"] = text(errMsg ? errMsg : "");
+    arrStat.Insert(row);
+}
+
+void CLIHelper::crtDtldStatusForLdOp(U16 vdId, std::string operation, int status, std::string errMsg,
+                                     json::Object& row, std::string errType)
+{
+    row[vdWord()] = num(vdId);
+    row["Operation"] = text(orDash(operation));
+    row["Status"] = text(status != 0 ? "Failed" : "Success");
+    row["ErrType"] = text(orDash(errType));
+    if (status != 0) {
+        row["ErrCd"] = hexNum(status);
+        row["ErrMsg"] = text(errMsg);
+    } else {
+        row["ErrCd"] = text("-");
+        row["ErrMsg"] = text("-");
+    }
+}
+
+void CLIHelper::getfwerrordescription(int status, std::string& msg, std::string& errType)
+{
+    DEBUG_LOG(3, "CLIHelper::getfwerrordescription Entering status:%d", status);
+    std::string keptMsg, keptType;
+    keptResponse(keptMsg, keptType);
+    errType = orDash(keptType);
+    msg = keptMsg;
+    if (msg.empty() && status >= 2305 && status <= 20932) {
+        errType = "CLI";
+        msg = cliMessageText(status);
+    }
+    DEBUG_LOG(3, "CLIHelper::getfwerrordescription Exiting");
+}
+
+void CLIHelper::getFWErrorMsg(U32 /*status*/, char* msgBuf, size_t msgBufSize, std::string& errType)
+{
+    std::string keptMsg, keptType;
+    keptResponse(keptMsg, keptType);
+    if (msgBuf && msgBufSize > 0)
+        std::snprintf(msgBuf, msgBufSize, "%s", keptMsg.c_str());
+    errType = keptType;
+    DEBUG_LOG(3, "CLIHelper::getFWErrorMsg message:%s type:%s", keptMsg.c_str(), keptType.c_str());
+}
+
+void CLIHelper::getReasonCodeMsg(char* buf, size_t bufSize)
+{
+    DEBUG_LOG(3, "CLIHelper::getReasonCodeMsg Entering");
+    __RESP_PARAMS resp;
+    ResponseHandler::getScsiFailReasonCodeDesc(&resp);
+    const std::string desc = resp.reasonCodeDesc.empty() ? std::string() : expandVocabulary(resp.reasonCodeDesc);
+    if (buf && bufSize > 0)
+        std::snprintf(buf, bufSize, "%s", desc.c_str());
+    DEBUG_LOG(3, "CLIHelper::getReasonCodeMsg Exiting");
+}
+
+bool CLIHelper::isValidCharArrayRange(const char* s, U32 maxBytes, U8 charType)
+{
+    DEBUG_LOG(3, "CLIHelper::isValidCharArrayRange Entering maxBytes:%u charType:%u", maxBytes, charType);
+    if (maxBytes > 1023)
+        maxBytes = 1023;
+    size_t len = 0;
+    if (s)
+        while (len < maxBytes && s[len] != '\0')
+            ++len;
+    DEBUG_LOG(4, "CLIHelper::isValidCharArrayRange length:%zu", len);
+    for (size_t i = 0; i < len; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        bool ok = true;
+        switch (charType) {
+        case 0:
+        case 2:
+            ok = c >= 0x20 && c <= 0x7E;
+            break;
+        case 1:
+            ok = c >= 0x21 && c <= 0x7E;
+            break;
+        default:
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    DEBUG_LOG(3, "CLIHelper::isValidCharArrayRange Exiting with True");
+    return true;
+}
+
+char* CLIHelper::ltrim(char* s)
+{
+    if (!s)
+        return nullptr;
+    size_t n = 0;
+    while (s[n] != '\0' && std::isspace(static_cast<unsigned char>(s[n])))
+        ++n;
+    if (n > 0)
+        std::memmove(s, s + n, std::strlen(s + n) + 1);
+    return s;
+}
+
+char* CLIHelper::rtrim(char* s)
+{
+    if (!s)
+        return nullptr;
+    size_t len = std::strlen(s);
+    while (len > 0 && std::isspace(static_cast<unsigned char>(s[len - 1])))
+        s[--len] = '\0';
+    return s;
+}
+
+char* CLIHelper::trim(char* s)
+{
+    return ltrim(rtrim(s));
+}
+
+int sortU16ListFunc(const void* a, const void* b)
+{
+    return static_cast<int>(*static_cast<const U16*>(a)) - static_cast<int>(*static_cast<const U16*>(b));
+}
+
+int sortU8ListFunc(const void* a, const void* b)
+{
+    return static_cast<int>(*static_cast<const U8*>(a)) - static_cast<int>(*static_cast<const U8*>(b));
+}
+
+// ---- phy, link and lane rows ----
+
+namespace {
+
+json::UnknownElement numOrAll(U8 v, const char* allText)
+{
+    if (v == 255)
+        return json::String(allText);
+    return json::Number(v);
+}
+
+// The error members shared by the phy family; on success the message is
+// kept when `keepMsgOnSuccess`, else "-".
+void phyErrors(json::Object& row, int status, const std::string& errMsg, const std::string& errType,
+               bool keepMsgOnSuccess)
+{
+    if (status != 0) {
+        row["ErrType"] = json::String(orDash(errType));
+        row["ErrCd"] = json::Number(status, json::HexDump);
+        row["ErrMsg"] = json::String(orDash(errMsg));
+    } else {
+        row["ErrType"] = json::String("-");
+        row["ErrCd"] = json::String("-");
+        row["ErrMsg"] = json::String(keepMsgOnSuccess ? orDash(errMsg) : std::string("-"));
+    }
+}
+
+} // namespace
+
+void CLIHelper::formPhyShowOpStat(int status, U8 phy, std::string errMsg, json::Object& row, std::string errType)
+{
+    row["PhyNum"] = num(phy);
+    row["Status"] = text(status != 0 ? "Failed" : "Succeeded");
+    phyErrors(row, status, errMsg, errType, false);
+}
+
+void CLIHelper::formLinkStateOpStat(int status, U8 link, U16 phy, std::string state, std::string errMsg,
+                                    json::Object& row, std::string errType)
+{
+    row["PhyNum"] = num(phy);
+    row["LinkNum"] = numOrAll(link, "PALL");
+    row["Status"] = text(status != 0 ? "Failed" : "Success");
+    row["State"] = text(state);
+    phyErrors(row, status, errMsg, errType, true);
+}
+
+void CLIHelper::formPhyStateOpStat(int status, U8 phy, std::string state, std::string errMsg, json::Object& row,
+                                   std::string errType)
+{
+    row[status != 0 ? "PhyNum" : "PortNum"] = numOrAll(phy, "PALL");
+    row["Status"] = text(status != 0 ? "Failed" : "Success");
+    row["State"] = text(state);
+    phyErrors(row, status, errMsg, errType, true);
+}
+
+void CLIHelper::formPhySpeedShowOpStat(int status, U8 phy, std::string speed, std::string errMsg, json::Object& row,
+                                       std::string errType)
+{
+    row["PhyNum"] = numOrAll(phy, "PALL");
+    row["Status"] = text(status != 0 ? "Failed" : "Succeeded");
+    row["Speed"] = text(speed);
+    phyErrors(row, status, errMsg, errType, true);
+}
+
+void CLIHelper::formPCIePhySpeedShowOpStat(int status, U8 link, std::string speed, std::string errMsg,
+                                           json::Object& row, std::string errType)
+{
+    row["LinkNum"] = numOrAll(link, "PALL");
+    row["Status"] = text(status != 0 ? "Failed" : "Succeeded");
+    row["Speed"] = text(speed);
+    phyErrors(row, status, errMsg, errType, true);
+}
+
+void CLIHelper::formPhySetOpStat(int status, U8 port, U16 phy, std::string state, std::string errMsg,
+                                 json::Object& row, std::string errType)
+{
+    row["PhyNum"] = num(phy);
+    row["PortNum"] = numOrAll(port, "-");
+    row["Status"] = text(status != 0 ? "Failed" : "Success");
+    row["State"] = text(state);
+    phyErrors(row, status, errMsg, errType, true);
+}
+
+// ---- snapdump, personality, comparison, enclosure and auto-configuration ----
+
+void CLIHelper::formSnapdumpInfoOpStat(const char* snapdumpTime, U32 snapDumpSizeInBytes, U8 snapDumpId,
+                                       U8 snapDumpTriggerType, json::Object& objStat, bool isMsAfterBoot)
+{
+    static const char* const kTriggers[] = {"Unknown", "Firmware", "OnDemand", "HostDiag"};
+    objStat["ID"] = num(snapDumpId);
+    objStat["Size(Bytes)"] = num(snapDumpSizeInBytes);
+    objStat[isMsAfterBoot ? "Timestamp(Milliseconds after boot)" : "Timestamp(Localtime yyyy/mm/dd hh:mm:sec)"] =
+        text(snapdumpTime ? snapdumpTime : "");
+    if (snapDumpTriggerType <= 3)
+        objStat["Trigger Type"] = text(kTriggers[snapDumpTriggerType]);
+}
+
+void CLIHelper::formPersonalityInfoOpStat(int personalityId, std::string personalityName, bool isCurrent,
+                                          bool isRequested, bool isMutable, bool isMutableWithForce,
+                                          json::Object& objStat)
+{
+    objStat["ID"] = num(personalityId);
+    objStat["Name"] = text(personalityName);
+    objStat["IsCurrent"] = text(isCurrent ? "Yes" : "No");
+    objStat["IsRequested"] = text(isRequested ? "Yes" : "No");
+    objStat["IsMutable"] = text(isMutable ? "Yes" : "No");
+    objStat["IsMutableWithForce"] = text(isMutableWithForce ? "Yes" : "No");
+}
+
+void CLIHelper::formSnapdumpOpStat(U8 snapDumpId, U32 errCode, std::string errMsg, json::Object& objStat,
+                                   std::string errType)
+{
+    objStat["ID"] = num(snapDumpId);
+    objStat["Status"] = text(errCode != 0 ? "Failed" : "Success");
+    if (errCode != 0) {
+        objStat["ErrType"] = text(orDash(errType));
+        objStat["ErrCd"] = hexNum(static_cast<int64_t>(errCode));
+    } else {
+        objStat["ErrType"] = text("-");
+        objStat["ErrCd"] = text("-");
+    }
+    objStat["Msg"] = text(errMsg);
+}
+
+void CLIHelper::formCompareOpStat(bool isNumric, json::Object& objStat, std::string key, U32 currVal, U32 defVal,
+                                  std::string currValStr, std::string defValStr, bool israte)
+{
+    objStat.Clear();
+    objStat["Ctrl Prop"] = text(key);
+    if (isNumric) {
+        char buf[100];
+        const char* suffix = israte ? " %" : "";
+        std::snprintf(buf, sizeof(buf), "%d%s", static_cast<int>(currVal), suffix);
+        objStat["Current Value"] = text(buf);
+        std::snprintf(buf, sizeof(buf), "%d%s", static_cast<int>(defVal), suffix);
+        objStat["Default Value"] = text(buf);
+    } else {
+        objStat["Current Value"] = text(currValStr);
+        objStat["Default Value"] = text(defValStr);
+    }
+}
+
+void CLIHelper::enclDetailedErrStatus(U16 EncNumber, int retCode, std::string partialErrStat, json::Object& objStat,
+                                      std::string errType)
+{
+    objStat["EID"] = num(EncNumber);
+    objStat["Status"] = text(retCode != 0 ? "Failed" : "Success");
+    if (retCode != 0) {
+        objStat["ErrType"] = text(orDash(errType));
+        objStat["ErrCd"] = hexNum(retCode);
+        objStat["ErrMsg"] = text(partialErrStat);
+    } else {
+        objStat["ErrType"] = text("-");
+        objStat["ErrCd"] = text("-");
+        objStat["ErrMsg"] = text("-");
+    }
+}
+
+void CLIHelper::formAutoCfgStat(std::string key, std::string msg, json::Object& objStat)
+{
+    objStat["Auto-config property"] = text(key);
+    objStat["Value"] = text(msg);
+}

@@ -1,0 +1,80 @@
+// Registration of every processor class in the processor registry, in its
+// fixed order. Each processor class's own source defines its register
+// function with one CpSubRegistration of the class.
+#pragma once
+
+// Fills the registry once per run; later calls do nothing.
+void initCmdSubPro();
+// Registers the processor classes after the version processor, in order.
+void registerGenericCmdPro();
+
+void registerAppVersionCp();
+void registerSystemGetCp();
+void registerShowSystemCp();
+void registerSwCtPrCp();
+void registerSwCtAlCp();
+void registerStCtPrCp();
+void registerHelpCp();
+void registerForeignCp();
+void registerSwEvtCp();
+void registerStartDiagCp();
+void registerShwFreespaceCp();
+void registerSwEPackCp();
+void registerStEPackCp();
+void registerCmpCtPrCp();
+void registerSwAliLogCp();
+void registerStrtCtrP();
+void registerStopCtrP();
+void registerResCtrP();
+void registerSusCtrP();
+void registerPreservedCacheCp();
+void registerScrtyCp();
+void registerCtrlRestartCp();
+void registerCtrlGetStatusCp();
+void registerDelCtrlActivationCp();
+void registerCtrlFlashCp();
+void registerSnapdumpCp();
+void registerGetImageCp();
+void registerSpdmSecurityCp();
+void registerStFactCp();
+void registerSwStPRCp();
+void registerSwStCcCp();
+void registerPersonalityCp();
+void registerAutoCfgCp();
+void registerCtPhyCp();
+void registerStFactRepCp();
+void registerDiagBufferCp();
+void registerGetTermlogCp();
+void registerCtrlFunc();
+void registerCpDelVD();
+void registerShowVdInfoCp();
+void registerAddVDCp();
+void registerStartVdOpCp();
+void registerStopVdOpCp();
+void registerSuspendVdOpCp();
+void registerResumeVdOpCp();
+void registerSetVdPropCp();
+void registerExpandVdCp();
+void registerSetDgCp();
+void registerCpShowDgrp();
+void registerBbmtCp();
+void registerExpandDGCp();
+void registerSetDrvStateCp();
+void registerStartDrvOps();
+void registerStopDrvOps();
+void registerPauseDrvOps();
+void registerResumeDrvOps();
+void registerShowDrvOpStatus();
+void registerShowDriveCp();
+void registerShowEncInfoCp();
+void registerDrvOrEncFWDwnldCp();
+void registerResetDrvPhyErrorCcounters();
+void registerInsertDrvCp();
+void registerDrvRecoveryCp();
+void registerDPMStatCp();
+void registerDrvPowerStateCp();
+void registerSetEnclCp();
+void registerDrvReconfigCp();
+void registerDeleteHSPCp();
+void registerAddHSPCp();
+void registerFlashEraseCp();

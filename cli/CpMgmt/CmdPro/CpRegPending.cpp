@@ -1,0 +1,75 @@
+// Register functions of the processor classes whose sources are not part
+// of this build yet: they register nothing, so their processor ids find an
+// empty slot ("Un-supported command."). A processor's own source takes its
+// line out of this file when it defines the function.
+#include "cli/CpMgmt/CmdPro/CpRegMw.h"
+
+void registerSystemGetCp() {}
+void registerShowSystemCp() {}
+void registerSwCtPrCp() {}
+void registerSwCtAlCp() {}
+void registerStCtPrCp() {}
+void registerHelpCp() {}
+void registerForeignCp() {}
+void registerSwEvtCp() {}
+void registerStartDiagCp() {}
+void registerShwFreespaceCp() {}
+void registerSwEPackCp() {}
+void registerStEPackCp() {}
+void registerCmpCtPrCp() {}
+void registerSwAliLogCp() {}
+void registerStrtCtrP() {}
+void registerStopCtrP() {}
+void registerResCtrP() {}
+void registerSusCtrP() {}
+void registerPreservedCacheCp() {}
+void registerScrtyCp() {}
+void registerCtrlRestartCp() {}
+void registerCtrlGetStatusCp() {}
+void registerDelCtrlActivationCp() {}
+void registerCtrlFlashCp() {}
+void registerSnapdumpCp() {}
+void registerGetImageCp() {}
+void registerSpdmSecurityCp() {}
+void registerStFactCp() {}
+void registerSwStPRCp() {}
+void registerSwStCcCp() {}
+void registerPersonalityCp() {}
+void registerAutoCfgCp() {}
+void registerCtPhyCp() {}
+void registerStFactRepCp() {}
+void registerDiagBufferCp() {}
+void registerGetTermlogCp() {}
+void registerCtrlFunc() {}
+void registerCpDelVD() {}
+void registerShowVdInfoCp() {}
+void registerAddVDCp() {}
+void registerStartVdOpCp() {}
+void registerStopVdOpCp() {}
+void registerSuspendVdOpCp() {}
+void registerResumeVdOpCp() {}
+void registerSetVdPropCp() {}
+void registerExpandVdCp() {}
+void registerSetDgCp() {}
+void registerCpShowDgrp() {}
+void registerBbmtCp() {}
+void registerExpandDGCp() {}
+void registerSetDrvStateCp() {}
+void registerStartDrvOps() {}
+void registerStopDrvOps() {}
+void registerPauseDrvOps() {}
+void registerResumeDrvOps() {}
+void registerShowDrvOpStatus() {}
+void registerShowDriveCp() {}
+void registerShowEncInfoCp() {}
+void registerDrvOrEncFWDwnldCp() {}
+void registerResetDrvPhyErrorCcounters() {}
+void registerInsertDrvCp() {}
+void registerDrvRecoveryCp() {}
+void registerDPMStatCp() {}
+void registerDrvPowerStateCp() {}
+void registerSetEnclCp() {}
+void registerDrvReconfigCp() {}
+void registerDeleteHSPCp() {}
+void registerAddHSPCp() {}
+void registerFlashEraseCp() {}

@@ -1,0 +1,285 @@
+// Component images of the simulated controller: the flash holds a primary
+// and a secondary copy of every component; downloads arrive in segments that
+// are assembled per component and staged until an activation makes them the
+// primary copy (the replaced image becomes the secondary one). Uploads read a
+// component back from either copy. The PSoC part number (IO unit page 10)
+// that the package checks compare against comes from the model.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/driver/MpiFunctions.h"
+#include "sim/platform/drvmgmt.h"
+
+namespace qvsim {
+
+namespace {
+
+const uint16_t kIocInvalidField = 0x0003;
+
+uint32_t rd32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+
+std::string toHex(const uint8_t* d, size_t n) {
+  static const char* k = "0123456789abcdef";
+  std::string s;
+  s.resize(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    s[2 * i] = k[d[i] >> 4];
+    s[2 * i + 1] = k[d[i] & 15];
+  }
+  return s;
+}
+
+int nib(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+std::vector<uint8_t> fromHex(const std::string& s) {
+  std::vector<uint8_t> v(s.size() / 2);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(nib(s[2 * i]) << 4 | nib(s[2 * i + 1]));
+  return v;
+}
+
+std::string sigName(uint32_t sig) {
+  std::string s(4, ' ');
+  for (int i = 0; i < 4; ++i) {
+    char c = static_cast<char>((sig >> (8 * i)) & 0xFF);
+    s[i] = (c >= 0x20 && c < 0x7F) ? c : '?';
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
+  for (size_t i = 0; i < n; ++i) {
+    reg ^= d[i];
+    for (int k = 0; k < 8; ++k) reg = (reg & 1) ? 0xEDB88320u ^ (reg >> 1) : reg >> 1;
+  }
+  return reg;
+}
+
+// A component image of `size` bytes with its header, strings and CRC.
+std::vector<uint8_t> makeComponent(const char* sig, const uint8_t version[8], uint32_t flags, uint32_t size,
+                                   const std::string& versionText) {
+  std::vector<uint8_t> c(size < 512 ? 512 : size, 0);
+  wr32(c.data(), 0xEB00003Eu);
+  wr32(c.data() + 8, static_cast<uint32_t>(c.size()));
+  uint32_t s1 = 0;
+  std::memcpy(&s1, sig, 4);
+  wr32(c.data() + 16, s1);
+  wr32(c.data() + 24, static_cast<uint32_t>(c.size()));
+  wr32(c.data() + 28, 384);
+  wr32(c.data() + 32, 448);
+  wr32(c.data() + 36, 480);
+  wr32(c.data() + 60, flags);
+  std::memcpy(c.data() + 84, version, 8);
+  std::snprintf(reinterpret_cast<char*>(c.data() + 384), 64, "%s", versionText.c_str());
+  std::snprintf(reinterpret_cast<char*>(c.data() + 448), 32, "%s", "Dec 01 2026");
+  std::snprintf(reinterpret_cast<char*>(c.data() + 480), 32, "%s", "10:00:00");
+  uint32_t reg = crc32Reg(c.data(), 56, 0);
+  wr32(c.data() + 56, crc32Reg(c.data() + 60, c.size() - 60, reg));
+  return c;
+}
+
+// The flash of a controller that has none recorded yet: APP, FMC (device
+// key basis CDI), BSP and a manifest naming the controller.
+Json& flashOf(Json& ctrl) {
+  if (ctrl.contains("flash") && ctrl["flash"].is_object()) return ctrl["flash"];
+  Json f;
+  const uint8_t appV[8] = {0x9D, 0x0F, 0, 0, 2, 0, 60, 5};   // 5.60.0.2, build 3997
+  const uint8_t fmcV[8] = {100, 0, 0, 0, 4, 3, 2, 1};          // 1.2.3.4, build 100
+  const uint8_t bspV[8] = {52, 0, 0, 0, 0, 0, 26, 5};
+  const uint8_t manV[8] = {0x96, 0x13, 0, 0, 0, 26, 52, 0};
+  Json prim = Json::object();
+  prim["APP"] = toHex(makeComponent("APP ", appV, 0, 1024, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")).data(), 1024);
+  prim["FMC"] = toHex(makeComponent("FMC ", fmcV, 0, 512, "1.2.3.4").data(), 512);
+  prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
+  std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
+  const Json& id = getO(ctrl, "identity");
+  wr16(man.data() + 288, static_cast<uint16_t>(getU(id, "vendorId")));
+  wr16(man.data() + 290, static_cast<uint16_t>(getU(id, "deviceId")));
+  wr16(man.data() + 292, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wr16(man.data() + 294, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  man[272] = 0;
+  std::memcpy(man.data() + 312, manV, 8);
+  wr32(man.data() + 320, 600);
+  std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
+  uint32_t reg = crc32Reg(man.data(), 56, 0);
+  wr32(man.data() + 56, crc32Reg(man.data() + 60, man.size() - 60, reg));
+  prim["MANF"] = toHex(man.data(), man.size());
+  f["primary"] = prim;
+  f["secondary"] = prim;
+  f["staged"] = Json::object();
+  f["incoming"] = Json::object();
+  f["pendingOffline"] = false;
+  f["activations"] = 0;
+  ctrl["flash"] = f;
+  return ctrl["flash"];
+}
+
+void writeFullReply(MpiRequest& r, uint8_t function, uint16_t iocStatus, const uint8_t* extra, uint32_t extraLen) {
+  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + 16) return;
+  std::memset(r.reply, 0, r.replyLength);
+  r.reply[0] = DRV_REPLY_FULL_FRAME;
+  uint8_t* f = r.reply + DRV_REPLY_HEADER_SIZE;
+  f[3] = function;
+  wr16(f + 10, iocStatus);
+  uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE - 16;
+  if (extra) std::memcpy(f + 16, extra, extraLen < room ? extraLen : room);
+}
+
+MpiBuffer* entryOfType(MpiRequest& r, uint8_t type) {
+  for (auto& e : r.entries)
+    if (e.type == type && e.data) return &e;
+  return nullptr;
+}
+
+// The status bytes of a download reply: compatible, activation status
+// (0 nothing staged, 1 staged, 2 offline activation pending, 3 activated),
+// offline activation required, and the number of staged components.
+void downloadStatus(Json& flash, uint8_t out[3]) {
+  uint32_t staged = static_cast<uint32_t>(flash["staged"].size());
+  uint8_t act = flash.value("pendingOffline", false) ? 2 : staged ? 1 : (getU(flash, "activations") ? 3 : 0);
+  out[0] = static_cast<uint8_t>(1u | (act << 1) | (staged ? 0x20u : 0));
+  out[1] = 0;
+  out[2] = static_cast<uint8_t>(staged > 255 ? 255 : staged);
+}
+
+void activate(Json& ctrl, Json& flash) {
+  for (auto it = flash["staged"].begin(); it != flash["staged"].end(); ++it) {
+    if (flash["primary"].contains(it.key())) flash["secondary"][it.key()] = flash["primary"][it.key()];
+    flash["primary"][it.key()] = it.value();
+  }
+  flash["staged"] = Json::object();
+  flash["pendingOffline"] = false;
+  flash["activations"] = getU(flash, "activations") + 1;
+  (void)ctrl;
+}
+
+}  // namespace
+
+uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  Session& s = Session::instance();
+  if (r.msgBytes < 28) {
+    writeFullReply(r, MPI3_FUNCTION_CI_DOWNLOAD, kIocInvalidField, nullptr, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  Json& flash = flashOf(ctrl);
+  const uint8_t msgFlags = r.msg[7];
+  const uint8_t action = r.msg[11];
+  uint16_t ioc = MPI3_IOCSTATUS_SUCCESS;
+  switch (action) {
+    case MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD: {
+      uint32_t sig = rd32(r.msg + 12), total = rd32(r.msg + 16), off = rd32(r.msg + 20), seg = rd32(r.msg + 24);
+      MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_OUT);
+      std::string name = sigName(sig);
+      Json& in = flash["incoming"];
+      std::string have = in.contains(name) ? getS(in[name], "data") : std::string();
+      uint64_t haveLen = have.size() / 2;
+      if (!data || data->length < seg || seg == 0 || off != haveLen || (uint64_t)off + seg > total ||
+          (in.contains(name) && getU(in[name], "total") != total)) {
+        simTrace("image: segment of %s refused (offset %u size %u total %u)", name.c_str(), off, seg, total);
+        in.erase(name);
+        ioc = kIocInvalidField;
+        break;
+      }
+      have += toHex(data->data, seg);
+      if (msgFlags & MPI3_CI_DOWNLOAD_MSGFLAGS_LAST_SEGMENT) {
+        if (have.size() / 2 != total) {
+          in.erase(name);
+          ioc = kIocInvalidField;
+          break;
+        }
+        flash["staged"][name] = have;
+        in.erase(name);
+      } else {
+        in[name] = {{"total", total}, {"data", have}};
+      }
+      break;
+    }
+    case MPI3_CI_DOWNLOAD_ACTION_ONLINE_ACTIVATION:
+      if (flash["staged"].empty()) ioc = kIocInvalidField;
+      else activate(ctrl, flash);
+      break;
+    case MPI3_CI_DOWNLOAD_ACTION_OFFLINE_ACTIVATION:
+      if (flash["staged"].empty()) ioc = kIocInvalidField;
+      else flash["pendingOffline"] = true;
+      break;
+    case MPI3_CI_DOWNLOAD_ACTION_GET_STATUS:
+      break;
+    case MPI3_CI_DOWNLOAD_ACTION_CANCEL_OFFLINE_ACTIVATION:
+      flash["pendingOffline"] = false;
+      break;
+    default:
+      ioc = kIocInvalidField;
+      break;
+  }
+  s.markDirty();
+  uint8_t st[3];
+  downloadStatus(flash, st);
+  writeFullReply(r, MPI3_FUNCTION_CI_DOWNLOAD, ioc, st, 3);
+  return DRV_STATUS_SUCCESS;
+}
+
+uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < 28) {
+    writeStatusReply(r, kIocInvalidField, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  Json& flash = flashOf(ctrl);
+  const bool secondary = (r.msg[7] & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
+  uint32_t sig = rd32(r.msg + 12), off = rd32(r.msg + 20), seg = rd32(r.msg + 24);
+  const Json& copy = flash[secondary ? "secondary" : "primary"];
+  std::string name = sigName(sig);
+  MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);
+  if (!copy.contains(name)) {
+    writeStatusReply(r, kIocInvalidField, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  std::vector<uint8_t> img = fromHex(copy[name].get<std::string>());
+  if (data) {
+    uint32_t n = seg < data->length ? seg : data->length;
+    std::memset(data->data, 0, n);
+    if (off < img.size()) {
+      uint32_t avail = static_cast<uint32_t>(img.size()) - off;
+      std::memcpy(data->data, img.data() + off, n < avail ? n : avail);
+    }
+  }
+  writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+  return DRV_STATUS_SUCCESS;
+}
+
+bool mpiImageConfigPage(Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < 24) return false;
+  const uint8_t number = r.msg[13], type = r.msg[14];
+  MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);
+  if (type == MPI3_CONFIG_PAGETYPE_IO_UNIT && number == 10) {
+    MPI3_IO_UNIT_PAGE10 p;
+    std::memset(&p, 0, sizeof p);
+    p.Header.PageNumber = 10;
+    p.Header.PageLength = sizeof p / 4;
+    const Json& psoc = getO(ctrl, "psoc");
+    if (!psoc.empty()) {
+      p.Flags = 1;
+      std::string part = getS(psoc, "partNumber");
+      std::memcpy(p.BoardIdentification, part.data(), part.size() < 16 ? part.size() : 16);
+    }
+    if (data) std::memcpy(data->data, &p, data->length < sizeof p ? data->length : sizeof p);
+    writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qvsim
