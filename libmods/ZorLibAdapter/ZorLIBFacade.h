@@ -230,9 +230,14 @@ public:
     U32 clearConfiguration(U32 ctrlId, DCMD_MBOX mbox);
     U32 createHotSpare(U32 ctrlId, ZR8_SPARE* spare, ZR8_SPARE_ZRARRAY_MAP_ARRAY* spareArrayMap);
     U32 removeHotSpare(U32 ctrlId, U32 pdRef);
+    // 0, or ZR8_DCMD_STAT_EXT_LOCKED_FOREIGN_CONFIG (4) when the firmware's
+    // extended status says locked foreign configurations are present: both
+    // lists are handed over in these two cases only. After any other result
+    // (a firmware failure may itself translate to 4) both lists are null.
     U32 scanForeignConfig(U32 ctrlId, ZR8_REF_ARRAY** unlockedPds, ZR8_REF_ARRAY** lockedPds);
     U32 importForeignConfig(U32 ctrlId);
     U32 clearForeignConfig(U32 ctrlId);
+    // An empty or missing reference list sends nothing and answers 0.
     U32 clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs);
     U32 reSizeArray(U32 ctrlId, DCMD_MBOX mbox, ZR8_ZRARRAY* zrArray);
     U32 issueReplaceMissingDrive(U32 ctrlId, DCMD_MBOX mbox);
