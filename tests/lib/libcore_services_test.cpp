@@ -562,3 +562,52 @@ TEST_F(Services, FirmwareCommandOnTheWire) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same services against the simulated firmware alone (no hook).
+class SimServices : public Services {};
+
+TEST_F(SimServices, TimeoutsFromTheSimulatedController) {
+  qvsim::Json s = generated(2);
+  s["controllers"][0]["commandTimeouts"] = {{"function", 60}, {"smp", 90}, {"opcodes", {{"0x01040100", 30}}}};
+  writeState(s);
+  std::vector<U8> list;
+  ASSERT_EQ(init(list), 0u);
+  ZL8_CTRL* c0 = ctrl0();
+  ASSERT_NE(c0, nullptr);
+  EXPECT_EQ(c0->cmdTimeout.mpi3FunctionTimeout, 60);
+  EXPECT_EQ(c0->cmdTimeout.mpi3SMPTimeout, 90);
+  EXPECT_EQ(c0->cmdTimeout.mpi3SCSIIOTimeout, 180);
+  EXPECT_EQ(c0->cmdTimeout.mpi3MgmtTimeout, 520);
+  U16 t = 0;
+  getDCMDTimeout(c0, &t, 0x01040100);
+  EXPECT_EQ(t, 30);
+  getDCMDTimeout(c0, &t, 0x01040200);
+  EXPECT_EQ(t, 520);
+  ZL8_CTRL* c1 = nullptr;
+  getSystemCtrl(1, &c1);
+  ASSERT_NE(c1, nullptr);
+  EXPECT_EQ(c1->cmdTimeout.mpi3FunctionTimeout, 180);
+  getDCMDTimeout(c1, &t, 0x01040100);
+  EXPECT_NE(t, 30);
+}
+
+TEST_F(SimServices, ResetGateAndPersonalityFromTheSimulatedController) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  s["controllers"][1]["properties"]["disableAutoOnlineReset"] = true;
+  writeState(s);
+  std::vector<U8> list;
+  ASSERT_EQ(init(list), 0u);
+  ASSERT_EQ(listOf(list)->arrayHeader.numberOfArrayElements, 2);
+  for (U32 i = 0; i < 2; ++i) {
+    const ZL8_CTRL_INFO_T* e = entry(list, i);
+    EXPECT_EQ(e->personality, e->uID.ctrlId == 0 ? 2u : 0u);
+  }
+  Packet r0(ZL8_CTRL_CMD_TYPE, ZL8_RESET_ADAPTER, 0, 0);
+  EXPECT_EQ(r0.run(), 0u);
+  Packet r1(ZL8_CTRL_CMD_TYPE, ZL8_RESET_ADAPTER, 0, 1);
+  EXPECT_EQ(r1.run(), 0x1000002Du);
+}
+
+}  // namespace
