@@ -9,6 +9,7 @@
 #include "sim/core/Session.h"
 #include "sim/devices/ScsiTarget.h"
 #include "sim/driver/Driver.h"
+#include "sim/drives/DriveModels.h"
 #include "sim/driver/MpiFunctions.h"
 #include "sim/platform/drvmgmt.h"
 
@@ -67,7 +68,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     res.sense = fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00);
   } else {
     uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
-    res = scsiCommand(ctrl, *drive, req.CDB, sizeof req.CDB, alloc);
+    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
   }
   uint32_t transfer = 0;
   if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN && !res.data.empty()) {

@@ -35,6 +35,8 @@ void registerAllOpcodes(Registry& r) {
   registerControllerPropertyOpcodes(r);
   registerControllerFunctionOpcodes(r);
   registerTimeoutOpcodes(r);
+  registerDriveOpcodes(r);
+  registerLdOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -19,8 +19,6 @@ U32 notYet(ZL8_LIB_CMD_PARAM_T* plcp) {
 U32 registerAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 unRegisterAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 getTopologyInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferRegister(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferQuery(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferRefresh(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
@@ -32,11 +30,6 @@ U32 sendNVMEEncapPassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 mpiCofigPagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 mpiMessagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 
-// Drive, unit and controller information are completed by the library
-// itself in later work; until then the firmware's own answer is passed on.
-U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
-U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
-U32 getControllerInfo(ZL8_LIB_CMD_PARAM_T* p) { return sendDCMD(p); }
 
 
 // Event layer: the tool never registers for events, so no worker runs.

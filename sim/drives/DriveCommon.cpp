@@ -1,0 +1,319 @@
+// Commands every simulated block drive answers the same way, whatever its
+// protocol: TEST UNIT READY, INQUIRY and its VPD pages, READ CAPACITY (10)
+// and (16), REPORT LUNS, MODE SENSE(6) of the Caching and Power Condition
+// pages, LOG SENSE of the temperature page, SECURITY PROTOCOL IN level-0
+// discovery and READ (10)/(16) of the drive's first blocks.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/drives/DriveModels.h"
+
+namespace qvsim {
+namespace drive {
+
+uint64_t blocks(const Json& d) { return getU(d, "blocks"); }
+uint32_t blockSize(const Json& d) { return static_cast<uint32_t>(getU(d, "blockSize", 512)); }
+uint32_t unitCount(const Json& d) {
+  uint64_t n = getS(d, "interface") == "NVMe" ? getU(d, "namespaces", 1) : getU(d, "luns", 1);
+  return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
+}
+
+int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
+  uint8_t zero[8] = {0};
+  if (!lun) lun = zero;
+  uint32_t i = nvme ? (lun[0] | lun[1] << 8 | lun[2] << 16 | static_cast<uint32_t>(lun[3]) << 24) : lun[1];
+  if (!nvme && lun[0] != 0) return -1;
+  return i < unitCount(d) ? static_cast<int>(i) : -1;
+}
+
+ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq) {
+  ScsiResult r;
+  r.status = 2;
+  r.sense = fixedSense(key, asc, ascq);
+  return r;
+}
+
+void put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+  v[at] = static_cast<uint8_t>(x >> 8);
+  v[at + 1] = static_cast<uint8_t>(x);
+}
+void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (24 - 8 * i));
+}
+void put64(std::vector<uint8_t>& v, size_t at, uint64_t x) {
+  for (int i = 0; i < 8; ++i) v[at + i] = static_cast<uint8_t>(x >> (56 - 8 * i));
+}
+void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s) {
+  for (size_t i = 0; i < width; ++i) v[at + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
+}
+
+uint32_t allocOf(const uint8_t* c) {
+  switch (c[0]) {
+    case 0x12:
+      return static_cast<uint32_t>(c[3]) << 8 | c[4];
+    case 0x1A:
+      return c[4];
+    case 0x4D:
+      return static_cast<uint32_t>(c[7]) << 8 | c[8];
+    case 0x9E:
+    case 0xA0:
+      return static_cast<uint32_t>(c[c[0] == 0x9E ? 10 : 6]) << 24 | c[c[0] == 0x9E ? 11 : 7] << 16 |
+             c[c[0] == 0x9E ? 12 : 8] << 8 | c[c[0] == 0x9E ? 13 : 9];
+    case 0xA2:
+      return (c[4] & 0x80) ? (static_cast<uint32_t>(c[6]) << 24 | c[7] << 16 | c[8] << 8 | c[9]) * 512u
+                           : static_cast<uint32_t>(c[6]) << 24 | c[7] << 16 | c[8] << 8 | c[9];
+    default:
+      return 0xFFFFFFFFu;
+  }
+}
+
+namespace {
+
+std::vector<uint8_t> standardInquiry(const std::string& vendor, const std::string& product, const Json& d) {
+  std::vector<uint8_t> out(96, 0);
+  out[2] = 0x06;
+  out[3] = 0x12;
+  out[4] = static_cast<uint8_t>(out.size() - 5);
+  out[7] = 0x02;
+  text(out, 8, 8, vendor);
+  text(out, 16, 16, product);
+  text(out, 32, 4, getS(d, "firmware"));
+  return out;
+}
+
+bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
+  std::vector<uint8_t>& o = *out;
+  o.assign(4, 0);
+  o[1] = page;
+  switch (page) {
+    case 0x00: {
+      const uint8_t pages[] = {0x00, 0x80, 0x83, 0xB1, 0xC0};
+      o.insert(o.end(), pages, pages + sizeof pages);
+      break;
+    }
+    case 0x80: {
+      std::string sn = getS(d, "serial");
+      o.insert(o.end(), sn.begin(), sn.end());
+      break;
+    }
+    case 0x83: {
+      uint64_t wwn = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
+      bool sas = getS(d, "interface") == "SAS";
+      auto desig = [&](uint8_t assoc, uint64_t id) {
+        uint8_t h[4] = {static_cast<uint8_t>((sas ? 0x60 : 0x00) | 0x01),
+                        static_cast<uint8_t>((sas ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
+        o.insert(o.end(), h, h + 4);
+        for (int i = 0; i < 8; ++i) o.push_back(static_cast<uint8_t>(id >> (56 - 8 * i)));
+      };
+      if (!getB(d, "emptyDeviceId", false)) {
+        desig(0, wwn);
+        if (sas) desig(1, wwn + 1);
+      }
+      break;
+    }
+    case 0xB1: {
+      std::vector<uint8_t> body(60, 0);
+      uint32_t rpm = getS(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
+      put16(body, 0, rpm);
+      body[3] = 0x02;
+      o.insert(o.end(), body.begin(), body.end());
+      break;
+    }
+    case 0xC0: {
+      // Vendor page: the firmware revision as the drive reports it.
+      std::vector<uint8_t> body(16, ' ');
+      text(body, 0, 16, getS(d, "firmware"));
+      o.insert(o.end(), body.begin(), body.end());
+      break;
+    }
+    default:
+      return false;
+  }
+  put16(o, 2, static_cast<uint32_t>(o.size() - 4));
+  return true;
+}
+
+std::vector<uint8_t> reportLuns(const Json& d, bool nvme) {
+  uint32_t n = unitCount(d);
+  std::vector<uint8_t> out(8 + 8 * n, 0);
+  put32(out, 0, 8 * n);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint8_t* e = out.data() + 8 + 8 * i;
+    if (nvme) {
+      e[0] = static_cast<uint8_t>(i);
+      e[1] = static_cast<uint8_t>(i >> 8);
+    } else {
+      e[1] = static_cast<uint8_t>(i);
+    }
+  }
+  return out;
+}
+
+ScsiResult modeSense(const Json& d, const uint8_t* c, bool nvme) {
+  uint8_t page = c[2] & 0x3F;
+  uint8_t pc = c[2] & 0xC0;
+  bool sata = getS(d, "interface") == "SATA";
+  std::vector<uint8_t> body;
+  if (page == 0x08) {
+    body.assign(20, 0);
+    body[0] = 0x08;
+    body[1] = 0x12;
+    bool wce = pc == 0x00 ? getB(d, "writeCache", true) : pc == 0x40 ? !nvme : true;
+    if (wce) body[2] |= 0x04;
+  } else if (page == 0x1A && !nvme) {
+    body.assign(40, 0);
+    body[0] = 0x1A;
+    body[1] = 0x26;
+    if (pc == 0x40 && !sata) body[3] = 0x0E;  // IDLE_A, IDLE_B, IDLE_C changeable
+  } else {
+    return check(0x05, 0x24, 0x00);
+  }
+  std::vector<uint8_t> out(4, 0);
+  out.insert(out.end(), body.begin(), body.end());
+  out[0] = static_cast<uint8_t>(out.size() - 1);
+  return ScsiResult{0, out, {}};
+}
+
+}  // namespace
+
+std::vector<uint8_t> securityDiscovery(const Json& d) {
+  std::string sed = getS(d, "sed", "none");
+  std::vector<uint8_t> out(512, 0);
+  size_t at = 48;
+  auto feature = [&](uint16_t code, uint8_t len) {
+    put16(out, at, code);
+    out[at + 2] = 0x10;
+    out[at + 3] = len;
+    size_t body = at + 4;
+    at += 4 + len;
+    return body;
+  };
+  feature(0x0001, 12);                 // TPer
+  size_t locking = feature(0x0002, 12);  // Locking
+  out[locking] = 0x01;                 // Locking Supported
+  if (sed == "enterprise") feature(0x0100, 16);
+  if (sed == "opal") feature(0x0203, 16);
+  if (sed == "ruby") feature(0x0304, 16);
+  if (sed == "rubyEnterprise") {
+    feature(0x0304, 16);
+    feature(0x0100, 16);
+  }
+  if (sed == "unlocking") out[locking] = 0;
+  put32(out, 0, static_cast<uint32_t>(at - 4));
+  return out;
+}
+
+std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count) {
+  const uint32_t bs = blockSize(d);
+  std::vector<uint8_t> out(static_cast<size_t>(count) * bs, 0);
+  const std::string image = getS(d, "bootImage", "none");
+  const uint64_t entryLba = getU(d, "gptEntryLba", 2);
+  for (uint32_t k = 0; k < count; ++k) {
+    uint64_t b = lba + k;
+    uint8_t* blk = out.data() + static_cast<size_t>(k) * bs;
+    if (b == 0 && image != "none" && bs >= 512) {
+      bool gpt = image == "gpt" || image == "gptNoHeader";
+      uint8_t* e = blk + 446;
+      e[4] = gpt ? 0xEE : 0x83;
+      e[8] = gpt ? 1 : 0x00;
+      e[9] = gpt ? 0 : 0x08;
+      blk[510] = 0x55;
+      blk[511] = 0xAA;
+    } else if (b == 1 && image == "gpt") {
+      std::memcpy(blk, "EFI PART", 8);
+      std::memcpy(blk + 72, &entryLba, 8);
+      uint32_t entries = static_cast<uint32_t>(getU(d, "gptEntries", 128)), size = 128;
+      std::memcpy(blk + 80, &entries, 4);
+      std::memcpy(blk + 84, &size, 4);
+    }
+  }
+  return out;
+}
+
+ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
+                  bool nvme, bool* handled) {
+  *handled = true;
+  const uint8_t* cdb = c.cdb;
+  bool stopped = getS(d, "powerState", "active") == "stopped";
+  ScsiResult r;
+  int unit = unitOf(d, c.lun, nvme);
+  if (unit < 0 && cdb[0] != 0x12 && cdb[0] != 0xA0) return check(0x05, 0x25, 0x00);
+  switch (cdb[0]) {
+    case 0x00:
+      if (stopped) return check(0x02, 0x04, 0x02);
+      return r;
+    case 0x12:
+      if (cdb[1] & 0x01) {
+        if (!vpd(d, cdb[2], &r.data)) return check(0x05, 0x24, 0x00);
+      } else {
+        if (cdb[2] != 0) return check(0x05, 0x24, 0x00);
+        r.data = standardInquiry(vendor, product, d);
+        if (unit < 0) r.data[0] = 0x7F;  // no logical unit at this LUN
+      }
+      break;
+    case 0x25: {
+      if (stopped) return check(0x02, 0x04, 0x02);
+      r.data.assign(8, 0);
+      uint64_t last = blocks(d) ? blocks(d) - 1 : 0;
+      put32(r.data, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
+      put32(r.data, 4, blockSize(d));
+      break;
+    }
+    case 0x9E:
+      if ((cdb[1] & 0x1F) != 0x10 || c.length < 16) return check(0x05, 0x24, 0x00);
+      if (stopped) return check(0x02, 0x04, 0x02);
+      r.data.assign(32, 0);
+      put64(r.data, 0, blocks(d) ? blocks(d) - 1 : 0);
+      put32(r.data, 8, blockSize(d));
+      r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
+      break;
+    case 0xA0:
+      r.data = reportLuns(d, nvme);
+      break;
+    case 0x1A:
+      return [&] {
+        ScsiResult m = modeSense(d, cdb, nvme);
+        if (m.data.size() > c.allocation) m.data.resize(c.allocation);
+        return m;
+      }();
+    case 0x4D:
+      if ((cdb[2] & 0x3F) != 0x0D || c.length < 10) return check(0x05, 0x24, 0x00);
+      r.data = {0x0D, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x03, 0x02, 0x00,
+                static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00, 0x01, 0x03, 0x02, 0x00, 60};
+      break;
+    case 0xA2:
+      if (getS(d, "sed", "none") == "none") return check(0x05, 0x20, 0x00);
+      if (cdb[1] != 0x01 || cdb[2] != 0 || cdb[3] != 0x01) return check(0x05, 0x24, 0x00);
+      r.data = securityDiscovery(d);
+      break;
+    case 0x28:
+    case 0x88: {
+      if (stopped) return check(0x02, 0x04, 0x02);
+      uint64_t lba = 0;
+      uint32_t count = 0;
+      if (cdb[0] == 0x28) {
+        lba = static_cast<uint32_t>(cdb[2]) << 24 | cdb[3] << 16 | cdb[4] << 8 | cdb[5];
+        count = static_cast<uint32_t>(cdb[7]) << 8 | cdb[8];
+      } else {
+        if (c.length < 16) return check(0x05, 0x20, 0x00);
+        for (int i = 2; i < 10; ++i) lba = lba << 8 | cdb[i];
+        count = static_cast<uint32_t>(cdb[10]) << 24 | cdb[11] << 16 | cdb[12] << 8 | cdb[13];
+      }
+      if (lba >= blocks(d) || count > blocks(d) - lba) return check(0x05, 0x21, 0x00);
+      uint64_t bytes = static_cast<uint64_t>(count) * blockSize(d);
+      if (bytes > c.allocation || bytes > (64u << 20)) return check(0x05, 0x24, 0x00);
+      r.data = readBlocks(d, lba, count);
+      return r;
+    }
+    default:
+      *handled = false;
+      return r;
+  }
+  uint32_t alloc = std::min(c.allocation, allocOf(cdb));
+  if (r.data.size() > alloc) r.data.resize(alloc);
+  return r;
+}
+
+}  // namespace drive
+}  // namespace qvsim

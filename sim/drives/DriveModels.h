@@ -1,0 +1,59 @@
+// Simulated drives: one model per protocol (SAS, SATA, NVMe), each
+// answering the commands a host sends to that kind of drive, from the
+// drive's entry in the simulator state (vendor, model, serial, firmware,
+// blocks, blockSize, media, temperatureC, and the optional luns,
+// namespaces, sed, bootImage and writeCache).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/core/SimJson.h"
+#include "sim/devices/ScsiTarget.h"
+
+namespace qvsim {
+
+// One SCSI command to a drive at the 8-byte LUN (as REPORT LUNS gives it).
+struct DriveCdb {
+  const uint8_t* cdb = nullptr;
+  uint32_t length = 0;
+  uint32_t allocation = 0;  // bytes the host can take
+  const uint8_t* lun = nullptr;
+};
+
+// Routes a SCSI command to the model of the drive's interface.
+ScsiResult driveScsiCommand(const Json& ctrl, const Json& drive, const DriveCdb& c);
+
+ScsiResult sasDriveCommand(const Json& drive, const DriveCdb& c);
+ScsiResult sataDriveCommand(const Json& drive, const DriveCdb& c);
+ScsiResult nvmeDriveCommand(const Json& drive, const DriveCdb& c);
+
+// NVMe Identify (CNS 1 controller, CNS 0 namespace nsid): 4096 bytes.
+std::vector<uint8_t> nvmeIdentify(const Json& drive, uint8_t cns, uint32_t nsid);
+// ATA IDENTIFY DEVICE data of a SATA drive (512 bytes).
+std::vector<uint8_t> ataIdentify(const Json& drive);
+
+// Shared pieces of the SCSI answers (DriveCommon.cpp).
+namespace drive {
+uint64_t blocks(const Json& d);
+uint32_t blockSize(const Json& d);
+uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1
+// Index of the addressed unit, or -1 when the LUN names no unit.
+int unitOf(const Json& d, const uint8_t* lun, bool nvme);
+ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);
+void put16(std::vector<uint8_t>& v, size_t at, uint32_t x);
+void put32(std::vector<uint8_t>& v, size_t at, uint32_t x);
+void put64(std::vector<uint8_t>& v, size_t at, uint64_t x);
+void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s);
+uint32_t allocOf(const uint8_t* cdb);  // allocation length by operation code
+// Commands every block drive answers alike; *handled false when the
+// operation is not one of them.
+ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
+                  bool nvme, bool* handled);
+// The drive's first blocks: an MBR, a protective MBR with a GPT, or zeros.
+std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count);
+std::vector<uint8_t> securityDiscovery(const Json& d);
+}  // namespace drive
+
+}  // namespace qvsim

@@ -1,0 +1,15 @@
+// Routes a SCSI command to the model of the drive's interface.
+#include "sim/drives/DriveModels.h"
+
+namespace qvsim {
+
+ScsiResult driveScsiCommand(const Json& /*ctrl*/, const Json& d, const DriveCdb& c) {
+  if (c.length < 6 || !c.cdb) return drive::check(0x05, 0x20, 0x00);
+  if (getS(d, "state") == "failed") return drive::check(0x04, 0x44, 0x00);
+  const std::string iface = getS(d, "interface");
+  if (iface == "SATA") return sataDriveCommand(d, c);
+  if (iface == "NVMe") return nvmeDriveCommand(d, c);
+  return sasDriveCommand(d, c);
+}
+
+}  // namespace qvsim

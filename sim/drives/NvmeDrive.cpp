@@ -1,0 +1,41 @@
+// An NVMe drive: its namespaces answer SCSI commands through the
+// controller's SCSI/NVMe translation (vendor "NVMe", one LUN entry per
+// namespace, namespace id - 1 in the entry's first four bytes), and the
+// drive answers NVMe Identify.
+#include <cstring>
+
+#include "sim/drives/DriveModels.h"
+
+namespace qvsim {
+
+std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
+  std::vector<uint8_t> id(4096, 0);
+  if (cns == 1) {
+    uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x1E0F));
+    id[0] = static_cast<uint8_t>(vid);
+    id[1] = static_cast<uint8_t>(vid >> 8);
+    drive::text(id, 4, 20, getS(d, "serial"));
+    drive::text(id, 24, 40, getS(d, "model"));
+    drive::text(id, 64, 8, getS(d, "firmware"));
+    uint32_t nn = drive::unitCount(d);
+    std::memcpy(id.data() + 516, &nn, 4);
+  } else if (cns == 0 && nsid >= 1 && nsid <= drive::unitCount(d)) {
+    uint64_t size = drive::blocks(d);
+    std::memcpy(id.data(), &size, 8);
+    std::memcpy(id.data() + 8, &size, 8);
+    std::memcpy(id.data() + 16, &size, 8);
+    uint32_t bs = drive::blockSize(d), shift = 0;
+    while ((1u << shift) < bs) ++shift;
+    id[128 + 2] = static_cast<uint8_t>(shift);
+  }
+  return id;
+}
+
+ScsiResult nvmeDriveCommand(const Json& d, const DriveCdb& c) {
+  bool handled = false;
+  ScsiResult r = drive::common(d, c, "NVMe", getS(d, "model"), true, &handled);
+  if (!handled) return drive::check(0x05, 0x20, 0x00);
+  return r;
+}
+
+}  // namespace qvsim

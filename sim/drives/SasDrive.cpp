@@ -1,0 +1,14 @@
+// A SAS drive: answers SCSI commands natively under its own vendor and
+// product identification.
+#include "sim/drives/DriveModels.h"
+
+namespace qvsim {
+
+ScsiResult sasDriveCommand(const Json& d, const DriveCdb& c) {
+  bool handled = false;
+  ScsiResult r = drive::common(d, c, getS(d, "vendor"), getS(d, "model"), false, &handled);
+  if (!handled) return drive::check(0x05, 0x20, 0x00);
+  return r;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,240 @@
+// Drive records of the simulated firmware: drive information (static and
+// dynamic records with their populated twins, or the contract of a
+// reduced-information type) and addressable-unit information, in RAID and
+// in HBA personality, from the drive's entry in the state.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "sim/drives/DriveModels.h"
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+
+namespace qvsim {
+
+namespace {
+
+const uint8_t kSkipped = ZR8_API_BUFFER_STATUS_SKIPPED;
+const uint8_t kDone = ZR8_API_BUFFER_STATUS_SUCCESS;
+
+Json* findDrive(Json& ctrl, uint32_t pid) {
+  Json& drives = ctrl["drives"];
+  if (!drives.is_array()) return nullptr;
+  for (auto& d : drives)
+    if (getU(d, "pid", 0xFFFF) == pid) return &d;
+  return nullptr;
+}
+
+bool raidMode(const Json& ctrl) { return getU(ctrl, "personality", 0) == 2; }
+
+uint8_t interfaceOf(const Json& d) {
+  std::string i = getS(d, "interface");
+  return i == "SATA" ? ZR8_PD_INTERFACE_TYPE_SATA : i == "NVMe" ? ZR8_PD_INTERFACE_TYPE_NVME : ZR8_PD_INTERFACE_TYPE_SAS;
+}
+
+uint16_t pdStateOf(const Json& d) {
+  const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+  return st ? st->pdState : 1;
+}
+
+// Reduced-information type: RAID firmware knows its drives fully (0), HBA
+// firmware reports host drives with reduced information (1).
+uint8_t reducedTypeOf(const Json& ctrl) { return raidMode(ctrl) ? 0 : 1; }
+
+// What the firmware itself fills, as marks (the contract of the type).
+void staticMarks(ZR8_PD_STATIC_INFO* m, bool raid) {
+  std::memset(m, 0, sizeof *m);
+  m->ref.zrDevRef.persistentId = 0xFFFF;
+  m->ref.zrDevRef.seqNum = 0xFFFF;
+  m->slotNumber = 0xFFFF;
+  m->interfaceType = 0xFF;
+  m->rawSize = ~0ull;
+  m->deviceRPM = 0xFFFF;
+  if (raid) {
+    m->scsiDevType = 0xFF;
+    m->mediaType = 0xFF;
+  }
+}
+
+void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
+  std::memset(m, 0, sizeof *m);
+  m->ref.zrDevRef.persistentId = 0xFFFF;
+  m->ref.zrDevRef.seqNum = 0xFFFF;
+  m->pdState = 0xFFFF;
+  m->powerState = 0xFF;
+  m->reducedInfoType = 0xFF;
+  if (raid) {
+    m->temperature = static_cast<S16>(0xFFFF);
+    m->auCount = 0xFF;
+  }
+}
+
+void pdInfo(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  const bool raid = raidMode(ctrl);
+  if (c.b(2) != 0) {
+    // Contract bitmaps of a reduced-information type.
+    ZR8_PD_STATIC_INFO s;
+    ZR8_PD_DYNAMIC_INFO d;
+    staticMarks(&s, raid);
+    dynamicMarks(&d, raid);
+    c.putRecord(2, &s, sizeof s);
+    c.putRecord(4, &d, sizeof d);
+    // HBA firmware keeps only the legacy form of its contract.
+    c.putRecord(7, &s, sizeof s, raid ? kDone : kSkipped);
+    c.putRecord(8, &d, sizeof d, raid ? kDone : kSkipped);
+    return;
+  }
+  Json* dp = findDrive(ctrl, c.s(0));
+  if (!dp) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  const Json& dr = *dp;
+  ZR8_PD_STATIC_INFO s;
+  std::memset(&s, 0, sizeof s);
+  s.ref.zrDevRef.persistentId = static_cast<U16>(getU(dr, "pid"));
+  s.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
+  s.slotNumber = static_cast<U16>(getU(dr, "slot"));
+  s.interfaceType = interfaceOf(dr);
+  s.deviceRPM = static_cast<U16>(getS(dr, "media") == "SSD" ? 1 : getU(dr, "rpm", 7200));
+  s.rawSize = drive::blocks(dr);
+  s.reducedInfoType = reducedTypeOf(ctrl);
+  if (raid) {
+    s.scsiDevType = 0;
+    s.mediaType = getS(dr, "media") == "SSD" ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
+  }
+  ZR8_PD_DYNAMIC_INFO d;
+  std::memset(&d, 0, sizeof d);
+  d.ref = s.ref;
+  d.pdState = pdStateOf(dr);
+  d.powerState = getS(dr, "powerState", "active") == "stopped" ? 1 : 0;
+  d.reducedInfoType = reducedTypeOf(ctrl);
+  d.unusableReason.raw = static_cast<U16>(getU(dr, "unusableReason", 0));
+  if (raid) {
+    d.temperature = static_cast<S16>(getU(dr, "temperatureC", 30));
+    d.auCount = static_cast<U8>(drive::unitCount(dr));
+  }
+  ZR8_PD_STATIC_INFO sp;
+  ZR8_PD_DYNAMIC_INFO dyp;
+  staticMarks(&sp, raid);
+  dynamicMarks(&dyp, raid);
+  c.putRecord(2, &s, sizeof s);
+  c.putRecord(4, &d, sizeof d);
+  ZR8_PD_OEM_INFO oem;
+  std::memset(&oem, 0, sizeof oem);
+  oem.ref = s.ref;
+  c.putRecord(5, &oem, sizeof oem);
+  c.putRecord(7, &sp, sizeof sp, raid ? kDone : kSkipped);
+  c.putRecord(8, &dyp, sizeof dyp, raid ? kDone : kSkipped);
+}
+
+void auMarks(ZR8_PD_AU_INFO* m) {
+  std::memset(m, 0, sizeof *m);
+  m->ref.ref.zrDevRef.persistentId = 0xFFFF;
+  m->ref.ref.zrDevRef.seqNum = 0xFFFF;
+  m->ref.ns = 0xFFFFFFFFu;
+  m->ref.lun = ~0ull;
+  m->auIndex = 0xFF;
+  m->interfaceType = 0xFF;
+  m->reducedInfoType = 0xFF;
+  m->auStatus = 0xFFFF;
+  m->rawSize = ~0ull;
+  m->userDataBlockSize = 0xFFFF;
+  m->emulatedBlockSizeRatio = 0xFF;
+  m->properties.raw = 0x7;  // piType
+}
+
+// Units the firmware supports per drive in RAID personality.
+uint32_t fwUnitLimit(const Json& ctrl) { return static_cast<uint32_t>(getU(ctrl, "maxUnitsPerDrive", 8)); }
+
+void auInfo(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  const bool raid = raidMode(ctrl);
+  if (c.b(2) != 0) {
+    ZR8_PD_AU_INFO m;
+    auMarks(&m);
+    m.header.info.setType(1);
+    m.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+    m.header.availableSizeInBytes = sizeof m;
+    c.putArray(3, &m, 1, sizeof m, raid ? kDone : kSkipped);
+    c.putArray(8, &m, 1, sizeof m, raid ? kDone : kSkipped);
+    return;
+  }
+  Json* dp = findDrive(ctrl, c.s(0));
+  if (!dp) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  const Json& dr = *dp;
+  if (getB(dr, "unitsSupervisorOnly", false)) {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_PD, 52, 0);
+    return;
+  }
+  const uint32_t units = drive::unitCount(dr);
+  if (!raid) {
+    ZR8_PD_AU_REF r0;
+    std::memset(&r0, 0, sizeof r0);
+    ZR8_PD_AU_INFO i0;
+    std::memset(&i0, 0, sizeof i0);
+    c.putArray(2, &r0, 0, sizeof r0, kSkipped);
+    c.putArray(3, &i0, 0, sizeof i0, kSkipped);
+    c.putArray(8, &i0, 0, sizeof i0, kSkipped);
+  } else {
+    const uint32_t f = std::min(units, fwUnitLimit(ctrl));
+    const bool nvme = getS(dr, "interface") == "NVMe";
+    std::vector<ZR8_PD_AU_REF> refs(units);
+    std::vector<ZR8_PD_AU_INFO> vals(f), pops(f);
+    for (uint32_t i = 0; i < units; ++i) {
+      ZR8_PD_AU_REF& r = refs[i];
+      std::memset(&r, 0, sizeof r);
+      r.ref.zrDevRef.persistentId = static_cast<U16>(getU(dr, "pid"));
+      r.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
+      uint8_t lun[8] = {0};
+      if (nvme) {
+        lun[0] = static_cast<uint8_t>(i);
+        r.ns = i + 1;
+      } else {
+        lun[1] = static_cast<uint8_t>(i);
+      }
+      std::memcpy(&r.lun, lun, 8);
+    }
+    for (uint32_t i = 0; i < f; ++i) {
+      ZR8_PD_AU_INFO& v = vals[i];
+      std::memset(&v, 0, sizeof v);
+      v.header.info.setType(1);
+      v.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+      v.header.availableSizeInBytes = sizeof v;
+      v.ref = refs[i];
+      v.auIndex = static_cast<U8>(i);
+      v.interfaceType = interfaceOf(dr);
+      v.reducedInfoType = reducedTypeOf(ctrl);
+      v.auStatus = ZR8_PD_AU_STATUS_GOOD;
+      v.rawSize = drive::blocks(dr);
+      v.userDataBlockSize = static_cast<U16>(drive::blockSize(dr));
+      v.emulatedBlockSizeRatio = 1;
+      v.properties.raw = static_cast<U32>(getU(dr, "protectionType", 0)) & 7;
+      auMarks(&pops[i]);
+      pops[i].header = v.header;
+    }
+    c.putArray(2, refs.data(), static_cast<uint16_t>(units), sizeof(ZR8_PD_AU_REF));
+    c.putArray(3, vals.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));
+    c.putArray(8, pops.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));
+  }
+  // The per-unit inquiry data is left to the host.
+  for (uint32_t k = 5; k <= 7; ++k) {
+    uint8_t none = 0;
+    c.putArray(k, &none, 0, 0, kSkipped);
+  }
+}
+
+}  // namespace
+
+void registerDriveOpcodes(Registry& r) {
+  r.add(0x02010000, pdInfo, "drive information");
+  r.add(0x02020000, auInfo, "addressable-unit information");
+}
+
+}  // namespace qvsim

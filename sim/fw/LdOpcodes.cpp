@@ -1,0 +1,75 @@
+// Virtual-drive records of the simulated firmware: the volume information
+// (block size and size in blocks) and the progress of its foreground
+// initialisation or erase.
+#include <cstring>
+
+#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "sim/core/Operations.h"
+#include "sim/fw/Registry.h"
+
+namespace qvsim {
+
+namespace {
+
+Json* findVd(Json& ctrl, uint32_t tid) {
+  Json& vds = ctrl["virtualDrives"];
+  if (!vds.is_array()) return nullptr;
+  for (auto& v : vds)
+    if (getU(v, "targetId", 0xFFFF) == tid) return &v;
+  return nullptr;
+}
+
+void ldInfo(FwCommand& c) {
+  Json* v = findVd(c.ctrl(), c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  ZR8_LD_INFO li;
+  std::memset(&li, 0, sizeof li);
+  li.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
+  li.ref.zrDevRef.seqNum = static_cast<U16>(getU(*v, "seqNum", 1));
+  li.userDataBlockSize = static_cast<U16>(getU(*v, "blockSize", 512));
+  li.sizeInBlocks = getU(*v, "blocks");
+  c.putRecord(2, &li, sizeof li);
+}
+
+void ldProgress(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  Json* v = findVd(ctrl, c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  const Json target = {{"targetId", getU(*v, "targetId")}};
+  struct Kind {
+    const char* name;
+    uint8_t operation;
+  };
+  // Foreground initialisation (3), erase (5), background initialisation
+  // (4) and consistency check (1).
+  const Kind kinds[] = {{"fgi", 3}, {"erase", 5}, {"bgi", 4}, {"cc", 1}};
+  std::vector<ZR8_LD_PROGRESS> list;
+  for (const Kind& k : kinds) {
+    Json* op = findOperation(ctrl, k.name, target);
+    if (!op) continue;
+    ZR8_LD_PROGRESS p;
+    std::memset(&p, 0, sizeof p);
+    p.header.info.setType(1);
+    p.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+    p.header.availableSizeInBytes = sizeof p;
+    p.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
+    p.operation = k.operation;
+    list.push_back(p);
+  }
+  c.putArray(2, list.empty() ? nullptr : list.data(), static_cast<uint16_t>(list.size()), sizeof(ZR8_LD_PROGRESS));
+}
+
+}  // namespace
+
+void registerLdOpcodes(Registry& r) {
+  r.add(0x03020000, ldInfo, "virtual drive information");
+  r.add(0x03080100, ldProgress, "virtual drive progress");
+}
+
+}  // namespace qvsim
