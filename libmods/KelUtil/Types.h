@@ -1,5 +1,5 @@
-// Fixed-width integer names used throughout the tool (the same definitions
-// as the record headers use, so both may meet in one translation unit).
+// Fixed-width integer names used throughout the tool and by the record
+// headers (which include this file, so it must stay free of dependencies).
 #pragma once
 
 #include <cstdint>

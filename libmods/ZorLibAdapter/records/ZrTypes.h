@@ -2,16 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
-typedef uint8_t U8;
-typedef uint16_t U16;
-typedef uint32_t U32;
-typedef uint64_t U64;
-typedef int8_t S8;
-typedef int16_t S16;
-typedef int32_t S32;
-typedef int64_t S64;
+#include "libmods/KelUtil/Types.h"
 
 // Compile-time layout checks used by every record header.
 #define ZR_CHECK_SIZE(T, n) static_assert(sizeof(T) == (n), "size of " #T)
