@@ -97,11 +97,6 @@ void LWriter::Write_i(const Null&)
     puts("null");
 }
 
-void LWriter::Write_i(const UnknownElement& unknown)
-{
-    unknown.Accept(static_cast<ConstVisitor&>(*this));
-}
-
 // ---------------------------------------------------------------------------
 // Objects
 

@@ -11,21 +11,14 @@
 
 namespace json {
 
-class LWriter : private ConstVisitor, public Writer
+class LWriter : public VisitingWriter
 {
 public:
     LWriter();
     ~LWriter() override;
 
 private:
-    void Visit(const Array& array) override { Write_i(array); }
-    void Visit(const Object& object) override { Write_i(object); }
-    void Visit(const Number& number) override { Write_i(number); }
-    void Visit(const RealNumber& number) override { Write_i(number); }
-    void Visit(const String& string) override { Write_i(string); }
-    void Visit(const Boolean& boolean) override { Write_i(boolean); }
-    void Visit(const Null& null) override { Write_i(null); }
-
+    using VisitingWriter::Write_i;
     void Write_i(const Object& object) override;
     void Write_i(const Array& array) override;
     void Write_i(const String& string) override;
@@ -33,7 +26,6 @@ private:
     void Write_i(const RealNumber& number) override;
     void Write_i(const Boolean& boolean) override;
     void Write_i(const Null& null) override;
-    void Write_i(const UnknownElement& unknown) override;
 
     // One table line: each cell padded to its column's width (numbers to the
     // right, other texts to the left), then the column gap.

@@ -390,11 +390,6 @@ void JWriter::Write_i(const Null&)
     puts("null");
 }
 
-void JWriter::Write_i(const UnknownElement& unknown)
-{
-    unknown.Accept(static_cast<ConstVisitor&>(*this));
-}
-
 // ---------------------------------------------------------------------------
 // Writer factory
 

@@ -91,12 +91,15 @@ private:
     static bool document_failed;        // a flush failed while the current document was printed
 };
 
-// The JSON writer: TAB-indented members, strings escaped for JSON.
-class JWriter : private ConstVisitor, public Writer
+// A writer that walks the document: each kind a container holds is visited
+// and printed through its Write_i; an unknown element visits what it holds.
+class VisitingWriter : protected ConstVisitor, public Writer
 {
-public:
-    JWriter() : m_nTabDepth(0) {}
-    ~JWriter() override {}
+protected:
+    ~VisitingWriter() override {}
+
+    using Writer::Write_i;
+    void Write_i(const UnknownElement& unknown) override { unknown.Accept(static_cast<ConstVisitor&>(*this)); }
 
 private:
     void Visit(const Array& array) override { Write_i(array); }
@@ -106,7 +109,17 @@ private:
     void Visit(const String& string) override { Write_i(string); }
     void Visit(const Boolean& boolean) override { Write_i(boolean); }
     void Visit(const Null& null) override { Write_i(null); }
+};
 
+// The JSON writer: TAB-indented members, strings escaped for JSON.
+class JWriter : public VisitingWriter
+{
+public:
+    JWriter() : m_nTabDepth(0) {}
+    ~JWriter() override {}
+
+private:
+    using VisitingWriter::Write_i;
     void Write_i(const Object& object) override;
     void Write_i(const Array& array) override;
     void Write_i(const String& string) override;
@@ -114,7 +127,6 @@ private:
     void Write_i(const RealNumber& number) override;
     void Write_i(const Boolean& boolean) override;
     void Write_i(const Null& null) override;
-    void Write_i(const UnknownElement& unknown) override;
 
     void writeTabs();
 
@@ -122,20 +134,12 @@ private:
 };
 
 // The silent writer: prints nothing at all.
-class UnknowWriter : private ConstVisitor, public Writer
+class UnknowWriter : public VisitingWriter
 {
 public:
     ~UnknowWriter() override {}
 
 private:
-    void Visit(const Array&) override {}
-    void Visit(const Object&) override {}
-    void Visit(const Number&) override {}
-    void Visit(const RealNumber&) override {}
-    void Visit(const String&) override {}
-    void Visit(const Boolean&) override {}
-    void Visit(const Null&) override {}
-
     void Write_i(const Object&) override {}
     void Write_i(const Array&) override {}
     void Write_i(const String&) override {}
