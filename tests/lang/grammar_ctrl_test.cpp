@@ -8,57 +8,6 @@
 
 using namespace grammar_test;
 
-namespace {
-
-struct Row {
-    const char* command;
-    int verb;
-    int cpid;
-    const char* attrs; // "key=value" words in order, as show() prints them
-};
-
-struct ErrorRow {
-    const char* command;
-    const char* error;
-    const char* attrs; // attributes left on the object, or null: not checked
-};
-
-void checkRows(const std::vector<Row>& rows)
-{
-    for (const Row& r : rows) {
-        Parsed p = parse(r.command);
-        EXPECT_TRUE(p.ok) << r.command << ": " << p.error;
-        EXPECT_EQ(p.error, "") << r.command;
-        EXPECT_EQ(p.verb, r.verb) << r.command;
-        EXPECT_EQ(p.cpid, r.cpid) << r.command;
-        EXPECT_EQ(show(p.attrs), r.attrs) << r.command;
-    }
-}
-
-void checkErrors(const std::vector<ErrorRow>& rows)
-{
-    for (const ErrorRow& r : rows) {
-        Parsed p = parse(r.command);
-        EXPECT_FALSE(p.ok) << r.command;
-        EXPECT_EQ(p.error, r.error) << r.command;
-        if (r.attrs) {
-            EXPECT_EQ(show(p.attrs), r.attrs) << r.command;
-        }
-    }
-}
-
-// A syntax error of the parser, whatever tokens it expected.
-void checkSyntaxErrors(const std::vector<const char*>& commands)
-{
-    for (const char* c : commands) {
-        Parsed p = parse(c);
-        EXPECT_FALSE(p.ok) << c;
-        EXPECT_EQ(p.error.rfind("syntax error", 0), 0u) << c << ": " << p.error;
-    }
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Engine and messages
 // ---------------------------------------------------------------------------
