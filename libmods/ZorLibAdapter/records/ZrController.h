@@ -524,8 +524,9 @@ struct ZR8_CTRL_STATIC_INFO {
     U8 cachePolicy;  // 160
     U8 pad[3];  // 161
   } supportedLDPolicy;  // 160
-  struct stripSizeHDD_t {
-    U16 raw;  // 164
+  // Strip sizes supported for one kind of drive.
+  struct stripSize_t {
+    U16 raw;  // 164 (HDD), 166 (SSD), 168 (NVMe)
     U16 supportMixedSizeWithinArray() const { return zrBits<U16>(raw, 0, 1); }
     void setSupportMixedSizeWithinArray(U16 v) { raw = zrSetBits(raw, 0, 1, v); }
     U16 stripSize64K() const { return zrBits<U16>(raw, 1, 1); }
@@ -536,33 +537,10 @@ struct ZR8_CTRL_STATIC_INFO {
     void setStripSize256K(U16 v) { raw = zrSetBits(raw, 3, 1, v); }
     U16 reserved() const { return zrBits<U16>(raw, 4, 12); }
     void setReserved(U16 v) { raw = zrSetBits(raw, 4, 12, v); }
-  } stripSizeHDD;  // 164
-  struct stripSizeSSD_t {
-    U16 raw;  // 166
-    U16 supportMixedSizeWithinArray() const { return zrBits<U16>(raw, 0, 1); }
-    void setSupportMixedSizeWithinArray(U16 v) { raw = zrSetBits(raw, 0, 1, v); }
-    U16 stripSize64K() const { return zrBits<U16>(raw, 1, 1); }
-    void setStripSize64K(U16 v) { raw = zrSetBits(raw, 1, 1, v); }
-    U16 stripSize128K() const { return zrBits<U16>(raw, 2, 1); }
-    void setStripSize128K(U16 v) { raw = zrSetBits(raw, 2, 1, v); }
-    U16 stripSize256K() const { return zrBits<U16>(raw, 3, 1); }
-    void setStripSize256K(U16 v) { raw = zrSetBits(raw, 3, 1, v); }
-    U16 reserved() const { return zrBits<U16>(raw, 4, 12); }
-    void setReserved(U16 v) { raw = zrSetBits(raw, 4, 12, v); }
-  } stripSizeSSD;  // 166
-  struct stripSizeNVMe_t {
-    U16 raw;  // 168
-    U16 supportMixedSizeWithinArray() const { return zrBits<U16>(raw, 0, 1); }
-    void setSupportMixedSizeWithinArray(U16 v) { raw = zrSetBits(raw, 0, 1, v); }
-    U16 stripSize64K() const { return zrBits<U16>(raw, 1, 1); }
-    void setStripSize64K(U16 v) { raw = zrSetBits(raw, 1, 1, v); }
-    U16 stripSize128K() const { return zrBits<U16>(raw, 2, 1); }
-    void setStripSize128K(U16 v) { raw = zrSetBits(raw, 2, 1, v); }
-    U16 stripSize256K() const { return zrBits<U16>(raw, 3, 1); }
-    void setStripSize256K(U16 v) { raw = zrSetBits(raw, 3, 1, v); }
-    U16 reserved() const { return zrBits<U16>(raw, 4, 12); }
-    void setReserved(U16 v) { raw = zrSetBits(raw, 4, 12, v); }
-  } stripSizeNVMe;  // 168
+  };
+  stripSize_t stripSizeHDD;  // 164
+  stripSize_t stripSizeSSD;  // 166
+  stripSize_t stripSizeNVMe;  // 168
   U8 pad[6];  // 170
   struct ldUserDataBlockSize_t {
     U8 raw;  // 176
@@ -1141,30 +1119,19 @@ struct ZR8_CTRL_PROPERTIES {
   U8 spinupDelay;  // 41
   U8 spinupEnclDriveCount;  // 42
   U8 spinupEnclDelay;  // 43
-  struct ldDefaultHDD_t {
-    U8 stripSize;  // 44
-    U8 diskCachePolicy;  // 45
-    U8 cachePolicy;  // 46
-    U8 cacheBypassIOSize;  // 47
-    U8 cacheBypassMode;  // 48
-    U8 pad[11];  // 49
-  } ldDefaultHDD;  // 44
-  struct ldDefaultSSD_t {
-    U8 stripSize;  // 60
-    U8 diskCachePolicy;  // 61
-    U8 cachePolicy;  // 62
-    U8 cacheBypassIOSize;  // 63
-    U8 cacheBypassMode;  // 64
-    U8 pad[11];  // 65
-  } ldDefaultSSD;  // 60
-  struct ldDefaultNVMe_t {
-    U8 stripSize;  // 76
-    U8 diskCachePolicy;  // 77
-    U8 cachePolicy;  // 78
-    U8 cacheBypassIOSize;  // 79
-    U8 cacheBypassMode;  // 80
-    U8 pad[11];  // 81
-  } ldDefaultNVMe;  // 76
+  // Defaults of a new virtual drive on one kind of drive: 16 bytes at 44 for
+  // HDD, 60 for SSD and 76 for NVMe (offsets below are within the block).
+  struct ldDefault_t {
+    U8 stripSize;  // +0
+    U8 diskCachePolicy;  // +1
+    U8 cachePolicy;  // +2
+    U8 cacheBypassIOSize;  // +3
+    U8 cacheBypassMode;  // +4
+    U8 pad[11];  // +5
+  };
+  ldDefault_t ldDefaultHDD;  // 44
+  ldDefault_t ldDefaultSSD;  // 60
+  ldDefault_t ldDefaultNVMe;  // 76
   union pdDegradedMedia_t {
     struct pdDegradedMediaOptions_t {
       U8 raw;  // 92
