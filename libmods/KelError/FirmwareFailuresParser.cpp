@@ -7,6 +7,7 @@
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/KelError/StatusTables.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/SenseData.h"
 
 namespace {
 
@@ -795,22 +796,8 @@ int FirmwareFailuresParser::ScsiStatusParser(__RESP_PARAMS* resp, RespMessageLis
         setSCSIStatusErrorMsg(scsi.scsiStatus, scsi.scsiState, messages);
 
     if (scsi.scsiStatus == 2 && scsi.senseDataLength != 0) {
-        const U8* sd = scsi.senseData;
-        const U8 format = sd[0] & 0x7F;
-        U8 key, asc, ascq;
-        if (format == 0x70 || format == 0x71) {
-            key = sd[2] & 0x0F;
-            asc = sd[12];
-            ascq = sd[13];
-        } else if (format == 0x72 || format == 0x73) {
-            key = sd[1] & 0x0F;
-            asc = sd[2];
-            ascq = sd[3];
-        } else {
-            key = 5;
-            asc = 0x20;
-            ascq = 0;
-        }
+        const SenseCodes sense = decodeSense(scsi.senseData);
+        const U8 key = sense.key, asc = sense.asc, ascq = sense.ascq;
         if (key == 2 && asc == 4 && (ascq == 1 || ascq == 2 || ascq == 0x0B)) {
             std::string last = messages.isEmpty() ? std::string() : messages.pop_front();
             if (!messages.isEmpty())

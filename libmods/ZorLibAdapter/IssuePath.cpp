@@ -14,6 +14,7 @@
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/Memory.h"
+#include "libmods/KelUtil/SenseData.h"
 
 namespace {
 
@@ -112,21 +113,11 @@ bool ZorLIBFacade::isSCSIRetryNeeded(ZL8_RSP_STATUS_T respStat)
               static_cast<unsigned>(scsi.cdb[0]), static_cast<unsigned>(scsi.scsiState),
               static_cast<unsigned>(scsi.scsiStatus), scsi.senseDataLength);
     if (scsi.scsiStatus == 2 && scsi.senseDataLength != 0) {
-        const U8* sd = scsi.senseData;
-        format = sd[0] & 0x7F;
-        if (format == 0x70 || format == 0x71) {
-            key = sd[2] & 0x0F;
-            asc = sd[12];
-            ascq = sd[13];
-        } else if (format == 0x72 || format == 0x73) {
-            key = sd[1] & 0x0F;
-            asc = sd[2];
-            ascq = sd[3];
-        } else {
-            key = 5;
-            asc = 0x20;
-            ascq = 0;
-        }
+        const SenseCodes sense = decodeSense(scsi.senseData);
+        format = sense.format;
+        key = sense.key;
+        asc = sense.asc;
+        ascq = sense.ascq;
     }
     DEBUG_LOG(4, "ZorLIBFacade::isSCSIRetryNeeded SenseFormat:0x%x SenseKey:0x%x ASC:0x%x ASCQ:0x%x", format, key,
               asc, ascq);
