@@ -76,6 +76,12 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
       return mpiIocFacts(state, ctrl, r);
     case MPI3_FUNCTION_CONFIG:
       return mpiConfig(state, ctrl, r);
+    case MPI3_FUNCTION_CI_DOWNLOAD:
+      return mpiComponentDownload(state, ctrl, r);
+    case MPI3_FUNCTION_CI_UPLOAD:
+      return mpiComponentUpload(state, ctrl, r);
+    case MPI3_FUNCTION_PERSISTENT_EVENT_LOG:
+      return mpiPersistentEventLog(state, ctrl, r);
     case MPI3_FUNCTION_SCSI_IO:
       return mpiScsiIo(state, ctrl, r);
     default:

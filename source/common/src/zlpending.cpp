@@ -16,8 +16,6 @@ U32 notYet(ZL8_LIB_CMD_PARAM_T* plcp) {
 // TODO: event registration, topology, OS device names, boot devices, image
 // download and upload, host diagnostic buffers, SCSI/SMP/NVMe/MPI pass-through
 // and the event log commands are built with their own parts of the library.
-U32 registerAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
-U32 unRegisterAENs(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 getTopologyInfo(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferRegister(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 U32 SendDiagBufferQuery(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
@@ -32,9 +30,3 @@ U32 mpiMessagePassthru(ZL8_LIB_CMD_PARAM_T* p) { return notYet(p); }
 
 
 
-// Event layer: the tool never registers for events, so no worker runs.
-void endAenRegistration(void) {}
-void* eventWorkerThread(void* arg) {
-  (void)arg;
-  return nullptr;
-}
