@@ -78,16 +78,25 @@ class ZrArrayView {
   U32 count_;
 };
 
+// Offset of the 32-bit word that holds bit n of a ZR8_BITMAP held in a buffer
+// of len bytes, or 0 (never a word's offset) when n lies beyond
+// numberOfValidBits or the word beyond the buffer.
+inline size_t zrBitmapWordAt(const void* bitmap, size_t len, U32 n) {
+  if (!bitmap || len < 4) return 0;
+  U16 valid;
+  std::memcpy(&valid, bitmap, sizeof(valid));
+  if (n >= valid) return 0;
+  size_t at = 4u + 4u * static_cast<size_t>(n / 32u);
+  if (at + 4u > len) return 0;
+  return at;
+}
+
 // Bit n of a ZR8_BITMAP held in a buffer of len bytes; a bit beyond
 // numberOfValidBits or beyond the buffer reads as 0.
 inline bool zrBitmapTest(const void* bitmap, size_t len, U32 n) {
-  if (!bitmap || len < 4) return false;
+  const size_t at = zrBitmapWordAt(bitmap, len, n);
+  if (at == 0) return false;
   const U8* p = static_cast<const U8*>(bitmap);
-  U16 valid;
-  std::memcpy(&valid, p, sizeof(valid));
-  if (n >= valid) return false;
-  size_t at = 4u + 4u * static_cast<size_t>(n / 32u);
-  if (at + 4u > len) return false;
   U32 w;
   std::memcpy(&w, p + at, sizeof(w));
   return ((w >> (n % 32u)) & 1u) != 0;
@@ -96,13 +105,9 @@ inline bool zrBitmapTest(const void* bitmap, size_t len, U32 n) {
 // Sets or clears bit n; returns false when n lies beyond numberOfValidBits or
 // beyond the buffer.
 inline bool zrBitmapSet(void* bitmap, size_t len, U32 n, bool on) {
-  if (!bitmap || len < 4) return false;
+  const size_t at = zrBitmapWordAt(bitmap, len, n);
+  if (at == 0) return false;
   U8* p = static_cast<U8*>(bitmap);
-  U16 valid;
-  std::memcpy(&valid, p, sizeof(valid));
-  if (n >= valid) return false;
-  size_t at = 4u + 4u * static_cast<size_t>(n / 32u);
-  if (at + 4u > len) return false;
   U32 w;
   std::memcpy(&w, p + at, sizeof(w));
   if (on) {
