@@ -1066,18 +1066,23 @@ struct ZR8_CTRL_FUNC_INFO_ARRAY {
 ZR_CHECK_SIZE(ZR8_CTRL_FUNC_INFO_ARRAY, 104);
 ZR_CHECK_OFFSET(ZR8_CTRL_FUNC_INFO_ARRAY, arrayHeader, 0);
 
+// How a mapped virtual drive or drive unit is exposed through a controller
+// function (one byte, at 4 of each map record).
+struct ZR8_CTRL_FUNC_EXPOSURE {
+  U8 raw;  // 0
+  U8 host() const { return zrBits<U8>(raw, 0, 1); }
+  void setHost(U8 v) { raw = zrSetBits(raw, 0, 1, v); }
+  U8 managementOnly() const { return zrBits<U8>(raw, 1, 1); }
+  void setManagementOnly(U8 v) { raw = zrSetBits(raw, 1, 1, v); }
+  U8 reserved() const { return zrBits<U8>(raw, 2, 6); }
+  void setReserved(U8 v) { raw = zrSetBits(raw, 2, 6, v); }
+};
+ZR_CHECK_SIZE(ZR8_CTRL_FUNC_EXPOSURE, 1);
+
 // ZR8_CTRL_FUNC_LD_MAP (16 bytes)
 struct ZR8_CTRL_FUNC_LD_MAP {
   ZR8_REF ctrlFuncRef;  // 0
-  struct exposure_t {
-    U8 raw;  // 4
-    U8 host() const { return zrBits<U8>(raw, 0, 1); }
-    void setHost(U8 v) { raw = zrSetBits(raw, 0, 1, v); }
-    U8 managementOnly() const { return zrBits<U8>(raw, 1, 1); }
-    void setManagementOnly(U8 v) { raw = zrSetBits(raw, 1, 1, v); }
-    U8 reserved() const { return zrBits<U8>(raw, 2, 6); }
-    void setReserved(U8 v) { raw = zrSetBits(raw, 2, 6, v); }
-  } exposure;  // 4
+  ZR8_CTRL_FUNC_EXPOSURE exposure;  // 4
   U8 pad[3];  // 5
   ZR8_REF ldRef;  // 8
   U8 reserved[4];  // 12
@@ -1101,15 +1106,7 @@ ZR_CHECK_OFFSET(ZR8_CTRL_FUNC_LD_MAP_ARRAY, arrayHeader, 0);
 // ZR8_CTRL_FUNC_PD_AU_MAP (24 bytes)
 struct ZR8_CTRL_FUNC_PD_AU_MAP {
   ZR8_REF ctrlFuncRef;  // 0
-  struct exposure_t {
-    U8 raw;  // 4
-    U8 host() const { return zrBits<U8>(raw, 0, 1); }
-    void setHost(U8 v) { raw = zrSetBits(raw, 0, 1, v); }
-    U8 managementOnly() const { return zrBits<U8>(raw, 1, 1); }
-    void setManagementOnly(U8 v) { raw = zrSetBits(raw, 1, 1, v); }
-    U8 reserved() const { return zrBits<U8>(raw, 2, 6); }
-    void setReserved(U8 v) { raw = zrSetBits(raw, 2, 6, v); }
-  } exposure;  // 4
+  ZR8_CTRL_FUNC_EXPOSURE exposure;  // 4
   U8 pad[3];  // 5
   ZR8_REF pdRef;  // 8
   U32 ns;  // 12
