@@ -461,20 +461,25 @@ ZR_CHECK_SIZE(ZR8_ENERGY_PACK_PROPERTIES, 40);
 ZR_CHECK_OFFSET(ZR8_ENERGY_PACK_PROPERTIES, supercapProp, 0);
 ZR_CHECK_OFFSET(ZR8_ENERGY_PACK_PROPERTIES, batteryProp, 0);
 
+// Date of manufacture of an energy pack, packed in 16 bits (battery and
+// supercap VPD alike).
+struct ZR8_MFG_DATE {
+  U16 raw;  // 0
+  U16 day() const { return zrBits<U16>(raw, 0, 5); }
+  void setDay(U16 v) { raw = zrSetBits(raw, 0, 5, v); }
+  U16 month() const { return zrBits<U16>(raw, 5, 4); }
+  void setMonth(U16 v) { raw = zrSetBits(raw, 5, 4, v); }
+  U16 year() const { return zrBits<U16>(raw, 9, 7); }
+  void setYear(U16 v) { raw = zrSetBits(raw, 9, 7, v); }
+};
+ZR_CHECK_SIZE(ZR8_MFG_DATE, 2);
+
 // ZR8_BATTERY_VPD_INFO (64 bytes)
 struct ZR8_BATTERY_VPD_INFO {
   ZR8_API_HEADER header;  // 0
   U8 energyPackType;  // 8
   U8 energyPackSubType;  // 9
-  struct dateOfMfg_t {
-    U16 raw;  // 10
-    U16 day() const { return zrBits<U16>(raw, 0, 5); }
-    void setDay(U16 v) { raw = zrSetBits(raw, 0, 5, v); }
-    U16 month() const { return zrBits<U16>(raw, 5, 4); }
-    void setMonth(U16 v) { raw = zrSetBits(raw, 5, 4, v); }
-    U16 year() const { return zrBits<U16>(raw, 9, 7); }
-    void setYear(U16 v) { raw = zrSetBits(raw, 9, 7, v); }
-  } dateOfMfg;  // 10
+  ZR8_MFG_DATE dateOfMfg;  // 10
   U16 designCapacity;  // 12
   U16 designVoltage;  // 14
   U16 specificationInfo;  // 16
@@ -517,15 +522,7 @@ struct ZR8_SUPERCAP_VPD_INFO {
   U16 pcbVersionNo;  // 10
   U16 packVersionNo;  // 12
   U16 serialNo;  // 14
-  struct dateOfMfg_t {
-    U16 raw;  // 16
-    U16 day() const { return zrBits<U16>(raw, 0, 5); }
-    void setDay(U16 v) { raw = zrSetBits(raw, 0, 5, v); }
-    U16 month() const { return zrBits<U16>(raw, 5, 4); }
-    void setMonth(U16 v) { raw = zrSetBits(raw, 5, 4, v); }
-    U16 year() const { return zrBits<U16>(raw, 9, 7); }
-    void setYear(U16 v) { raw = zrSetBits(raw, 9, 7, v); }
-  } dateOfMfg;  // 16
+  ZR8_MFG_DATE dateOfMfg;  // 16
   U16 designCapacity;  // 18
   U8 mfgName[11];  // 20
   U8 pad1;  // 31
