@@ -227,17 +227,22 @@ ZR_CHECK_OFFSET(ZR8_EVT_ARG_PD_AU, encl, 16);
 ZR_CHECK_OFFSET(ZR8_EVT_ARG_PD_AU, slotNumber, 48);
 ZR_CHECK_OFFSET(ZR8_EVT_ARG_PD_AU, reserved, 50);
 
+// State of a controller function: enabled, able to do I/O (one 32-bit word,
+// in the function properties and in their event argument alike).
+struct ZR8_CTRL_FUNC_STATUS {
+  U32 raw;  // 0
+  U32 isEnabled() const { return zrBits<U32>(raw, 0, 1); }
+  void setIsEnabled(U32 v) { raw = zrSetBits(raw, 0, 1, v); }
+  U32 isIOCapable() const { return zrBits<U32>(raw, 1, 1); }
+  void setIsIOCapable(U32 v) { raw = zrSetBits(raw, 1, 1, v); }
+  U32 reserved() const { return zrBits<U32>(raw, 2, 30); }
+  void setReserved(U32 v) { raw = zrSetBits(raw, 2, 30, v); }
+};
+ZR_CHECK_SIZE(ZR8_CTRL_FUNC_STATUS, 4);
+
 // ZR8_EVT_CTRL_FUNC_PROPERTIES (8 bytes)
 struct ZR8_EVT_CTRL_FUNC_PROPERTIES {
-  struct status_t {
-    U32 raw;  // 0
-    U32 isEnabled() const { return zrBits<U32>(raw, 0, 1); }
-    void setIsEnabled(U32 v) { raw = zrSetBits(raw, 0, 1, v); }
-    U32 isIOCapable() const { return zrBits<U32>(raw, 1, 1); }
-    void setIsIOCapable(U32 v) { raw = zrSetBits(raw, 1, 1, v); }
-    U32 reserved() const { return zrBits<U32>(raw, 2, 30); }
-    void setReserved(U32 v) { raw = zrSetBits(raw, 2, 30, v); }
-  } status;  // 0
+  ZR8_CTRL_FUNC_STATUS status;  // 0
   U16 firstDevicePersistentId;  // 4
   U8 reserved[2];  // 6
 };
@@ -974,15 +979,7 @@ struct ZR8_CTRL_FUNC_PROPERTIES {
   ZR8_REF ref;  // 8
   U8 ctrlFuncType;  // 12
   U8 pad[3];  // 13
-  struct status_t {
-    U32 raw;  // 16
-    U32 isEnabled() const { return zrBits<U32>(raw, 0, 1); }
-    void setIsEnabled(U32 v) { raw = zrSetBits(raw, 0, 1, v); }
-    U32 isIOCapable() const { return zrBits<U32>(raw, 1, 1); }
-    void setIsIOCapable(U32 v) { raw = zrSetBits(raw, 1, 1, v); }
-    U32 reserved() const { return zrBits<U32>(raw, 2, 30); }
-    void setReserved(U32 v) { raw = zrSetBits(raw, 2, 30, v); }
-  } status;  // 16
+  ZR8_CTRL_FUNC_STATUS status;  // 16
   char name[32];  // 20
   U16 firstDevicePersistentId;  // 52
   U8 reserved[2];  // 54
@@ -1003,15 +1000,7 @@ struct ZR8_CTRL_FUNC_INFO {
   ZR8_API_HEADER header;  // 0
   ZR8_REF ref;  // 8
   U16 pciSegment;  // 12
-  struct bdf_t {
-    U16 raw;  // 14
-    U16 bus() const { return zrBits<U16>(raw, 0, 8); }
-    void setBus(U16 v) { raw = zrSetBits(raw, 0, 8, v); }
-    U16 device() const { return zrBits<U16>(raw, 8, 5); }
-    void setDevice(U16 v) { raw = zrSetBits(raw, 8, 5, v); }
-    U16 function() const { return zrBits<U16>(raw, 13, 3); }
-    void setFunction(U16 v) { raw = zrSetBits(raw, 13, 3, v); }
-  } bdf;  // 14
+  ZR8_PCI_BDF bdf;  // 14
   struct classCode_t {
     U8 baseClassCode;  // 16
     U8 subClassCode;  // 17
