@@ -250,3 +250,15 @@ ZR_CHECK_OFFSET(ZR8_PROGRESS, zrProgress.elapsedSecs, 4);
 
 // Percent done of a progress value (0..100).
 inline U32 zrProgressPercent(U16 progress) { return static_cast<U32>(progress) * 100u / 65535u; }
+
+// PCI bus, device and function of a controller or controller function.
+struct ZR8_PCI_BDF {
+  U16 raw;  // 0
+  U16 bus() const { return zrBits<U16>(raw, 0, 8); }
+  void setBus(U16 v) { raw = zrSetBits(raw, 0, 8, v); }
+  U16 device() const { return zrBits<U16>(raw, 8, 5); }
+  void setDevice(U16 v) { raw = zrSetBits(raw, 8, 5, v); }
+  U16 function() const { return zrBits<U16>(raw, 13, 3); }
+  void setFunction(U16 v) { raw = zrSetBits(raw, 13, 3, v); }
+};
+ZR_CHECK_SIZE(ZR8_PCI_BDF, 2);

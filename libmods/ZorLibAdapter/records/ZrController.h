@@ -114,15 +114,7 @@ struct ZR8_CTRL_STATIC_INFO {
     U16 subVendorId;  // 16
     U16 subDevId;  // 18
     U8 chipRevision[2];  // 20
-    struct bdf_t {
-      U16 raw;  // 22
-      U16 bus() const { return zrBits<U16>(raw, 0, 8); }
-      void setBus(U16 v) { raw = zrSetBits(raw, 0, 8, v); }
-      U16 device() const { return zrBits<U16>(raw, 8, 5); }
-      void setDevice(U16 v) { raw = zrSetBits(raw, 8, 5, v); }
-      U16 function() const { return zrBits<U16>(raw, 13, 3); }
-      void setFunction(U16 v) { raw = zrSetBits(raw, 13, 3, v); }
-    } bdf;  // 22
+    ZR8_PCI_BDF bdf;  // 22
     struct classCode_t {
       U8 baseClassCode;  // 24
       U8 subClassCode;  // 25
