@@ -11,6 +11,7 @@
 #include "sim/driver/Driver.h"
 #include "sim/driver/MpiFunctions.h"
 #include "sim/model/Model.h"
+#include "sim/mpi/Topology.h"
 #include "sim/platform/drvmgmt.h"
 
 namespace qvsim {
@@ -197,6 +198,7 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   if (mpiImageConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
+  if (mpiTopologyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   MPI3_CONFIG_REQUEST req;
   std::memset(&req, 0, sizeof req);
   std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));

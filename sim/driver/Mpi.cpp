@@ -9,6 +9,7 @@
 #include "sim/driver/Driver.h"
 #include "sim/driver/MpiFunctions.h"
 #include "sim/fw/Registry.h"
+#include "sim/mpi/Functions.h"
 #include "sim/platform/drvmgmt.h"
 
 namespace qvsim {
@@ -84,10 +85,13 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
       return mpiPersistentEventLog(state, ctrl, r);
     case MPI3_FUNCTION_SCSI_IO:
       return mpiScsiIo(state, ctrl, r);
-    default:
+    default: {
+      uint32_t st = DRV_STATUS_SUCCESS;
+      if (mpiExtendedFunction(state, ctrl, r, &st)) return st;
       simTrace("driver: MPI function 0x%02X not supported on controller %u", r.function, instance);
       writeStatusReply(r, MPI3_IOCSTATUS_INVALID_FUNCTION, 0);
       return DRV_STATUS_SUCCESS;
+    }
   }
 }
 

@@ -85,6 +85,8 @@ U32 getLogData(U32 ctrlId, void* buffer, U32* pComStatus);
 U32 enableEventPEL(U32 ctrlId, void* ignored, U8 eventClass, U16 localeMask, U32* pComStatus);
 U32 registerDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus);
 U32 refreshDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus);
+U32 uploadDiagBuff(U32 ctrlId, const ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT* pInput, void* pOutput, U32* pComStatus);
+U32 queryDiagBuff(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS* pStatus, U32* pComStatus, U32 numElements);
 U32 initializeOSResources(ZL8_RSP_STATUS_T* pRsp);
 void uninitializeOSResources(void);
 U32 closeHandle(ZL8_CTRL* pCtrl);

@@ -648,6 +648,73 @@ U32 refreshDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus) {
   return rv;
 }
 
+U32 uploadDiagBuff(U32 ctrlId, const ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT* pInput, void* pOutput, U32* pComStatus) {
+  debugLog(ZL8_DBG_DETAIL, "%s: Entry Controller ID=0x%x", __func__, ctrlId);
+  DRV_HDB_UPLOAD* up = static_cast<DRV_HDB_UPLOAD*>(calloc(1, sizeof(DRV_HDB_UPLOAD)));
+  if (up == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  up->buffer_type = pInput->bufferType;
+  up->start_offset = pInput->startOffset;
+  up->length = pInput->length;
+  // The driver writes behind the caller's 8-byte API header.
+  U64 dest = (U64)(uintptr_t)(static_cast<U8*>(pOutput) + 8);
+  memcpy(&up->destination, &dest, 8);
+  U32 r = invoke(ctrlId, DRV_CB_HDB_UPLOAD, up);
+  debugLog(ZL8_DBG_DETAIL, "%s: retVal=0x%x ret_val=0x%x", __func__, r, up->ret_val);
+  if (applyAdapterStateRule(ctrlId, r, up->ret_val, pComStatus) != 0) debugLog(ZL8_DBG_ERROR, "%s: uploadDiagBuff failed", __func__);
+  U32 rv = up->ret_val;
+  if (pComStatus) *pComStatus = rv;
+  free(up);
+  return rv;
+}
+
+U32 queryDiagBuff(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS* pStatus, U32* pComStatus, U32 numElements) {
+  debugLog(ZL8_DBG_DETAIL, "%s: Entry Controller ID=0x%x", __func__, ctrlId);
+  DRV_HDB_QUERY* q = static_cast<DRV_HDB_QUERY*>(calloc(1, sizeof(DRV_HDB_QUERY)));
+  U8* entries = static_cast<U8*>(calloc(1, 2 * sizeof(DRV_HDB_ENTRY)));
+  if (q == nullptr || entries == nullptr) {
+    debugLog(ZL8_DBG_DETAIL, "%s: ptrHdbQuery: Memory Allocation Failed", __func__);
+    free(q);
+    free(entries);
+    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  }
+  q->num_types = 2;
+  q->buf_length = 2 * sizeof(DRV_HDB_ENTRY);
+  q->buf = (U64)(uintptr_t)entries;
+  U32 r = invoke(ctrlId, DRV_CB_HDB_QUERY, q);
+  debugLog(ZL8_DBG_DETAIL, "%s: retVal=0x%x ret_val=0x%x", __func__, r, q->ret_val);
+  U32 rule = applyAdapterStateRule(ctrlId, r, q->ret_val, pComStatus);
+  if (rule != 0) debugLog(ZL8_DBG_ERROR, "%s: queryDiagBuff failed", __func__);
+  ZL8_ARRAY_HEADER_T& ah = pStatus->arrayHeader;
+  ah.info.setType(ZL8_API_HEADER_TYPE_ARRAY);
+  ah.info.setStatus(ZL8_API_BUFFER_STATUS_SUCCESS);
+  ah.availableNumberOfElements = q->num_types;
+  ah.numberOfArrayElements = q->num_types;
+  ah.sizeOfEachElementInBytes = sizeof(ZL8_HOST_DIAG_BUFFERS);
+  if (r == 0 && q->ret_val == 0) {
+    debugLog(ZL8_DBG_DETAIL, "%s: num_types=%d element_trigger_format=%d", __func__, (int)q->num_types,
+             (int)q->element_trigger_format);
+    pStatus->elementTriggerFormat = q->element_trigger_format;
+    U32 count = numElements < 2 ? numElements : 2;
+    if (count > q->num_types) count = q->num_types;
+    for (U32 i = 0; i < count; ++i) {
+      DRV_HDB_ENTRY de;
+      memcpy(&de, entries + i * sizeof de, sizeof de);
+      ZL8_HOST_DIAG_BUFFERS* b = &pStatus->buffers[0] + i;
+      b->bufferType = de.hdb_type;
+      b->bufferStatus = de.hdb_status;
+      b->triggerType = de.trigger_type;
+      b->bufferSize = de.buffer_size;
+      memcpy(&b->triggerSpecificData, de.trigger_data, 16);
+      debugLog(ZL8_DBG_DETAIL, "%s: type=%d status=%d", __func__, (int)b->bufferType, (int)b->bufferStatus);
+    }
+  }
+  U32 rv = q->ret_val;
+  if (pComStatus) *pComStatus = rv;
+  free(q);
+  free(entries);
+  return rv;
+}
+
 U32 initializeOSResources(ZL8_RSP_STATUS_T* pRsp) {
   (void)pRsp;
   return 0;

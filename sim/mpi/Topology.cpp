@@ -1,0 +1,465 @@
+// Topology configuration pages of the simulated controller, built from the
+// controller's "topology" (or the direct-attach default) on every request.
+#include "sim/mpi/Topology.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/platform/drvmgmt.h"
+
+namespace qvsim {
+
+uint16_t expanderDevHandle(uint32_t index) { return static_cast<uint16_t>(0x0600 + index); }
+uint16_t switchDevHandle(uint32_t index) { return static_cast<uint16_t>(0x0700 + index); }
+
+namespace {
+
+constexpr U8 kLinkRate12G = 0xA0;  // negotiated rate in bits 4-7
+constexpr U8 kLinkDisabled = 0x10;
+
+// What sits on one phy or port: a device handle and the phy on its side.
+struct Link {
+  uint16_t handle = 0;
+  uint8_t remotePhy = 0;
+  bool controller = false;  // the phy faces the controller
+};
+
+struct Expander {
+  uint16_t handle;
+  uint16_t parent;  // 0 for the controller
+  uint64_t sas;
+  uint8_t phys;
+  uint8_t port;     // IO unit port of its uplink
+  uint8_t facing;   // its first uplink phy
+  std::vector<Link> link;
+  std::vector<bool> disabled;
+};
+
+struct Switch {
+  uint16_t handle;
+  uint64_t wwid;
+  uint8_t ports;
+  uint8_t port;
+  uint8_t uplinkPort;
+  uint8_t ctrlPhy;
+  std::vector<Link> link;
+};
+
+struct DriveAt {
+  const Json* drive;
+  uint16_t parent = 0;
+  uint8_t phy = 0;  // parent phy or port
+};
+
+struct Model {
+  uint8_t sasPhys = 8;
+  uint8_t pciePhys = 8;
+  std::vector<Link> sasLink;   // per controller phy
+  std::vector<uint8_t> sasPort;
+  std::vector<Link> pcieLink;
+  std::vector<Expander> expanders;
+  std::vector<Switch> switches;
+  std::map<uint16_t, DriveAt> drives;  // by device handle
+};
+
+uint64_t hexOf(const Json& o, const char* key, uint64_t def) {
+  std::string s = getS(o, key);
+  return s.empty() ? def : std::strtoull(s.c_str(), nullptr, 16);
+}
+
+const Json* driveByPid(const Json& ctrl, uint64_t pid) {
+  for (const auto& d : getA(ctrl, "drives"))
+    if (getU(d, "pid") == pid) return &d;
+  return nullptr;
+}
+
+std::vector<uint64_t> numbers(const Json& o, const char* key) {
+  std::vector<uint64_t> v;
+  for (const auto& x : getA(o, key))
+    if (x.is_number_unsigned() || x.is_number_integer()) v.push_back(x.get<uint64_t>());
+  return v;
+}
+
+Model buildModel(const Json& ctrl) {
+  Model m;
+  const Json& t = getO(ctrl, "topology");
+  const bool custom = t.is_object() && !t.empty();
+  const uint64_t ctrlSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  if (!custom) {
+    std::vector<const Json*> sas, nvme;
+    for (const auto& d : getA(ctrl, "drives")) (getS(d, "interface") == "NVMe" ? nvme : sas).push_back(&d);
+    m.sasPhys = static_cast<uint8_t>(std::min<size_t>(std::max<size_t>(8, sas.size()), 64));
+    m.pciePhys = static_cast<uint8_t>(std::min<size_t>(std::max<size_t>(8, nvme.size()), 64));
+  } else {
+    m.sasPhys = static_cast<uint8_t>(std::min<uint64_t>(getU(t, "sasPhys", 8), 255));
+    m.pciePhys = static_cast<uint8_t>(std::min<uint64_t>(getU(t, "pciePhys", m.sasPhys), 255));
+  }
+  m.sasLink.assign(m.sasPhys, Link{});
+  m.sasPort.resize(m.sasPhys);
+  for (uint8_t k = 0; k < m.sasPhys; ++k) m.sasPort[k] = k;
+  m.pcieLink.assign(m.pciePhys, Link{});
+
+  auto attachDrive = [&](const Json* d, const std::string& to, uint64_t index, uint64_t phy) {
+    if (!d) return;
+    uint16_t h = driveDevHandle(static_cast<uint32_t>(getU(*d, "pid")));
+    bool first = m.drives.find(h) == m.drives.end();
+    DriveAt at{d, 0, static_cast<uint8_t>(phy)};
+    if (to == "ctrl") {
+      std::vector<Link>& links = getS(*d, "interface") == "NVMe" ? m.pcieLink : m.sasLink;
+      if (phy < links.size()) links[phy] = Link{h, 0, false};
+    } else if (to == "exp" && index < m.expanders.size() && phy < m.expanders[index].link.size()) {
+      m.expanders[index].link[phy] = Link{h, 0, false};
+      at.parent = m.expanders[index].handle;
+    } else if (to == "sw" && index < m.switches.size() && phy < m.switches[index].link.size()) {
+      m.switches[index].link[phy] = Link{h, 0, false};
+      at.parent = m.switches[index].handle;
+    } else {
+      return;
+    }
+    if (first) m.drives[h] = at;
+  };
+
+  if (!custom) {
+    uint8_t s = 0, p = 0;
+    for (const auto& d : getA(ctrl, "drives")) {
+      bool nv = getS(d, "interface") == "NVMe";
+      attachDrive(&d, "ctrl", 0, nv ? p++ : s++);
+    }
+    return m;
+  }
+  const Json& exps = getA(t, "expanders");
+  for (size_t i = 0; i < exps.size(); ++i) {
+    const Json& e = exps[i];
+    Expander x;
+    x.handle = expanderDevHandle(static_cast<uint32_t>(i));
+    x.phys = static_cast<uint8_t>(std::min<uint64_t>(getU(e, "phys", 24), 255));
+    x.sas = hexOf(e, "sasAddress", ctrlSas + 0x1000 + i * 0x100);
+    x.link.assign(x.phys, Link{});
+    x.disabled.assign(x.phys, false);
+    for (uint64_t dp : numbers(e, "disabledPhys"))
+      if (dp < x.phys) x.disabled[dp] = true;
+    std::vector<uint64_t> up = numbers(e, "uplinkPhys"), parent = numbers(e, "parentPhys");
+    x.facing = up.empty() ? 0 : static_cast<uint8_t>(up[0]);
+    x.parent = 0;
+    x.port = parent.empty() ? 0 : static_cast<uint8_t>(parent[0]);
+    const Json& ul = e.contains("uplink") ? e["uplink"] : Json("ctrl");
+    bool toCtrl = ul.is_string();
+    size_t parentIndex = toCtrl ? 0 : ul.get<size_t>();
+    if (!toCtrl && parentIndex < m.expanders.size()) {
+      x.parent = m.expanders[parentIndex].handle;
+      x.port = m.expanders[parentIndex].port;
+    }
+    for (size_t j = 0; j < up.size() && j < parent.size(); ++j) {
+      uint8_t mine = static_cast<uint8_t>(up[j]), theirs = static_cast<uint8_t>(parent[j]);
+      if (mine >= x.phys) continue;
+      if (toCtrl) {
+        x.link[mine] = Link{0, theirs, true};
+        if (theirs < m.sasPhys) {
+          m.sasLink[theirs] = Link{x.handle, mine, false};
+          m.sasPort[theirs] = x.port;
+        }
+      } else if (parentIndex < m.expanders.size() && theirs < m.expanders[parentIndex].phys) {
+        x.link[mine] = Link{m.expanders[parentIndex].handle, theirs, false};
+        m.expanders[parentIndex].link[theirs] = Link{x.handle, mine, false};
+      }
+    }
+    m.expanders.push_back(x);
+  }
+  const Json& sws = getA(t, "switches");
+  for (size_t i = 0; i < sws.size(); ++i) {
+    const Json& s = sws[i];
+    Switch w;
+    w.handle = switchDevHandle(static_cast<uint32_t>(i));
+    w.ports = static_cast<uint8_t>(std::min<uint64_t>(getU(s, "ports", 8), 255));
+    w.wwid = hexOf(s, "wwid", ctrlSas + 0x8000 + i);
+    w.ctrlPhy = static_cast<uint8_t>(getU(s, "ctrlPhy"));
+    w.uplinkPort = static_cast<uint8_t>(getU(s, "uplinkPort"));
+    w.port = w.ctrlPhy;
+    w.link.assign(w.ports, Link{});
+    if (w.uplinkPort < w.ports) w.link[w.uplinkPort] = Link{0, w.ctrlPhy, true};
+    if (w.ctrlPhy < m.pcieLink.size()) m.pcieLink[w.ctrlPhy] = Link{w.handle, w.uplinkPort, false};
+    m.switches.push_back(w);
+  }
+  for (const auto& a : getA(t, "attach"))
+    attachDrive(driveByPid(ctrl, getU(a, "pid")), getS(a, "to", "ctrl"), getU(a, "index"),
+                getU(a, "phy", getU(a, "port")));
+  return m;
+}
+
+using Page = std::vector<uint8_t>;
+
+template <class T>
+Page asPage(const T& rec, size_t bytes = sizeof(T)) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&rec);
+  return Page(p, p + bytes);
+}
+
+void header(MPI3_CONFIG_PAGE_HEADER& h, U8 type, U8 number, size_t bytes) {
+  h.PageVersion = 1;
+  h.PageNumber = number;
+  h.PageType = type;
+  h.PageLength = static_cast<U16>(bytes / 4);
+}
+
+Page sasIoUnit0(const Model& m) {
+  size_t bytes = 16 + 20 * static_cast<size_t>(m.sasPhys);
+  Page p(std::max<size_t>(bytes, sizeof(MPI3_SAS_IO_UNIT_PAGE0)), 0);
+  MPI3_CONFIG_PAGE_HEADER h{};
+  header(h, MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT, 0, p.size());
+  std::memcpy(p.data(), &h, sizeof h);
+  p[12] = m.sasPhys;
+  for (uint8_t k = 0; k < m.sasPhys; ++k) {
+    MPI3_SAS_IO_UNIT0_PHY_DATA d{};
+    d.IOUnitPort = m.sasPort[k];
+    d.AttachedDevHandle = m.sasLink[k].handle;
+    d.NegotiatedLinkRate = m.sasLink[k].handle ? kLinkRate12G : 0;
+    std::memcpy(p.data() + 16 + 20 * k, &d, sizeof d);
+  }
+  return p;
+}
+
+Page pcieIoUnit0(const Model& m) {
+  size_t bytes = 16 + 16 * static_cast<size_t>(m.pciePhys);
+  Page p(std::max<size_t>(bytes, sizeof(MPI3_PCIE_IO_UNIT_PAGE0)), 0);
+  MPI3_CONFIG_PAGE_HEADER h{};
+  header(h, MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT, 0, p.size());
+  std::memcpy(p.data(), &h, sizeof h);
+  p[12] = m.pciePhys;
+  for (uint8_t k = 0; k < m.pciePhys; ++k) {
+    MPI3_PCIE_IO_UNIT0_PHY_DATA d{};
+    d.Link = k;
+    d.AttachedDevHandle = m.pcieLink[k].handle;
+    d.IOUnitPort = k;
+    std::memcpy(p.data() + 16 + 16 * k, &d, sizeof d);
+  }
+  return p;
+}
+
+MPI3_DEVICE_PAGE0 devicePage(const Json& ctrl, const Model& m, uint16_t h) {
+  MPI3_DEVICE_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_DEVICE, 0, sizeof p);
+  p.DevHandle = h;
+  p.MaxTransferSize = 1u << 20;
+  for (size_t i = 0; i < m.expanders.size(); ++i) {
+    const Expander& x = m.expanders[i];
+    if (x.handle != h) continue;
+    p.ParentDevHandle = x.parent;
+    p.WWID = x.sas;
+    p.IOUnitPort = x.port;
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_SAS_SATA;
+    auto& f = p.DeviceSpecific.SasSataFormat;
+    f.SASAddress = x.sas;
+    f.DeviceInfo = MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_EXPANDER | 0x0008;  // SMP target
+    f.AttachedPhyIdentifier = x.facing;
+    f.NegotiatedLinkRate = kLinkRate12G >> 4;
+    return p;
+  }
+  for (const Switch& w : m.switches) {
+    if (w.handle != h) continue;
+    p.WWID = w.wwid;
+    p.IOUnitPort = w.port;
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_PCIE;
+    auto& f = p.DeviceSpecific.PcieFormat;
+    f.DeviceInfo = MPI3_PCIE_DEVICE_INFO_TYPE_SWITCH;
+    f.PortNum = w.uplinkPort;
+    return p;
+  }
+  auto it = m.drives.find(h);
+  if (it == m.drives.end()) return p;
+  const Json& d = *it->second.drive;
+  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  p.ParentDevHandle = it->second.parent;
+  p.Slot = static_cast<U16>(getU(d, "slot"));
+  uint32_t enclIndex = static_cast<uint32_t>(getU(d, "enclIndex"));
+  for (const auto& e : getA(ctrl, "enclosures"))
+    if (getU(e, "index") == enclIndex) p.EnclosureHandle = static_cast<U16>(0x0400 + getU(e, "deviceId"));
+  uint64_t sas = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
+  p.WWID = sas;
+  p.PersistentID = static_cast<U16>(pid);
+  if (getB(d, "virtual")) p.Flags = MPI3_DEVICE0_FLAGS_HIDDEN_OR_VIRTUAL;
+  std::string iface = getS(d, "interface");
+  if (iface == "NVMe") {
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_PCIE;
+    auto& f = p.DeviceSpecific.PcieFormat;
+    f.DeviceInfo = MPI3_PCIE_DEVICE_INFO_TYPE_NVME;
+    f.PortNum = it->second.phy;
+    f.NegotiatedLinkRate = 0x04;
+    f.NegotiatedPortWidth = 4;
+    f.MaxPCIeLinkRate = 0x04;
+  } else {
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_SAS_SATA;
+    auto& f = p.DeviceSpecific.SasSataFormat;
+    f.SASAddress = sas;
+    f.DeviceInfo = static_cast<U16>(MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_END_DEVICE | (iface == "SATA" ? 0x0080 : 0x0100));
+    f.PhyNum = it->second.phy;
+    f.AttachedPhyIdentifier = 0;
+    f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
+  }
+  return p;
+}
+
+std::vector<uint16_t> allHandles(const Model& m) {
+  std::vector<uint16_t> v;
+  for (const auto& d : m.drives) v.push_back(d.first);
+  for (const Expander& x : m.expanders) v.push_back(x.handle);
+  for (const Switch& w : m.switches) v.push_back(w.handle);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// Resolves a handle-addressed page: form 0 = the next handle after it, the
+// handle form = that one. Returns false when there is none.
+bool pickHandle(const std::vector<uint16_t>& handles, U32 address, uint16_t* out) {
+  U32 form = address & 0xF0000000u;
+  uint16_t h = static_cast<uint16_t>(address & 0xFFFF);
+  for (uint16_t x : handles) {
+    if ((form == MPI3_PAGEADDR_FORM_HANDLE && x == h) ||
+        (form == 0 && (h == MPI3_PAGEADDR_FIRST_HANDLE || x > h))) {
+      *out = x;
+      return true;
+    }
+  }
+  return false;
+}
+
+U16 buildPage(const Json& ctrl, const Model& m, const MPI3_CONFIG_REQUEST& req, Page* page) {
+  const U32 a = req.PageAddress;
+  switch (req.PageType) {
+    case MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT:
+      if (req.PageNumber != 0) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      *page = sasIoUnit0(m);
+      return 0;
+    case MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT:
+      if (req.PageNumber != 0) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      *page = pcieIoUnit0(m);
+      return 0;
+    case MPI3_CONFIG_PAGETYPE_DEVICE: {
+      uint16_t h;
+      if (req.PageNumber != 0 || !pickHandle(allHandles(m), a, &h)) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      *page = asPage(devicePage(ctrl, m, h));
+      return 0;
+    }
+    case MPI3_CONFIG_PAGETYPE_SAS_EXPANDER: {
+      std::vector<uint16_t> hs;
+      for (const Expander& x : m.expanders) hs.push_back(x.handle);
+      uint16_t h = static_cast<uint16_t>(a & 0xFFFF);
+      if (req.PageNumber == 0) {
+        if (!pickHandle(hs, a, &h)) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      } else if (req.PageNumber != 1 || (a & 0xF0000000u) != MPI3_PAGEADDR_FORM_PHY_PORT) {
+        return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      }
+      const Expander* x = nullptr;
+      for (const Expander& e : m.expanders)
+        if (e.handle == h) x = &e;
+      if (!x) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      if (req.PageNumber == 0) {
+        MPI3_SAS_EXPANDER_PAGE0 p{};
+        header(p.Header, MPI3_CONFIG_PAGETYPE_SAS_EXPANDER, 0, sizeof p);
+        p.IOUnitPort = x->port;
+        p.SASAddress = x->sas;
+        p.DevHandle = x->handle;
+        p.ParentDevHandle = x->parent;
+        p.NumPhys = x->phys;
+        *page = asPage(p);
+        return 0;
+      }
+      uint8_t phy = static_cast<uint8_t>((a >> 16) & 0xFF);
+      if (phy >= x->phys) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      MPI3_SAS_EXPANDER_PAGE1 p{};
+      header(p.Header, MPI3_CONFIG_PAGETYPE_SAS_EXPANDER, 1, sizeof p);
+      const Link& l = x->link[phy];
+      p.IOUnitPort = x->port;
+      p.NumPhys = x->phys;
+      p.Phy = phy;
+      p.PhyIdentifier = phy;
+      p.ExpanderDevHandle = x->handle;
+      p.AttachedDevHandle = l.handle;
+      p.AttachedPhyIdentifier = l.remotePhy;
+      bool up = l.handle != 0 || l.controller;
+      p.NegotiatedLinkRate = x->disabled[phy] ? kLinkDisabled : up ? kLinkRate12G : 0;
+      *page = asPage(p);
+      return 0;
+    }
+    case MPI3_CONFIG_PAGETYPE_PCIE_SWITCH: {
+      std::vector<uint16_t> hs;
+      for (const Switch& w : m.switches) hs.push_back(w.handle);
+      uint16_t h = static_cast<uint16_t>(a & 0xFFFF);
+      if (req.PageNumber == 0) {
+        if (!pickHandle(hs, a, &h)) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      } else if (req.PageNumber != 1 || (a & 0xF0000000u) != MPI3_PAGEADDR_FORM_PHY_PORT) {
+        return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      }
+      const Switch* w = nullptr;
+      for (const Switch& s : m.switches)
+        if (s.handle == h) w = &s;
+      if (!w) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      if (req.PageNumber == 0) {
+        MPI3_PCIE_SWITCH_PAGE0 p{};
+        header(p.Header, MPI3_CONFIG_PAGETYPE_PCIE_SWITCH, 0, sizeof p);
+        p.IOUnitPort = w->port;
+        p.DevHandle = w->handle;
+        p.NumPorts = w->ports;
+        *page = asPage(p);
+        return 0;
+      }
+      uint8_t port = static_cast<uint8_t>((a >> 16) & 0xFF);
+      if (port >= w->ports) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+      MPI3_PCIE_SWITCH_PAGE1 p{};
+      header(p.Header, MPI3_CONFIG_PAGETYPE_PCIE_SWITCH, 1, sizeof p);
+      p.IOUnitPort = w->port;
+      p.NumPorts = w->ports;
+      p.PortNum = port;
+      p.SwitchDevHandle = w->handle;
+      p.AttachedDevHandle = w->link[port].handle;
+      p.NegotiatedPortWidth = w->link[port].handle ? 4 : 0;
+      *page = asPage(p);
+      return 0;
+    }
+    default:
+      return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+  }
+}
+
+}  // namespace
+
+bool mpiTopologyConfigPage(Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < 24) return false;
+  MPI3_CONFIG_REQUEST req;
+  std::memset(&req, 0, sizeof req);
+  std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));
+  const U8 t = req.PageType;
+  bool mine = t == MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT || t == MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT ||
+              t == MPI3_CONFIG_PAGETYPE_SAS_EXPANDER || t == MPI3_CONFIG_PAGETYPE_PCIE_SWITCH ||
+              (t == MPI3_CONFIG_PAGETYPE_DEVICE && getO(ctrl, "topology").is_object() &&
+               !getO(ctrl, "topology").empty());
+  if (!mine) return false;
+  if (req.Action != MPI3_CONFIG_ACTION_PAGE_HEADER && req.Action != MPI3_CONFIG_ACTION_READ_CURRENT &&
+      req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT) {
+    writeStatusReply(r, 0x0020, 0);  // invalid action: these pages are read-only
+    return true;
+  }
+  Model m = buildModel(ctrl);
+  Page page;
+  U16 st = buildPage(ctrl, m, req, &page);
+  if (st != 0) {
+    writeStatusReply(r, st, 0);
+    return true;
+  }
+  for (auto& e : r.entries) {
+    if (e.type != DRV_BUF_DATA_IN || !e.data) continue;
+    size_t n = req.Action == MPI3_CONFIG_ACTION_PAGE_HEADER ? sizeof(MPI3_CONFIG_PAGE_HEADER) : page.size();
+    std::memcpy(e.data, page.data(), std::min<size_t>(n, e.length));
+    break;
+  }
+  writeStatusReply(r, 0, 0);
+  return true;
+}
+
+}  // namespace qvsim

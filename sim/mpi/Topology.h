@@ -1,0 +1,30 @@
+// The SAS/PCIe topology behind a simulated controller and the configuration
+// pages that describe it: SAS and PCIe IO unit page 0, SAS expander pages 0
+// and 1, PCIe switch pages 0 and 1, and device page 0 of every drive,
+// expander and switch.
+//
+// A controller may carry "topology" in the model:
+//   {"sasPhys": 8, "pciePhys": 8,
+//    "expanders": [{"phys": 24, "sasAddress": "50...", "uplink": "ctrl" | <expander index>,
+//                   "uplinkPhys": [20, 21], "parentPhys": [0, 1], "disabledPhys": [7]}],
+//    "switches": [{"ports": 8, "wwid": "...", "ctrlPhy": 4, "uplinkPort": 0}],
+//    "attach": [{"pid": 3, "to": "ctrl" | "exp" | "sw", "index": 0, "phy": 5}]}
+// Without it every SAS/SATA drive sits on its own controller phy and every
+// NVMe drive on its own PCIe phy, in drive order.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/core/SimJson.h"
+#include "sim/driver/MpiFunctions.h"
+
+namespace qvsim {
+
+uint16_t expanderDevHandle(uint32_t index);
+uint16_t switchDevHandle(uint32_t index);
+
+// Answers configuration requests for the topology pages; false when the
+// request is for another page (the caller answers it).
+bool mpiTopologyConfigPage(Json& ctrl, MpiRequest& r);
+
+}  // namespace qvsim
