@@ -57,13 +57,15 @@ void retrieveAndPostFWEvents(AEN_REGISTER* reg) {
     debugLog(ZL8_DBG_ERROR, "%s: Exit, Invalid Controller ctrlId=0x%x", fn, reg->ctrlId);
     return;
   }
-  if (reg->unregisterFlag || reg->workerThreadInProg || gQuitAEN || reg->isDirty || reg->haltAEN) {
+  // The flag in progress was set by the starter of this worker, under the
+  // registry lock, so that an unregistration waits for the worker from its
+  // start and never frees the registration under it.
+  if (reg->unregisterFlag || gQuitAEN || reg->isDirty || reg->haltAEN) {
     debugLog(ZL8_DBG_DETAIL,
              "%s: quiting, unregisterFlag=%d workerThreadInProg=%d, gQuitAEN=%d, pAenReg->isDirty=%d, pAenReg->haltAEN=%d",
              fn, reg->unregisterFlag, reg->workerThreadInProg, gQuitAEN, reg->isDirty, reg->haltAEN);
     return;
   }
-  reg->workerThreadInProg = 1;
   U8 cb[64];
   memcpy(cb, reg->cbParams, sizeof cb);
   U32 lastRetrieved = 0;
@@ -170,10 +172,7 @@ void retrieveAndPostFWEvents(AEN_REGISTER* reg) {
     }
     endBatch();
   }
-  (void)total;
-  reg->workerThreadInProg = 0;
-  debugLog(ZL8_DBG_DETAIL, "%s: pAenReg->workerThreadInProg=0x%x", fn, reg->workerThreadInProg);
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit", fn);
+  debugLog(ZL8_DBG_DETAIL, "%s: events posted %u", fn, total);
 }
 
 }  // namespace
@@ -183,6 +182,9 @@ void* eventWorkerThread(void* arg) {
   reg->workerThread = pthread_self();
   debugLog(ZL8_DBG_DETAIL, "%s: Created eventWorkerThread ID=%lu ", __func__, (unsigned long)reg->workerThread);
   retrieveAndPostFWEvents(reg);
+  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit", __func__);
+  // The last access: once cleared, an unregistration may free the node.
+  reg->workerThreadInProg = 0;
   return nullptr;
 }
 
@@ -411,8 +413,12 @@ void notifyEventsHost(void) {
     debugLog(ZL8_DBG_DETAIL, "%s: NewestSeqNum=0x%x, currentSequenceNum=0x%x", fn, seq[0], reg->currentSeqNum);
     U32 unread = seq[0] + 1u - reg->currentSeqNum;
     if (unread != 0 && !reg->workerThreadInProg && !reg->unregisterFlag) {
+      reg->workerThreadInProg = 1;
       U32 t = createEventThread(reg);
-      if (t != 0) debugLog(ZL8_DBG_ERROR, "%s: createEventThread failed 0x%x ", fn, t);
+      if (t != 0) {
+        reg->workerThreadInProg = 0;
+        debugLog(ZL8_DBG_ERROR, "%s: createEventThread failed 0x%x ", fn, t);
+      }
     }
   }
   unlockRegistry();
