@@ -74,7 +74,7 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
 void pdInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const bool raid = raidMode(ctrl);
-  if (c.b(2) != 0) {
+  if (c.b(2) != 0 || c.s(0) == 0xFFFF) {  // the contract of a reduced-information type
     // Contract bitmaps of a reduced-information type.
     ZR8_PD_STATIC_INFO s;
     ZR8_PD_DYNAMIC_INFO d;
@@ -153,7 +153,7 @@ uint32_t fwUnitLimit(const Json& ctrl) { return static_cast<uint32_t>(getU(ctrl,
 void auInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const bool raid = raidMode(ctrl);
-  if (c.b(2) != 0) {
+  if (c.b(2) != 0 || c.s(0) == 0xFFFF) {  // the contract of a reduced-information type
     ZR8_PD_AU_INFO m;
     auMarks(&m);
     m.header.info.setType(1);

@@ -1,0 +1,79 @@
+// OS device names with their LUNs against the simulated host storage stack.
+#include "drives_support.h"
+
+using namespace libcore;
+using namespace drives;
+
+namespace {
+
+class DevNames : public SimFixture {
+ protected:
+  U32 ask(U32 ctrl, U16 pid, std::vector<U8>& out) {
+    Packet pk(ZL8_CTRL_CMD_TYPE, ZL8_OS_DEVICE_NAME, 1, ctrl);
+    pk.p()->cmdParam0.cmdParam_2b[0] = pid;
+    pk.setBuf(0, out.data(), static_cast<U32>(out.size()), ZL8_DIR_READ);
+    return pk.run();
+  }
+  static U16 h16(const std::vector<U8>& b, size_t at) {
+    U16 v;
+    memcpy(&v, b.data() + at, 2);
+    return v;
+  }
+};
+
+TEST_F(DevNames, EveryHostDriveWithItsName) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  writeState(s);
+  std::vector<U8> list;
+  ASSERT_EQ(init(list), 0u);
+  std::vector<U8> out(4096, 0);
+  ASSERT_EQ(ask(1, 0xFFFF, out), 0u);
+  const U16 count = h16(out, 4), size = h16(out, 6);
+  ASSERT_EQ(count, 4u);
+  EXPECT_EQ(size % 4, 0u);
+  for (U16 i = 0; i < count; ++i) {
+    const U8* e = out.data() + 8 + size * i;
+    U16 pid, len;
+    U64 lun;
+    memcpy(&pid, e, 2);
+    memcpy(&lun, e + 16, 8);
+    memcpy(&len, e + 24, 2);
+    std::string name(reinterpret_cast<const char*>(e + 26), len);
+    std::string sas = s["controllers"][1]["drives"][i]["sasAddress"];
+    EXPECT_EQ(pid, i);
+    EXPECT_EQ(lun, 0u);
+    EXPECT_EQ(name, "naa." + sas);
+    EXPECT_EQ(e[26 + len], 0);
+  }
+}
+
+TEST_F(DevNames, OneDeviceAndAnUnknownOne) {
+  writeState(qvsim::buildDefaultSystem());
+  std::vector<U8> list;
+  ASSERT_EQ(init(list), 0u);
+  std::vector<U8> out(512, 0);
+  ASSERT_EQ(ask(1, 2, out), 0u);
+  EXPECT_EQ(h16(out, 4), 1u);
+  EXPECT_EQ(h16(out, 8), 2u);
+  EXPECT_EQ(ask(1, 5, out), 0x1000001Au);
+}
+
+TEST_F(DevNames, BufferHoldsOnlyWholeEntries) {
+  writeState(qvsim::buildDefaultSystem());
+  std::vector<U8> list;
+  ASSERT_EQ(init(list), 0u);
+  std::vector<U8> out(8 + 2 * 56, 0);  // names of 20 characters: entries of 56 bytes
+  ASSERT_EQ(ask(1, 0xFFFF, out), 0u);
+  EXPECT_EQ(h16(out, 2), 4u);  // every match is counted
+  EXPECT_EQ(h16(out, 4), 2u);  // two fit
+  EXPECT_EQ(h16(out, 6), 56u);
+}
+
+TEST(DevNamesHelpers, SwapBytesReversesIntoAClearedDestination) {
+  const U8 src[4] = {0x00, 0x00, 0x01, 0x48};
+  U32 v = 0xFFFFFFFFu;
+  SwapBytes(src, &v, 4);
+  EXPECT_EQ(v, 0x148u);
+}
+
+}  // namespace

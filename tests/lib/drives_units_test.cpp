@@ -1,0 +1,136 @@
+// Addressable-unit information composed by the library: RAID personality
+// with units beyond the firmware's count, HBA personality built from
+// probes, the inquiry data per unit, and the supervisor-only fallback.
+#include "drives_support.h"
+
+using namespace libcore;
+using namespace drives;
+
+namespace {
+
+class Units : public SimFixture {
+ protected:
+  void start(qvsim::Json s) {
+    writeState(s);
+    std::vector<U8> list;
+    ASSERT_EQ(init(list), 0u);
+  }
+  // Buffers 2..8 as the adapter gives them; buffer 4 the element sizes.
+  DcmdPacket units(U32 ctrl, U16 pid, U32 e5 = 128, U32 e6 = 528, U32 e7 = 64) {
+    DcmdPacket p(ctrl, 0x02020000, pid, {0, 1024, 1024, 20, 1024, 1024, 1024, 1024});
+    U8* nums = p.bufs[4].data();
+    U16 three = 3, four = 4;
+    nums[0] = 0x02;
+    memcpy(nums + 2, &three, 2);
+    memcpy(nums + 4, &three, 2);
+    memcpy(nums + 6, &four, 2);
+    memcpy(nums + 8, &e5, 4);
+    memcpy(nums + 12, &e6, 4);
+    memcpy(nums + 16, &e7, 4);
+    p.pk.setBuf(4, nums, 20, ZL8_DIR_WRITE);
+    return p;
+  }
+  static const ZR8_PD_AU_INFO* au(DcmdPacket& p, U32 buf, U32 i) {
+    return reinterpret_cast<const ZR8_PD_AU_INFO*>(p.bufs[buf].data() + 8 + 88 * i);
+  }
+  static U16 count(DcmdPacket& p, U32 buf) {
+    U16 v;
+    memcpy(&v, p.bufs[buf].data() + 4, 2);
+    return v;
+  }
+};
+
+TEST_F(Units, RaidUnitsBeyondTheFirmwaresCountAreUnusable) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  s["controllers"][0]["maxUnitsPerDrive"] = 2;
+  setDrive(s, 0, 7, "luns", 3);
+  setDrive(s, 0, 7, "writeCache", false);
+  start(s);
+  DcmdPacket p = units(0, 7);
+  ASSERT_EQ(p.pk.run(), 0u);
+  EXPECT_EQ(p.rsp().ZLExtStat, 0u);
+  ASSERT_EQ(count(p, 3), 3u);
+  for (U32 i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const ZR8_PD_AU_INFO* v = au(p, 3, i);
+    const ZR8_PD_AU_INFO* pop = au(p, 8, i);
+    EXPECT_EQ(v->ref.ref.zrDevRef.persistentId, 7);
+    EXPECT_EQ(v->properties.WCE(), 0u);
+    EXPECT_EQ(pop->properties.WCE(), 1u);
+    EXPECT_EQ(v->rawSize, s["controllers"][0]["drives"][7]["blocks"].get<U64>());
+  }
+  EXPECT_EQ(au(p, 3, 0)->auStatus, ZR8_PD_AU_STATUS_GOOD);
+  EXPECT_EQ(au(p, 3, 2)->auStatus, ZR8_PD_AU_STATUS_UNUSABLE);
+  EXPECT_EQ(au(p, 3, 2)->auUnusableReason, ZR8_PD_AU_UNUSABLE_LIMIT_EXCEEDED);
+  EXPECT_EQ(au(p, 3, 2)->auIndex, 2);
+  const ZR8_PD_AU_REF* r2 = reinterpret_cast<const ZR8_PD_AU_REF*>(p.bufs[2].data() + 8 + 32);
+  EXPECT_EQ(r2->ref.zrDevRef.persistentId, 7);  // the drive asked for
+}
+
+TEST_F(Units, HbaUnitsFromProbesWithInquiryData) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  setDrive(s, 1, 0, "luns", 3);
+  start(s);
+  DcmdPacket p = units(1, 0);
+  ASSERT_EQ(p.pk.run(), 0u);
+  ASSERT_EQ(count(p, 3), 3u);
+  ASSERT_EQ(count(p, 2), 3u);
+  for (U32 i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const ZR8_PD_AU_INFO* v = au(p, 3, i);
+    EXPECT_EQ(v->auStatus, ZR8_PD_AU_STATUS_GOOD);
+    EXPECT_EQ(v->reducedInfoType, 1);
+    EXPECT_EQ(v->auIndex, i);
+    EXPECT_EQ(v->interfaceType, ZR8_PD_INTERFACE_TYPE_SAS);
+    EXPECT_EQ(au(p, 8, i)->auStatus, 0xFFFF);
+  }
+  // Standard INQUIRY per unit, 96 bytes of data cut to the element.
+  const U8* e0 = p.bufs[5].data() + 8;
+  U32 full;
+  memcpy(&full, e0 + 4, 4);
+  EXPECT_EQ(full, 104u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(e0 + 8 + 8), 3), "WDC");
+  EXPECT_EQ(p.pk.bufStatus(5), ZL8_API_BUFFER_STATUS_SUCCESS);
+  // Identify data of a SAS drive reuses the INQUIRY data.
+  EXPECT_EQ(count(p, 6), 2u);  // one whole 528-byte element and a partial one
+}
+
+TEST_F(Units, SataIdentifyElementsCutToTheBuffer) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  setDrive(s, 1, 2, "luns", 3);
+  start(s);
+  DcmdPacket p = units(1, 2);
+  ASSERT_EQ(p.pk.run(), 0u);
+  EXPECT_EQ(count(p, 6), 2u);
+  const U8* second = p.bufs[6].data() + 8 + 528;
+  U32 full;
+  memcpy(&full, second + 4, 4);
+  EXPECT_EQ(full, 520u);
+}
+
+TEST_F(Units, SupervisorOnlyFallsBackToProbesForASupervisor) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  setDrive(s, 0, 6, "unitsSupervisorOnly", true);
+  start(s);
+  DcmdPacket refused = units(0, 6);
+  ASSERT_EQ(refused.pk.run(), 0u);
+  EXPECT_EQ(refused.rsp().status.fwStatus.extStatus.dcmdStat.fwStatus, 11);
+  const U8 kind = gZL8System.m_utilityType;
+  gZL8System.m_utilityType = 2;
+  DcmdPacket p = units(0, 6);
+  U32 r = p.pk.run();
+  gZL8System.m_utilityType = kind;
+  ASSERT_EQ(r, 0u);
+  EXPECT_EQ(p.rsp().status.fwStatus.extStatus.dcmdStat.fwStatus, 0);
+  ASSERT_EQ(count(p, 3), 1u);
+  EXPECT_EQ(au(p, 3, 0)->rawSize, s["controllers"][0]["drives"][6]["blocks"].get<U64>());
+}
+
+TEST_F(Units, ZeroUnitsAndUnknownDrive) {
+  start(qvsim::buildDefaultSystem());
+  DcmdPacket missing = units(0, 99);
+  EXPECT_EQ(missing.pk.run(), 0u);
+  EXPECT_EQ(missing.rsp().status.fwStatus.extStatus.dcmdStat.fwStatus, 8);
+}
+
+}  // namespace

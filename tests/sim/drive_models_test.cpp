@@ -1,0 +1,159 @@
+// Simulated drive models: each protocol answers from the drive's entry in
+// the state, and only the commands of its own protocol.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/drives/DriveModels.h"
+
+using qvsim::DriveCdb;
+using qvsim::Json;
+using qvsim::ScsiResult;
+
+namespace {
+
+Json drive(const std::string& iface) {
+  Json d;
+  d["pid"] = 3;
+  d["interface"] = iface;
+  d["vendor"] = "TOSHIBA";
+  d["model"] = "AL15SEB24EQ";
+  d["serial"] = "TA0000ABCD";
+  d["firmware"] = "0103";
+  d["blocks"] = 1000000;
+  d["blockSize"] = 512;
+  d["media"] = iface == "SAS" ? "HDD" : "SSD";
+  d["rpm"] = 10000;
+  d["temperatureC"] = 34;
+  d["sasAddress"] = "5000C50000000010";
+  return d;
+}
+
+ScsiResult run(const Json& d, std::vector<uint8_t> cdb, uint32_t alloc = 4096, std::vector<uint8_t> lun = {}) {
+  lun.resize(8, 0);
+  cdb.resize(32, 0);
+  return qvsim::driveScsiCommand(Json::object(), d, DriveCdb{cdb.data(), 32, alloc, lun.data()});
+}
+
+std::string text(const std::vector<uint8_t>& v, size_t at, size_t n) { return std::string(v.begin() + at, v.begin() + at + n); }
+
+TEST(DriveModels, InquiryIdentificationByProtocol) {
+  struct Case {
+    const char* iface;
+    const char* vendor;
+    const char* product;
+  } cases[] = {{"SAS", "TOSHIBA ", "AL15SEB24EQ     "},
+               {"SATA", "ATA     ", "TOSHIBA AL15SEB2"},
+               {"NVMe", "NVMe    ", "AL15SEB24EQ     "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iface);
+    ScsiResult r = run(drive(c.iface), {0x12, 0, 0, 0, 96});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(text(r.data, 8, 8), c.vendor);
+    EXPECT_EQ(text(r.data, 16, 16), c.product);
+    EXPECT_EQ(text(r.data, 32, 4), "0103");
+  }
+}
+
+TEST(DriveModels, VpdPagesFromState) {
+  Json d = drive("SAS");
+  ScsiResult p0 = run(d, {0x12, 1, 0x00, 0, 64});
+  ASSERT_EQ(p0.status, 0);
+  EXPECT_EQ(std::vector<uint8_t>(p0.data.begin() + 4, p0.data.end()),
+            (std::vector<uint8_t>{0x00, 0x80, 0x83, 0xB1, 0xC0}));
+  ScsiResult sn = run(d, {0x12, 1, 0x80, 0, 64});
+  EXPECT_EQ(text(sn.data, 4, 10), "TA0000ABCD");
+  ScsiResult b1 = run(d, {0x12, 1, 0xB1, 0, 64});
+  EXPECT_EQ(b1.data[4] << 8 | b1.data[5], 10000);
+  ScsiResult ssd = run(drive("SATA"), {0x12, 1, 0xB1, 0, 64});
+  EXPECT_EQ(ssd.data[4] << 8 | ssd.data[5], 1);
+  ScsiResult c0 = run(d, {0x12, 1, 0xC0, 0, 64});
+  EXPECT_EQ(text(c0.data, 4, 4), "0103");
+  EXPECT_EQ(run(d, {0x12, 1, 0x99, 0, 64}).status, 2);
+}
+
+TEST(DriveModels, CapacityAndUnits) {
+  Json d = drive("SAS");
+  d["blocks"] = 0x1'0000'0002ull;  // beyond 32-bit addresses
+  ScsiResult r16 = run(d, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32});
+  ASSERT_EQ(r16.status, 0);
+  EXPECT_EQ(r16.data[3], 0x01);
+  EXPECT_EQ(r16.data[7], 0x01);
+  ScsiResult r10 = run(d, {0x25});
+  EXPECT_EQ(r10.data[0], 0xFF);  // saturated: the host must use READ CAPACITY(16)
+  d["luns"] = 3;
+  ScsiResult luns = run(d, {0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 64});
+  EXPECT_EQ(luns.data[3], 24);
+  EXPECT_EQ(luns.data[8 + 16 + 1], 2);
+  Json n = drive("NVMe");
+  n["namespaces"] = 2;
+  ScsiResult ns = run(n, {0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 64});
+  EXPECT_EQ(ns.data[3], 16);
+  EXPECT_EQ(ns.data[16], 1);  // namespace 2: id - 1 in the first bytes
+  EXPECT_EQ(run(d, {0x25}, 8, {0, 5}).status, 2);  // no such LUN
+}
+
+TEST(DriveModels, ModePagesAndTemperature) {
+  Json d = drive("SAS");
+  d["writeCache"] = false;
+  ScsiResult cur = run(d, {0x1A, 0x08, 0x08, 0, 255});
+  ASSERT_EQ(cur.status, 0);
+  EXPECT_EQ(cur.data[4 + cur.data[3] + 2] & 0x04, 0);
+  ScsiResult def = run(d, {0x1A, 0x08, 0x88, 0, 255});
+  EXPECT_EQ(def.data[4 + 2] & 0x04, 0x04);
+  ScsiResult pwr = run(d, {0x1A, 0x08, 0x5A, 0, 255});
+  EXPECT_EQ(pwr.data[4 + 3], 0x0E);
+  ScsiResult sataPwr = run(drive("SATA"), {0x1A, 0x08, 0x5A, 0, 255});
+  EXPECT_EQ(sataPwr.data[4 + 3], 0x00);
+  ScsiResult log = run(d, {0x4D, 0, 0x4D, 0, 0, 0, 0, 0, 12});
+  ASSERT_EQ(log.data.size(), 12u);
+  EXPECT_EQ(log.data[9], 34);
+}
+
+TEST(DriveModels, SecurityDiscoveryOnlyOnSelfEncryptingDrives) {
+  Json d = drive("SAS");
+  ScsiResult none = run(d, {0xA2, 0x01, 0x00, 0x01, 0x80, 0, 0, 0, 0, 1});
+  ASSERT_EQ(none.status, 2);
+  EXPECT_EQ(none.sense[2], 0x05);
+  EXPECT_EQ(none.sense[12], 0x20);
+  d["sed"] = "opal";
+  ScsiResult r = run(d, {0xA2, 0x01, 0x00, 0x01, 0x80, 0, 0, 0, 0, 1});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.data.size(), 512u);
+  EXPECT_EQ(r.data[68] & 1, 1);  // Locking Supported
+  EXPECT_EQ(r.data[80] << 8 | r.data[81], 0x0203);  // after TPer and Locking
+}
+
+TEST(DriveModels, AtaIdentifyOnlyThroughSata) {
+  std::vector<uint8_t> cdb = {0x85, 0x08, 0x0E, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xEC};
+  ScsiResult sata = run(drive("SATA"), cdb, 512);
+  ASSERT_EQ(sata.status, 0);
+  ASSERT_EQ(sata.data.size(), 512u);
+  EXPECT_EQ(sata.data[20 + 1], 'T');  // serial words are byte-swapped
+  EXPECT_EQ(sata.data[20], 'A');
+  EXPECT_EQ(run(drive("SAS"), cdb, 512).status, 2);
+  std::vector<uint8_t> id = qvsim::nvmeIdentify(drive("NVMe"), 1, 0);
+  ASSERT_EQ(id.size(), 4096u);
+  EXPECT_EQ(text(id, 4, 10), "TA0000ABCD");
+}
+
+TEST(DriveModels, BootBlocks) {
+  Json d = drive("SAS");
+  ScsiResult blank = run(d, {0x28, 0, 0, 0, 0, 0, 0, 0, 1}, 512);
+  ASSERT_EQ(blank.status, 0);
+  EXPECT_EQ(blank.data[510], 0);
+  d["bootImage"] = "mbr";
+  ScsiResult mbr = run(d, {0x28, 0, 0, 0, 0, 0, 0, 0, 1}, 512);
+  EXPECT_EQ(mbr.data[510], 0x55);
+  EXPECT_EQ(mbr.data[511], 0xAA);
+  EXPECT_EQ(mbr.data[446 + 4], 0x83);
+  d["bootImage"] = "gpt";
+  ScsiResult g = run(d, {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 1024);
+  ASSERT_EQ(g.data.size(), 1024u);
+  EXPECT_EQ(g.data[446 + 4], 0xEE);
+  EXPECT_EQ(text(g.data, 512, 8), "EFI PART");
+  EXPECT_EQ(run(d, {0x28, 0, 0x00, 0x0F, 0x42, 0x40, 0, 0, 1}, 512).status, 2);  // LBA past the end
+}
+
+}  // namespace
