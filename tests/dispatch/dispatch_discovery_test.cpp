@@ -290,6 +290,8 @@ TEST_F(FakeLibraryTest, DiscoveryReadsALongListTwice)
 {
     EXPECT_EXIT(
         {
+            // The controller kinds, as the first dispatched command registers them.
+            initCtrlMgmt();
             gLib.ctrls.resize(40);
             gLib.ctrls[1].maxLDs = 0;
             gLib.ctrls[1].personality = 0;

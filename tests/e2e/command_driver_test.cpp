@@ -2,6 +2,7 @@
 // output settings a parsed command leaves for the writers and the console printer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
+#include "e2e_util.h"
 
 namespace {
 
@@ -83,6 +85,11 @@ TEST(CommandDriver, GlobalOptionTokens)
 
 TEST(CommandDriver, ParsedPageSizeReachesTheWritersAndThePrinter)
 {
+    // A simulated system without controllers, so the run ends at "not found".
+    e2e::TempDir dir;
+    const std::string state = dir.file("sim-state.json");
+    ASSERT_EQ(e2e::run(e2e::qvsimPath(), {"init", "--fixture", "empty"}, e2e::baseEnv(state), dir.path()).exitCode, 0);
+    setenv("QUORVEX2_SIM_STATE", state.c_str(), 1);
     gConstructor();
     testing::internal::CaptureStdout();
     int rc = CmdToolManager::getInstance()->process(" / c0 show page=300 ", nullptr);

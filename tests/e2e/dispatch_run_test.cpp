@@ -20,14 +20,6 @@ const std::string kCompatError = "CLI and Firmware are not compatible. Use the c
 
 class DispatchRun : public e2e::Quorvex2Test {
 protected:
-    // Runs qvsim on this test's simulator state; false when it failed.
-    bool sim(const std::vector<std::string>& args)
-    {
-        RunResult r = e2e::run(e2e::qvsimPath(), args, baseEnv(), dir().path());
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        return r.exitCode == 0;
-    }
-
     RunResult qv(const std::vector<std::string>& args)
     {
         RunResult r = runQv(args);

@@ -218,6 +218,14 @@ protected:
         return run(quorvex2Path(), args, env, dir_.path(), input);
     }
 
+    // Runs qvsim on this test's simulator state; false when it failed.
+    bool sim(const std::vector<std::string>& args) const
+    {
+        RunResult r = run(qvsimPath(), args, baseEnv(), dir_.path());
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        return r.exitCode == 0;
+    }
+
     // The debug log of the runs so far, empty when none was written.
     std::string debugLog() const { return readFile(dir_.file("quorvex2.log")); }
     bool debugLogExists() const { return fileExists(dir_.file("quorvex2.log")); }

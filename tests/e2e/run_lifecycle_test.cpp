@@ -96,13 +96,15 @@ TEST_F(RunLifecycle, SyntaxErrorIsATextRecordAlsoWithJson)
 
 TEST_F(RunLifecycle, DispatchOutcomesAndTheirExitStatus)
 {
+    ASSERT_TRUE(sim({"init", "--fixture", "empty"}));
     struct Case {
         std::vector<std::string> args;
         std::string body;
         int exitCode;
     } cases[] = {
-        // No processor answers a command without a controller: 2306 exits 2.
-        {{"show"}, textRecord("Failure", "Un-supported command.") + "\n", 2},
+        // No processor answers a command without a controller: the text of
+        // 2306 with status -1, which exits 255.
+        {{"show"}, textRecord("Failure", "Un-supported command.") + "\n", 255},
         // A controller that is not there: -1 exits 255.
         {{"/c0", "show"}, textRecord("Failure", "Controller 0 not found", "0"), 255},
         // One record per controller named, in the order named.
@@ -214,6 +216,7 @@ TEST_F(RunLifecycle, SecretValuesNeverReachTheLog)
 
 TEST_F(RunLifecycle, LogfileSendsTheDocumentsToTheFile)
 {
+    ASSERT_TRUE(sim({"init", "--fixture", "empty"}));
     RunResult named = runQv({"/c0", "show", "logfile=out.txt"});
     EXPECT_EQ(named.out, enveloped(""));
     EXPECT_EQ(named.exitCode, 255);
