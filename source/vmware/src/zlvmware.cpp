@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "sim/platform/drvmgmt.h"
+#include "source/common/inc/zlaen.h"
 #include "sim/platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
@@ -32,8 +33,6 @@ namespace {
 const U32 kParmSizes[DRV_MGMT_NUM_CALLBACKS] = DRV_CB_PAYLOAD_SIZES;
 vmk_MgmtCallbackInfo vmkMgmtCallBackInfo[DRV_MGMT_NUM_CALLBACKS];
 vmk_MgmtApiSignature vmkMgmtSignature;
-
-void notifyEventsHost(void) {}
 
 void fillCallbackTable(void) {
   for (U32 i = 0; i < DRV_MGMT_NUM_CALLBACKS; ++i) {
