@@ -243,6 +243,11 @@ U32 sendInternalDCMD(U32 ctrlId, U32 opcode, const U8* mbox, U32 numPayload, voi
 
 // MPI pages and IOC facts (zlmpicommand).
 U32 issueMpiPassthruCmd(MPI_REQUEST_PARAM* param);
+// Sends one configuration-page request (request, page and 16-byte status
+// reply buffers) through the MPI pass-through; requestFlags is the request
+// buffer's direction. Answers the pass-through's status.
+U32 sendConfigRequest(U32 ctrlId, void* request, U32 requestLength, U32 requestFlags, void* page, U32 pageLength,
+                      void* statusReply, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp);
 U32 getConfigurationPage(U32 ctrlId, void* request, U32 requestLength, void* page, U32 pageLength, void* statusReply,
                          U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp);
 U32 getIOCFacts(U32 ctrlId, void* unused, void** ppFacts, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp);

@@ -69,10 +69,8 @@ U32 issueMpiPassthruCmd(MPI_REQUEST_PARAM* param) {
   return r;
 }
 
-namespace {
-
-U32 sendConfig(U32 ctrlId, void* request, U32 requestLength, U32 requestFlags, void* page, U32 pageLength,
-               void* statusReply, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp) {
+U32 sendConfigRequest(U32 ctrlId, void* request, U32 requestLength, U32 requestFlags, void* page, U32 pageLength,
+                      void* statusReply, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp) {
   ZL8_CTRL* pCtrl = nullptr;
   getSystemCtrl(ctrlId, &pCtrl);
   if (pCtrl == nullptr) return ZL8_STATUS_INVALID_CTRL_ID;
@@ -95,6 +93,8 @@ U32 sendConfig(U32 ctrlId, void* request, U32 requestLength, U32 requestFlags, v
   free(param);
   return r;
 }
+
+namespace {
 
 // Reads one page with action 2 (read current) into *ppPage; the status
 // reply is not examined.
@@ -125,7 +125,7 @@ U32 readPageUnchecked(U32 ctrlId, U8 type, U8 number, U32 address, U16 words, vo
 
 U32 getConfigurationPage(U32 ctrlId, void* request, U32 requestLength, void* page, U32 pageLength, void* statusReply,
                          U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp) {
-  return sendConfig(ctrlId, request, requestLength, ZL8_DIR_READ, page, pageLength, statusReply, oemBufferAddress, pRsp);
+  return sendConfigRequest(ctrlId, request, requestLength, ZL8_DIR_READ, page, pageLength, statusReply, oemBufferAddress, pRsp);
 }
 
 U32 getIOCFacts(U32 ctrlId, void* unused, void** ppFacts, U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp) {
@@ -138,7 +138,7 @@ U32 getIOCFacts(U32 ctrlId, void* unused, void** ppFacts, U64 oemBufferAddress, 
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
   req[3] = 0x01;
-  U32 r = sendConfig(ctrlId, req, kIocFactsRequestSize, ZL8_DIR_READ, *ppFacts, ZL8_IOC_FACTS_SIZE, st,
+  U32 r = sendConfigRequest(ctrlId, req, kIocFactsRequestSize, ZL8_DIR_READ, *ppFacts, ZL8_IOC_FACTS_SIZE, st,
                      oemBufferAddress, pRsp);
   free(req);
   free(st);

@@ -73,27 +73,9 @@ void zlConfigPageFailure(ZL8_RSP_STATUS_T* rsp, const MPI3_CONFIG_REQUEST* req, 
 
 U32 setConfigurationPage(U32 ctrlId, void* request, U32 requestLength, void* page, U32 pageLength, void* statusReply,
                          U64 oemBufferAddress, ZL8_RSP_STATUS_T* pRsp) {
-  ZL8_CTRL* pCtrl = nullptr;
-  getSystemCtrl(ctrlId, &pCtrl);
-  if (pCtrl == nullptr) return ZL8_STATUS_INVALID_CTRL_ID;
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(3);
-  if (param == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 3;
-  param->timeout = pCtrl->cmdTimeout.mpi3FunctionTimeout;
-  param->oemBufferAddress = oemBufferAddress;
-  param->pRspStatus = pRsp;
-  ZL8_DATA_BUF_T* d = param->databuf;
-  d[0].address = (U64)(uintptr_t)request;
-  d[0].length = requestLength;
-  d[0].flags = ZL8_DIR_WRITE;  // the page travels to the controller
-  d[1].address = (U64)(uintptr_t)page;
-  d[1].length = pageLength;
-  d[2].address = (U64)(uintptr_t)statusReply;
-  d[2].length = kStatusReplyBytes;
-  U32 r = issueMpiPassthruCmd(param);
-  free(param);
-  return r;
+  // The page travels to the controller with the request.
+  return sendConfigRequest(ctrlId, request, requestLength, ZL8_DIR_WRITE, page, pageLength, statusReply,
+                           oemBufferAddress, pRsp);
 }
 
 U32 mpiCofigPagePassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
