@@ -192,7 +192,7 @@ U32 fillDescriptionBuffer(char* out, const char* printString, U32 printLength, U
       }
     }
     if (pos >= len) {
-      // The string ends inside the specification: copied as it stands.
+      // The string ends inside the conversion: copied as it stands.
       o.put(printString + start, len - start);
       break;
     }
