@@ -246,6 +246,23 @@ ZR_CHECK_OFFSET(ZR8_PROGRESS, zrProgress.info, 0);
 ZR_CHECK_OFFSET(ZR8_PROGRESS, zrProgress.progress, 2);
 ZR_CHECK_OFFSET(ZR8_PROGRESS, zrProgress.elapsedSecs, 4);
 
+// A schedule frequency: the units the controller offers (bit mask: 1 none,
+// 2 hour, 4 day, 8 week), the unit chosen and the count of that unit.
+struct ZR8_SCHEDULE_FREQ {
+  U8 supportedUnits;  // 0
+  U8 unit;            // 1
+  U16 value;          // 2
+};
+ZR_CHECK_SIZE(ZR8_SCHEDULE_FREQ, 4);
+
+// The longest schedule interval the controller allows: its unit and count.
+struct ZR8_SCHEDULE_MAX_FREQ {
+  U8 reserved;  // 0
+  U8 unit;      // 1
+  U16 value;    // 2
+};
+ZR_CHECK_SIZE(ZR8_SCHEDULE_MAX_FREQ, 4);
+
 #pragma pack(pop)
 
 // Percent done of a progress value (0..100).

@@ -1244,21 +1244,9 @@ struct ZR8_PR_PROPERTIES {
   U8 options;  // 13
   U16 maxPD;  // 14
   ZR8_TIME_STAMP nextExec;  // 16
-  struct execFreq_t {
-    U8 supportedUnits;  // 24
-    U8 unit;  // 25
-    U16 value;  // 26
-  } execFreq;  // 24
-  struct clearFreq_t {
-    U8 supportedUnits;  // 28
-    U8 unit;  // 29
-    U16 value;  // 30
-  } clearFreq;  // 28
-  struct maxFreq_t {
-    U8 reserved;  // 32
-    U8 unit;  // 33
-    U16 value;  // 34
-  } maxFreq;  // 32
+  ZR8_SCHEDULE_FREQ execFreq;  // 24
+  ZR8_SCHEDULE_FREQ clearFreq;  // 28
+  ZR8_SCHEDULE_MAX_FREQ maxFreq;  // 32
   U8 reserved[4];  // 36
 };
 ZR_CHECK_SIZE(ZR8_PR_PROPERTIES, 40);
@@ -1307,21 +1295,9 @@ struct ZR8_CC_SCHEDULE_PROPERTIES {
   U8 pad;  // 13
   U16 maxLD;  // 14
   ZR8_TIME_STAMP nextExec;  // 16
-  struct execFreq_t {
-    U8 supportedUnits;  // 24
-    U8 unit;  // 25
-    U16 value;  // 26
-  } execFreq;  // 24
-  struct clearFreq_t {
-    U8 supportedUnits;  // 28
-    U8 unit;  // 29
-    U16 value;  // 30
-  } clearFreq;  // 28
-  struct maxFreq_t {
-    U8 reserved;  // 32
-    U8 unit;  // 33
-    U16 value;  // 34
-  } maxFreq;  // 32
+  ZR8_SCHEDULE_FREQ execFreq;  // 24
+  ZR8_SCHEDULE_FREQ clearFreq;  // 28
+  ZR8_SCHEDULE_MAX_FREQ maxFreq;  // 32
   U8 reserved[4];  // 36
 };
 ZR_CHECK_SIZE(ZR8_CC_SCHEDULE_PROPERTIES, 40);

@@ -416,11 +416,7 @@ struct ZR8_BATTERY_PROPERTIES {
   U8 autoLearnMode;  // 11
   U8 learnDelayInterval;  // 12
   U8 pad[7];  // 13
-  struct execFreq_t {
-    U8 supportedUnits;  // 20
-    U8 unit;  // 21
-    U16 value;  // 22
-  } execFreq;  // 20
+  ZR8_SCHEDULE_FREQ execFreq;  // 20
   ZR8_TIME_STAMP nextExec;  // 24
   ZR8_TIME_STAMP lastExec;  // 32
 };
