@@ -241,14 +241,14 @@ TEST_F(AdapterSimpleOps, EachSendsItsCommand) {
         const size_t expectPackets = c.ref == kNone ? 1 : 2;
         ASSERT_EQ(expectPackets, sent().size());
         const FakeZlPacket& p = sent().back();
-        if (c.ref != kNone) EXPECT_EQ(0x01010000u, pkt(0).opcode());
+        if (c.ref != kNone) { EXPECT_EQ(0x01010000u, pkt(0).opcode()); }
         EXPECT_EQ(c.opcode, p.opcode());
         EXPECT_EQ(2, p.packet()->cmdType);
         EXPECT_EQ(0x202, p.packet()->cmd);
         EXPECT_EQ(c.lengths, lengths(p));
         EXPECT_EQ(c.flags, flags(p));
-        if (c.ref == kW0) EXPECT_EQ(0x00660000u, p.mbox().w[0]);
-        if (c.ref == kW1) EXPECT_EQ(0x00660000u, p.mbox().w[1]);
+        if (c.ref == kW0) { EXPECT_EQ(0x00660000u, p.mbox().w[0]); }
+        if (c.ref == kW1) { EXPECT_EQ(0x00660000u, p.mbox().w[1]); }
     }
 }
 
