@@ -40,6 +40,7 @@ void RunStats::clear() {
   mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
+  unsupportedMpi_.clear();
 }
 
 Json RunStats::toJson() const {
@@ -74,6 +75,9 @@ Json RunStats::toJson() const {
   Json un = Json::object();
   for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
   j["unsupported"] = un;
+  Json unMpi = Json::object();
+  for (const auto& kv : unsupportedMpi_) unMpi[hex8(kv.first)] = kv.second;
+  j["unsupportedMpi"] = unMpi;
   return j;
 }
 

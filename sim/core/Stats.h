@@ -18,6 +18,7 @@ class RunStats {
   // mbox: 32 bytes; kept as hexadecimal text without its trailing zero bytes.
   void countFirmware(uint32_t opcode, const uint8_t* mbox);
   void countUnsupported(uint32_t opcode) { ++unsupported_[opcode]; }
+  void countUnsupportedMpi(uint32_t function) { ++unsupportedMpi_[function]; }
   bool empty() const { return driverCalls_ == 0; }
   void clear();
   // One JSON object describing the counts.
@@ -31,6 +32,7 @@ class RunStats {
   std::map<uint32_t, uint64_t> mpi_;
   std::map<uint32_t, std::map<std::string, uint64_t>> firmware_;
   std::map<uint32_t, uint64_t> unsupported_;
+  std::map<uint32_t, uint64_t> unsupportedMpi_;
 };
 
 // Hexadecimal text "0x%08X" / "0x%02X".

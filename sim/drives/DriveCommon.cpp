@@ -10,13 +10,49 @@
 #include "sim/drives/DriveModels.h"
 
 namespace qvsim {
+
+std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
+  std::vector<uint8_t> s(18, 0);
+  s[0] = 0x70;
+  s[2] = key & 0x0F;
+  s[7] = 10;  // additional sense length
+  s[12] = asc;
+  s[13] = ascq;
+  return s;
+}
+
 namespace drive {
 
 uint64_t blocks(const Json& d) { return getU(d, "blocks"); }
 uint32_t blockSize(const Json& d) { return static_cast<uint32_t>(getU(d, "blockSize", 512)); }
 uint32_t unitCount(const Json& d) {
-  uint64_t n = getS(d, "interface") == "NVMe" ? getU(d, "namespaces", 1) : getU(d, "luns", 1);
+  const bool nvme = getS(d, "interface") == "NVMe";
+  uint64_t n = nvme && d.contains("namespaces") && d["namespaces"].is_array() ? d["namespaces"].size()
+               : nvme ? getU(d, "namespaces", 1)
+                      : getU(d, "luns", 1);
   return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
+}
+
+namespace {
+
+// The namespace object of unit i of an NVMe drive that lists its
+// namespaces, or null.
+const Json* namespaceOf(const Json& d, uint32_t unit) {
+  if (getS(d, "interface") != "NVMe" || !d.contains("namespaces") || !d["namespaces"].is_array()) return nullptr;
+  const Json& list = d["namespaces"];
+  return unit < list.size() && list[unit].is_object() ? &list[unit] : nullptr;
+}
+
+}  // namespace
+
+uint64_t unitBlocks(const Json& d, uint32_t unit) {
+  const Json* ns = namespaceOf(d, unit);
+  return ns ? getU(*ns, "blocks", blocks(d)) : blocks(d);
+}
+
+uint32_t unitBlockSize(const Json& d, uint32_t unit) {
+  const Json* ns = namespaceOf(d, unit);
+  return ns ? static_cast<uint32_t>(getU(*ns, "blockSize", blockSize(d))) : blockSize(d);
 }
 
 int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
@@ -255,19 +291,22 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
     case 0x25: {
       if (stopped) return check(0x02, 0x04, 0x02);
       r.data.assign(8, 0);
-      uint64_t last = blocks(d) ? blocks(d) - 1 : 0;
+      const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
+      uint64_t last = n ? n - 1 : 0;
       put32(r.data, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
-      put32(r.data, 4, blockSize(d));
+      put32(r.data, 4, unitBlockSize(d, static_cast<uint32_t>(unit)));
       break;
     }
-    case 0x9E:
+    case 0x9E: {
       if ((cdb[1] & 0x1F) != 0x10 || c.length < 16) return check(0x05, 0x24, 0x00);
       if (stopped) return check(0x02, 0x04, 0x02);
       r.data.assign(32, 0);
-      put64(r.data, 0, blocks(d) ? blocks(d) - 1 : 0);
-      put32(r.data, 8, blockSize(d));
+      const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
+      put64(r.data, 0, n ? n - 1 : 0);
+      put32(r.data, 8, unitBlockSize(d, static_cast<uint32_t>(unit)));
       r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
       break;
+    }
     case 0xA0:
       r.data = reportLuns(d, nvme);
       break;

@@ -4,13 +4,14 @@
 // primary copy (the replaced image becomes the secondary one). Uploads read a
 // component back from either copy. The PSoC part number (IO unit page 10)
 // that the package checks compare against comes from the model.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "sim/core/Session.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 #include "sim/platform/drvmgmt.h"
 
 namespace qvsim {
@@ -19,11 +20,6 @@ namespace {
 
 const uint16_t kIocInvalidField = 0x0003;
 
-uint32_t rd32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
@@ -128,21 +124,21 @@ Json& flashOf(Json& ctrl) {
   return ctrl["flash"];
 }
 
-void writeFullReply(MpiRequest& r, uint8_t function, uint16_t iocStatus, const uint8_t* extra, uint32_t extraLen) {
-  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + 16) return;
-  std::memset(r.reply, 0, r.replyLength);
-  r.reply[0] = DRV_REPLY_FULL_FRAME;
-  uint8_t* f = r.reply + DRV_REPLY_HEADER_SIZE;
-  f[3] = function;
-  wr16(f + 10, iocStatus);
-  uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE - 16;
-  if (extra) std::memcpy(f + 16, extra, extraLen < room ? extraLen : room);
-}
-
-MpiBuffer* entryOfType(MpiRequest& r, uint8_t type) {
-  for (auto& e : r.entries)
-    if (e.type == type && e.data) return &e;
-  return nullptr;
+// A download reply frame with the status bytes (compatible, activation
+// status, staged count); reply buffers too short for the frame header get
+// nothing.
+void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) {
+  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + sizeof(MPI3_DEFAULT_REPLY)) return;
+  MPI3_CI_DOWNLOAD_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_CI_DOWNLOAD;
+  f.Header.IOCStatus = iocStatus;
+  if (st) {
+    f.Flags = st[0];
+    f.CacheDirty = st[1];
+    f.PendingCount = st[2];
+  }
+  writeFullReply(r, f);
 }
 
 // The status bytes of a download reply: compatible, activation status
@@ -171,18 +167,19 @@ void activate(Json& ctrl, Json& flash) {
 
 uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
-  if (r.msgBytes < 28) {
-    writeFullReply(r, MPI3_FUNCTION_CI_DOWNLOAD, kIocInvalidField, nullptr, 0);
+  if (r.msgBytes < offsetof(MPI3_CI_DOWNLOAD_REQUEST, Reserved1C)) {
+    writeDownloadReply(r, kIocInvalidField, nullptr);
     return DRV_STATUS_SUCCESS;
   }
   Json& flash = flashOf(ctrl);
-  const uint8_t msgFlags = r.msg[7];
-  const uint8_t action = r.msg[11];
+  const auto req = requestOf<MPI3_CI_DOWNLOAD_REQUEST>(r);
+  const uint8_t msgFlags = req.Header.MsgFlags;
+  const uint8_t action = req.Action;
   uint16_t ioc = MPI3_IOCSTATUS_SUCCESS;
   switch (action) {
     case MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD: {
-      uint32_t sig = rd32(r.msg + 12), total = rd32(r.msg + 16), off = rd32(r.msg + 20), seg = rd32(r.msg + 24);
-      MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_OUT);
+      uint32_t sig = req.Signature1, total = req.TotalImageSize, off = req.ImageOffset, seg = req.SegmentSize;
+      MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_OUT);
       std::string name = sigName(sig);
       Json& in = flash["incoming"];
       std::string have = in.contains(name) ? getS(in[name], "data") : std::string();
@@ -228,21 +225,22 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   s.markDirty();
   uint8_t st[3];
   downloadStatus(flash, st);
-  writeFullReply(r, MPI3_FUNCTION_CI_DOWNLOAD, ioc, st, 3);
+  writeDownloadReply(r, ioc, st);
   return DRV_STATUS_SUCCESS;
 }
 
 uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
-  if (r.msgBytes < 28) {
+  if (r.msgBytes < offsetof(MPI3_CI_UPLOAD_REQUEST, Reserved1C)) {
     writeStatusReply(r, kIocInvalidField, 0);
     return DRV_STATUS_SUCCESS;
   }
   Json& flash = flashOf(ctrl);
-  const bool secondary = (r.msg[7] & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
-  uint32_t sig = rd32(r.msg + 12), off = rd32(r.msg + 20), seg = rd32(r.msg + 24);
+  const auto req = requestOf<MPI3_CI_UPLOAD_REQUEST>(r);
+  const bool secondary = (req.Header.MsgFlags & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
+  uint32_t sig = req.Signature1, off = req.ImageOffset, seg = req.SegmentSize;
   const Json& copy = flash[secondary ? "secondary" : "primary"];
   std::string name = sigName(sig);
-  MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   if (!copy.contains(name)) {
     writeStatusReply(r, kIocInvalidField, 0);
     return DRV_STATUS_SUCCESS;
@@ -261,9 +259,10 @@ uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
 }
 
 bool mpiImageConfigPage(Json& ctrl, MpiRequest& r) {
-  if (r.msgBytes < 24) return false;
-  const uint8_t number = r.msg[13], type = r.msg[14];
-  MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);
+  if (r.msgBytes < offsetof(MPI3_CONFIG_REQUEST, Reserved18)) return false;
+  const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
+  const uint8_t number = req.PageNumber, type = req.PageType;
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   if (type == MPI3_CONFIG_PAGETYPE_IO_UNIT && number == 10) {
     MPI3_IO_UNIT_PAGE10 p;
     std::memset(&p, 0, sizeof p);
