@@ -134,10 +134,18 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       break;
     }
     case 0x83: {
+      // NAA designators (binary, 8 bytes) of the drive's world wide name.
+      // SAS: the logical unit and the target port, both with protocol
+      // identifier SAS and PIV set. NVMe: the namespace's designator, with
+      // protocol identifier SAS as the controller's translation reports it,
+      // so that its WWN reads like a SAS drive's. SATA: the logical unit's
+      // designator first, its identifier at page bytes 8-15.
       uint64_t wwn = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
-      bool sas = getS(d, "interface") == "SAS";
+      const std::string iface = getS(d, "interface");
+      const bool sas = iface == "SAS";
+      const bool sasProtocol = sas || iface == "NVMe";
       auto desig = [&](uint8_t assoc, uint64_t id) {
-        uint8_t h[4] = {static_cast<uint8_t>((sas ? 0x60 : 0x00) | 0x01),
+        uint8_t h[4] = {static_cast<uint8_t>((sasProtocol ? 0x60 : 0x00) | 0x01),
                         static_cast<uint8_t>((sas ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
         o.insert(o.end(), h, h + 4);
         for (int i = 0; i < 8; ++i) o.push_back(static_cast<uint8_t>(id >> (56 - 8 * i)));
