@@ -65,26 +65,34 @@ uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
   return reg;
 }
 
+// The header's CRC-32: over the header before its CRC word and everything
+// after it.
+void setImageCrc(std::vector<uint8_t>& c) {
+  const size_t at = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Crc), after = at + sizeof(U32);
+  uint32_t reg = crc32Reg(c.data(), at, 0);
+  wr32(c.data() + at, crc32Reg(c.data() + after, c.size() - after, reg));
+}
+
 // A component image of `size` bytes with its header, strings and CRC.
 std::vector<uint8_t> makeComponent(const char* sig, const uint8_t version[8], uint32_t flags, uint32_t size,
                                    const std::string& versionText) {
   std::vector<uint8_t> c(size < 512 ? 512 : size, 0);
-  wr32(c.data(), 0xEB00003Eu);
-  wr32(c.data() + 8, static_cast<uint32_t>(c.size()));
-  uint32_t s1 = 0;
-  std::memcpy(&s1, sig, 4);
-  wr32(c.data() + 16, s1);
-  wr32(c.data() + 24, static_cast<uint32_t>(c.size()));
-  wr32(c.data() + 28, 384);
-  wr32(c.data() + 32, 448);
-  wr32(c.data() + 36, 480);
-  wr32(c.data() + 60, flags);
-  std::memcpy(c.data() + 84, version, 8);
+  MPI3_COMPONENT_IMAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.Signature0 = 0xEB00003Eu;
+  h.DataSize = static_cast<uint32_t>(c.size());
+  std::memcpy(&h.Signature1, sig, sizeof h.Signature1);
+  h.ImageSize = static_cast<uint32_t>(c.size());
+  h.VersionStringOffset = 384;
+  h.BuildDateStringOffset = 448;
+  h.BuildTimeStringOffset = 480;
+  h.Flags = flags;
+  std::memcpy(&h.ComponentImageVersion, version, sizeof h.ComponentImageVersion);
+  std::memcpy(c.data(), &h, sizeof h);
   std::snprintf(reinterpret_cast<char*>(c.data() + 384), 64, "%s", versionText.c_str());
   std::snprintf(reinterpret_cast<char*>(c.data() + 448), 32, "%s", "Dec 01 2026");
   std::snprintf(reinterpret_cast<char*>(c.data() + 480), 32, "%s", "10:00:00");
-  uint32_t reg = crc32Reg(c.data(), 56, 0);
-  wr32(c.data() + 56, crc32Reg(c.data() + 60, c.size() - 60, reg));
+  setImageCrc(c);
   return c;
 }
 
@@ -103,16 +111,15 @@ Json& flashOf(Json& ctrl) {
   prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
   std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
   const Json& id = getO(ctrl, "identity");
-  wr16(man.data() + 288, static_cast<uint16_t>(getU(id, "vendorId")));
-  wr16(man.data() + 290, static_cast<uint16_t>(getU(id, "deviceId")));
-  wr16(man.data() + 292, static_cast<uint16_t>(getU(id, "subVendorId")));
-  wr16(man.data() + 294, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  wr16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
+  wr16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
+  wr16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wr16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
   man[272] = 0;
   std::memcpy(man.data() + 312, manV, 8);
   wr32(man.data() + 320, 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
-  uint32_t reg = crc32Reg(man.data(), 56, 0);
-  wr32(man.data() + 56, crc32Reg(man.data() + 60, man.size() - 60, reg));
+  setImageCrc(man);
   prim["MANF"] = toHex(man.data(), man.size());
   f["primary"] = prim;
   f["secondary"] = prim;
