@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrEvent.h"
+#include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
 
 namespace qvsim {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
 
 namespace qvsim {

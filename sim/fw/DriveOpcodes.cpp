@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "wire/ZrDrive.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"

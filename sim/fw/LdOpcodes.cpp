@@ -3,7 +3,7 @@
 // initialisation or erase.
 #include <cstring>
 
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 #include "sim/core/Operations.h"
 #include "sim/fw/Registry.h"
 

@@ -1,7 +1,7 @@
 // Controller services against the simulator: PCI information, driver and
 // library versions, the reset gate, command timeouts, the change counter and
 // the cache refresh.
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "libcore_support.h"
 
 using namespace libcore;

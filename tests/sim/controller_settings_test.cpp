@@ -3,7 +3,7 @@
 // fields, the reset gate flags and the timeout table.
 #include "SimHarness.h"
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "source/common/inc/zlcommon.h"
 
 using namespace simtest;

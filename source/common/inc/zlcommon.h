@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
-#include "libmods/ZorLibAdapter/records/ZlLibrary.h"
+#include "wire/ZlCmdPacket.h"
+#include "wire/ZlLibrary.h"
 #include "source/common/inc/zldebug.h"
 #include "source/common/inc/zlos.h"
 #include "source/common/inc/zlstatus.h"
