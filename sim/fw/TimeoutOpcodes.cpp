@@ -8,6 +8,7 @@
 
 #include "sim/fw/Registry.h"
 #include "source/common/inc/zlcommon.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -58,6 +59,6 @@ void commandTimeouts(FwCommand& c) {
 
 }  // namespace
 
-void registerTimeoutOpcodes(Registry& r) { r.add(0x0C010000, commandTimeouts, "command-timeout information"); }
+void registerTimeoutOpcodes(Registry& r) { r.add(ZR8_OPC_CMD_TIMEOUT_INFO, commandTimeouts, "command-timeout information"); }
 
 }  // namespace qvsim

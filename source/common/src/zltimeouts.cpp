@@ -6,12 +6,13 @@
 #include "wire/ZrController.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
-const U32 kOpCtrlInfoGet = 0x01010000;
-const U32 kOpCtrlPropertiesGet = 0x01020100;
-const U32 kOpCmdTimeoutInfo = 0x0C010000;
+const U32 kOpCtrlInfoGet = ZR8_OPC_CTRL_INFO;
+const U32 kOpCtrlPropertiesGet = ZR8_OPC_CTRL_PROPS;
+const U32 kOpCmdTimeoutInfo = ZR8_OPC_CMD_TIMEOUT_INFO;
 const U32 kTimeoutRecordSize = 24;
 
 }  // namespace
