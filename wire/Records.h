@@ -14,3 +14,5 @@
 #include "wire/ZrEvent.h"
 #include "wire/Mpi3.h"
 #include "wire/ZlLibrary.h"
+#include "wire/ZlTransport.h"
+#include "wire/Opcodes.h"

@@ -233,8 +233,8 @@ bool answerTimeouts(uint64_t cb, void* payload, int32_t* rv) {
       return true;
     }
     ZL8_CMD_TIMEOUT vals = p.values, bits = p.bitmap;
-    zlSetHdr(vals.header, 1, 7);
-    zlSetHdr(bits.header, 1, 7);
+    zlSetHdr(&vals.header, 1, 7);
+    zlSetHdr(&bits.header, 1, 7);
     memcpy(v.packetBuf(2), &vals, 24);
     memcpy(v.packetBuf(3), &bits, 24);
     fillTable(v.packetBuf(4));

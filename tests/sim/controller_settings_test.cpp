@@ -4,7 +4,7 @@
 #include "SimHarness.h"
 
 #include "wire/ZrController.h"
-#include "source/common/inc/zlcommon.h"
+#include "wire/ZlTransport.h"
 
 using namespace simtest;
 
