@@ -12,7 +12,8 @@
 
 #include "sim/core/Session.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -20,8 +21,6 @@ namespace {
 
 const uint16_t kIocInvalidField = 0x0003;
 
-void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
 std::string toHex(const uint8_t* d, size_t n) {
   static const char* k = "0123456789abcdef";
@@ -70,7 +69,7 @@ uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
 void setImageCrc(std::vector<uint8_t>& c) {
   const size_t at = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Crc), after = at + sizeof(U32);
   uint32_t reg = crc32Reg(c.data(), at, 0);
-  wr32(c.data() + at, crc32Reg(c.data() + after, c.size() - after, reg));
+  wire::storeLe32(c.data() + at, crc32Reg(c.data() + after, c.size() - after, reg));
 }
 
 // A component image of `size` bytes with its header, strings and CRC.
@@ -111,13 +110,13 @@ Json& flashOf(Json& ctrl) {
   prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
   std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
   const Json& id = getO(ctrl, "identity");
-  wr16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
-  wr16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
-  wr16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
-  wr16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
   man[272] = 0;
   std::memcpy(man.data() + 312, manV, 8);
-  wr32(man.data() + 320, 600);
+  wire::storeLe32(man.data() + 320, 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
   setImageCrc(man);
   prim["MANF"] = toHex(man.data(), man.size());

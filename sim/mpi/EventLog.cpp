@@ -21,7 +21,8 @@
 
 #include "sim/core/Session.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -32,8 +33,6 @@ const uint32_t kEntryData = 96;
 const uint32_t kPage = MPI3_PEL_PRINT_STRINGS_PAGE_BYTES;
 const uint32_t kMaxCode = 0xFFFF;
 
-void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 int nib(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -102,10 +101,10 @@ std::vector<uint8_t> entriesOf(const Event& e) {
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t* p = out.data() + i * kEntry;
     std::memcpy(p, &e.timeMs, 8);
-    wr32(p + 8, e.seq);
-    wr16(p + 12, e.code);
-    wr16(p + 14, e.argType);
-    wr16(p + 16, e.locale);
+    wire::storeLe32(p + 8, e.seq);
+    wire::storeLe16(p + 12, e.code);
+    wire::storeLe16(p + 14, e.argType);
+    wire::storeLe16(p + 16, e.locale);
     p[18] = e.cls;
     p[19] = e.flags;
     p[20] = static_cast<uint8_t>(i);
@@ -253,20 +252,20 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
           break;
         }
         uint8_t* q = data->data + pos;
-        wr16(q, p.code);
-        wr16(q + 2, static_cast<uint16_t>(p.text.size()));
+        wire::storeLe16(q, p.code);
+        wire::storeLe16(q + 2, static_cast<uint16_t>(p.text.size()));
         q[4] = static_cast<uint8_t>(p.maps.size());
         for (size_t i = 0; i < p.maps.size(); ++i) {
           q[8 + 4 * i] = static_cast<uint8_t>(p.maps[i][0]);
           q[9 + 4 * i] = static_cast<uint8_t>(p.maps[i][1]);
-          wr16(q + 10 + 4 * i, p.maps[i][2]);
+          wire::storeLe16(q + 10 + 4 * i, p.maps[i][2]);
         }
         std::memcpy(q + 8 + 4 * p.maps.size(), p.text.data(), p.text.size());
         pos += need;
         ++count;
       }
-      wr32(data->data, count);
-      wr32(data->data + 4, more);
+      wire::storeLe32(data->data, count);
+      wire::storeLe32(data->data + 4, more);
       writePelReply(r, 0, 0, pos);
       break;
     }

@@ -4,7 +4,7 @@
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

@@ -8,7 +8,7 @@
 #include "sim/core/Session.h"
 #include "sim/fw/Registry.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

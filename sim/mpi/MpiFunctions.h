@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 #include "sim/core/SimJson.h"
 
 namespace qvsim {

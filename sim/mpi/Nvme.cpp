@@ -9,7 +9,7 @@
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

@@ -5,7 +5,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/core/Stats.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

@@ -4,18 +4,10 @@
 #include <cstring>
 
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
-
-namespace {
-
-void put16be(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v >> 8);
-  p[1] = static_cast<uint8_t>(v);
-}
-
-}  // namespace
 
 uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   auto req = requestOf<MPI3_SMP_PASSTHROUGH_REQUEST>(r);
@@ -40,7 +32,7 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   if (out->data[1] == 0x00) {  // REPORT GENERAL
     len = 28;
     rsp[3] = 6;
-    put16be(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
+    wire::storeBe16(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
     rsp[9] = static_cast<uint8_t>(getU(*x, "phys", 24));
   } else if (out->data[1] == 0x10 && out->length >= 10) {  // DISCOVER
     len = 60;

@@ -12,7 +12,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

@@ -57,7 +57,7 @@ U32 smpReportGeneral(ZL8_RSP_STATUS_T* rsp) {
   ZL8_SMP_PASSTHRU_T rec;
   memset(&rec, 0, sizeof rec);
   header(&rec, sizeof rec);
-  rec.SASAddress = 0x5000C50000001000ull;
+  rec.SASAddress = 0x5025156000001000ull;
   std::vector<U8> frame = {0x40, 0x00, 0, 0, 0, 0, 0, 0}, resp(64, 0);
   Packet p(ZL8_PASSTHRU_CMD_TYPE, ZL8_SMP_PASSTHRU, 3);
   p.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
@@ -131,7 +131,7 @@ TEST_F(IocRefusal, EachFunctionFailsInItsOwnReplyForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start([&](qvsim::Json& ctrl, qvsim::Json& s) {
-      ctrl["topology"] = {{"expanders", {{{"phys", 36}, {"sasAddress", "5000C50000001000"}}}}};
+      ctrl["topology"] = {{"expanders", {{{"phys", 36}, {"sasAddress", "5025156000001000"}}}}};
       s["faults"] = qvsim::Json::array({refuse(c.function)});
     });
     ZL8_RSP_STATUS_T rsp;
@@ -149,7 +149,7 @@ TEST_F(IocRefusal, EachFunctionFailsInItsOwnReplyForm) {
 
 TEST_F(IocRefusal, WithoutTheRuleTheSameCommandsSucceed) {
   start([](qvsim::Json& ctrl, qvsim::Json&) {
-    ctrl["topology"] = {{"expanders", {{{"phys", 36}, {"sasAddress", "5000C50000001000"}}}}};
+    ctrl["topology"] = {{"expanders", {{{"phys", 36}, {"sasAddress", "5025156000001000"}}}}};
   });
   ZL8_RSP_STATUS_T rsp;
   for (auto run : {scsiInquiry, eventSequenceNumbers, smpReportGeneral, nvmeIdentify, downloadStatus}) {

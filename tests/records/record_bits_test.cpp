@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 namespace {
 
