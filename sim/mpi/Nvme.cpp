@@ -10,6 +10,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -73,8 +74,7 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   const uint8_t cns = cmd[kCnsByte];
-  uint32_t nsid;
-  std::memcpy(&nsid, cmd + kNsidByte, sizeof nsid);
+  const uint32_t nsid = wire::loadLe32(cmd + kNsidByte);
   if (cns != kCnsController && cns != kCnsNamespace) {
     errorCompletion(r, err, kScInvalidField);
     return DRV_STATUS_SUCCESS;
