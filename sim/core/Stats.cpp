@@ -40,6 +40,9 @@ void RunStats::clear() {
   mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
+  stateLoadUs_ = 0;
+  stateSaveUs_ = 0;
+  stateWritten_ = false;
 }
 
 Json RunStats::toJson() const {
@@ -74,6 +77,7 @@ Json RunStats::toJson() const {
   Json un = Json::object();
   for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
   j["unsupported"] = un;
+  j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
   return j;
 }
 
