@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
+#include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -305,6 +306,7 @@ int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayI
     else
         description = inSafeMode ? joinSafeModeText(kSafeModeText, opStat) : opStat;
     status["Description"] = json::String(description);
+    addDiscoveryRows(status);
 
     outer["Command Status"] = status;
     json::Writer::Write(outer);
