@@ -53,9 +53,17 @@ const char* scrub(const char* line, std::string& out)
     }
     out.assign(line);
     bool changed = false;
+    // A secret is masked where it stands as a whole word: a short key does
+    // not cut into the words of later lines.
+    auto wordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     for (const std::string& s : list) {
         size_t pos = 0;
         while ((pos = out.find(s, pos)) != std::string::npos) {
+            const size_t end = pos + s.size();
+            if ((pos > 0 && wordByte(out[pos - 1])) || (end < out.size() && wordByte(out[end]))) {
+                ++pos;
+                continue;
+            }
             out.replace(pos, s.size(), DebugFileLogger::maskText());
             pos += std::strlen(DebugFileLogger::maskText());
             changed = true;
@@ -156,8 +164,8 @@ void DebugFileLogger::clearSecrets() { secrets().clear(); }
 
 int DebugFileLogger::maskSecretOptions(std::string& text)
 {
-    static const char* const names[] = {"securitykey", "oldsecuritykey", "passphrase", "oldpassphrase",
-                                        "key",         "unlockkey",      "keyid",      "psid"};
+    static const char* const names[] = {"securitykey", "oldsecuritykey", "passphrase", "oldpassphrase", "key",
+                                        "unlockkey",   "keyid",          "psid",       "escrowkey"};
     int masked = 0;
     size_t pos = 0;
     while (pos < text.size()) {
