@@ -338,28 +338,9 @@ void DebugFileLogger::rotateLogFiles()
 
 bool DebugFileLogger::openLogFile()
 {
-    // Append, create, never through a symbolic link, and only a regular
-    // file (O_NONBLOCK keeps a FIFO from blocking the open).
-    int fd = ::open(_logFileName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) {
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    FILE* fp = ::fdopen(fd, "a");
-    if (fp == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    openLogFileHandle = new FileHandleLibStdC(fp);
-    return true;
+    // Append, create, never through a symbolic link, and only a regular file.
+    openLogFileHandle = FileIO::getInstance()->fopenOutput(_logFileName, false);
+    return openLogFileHandle != nullptr;
 }
 
 void DebugFileLogger::insert(const char* line)
