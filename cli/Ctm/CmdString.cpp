@@ -270,6 +270,7 @@ void valuesByText(const std::string& t, std::vector<Range>& out)
             ++j;
         if (j >= t.size() || (t[j] != '=' && t[j] != ':'))
             continue;
+        const size_t afterSign = j + 1;  // what follows the sign is masked
         while (j < t.size() && (isSeparator(t[j]) || t[j] == '=' || t[j] == ':'))
             ++j;
         if (j >= t.size())
@@ -281,7 +282,7 @@ void valuesByText(const std::string& t, std::vector<Range>& out)
         }
         while (end < t.size() && !endsValue(t[end]))
             ++end;
-        out.push_back({j, end});
+        out.push_back({afterSign, end});
         i = end;
     }
 }
@@ -315,10 +316,11 @@ void valuesByScanner(const std::string& spaced, const std::vector<size_t>& from,
     }
 }
 
+// The value without the separators around it and the signs before it.
 std::string trimSeparators(const std::string& s)
 {
     size_t b = 0, e = s.size();
-    while (b < e && isSeparator(s[b]))
+    while (b < e && (isSeparator(s[b]) || s[b] == '=' || s[b] == ':'))
         ++b;
     while (e > b && isSeparator(s[e - 1]))
         --e;

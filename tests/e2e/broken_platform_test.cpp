@@ -150,6 +150,10 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
         EXPECT_NE(r.err.find("quorvex2 simulator: "), std::string::npos) << name;
         EXPECT_NE(r.err.find(c.stderrText), std::string::npos) << name << ": " << r.err;
         EXPECT_EQ(r.out.rfind(e2e::envelopeTail()), r.out.size() - e2e::envelopeTail().size()) << name;
+        // A channel that answers every instance alike is named once.
+        EXPECT_NE(r.out.find("Driver instance 0 could not be connected (status 0x0BAD0001)."), std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("Driver instance 1 "), std::string::npos) << r.out;
 
         struct stat after;
         ASSERT_EQ(lstat(path.c_str(), &after), 0);

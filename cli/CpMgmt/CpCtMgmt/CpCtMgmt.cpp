@@ -472,9 +472,10 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
         }
         // A driver instance passed over before this controller may have moved
         // its number: a change is not made on a controller that may be
-        // another one than the user meant.
+        // another one than the user meant. A SAS address names its
+        // controller whatever the numbering.
         const ZL8_DISCOVERY_SKIP* skipped = skippedInstanceBefore(id->getCtrlId());
-        if (skipped && verbChangesState(command->getTokenId())) {
+        if (skipped && !isSASObjController && verbChangesState(command->getTokenId())) {
             driver->handleOutput(-1, changeRefusedText(displayId, *skipped), displayId, sasTextOf(command), false);
             delete w;
             run.ret = -1;
