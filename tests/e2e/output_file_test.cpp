@@ -34,6 +34,11 @@ TEST_F(OutputFile, ALinkIsNotFollowed)
         ASSERT_EQ(lstat(dir().file(name).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
     }
+    // An answer of dispatch itself says so on the console as well.
+    RunResult r = runQv({"/c5", "show", "logfile"});
+    EXPECT_NE(r.out.find("Controller = 5\n" + kNoLogFile), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(e2e::readFile(target), "keep\n");
 }
 
 TEST_F(OutputFile, AFifoOrADeviceFailsAtOnce)
