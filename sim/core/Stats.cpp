@@ -41,6 +41,9 @@ void RunStats::clear() {
   firmware_.clear();
   unsupported_.clear();
   unsupportedMpi_.clear();
+  stateLoadUs_ = 0;
+  stateSaveUs_ = 0;
+  stateWritten_ = false;
 }
 
 Json RunStats::toJson() const {
@@ -78,6 +81,7 @@ Json RunStats::toJson() const {
   Json unMpi = Json::object();
   for (const auto& kv : unsupportedMpi_) unMpi[hex8(kv.first)] = kv.second;
   j["unsupportedMpi"] = unMpi;
+  j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
   return j;
 }
 
