@@ -112,6 +112,9 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   // Command-timeout information (0x0C010000) when the model supplies it.
   if (ctrl.contains("commandTimeouts")) s.adapterOperations.setSupportCMDTimeoutInfo(1);
   p.adapterOperations.setSupportCMDTimeoutInfo(1);
+  // Array resize (0x04090000), on for RAID unless capabilities.resizeArray is false.
+  s.adapterOperations.setSupportResizeArray(getB(getO(ctrl, "capabilities"), "resizeArray", raid) ? 1 : 0);
+  p.adapterOperations.setSupportResizeArray(1);
   s.raidLevels.raw = raidLevelBits(ctrl);
   p.raidLevels.raw = 0x3FF;
   if (raid) {
