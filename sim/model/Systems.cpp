@@ -154,7 +154,8 @@ size_t addController(Json& state, int personality) {
                      {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
-                       {"temperature", true}, {"secureErase", true}, {"unmap", raid}};
+                       {"temperature", true}, {"secureErase", true}, {"unmap", raid},
+                       {"resizeArray", raid}};
   c["limits"] = {{"maxArrays", raid ? 128 : 0}, {"maxVirtualDrives", raid ? 240 : 0},
                  {"maxDrivesPerArray", 32}, {"maxSpans", 8}, {"maxHostDrives", 240},
                  {"maxPhysicalDrives", 240}, {"maxLdsPerArray", 16}, {"minStripeKiB", 64},

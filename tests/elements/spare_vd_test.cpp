@@ -5,7 +5,6 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
-#include "libmods/KelUtil/json/writer.h"
 
 namespace {
 
