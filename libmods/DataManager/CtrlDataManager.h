@@ -18,7 +18,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/Types.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class Controller;
 

@@ -2,8 +2,9 @@
 // sets an array's size per drive within its members and its virtual drives.
 #include <cstring>
 
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -99,6 +100,6 @@ void resizeArray(FwCommand& c) {
 
 }  // namespace
 
-void registerArrayOpcodes(Registry& r) { r.add(0x04090000, resizeArray, "resize array"); }
+void registerArrayOpcodes(Registry& r) { r.add(ZR8_OPC_CFG_RESIZE_ARRAY, resizeArray, "resize array"); }
 
 }  // namespace qvsim

@@ -17,12 +17,13 @@
 #include "libmods/CtrlMgmt/CtrlExpl.h"
 #include "libmods/DataManager/DataStore/ArrayDataZfi.h"
 #include "sim/SimControl.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
 using namespace eltest;
 
-constexpr U32 kResizeArray = 0x04090000;
+constexpr U32 kResizeArray = ZR8_OPC_CFG_RESIZE_ARRAY;
 
 ZR8_ZRARRAY record(U16 index, U16 seq, U64 size)
 {

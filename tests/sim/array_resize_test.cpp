@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "SimHarness.h"
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrConfig.h"
+#include "wire/ZrController.h"
+#include "wire/Opcodes.h"
 
 using namespace simtest;
 
@@ -35,7 +36,7 @@ class ArrayResize : public SimTest {
     r.userDataBlockSize = 512;
     r.sizeInBlocksPerAu = size;
     std::memcpy(rec.data(), &r, sizeof r);
-    return withRecord ? sendDcmd(h, 0x04090000, mbox, {&rec}) : sendDcmd(h, 0x04090000, mbox, {});
+    return withRecord ? sendDcmd(h, ZR8_OPC_CFG_RESIZE_ARRAY, mbox, {&rec}) : sendDcmd(h, ZR8_OPC_CFG_RESIZE_ARRAY, mbox, {});
   }
   uint64_t storedSize() { return readState()["controllers"][0]["arrays"][0]["blocksPerDrive"].get<uint64_t>(); }
 };
@@ -82,7 +83,7 @@ TEST_F(ArrayResize, OffWithoutTheCapability) {
 
   vmk_MgmtUserHandle h = connect(0);
   Buf st(Buf::Read, 336);
-  ASSERT_EQ(sendDcmd(h, 0x01010000, nullptr, {&st}).fwStatus, 0);
+  ASSERT_EQ(sendDcmd(h, ZR8_OPC_CTRL_INFO, nullptr, {&st}).fwStatus, 0);
   ZR8_CTRL_STATIC_INFO info;
   std::memcpy(&info, st.data(), sizeof info);
   EXPECT_EQ(info.adapterOperations.supportResizeArray(), 0u);
@@ -92,7 +93,7 @@ TEST_F(ArrayResize, DefaultRaidControllerReportsTheCapability) {
   vmk_MgmtUserHandle h = connect(0);
   Buf st(Buf::Read, 336), dy(Buf::Read, 216), rec(Buf::Read, 1024), oem(Buf::Read, 48), stp(Buf::Read, 336),
       dyp(Buf::Read, 216);
-  ASSERT_EQ(sendDcmd(h, 0x01010000, nullptr, {&st, &dy, &rec, &oem, &stp, &dyp}).fwStatus, 0);
+  ASSERT_EQ(sendDcmd(h, ZR8_OPC_CTRL_INFO, nullptr, {&st, &dy, &rec, &oem, &stp, &dyp}).fwStatus, 0);
   ZR8_CTRL_STATIC_INFO info, pop;
   std::memcpy(&info, st.data(), sizeof info);
   std::memcpy(&pop, stp.data(), sizeof pop);

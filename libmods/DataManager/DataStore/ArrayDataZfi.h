@@ -6,7 +6,7 @@
 #include <string>
 
 #include "libmods/DataManager/RaidElem/ArrayData.h"
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 
 class ArrayDataZfi : public ArrayData {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "libmods/DataManager/RaidElem/SpareData.h"
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 
 class SpareDataZfi : public SpareData {
 public:

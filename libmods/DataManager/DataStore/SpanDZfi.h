@@ -5,7 +5,7 @@
 #include <string>
 
 #include "libmods/DataManager/RaidElem/SpanData.h"
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 
 class SpanDataZfi : public SpanData {
 public:

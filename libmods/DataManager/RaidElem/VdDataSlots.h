@@ -8,7 +8,7 @@
 
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/json/elements.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class PhysicalDevice;
 class Span;
