@@ -6,7 +6,7 @@
 
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/DriveBitmap.h"
-#include "libmods/DataManager/RecordBits.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {

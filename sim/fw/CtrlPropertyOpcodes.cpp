@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
 #include "sim/core/Session.h"
+#include "wire/RecordField.h"
+#include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -141,15 +143,7 @@ const PropBlock kPropBlocks[] = {
     {"ldDefaultHDD", 44, 16}, {"ldDefaultSSD", 60, 16}, {"ldDefaultNVMe", 76, 16}, {"name", 94, 32}};
 
 void setPropField(uint8_t* rec, const PropField& f, uint32_t v) {
-  uint32_t w = 0;
-  for (uint8_t i = 0; i < f.bytes; ++i) w |= static_cast<uint32_t>(rec[f.offset + i]) << (8 * i);
-  if (f.bits == 0) {
-    w = v;
-  } else {
-    uint32_t mask = ((1u << f.bits) - 1u) << f.bit;
-    w = (w & ~mask) | ((v << f.bit) & mask);
-  }
-  for (uint8_t i = 0; i < f.bytes; ++i) rec[f.offset + i] = static_cast<uint8_t>(w >> (8 * i));
+  recordFieldSet(rec, f.offset, f.bytes, f.bit, f.bits, v);
 }
 
 // Every field of this firmware is reported.
@@ -254,8 +248,8 @@ void setProperties(FwCommand& c) {
 }  // namespace
 
 void registerControllerPropertyOpcodes(Registry& r) {
-  r.add(0x01020100, getProperties, "controller properties");
-  r.add(0x01020200, setProperties, "set controller properties");
+  r.add(ZR8_OPC_CTRL_PROPS, getProperties, "controller properties");
+  r.add(ZR8_OPC_CTRL_SET_PROPS, setProperties, "set controller properties");
 }
 
 }  // namespace qvsim

@@ -9,7 +9,7 @@ using namespace ctrldm;
 
 namespace {
 
-constexpr U32 kCtrlInfo = 0x01010000;
+constexpr U32 kCtrlInfo = ZR8_OPC_CTRL_INFO;
 
 class Capabilities : public CtrlDmTest {};
 

@@ -9,8 +9,8 @@ using namespace ctrldm;
 
 namespace {
 
-constexpr U32 kCtrlInfo = 0x01010000;
-constexpr U32 kCtrlProps = 0x01020100;
+constexpr U32 kCtrlInfo = ZR8_OPC_CTRL_INFO;
+constexpr U32 kCtrlProps = ZR8_OPC_CTRL_PROPS;
 
 class Instances : public CtrlDmTest {};
 

@@ -8,7 +8,7 @@ using namespace ctrldm;
 
 namespace {
 
-constexpr U32 kSetProps = 0x01020200;
+constexpr U32 kSetProps = ZR8_OPC_CTRL_SET_PROPS;
 
 class Properties : public CtrlDmTest {
 protected:

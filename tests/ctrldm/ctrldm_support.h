@@ -21,6 +21,7 @@
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "source/common/inc/zorlib.h"
+#include "wire/Opcodes.h"
 
 namespace ctrldm {
 
