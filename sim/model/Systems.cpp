@@ -154,7 +154,7 @@ size_t addController(Json& state, int personality) {
                      {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
                      {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
                      {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
-  c["capabilityProfile"] = Json::object();  // overrides of defaultCapabilityProfile
+  c["capabilityProfile"] = defaultCapabilityProfile(personality);
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
                        {"temperature", true}, {"secureErase", true}, {"unmap", raid}};
