@@ -95,8 +95,11 @@ public:
     // it; 0 and nothing sent otherwise. The change flag is cleared before the
     // write; a refused write restores the copy the firmware last accepted.
     int endCtrlPropUpdate();
-    // The same for the cached energy-pack properties (opcode 0x07040200).
+    // The same for the cached energy-pack properties (opcode 0x07040200);
+    // -1 when a change is pending but no record is cached.
     int endEPackPropUpdate();
+    // The energy-pack commit under the name the energy-pack commands use.
+    int setEPackProperties();
 
     // Getters write the current value and whether the populated and the
     // modifiable copies mark the field; setters change the current copy only

@@ -137,6 +137,11 @@ int CtrlDataManager::endEPackPropUpdate()
     return status;
 }
 
+int CtrlDataManager::setEPackProperties()
+{
+    return endEPackPropUpdate();
+}
+
 // ---- written-out accessors ----
 
 namespace {

@@ -249,3 +249,23 @@ TEST(PropertyRules, SpinDownChangeTouchesALockedBit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Properties, EnergyPackCommitOnlyWhenChanged)
+{
+    startFixture("single-raid");
+    CtrlDataManager* m = dm();
+    const U32 setEPack = ZR8_OPC_EPACK_SET_PROPS;
+    EXPECT_EQ(m->endEPackPropUpdate(), 0);
+    m->m_ePackPropertiesChanged = true;
+    EXPECT_EQ(m->endEPackPropUpdate(), -1);  // no record cached
+    EXPECT_FALSE(m->m_ePackPropertiesChanged);
+    m->ePackProperties.create();
+    m->m_ePackPropertiesChanged = true;
+    m->setEPackProperties();
+    EXPECT_EQ(m->setEPackProperties(), 0);
+    EXPECT_EQ(sentCount(setEPack), 1);
+}
+
+} // namespace
