@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "wire/ZrConfig.h"
+#include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
 
@@ -26,9 +27,14 @@ Json* findArray(Json& ctrl, uint32_t index) {
   return nullptr;
 }
 
-// The resize capability of the controller (on for RAID unless the model says otherwise).
+// The resize capability bit of the controller's information (its capability profile).
 bool resizeSupported(const Json& ctrl) {
-  return getB(getO(ctrl, "capabilities"), "resizeArray", getU(ctrl, "personality", 2) == 2);
+  ZR8_CTRL_STATIC_INFO st, pop;
+  std::memset(&st, 0, sizeof st);
+  std::memset(&pop, 0, sizeof pop);
+  applyCapabilityProfile(ctrl, st, pop);
+  uint32_t bit = 0;
+  return capabilityFieldValue(st, "supportResizeArray", &bit) && bit != 0;
 }
 
 // The coerced size of a drive in blocks.

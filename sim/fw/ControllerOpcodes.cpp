@@ -8,6 +8,7 @@
 
 #include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -113,9 +114,6 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   // Command-timeout information (0x0C010000) when the model supplies it.
   if (ctrl.contains("commandTimeouts")) s.adapterOperations.setSupportCMDTimeoutInfo(1);
   p.adapterOperations.setSupportCMDTimeoutInfo(1);
-  // Array resize (0x04090000), on for RAID unless capabilities.resizeArray is false.
-  s.adapterOperations.setSupportResizeArray(getB(getO(ctrl, "capabilities"), "resizeArray", raid) ? 1 : 0);
-  p.adapterOperations.setSupportResizeArray(1);
   s.raidLevels.raw = raidLevelBits(ctrl);
   p.raidLevels.raw = 0x3FF;
   if (raid) {
@@ -178,6 +176,8 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
     copyText(s.serialNumber, sizeof s.serialNumber, getS(id, "serialNumber"));
     pop(p.serialNumber);
   }
+  // Capability bits and limits named by the controller's profile.
+  applyCapabilityProfile(ctrl, s, p);
 }
 
 void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d, ZR8_CTRL_DYNAMIC_INFO& p) {

@@ -76,7 +76,7 @@ TEST_F(ArrayResize, RefusalsLeaveTheArray) {
 
 TEST_F(ArrayResize, OffWithoutTheCapability) {
   Json s = readState();
-  s["controllers"][0]["capabilities"]["resizeArray"] = false;
+  s["controllers"][0]["capabilityProfile"]["supportResizeArray"] = 0;
   writeState(s);
   EXPECT_EQ(resize(0x00010000, kDriveBlocks - 8).fwStatus, 13);
   EXPECT_EQ(storedSize(), kDriveBlocks);
