@@ -19,10 +19,10 @@ constexpr U16 BLOCK_512 = 512;
 constexpr unsigned SHIFT_512_TO_4K = 3;
 
 template <class T>
-int addTo(ArrayList<T>*& list, T item)
+int addTo(std::unique_ptr<ArrayList<T>>& list, T item)
 {
     if (!list)
-        list = new ArrayList<T>(4);
+        list.reset(new ArrayList<T>(4));
     list->add(item);
     return 0;
 }
@@ -37,8 +37,7 @@ bool pdPresent(PhysicalDevice* pd)
 }  // namespace
 
 Array::Array(ArrayData* data, Controller* controller)
-    : RaidElement(data, controller), arrayDataPtr_(data), pdListPtr_(nullptr), vdListPtr_(nullptr), dgPtr_(nullptr),
-      hsListPtr_(nullptr)
+    : RaidElement(data, controller), arrayDataPtr_(data), dgPtr_(nullptr)
 {
 }
 
@@ -58,9 +57,6 @@ Array::~Array()
             }
         }
     }
-    delete hsListPtr_;
-    delete vdListPtr_;
-    delete pdListPtr_;
 }
 
 std::string Array::toString()
@@ -82,7 +78,7 @@ int Array::getPdList(PdList** list)
 {
     if (!pdListPtr_)
         return -1;
-    *list = pdListPtr_;
+    *list = pdListPtr_.get();
     return 0;
 }
 
@@ -90,13 +86,13 @@ int Array::getVdList(VdList** list)
 {
     if (!vdListPtr_)
         return -1;
-    *list = vdListPtr_;
+    *list = vdListPtr_.get();
     return 0;
 }
 
 int Array::getSpareList(SpareList** list)
 {
-    *list = hsListPtr_;
+    *list = hsListPtr_.get();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // state and the layout of its space.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "libmods/DataManager/RaidElem/ArrayData.h"
@@ -59,10 +60,10 @@ public:
 
 protected:
     ArrayData* arrayDataPtr_;  // same object as dataPtr_
-    PdList* pdListPtr_;
-    VdList* vdListPtr_;
-    DiskGroup* dgPtr_;
-    SpareList* hsListPtr_;
+    std::unique_ptr<PdList> pdListPtr_;
+    std::unique_ptr<VdList> vdListPtr_;
+    DiskGroup* dgPtr_;  // not owned
+    std::unique_ptr<SpareList> hsListPtr_;
 };
 
 // Status of an array without a free extent.

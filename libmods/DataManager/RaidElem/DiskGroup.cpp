@@ -7,12 +7,9 @@
 #include "libmods/DataManager/RaidElem/RaidLevelShare.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 
-DiskGroup::DiskGroup(DgData* data, Controller* controller) : RaidElement(data, controller), arrayListPtr_(nullptr) {}
+DiskGroup::DiskGroup(DgData* data, Controller* controller) : RaidElement(data, controller) {}
 
-DiskGroup::~DiskGroup()
-{
-    delete arrayListPtr_;
-}
+DiskGroup::~DiskGroup() {}
 
 RaidElement* DiskGroup::create(RaidElementData* data, Controller* controller)
 {
@@ -33,7 +30,7 @@ std::string DiskGroup::toString()
 int DiskGroup::assignArray(Array* array)
 {
     if (!arrayListPtr_)
-        arrayListPtr_ = new ReArrayList(4);
+        arrayListPtr_.reset(new ReArrayList(4));
     arrayListPtr_->add(array);
     return 0;
 }
@@ -42,7 +39,7 @@ int DiskGroup::getArrayList(ReArrayList** list)
 {
     if (!arrayListPtr_)
         return -1;
-    *list = arrayListPtr_;
+    *list = arrayListPtr_.get();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // legend of the drive-group tables.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "libmods/DataManager/RaidElem/DgData.h"
@@ -49,7 +50,7 @@ private:
     // The array at the position; null when out of range.
     Array* arrayAt(int arr_index);
 
-    ReArrayList* arrayListPtr_;
+    std::unique_ptr<ReArrayList> arrayListPtr_;
 };
 
 // The short legend word of a virtual drive's power-savings policy.

@@ -8,19 +8,13 @@ RaidElementData::RaidElementData(Controller* controller, RaidElementId* id)
 {
 }
 
-RaidElementData::~RaidElementData()
-{
-    delete idPtr_;
-}
+RaidElementData::~RaidElementData() {}
 
 RaidElement::RaidElement(RaidElementData* data, Controller* controller) : controllerPtr_(controller), dataPtr_(data)
 {
 }
 
-RaidElement::~RaidElement()
-{
-    delete dataPtr_;
-}
+RaidElement::~RaidElement() {}
 
 RaidElementId* RaidElement::getId() const
 {

@@ -3,6 +3,7 @@
 // factory and the list types the elements link through.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "libmods/KelUtil/ArList.h"
@@ -56,7 +57,7 @@ public:
     virtual ~RaidElementData();
 
     // The identifier as stored; null for spares and spans.
-    RaidElementId* getId() const { return idPtr_; }
+    RaidElementId* getId() const { return idPtr_.get(); }
     Controller* getController() const { return controllerPtr_; }
     ControllerId* getControllerId() const { return controllerIdPtr_; }
 
@@ -64,9 +65,9 @@ public:
     RaidElementData& operator=(const RaidElementData&) = delete;
 
 protected:
-    Controller* controllerPtr_;      // not owned
-    ControllerId* controllerIdPtr_;  // not owned
-    RaidElementId* idPtr_;           // owned; may be null
+    Controller* controllerPtr_;             // not owned
+    ControllerId* controllerIdPtr_;         // not owned
+    std::unique_ptr<RaidElementId> idPtr_;  // may be null
 };
 
 // Abstract root of every element: its controller and its data object, which
@@ -80,13 +81,13 @@ public:
 
     // The identifier of the data object; null when it has none.
     RaidElementId* getId() const;
-    RaidElementData* getData() const { return dataPtr_; }
+    RaidElementData* getData() const { return dataPtr_.get(); }
     Controller* getController() const { return controllerPtr_; }
 
     RaidElement(const RaidElement&) = delete;
     RaidElement& operator=(const RaidElement&) = delete;
 
 protected:
-    Controller* controllerPtr_;  // not owned
-    RaidElementData* dataPtr_;   // owned
+    Controller* controllerPtr_;                // not owned
+    std::unique_ptr<RaidElementData> dataPtr_;
 };

@@ -7,14 +7,11 @@
 #include "libmods/DataManager/RaidElem/Array.h"
 
 Spare::Spare(SpareData* data, Controller* controller)
-    : RaidElement(data, controller), spareDataPtr_(data), pdPtr_(nullptr), arrayListPtr_(nullptr)
+    : RaidElement(data, controller), spareDataPtr_(data), pdPtr_(nullptr)
 {
 }
 
-Spare::~Spare()
-{
-    delete arrayListPtr_;
-}
+Spare::~Spare() {}
 
 RaidElement* Spare::create(RaidElementData* data, Controller* controller)
 {
@@ -33,7 +30,7 @@ int Spare::assignPd(PhysicalDevice* pd)
 int Spare::assignArray(Array* array)
 {
     if (!arrayListPtr_)
-        arrayListPtr_ = new ReArrayList(4);
+        arrayListPtr_.reset(new ReArrayList(4));
     arrayListPtr_->add(array);
     return 0;
 }
@@ -50,7 +47,7 @@ int Spare::getArrayList(ReArrayList** arrayListPtrP)
 {
     if (!arrayListPtr_)
         return -1;
-    *arrayListPtrP = arrayListPtr_;
+    *arrayListPtrP = arrayListPtr_.get();
     return 0;
 }
 

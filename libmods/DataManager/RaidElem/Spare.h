@@ -2,6 +2,7 @@
 // arrays it protects; it writes the spare's part of a drive's detail output.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "libmods/DataManager/RaidElem/RaidElement.h"
@@ -38,5 +39,5 @@ private:
 
     SpareData* spareDataPtr_;    // same object as dataPtr_
     PhysicalDevice* pdPtr_;      // not owned
-    ReArrayList* arrayListPtr_;  // null for a global spare
+    std::unique_ptr<ReArrayList> arrayListPtr_;  // null for a global spare
 };

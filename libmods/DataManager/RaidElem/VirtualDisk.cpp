@@ -9,14 +9,11 @@
 #include "libmods/DataManager/RaidElem/Spare.h"
 
 VirtualDisk::VirtualDisk(VdData* data, Controller* controller)
-    : RaidElement(data, controller), vdDataPtr_(data), dedHspListPtr_(nullptr)
+    : RaidElement(data, controller), vdDataPtr_(data)
 {
 }
 
-VirtualDisk::~VirtualDisk()
-{
-    delete dedHspListPtr_;
-}
+VirtualDisk::~VirtualDisk() {}
 
 RaidElement* VirtualDisk::create(RaidElementData* data, Controller* controller)
 {
@@ -65,7 +62,7 @@ int VirtualDisk::isVdForeign(bool* foreign)
 int VirtualDisk::getDedHspList(SpareList** hspListPtrP)
 {
     if (dedHspListPtr_) {
-        *hspListPtrP = dedHspListPtr_;
+        *hspListPtrP = dedHspListPtr_.get();
         return 0;
     }
     SpanList* spans = nullptr;
@@ -74,7 +71,7 @@ int VirtualDisk::getDedHspList(SpareList** hspListPtrP)
         *hspListPtrP = nullptr;
         return status != 0 ? status : -1;
     }
-    dedHspListPtr_ = new SpareList(4);
+    dedHspListPtr_.reset(new SpareList(4));
     std::vector<U16> seen;
     for (U16 i = 0; i < spans->getCount(); ++i) {
         Span* span = spans->get(i);
@@ -109,10 +106,8 @@ int VirtualDisk::getDedHspList(SpareList** hspListPtrP)
             }
         }
     }
-    if (dedHspListPtr_->getCount() == 0) {
-        delete dedHspListPtr_;
-        dedHspListPtr_ = nullptr;
-    }
-    *hspListPtrP = dedHspListPtr_;
+    if (dedHspListPtr_->getCount() == 0)
+        dedHspListPtr_.reset();
+    *hspListPtrP = dedHspListPtr_.get();
     return status;
 }

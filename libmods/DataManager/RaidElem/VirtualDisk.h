@@ -3,6 +3,7 @@
 // the list of its dedicated hot spares.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "libmods/DataManager/RaidElem/RaidElement.h"
@@ -36,5 +37,5 @@ public:
 
 private:
     VdData* vdDataPtr_;           // same object as dataPtr_
-    SpareList* dedHspListPtr_;    // built by getDedHspList
+    std::unique_ptr<SpareList> dedHspListPtr_;  // built by getDedHspList
 };
