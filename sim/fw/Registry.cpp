@@ -37,6 +37,8 @@ void registerAllOpcodes(Registry& r) {
   registerTimeoutOpcodes(r);
   registerDriveOpcodes(r);
   registerLdOpcodes(r);
+  registerSnapdumpPropertyOpcodes(r);
+  registerPlatformSecurityOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
