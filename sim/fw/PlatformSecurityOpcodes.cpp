@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 

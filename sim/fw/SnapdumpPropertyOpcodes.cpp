@@ -4,7 +4,7 @@
 // ctrlFuncSpecificDebug, debugPersistedInFlash; maxPowerCyclePersistent).
 #include <cstring>
 
-#include "libmods/ZorLibAdapter/records/ZrEvent.h"
+#include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 

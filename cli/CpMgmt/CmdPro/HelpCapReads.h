@@ -4,7 +4,7 @@
 // success.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class Controller;
 

@@ -8,7 +8,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/CmdPro.h"
 #include "libmods/KelUtil/List/list.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class CpControllerMgmt;
 class CpController;
