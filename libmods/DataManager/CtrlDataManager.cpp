@@ -126,7 +126,10 @@ int CtrlDataManager::getZrCtrlProp()
         m_zrPopualtedCtrlProperties_.reset();
         m_zrModifiableCtrlProperties_.reset();
         m_zrFactoryDefaultProperties_.reset();
+        m_zrLastGoodCtrlProperties_.reset();
         DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - failed to read the controller properties\n");
+    } else {
+        std::memcpy(m_zrLastGoodCtrlProperties_.create(), cur, sizeof(ZR8_CTRL_PROPERTIES));
     }
     DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - Exiting with retCode:%d\n", status);
     return status;

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "libmods/DataManager/CtrlCapabilityTable.h"
+#include "libmods/DataManager/CtrlPropertyTable.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
@@ -37,6 +39,27 @@ struct setDS {
 
 // Instances a process can hold: one per controller.
 constexpr U8 CTRL_DATA_MGR_MAX_INSTANCES = 64;
+
+// A calendar date and time of day (seconds since 2000-01-01 decoded by
+// CtrlDataManager::InterpretDate).
+struct TIME_STAMP {
+    U16 year;
+    U8 month;  // 1-12
+    U8 day;    // 1-31
+    U8 hour;
+    U8 min;
+    U8 sec;
+    U8 reserved;
+};
+
+// RAID level codes of the level queries: 0, 1, 5, 6 and the spanned levels.
+constexpr U8 RAID_LEVEL_CODE_10 = 0x20;
+constexpr U8 RAID_LEVEL_CODE_50 = 0x21;
+constexpr U8 RAID_LEVEL_CODE_60 = 0x22;
+constexpr U8 RAID_LEVEL_CODE_00 = 0x24;
+
+// A list of RAID level codes.
+typedef ArrayList<U8> RaidLevelList;
 
 class CtrlDataManager : public CLIHelper {
 public:
@@ -76,23 +99,152 @@ public:
     int issueCtrlRestart();
 
     // ---- controller properties: accessors and transaction ----
+    // (CtrlDataManagerProps.cpp; the table in CtrlPropertyTable.h)
 
-    // ---- time helpers and controller clock ----
+    // Loads the property copies; optional, every accessor loads them itself.
+    int beginCtrlPropUpdate();
+    // Writes the current copy once (opcode 0x01020200) when a setter changed
+    // it; 0 and nothing sent otherwise. The change flag is cleared before the
+    // write; a refused write restores the copy the firmware last accepted.
+    int endCtrlPropUpdate();
+    // The same for the cached energy-pack properties (opcode 0x07040200).
+    int endEPackPropUpdate();
 
-    // ---- MPI manufacturing and configuration pages ----
+    // Getters write the current value and whether the populated and the
+    // modifiable copies mark the field; setters change the current copy only
+    // (the lowest bit or bits of the value for a bit field) and mark it
+    // changed. A failed load returns its status with nothing written.
+#define QV_CTRL_PROPERTY_GETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) \
+    int get##Name(GetT* value, bool* isPopulated, bool* isModifiable);
+#define QV_CTRL_PROPERTY_SETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) int set##Name(SetT* value);
+    QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_GETTER_DECL)
+    QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_SETTER_DECL)
+    QV_CTRL_PROPERTY_GETTERS(QV_CTRL_PROPERTY_GETTER_DECL)
+    QV_CTRL_PROPERTY_SETTERS(QV_CTRL_PROPERTY_SETTER_DECL)
+#undef QV_CTRL_PROPERTY_GETTER_DECL
+#undef QV_CTRL_PROPERTY_SETTER_DECL
 
-    // ---- capability and limit queries ----
+    // Turning one drive-security switch on (bit 0 of the value) turns the
+    // host-security switch off, and the host-security switch turns the
+    // advanced-host lock switch off; turning one off changes nothing else.
+    int setLockmerOnAdvHostPD(U8* value);
+    int setHostSecurityOnAdvHostPD(U8* value);
+    int setLockmerOnUnconfiguredPD(U8* value);
+    // Appends the controller name (printable characters, others as blanks)
+    // to the text in namePtrP (33 bytes or more) when it is reported.
+    int getName(char* namePtrP, bool* isPopulated, bool* isModifiable);
+    // Stores a name of at most 31 characters; -1 for a longer one.
+    int setName(const char* namePtr);
+    // The whole spin-down-at-shutdown masks of the current, populated and
+    // modifiable copies.
+    int getEnableSpinDownConfiguredAtShutdown(U16* configuredValue, U16* zrPopulatedValue,
+                                              U16* zrModifiableValue);
+    int setEnableSpinDownConfiguredAtShutdown(U16 setValue);
+    // Endpoint-id retention bytes of the current, modifiable and populated
+    // copies, unchanged.
+    int getEIDRetentionInSec(U8* i2cTransport, U8* pcieTransport, U8* i2cTransportModifiable,
+                             U8* pcieTransportModifiable, U8* populatedi2cTransport, U8* populatedpcieTransport);
+    int setEIDRetentionInSec(U8 i2cTransport, U8 pcieTransport);
+    // Sets each of the three copyback bits the firmware lets change to
+    // *enable (non-zero on) and sets its output to 1; marks the record
+    // changed in every case.
+    int setAllCopyback(U32* enable, U8* copyback, U8* hddSmart, U8* ssdSmart);
+    // Whether a change of the spin-down-at-shutdown mask touches a bit the
+    // modifiable mask does not allow (no attachment named: both bits).
+    static bool isControllerPropertyNonModifiable(bool typeDirect, U16 typeDirectOffset, bool typeNonDirect,
+                                                  U16 typeNonDirectOffset, U16 controllerModifiableBits);
 
-    // 1 when the controller presents sizes in units of 1000, 0 for 1024;
-    // written only when reported.
-    int getSupportedSizeBaseUnits(U8* baseUnits);
-    // Virtual drives one array may hold (written after every successful load;
-    // saturated at 255).
-    int getMaxLdPerArray(U8* maxLdperArrayAllowed);
+    // ---- time helpers and controller clock (CtrlDataManagerTime.cpp) ----
+
+    // The local calendar time of *eventTimePtr (the C library's shared
+    // storage); null when it cannot be converted.
+    static struct tm* getDstAdjustedLocalTime(time_t* eventTimePtr);
+    // The controller's clock in milliseconds (IO unit control operation 5).
+    int getIOCTimestamp(U64* timestamp);
+    // Sets the controller's clock from a local calendar time (operation 4);
+    // -1 with nothing sent for a null time, a time without day and year, or
+    // one that cannot be converted.
+    int setIOCTimestamp(struct tm* timestamp);
+    // The time zone's daylight-saving offset in seconds.
+    static time_t getdstInSec();
+    static time_t CalcdstInSec();
+    // Seconds by which local time is ahead of UTC now.
+    static int time_offset();
+    static int isLeap(int year);
+    // Decodes seconds since 2000-01-01 00:00:00.
+    static void InterpretDate(U32 seconds, TIME_STAMP* time_stamp);
+
+    // ---- MPI manufacturing and configuration pages (CtrlDataManagerPages.cpp) ----
+    // Page lengths are in 4-byte units; a page buffer handed out belongs to
+    // the caller, who releases it with delete[]. A length above 16383 units,
+    // or a write of fewer than 2, answers -1 with nothing sent.
+
+    // The page's length from its header (0 after a failed read).
+    int getMfgPageHeaderLength(U8 pageNumber, U8 pageType, U16* pageLength, U32 pageAddress);
+    int readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8** pageData,
+                              U32 pageAddress);
+    // Header, then page; a page of length 0 answers 0 with *pageData untouched.
+    int getManufacturingPage(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U32 pageAddress);
+    // As getManufacturingPage; pageLength receives the page size in bytes.
+    int GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
+                               U32 pageAddress);
+    // Writes the body of a page image (its own header is rebuilt) to page
+    // address 0.
+    int writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8* pageData);
+
+    // ---- capability and limit queries (CtrlDataManagerCaps.cpp; the table in CtrlCapabilityTable.h) ----
+    // A query returns the load status; it writes its answer only when the
+    // populated copy marks the field, unless its row says always. A value
+    // too wide for the out-parameter is saturated; a bool is true for any
+    // non-zero value. Among them getSupportedSizeBaseUnits(U8*) (1 for
+    // units of 1000, 0 for 1024) and getMaxLdPerArray(U8*) (always written).
+#define QV_CTRL_CAPABILITY_DECL(Name, OutT, rec, offset, bytes, bit, bits, when) int Name(OutT* value);
+    QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
+#undef QV_CTRL_CAPABILITY_DECL
+
+    // Both outputs tested and written by themselves.
+    int doesCtrlSupportUnmap(bool* isUnmapSupported, bool* isWSunmapSupported);
+    // Always written: true when the OCE field is 2 / non-zero (false when
+    // it is not reported).
+    int isOCESupportedWithDriveAdditionAndExpansion(bool* isSupported);
+    int isOCESupportedWithVDExpansion(bool* isSupported);
+    // From the controller properties: both outputs always written.
+    int isHostSecurityOnAdvHostPDEnabled(bool* isEnabled, U8* isPopulated);
+    // Reads the controller information again, then the safe-mode bit.
+    int getUpdatedSafeModeStatus(bool* safeMode);
     // Always answers false after a successful load.
     int isSRL03Supported(bool* supported);
+    // Populated and set; false when the information cannot be read.
+    bool isParallelPdFwDownloadSupported();
+    bool isParallelScsiIoDcmdSupported();
+    bool isDegradedMediaSupported();
+    bool isSesMultipathConfigSupported();
 
-    // ---- RAID levels and span limits ----
+    // ---- RAID levels and span limits (CtrlDataManagerRaid.cpp) ----
+
+    // A new list (the caller's) of the levels 0, 1, 5, 6, 10, 50, 60 the
+    // controller supports.
+    int getSupportedRaidLevels(RaidLevelList** raidLevelListPtr);
+    // Always written after a successful load (RAID 10 by any of its three
+    // firmware levels, RAID 00 included).
+    int isSupportedRAIDLevel(U8 raidLevel, bool* isSupported);
+    static bool isMultiSpanRaidLevel(U8 RaidLevel);
+    // Drive counts by level code; -1 with nothing written for another code.
+    int getMinimumDrives(U8* minPds, U8 RaidLevel);
+    int getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel);
+    int getMaxPdPerSpan(U8* maxPdPerSpan, U8 RaidLevel);
+    // maxSpans (min: 2) for a spanned level, 1 for any other code.
+    int getMaxSpanCount(U8* maxSpanCount, U8 RaidLevel);
+    int getMinSpanCount(U8* minSpanCount, U8 RaidLevel);
+    int isPRL11Supported(bool* isSupported);
+    // The low 16 bits of the firmware's persistent-id limit, when reported.
+    int getMaxPersistentId(U16* maxPersistentId);
+    // The supportEmulatedDrives bit when reported; false otherwise and when
+    // the information cannot be read.
+    bool isEmulatedDrivesSupported();
+    // Bytes of a drive bitmap for this controller (driveBitmapBytes of the
+    // 32-bit persistent-id limit).
+    int getDriveBitmapSize(U32* bytes);
 
     // ---- default policies, personality, security keys, auto-configuration ----
 
@@ -111,8 +263,6 @@ public:
     int getDefaultReadCachePol(U8 drvType, U8& rdCache);
     // The controller's SAS address, written after a successful load.
     int getCtrlSASAddress(U64* sasAddr);
-    int isExpanderPresent(bool* isPresent);
-    int isSPDMSupported(U8* isSupported);
     // 1 when the virtual drive (objType 2) or drive (3) is or may be the
     // host's boot device (exposedType 1 bootable, 2 unknown), 0 when it is
     // not (exposedType 0). Every failure answers 2 and 1.
@@ -137,25 +287,12 @@ public:
     int isPersonalityChangeSupported(U8 personalityRequested, bool* isSupportedWithForce,
                                      bool* isSupportedWithoutForce, char* personalityNameStr);
     int setPersonality(U32 personality, U8 forceOption);
-    int isPersonalitySupported(bool* isSupported);
     int isRAIDPersonalitySupported(bool* isSupported);
 
-    // Controller lock keys (CtrlDataManagerKeys.cpp). No key, pass phrase or
-    // key id reaches the debug log. A string longer than 509 bytes answers
-    // -1 with nothing sent.
-    int isSecurityEnabled(bool* supportSecurity);
-    int isLKMSupported(bool* isSupported);
-    int isEKMSupported(bool* isSupported);
-    int isLKMToEKMSupported(bool* isSupported);
-    int isEKMToLKMSupported(bool* isSupported);
-    int isDriveReprovisionWithPSIDSupported(bool* isSupported);
-    int getMaxKeyIdLength(U16* length);
-    int getMaxLockKeyLength(U16* length);
-    int getMaxSecretKeyLength(U16* length);
-    int isNonPrintableKeyIdSupported(bool* isSupported);
-    int isNonPrintableLockKeySupported(bool* isSupported);
-    int isNonPrintableSecretKeySupported(bool* isSupported);
-    int getlockKeyBinding(U8* lockKeyBinding);
+    // Controller lock keys (CtrlDataManagerKeys.cpp; the key-management
+    // capabilities and limits are rows of the capability table). No key,
+    // pass phrase or key id reaches the debug log. A string longer than 509
+    // bytes answers -1 with nothing sent.
     int createLockKey(const std::string& securityKey, const std::string& passPhrase, const std::string& keyID,
                       bool useEkms);
     int rekeyLock(const std::string& existingSecurityKey, const std::string& passPhrase,
@@ -172,12 +309,8 @@ public:
     int getSecureEKMSDetails(json::Object& objResp);
 
     // Auto-configuration and manual drive power state
-    // (CtrlDataManagerAutoCfg.cpp). Bitmaps handed out are the caller's.
-    int isManualPDPowerStateSupported(bool* isSupported);
-    int isForceOnlineSupported(bool* isSupported);
-    int isMakeOfflineSupported(bool* isSupported);
-    int isMakeFailedSupported(bool* isSupported);
-    int isAutoCfgExecuteOnceSupported(bool* isSupported);
+    // (CtrlDataManagerAutoCfg.cpp; the capabilities are rows of the
+    // capability table). Bitmaps handed out are the caller's.
     int getManualPowerStatePdList(U32 powerStateType, ZR8_BITMAP** bitMap);
     int setPdPowerState(U32 powerStateType, ZR8_BITMAP** requestedDrives, ZR8_BITMAP** tempSuccDrives);
     int getAutoConfigDriveList(U32 autoCfgType, ZR8_BITMAP** bitMap);
@@ -366,8 +499,19 @@ public:
     Controller* controllerPtr_;
     int m_QuellonCtrlId;
 
+    // The property copy the firmware last accepted (loaded or committed);
+    // a refused commit puts it back into the current copy.
+    OwnedRecord<ZR8_CTRL_PROPERTIES> m_zrLastGoodCtrlProperties_;
+
 private:
     explicit CtrlDataManager(Controller* ctrl);
+
+    // The table-driven accessors and queries.
+    int getPropertyField(const CtrlPropField& field, U32* value, bool* isPopulated, bool* isModifiable,
+                         const char* name);
+    int setPropertyField(const CtrlPropField& field, U32 value, const char* name);
+    template <typename T>
+    int answerCapability(const CtrlCapField& field, T* out, const char* name);
 
     static CtrlDataManager* m_CtrlDataMgrList[CTRL_DATA_MGR_MAX_INSTANCES];
     static U8 m_CtrlDataMgrCount;

@@ -6,18 +6,11 @@
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/CtrlSettingsSupport.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "libmods/ZorLibAdapter/records/ArrayWalk.h"
 
 namespace {
-
-const StaticField kManualPowerState = {"isManualPDPowerStateSupported", 152, 15, 2};
-const StaticField kForceOnline = {"isForceOnlineSupported", 152, 0, 1};
-const StaticField kMakeOffline = {"isMakeOfflineSupported", 152, 1, 1};
-const StaticField kMakeFailed = {"isMakeFailedSupported", 152, 2, 1};
-const StaticField kExecuteOnce = {"isAutoCfgExecuteOnceSupported", 132, 0, 1};
 
 // Query lists of the drive lists.
 constexpr U8 kQueryAutoCfgDrives = 25;
@@ -126,18 +119,6 @@ ZR8_BITMAP* newBitmap(U32 bytes)
 
 } // namespace
 
-int CtrlDataManager::isManualPDPowerStateSupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kManualPowerState, isSupported);
-}
-int CtrlDataManager::isForceOnlineSupported(bool* isSupported) { return staticFieldFlag(*this, kForceOnline, isSupported); }
-int CtrlDataManager::isMakeOfflineSupported(bool* isSupported) { return staticFieldFlag(*this, kMakeOffline, isSupported); }
-int CtrlDataManager::isMakeFailedSupported(bool* isSupported) { return staticFieldFlag(*this, kMakeFailed, isSupported); }
-int CtrlDataManager::isAutoCfgExecuteOnceSupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kExecuteOnce, isSupported);
-}
-
 int CtrlDataManager::getManualPowerStatePdList(U32 powerStateType, ZR8_BITMAP** bitMap)
 {
     return queryDrives(getQuellonCtrlId(), kQueryPowerState, powerStateType, bitMap);
@@ -151,7 +132,8 @@ int CtrlDataManager::getAutoConfigDriveList(U32 autoCfgType, ZR8_BITMAP** bitMap
 int CtrlDataManager::setPdPowerState(U32 powerStateType, ZR8_BITMAP** requestedDrives, ZR8_BITMAP** tempSuccDrives)
 {
     DEBUG_LOG(3, "CtrlDataManager::setPdPowerState Entering powerStateType=%u\n", powerStateType);
-    const U32 bytes = driveBitmapBytes(*this);
+    U32 bytes = 8;
+    getDriveBitmapSize(&bytes);
     ZR8_BITMAP* succ = newBitmap(bytes);
     if (tempSuccDrives)
         *tempSuccDrives = succ;
@@ -237,7 +219,8 @@ int CtrlDataManager::setAutoConfigInfo(bool isDefaults, bool isImmediate, bool i
 {
     DEBUG_LOG(3, "CtrlDataManager::setAutoConfigInfo Entering defaults=%d immediate=%d secondary=%d\n",
               isDefaults ? 1 : 0, isImmediate ? 1 : 0, isSecondary ? 1 : 0);
-    const U32 bytes = driveBitmapBytes(*this);
+    U32 bytes = 8;
+    getDriveBitmapSize(&bytes);
     ZR8_BITMAP* succ = newBitmap(bytes);
     if (tempSuccDrives)
         *tempSuccDrives = succ;

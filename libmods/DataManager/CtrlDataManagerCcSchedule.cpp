@@ -186,7 +186,8 @@ int CtrlDataManager::setCcSchedMode(U8 mode, const ArrayList<unsigned short>* ld
             if (list.get(i) >= m_ccExcludedLdMap->numberOfValidBits)
                 return -1;
     }
-    const bool enhanced = enhancedSchedulingSupported(*this);
+    bool enhanced = false;
+    isEnhancedSchedulingSupported(&enhanced);
     if (mode < kModeUnchanged && m_ccProperties) {
         m_ccProperties->opMode = mode;
         m_ctrlCCPropertiesChanged = true;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/CtrlSettingsSupport.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -59,8 +58,6 @@ constexpr U8 kBootIndicatorBoot = 1, kBootIndicatorUnknown = 15;
 // Query lists of the compatibility check.
 constexpr U8 kQueryTypes = 0, kQueryCompatErrors = 1, kQueryCompatWarnings = 2;
 
-const StaticField kExpander = {"isExpanderPresent", 88, 5, 1};
-const StaticField kPlatformSecurity = {"isSPDMSupported", 124, 28, 1};
 
 } // namespace
 
@@ -158,20 +155,6 @@ int CtrlDataManager::getCtrlSASAddress(U64* sasAddr)
     if (status == 0 && sasAddr)
         *sasAddr = m_zrStaticCtrlInfo_->sasAddr;
     DEBUG_LOG(3, "CtrlDataManager::getCtrlSASAddress Exiting retCode:%d\n", status);
-    return status;
-}
-
-int CtrlDataManager::isExpanderPresent(bool* isPresent)
-{
-    return staticFieldFlag(*this, kExpander, isPresent);
-}
-
-int CtrlDataManager::isSPDMSupported(U8* isSupported)
-{
-    bool v = isSupported && *isSupported != 0;
-    const int status = staticFieldFlag(*this, kPlatformSecurity, &v);
-    if (status == 0 && isSupported)
-        *isSupported = v ? 1 : 0;
     return status;
 }
 

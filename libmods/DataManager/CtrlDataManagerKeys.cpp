@@ -6,24 +6,11 @@
 #include <cstring>
 
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/CtrlSettingsSupport.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-// Key-management capabilities: words at 124 of the static information, the
-// non-printable-key byte at 83.
-const StaticField kLockmer = {"isSecurityEnabled", 124, 8, 1};
-const StaticField kLKM = {"isLKMSupported", 124, 14, 2};
-const StaticField kEKM = {"isEKMSupported", 124, 16, 2};
-const StaticField kLKMToEKM = {"isLKMToEKMSupported", 124, 18, 1};
-const StaticField kEKMToLKM = {"isEKMToLKMSupported", 124, 19, 1};
-const StaticField kReprovisionPSID = {"isDriveReprovisionWithPSIDSupported", 124, 13, 1};
-const StaticField kNonPrintableKeyId = {"isNonPrintableKeyIdSupported", 83, 0, 1};
-const StaticField kNonPrintableLockKey = {"isNonPrintableLockKeySupported", 83, 1, 1};
-const StaticField kNonPrintableSecretKey = {"isNonPrintableSecretKeySupported", 83, 2, 1};
 
 // Bindings of a lock key.
 constexpr U8 kBindingNone = 0, kBindingController = 1, kBindingUser = 2, kBindingEkms = 3;
@@ -70,45 +57,6 @@ void logLockKey(const char* op, const ZR8_CTRL_LOCK_KEY& k)
 }
 
 } // namespace
-
-int CtrlDataManager::isSecurityEnabled(bool* supportSecurity) { return staticFieldFlag(*this, kLockmer, supportSecurity); }
-int CtrlDataManager::isLKMSupported(bool* isSupported) { return staticFieldFlag(*this, kLKM, isSupported); }
-int CtrlDataManager::isEKMSupported(bool* isSupported) { return staticFieldFlag(*this, kEKM, isSupported); }
-int CtrlDataManager::isLKMToEKMSupported(bool* isSupported) { return staticFieldFlag(*this, kLKMToEKM, isSupported); }
-int CtrlDataManager::isEKMToLKMSupported(bool* isSupported) { return staticFieldFlag(*this, kEKMToLKM, isSupported); }
-int CtrlDataManager::isDriveReprovisionWithPSIDSupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kReprovisionPSID, isSupported);
-}
-int CtrlDataManager::getMaxKeyIdLength(U16* length) { return staticFieldU16(*this, "getMaxKeyIdLength", 76, length); }
-int CtrlDataManager::getMaxLockKeyLength(U16* length)
-{
-    return staticFieldU16(*this, "getMaxLockKeyLength", 78, length);
-}
-int CtrlDataManager::getMaxSecretKeyLength(U16* length)
-{
-    return staticFieldU16(*this, "getMaxSecretKeyLength", 80, length);
-}
-int CtrlDataManager::isNonPrintableKeyIdSupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kNonPrintableKeyId, isSupported);
-}
-int CtrlDataManager::isNonPrintableLockKeySupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kNonPrintableLockKey, isSupported);
-}
-int CtrlDataManager::isNonPrintableSecretKeySupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kNonPrintableSecretKey, isSupported);
-}
-
-int CtrlDataManager::getlockKeyBinding(U8* lockKeyBinding)
-{
-    const int status = getZrCtrlInfo(false);
-    if (status == 0 && lockKeyBinding)
-        *lockKeyBinding = m_zrDynamicCtrlInfo_->lockKeyBinding;
-    return status;
-}
 
 int CtrlDataManager::createLockKey(const std::string& securityKey, const std::string& passPhrase,
                                    const std::string& keyID, bool useEkms)
@@ -244,7 +192,8 @@ int CtrlDataManager::unlockForeignDrives(const std::string& passPhrase, const st
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
-    const U32 bitmapBytes = driveBitmapBytes(*this);
+    U32 bitmapBytes = 8;
+    getDriveBitmapSize(&bitmapBytes);
     OwnedRecord<ZR8_BITMAP> result;
     result.create(bitmapBytes);
     ZR8_BITMAP* bm = result.release();

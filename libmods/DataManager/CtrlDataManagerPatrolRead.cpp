@@ -31,7 +31,7 @@ int control(CtrlDataManager& m, const char* name, U32 opcode, U8 byte4)
 {
     DEBUG_LOG(3, "CtrlDataManager::%s Entering\n", name);
     U32 ref = 0;
-    int status = cachedCtrlRef(m, &ref);
+    int status = m.getCtrlRef(&ref);
     if (status == 0) {
         DCMD_MBOX mbox;
         std::memset(&mbox, 0, sizeof mbox);
@@ -244,7 +244,8 @@ int CtrlDataManager::setPrMode(U8 mode)
 {
     if (getPrProperties() != 0)
         return -1;
-    const bool enhanced = enhancedSchedulingSupported(*this);
+    bool enhanced = false;
+    isEnhancedSchedulingSupported(&enhanced);
     if (m_prProperties) {
         m_prProperties->opMode = mode;
         auto c = cacheOf(*this);

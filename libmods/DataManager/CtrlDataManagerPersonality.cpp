@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/CtrlSettingsSupport.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -15,7 +14,6 @@ constexpr U8 kRaidPersonality = 2;
 constexpr U8 kNoPersonality = 255;
 constexpr U32 kNameBytes = sizeof(ZR8_CTRL_PERSONALITY_INFO::name);
 const char kUnknown[] = "Unknown";
-const StaticField kPersonalitySupport = {"isPersonalitySupported", 128, 4, 1};
 
 // The walkable entries of the cached list.
 ZrArrayView entries(const ZR8_CTRL_PERSONALITY_INFO_ARRAY* arr)
@@ -208,11 +206,6 @@ int CtrlDataManager::setPersonality(U32 personality, U8 forceOption)
     status = ZorLIBFacade::getInstance()->setControllerPersonality(getQuellonCtrlId(), mbox);
     DEBUG_LOG(3, "CtrlDataManager::setPersonality Exiting retCode:%d\n", status);
     return status;
-}
-
-int CtrlDataManager::isPersonalitySupported(bool* isSupported)
-{
-    return staticFieldFlag(*this, kPersonalitySupport, isSupported);
 }
 
 int CtrlDataManager::isRAIDPersonalitySupported(bool* isSupported)

@@ -8,15 +8,9 @@
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/CtrlSettingsSupport.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-// Capabilities: spin-down of unconfigured drives (bit 3) and hot spares
-// (bit 4) of the drive operations word at byte 152.
-const StaticField kSpinDownUnconfigured = {"isSpinDownUnconfiguredSupported", 152, 3, 1};
-const StaticField kSpinDownHS = {"isSpinDownHSSupported", 152, 4, 1};
 
 const char kLabelPS[] = "PS";
 const char kLabelUG[] = "SpinDown Unconfigured Drive";
@@ -192,20 +186,20 @@ int CtrlDataManager::processShowPSCmd(json::Array& arrSuccess, json::Array& arrE
 
     // Spin-down of unconfigured-good drives, then of hot spares.
     struct DriveClass {
-        const StaticField& cap;
+        int (CtrlDataManager::*supported)(bool*);
         const char* notSupported;
         bool populated;
         std::string label;
         int (CtrlDataManager::*get)(U32*);
     };
     const DriveClass classes[2] = {
-        {kSpinDownUnconfigured, kNoUG, popFlags.enableSpinDownUnconfigured() != 0, kLabelUG,
+        {&CtrlDataManager::isSpinDownUnconfiguredSupported, kNoUG, popFlags.enableSpinDownUnconfigured() != 0, kLabelUG,
          &CtrlDataManager::getEnableSpinDownUnconfState},
-        {kSpinDownHS, kNoHS, popFlags.enableSpinDownHS() != 0, hsLabel(), &CtrlDataManager::getSpinDownHSState},
+        {&CtrlDataManager::isSpinDownHSSupported, kNoHS, popFlags.enableSpinDownHS() != 0, hsLabel(), &CtrlDataManager::getSpinDownHSState},
     };
     for (const DriveClass& dc : classes) {
         bool supported = false;
-        status = staticFieldFlag(*this, dc.cap, &supported);
+        status = (this->*dc.supported)(&supported);
         if (!supported) {
             r.failure(kLabelPS, status != 0 ? status : -1, dc.notSupported, kCli);
             continue;

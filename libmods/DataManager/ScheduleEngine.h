@@ -12,7 +12,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "libmods/DataManager/CtrlSettingsSupport.h"
+#include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -225,7 +225,7 @@ inline void startTimeText(U64 nextExec, char* out, size_t outLen, bool* isMsAfte
         return;
     }
     time_t secs = static_cast<time_t>(nextExec / 1000);
-    const tm* t = localCalendarTime(&secs);
+    const tm* t = CtrlDataManager::getDstAdjustedLocalTime(&secs);
     if (!t)
         std::snprintf(out, outLen, "Unknown");
     else
