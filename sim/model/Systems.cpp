@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/model/CapabilityProfile.h"
+
 namespace qvsim {
 
 namespace {
@@ -149,9 +151,17 @@ size_t addController(Json& state, int personality) {
   c["properties"] = {{"rebuildRate", 30}, {"patrolReadRate", 30}, {"ccRate", 30}, {"bgiRate", 30},
                      {"reconRate", 30}, {"spinupDriveCount", 4}, {"spinupDelaySecs", 2},
                      {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
-                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
-                     {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
-                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false}};
+  // Patrol read every 168 hours (on for RAID), the consistency-check
+  // schedule off, no lock key.
+  c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
+                     {"clearFreq", {{"unit", 2}, {"value", 672}}}, {"nextExecMs", 0},
+                     {"excluded", Json::array()}, {"state", "stopped"}, {"iterations", 0}};
+  c["ccSchedule"] = {{"opMode", 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
+                     {"clearFreq", {{"unit", 2}, {"value", 672}}}, {"nextExecMs", 0},
+                     {"excluded", Json::array()}, {"stateCode", 0}, {"iterations", 0}};
+  c["lockKey"] = {{"binding", 0}};
+  c["capabilityProfile"] = Json::object();  // overrides of defaultCapabilityProfile
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
                        {"temperature", true}, {"secureErase", true}, {"unmap", raid}};
@@ -289,7 +299,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40"};
+          "ctrl40", "caps-min", "limits"};
 }
 
 bool buildFixture(const std::string& name, Json* out) {
@@ -327,7 +337,7 @@ bool buildFixture(const std::string& name, Json* out) {
     return true;
   }
   if (name == "ctrl40") return generateSystem(40, 2, out);
-  return false;
+  return buildCapabilityFixture(name, out);
 }
 
 }  // namespace qvsim

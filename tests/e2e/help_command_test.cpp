@@ -168,11 +168,18 @@ TEST_F(HelpCommand, EveryControllerGetsItsOwnPass)
     EXPECT_LT(commandLines(hba), commandLines(raid));
     EXPECT_NE(raid.find("quorvex2 /cx add vd r[0|1|5|6|10|50|60]"), std::string::npos);
     EXPECT_EQ(hba.find("add vd r["), std::string::npos) << "an HBA has no virtual drives";
+    // Nor patrol read and platform security.
+    EXPECT_EQ(hba.find("pr|patrolread"), std::string::npos);
+    EXPECT_EQ(hba.find("spdm"), std::string::npos);
+    EXPECT_NE(raid.find("quorvex2 /cx start pr|patrolread\n"), std::string::npos);
+    EXPECT_NE(raid.find("quorvex2 /cx show security spdm\n"), std::string::npos);
 }
 
 TEST_F(HelpCommand, ListedForTheControllerCapabilities)
 {
-    ASSERT_TRUE(sim({"set", "c0/capabilities/raidLevels", "[1,5]"}));
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile",
+                     "{\"raidLevel_0\":0,\"raidLevel_6\":0,\"raidLevel_10\":0,\"raidLevel_50\":0,\"raidLevel_60\":0,"
+                     "\"raidLevel_1E_RLQ0\":0,\"raidLevel_1E0_RLQ0\":0}"}));
     const std::string raid = help({"/c0", "help"});
     EXPECT_NE(raid.find("\nquorvex2 /cx add vd r[1|5]\n\t[Size="), std::string::npos);
     // A controller help lists every command shape, not only the controller's.
