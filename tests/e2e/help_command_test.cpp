@@ -217,6 +217,21 @@ TEST_F(HelpCommand, FailedReadsShowEverything)
     EXPECT_NE(opened.find("quorvex2 /cx add vd r[0|1|5|6|10|50|60]"), std::string::npos);
 }
 
+// A controller named by its SAS address (manufacturing page 5) gets a header
+// with the address and the support filter of that controller.
+TEST_F(HelpCommand, ControllerBySasAddress)
+{
+    const std::string hba = help({"/c1", "help"});
+    const std::string bySas = help({"/sas0x5025156000010000", "help"});
+    const std::string header = "\n\nController : 0X5025156000010000\n\n\n";
+    ASSERT_EQ(bySas.rfind(kBanner + header, 0), 0u) << bySas.substr(0, 200);
+    EXPECT_EQ(bySas.substr(kBanner.size() + header.size()), hba.substr(hba.find("\nquorvex2 ") + 1));
+    // Case and leading zeros of the typed address do not matter.
+    EXPECT_EQ(help({"/sas0x05025156000010000", "help"}), bySas);
+    const std::string all = help({"/sasall", "help"});
+    EXPECT_LT(all.find("\n\nController : 0X5025156000000000\n\n\n"), all.find(header));
+}
+
 TEST_F(HelpCommand, SasAddressThatNoControllerHas)
 {
     const std::string out = help({"/sas0x1234", "help"});

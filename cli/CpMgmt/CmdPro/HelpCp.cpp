@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
@@ -317,9 +316,12 @@ int HelpCp::process(CpController* /*controller*/, ParsedObject* command)
             unsigned long long wwid = 0;
             if (help_reads::sasAddress(c, &wwid) != 0)
                 continue;
+            // Compared as numbers, as dispatch compares them: case and
+            // leading zeros of the typed address do not matter.
             char text[40];
-            std::snprintf(text, sizeof(text), "%llX", wwid);
-            if (strcasecmp(text, _strSASaddr) == 0) {
+            std::snprintf(text, sizeof(text), "0X%llX", wwid);
+            const std::string typed = std::string("0X") + _strSASaddr;
+            if (sasAddressEqual(typed.c_str(), text)) {
                 const U8 displayId = c->getControllerId()->getDisplayId();
                 // Display ids are list positions here: the controllers are
                 // numbered in list order from the first display id.
