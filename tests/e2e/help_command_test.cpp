@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CpMgmt/CmdPro/HelpCp.h"
 #include "e2e_util.h"
 
 namespace {
@@ -109,6 +110,19 @@ TEST_F(HelpCommand, HelpListsEveryUsageLineThenTheNotes)
     EXPECT_NE(all.find("quorvex2 /cx show captureSODPLLogs\nquorvex2 /cx set captureSODPLLogs=<on|off>\n\n\nNotes:"),
               std::string::npos);
     EXPECT_EQ(all.find("NAME: "), std::string::npos);
+    // Exactly the usage lines in database order, all placeholders in their
+    // fullest form, then the notes.
+    HelpCp db(0);
+    size_t size = 0;
+    const HelpCp::HelpNode* nodes = db.CreateHelpDB(size);
+    std::string expected = kBanner + "\n\n";
+    for (size_t i = 0; i < 323; ++i) {
+        std::string line = nodes[i].isStrModNeeded ? db.getHelpMessage(nodes[i].str) : nodes[i].str;
+        for (size_t at = line.find("%s"); at != std::string::npos; at = line.find("%s", at))
+            line.replace(at, 2, "quorvex2");
+        expected += line;
+    }
+    EXPECT_EQ(all, expected + kNotes);
     EXPECT_EQ(all.find("%"), std::string::npos);
     // Plain text whatever the output format.
     EXPECT_EQ(help({"help", "J"}), all);
@@ -241,22 +255,28 @@ TEST_F(HelpCommand, SasAddressThatNoControllerHas)
 
 // Each capability record is read once per controller pass: the records no
 // other part of the run reads exactly once, the controller information once
-// more than a run that reads no controller.
+// more than a run that reads no controller, and manufacturing page 5 (two
+// configuration requests: header and page) once, also when the controller
+// was looked up by it.
 TEST_F(HelpCommand, EachCapabilityRecordReadOnce)
 {
     const std::string stats = dir().file("stats.jsonl");
     help({"help"}, nullptr, {{"QUORVEX2_SIM_STATS", stats}});
     help({"/c0", "help"}, nullptr, {{"QUORVEX2_SIM_STATS", stats}});
+    help({"/sas0x5025156000000000", "help"}, nullptr, {{"QUORVEX2_SIM_STATS", stats}});
     const std::string script = dir().file("count.py");
     e2e::writeFile(script,
                    "import sys, json\n"
                    "runs = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]\n"
-                   "for op in ['0x01010000', '0x01020100', '0x04080100', '0x010E0100', '0x01060100']:\n"
-                   "    a, b = (r.get('opcodes', {}).get(op, {}).get('count', 0) for r in runs)\n"
-                   "    print(op, b - a)\n");
+                   "for run in runs[1:]:\n"
+                   "    for op in ['0x01010000', '0x01020100', '0x04080100', '0x010E0100', '0x01060100']:\n"
+                   "        a, b = (r.get('opcodes', {}).get(op, {}).get('count', 0) for r in (runs[0], run))\n"
+                   "        print(op, b - a)\n"
+                   "    a, b = (r.get('mpiFunctions', {}).get('0x10', 0) for r in (runs[0], run))\n"
+                   "    print('config', b - a)\n");
     RunResult r = e2e::run("/usr/bin/python3", {script, stats}, {}, dir().path());
-    EXPECT_EQ(r.out,
-              "0x01010000 1\n0x01020100 1\n0x04080100 1\n0x010E0100 1\n0x01060100 1\n");
+    const std::string once = "0x01010000 1\n0x01020100 1\n0x04080100 1\n0x010E0100 1\n0x01060100 1\nconfig 2\n";
+    EXPECT_EQ(r.out, once + once);
 }
 
 } // namespace

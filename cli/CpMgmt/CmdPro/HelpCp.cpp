@@ -234,6 +234,21 @@ void HelpCp::printGeneralUsage()
 
 // ---- controller reads ----
 
+int HelpCp::sasAddressOf(U16 index, Controller* controller, unsigned long long* wwid)
+{
+    // Manufacturing page 5 is read once per controller in a run.
+    if (index >= sasAddresses_.size())
+        sasAddresses_.resize(index + 1u, SasAddress());
+    SasAddress& a = sasAddresses_[index];
+    if (!a.read) {
+        a.status = help_reads::sasAddress(controller, &a.wwid);
+        a.read = true;
+    }
+    if (a.status == 0)
+        *wwid = a.wwid;
+    return a.status;
+}
+
 bool HelpCp::readController(U16 index, int* status)
 {
     Controller* c = controllerAt(cpControllerListPtr, index);
@@ -242,7 +257,7 @@ bool HelpCp::readController(U16 index, int* status)
     if (!help_reads::hasDataManager(c))
         return false;
     unsigned long long wwid = 0;
-    if (help_reads::sasAddress(c, &wwid) == 0)
+    if (sasAddressOf(index, c, &wwid) == 0)
         std::snprintf(_strSASaddr, sizeof(_strSASaddr), "0X%llX\n\n", wwid);
 
     int st = help_reads::controllerInfo(c, ctrlStat, ctrlDyn, populatedCtrlStat, populatedCtrlDyn);
@@ -314,7 +329,7 @@ int HelpCp::process(CpController* /*controller*/, ParsedObject* command)
             if (!c || !help_reads::hasDataManager(c))
                 break;
             unsigned long long wwid = 0;
-            if (help_reads::sasAddress(c, &wwid) != 0)
+            if (sasAddressOf(i, c, &wwid) != 0)
                 continue;
             // Compared as numbers, as dispatch compares them: case and
             // leading zeros of the typed address do not matter.

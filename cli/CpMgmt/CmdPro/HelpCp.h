@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/CmdPro.h"
 #include "libmods/KelUtil/List/list.h"
 #include "wire/Records.h"
 
+class Controller;
 class CpControllerMgmt;
 class CpController;
 template <class T>
@@ -118,10 +120,11 @@ private:
     // Reads the capability copies of controller `index`; false when it has
     // no data manager. *status gets the status of the last read.
     bool readController(U16 index, int* status);
+    // The SAS address of controller `index` (its manufacturing page 5, read
+    // once); 0 or the read's status.
+    int sasAddressOf(U16 index, Controller* controller, unsigned long long* wwid);
     // Prints the general usage text.
     void printGeneralUsage();
-    // A capability of the static information set in both copies.
-    bool both(U32 (*bit)(const ZR8_CTRL_STATIC_INFO&)) const;
 
     HelpNode* helpdb;
     size_t helpdbsz;
@@ -129,7 +132,12 @@ private:
     CpControllerMgmt* CpCtrlMgmtPtr;
     ArrayList<CpController*>* cpControllerListPtr;
 
-    friend struct HelpSupportAccess;
+    struct SasAddress {
+        bool read = false;
+        int status = 0;
+        unsigned long long wwid = 0;
+    };
+    std::vector<SasAddress> sasAddresses_;
 };
 
 // The general usage text ("%s" stands for the program name).
