@@ -29,19 +29,19 @@ const HelpPageRow kRows[] = {
          "the properties that differ.", nullptr},
     {11, "show rebuild rate", "Displays the rebuild rate of the controller.", nullptr},
     {12, "set rebuild rate", "Sets the rebuild rate of the controller.",
-     "OPTIONS:\n     rebuildrate - the rate as a percentage of controller resources, 0 to 100\n"},
+     "OPTIONS:\n     rebuildrate - the rate as a percentage of controller resources, 1 to 100\n"},
     {13, "show patrol read rate", "Displays the patrol read rate of the controller.", nullptr},
     {14, "set patrol read rate", "Sets the patrol read rate of the controller.",
-     "OPTIONS:\n     prrate - the rate as a percentage of controller resources, 0 to 100\n"},
+     "OPTIONS:\n     prrate - the rate as a percentage of controller resources, 1 to 100\n"},
     {15, "show consistency check rate", "Displays the consistency check rate of the controller.", nullptr},
     {16, "set consistency check rate", "Sets the consistency check rate of the controller.",
-     "OPTIONS:\n     ccrate - the rate as a percentage of controller resources, 0 to 100\n"},
+     "OPTIONS:\n     ccrate - the rate as a percentage of controller resources, 1 to 100\n"},
     {17, "show background initialization rate", "Displays the background initialization rate of the controller.", nullptr},
     {18, "set background initialization rate", "Sets the background initialization rate of the controller.",
-     "OPTIONS:\n     bgirate - the rate as a percentage of controller resources, 0 to 100\n"},
+     "OPTIONS:\n     bgirate - the rate as a percentage of controller resources, 1 to 100\n"},
     {19, "show online capacity expansion rate", "Displays the online capacity expansion rate of the controller.", nullptr},
     {20, "set online capacity expansion rate", "Sets the online capacity expansion rate of the controller.",
-     "OPTIONS:\n     ocerate - the rate as a percentage of controller resources, 0 to 100\n"},
+     "OPTIONS:\n     ocerate - the rate as a percentage of controller resources, 1 to 100\n"},
     {21, "show expose enclosure devices", "Displays whether the enclosure devices are exposed to the host.", nullptr},
     {22, "set expose enclosure devices", "Turns the exposure of enclosure devices to the host on or off.", nullptr},
     {23, "show SSD patrol read support", "Displays whether patrol read runs on SSDs.", nullptr},
@@ -56,20 +56,20 @@ const HelpPageRow kRows[] = {
      nullptr},
     {29, "show spin-up drive count", "Displays the number of drives the controller spins up at a time.", nullptr},
     {30, "set spin-up drive count", "Sets the number of drives the controller spins up at a time.",
-     "OPTIONS:\n     spinupdrivecount - the number of drives, 0 to 255\n"},
+     "OPTIONS:\n     spinupdrivecount - the number of drives, from 0 to the most drives the controller supports\n"},
     {31, "show spin-up delay", "Displays the delay in seconds between the spin-up of drive groups.", nullptr},
     {32, "set spin-up delay", "Sets the delay in seconds between the spin-up of drive groups.",
      "OPTIONS:\n     spinupdelay - the delay in seconds, 0 to 255\n"},
     {33, "show coercion mode", "Displays the drive capacity coercion mode of the controller.", nullptr},
     {34, "set coercion mode", "Sets the drive capacity coercion mode of the controller.",
-     "OPTIONS:\n     coercionmode - 0 none, 1 to 128 MB, 2 to 1 GB\n"},
+     "OPTIONS:\n     coercionmode - 0: 32 MiB, 1: 128 MiB, 2: 1 GiB\n"},
     {35, "show SMART poll interval", "Displays the interval in seconds at which drives are polled for SMART errors.", nullptr},
     {36, "set SMART poll interval", "Sets the interval in seconds at which internal or external drives are polled for "
          "SMART errors.",
      "OPTIONS:\n     smartpollinterval - the interval in seconds\n     pdtype - Internal or External drives\n"},
     {37, "show ECC bucket size", "Displays the size of the ECC single-bit error bucket.", nullptr},
     {38, "set ECC bucket size", "Sets the size of the ECC single-bit error bucket.",
-     "OPTIONS:\n     eccbucketsize - the bucket size, 0 to 255\n"},
+     "OPTIONS:\n     eccbucketsize - the number of entries, 0 to 255\n"},
     {39, "show ECC bucket leak rate", "Displays the leak rate of the ECC single-bit error bucket in minutes.", nullptr},
     {40, "set ECC bucket leak rate", "Sets the leak rate of the ECC single-bit error bucket in minutes.",
      "OPTIONS:\n     eccbucketleakrate - the leak rate in minutes, 0 to 65535\n"},
@@ -108,7 +108,7 @@ const HelpPageRow kRows[] = {
          "properties and security are erased.", nullptr},
     {65, "show boot mode", "Displays the mode in which the controller boots when it finds an error.", nullptr},
     {66, "set boot mode", "Sets the mode in which the controller boots when it finds an error.",
-     "OPTIONS:\n     COE - continue on error\n     SMOE - safe mode on error\n"},
+     "OPTIONS:\n     COE - continue on error: no user interaction; the firmware may halt on hardware faults\n     SMOE - safe mode on error: on critical messages the controller boots to safe mode\n"},
     {67, "show maintain JBOD fail history", "Displays whether the controller keeps the fail history of JBOD drives.",
      nullptr},
     {68, "set maintain JBOD fail history", "Turns the fail history of JBOD drives on or off.", nullptr},
@@ -116,10 +116,10 @@ const HelpPageRow kRows[] = {
     {70, "set JBOD SES management", "Turns the management of SES indicators of JBOD drives on or off.", nullptr},
     {71, "show base enclosure level", "Displays the level from which the enclosure numbers are counted.", nullptr},
     {72, "set base enclosure level", "Sets the level from which the enclosure numbers are counted.",
-     "OPTIONS:\n     BaseEnclLevel - the base level\n"},
+     "OPTIONS:\n     BaseEnclLevel - 0: enclosures are numbered from zero, 1: from one\n"},
     {73, "show cache offload encryption type", "Displays the encryption type of the cache offload.", nullptr},
     {74, "set cache offload encryption type", "Sets the encryption type of the cache offload.",
-     "OPTIONS:\n     CacheOffloadEncType - the encryption type\n"},
+     "OPTIONS:\n     CacheOffloadEncType - 0: none, 1: 256-bit\n"},
     {75, "show controller name", "Displays the name of the controller.", nullptr},
     {76, "set controller name", "Sets the name of the controller.",
      "OPTIONS:\n     name - the new name of the controller\n"},
@@ -142,29 +142,31 @@ const HelpPageRow kRows[] = {
     {88, "set SMART polling", "Turns the SMART polling on or off for RAID or [STR_DRV_JBOD] drives.",
      "OPTIONS:\n     pdtype - the drives the setting applies to\n"},
     {89, "show snapdump", "Displays the snapdump properties of the controller and the snapdumps it holds.", nullptr},
-    {90, "set snapdump fault code", "Sets the fault code for which the controller collects fault specific debug data.",
+    {90, "set snapdump fault code", "Sets the enhanced debug parameters: the fault code for which the controller collects fault specific debug data, and its debug settings.",
      "OPTIONS:\n     faultcode - the fault code as a hexadecimal value\n"
      "     debugfile - the file that holds the debug settings\n"},
-    {91, "get snapdump", "Writes all the snapdumps of the controller, or the one with the given id, to files.",
+    {91, "get snapdump", "Writes all the snapdumps the controller holds, or the one with the given id, into zip files in the working directory.",
      "OPTIONS:\n     all - every snapdump\n     id - the id of one snapdump\n"
      "     norttdump - leaves out the run-time trace dump\n"},
     {92, "get on-demand snapdump with debug file",
-     "Takes an on-demand snapdump with the debug settings of a file and writes it to a file.",
+     "Takes an on-demand snapdump with the debug settings of a file and writes it into a zip file in the working directory.",
      "OPTIONS:\n     debugfile - the file that holds the debug settings\n"
      "     norttdump - leaves out the run-time trace dump\n"},
-    {93, "get on-demand snapdump", "Takes an on-demand snapdump of the controller and writes it to a file.",
+    {93, "get on-demand snapdump", "Takes an on-demand snapdump of the controller and writes it into a zip file in the working directory.",
      "OPTIONS:\n[STR_ONDEMAND_OPTS_DET]     force - takes the snapdump even when the controller has one pending\n"
      "     norttdump - leaves out the run-time trace dump\n"},
-    {94, "delete snapdump", "Deletes the snapdumps held by the controller.",
+    {94, "delete snapdump", "Deletes the snapdumps the controller holds.",
      "OPTIONS:\n     force - deletes without asking for confirmation\n"},
-    {95, "delete enhanced snapdump", "Deletes the enhanced snapdump settings of the controller.", nullptr},
+    {95, "delete enhanced snapdump", "Clears the enhanced debug (fault code) parameters of the controller.", nullptr},
     {96, "show drive fail event options", "Displays the detection type, corrective action and error threshold used for "
          "degraded media.", nullptr},
     {97, "show drive spin-down at shutdown", "Displays whether configured drives are spun down at shutdown, per drive type.",
      nullptr},
     {99, "set drive fail event options", "Sets how the controller handles degraded media.",
-     "OPTIONS:\n     detectionType - the detection type\n     correctiveaction - the corrective action\n"
-     "     errorThreshold - the error threshold\n"},
+     "OPTIONS:\n     detectionType - 0 disabled, 1 enabled with high latency accepted, 2 enabled with high\n"
+     "       latency not accepted, 3 enabled with the NVDATA value\n"
+     "     correctiveaction - 0 only log events, 1 take corrective action\n"
+     "     errorThreshold - 0 every 8 hours, 1 every hour, 2 every 15 minutes, 3 every 5 minutes\n"},
     {100, "set drive spin-down at shutdown",
      "Turns the spin-down at shutdown on or off for directly attached or expander attached SAS and SATA drives.",
      "OPTIONS:\n     type - direct or expander attached drives\n"
@@ -221,10 +223,10 @@ const HelpPageRow kRows[] = {
     {122, "show device reporting order", "Displays the order in which devices are reported to the host.", nullptr},
     {123, "show controller VPD", "Displays the vital product data of the controller.", nullptr},
     {124, "set device reporting order", "Sets the order in which devices are reported to the host.",
-     "OPTIONS:\n     deviceReportingOrder - 0 or 1\n"},
+     "OPTIONS:\n     deviceReportingOrder - 0: virtual drives are reported after the drives, 1: before them\n"},
     {125, "show first device id", "Displays the first persistent id given to devices.", nullptr},
     {126, "set first device id", "Sets the first persistent id given to devices.",
-     "OPTIONS:\n     firstDeviceId - the persistent id\n"},
+     "OPTIONS:\n     firstDeviceId - the persistent id, 0 to 65535\n"},
     {127, "set security key", "Creates the controller security key from the given key or from a file.",
      "OPTIONS:\n     securitykey - the security key\n     passphrase - the pass phrase\n     keyid - the key id\n"
      "     file - a file that holds the options\n"},
@@ -259,7 +261,7 @@ const HelpPageRow kRows[] = {
     {145, "resume patrol read", "Resumes a suspended patrol read.", nullptr},
     {146, "reset controller", "Restarts the controller when online controller reset is allowed.", nullptr},
     {147, "delete events", "Deletes the event log of the controller.", nullptr},
-    {148, "acknowledge events", "Acknowledges the events up to the given sequence number.",
+    {148, "acknowledge events", "Acknowledges a blocking boot event by its sequence number.",
      "OPTIONS:\n     seqnum - the sequence number\n"},
     {149, "show events", "Displays the events of the controller, of a type and at or above a level, on the screen or in a "
           "file.",
@@ -376,8 +378,9 @@ const HelpPageRow kRows[] = {
     {203, "suspend VD current operation", "Suspends the operation running on the virtual drive.", nullptr},
     {204, "resume VD current operation", "Resumes the suspended operation of the virtual drive.", nullptr},
     {205, "show VD expansion progress", "Displays the progress of the online capacity expansion.", nullptr},
-    {206, "start VD erase", "Erases the virtual drive with a simple, normal or thorough pattern.",
-     "OPTIONS:\n     type - simple, normal or thorough\n     patternA, patternB - the erase patterns\n"
+    {206, "start VD erase", "Overwrites the data of the virtual drive with the controller's secure erase.",
+     "OPTIONS:\n     type - simple: one pass with one pattern, normal: three passes with three patterns,\n"
+     "       thorough: nine passes\n     patternA, patternB - the 8-bit patterns the controller writes\n"
      "     deletevd - deletes the virtual drive after the erase\n     force - erases without confirmation\n"},
     {207, "stop VD erase", "Stops the erase.", nullptr},
     {208, "show VD erase", "Displays the progress of the erase.", nullptr},
@@ -447,14 +450,19 @@ const HelpPageRow kRows[] = {
     {252, "resume replace drive", "Resumes the replace drive operation.", nullptr},
     {253, "show replace drive", "Displays the progress of the replace drive operation.", nullptr},
     {254, "start drive erase", "Erases the drive with a simple, normal, thorough or cryptographic erase.",
-     "OPTIONS:\n     type - the erase type\n     aue - allow unrestricted sanitize exit\n"
-     "     patternA, patternB - the erase patterns\n     force - erases without confirmation\n"},
+     "OPTIONS:\n     type - simple, normal or thorough secure erase, or crypto: cryptographic erase\n"
+     "     aue - 1 allows an uninterrupted erase, 0 does not\n"
+     "     patternA, patternB - the erase patterns\n     force - confirms that the data of the drive is lost\n"},
     {255, "start drive sanitize", "Sanitizes the drive in the given mode.",
-     "OPTIONS:\n     mode - the sanitize mode\n     aue - allow unrestricted sanitize exit\n"
-     "     patternA, patternB - the overwrite patterns\n     overwritecount - the number of passes\n"
-     "     invert - inverts the pattern between passes\n     force - sanitizes without confirmation\n"},
+     "OPTIONS:\n     mode - 1 overwrite, 2 block erase, 3 freeze lock, 4 anti-freeze lock\n"
+     "     aue - 1 allows an uninterrupted erase, 0 does not\n"
+     "     patternA, patternB - the overwrite patterns\n"
+     "     overwritecount - the number of overwrite passes, 0 to 31 (overwrite mode only)\n"
+     "     invert - 1 inverts the pattern between passes, 0 does not (overwrite mode only)\n"
+     "     force - confirms that the data of the drive is lost\n"},
     {256, "start drive reprovision", "Reprovisions the drive with its PSID.",
-     "OPTIONS:\n     PSID - the physical secure id of the drive\n     force - reprovisions without confirmation\n"},
+     "OPTIONS:\n     PSID - the physical secure id of the drive: a cryptographic erase with PSID revert\n"
+     "     force - confirms that the data of the drive is lost\n"},
     {257, "stop drive erase", "Stops the erase.", nullptr},
     {258, "show drive erase", "Displays the progress of the erase.", nullptr},
     {259, "show drive patrol read", "Displays the patrol read progress of the drive.", nullptr},
@@ -536,7 +544,7 @@ const HelpPageRow kRows[] = {
     {302, "show ALI log", "Displays the composite diagnostic report of the controller and writes its snapdumps.", nullptr},
     {303, "show rebuild operating mode", "Displays the rebuild operating mode of the controller.", nullptr},
     {304, "set rebuild operating mode", "Sets the rebuild operating mode of the controller.",
-     "OPTIONS:\n     rebuildoperatingmode - 1 or 2\n"},
+     "OPTIONS:\n     rebuildoperatingmode - 1: rebuild first, 2: host I/O first\n"},
     {305, "show PCIe reference clock override", "Displays the PCIe reference clock override.", nullptr},
     {306, "set PCIe reference clock override", "Sets the PCIe reference clock override.",
      "OPTIONS:\n     refClk - 0 to 3\n"},
