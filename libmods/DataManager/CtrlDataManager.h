@@ -233,7 +233,7 @@ public:
     int getMinimumDrives(U8* minPds, U8 RaidLevel);
     int getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel);
     int getMaxPdPerSpan(U8* maxPdPerSpan, U8 RaidLevel);
-    // maxSpans (min: 2) for a spanned level, 1 for any other code.
+    // For a spanned level maxSpans and 2; 1 for any other code.
     int getMaxSpanCount(U8* maxSpanCount, U8 RaidLevel);
     int getMinSpanCount(U8* minSpanCount, U8 RaidLevel);
     int isPRL11Supported(bool* isSupported);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/RecordBits.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"

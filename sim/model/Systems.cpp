@@ -151,7 +151,9 @@ size_t addController(Json& state, int personality) {
   c["properties"] = {{"rebuildRate", 30}, {"patrolReadRate", 30}, {"ccRate", 30}, {"bgiRate", 30},
                      {"reconRate", 30}, {"spinupDriveCount", 4}, {"spinupDelaySecs", 2},
                      {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
-                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false}};
+                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
+                     {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
+                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
   // Patrol read every 168 hours (on for RAID), the consistency-check
   // schedule off, no lock key.
   c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
@@ -161,7 +163,7 @@ size_t addController(Json& state, int personality) {
                      {"clearFreq", {{"unit", 2}, {"value", 672}}}, {"nextExecMs", 0},
                      {"excluded", Json::array()}, {"stateCode", 0}, {"iterations", 0}};
   c["lockKey"] = {{"binding", 0}};
-  c["capabilityProfile"] = Json::object();  // overrides of defaultCapabilityProfile
+  c["capabilityProfile"] = defaultCapabilityProfile(personality);
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
                        {"temperature", true}, {"secureErase", true}, {"unmap", raid}};
