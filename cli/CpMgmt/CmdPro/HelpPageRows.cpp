@@ -10,15 +10,19 @@ namespace {
 
 const HelpPageRow kRows[] = {
     // ---- system ----
-    {2, "show", "Displays the number of controllers and a summary of each controller.", nullptr},
-    {3, "show all", "Displays the summary of each controller together with the system and the driver details.", nullptr},
+    {2, "show", "Displays the system summary: the tool, the operating system and each controller found.", nullptr},
+    {3, "show all", "Displays the system summary with the details of each controller found.", nullptr},
     {4, "show controller count", "Displays the number of controllers found in the system.", nullptr},
-    {5, "show file", "Displays the versions of the firmware images held in a firmware package file.",
+    {5, "show file", "Lists the component images of a controller firmware package file: each component's name, version and "
+        "security version number, and the package version when the package carries a manifest. No controller is "
+        "touched.",
      "OPTIONS:\n     file - path of the firmware package file\n"},
     {6, "verify file", "Verifies the integrity of a firmware package file, with the key file when one is given.",
-     "OPTIONS:\n     file - path of the firmware package file\n     key - path of the key file used to verify the package\n"},
+     "OPTIONS:\n     file - path of the firmware package file\n     key - path of the key file used to verify the package\n"
+     "Notes:\n     This command is answered \"Un-supported command\".\n"},
     {7, "get rttdump", "Collects the run-time trace dump of the system.",
-     "Notes:\n     This form is refused; use the snapdump commands of the controller instead.\n"},
+     "Notes:\n     This command is answered \"Un-supported command\"; the snapdump commands of a controller\n"
+     "     collect its dumps.\n"},
 
     // ---- controller ----
     {8, "show controller summary", "Displays the basic information of the controller and its configuration.", nullptr},
