@@ -4,6 +4,7 @@
 #include "cli/CpMgmt/CmdPro/HelpCp.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
@@ -337,9 +338,9 @@ int HelpCp::process(CpController* /*controller*/, ParsedObject* command)
             std::snprintf(text, sizeof(text), "0X%llX", wwid);
             const std::string typed = std::string("0X") + _strSASaddr;
             if (sasAddressEqual(typed.c_str(), text)) {
+                // The passes index the controller list; a controller number
+                // typed as cN is taken as its position in that list too.
                 const U8 displayId = c->getControllerId()->getDisplayId();
-                // Display ids are list positions here: the controllers are
-                // numbered in list order from the first display id.
                 helpCtrlID = i;
                 index = i;
                 DEBUG_LOG(4, "HelpCp::process SAS address found: controller %u", static_cast<unsigned>(displayId));
@@ -355,10 +356,9 @@ int HelpCp::process(CpController* /*controller*/, ParsedObject* command)
     TAGS_LIST typed;
     const unsigned nTags = kva.count(TOKEN_HELP_TAG);
     for (unsigned p = 0; p < nTags; ++p) {
-        const unsigned int v = static_cast<unsigned int>(kva.get(TOKEN_HELP_TAG, p)->getValue().empty()
-                                                             ? 0
-                                                             : std::strtoul(kva.get(TOKEN_HELP_TAG, p)->getValue().c_str(),
-                                                                            nullptr, 10));
+        const KeyValue* kv = kva.get(TOKEN_HELP_TAG, p);
+        const unsigned int v =
+            kv ? static_cast<unsigned int>(std::strtoul(kv->getstringref().c_str(), nullptr, 10)) : 0u;
         if (p == 0 && v != TOKEN_TAG_CTRL && v != TOKEN_TAG_SAS)
             listController = false;
         if (p > 0 && v != HELP_TAG_CMDSYTX && v != HELP_TAG_DETAILED)
