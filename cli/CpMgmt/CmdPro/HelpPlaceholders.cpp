@@ -104,8 +104,9 @@ std::string onDemandDetails(const HelpCp& h)
     }
 }
 
-// Security of an unconfigured drive: enabled in the value copy and not
-// modifiable.
+// Security of an unconfigured drive: offered when the switch is on in the
+// value copy and not modifiable (kept as the firmware interface gives it,
+// although it reads the other way round).
 bool secureUnconfigured(const HelpCp& h)
 {
     return h.ctrlProp->OnOffProperties.flags.enableLockmerOnUnconfiguredPD() != 0 &&
