@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/Ctm/Ctm.h"
+#include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
@@ -147,7 +147,7 @@ void CLIHelper::setctrlId(ControllerId* id)
 
 void CLIHelper::setCtrlSasAddr(const char* sasText)
 {
-    if (isSASObjController) {
+    if (driverSasAddressed()) {
         copyCut(strSasAddr_, sizeof(strSasAddr_), sasText);
         std::snprintf(strCtrlIDOrSasAddr_, sizeof(strCtrlIDOrSasAddr_), "sas%.26s", sasText ? sasText : "");
     } else {
