@@ -400,6 +400,26 @@ int CpControllerMgmt::runWrappers(std::vector<CpController*>& wrappers, ParsedOb
     return run.rc;
 }
 
+namespace {
+
+// Whether a controller in `state` may run the command it was allowed by the
+// command's own rule (`allowance`): never in the tampered, reset, invalid or
+// unrecoverable states, nor while a controller is busy and controllers are
+// named by number; always while one is busy and they are named by SAS address.
+bool usableAllowance(bool allowance, U32 state, bool busyPresent, bool sasAddressed)
+{
+    if (state == CTRL_STATE_TAMPERED || state == CTRL_STATE_RESET || state == CTRL_STATE_INVALID ||
+        state == CTRL_STATE_UNRECOVERABLE)
+        allowance = false;
+    else if (busyPresent && !sasAddressed)
+        allowance = false;
+    if (busyPresent && sasAddressed)
+        allowance = true;
+    return allowance;
+}
+
+} // namespace
+
 bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunState& run)
 {
     const U8 d = command->getDisplayControllerId();
@@ -423,13 +443,7 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
         const U64 retCode = id->getInitRetCode();
         bool safeMode = id->getSafeModeStatus() != 0;
         const U8 displayId = id->getDisplayId();
-        if (state == CTRL_STATE_TAMPERED || state == CTRL_STATE_RESET || state == CTRL_STATE_INVALID ||
-            state == CTRL_STATE_UNRECOVERABLE)
-            allowance = false;
-        else if (busyPresent && !driverSasAddressed())
-            allowance = false;
-        if (busyPresent && driverSasAddressed())
-            allowance = true;
+        allowance = usableAllowance(allowance, state, busyPresent, driverSasAddressed());
 
         char sasText[50] = "";
         if (state == 0 && retCode == 0) {
@@ -512,13 +526,7 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
         const U64 retCode = id->getInitRetCode();
         if (id->getSafeModeStatus())
             run.someSafeMode = true;
-        if (state == CTRL_STATE_TAMPERED || state == CTRL_STATE_RESET || state == CTRL_STATE_INVALID ||
-            state == CTRL_STATE_UNRECOVERABLE)
-            allowance = false;
-        else if (busyPresent && !driverSasAddressed())
-            allowance = false;
-        if (busyPresent && driverSasAddressed())
-            allowance = true;
+        allowance = usableAllowance(allowance, state, busyPresent, driverSasAddressed());
 
         char sasText[50] = "";
         U64 address = 0;
