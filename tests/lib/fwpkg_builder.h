@@ -40,7 +40,7 @@ inline uint32_t crcReg(const uint8_t* d, size_t n, uint32_t reg) {
 }
 
 struct Ids {
-  uint16_t vendor = 0x1E81, device = 0x10E2, subVendor = 0x1E81, subSystem = 0x4000;  // default RAID controller
+  uint16_t vendor = 0x5156, device = 0x0E10, subVendor = 0x5156, subSystem = 0x0E11;  // default RAID controller
 };
 
 // Version bytes as stored: BuildNum, CustomerID, PhaseMinor, PhaseMajor, GenMinor, GenMajor.

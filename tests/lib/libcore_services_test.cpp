@@ -45,7 +45,7 @@ TEST_F(Services, PciInformationFromTheConfigurationSpace) {
   EXPECT_EQ(info->deviceNumber, 0);
   EXPECT_EQ(info->functionNumber, 0);
   EXPECT_EQ(info->interruptVector, 11);
-  EXPECT_EQ(info->pciHeaderInfo.vendorID, 0x1E81);
+  EXPECT_EQ(info->pciHeaderInfo.vendorID, 0x5156);
   U32 link = 0;
   memcpy(&link, &info->capability, 4);
   EXPECT_EQ((link >> 4) & 0x3F, 8u);  // negotiated width from the link status
