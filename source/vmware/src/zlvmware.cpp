@@ -12,6 +12,7 @@
 
 #include "platform/drvmgmt.h"
 #include "source/common/inc/zlaen.h"
+#include "source/common/inc/zlmemory.h"
 #include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
@@ -259,16 +260,21 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   }
   ZL8_BUF_ENTRY_LIST* list = pMpiCommand->bufEntryList;
   U32 n = list ? list->numOfEntries : 0;
-  U8* pTempBuff = static_cast<U8*>(calloc(1, DRV_BUF_ENTRY_LIST_SIZE(n)));
-  if (pTempBuff == nullptr) {
+  ZlHeld<DRV_BUF_ENTRY_LIST> held = zlAllocZeroed<DRV_BUF_ENTRY_LIST>(DRV_BUF_ENTRY_LIST_SIZE(n));
+  DRV_BUF_ENTRY_LIST* drvList = held.get();
+  if (drvList == nullptr) {
     debugLog(ZL8_DBG_ERROR, "%s: [pTempBuff] Memory Alloc failed", __func__);
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  DRV_BUF_ENTRY_LIST* drvList = reinterpret_cast<DRV_BUF_ENTRY_LIST*>(pTempBuff);
   drvList->num_entries = (U8)n;
   for (U32 i = 0; i < n; ++i) {
-    memcpy(pTempBuff + 8 + 20 * i, &list->bufEntry[i], 16);
-    debugHexDump(ZL8_DBG_HEXDUMP, "bufEntry", &list->bufEntry[i], 16);
+    const ZL8_BUF_ENTRY& from = list->bufEntry[i];
+    DRV_BUF_ENTRY& to = drvList->entries[i];
+    to.buf_type = from.bufferType;
+    memcpy(to.reserved0, from.reserved, sizeof to.reserved0);
+    to.length = from.length;
+    to.address = from.address;
+    debugHexDump(ZL8_DBG_HEXDUMP, "bufEntry", &from, sizeof from);
   }
   DRV_MPT_COMMAND cmd;
   memset(&cmd, 0, sizeof cmd);
@@ -277,7 +283,7 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: ioctlMptCmd.timeout=%d seconds", __func__, (int)cmd.timeout);
   cmd.msg_length = pMpiCommand->mpiMsgLength;
   cmd.mpi_msg_buf = (U64)(uintptr_t)pMpiCommand->mpiMsg;
-  cmd.buf_entry_list = (U64)(uintptr_t)pTempBuff;
+  cmd.buf_entry_list = (U64)(uintptr_t)drvList;
   cmd.buf_entry_list_size = DRV_BUF_ENTRY_LIST_SIZE(n);
   cmd.status = DRV_STATUS_NOT_FILLED;
   debugHexDump(ZL8_DBG_HEXDUMP, "ioctlMptCmd", &cmd, sizeof cmd);
@@ -332,12 +338,18 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   }
   if (result == 0) {
     debugLog(ZL8_DBG_DETAIL, "%s Copying buffer back to pMpiCommand buffer", __func__);
-    for (U32 i = 0; i < n; ++i) memcpy(&list->bufEntry[i], pTempBuff + 8 + 20 * i, 16);
-    free(pTempBuff);
+    // The driver may have updated the entries (lengths moved).
+    for (U32 i = 0; i < n; ++i) {
+      const DRV_BUF_ENTRY& from = drvList->entries[i];
+      ZL8_BUF_ENTRY& to = list->bufEntry[i];
+      to.bufferType = from.buf_type;
+      memcpy(to.reserved, from.reserved0, sizeof to.reserved);
+      to.length = from.length;
+      to.address = from.address;
+    }
     debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit ioctlMptCmdStatus=0x%x", __func__, cmd.status);
     return 0;
   }
-  free(pTempBuff);
   debugLog(ZL8_DBG_DETAIL, "%s: Exit nRetVal=0x%x", __func__, result);
   return result;
 }
