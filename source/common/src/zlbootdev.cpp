@@ -7,6 +7,7 @@
 
 #include "wire/ZrConfig.h"
 #include "source/common/inc/zldrives.h"
+#include "source/common/inc/zlmemory.h"
 #include "source/common/inc/zlhandlers.h"
 #include "wire/Opcodes.h"
 
@@ -67,7 +68,8 @@ U32 getZl8VirtualdriveInfo(U32 ctrlId, U16 targetId, void* reply24, U64 oem) {
 }
 
 U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy) {
-  U8* buf = static_cast<U8*>(calloc(1, bytes ? bytes : 1));
+  ZlHeld<U8> held = zlAllocZeroed<U8>(bytes ? bytes : 1);
+  U8* buf = held.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   U8 cdb[16] = {0};
   U8 cdbLength = 12;
@@ -83,41 +85,14 @@ U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks,
     cdb[7] = (U8)(blocks >> 8);
     cdb[8] = (U8)blocks;
   }
-  ZL8_SCSI_PASSTHRU_T* rec = static_cast<ZL8_SCSI_PASSTHRU_T*>(calloc(1, sizeof(ZL8_SCSI_PASSTHRU_T)));
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(2);
-  ZL8_RSP_STATUS_T* rsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
-  if (!rec || !param || !rsp) {
-    free(buf);
-    free(rec);
-    free(param);
-    free(rsp);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof *rec;
-  rec->lun = lun;
-  rec->timeout = 10;
-  rec->persistentId = pid;
-  rec->dir = ZL8_DIR_READ;
-  rec->cdbLength = cdbLength;
-  memcpy(rec->cdb, cdb, sizeof cdb);
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  zlSetBuf(&param->databuf[0], (U64)(uintptr_t)rec, sizeof *rec, ZL8_DIR_READ);
-  zlSetBuf(&param->databuf[1], (U64)(uintptr_t)buf, bytes, ZL8_DIR_READ);
-  U8 retry = 0;
-  U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
+  ZL8_RSP_STATUS_T rsp;
+  memset(&rsp, 0, sizeof rsp);
+  U32 r = sendProbe(ctrlId, pid, lun, cdb, cdbLength, buf, bytes, oem, &rsp);
   const U8 isBusy = r == ZL8_SCSI_FAILED_CHECK_POWER_STATE || r == ZL8_SCSI_FAILED_RETRY_LATER;
   debugLog(ZL8_DBG_DETAIL, "%s: isDriveBusy = 0x%x", __func__, isBusy);
   if (busy) *busy = isBusy;
   if (r == 0) memcpy(dst, buf, bytes);
   if (isBusy) r = 1;
-  free(buf);
-  free(rec);
-  free(param);
-  free(rsp);
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Opcodes.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -97,38 +98,13 @@ void SwapBytes(const void* src, void* dst, U32 length) {
 
 U32 reportLunsScsiCmd(U32 ctrlId, U16 pid, U32 allocation, U8* reply, U16* lunCount, U64 oem,
                       ZL8_RSP_STATUS_T* rsp) {
-  ZL8_SCSI_PASSTHRU_T* rec = static_cast<ZL8_SCSI_PASSTHRU_T*>(calloc(1, sizeof(ZL8_SCSI_PASSTHRU_T)));
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(2);
-  if (rec == nullptr || param == nullptr) {
-    free(rec);
-    free(param);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof *rec;
-  rec->lun = 0;
-  rec->timeout = 10;
-  rec->persistentId = pid;
-  rec->dir = ZL8_DIR_READ;
-  rec->cdbLength = 12;
-  rec->cdb[0] = 0xA0;
-  rec->cdb[6] = (U8)(allocation >> 24);
-  rec->cdb[7] = (U8)(allocation >> 16);
-  rec->cdb[8] = (U8)(allocation >> 8);
-  rec->cdb[9] = (U8)allocation;
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  zlSetBuf(&param->databuf[0], (U64)(uintptr_t)rec, sizeof *rec, ZL8_DIR_READ);
-  zlSetBuf(&param->databuf[1], (U64)(uintptr_t)reply, allocation, ZL8_DIR_READ);
-  U8 retry = 0;
-  U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
+  U8 cdb[12] = {0};
+  cdb[0] = 0xA0;  // REPORT LUNS, allocation length big-endian at bytes 6-9
+  wire::storeBe32(cdb + 6, allocation);
+  U32 r = sendProbe(ctrlId, pid, 0, cdb, sizeof cdb, reply, allocation, oem, rsp);
   U32 listLength = 0;
   if (allocation >= 4) SwapBytes(reply, &listLength, 4);
   *lunCount = (U16)((listLength / 8u) > 0xFFFFu ? 0xFFFFu : listLength / 8u);
-  free(param);
-  free(rec);
   return r;
 }
 
