@@ -198,19 +198,6 @@ U32 isCtrlResetAllowed(ZL8_CTRL* pCtrl);
 U32 updateCommandResponseTimeouts(ZL8_CTRL** ppCtrl);
 void setDefaultCmdTimeouts(ZL8_CTRL* pCtrl);
 
-// Firmware command pass-through (zlcmdrender).
-U32 sendDCMDPassthru(ZL8_LIB_CMD_PARAM_T* plcp);
-U32 sendDCMD(ZL8_LIB_CMD_PARAM_T* plcp);
-U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param);
-U32 getDCMDTimeout(ZL8_CTRL* pCtrl, U16* timeout, U32 opcode);
-U32 checkForHeader(U32 opcode, const ZL8_EXCEPTION_ENTRY** row);
-void bitmapWordArrayClearBit(U32* words, U32 bit);
-// Builds and sends one library-internal firmware command with the given
-// opcode, mailbox (32 bytes, may be null) and payload buffers (each with its
-// direction); returns the library status and the firmware status.
-U32 sendInternalDCMD(U32 ctrlId, U32 opcode, const U8* mbox, U32 numPayload, void** bufs, const U32* lengths,
-                     const U32* flags, U16* fwStatus, ZL8_RSP_STATUS_T* rspOut);
-
 // MPI pages and IOC facts (zlmpicommand).
 U32 issueMpiPassthruCmd(MPI_REQUEST_PARAM* param);
 // Sends one configuration-page request (request, page and 16-byte status

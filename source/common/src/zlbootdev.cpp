@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "wire/ZrConfig.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlmemory.h"
 #include "source/common/inc/zlhandlers.h"
@@ -165,49 +166,30 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
 U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_DYNAMIC_INFO* dyn,
                            ZR8_PD_STATIC_INFO* stPop, ZR8_PD_DYNAMIC_INFO* dynPop, U8* enclosureDevice,
                            U16* auCount, U64 oem, ZL8_RSP_STATUS_T* rsp) {
-  ZL8_LIB_CMD_PARAM_T* p = static_cast<ZL8_LIB_CMD_PARAM_T*>(calloc(1, zlCmdPacketSize(10)));
-  ZL8_DCMD_PASSTHRU_T* rec = static_cast<ZL8_DCMD_PASSTHRU_T*>(calloc(1, sizeof(ZL8_DCMD_PASSTHRU_T)));
-  ZR8_PD_STATIC_INFO* lcs = static_cast<ZR8_PD_STATIC_INFO*>(calloc(1, sizeof(ZR8_PD_STATIC_INFO)));
-  ZR8_PD_DYNAMIC_INFO* lcd = static_cast<ZR8_PD_DYNAMIC_INFO*>(calloc(1, sizeof(ZR8_PD_DYNAMIC_INFO)));
-  auto release = [&]() {
-    free(p);
-    free(rec);
-    free(lcs);
-    free(lcd);
-  };
-  if (!p || !rec || !lcs || !lcd) {
-    release();
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof *rec;
-  rec->opCode = ZR8_OPC_PD_INFO;
-  rec->mbox.s[0] = pid;
-  p->ctrlId = ctrlId;
-  p->cmdType = ZL8_PASSTHRU_CMD_TYPE;
-  p->cmd = ZL8_DCMD_PASSTHRU;
-  p->numDataBufElements = 10;
-  p->oemBufferAddress = oem;
-  zlSetBuf(zlPacketDataBuf(p, 0), (U64)(uintptr_t)rec, sizeof *rec, ZL8_DIR_WRITE);
-  zlSetBuf(zlPacketDataBuf(p, 2), (U64)(uintptr_t)st, sizeof *st, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 4), (U64)(uintptr_t)dyn, sizeof *dyn, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 7), (U64)(uintptr_t)stPop, sizeof *stPop, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 8), (U64)(uintptr_t)dynPop, sizeof *dynPop, ZL8_DIR_READ);
-  U32 r = sendDCMD(p);
-  if (p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0 || r != 0) {
-    *rsp = p->cmdRsp;
-    release();
+  ZlFirmwareCommand c(ctrlId, ZR8_OPC_PD_INFO, 10, oem);
+  ZlHeld<ZR8_PD_STATIC_INFO> heldStatic = zlAllocZeroed<ZR8_PD_STATIC_INFO>(sizeof(ZR8_PD_STATIC_INFO));
+  ZlHeld<ZR8_PD_DYNAMIC_INFO> heldDynamic = zlAllocZeroed<ZR8_PD_DYNAMIC_INFO>(sizeof(ZR8_PD_DYNAMIC_INFO));
+  ZR8_PD_STATIC_INFO* lcs = heldStatic.get();
+  ZR8_PD_DYNAMIC_INFO* lcd = heldDynamic.get();
+  if (!c.ok() || !lcs || !lcd) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  // Values first, then the contract of the drive's reduced information.
+  c.mbox().s[0] = pid;
+  c.setBuf(2, st, sizeof *st, ZL8_DIR_READ);
+  c.setBuf(4, dyn, sizeof *dyn, ZL8_DIR_READ);
+  c.setBuf(7, stPop, sizeof *stPop, ZL8_DIR_READ);
+  c.setBuf(8, dynPop, sizeof *dynPop, ZL8_DIR_READ);
+  U32 r = c.send();
+  if (c.fwStatus() != 0 || r != 0) {
+    *rsp = c.response();
     return r;
   }
-  rec->mbox.s[0] = 0xFFFF;
-  rec->mbox.b[2] = dyn->reducedInfoType;
-  zlSetBuf(zlPacketDataBuf(p, 2), (U64)(uintptr_t)lcs, sizeof *lcs, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 4), (U64)(uintptr_t)lcd, sizeof *lcd, ZL8_DIR_READ);
-  memset(&p->cmdRsp, 0, sizeof p->cmdRsp);
-  r = sendDCMD(p);
-  if (p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0 || r != 0) {
-    *rsp = p->cmdRsp;
-    release();
+  c.mbox().s[0] = 0xFFFF;
+  c.mbox().b[2] = dyn->reducedInfoType;
+  c.setBuf(2, lcs, sizeof *lcs, ZL8_DIR_READ);
+  c.setBuf(4, lcd, sizeof *lcd, ZL8_DIR_READ);
+  r = c.send();
+  if (c.fwStatus() != 0 || r != 0) {
+    *rsp = c.response();
     return r;
   }
   if (zlHdrStatus(stPop) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(stPop, lcs, sizeof *lcs);
@@ -239,8 +221,7 @@ U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_D
     }
   }
   debugLog(ZL8_DBG_DETAIL, "%s: [auCount] [0x%x]", __func__, *auCount);
-  *rsp = p->cmdRsp;
-  release();
+  *rsp = c.response();
   return r;
 }
 

@@ -2,6 +2,7 @@
 // command type and code, and the buffer log after a successful command.
 #include <string.h>
 
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlhandlers.h"
 
 namespace {

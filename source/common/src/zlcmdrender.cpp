@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlmemory.h"
 #include "source/vmware/inc/zlvmware.h"
@@ -291,36 +292,16 @@ U32 sendInternalDCMD(U32 ctrlId, U32 opcode, const U8* mbox, U32 numPayload, voi
                      const U32* flags, U16* fwStatus, ZL8_RSP_STATUS_T* rspOut) {
   // Packet: buffer 0 the firmware-command record, then the payload buffers
   // (bufs[0] is normally the empty descriptor of buffer 1).
-  const U32 n = 1 + numPayload;
-  ZlHeld<ZL8_LIB_CMD_PARAM_T> packet = zlAllocZeroed<ZL8_LIB_CMD_PARAM_T>(zlCmdPacketSize(n));
-  ZlHeld<ZL8_DCMD_PASSTHRU_T> record = zlAllocZeroed<ZL8_DCMD_PASSTHRU_T>(sizeof(ZL8_DCMD_PASSTHRU_T));
-  if (!packet || !record) {
-    if (!packet) debugLog(ZL8_DBG_ERROR, "%s: [pLibCmdParam] memory allocation failed", __func__);
+  ZlFirmwareCommand c(ctrlId, opcode, 1 + numPayload);
+  if (!c.ok()) {
+    if (c.packetMissing()) debugLog(ZL8_DBG_ERROR, "%s: [pLibCmdParam] memory allocation failed", __func__);
     else debugLog(ZL8_DBG_ERROR, "%s: [pZlDcmdPassthru] memory allocation failed", __func__);
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  ZL8_LIB_CMD_PARAM_T* p = packet.get();
-  ZL8_DCMD_PASSTHRU_T* rec = record.get();
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof(ZL8_DCMD_PASSTHRU_T);
-  rec->opCode = opcode;
-  if (mbox) memcpy(rec->mbox.b, mbox, 32);
-  p->ctrlId = ctrlId;
-  p->cmdType = ZL8_PASSTHRU_CMD_TYPE;
-  p->cmd = ZL8_DCMD_PASSTHRU;
-  p->numDataBufElements = n;
-  ZL8_DATA_BUF_T* d0 = zlPacketDataBuf(p, 0);
-  d0->address = (U64)(uintptr_t)rec;
-  d0->length = sizeof(ZL8_DCMD_PASSTHRU_T);
-  d0->flags = ZL8_DIR_WRITE;
-  for (U32 i = 0; i < numPayload; ++i) {
-    ZL8_DATA_BUF_T* d = zlPacketDataBuf(p, 1 + i);
-    d->address = (U64)(uintptr_t)bufs[i];
-    d->length = bufs[i] ? lengths[i] : 0;
-    d->flags = flags[i];
-  }
-  U32 r = sendDCMD(p);
-  if (fwStatus) *fwStatus = p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus;
-  if (rspOut) *rspOut = p->cmdRsp;
+  if (mbox) memcpy(c.mbox().b, mbox, 32);
+  for (U32 i = 0; i < numPayload; ++i) c.setBuf(1 + i, bufs[i], bufs[i] ? lengths[i] : 0, flags[i]);
+  U32 r = c.send();
+  if (fwStatus) *fwStatus = c.fwStatus();
+  if (rspOut) *rspOut = c.response();
   return r;
 }

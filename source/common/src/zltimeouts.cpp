@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "wire/ZrController.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Opcodes.h"

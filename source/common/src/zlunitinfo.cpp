@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "wire/ZrController.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
 
