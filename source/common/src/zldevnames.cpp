@@ -117,15 +117,15 @@ U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids) 
     debugLog(ZL8_DBG_ERROR, "%s: [pZrBitMap] memory allocation failed", __func__);
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  U8 mbox[32] = {0};
-  U32 w0 = queryType;
-  memcpy(mbox, &w0, 4);
-  memcpy(mbox + 4, &value, 4);
+  DCMD_MBOX mbox;
+  memset(&mbox, 0, sizeof mbox);
+  mbox.w[0] = queryType;
+  mbox.w[1] = value;
   void* bufs[2] = {nullptr, reply};
   U32 lengths[2] = {0, kQueryReplyBytes};
   U32 flags[2] = {ZL8_DIR_NONE, ZL8_DIR_READ};
   U16 fw = 0;
-  U32 r = sendInternalDCMD(ctrlId, kOpQueryList, mbox, 2, bufs, lengths, flags, &fw, nullptr);
+  U32 r = sendInternalDCMD(ctrlId, kOpQueryList, mbox.b, 2, bufs, lengths, flags, &fw, nullptr);
   if (fw != 0) {
     debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetValue 0x%x", __func__, (unsigned)fw);
     free(reply);
@@ -297,15 +297,18 @@ U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* plcp) {
   if (b0->length >= 8) memset(out, 0, 8);
   for (U32 i = 0; i < copied; ++i) {
     const ZL_INT_OS_NAME* e = osElem(work, i);
-    U8* d = out + 8 + (size_t)entrySize * i;
+    // Entries of entrySize bytes after the list header; each name runs on
+    // past the record's own two name bytes.
+    U8* d = out + sizeof(ZL8_ARRAY_HEADER_T) + (size_t)entrySize * i;
     memset(d, 0, entrySize);
-    memcpy(d, &e->persistentId, 2);
-    U32 bus = 0;
-    memcpy(d + 4, &bus, 4);
-    memcpy(d + 8, &e->targetId, 4);
-    memcpy(d + 16, &e->lun, 8);
-    memcpy(d + 24, &e->nameLength, 2);
-    memcpy(d + 26, e->name, e->nameLength);
+    ZL8_OS_DEVICE_NAME_T* rec = reinterpret_cast<ZL8_OS_DEVICE_NAME_T*>(d);
+    const U32 bus = 0;
+    rec->persistentId = e->persistentId;
+    rec->bus = bus;
+    rec->target = e->targetId;
+    rec->lun = e->lun;
+    rec->osName.length = e->nameLength;
+    memcpy(d + offsetof(ZL8_OS_DEVICE_NAME_T, osName) + offsetof(ZL8_OS_NAME, name), e->name, e->nameLength);
     debugLog(ZL8_DBG_DETAIL,
              "%s: ### copy data to user mem[%d] bus=0x%x devPersistentId=0x%x targetId=0x%x lun=0x%llx osNamelen=0x%x",
              __func__, (int)i, bus, e->persistentId, e->targetId, (unsigned long long)e->lun, e->nameLength);
