@@ -3,6 +3,7 @@
 // the cache refresh.
 #include "wire/ZrController.h"
 #include "source/common/inc/zlfwcmd.h"
+#include "source/common/inc/zlctrltable.h"
 #include "libcore_support.h"
 
 using namespace libcore;

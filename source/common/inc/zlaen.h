@@ -59,3 +59,5 @@ U32 unRegisterAENFunc(U32 registerId);
 void notifyEventsHost(void);
 void cleanUpAenRegistration(void);
 void* eventWorkerThread(void* arg);
+// Ends every registration at library end (zlaen).
+void endAenRegistration(void);

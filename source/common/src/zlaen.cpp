@@ -12,6 +12,7 @@
 
 #include "source/common/inc/zlevtlog.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlctrltable.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/ByteOrder.h"
 

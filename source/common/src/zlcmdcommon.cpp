@@ -2,6 +2,10 @@
 // controller records and its lookups, library initialisation with controller
 // discovery, the controller list handed to the caller, and the tear-down.
 #include "source/common/inc/zlcommon.h"
+#include "source/common/inc/zlctrltable.h"
+#include "source/common/inc/zlmpi.h"
+#include "source/common/inc/zlevtlog.h"
+#include "source/common/inc/zlaen.h"
 
 #include <stdlib.h>
 #include <string.h>

@@ -4,6 +4,7 @@
 
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlctrltable.h"
 
 namespace {
 

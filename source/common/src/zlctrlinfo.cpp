@@ -6,9 +6,11 @@
 #include <string.h>
 
 #include "wire/ZrController.h"
+#include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlpending.h"
 #include "source/common/inc/zlmemory.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {

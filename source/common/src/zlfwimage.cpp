@@ -12,6 +12,8 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpending.h"
+#include "source/common/inc/zlctrltable.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/ByteOrder.h"
 

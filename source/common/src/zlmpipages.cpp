@@ -6,6 +6,7 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpassthru.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlmemory.h"
 

@@ -9,6 +9,7 @@
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlctrltable.h"
 
 namespace {
 

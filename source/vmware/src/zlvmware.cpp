@@ -13,6 +13,8 @@
 #include "platform/drvmgmt.h"
 #include "source/common/inc/zlaen.h"
 #include "source/common/inc/zlmemory.h"
+#include "source/common/inc/zlmpi.h"
+#include "source/common/inc/zlctrltable.h"
 #include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
