@@ -18,7 +18,7 @@ const U32 kClearReqSize = 16;
 const U32 kAckReqSize = 20;
 const U32 kClearReplySize = 16;
 const U32 kInfoSize = 24;
-const U32 kEntryData = 96;
+const U32 kEntryData = sizeof(MPI3_PEL_ENTRY::Data);
 
 U8* bufAddr(const ZL8_DATA_BUF_T* b) { return reinterpret_cast<U8*>((uintptr_t)b->address); }
 
@@ -540,9 +540,10 @@ bool isEvtMasksValid(U16 locale, U16 eventClass) {
 }
 
 bool filterEvent(const ZL8_EVENT_IN* in, const U8* head) {
-  U32 seq = wire::loadLe32(head + 8);
-  U16 locale = wire::loadLe16(head + 16);
-  U8 cls = head[18];
+  const MPI3_PEL_ENTRY* entry = reinterpret_cast<const MPI3_PEL_ENTRY*>(head);
+  U32 seq = entry->SequenceNumber;
+  U16 locale = entry->Locale;
+  U8 cls = entry->Class;
   debugLog(ZL8_DBG_DETAIL,
            "%s: Entry pelEntry [seqNum:Class:Locale] [0x%x:0x%x:0x%x] pEventIn [seqNum:Class:Locale] [0x%x:0x%x:0x%x]",
            __func__, seq, cls, locale, in->startingSeqNumber, in->eventClass, in->eventLocale);
@@ -552,7 +553,7 @@ bool filterEvent(const ZL8_EVENT_IN* in, const U8* head) {
 namespace {
 
 struct PendingEvent {
-  U8 head[32];
+  MPI3_PEL_ENTRY head;  // the event's first entry
   U8* data;
   U32 argSize;
   U32 ffSize;
@@ -568,7 +569,7 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
   U8 desc[4 + ZL8_EVENT_DESC_MAX + 1];
   U32 descSize = 0;
   if (l->desc) {
-    ZL8_EVENT_DATA_VIEW view{wire::loadLe16(ev.head + 12), ev.data, ev.argSize, ev.ffSize};
+    ZL8_EVENT_DATA_VIEW view{ev.head.LogCode, ev.data, ev.argSize, ev.ffSize};
     fillEventDescription(pCtrl, &view, desc, &descSize);
   }
   // A fixed-format size is one byte in the format entry: longer data is
@@ -624,16 +625,16 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
   }
   ++*taken;
   if (l->info) {
-    U8* e = l->info + 8 + kInfoSize * infoCount(l->info);
+    ZL8_EVENT_INFO* e = reinterpret_cast<ZL8_EVENT_INFO*>(l->info + 8 + kInfoSize * infoCount(l->info));
     memset(e, 0, kInfoSize);
-    memcpy(e + 0, ev.head + 0, 8);    // time stamp
-    memcpy(e + 8, ev.head + 8, 4);    // sequence number
-    memcpy(e + 12, ev.head + 12, 2);  // code
-    memcpy(e + 14, ev.head + 14, 2);  // argument type
-    memcpy(e + 16, ev.head + 16, 2);  // locale
-    e[18] = ev.head[18];
-    e[19] = ev.head[19];
-    e[20] = (U8)(nonPersistent & 1u);
+    e->timeStampUTC = ev.head.TimeStamp;
+    e->seqNumber = ev.head.SequenceNumber;
+    e->eventCode = ev.head.LogCode;
+    e->eventArgType = ev.head.ArgType;
+    e->eventLocale = ev.head.Locale;
+    e->eventClass = ev.head.Class;
+    e->eventFlags = ev.head.Flags;
+    e->setIsNonPersistent((U8)(nonPersistent & 1u));
     U16 n = (U16)(infoCount(l->info) + 1);
     wire::storeLe16(l->info + 2, n);
     wire::storeLe16(l->info + 4, n);
@@ -672,16 +673,17 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
   bool pending = false;
   U32 taken = 0, result = 0;
   for (U32 i = 0; i < logCount; ++i) {
-    const U8* entry = eventList + 8 + ZL8_PEL_ENTRY_SIZE * i;
+    const MPI3_PEL_ENTRY* entry =
+        reinterpret_cast<const MPI3_PEL_ENTRY*>(eventList + 8 + ZL8_PEL_ENTRY_SIZE * i);
     debugHexDump(ZL8_DBG_HEXDUMP, "getData: pPelEntry", entry, ZL8_PEL_ENTRY_SIZE);
-    debugLog(ZL8_DBG_DETAIL, "%s: ExtNum = 0x%x", fn, entry[20]);
-    debugLog(ZL8_DBG_DETAIL, "%s: NumExts = 0x%x", fn, entry[21]);
-    if (entry[20] == 0) {
+    debugLog(ZL8_DBG_DETAIL, "%s: ExtNum = 0x%x", fn, entry->ExtNum);
+    debugLog(ZL8_DBG_DETAIL, "%s: NumExts = 0x%x", fn, entry->NumExts);
+    if (entry->ExtNum == 0) {
       free(ev.data);
       memset(&ev, 0, sizeof ev);
-      memcpy(ev.head, entry, 32);
-      ev.argSize = entry[22] * 4u;
-      ev.ffSize = entry[23] * 4u;
+      ev.head = *entry;
+      ev.argSize = entry->ArgDataSize * 4u;
+      ev.ffSize = entry->FixedFormatStringsSize * 4u;
       ev.total = ev.argSize + ev.ffSize;
       debugLog(ZL8_DBG_DETAIL, "%s: pLog->argDataSize = 0x%x", fn, ev.argSize);
       debugLog(ZL8_DBG_DETAIL, "%s: pLog->fixedFormatSize = 0x%x", fn, ev.ffSize);
@@ -693,7 +695,7 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
           return ZL8_STATUS_MEMORY_ALLOC_FAILED;
         }
         ev.filled = ev.total < kEntryData ? ev.total : kEntryData;
-        memcpy(ev.data, entry + 32, ev.filled);
+        memcpy(ev.data, entry->Data, ev.filled);
       }
       pending = ev.filled < ev.total;
       if (pending) continue;
@@ -703,7 +705,7 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
         continue;
       }
       U32 n = ev.total - ev.filled < kEntryData ? ev.total - ev.filled : kEntryData;
-      memcpy(ev.data + ev.filled, entry + 32, n);
+      memcpy(ev.data + ev.filled, entry->Data, n);
       ev.filled += n;
       pending = ev.filled < ev.total;
       if (pending) continue;
