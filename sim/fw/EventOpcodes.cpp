@@ -13,6 +13,7 @@
 // string, and an event without "ff" carries its description there.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -158,13 +159,14 @@ void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t tra
   if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE) return;
   std::memset(r.reply, 0, r.replyLength);
   r.reply[0] = DRV_REPLY_FULL_FRAME;
-  uint8_t f[28] = {};
-  f[3] = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
-  wire::storeLe16(f + 10, ioc);
-  wire::storeLe16(f + 20, pelStatus);
-  wire::storeLe32(f + 24, transfer);
+  MPI3_PEL_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
+  f.Header.IOCStatus = ioc;
+  f.PELogStatus = pelStatus;
+  f.TransferLength = transfer;
   uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE;
-  std::memcpy(r.reply + DRV_REPLY_HEADER_SIZE, f, room < sizeof f ? room : sizeof f);
+  std::memcpy(r.reply + DRV_REPLY_HEADER_SIZE, &f, room < sizeof f ? room : sizeof f);
 }
 
 MpiBuffer* dataIn(MpiRequest& r) {
@@ -181,10 +183,12 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
     return DRV_STATUS_SUCCESS;
   }
-  const uint8_t action = r.msg[10];
-  const uint32_t seqArg = r.msgBytes >= 16 ? wire::loadLe32(r.msg + 12) : 0;
-  const uint16_t localeArg = r.msgBytes >= 18 ? wire::loadLe16(r.msg + 16) : 0;
-  const uint8_t classArg = r.msgBytes >= 19 ? r.msg[18] : 0;
+  // The request's fields, each only when the request reaches it.
+  const uint8_t action = r.msg[offsetof(MPI3_PEL_REQUEST, Action)];
+  const uint32_t seqArg = wire::loadLe32(r.msg + offsetof(MPI3_PEL_REQUEST, SequenceNumber));
+  const uint16_t localeArg =
+      r.msgBytes >= offsetof(MPI3_PEL_REQUEST, Locale) + 2 ? wire::loadLe16(r.msg + offsetof(MPI3_PEL_REQUEST, Locale)) : 0;
+  const uint8_t classArg = r.msgBytes >= offsetof(MPI3_PEL_REQUEST, Class) + 1 ? r.msg[offsetof(MPI3_PEL_REQUEST, Class)] : 0;
   std::vector<Event> events = eventsOf(ctrl, "events");
   Json& pel = pelOf(ctrl);
   const uint32_t newest = events.empty() ? static_cast<uint32_t>(getU(pel, "clear")) : events.back().seq;
@@ -192,14 +196,14 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   MpiBuffer* data = dataIn(r);
   switch (action) {
     case MPI3_PEL_ACTION_GET_SEQNUM: {
-      uint8_t seq[24];
-      wire::storeLe32(seq + 0, newest);
-      wire::storeLe32(seq + 4, oldest);
-      wire::storeLe32(seq + 8, static_cast<uint32_t>(getU(pel, "clear")));
-      wire::storeLe32(seq + 12, static_cast<uint32_t>(getU(pel, "shutdown")));
-      wire::storeLe32(seq + 16, static_cast<uint32_t>(getU(pel, "boot", oldest)));
-      wire::storeLe32(seq + 20, static_cast<uint32_t>(getU(pel, "lastAck")));
-      if (data) std::memcpy(data->data, seq, std::min<uint32_t>(data->length, sizeof seq));
+      MPI3_PEL_SEQ seq;
+      seq.Newest = newest;
+      seq.Oldest = oldest;
+      seq.Clear = static_cast<uint32_t>(getU(pel, "clear"));
+      seq.Shutdown = static_cast<uint32_t>(getU(pel, "shutdown"));
+      seq.Boot = static_cast<uint32_t>(getU(pel, "boot", oldest));
+      seq.LastAcknowledged = static_cast<uint32_t>(getU(pel, "lastAck"));
+      if (data) std::memcpy(data->data, &seq, std::min<uint32_t>(data->length, sizeof seq));
       writePelReply(r, 0, 0, sizeof seq);
       break;
     }

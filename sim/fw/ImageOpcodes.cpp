@@ -126,10 +126,12 @@ void writeFullReply(MpiRequest& r, uint8_t function, uint16_t iocStatus, const u
   std::memset(r.reply, 0, r.replyLength);
   r.reply[0] = DRV_REPLY_FULL_FRAME;
   uint8_t* f = r.reply + DRV_REPLY_HEADER_SIZE;
-  f[3] = function;
-  wire::storeLe16(f + 10, iocStatus);
-  uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE - 16;
-  if (extra) std::memcpy(f + 16, extra, extraLen < room ? extraLen : room);
+  MPI3_DEFAULT_REPLY* head = reinterpret_cast<MPI3_DEFAULT_REPLY*>(f);
+  head->Function = function;
+  head->IOCStatus = iocStatus;
+  // The function's own reply fields follow the common head.
+  uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE - sizeof(MPI3_DEFAULT_REPLY);
+  if (extra) std::memcpy(f + sizeof(MPI3_DEFAULT_REPLY), extra, extraLen < room ? extraLen : room);
 }
 
 MpiBuffer* entryOfType(MpiRequest& r, uint8_t type) {
