@@ -87,6 +87,8 @@ struct ZL8_PROBE_FAILURE {
   U8 reserved[5];
 };
 static_assert(sizeof(ZL8_PROBE_FAILURE) == 16, "ZL8_PROBE_FAILURE size");
+static_assert(offsetof(ZL8_PROBE_FAILURE, extStatus) == 8 && offsetof(ZL8_PROBE_FAILURE, reserved) == 11,
+              "ZL8_PROBE_FAILURE: the extended words at 8 and 12");
 
 void setAPIHeader(void* record, U8 status, U32 availableSizeInBytes);
 void setArrayHeader(void* record, U8 status, U16 available, U16 count, U16 elementSize);

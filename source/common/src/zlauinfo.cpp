@@ -22,11 +22,7 @@ const U32 kAu = sizeof(ZR8_PD_AU_INFO);
 
 ZR8_PD_AU_REF* refAt(U8* a, U32 i) { return reinterpret_cast<ZR8_PD_AU_REF*>(a + 8 + kRef * i); }
 ZR8_PD_AU_INFO* auAt(U8* a, U32 i) { return reinterpret_cast<ZR8_PD_AU_INFO*>(a + 8 + kAu * i); }
-U16 avail(const U8* a) {
-  U16 v;
-  memcpy(&v, a + 2, 2);
-  return v;
-}
+U16 avail(const U8* a) { return reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(a)->availableNumberOfElements; }
 
 bool present(ZL8_LIB_CMD_PARAM_T* p, U32 i) {
   if (i >= p->numDataBufElements) return false;
@@ -365,10 +361,10 @@ U32 getDriveInterfaceType(U32 ctrlId, U16 pid, ZL8_RSP_STATUS_T* rsp, U64 oem, U
   cr->PageAddress = 0x20000000u | dev.devHandle;  // by device handle
   r = getConfigurationPage(ctrlId, req, sizeof req, page, sizeof page, st, oem, rsp);
   if (r != 0) return r;
-  U16 ioc = 0;
-  U32 info = 0;
-  memcpy(&ioc, st + 10, 2);
-  memcpy(&info, st + 12, 4);
+  // The page read answers with a status descriptor (IOC status, log info).
+  const MPI3_STATUS_REPLY_DESCRIPTOR* status = reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(st);
+  U16 ioc = status->IOCStatus;
+  const U32 info = status->IOCLogInfo;
   ioc &= 0x7FFF;
   if (ioc == 0x22) return 0;
   if (ioc != 0) {

@@ -248,8 +248,7 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U8* in = reinterpret_cast<const U8*>((uintptr_t)b0->address);
   U32 s = validateZL8APIHeaderInfo(in);
   if (s != 0) return fail(s);
-  U32 availSize = 0;
-  memcpy(&availSize, in + 4, 4);
+  const U32 availSize = reinterpret_cast<const ZL8_API_HEADER*>(in)->availableSizeInBytes;
   if (availSize == 0 || availSize > b0->length) {
     debugLog(ZL8_DBG_ERROR, "%s: Incorrect length [availableSizeInBytes] [%u]", __func__, availSize);
     return fail(ZL8_STATUS_INVALID_INPUT_PARAMETER);
@@ -349,8 +348,8 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
       zlSetBuf(zlPacketDataBuf(p, 3), (U64)(uintptr_t)aus, auBytes, ZL8_DIR_READ);
       U32 r = fillLimitedPDAUInfoForNSPF(p, ctrlId, pid);
       U16 refAvail = 0, auAvail = 0;
-      memcpy(&refAvail, refs + 2, 2);
-      memcpy(&auAvail, aus + 2, 2);
+      refAvail = reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(refs)->availableNumberOfElements;
+      auAvail = reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(aus)->availableNumberOfElements;
       if (r != 0) {
         const bool fw = p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0;
         if (fw) {

@@ -42,17 +42,17 @@ bool skipped(const void* rec) { return zlHdrStatus(rec) == ZL8_API_BUFFER_STATUS
 }  // namespace
 
 void setAPIHeader(void* record, U8 status, U32 availableSizeInBytes) {
-  U8* b = static_cast<U8*>(record);
-  b[0] = (U8)((b[0] & 0xC0u) | ZL8_API_HEADER_TYPE_REGULAR | ((status & 0x7u) << 3));
-  memcpy(b + 4, &availableSizeInBytes, 4);
+  ZL8_API_HEADER* h = static_cast<ZL8_API_HEADER*>(record);
+  zlSetHdr(h, ZL8_API_HEADER_TYPE_REGULAR, status);
+  h->availableSizeInBytes = availableSizeInBytes;
 }
 
 void setArrayHeader(void* record, U8 status, U16 available, U16 count, U16 elementSize) {
-  U8* b = static_cast<U8*>(record);
-  b[0] = (U8)((b[0] & 0xC0u) | ZL8_API_HEADER_TYPE_ARRAY | ((status & 0x7u) << 3));
-  memcpy(b + 2, &available, 2);
-  memcpy(b + 4, &count, 2);
-  memcpy(b + 6, &elementSize, 2);
+  ZL8_ARRAY_HEADER_T* h = static_cast<ZL8_ARRAY_HEADER_T*>(record);
+  zlSetHdr(h, ZL8_API_HEADER_TYPE_ARRAY, status);
+  h->availableNumberOfElements = available;
+  h->numberOfArrayElements = count;
+  h->sizeOfEachElementInBytes = elementSize;
 }
 
 void setBufferStatus(ZL8_DATA_BUFFER_STATUS* entry, U8 status, U32 length) {
@@ -88,9 +88,10 @@ void applyProbeFailure(const ZL8_PROBE_FAILURE* rec, ZL8_RSP_STATUS_T* rsp) {
   if (rec->fwStatus == 0) return;
   rsp->ZLExtStat = ZL8_STAT_EXT_DCMD;
   rsp->status.fwStatus.extStatus.dcmdStat.fwStatus = 1;
-  const U8* b = reinterpret_cast<const U8*>(rec);
-  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[0], b + 8, 4);
-  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[1], b + 12, 4);
+  // The recorded extended status (16 bits) and reason code (8 bits) with
+  // their reserved bytes fill the two extended words as they lie.
+  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[0], &rec->extStatus, 4);
+  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[1], rec->reserved + 1, 4);
 }
 
 // ---- probes of the static record ----------------------------------------

@@ -30,8 +30,7 @@ U32 checkPacket(ZL8_LIB_CMD_PARAM_T* plcp, bool smp, U32 recordBytes) {
   const ZL8_DATA_BUF_T* b0 = zlPacketDataBuf(plcp, 0);
   const U8* h = addrOf(*b0);
   if (h == nullptr || b0->length < 8) return ZL8_STATUS_INSUFFICIENT_BUFFER;
-  U32 avail = 0;
-  memcpy(&avail, h + 4, 4);
+  const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(h)->availableSizeInBytes;
   if (zlHdrType(h) != ZL8_API_HEADER_TYPE_REGULAR || avail == 0 || avail > b0->length)
     return ZL8_STATUS_INVALID_INPUT_PARAMETER;
   if (b0->length < recordBytes) return ZL8_STATUS_INSUFFICIENT_BUFFER;  // read only a whole record

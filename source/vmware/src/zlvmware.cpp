@@ -418,12 +418,14 @@ U32 getDriverVersion(U32 ctrlId, void* pVer72) {
   U32 r = busyRetry(__func__, ctrlId, DRV_CB_ADAPTER_INFO, &info, [](const DRV_ADAPTER_INFO& p) { return p.ret_val; },
                     &ok);
   if (ok) {
-    U8* out = static_cast<U8*>(pVer72);
-    memset(out, 0, 72);
-    memcpy(out, info.driver_name, 20);
-    memcpy(out + 20, info.driver_version, 32);
-    memcpy(out + 52, info.driver_release_date, 20);
-    out[19] = out[51] = out[71] = 0;
+    ZL8_DRIVER_VERSION_T* out = static_cast<ZL8_DRIVER_VERSION_T*>(pVer72);
+    memset(out, 0, sizeof *out);
+    memcpy(out->driverName, info.driver_name, sizeof out->driverName);
+    memcpy(out->driverVersion, info.driver_version, sizeof out->driverVersion);
+    memcpy(out->driverReleaseDate, info.driver_release_date, sizeof out->driverReleaseDate);
+    out->driverName[sizeof out->driverName - 1] = 0;
+    out->driverVersion[sizeof out->driverVersion - 1] = 0;
+    out->driverReleaseDate[sizeof out->driverReleaseDate - 1] = 0;
   }
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetVal=0x%x", __func__, r);
   return r;
