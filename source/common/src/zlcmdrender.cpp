@@ -274,10 +274,8 @@ U32 sendDCMDPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
     // supported is never passed on: the library supplies that timeout.
     ZL8_DATA_BUF_T* b2 = zlPacketDataBuf(plcp, 2);
     if (b2->address != 0 && b2->length >= 8) {
-      U32 word0 = 0;
-      memcpy(&word0, bufAddr(b2) + 4, 4);
-      bitmapWordArrayClearBit(&word0, kCompatibilityWarningTimeout520);
-      memcpy(bufAddr(b2) + 4, &word0, 4);
+      ZR8_BITMAP* warnings = reinterpret_cast<ZR8_BITMAP*>(bufAddr(b2));
+      bitmapWordArrayClearBit(warnings->w, kCompatibilityWarningTimeout520);
     }
   }
   if (r == 0)
