@@ -561,7 +561,12 @@ struct PendingEvent {
   U32 filled;
 };
 
-U32 infoCount(const U8* info) { return wire::loadLe16(info + 4); }
+// The headers of the caller's event records: the regular records grow by
+// their availableSizeInBytes, the information list by its element counts.
+ZL8_API_HEADER* recordOf(U8* rec) { return reinterpret_cast<ZL8_API_HEADER*>(rec); }
+ZL8_ARRAY_HEADER_T* listOf(U8* list) { return reinterpret_cast<ZL8_ARRAY_HEADER_T*>(list); }
+
+U32 infoCount(const U8* info) { return reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(info)->numberOfArrayElements; }
 
 // Offers one complete event to the lists: taken whole or not at all.
 U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l, U8 nonPersistent, U32* taken) {
@@ -583,45 +588,45 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
       return ZL8_STATUS_INSUFFICIENT_BUFFER;
     }
   }
-  if (l->desc && l->descSize - wire::loadLe32(l->desc + 4) < descSize) {
+  if (l->desc && l->descSize - recordOf(l->desc)->availableSizeInBytes < descSize) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer, [buff:remDescBufSize] %lu:%u", fn, (unsigned long)descSize,
-             l->descSize - wire::loadLe32(l->desc + 4));
+             l->descSize - recordOf(l->desc)->availableSizeInBytes);
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
-  if (l->detail && l->detailSize - wire::loadLe32(l->detail + 4) < 8 + ev.argSize) {
+  if (l->detail && l->detailSize - recordOf(l->detail)->availableSizeInBytes < 8 + ev.argSize) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer [argDataSize+header:remDetailBufSize] 0x%lx:0x%x", fn,
-             (unsigned long)(8 + ev.argSize), l->detailSize - wire::loadLe32(l->detail + 4));
+             (unsigned long)(8 + ev.argSize), l->detailSize - recordOf(l->detail)->availableSizeInBytes);
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
-  if (l->format && l->formatSize - wire::loadLe32(l->format + 4) < 4 + ffKept) {
+  if (l->format && l->formatSize - recordOf(l->format)->availableSizeInBytes < 4 + ffKept) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer [fixedFormatSize:remFormatBufSize] 0x%x:0x%x", fn, 4 + ffKept,
-             l->formatSize - wire::loadLe32(l->format + 4));
+             l->formatSize - recordOf(l->format)->availableSizeInBytes);
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
   if (l->desc) {
-    U32 at = wire::loadLe32(l->desc + 4);
+    U32 at = recordOf(l->desc)->availableSizeInBytes;
     memcpy(l->desc + at, desc, descSize);
     zlSetHdr(l->desc, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wire::storeLe32(l->desc + 4, at + descSize);
+    recordOf(l->desc)->availableSizeInBytes = at + descSize;
   }
   if (l->detail) {
-    U32 at = wire::loadLe32(l->detail + 4);
+    U32 at = recordOf(l->detail)->availableSizeInBytes;
     U8* d = l->detail + at;
     memset(d, 0, 8);
     d[0] = 0x39;
-    wire::storeLe32(d + 4, 8 + ev.argSize);
+    recordOf(d)->availableSizeInBytes = 8 + ev.argSize;
     if (ev.argSize) memcpy(d + 8, ev.data, ev.argSize);
     zlSetHdr(l->detail, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wire::storeLe32(l->detail + 4, at + 8 + ev.argSize);
+    recordOf(l->detail)->availableSizeInBytes = at + 8 + ev.argSize;
   }
   if (l->format) {
-    U32 at = wire::loadLe32(l->format + 4);
+    U32 at = recordOf(l->format)->availableSizeInBytes;
     U8* f = l->format + at;
     memset(f, 0, 4);
     f[0] = (U8)ffKept;
     if (ffKept) memcpy(f + 4, ev.data + ev.argSize, ffKept);
     zlSetHdr(l->format, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wire::storeLe32(l->format + 4, at + 4 + ffKept);
+    recordOf(l->format)->availableSizeInBytes = at + 4 + ffKept;
   }
   ++*taken;
   if (l->info) {
@@ -636,8 +641,8 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
     e->eventFlags = ev.head.Flags;
     e->setIsNonPersistent((U8)(nonPersistent & 1u));
     U16 n = (U16)(infoCount(l->info) + 1);
-    wire::storeLe16(l->info + 2, n);
-    wire::storeLe16(l->info + 4, n);
+    listOf(l->info)->availableNumberOfElements = n;
+    listOf(l->info)->numberOfArrayElements = n;
   }
   debugLog(ZL8_DBG_DETAIL, "logsReadSoFar = 0x%x", *taken);
   return 0;
@@ -649,14 +654,14 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
   const char* fn = __func__;
   if (l->info && l->infoSize) {
     memset(l->info, 0, l->infoSize);
-    wire::storeLe16(l->info + 6, kInfoSize);
+    listOf(l->info)->sizeOfEachElementInBytes = kInfoSize;
   }
   U8* vars[3] = {l->desc, l->detail, l->format};
   U32 sizes[3] = {l->descSize, l->detailSize, l->formatSize};
   for (int i = 0; i < 3; ++i)
     if (vars[i] && sizes[i]) {
       memset(vars[i], 0, sizes[i]);
-      wire::storeLe32(vars[i] + 4, 8);
+      recordOf(vars[i])->availableSizeInBytes = 8;
     }
   debugLog(ZL8_DBG_DETAIL,
            "%s: Requested data sizes: [reqEventInfoBufSize:reqEventDetBufSize:reqEventFormatBufSize:reqEventDescBufSize] "
