@@ -290,16 +290,17 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
 
   const bool volume = pid != 0xFFFF && isVolume(ctrlId, pid);
   if (volume) {
-    U8 prog[32] = {0};
-    if (getLDProgress(ctrlId, pid, prog, oem) == 0) {
-      U16 count = 0;
-      memcpy(&count, prog + 4, 2);
-      const U8 op = prog[8 + 12];
+    ZR8_LD_PROGRESS_ARRAY prog;
+    memset(&prog, 0, sizeof prog);
+    if (getLDProgress(ctrlId, pid, &prog, oem) == 0) {
+      const U16 count = prog.arrayHeader.numberOfArrayElements;
+      const U8 op = prog._ldProgressArray.operation;
       if (count > 0 && (op == 3 || op == 5)) {
         U8 reply[24] = {0};
         setArrayHeader(reply, ZL8_API_BUFFER_STATUS_SUCCESS, 1, 1, 16);
-        memcpy(reply + 8, &pid, 2);
-        reply[10] = kUnknown;
+        ZL8_BOOT_DEVICE_INFO_T* only = reinterpret_cast<ZL8_BOOT_DEVICE_INFO_T*>(reply + sizeof(ZL8_ARRAY_HEADER_T));
+        only->persistentId = pid;
+        only->bootIndicator = kUnknown;
         debugLog(ZL8_DBG_DETAIL,
                  "%s: VD initialization is in progress, copy data to user mem(%d) bootIndicator=0x%x devPersistentId=0x%x lun=0x%llx ",
                  __func__, 0, kUnknown, pid, 0ull);
@@ -423,7 +424,7 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     } else {
       e.lun = units[i].number;
     }
-    memcpy(reply + 8 + 16 * i, &e, 16);
+    memcpy(reply + sizeof(ZL8_ARRAY_HEADER_T) + sizeof e * i, &e, sizeof e);
     ++written;
     debugLog(ZL8_DBG_DETAIL, "%s: ### copy data to user mem(%d) bootIndicator=0x%x devPersistentId=0x%x lun=0x%llx",
              __func__, (int)i, ind, pid, (unsigned long long)e.lun);
