@@ -22,6 +22,17 @@ const U32 kEntryData = sizeof(MPI3_PEL_ENTRY::Data);
 
 U8* bufAddr(const ZL8_DATA_BUF_T* b) { return reinterpret_cast<U8*>((uintptr_t)b->address); }
 
+// The headers of the caller's event records: the regular records grow by
+// their availableSizeInBytes, the information list by its element counts.
+ZL8_API_HEADER* recordOf(U8* rec) { return reinterpret_cast<ZL8_API_HEADER*>(rec); }
+const ZL8_API_HEADER* recordOf(const U8* rec) { return reinterpret_cast<const ZL8_API_HEADER*>(rec); }
+ZL8_ARRAY_HEADER_T* listOf(U8* list) { return reinterpret_cast<ZL8_ARRAY_HEADER_T*>(list); }
+
+// The persistent-event-log request the library builds and the reply frame
+// the controller answers with.
+MPI3_PEL_REQUEST* pelRequestOf(U8* req) { return reinterpret_cast<MPI3_PEL_REQUEST*>(req); }
+const MPI3_PEL_REPLY* pelReplyOf(const U8* reply) { return reinterpret_cast<const MPI3_PEL_REPLY*>(reply); }
+
 // Sends one request: buffer 0 the request, 1 the reply, 2 the data buffer.
 U32 sendPel(U32 ctrlId, U8* req, U32 reqLength, void* reply, U32 replyLength, void* data, U32 dataLength, U64 oem,
             U32* comStatus) {
@@ -56,8 +67,8 @@ U8* newRequest(U32 size, U8 action, const char* label) {
     debugLog(ZL8_DBG_ERROR, "%s: [%s] memory allocation failed", "pelRequest", label);
     return nullptr;
   }
-  req[3] = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
-  req[10] = action;
+  pelRequestOf(req)->Header.Function = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
+  pelRequestOf(req)->Action = action;
   return req;
 }
 
@@ -65,9 +76,9 @@ U8* newRequest(U32 size, U8 action, const char* label) {
 // kind and the reply's fields in the response.
 U32 applyReply(ZL8_LIB_CMD_PARAM_T* plcp, U32 status, const U8* reply, U32 comStatus) {
   ZL8_RSP_STATUS_T& rsp = plcp->cmdRsp;
-  U16 ioc = wire::loadLe16(reply + 10);
-  U32 logInfo = wire::loadLe32(reply + 12);
-  U16 pel = wire::loadLe16(reply + 20);
+  U16 ioc = pelReplyOf(reply)->Header.IOCStatus;
+  U32 logInfo = pelReplyOf(reply)->Header.IOCLogInfo;
+  U16 pel = pelReplyOf(reply)->PELogStatus;
   U32 result = ioc != 0 ? (U32)ZL8_STATUS_IOC_PEL_FAILED : status;
   if (ioc != 0 || logInfo != 0) rsp.ZLExtStat = ZL8_STAT_EXT_NO_TASK_STATUS;
   if (pel != 0) rsp.ZLExtStat = ZL8_STAT_EXT_PEL;
@@ -117,7 +128,7 @@ U32 checkInputRecord(ZL8_LIB_CMD_PARAM_T* plcp, const char* fn) {
   }
   U32 v = validateZL8APIHeaderInfo(rec);
   if (v != 0) return v;
-  U32 avail = wire::loadLe32(rec + 4);
+  U32 avail = recordOf(rec)->availableSizeInBytes;
   if (avail == 0) {
     debugLog(ZL8_DBG_ERROR, "%s: Insufficient length [availableSizeInBytes] [%u]", fn, avail);
     return ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
@@ -212,9 +223,9 @@ U32 pelGetCountAction(U32 ctrlId, const ZL8_EVENT_IN* in, U32* count, void* repl
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_COUNT, "pActionGetCount");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wire::storeLe32(req + 12, in->startingSeqNumber);
-  wire::storeLe16(req + 16, in->eventLocale);
-  req[18] = in->eventClass;
+  pelRequestOf(req)->SequenceNumber = in->startingSeqNumber;
+  pelRequestOf(req)->Locale = in->eventLocale;
+  pelRequestOf(req)->Class = in->eventClass;
   debugHexDump(ZL8_DBG_HEXDUMP, "pActionGetCount", req, kReqSize);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, count, 4, oemBufferAddress, pComStatus);
   free(req);
@@ -237,7 +248,7 @@ U32 pelGetPrintStringsAction(U32 ctrlId, U16 startCode, void* page, void* reply,
                              U32* pComStatus) {
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_PRINT_STRINGS, "pActionGetPrintStrings");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wire::storeLe16(req + 16, startCode);
+  pelRequestOf(req)->Locale = startCode;
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, page, ZL8_PEL_PAGE_SIZE, oemBufferAddress,
                   pComStatus);
   free(req);
@@ -250,7 +261,7 @@ U32 pelAckAction(U32 ctrlId, U32 seqNum, U8 safeModeExit, void* reply, U64 oemBu
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   debugLog(ZL8_DBG_DETAIL, "%s: safeMode 0x%x", __func__, safeModeExit);
   if (safeModeExit != 0) req[7] = safeModeExit;
-  wire::storeLe32(req + 12, seqNum);
+  pelRequestOf(req)->SequenceNumber = seqNum;
   debugHexDump(ZL8_DBG_HEXDUMP, "pelReqActionAck", req, kAckReqSize);
   U32 r = sendPel(ctrlId, req, kAckReqSize, reply, ZL8_PEL_REPLY_SIZE, nullptr, 0, oemBufferAddress, pComStatus);
   free(req);
@@ -263,9 +274,9 @@ U32 pelGetLogAction(U32 ctrlId, const ZL8_EVENT_IN* in, void* list, U32 listLeng
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_LOG, "pActionGetLog");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wire::storeLe32(req + 12, in->startingSeqNumber);
-  wire::storeLe16(req + 16, in->eventLocale);
-  req[18] = in->eventClass;
+  pelRequestOf(req)->SequenceNumber = in->startingSeqNumber;
+  pelRequestOf(req)->Locale = in->eventLocale;
+  pelRequestOf(req)->Class = in->eventClass;
   debugHexDump(ZL8_DBG_HEXDUMP, "pActionGetLog", req, kReqSize);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, list, listLength, oemBufferAddress, pComStatus);
   free(req);
@@ -314,7 +325,7 @@ U32 pelGetSequenceNumber(ZL8_LIB_CMD_PARAM_T* plcp) {
     out.boot = seq[4];
     out.lastAcknowledged = seq[5];
     memcpy(bufAddr(b0), &out, sizeof out);
-    if (wire::loadLe16(reply + 10) == 0) setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (pelReplyOf(reply)->Header.IOCStatus == 0) setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   U32 result = applyReply(plcp, r, reply, com);
   clearRest(plcp, 1);
@@ -359,7 +370,7 @@ U32 pelGetCount(ZL8_LIB_CMD_PARAM_T* plcp) {
     out.header.availableSizeInBytes = sizeof out;
     out.eventCount = count;
     memcpy(bufAddr(b1), &out, sizeof out);
-    if (wire::loadLe16(reply + 10) == 0) setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (pelReplyOf(reply)->Header.IOCStatus == 0) setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   U32 result = applyReply(plcp, r, reply, com);
@@ -453,8 +464,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
   zlSetHdr(strList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_ERROR);
   zlSetHdr(mapList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_ERROR);
   U32 strUsed = 8, mapUsed = 8;
-  wire::storeLe32(strList + 4, strUsed);
-  wire::storeLe32(mapList + 4, mapUsed);
+  recordOf(strList)->availableSizeInBytes = strUsed;
+  recordOf(mapList)->availableSizeInBytes = mapUsed;
   U32 start = plcp->cmdParam0.cmdParam_2b[0];
   U32 r = 0, com = 0;
   bool iocFailed = false;
@@ -463,7 +474,7 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
     memset(reply, 0, sizeof reply);
     r = pelGetPrintStringsAction(plcp->ctrlId, (U16)start, page, reply, plcp->oemBufferAddress, &com);
     if (r != 0) break;
-    if (wire::loadLe16(reply + 10) != 0) {
+    if (pelReplyOf(reply)->Header.IOCStatus != 0) {
       iocFailed = true;
       break;
     }
@@ -482,12 +493,12 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
       U32 size = 8u + 4u * k + len;
       if (size > ZL8_PEL_PAGE_SIZE - pos) break;
       if (b0->length - strUsed < 8u + len) {
-        wire::storeLe32(strList + 4, b0->length);
+        recordOf(strList)->availableSizeInBytes = b0->length;
         full = true;
         break;
       }
       if (b1->length - mapUsed < 4u + 4u * k) {
-        wire::storeLe32(mapList + 4, b1->length);
+        recordOf(mapList)->availableSizeInBytes = b1->length;
         full = true;
         break;
       }
@@ -501,8 +512,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
       m[2] = k;
       memcpy(m + 4, e + 8, 4u * k);
       mapUsed += 4u + 4u * k;
-      wire::storeLe32(strList + 4, strUsed);
-      wire::storeLe32(mapList + 4, mapUsed);
+      recordOf(strList)->availableSizeInBytes = strUsed;
+      recordOf(mapList)->availableSizeInBytes = mapUsed;
       lastCode = code;
       ++taken;
       pos += size;
@@ -522,8 +533,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
   } else {
     result = r;
     if (r == 0) {
-      setBufStatus(plcp, 0, wire::loadLe32(strList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
-      setBufStatus(plcp, 1, wire::loadLe32(mapList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
+      setBufStatus(plcp, 0, recordOf(strList)->availableSizeInBytes, ZL8_API_BUFFER_STATUS_SUCCESS);
+      setBufStatus(plcp, 1, recordOf(mapList)->availableSizeInBytes, ZL8_API_BUFFER_STATUS_SUCCESS);
     }
   }
   applyReply(plcp, result, reply, com);
@@ -560,11 +571,6 @@ struct PendingEvent {
   U32 total;
   U32 filled;
 };
-
-// The headers of the caller's event records: the regular records grow by
-// their availableSizeInBytes, the information list by its element counts.
-ZL8_API_HEADER* recordOf(U8* rec) { return reinterpret_cast<ZL8_API_HEADER*>(rec); }
-ZL8_ARRAY_HEADER_T* listOf(U8* list) { return reinterpret_cast<ZL8_ARRAY_HEADER_T*>(list); }
 
 U32 infoCount(const U8* info) { return reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(info)->numberOfArrayElements; }
 
@@ -886,12 +892,12 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     rsp.comStatus = com;
     return stored(plcp, r);
   }
-  if (wire::loadLe16(reply + 10) != 0 || wire::loadLe32(reply + 12) != 0 || wire::loadLe16(reply + 20) != 0) {
-    debugLog(ZL8_DBG_ERROR, "%s: pelGetSequenceNumberAction failed with pPELRep->IOCStatus 0x%x", fn, wire::loadLe16(reply + 10));
+  if (pelReplyOf(reply)->Header.IOCStatus != 0 || pelReplyOf(reply)->Header.IOCLogInfo != 0 || pelReplyOf(reply)->PELogStatus != 0) {
+    debugLog(ZL8_DBG_ERROR, "%s: pelGetSequenceNumberAction failed with pPELRep->IOCStatus 0x%x", fn, pelReplyOf(reply)->Header.IOCStatus);
     rsp.ZLExtStat = ZL8_STAT_EXT_PEL;
-    rsp.status.fwStatus.IOCStatus = wire::loadLe16(reply + 10);
-    rsp.status.fwStatus.IOCLoginfo = wire::loadLe32(reply + 12);
-    rsp.status.fwStatus.extStatus.pelStat.PELogStatus = wire::loadLe16(reply + 20);
+    rsp.status.fwStatus.IOCStatus = pelReplyOf(reply)->Header.IOCStatus;
+    rsp.status.fwStatus.IOCLoginfo = pelReplyOf(reply)->Header.IOCLogInfo;
+    rsp.status.fwStatus.extStatus.pelStat.PELogStatus = pelReplyOf(reply)->PELogStatus;
     return stored(plcp, ZL8_STATUS_IOC_PEL_FAILED);
   }
   const U32 newest = seq[0], oldest = seq[1];
@@ -917,9 +923,9 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     rsp.comStatus = com;
     return stored(plcp, r);
   }
-  const U16 iocStatus = wire::loadLe16(reply + 10);
-  const U32 logInfo = wire::loadLe32(reply + 12);
-  U16 pelStatus = wire::loadLe16(reply + 20);
+  const U16 iocStatus = pelReplyOf(reply)->Header.IOCStatus;
+  const U32 logInfo = pelReplyOf(reply)->Header.IOCLogInfo;
+  U16 pelStatus = pelReplyOf(reply)->PELogStatus;
   if (iocStatus != 0 || logInfo != 0) {
     debugLog(ZL8_DBG_ERROR, "%s: pelGetLogAction failed with pPELRep->IOCStatus 0x%x", fn, iocStatus);
     free(pelList);
@@ -986,13 +992,13 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     U8* info = out[1];
     memset(info, 0, 8);
     zlSetHdr(info, ZL8_API_HEADER_TYPE_ARRAY, st);
-    wire::storeLe16(info + 6, kInfoSize);
+    listOf(info)->sizeOfEachElementInBytes = kInfoSize;
     setBufStatus(plcp, 1, 8, st);
     for (U32 i = 2; i <= 4; ++i) {
       if (!out[i]) continue;
       memset(out[i], 0, 8);
       zlSetHdr(out[i], ZL8_API_HEADER_TYPE_REGULAR, st);
-      wire::storeLe32(out[i] + 4, 8);
+      recordOf(out[i])->availableSizeInBytes = 8;
       setBufStatus(plcp, i, 8, st);
     }
   } else {
@@ -1073,9 +1079,9 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
       U8* info = out[1];
       memset(info, 0, 8);
       zlSetHdr(info, ZL8_API_HEADER_TYPE_ARRAY, ZL8_API_BUFFER_STATUS_SUCCESS);
-      wire::storeLe16(info + 2, (U16)(newest - in.startingSeqNumber + 1u));
-      wire::storeLe16(info + 4, (U16)count);
-      wire::storeLe16(info + 6, kInfoSize);
+      listOf(info)->availableNumberOfElements = (U16)(newest - in.startingSeqNumber + 1u);
+      listOf(info)->numberOfArrayElements = (U16)count;
+      listOf(info)->sizeOfEachElementInBytes = kInfoSize;
       setBufStatus(plcp, 1, 8 + kInfoSize * count, ZL8_API_BUFFER_STATUS_SUCCESS);
       for (U32 i = 2; i <= 4; ++i) {
         if (!out[i]) continue;
@@ -1083,7 +1089,7 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
         for (U32 j = 0; j < count; ++j) bytes += cut[i][j];
         memset(out[i], 0, 4);
         zlSetHdr(out[i], ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-        wire::storeLe32(out[i] + 4, bytes);
+        recordOf(out[i])->availableSizeInBytes = bytes;
         setBufStatus(plcp, i, bytes, ZL8_API_BUFFER_STATUS_SUCCESS);
       }
     }
