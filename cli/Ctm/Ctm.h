@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CpMgmt/CpCtMgmt/RunFlags.h"
 #include "libmods/KelUtil/Types.h"
 
 template <class T>
@@ -11,13 +12,8 @@ class ArrayList;
 class Token;
 class CmdObject;
 
-// Process-wide flags of the run, written by the normalisation in help mode and
-// by the controller fan-out, read by dispatch, the processors and the status record.
-extern bool isSASObjController;   // controllers are addressed by SAS address
-extern bool token_C_All;          // all controllers were named
-extern bool _gmwcliHelp;          // the run is a help request
-extern int helpCtrlID;            // controller number named in a help request (255: none)
-extern char _strSASaddr[50];      // SAS address named in a help request
+// The run's process-wide flags (isSASObjController, token_C_All, _gmwcliHelp,
+// helpCtrlID, _strSASaddr) are declared with dispatch.
 
 // The XML envelope around every answer: the three head lines (each ending in a
 // newline) and the tail (no newline).
@@ -77,9 +73,15 @@ std::string normaliseCommandString(const std::string& input, bool helpMode, Help
 
 // The command words with the value of every secret-bearing option
 // (securitykey, passphrase, keyid, psid and the like) replaced by a mask, for
-// the debug log. Handles "name=value", "name = value", "name= value",
-// "name =value" and quoted values that run over several words.
-std::vector<std::string> maskSecretWords(const std::vector<std::string>& words);
+// the debug log. A value is what the scanner takes for the option, whatever
+// stands between name and value (blanks, tabs, empty words, vertical tabs,
+// form feeds, "=" or ":"), and also what follows a name and its sign in
+// text the scanner cannot read; a quoted value runs to its closing quote,
+// and a value runs to the end of the word it ends in. A name counts only as
+// a whole word. `secrets`, when not null, receives every value masked (as
+// typed, without its quotes, and as the scanner delivers it).
+std::vector<std::string> maskSecretWords(const std::vector<std::string>& words,
+                                         std::vector<std::string>* secrets = nullptr);
 
 // The text that stands in the debug log in place of a secret value.
 extern const char* const SECRET_MASK;

@@ -27,7 +27,6 @@ void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtPrCp() { holdSlot(TOKEN_CPID_CTRL_INFO); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerStCtPrCp() { holdSlot(TOKEN_CPID_SET_CTRL_PROPS); }
-void registerHelpCp() { holdSlot(TOKEN_CPID_HELP); }
 void registerForeignCp() { holdSlot(TOKEN_CPID_FOREIGN); }
 void registerSwEvtCp() { holdSlot(TOKEN_CPID_CTRL_EVNT_INFO); }
 void registerStartDiagCp() { holdSlot(TOKEN_CPID_CTRL_START_DIAG); }
