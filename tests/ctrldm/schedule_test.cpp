@@ -70,6 +70,7 @@ TEST_F(Schedules, StartTimesAsTextAndAsSet)
     };
     for (const Case& c : {Case{946079999999ull, "0xdc46c327ff", true}, Case{1000, "0x3e8", true}}) {
         c0()["patrolRead"]["nextExecMs"] = c.next;
+        written_ = false;
         CtrlDataManager* m = start();
         char buf[100] = {};
         bool boot = false;
@@ -85,6 +86,7 @@ TEST_F(Schedules, StartTimesAsTextAndAsSet)
     setenv("TZ", "UTC", 1);
     tzset();
     c0()["patrolRead"]["nextExecMs"] = 946080000000ull + 90 * 60 * 1000;
+    written_ = false;
     CtrlDataManager* m = start();
     char buf[100] = {};
     bool boot = false;

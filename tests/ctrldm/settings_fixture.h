@@ -55,10 +55,14 @@ protected:
         unsetenv("QUORVEX2_SIM_STATS");
     }
 
-    // Writes state_ and opens the library and the manager of controller 0.
+    // Writes state_ (the first time only: later runs go on from the model
+    // the earlier ones left) and opens the library and the manager of
+    // controller 0.
     CtrlDataManager* start()
     {
-        writeState(state_);
+        if (!written_)
+            writeState(state_);
+        written_ = true;
         list_.assign(1024, 0);
         std::vector<U64> mem((zlCmdPacketSize(2) + 7) / 8, 0);
         ZL8_LIB_CMD_PARAM_T* p = reinterpret_cast<ZL8_LIB_CMD_PARAM_T*>(mem.data());
@@ -153,6 +157,7 @@ protected:
     Controller* ctrl_ = nullptr;
     CtrlDataManager* mgr_ = nullptr;
     bool inited_ = false;
+    bool written_ = false;
 };
 
 // Text of member `name` of a row object.
