@@ -22,7 +22,7 @@
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class Controller;
 

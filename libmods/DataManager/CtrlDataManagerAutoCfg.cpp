@@ -8,7 +8,7 @@
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
-#include "libmods/ZorLibAdapter/records/ArrayWalk.h"
+#include "wire/ArrayWalk.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
-#include "libmods/ZorLibAdapter/records/ArrayWalk.h"
+#include "wire/ArrayWalk.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "libmods/DataManager/DriveDataManager.h"
 
 #include "libmods/DataManager/HostExposure.h"
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "wire/ZrCommon.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
-#include "libmods/ZorLibAdapter/records/ArrayWalk.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/ArrayWalk.h"
+#include "wire/Records.h"
 
 namespace sched {
 

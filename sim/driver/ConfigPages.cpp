@@ -15,7 +15,7 @@
 #include "sim/driver/PageStore.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/Topology.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

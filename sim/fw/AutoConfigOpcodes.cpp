@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -202,9 +203,9 @@ void applyAutoConfig(FwCommand& c) {
 }  // namespace
 
 void registerAutoConfigOpcodes(Registry& r) {
-  r.add(0x04080100, getAutoConfig, "auto-configuration information");
-  r.add(0x04080200, setAutoConfig, "set auto-configuration");
-  r.add(0x04080300, applyAutoConfig, "apply auto-configuration now");
+  r.add(ZR8_OPC_CFG_AUTOCFG_INFO, getAutoConfig, "auto-configuration information");
+  r.add(ZR8_OPC_CFG_SET_AUTOCFG, setAutoConfig, "set auto-configuration");
+  r.add(ZR8_OPC_CFG_APPLY_AUTOCFG, applyAutoConfig, "apply auto-configuration now");
 }
 
 }  // namespace qvsim

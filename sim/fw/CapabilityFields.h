@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/core/SimJson.h"
 
 namespace qvsim {

@@ -24,10 +24,10 @@ struct DriveKind {
   uint32_t linkSpeedGbps;
 };
 
-const DriveKind kSasHdd = {"SAS", "HDD", 1800360124416ull, 512, "TOSHIBA", "AL15SEB24EQ", "0103", 10000, 12};
-const DriveKind kSataSsd = {"SATA", "SSD", 960 * kGB, 512, "SAMSUNG", "MZ7L3960HCJR", "JXTC604Q", 0, 6};
-const DriveKind kNvmeSsd = {"NVMe", "SSD", 1600 * kGB, 4096, "KIOXIA", "KCM6XVUL1T60", "0106", 0, 16};
-const DriveKind kSasSsd = {"SAS", "SSD", 1920 * kGB, 512, "WDC", "WUSTR6419BSS204", "C440", 0, 12};
+const DriveKind kSasHdd = {"SAS", "HDD", 1800360124416ull, 512, "QVDISK", "QD10K-1800S", "Q103", 10000, 12};
+const DriveKind kSataSsd = {"SATA", "SSD", 960 * kGB, 512, "QVFLASH", "QF6-960A", "QF21", 0, 6};
+const DriveKind kNvmeSsd = {"NVMe", "SSD", 1600 * kGB, 4096, "QVFLASH", "QN16-1600E", "QN06", 0, 16};
+const DriveKind kSasSsd = {"SAS", "SSD", 1920 * kGB, 512, "QVFLASH", "QF12-1920S", "QS40", 0, 12};
 
 std::string hex16(uint64_t v) {
   char b[24];
@@ -79,7 +79,7 @@ Json makeEvents(uint64_t baseMs) {
   Json ev = Json::array();
   struct E { uint32_t code; uint8_t cls; uint16_t locale; const char* text; };
   const E rows[] = {
-      {0x0001, 0, 0x0020, "Firmware initialization started (PCI ID 0010/1e81/4000/1e81)"},
+      {0x0001, 0, 0x0020, "Firmware initialization started (PCI ID 0e10/5156/0e11/5156)"},
       {0x0002, 0, 0x0020, "Firmware version 5.260.02-3997"},
       {0x0101, 0, 0x0002, "PD 00(e0xfc/s0) is inserted"},
       {0x0112, 0, 0x0001, "VD 00/0 is now OPTIMAL"},
@@ -125,19 +125,19 @@ size_t addController(Json& state, int personality) {
   if (!list.is_array()) list = Json::array();
   uint32_t instance = static_cast<uint32_t>(list.size());
   bool raid = personality == 2;
-  uint64_t sasBase = 0x500E1A8000000000ull + (static_cast<uint64_t>(instance) << 16);
+  uint64_t sasBase = 0x5025156000000000ull + (static_cast<uint64_t>(instance) << 16);
   Json c;
   c["instance"] = instance;
   c["seqNum"] = 1;
   c["personality"] = personality;
   c["adapterState"] = 0;
-  c["identity"] = {{"productName", raid ? "Quorvex QRX-9760-16i" : "Quorvex QHX-9700-16i"},
+  c["identity"] = {{"productName", raid ? "Quorvex QRX-R16" : "Quorvex QHX-H16"},
                    {"serialNumber", std::string(raid ? "SKC" : "SKH") + hex16(0x0A1B2C00 + instance).substr(8)},
                    {"sasAddress", hex16(sasBase)},
-                   {"vendorId", 0x1E81},
-                   {"deviceId", raid ? 0x10E2 : 0x00B2},
-                   {"subVendorId", 0x1E81},
-                   {"subDeviceId", raid ? 0x4000 : 0x4010},
+                   {"vendorId", 0x5156},
+                   {"deviceId", raid ? 0x0E10 : 0x0E20},
+                   {"subVendorId", 0x5156},
+                   {"subDeviceId", raid ? 0x0E11 : 0x0E21},
                    {"hwRevision", 1},
                    {"adapterType", raid ? 2 : 1},
                    {"oem", 0}};
@@ -251,7 +251,7 @@ Json buildDefaultSystem() {
   addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
-  c["energyPack"] = {{"type", "CVPM05"}, {"state", "optimal"}, {"temperatureC", 29},
+  c["energyPack"] = {{"type", "QVEP-05"}, {"state", "optimal"}, {"temperatureC", 29},
                      {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
                      {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},
                      {"learnCycle", {{"state", "idle"}, {"nextMs", 0}}}};

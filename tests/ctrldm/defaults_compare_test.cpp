@@ -163,7 +163,7 @@ TEST_F(Identity, ReceptaclesSharingAnIndexGiveTheLastOneWhole)
     EXPECT_FALSE(found);
     U64 sas = 0;
     ASSERT_EQ(m->getCtrlSASAddress(&sas), 0);
-    EXPECT_EQ(sas, 0x500E1A8000000000ull);
+    EXPECT_EQ(sas, std::strtoull(c0()["identity"]["sasAddress"].get<std::string>().c_str(), nullptr, 16));
 }
 
 TEST_F(Identity, CompatibilityStopsAtTheFirstProblem)

@@ -89,7 +89,7 @@ TEST_F(Units, HbaUnitsFromProbesWithInquiryData) {
   U32 full;
   memcpy(&full, e0 + 4, 4);
   EXPECT_EQ(full, 104u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(e0 + 8 + 8), 3), "WDC");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(e0 + 8 + 8), 7), "QVFLASH");
   EXPECT_EQ(p.pk.bufStatus(5), ZL8_API_BUFFER_STATUS_SUCCESS);
   // Identify data of a SAS drive reuses the INQUIRY data.
   EXPECT_EQ(count(p, 6), 2u);  // one whole 528-byte element and a partial one

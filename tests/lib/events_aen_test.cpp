@@ -19,6 +19,14 @@ U32 onEvents(ZL8_AEN_CALLBACK_INFO ci) {
   return 0;
 }
 
+// A callback that holds its worker until the test lets it go.
+std::atomic<bool> gHeld{false}, gRelease{false};
+U32 holdEvents(ZL8_AEN_CALLBACK_INFO) {
+  gHeld = true;
+  while (!gRelease) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 0;
+}
+
 class Aen : public SimFixture {
  protected:
   void SetUp() override {
@@ -28,12 +36,12 @@ class Aen : public SimFixture {
     ASSERT_EQ(init(list), 0u);
     info.assign(64, 0);
   }
-  U32 reg(U8 type, U16 cls, U32* id, bool callback = true) {
+  U32 reg(U8 type, U16 cls, U32* id, bool callback = true, ZL8_AEN_CALLBACK fn = &onEvents) {
     ZL8_AEN_REG_INPUT in;
     memset(&in, 0, sizeof in);
     zlSetHdr(&in, ZL8_API_HEADER_TYPE_REGULAR, 0);
     in.header.availableSizeInBytes = sizeof in;
-    in.ptrFunc = callback ? reinterpret_cast<uintptr_t>(&onEvents) : 0;
+    in.ptrFunc = callback ? reinterpret_cast<uintptr_t>(fn) : 0;
     in.ctrlId = 0;
     in.eventLocale = 0xFFFF;
     in.eventClass = cls;
@@ -94,6 +102,29 @@ TEST_F(Aen, DriverNoticePostsTheNewestEventOnceAndThenNothing) {
   EXPECT_EQ(r->workerThreadInProg, 0);
   EXPECT_EQ(gPosted.load(), 1u);
   EXPECT_EQ(unreg(id), 0u);
+}
+
+TEST_F(Aen, LibraryEndStopsARunningWorker) {
+  gQuitAEN = 0;
+  gHeld = false;
+  gRelease = false;
+  ASSERT_EQ(reg(2, 0, nullptr, true, &holdEvents), 0u);
+  AEN_REGISTER* r = gZL8Aen.first;
+  ASSERT_NE(r, nullptr);
+  notifyEventsHost();
+  for (int i = 0; i < 500 && !gHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(gHeld) << "the worker reached the callback";
+  EXPECT_EQ(runningEventWorkers(), 1u);
+  // Library end asks the worker to stop and waits for it; the callback
+  // returns once the unregistration is under way.
+  std::thread end([this] { exit(); });
+  for (int i = 0; i < 500 && !r->unregisterFlag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  gRelease = true;
+  end.join();
+  EXPECT_EQ(gZL8Aen.regCount, 0);
+  EXPECT_EQ(gZL8Aen.first, nullptr);
+  EXPECT_EQ(runningEventWorkers(), 0u) << "no worker outlives library end";
+  EXPECT_EQ(gQuitAEN, 1);
 }
 
 TEST_F(Aen, RefusedRegistrations) {

@@ -42,7 +42,7 @@ TEST_F(ConfigPages, HeaderThenCurrentPageThroughThePassthrough) {
   ASSERT_EQ(p.run(), 0u);
   MPI3_IOC_PAGE0 ioc;
   memcpy(&ioc, page.data(), sizeof ioc);
-  EXPECT_EQ(ioc.VendorID, 0x1E81);
+  EXPECT_EQ(ioc.VendorID, 0x5156);
   EXPECT_EQ(p.bufLength(1), 28u);
 }
 

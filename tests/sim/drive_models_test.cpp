@@ -17,16 +17,16 @@ Json drive(const std::string& iface) {
   Json d;
   d["pid"] = 3;
   d["interface"] = iface;
-  d["vendor"] = "TOSHIBA";
-  d["model"] = "AL15SEB24EQ";
-  d["serial"] = "TA0000ABCD";
-  d["firmware"] = "0103";
+  d["vendor"] = "QVDISK";
+  d["model"] = "QD10K-1800S";
+  d["serial"] = "QD0000ABCD";
+  d["firmware"] = "Q103";
   d["blocks"] = 1000000;
   d["blockSize"] = 512;
   d["media"] = iface == "SAS" ? "HDD" : "SSD";
   d["rpm"] = 10000;
   d["temperatureC"] = 34;
-  d["sasAddress"] = "5000C50000000010";
+  d["sasAddress"] = "5025156000000010";
   return d;
 }
 
@@ -43,16 +43,16 @@ TEST(DriveModels, InquiryIdentificationByProtocol) {
     const char* iface;
     const char* vendor;
     const char* product;
-  } cases[] = {{"SAS", "TOSHIBA ", "AL15SEB24EQ     "},
-               {"SATA", "ATA     ", "TOSHIBA AL15SEB2"},
-               {"NVMe", "NVMe    ", "AL15SEB24EQ     "}};
+  } cases[] = {{"SAS", "QVDISK  ", "QD10K-1800S     "},
+               {"SATA", "ATA     ", "QVDISK QD10K-180"},
+               {"NVMe", "NVMe    ", "QD10K-1800S     "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iface);
     ScsiResult r = run(drive(c.iface), {0x12, 0, 0, 0, 96});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(text(r.data, 8, 8), c.vendor);
     EXPECT_EQ(text(r.data, 16, 16), c.product);
-    EXPECT_EQ(text(r.data, 32, 4), "0103");
+    EXPECT_EQ(text(r.data, 32, 4), "Q103");
   }
 }
 
@@ -63,13 +63,13 @@ TEST(DriveModels, VpdPagesFromState) {
   EXPECT_EQ(std::vector<uint8_t>(p0.data.begin() + 4, p0.data.end()),
             (std::vector<uint8_t>{0x00, 0x80, 0x83, 0xB1, 0xC0}));
   ScsiResult sn = run(d, {0x12, 1, 0x80, 0, 64});
-  EXPECT_EQ(text(sn.data, 4, 10), "TA0000ABCD");
+  EXPECT_EQ(text(sn.data, 4, 10), "QD0000ABCD");
   ScsiResult b1 = run(d, {0x12, 1, 0xB1, 0, 64});
   EXPECT_EQ(b1.data[4] << 8 | b1.data[5], 10000);
   ScsiResult ssd = run(drive("SATA"), {0x12, 1, 0xB1, 0, 64});
   EXPECT_EQ(ssd.data[4] << 8 | ssd.data[5], 1);
   ScsiResult c0 = run(d, {0x12, 1, 0xC0, 0, 64});
-  EXPECT_EQ(text(c0.data, 4, 4), "0103");
+  EXPECT_EQ(text(c0.data, 4, 4), "Q103");
   EXPECT_EQ(run(d, {0x12, 1, 0x99, 0, 64}).status, 2);
 }
 
@@ -130,12 +130,12 @@ TEST(DriveModels, AtaIdentifyOnlyThroughSata) {
   ScsiResult sata = run(drive("SATA"), cdb, 512);
   ASSERT_EQ(sata.status, 0);
   ASSERT_EQ(sata.data.size(), 512u);
-  EXPECT_EQ(sata.data[20 + 1], 'T');  // serial words are byte-swapped
-  EXPECT_EQ(sata.data[20], 'A');
+  EXPECT_EQ(sata.data[20 + 1], 'Q');  // serial words are byte-swapped
+  EXPECT_EQ(sata.data[20], 'D');
   EXPECT_EQ(run(drive("SAS"), cdb, 512).status, 2);
   std::vector<uint8_t> id = qvsim::nvmeIdentify(drive("NVMe"), 1, 0);
   ASSERT_EQ(id.size(), 4096u);
-  EXPECT_EQ(text(id, 4, 10), "TA0000ABCD");
+  EXPECT_EQ(text(id, 4, 10), "QD0000ABCD");
 }
 
 TEST(DriveModels, BootBlocks) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "sim/model/Model.h"
-#include "sim/platform/vmkstorage.h"
+#include "platform/vmkstorage.h"
 
 using namespace simtest;
 
@@ -52,7 +52,7 @@ TEST_F(DriverChannel, AdapterInformationAndPciConfigurationFromTheModel) {
   a.ret_val = DRV_STATUS_NOT_FILLED;
   ASSERT_EQ(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_ADAPTER_INFO, 1, &a), VMK_OK);
   EXPECT_EQ(a.ret_val, 0u);
-  EXPECT_EQ(a.pci_device_id, 0x10E2u);
+  EXPECT_EQ(a.pci_device_id, 0x0E10u);
   EXPECT_EQ(a.pci_bus, 0x3B);
   EXPECT_EQ(a.adp_state, 0);
   EXPECT_STREQ(a.driver_name, "qvraid");

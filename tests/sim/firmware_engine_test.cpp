@@ -3,7 +3,7 @@
 // unknown opcodes and stale controller references.
 #include "SimHarness.h"
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/core/Session.h"
 #include "sim/fw/Registry.h"
 
@@ -59,7 +59,7 @@ TEST_F(FirmwareEngine, ControllerInformationFullFormCarriesHeadersAndLengths) {
   std::memcpy(&s, st.data(), sizeof s);
   EXPECT_EQ(s.ref.zrCtrlRef.seqNum, 1);
   EXPECT_EQ(s.ref.zrCtrlRef.reserved, 0);
-  EXPECT_EQ(s.pci.vendorId, 0x1E81);
+  EXPECT_EQ(s.pci.vendorId, 0x5156);
   EXPECT_EQ(s.supportedFWConfig.maxLDs, 240) << "a RAID personality reports virtual drives";
   EXPECT_STREQ(reinterpret_cast<const char*>(s.serialNumber), "SKC0A1B2C00");
   ZR8_CTRL_STATIC_INFO p;

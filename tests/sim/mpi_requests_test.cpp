@@ -114,7 +114,7 @@ TEST_F(MpiRequests, HeadersManufacturingDataAndUnknownPages) {
       << "a short buffer takes what fits";
   uint16_t vendor;
   std::memcpy(&vendor, small.data() + 12, 2);
-  EXPECT_EQ(vendor, 0x1E81);
+  EXPECT_EQ(vendor, 0x5156);
 
   EXPECT_EQ(page(MPI3_CONFIG_PAGETYPE_IOC, 9, MPI3_CONFIG_ACTION_READ_CURRENT, 0, &small),
             MPI3_IOCSTATUS_CONFIG_INVALID_PAGE);

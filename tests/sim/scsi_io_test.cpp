@@ -70,7 +70,7 @@ TEST_F(ScsiIo, InquiryAndCapacityFromTheDriveModel) {
   EXPECT_EQ(+o.frame.Header.IOCStatus, 0);
   EXPECT_EQ(+o.frame.SCSIStatus, 0);
   EXPECT_EQ(+o.frame.TransferCount, 96u);
-  EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "TOSHIBA ");
+  EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "QVDISK  ");
   o = send(6, {0x12, 0, 0, 0, 36, 0}, 255);
   EXPECT_EQ(+o.frame.TransferCount, 36u) << "cut to the allocation length";
   EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "ATA     ") << "SATA behind translation";

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrConfig.h"
+#include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
 
 using namespace simtest;

@@ -288,8 +288,8 @@ TEST(StrFunc, DeviceStrings)
     char t[32];
     trimSpaces(t, "   ");
     EXPECT_STREQ(t, "");
-    trimSpaces(t, "  LSI Logic \t");
-    EXPECT_STREQ(t, "LSI Logic");
+    trimSpaces(t, "  Acme Widgets \t");
+    EXPECT_STREQ(t, "Acme Widgets");
     trimSpaces(t, "");
     EXPECT_STREQ(t, "");
 

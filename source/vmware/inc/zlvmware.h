@@ -91,6 +91,12 @@ U32 initializeOSResources(ZL8_RSP_STATUS_T* pRsp);
 void uninitializeOSResources(void);
 U32 closeHandle(ZL8_CTRL* pCtrl);
 U32 createAenHandler(void);
+// Starts a detached event worker for the registration `arg`; 0 or
+// ZL8_STATUS_THREAD_CREATE_FAILED.
 U32 createEventThread(void* arg);
+// The number of event workers started and not yet ended.
+U32 runningEventWorkers(void);
+// Library end of the event machinery: sets gQuitAEN and waits, at most
+// 100 ms, while an event worker is still running.
 void cleanUpAenHandler(void);
 U32 getOsDiskInformation(U32 ctrlId, ZL8_TARGET_MAP_LIST* pTargetMap, ZL_INT_OS_NAME_LIST* pOsNameList);

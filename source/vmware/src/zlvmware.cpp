@@ -7,11 +7,12 @@
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 #include "source/common/inc/zlaen.h"
-#include "sim/platform/vmkmgmt.h"
+#include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
 volatile U8 gQuitAEN = 0;
@@ -780,11 +781,54 @@ U32 createAenHandler(void) { return 0; }
 
 void* eventWorkerThread(void* arg);
 
+namespace {
+// The event workers the library started and that have not ended yet, so
+// that library end waits for them and for nothing else. Statically
+// initialised and never destroyed: a worker's last step takes this lock.
+pthread_mutex_t gWorkerLock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t gWorkerEnded = PTHREAD_COND_INITIALIZER;
+U32 gWorkersRunning = 0;
+
+void workerEnded() {
+  pthread_mutex_lock(&gWorkerLock);
+  --gWorkersRunning;
+  pthread_cond_broadcast(&gWorkerEnded);
+  pthread_mutex_unlock(&gWorkerLock);
+}
+
+void* runEventWorker(void* arg) {
+  eventWorkerThread(arg);
+  workerEnded();
+  return nullptr;
+}
+
+// Waits until no event worker runs or `ms` milliseconds have passed.
+void waitForEventWorkers(uint32_t ms) {
+  struct timespec until;
+  clock_gettime(CLOCK_REALTIME, &until);
+  until.tv_sec += ms / 1000u;
+  until.tv_nsec += (long)(ms % 1000u) * 1000000L;
+  if (until.tv_nsec >= 1000000000L) {
+    until.tv_sec += 1;
+    until.tv_nsec -= 1000000000L;
+  }
+  pthread_mutex_lock(&gWorkerLock);
+  while (gWorkersRunning > 0) {
+    if (pthread_cond_timedwait(&gWorkerEnded, &gWorkerLock, &until) == ETIMEDOUT) break;
+  }
+  pthread_mutex_unlock(&gWorkerLock);
+}
+}  // namespace
+
 U32 createEventThread(void* arg) {
   debugLog(ZL8_DBG_DETAIL, "%s: Entering createEventThread1", __func__);
+  pthread_mutex_lock(&gWorkerLock);
+  ++gWorkersRunning;
+  pthread_mutex_unlock(&gWorkerLock);
   pthread_t tid;
-  int ret = pthread_create(&tid, nullptr, eventWorkerThread, arg);
+  int ret = pthread_create(&tid, nullptr, runEventWorker, arg);
   if (ret != 0) {
+    workerEnded();
     debugLog(ZL8_DBG_ERROR, "%s:pthread_create failed, ret %d, errno %d", __func__, ret, errno);
     return ZL8_STATUS_THREAD_CREATE_FAILED;
   }
@@ -792,10 +836,19 @@ U32 createEventThread(void* arg) {
   return 0;
 }
 
+U32 runningEventWorkers(void) {
+  pthread_mutex_lock(&gWorkerLock);
+  U32 n = gWorkersRunning;
+  pthread_mutex_unlock(&gWorkerLock);
+  return n;
+}
+
 void cleanUpAenHandler(void) {
   debugLog(ZL8_DBG_DETAIL, "%s: Entry", __func__);
   gQuitAEN = 1;
-  sleepInMs(100);
+  // A worker that is still running sees gQuitAEN and ends; wait for it at
+  // most 100 ms. With no worker there is nothing to wait for.
+  waitForEventWorkers(100);
   debugLog(ZL8_DBG_DETAIL, "%s: Exit", __func__);
 }
 
