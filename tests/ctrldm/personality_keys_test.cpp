@@ -23,8 +23,10 @@ TEST_F(Personality, ARequestCarriesIdAndForceAndAsksForAReboot)
     EXPECT_EQ(id, 255) << "the list is never read again in the run";
     // Reference in word 0, the id's low 16 bits in bytes 4-5 (0x10000 is
     // HBA's 0), force in byte 6.
+    ASSERT_EQ(m->setPersonality(0x10002, 1), 0);
     EXPECT_EQ(sent(0x010A0200, "00000100000001"), 1);
-    EXPECT_EQ(model()["controllers"][0]["requestedPersonality"], 0) << "HBA requested";
+    EXPECT_EQ(sent(0x010A0200, "00000100020001"), 1) << "0x10002: RAID's 2";
+    EXPECT_EQ(model()["controllers"][0]["requestedPersonality"], 2) << "the last request stands";
     EXPECT_EQ(sent(0x010A0100), 1);
 }
 
@@ -86,24 +88,30 @@ TEST_F(LockKeys, BindingsOfCreateAndRekeyAndNoSecretInTheLog)
     EXPECT_FALSE(k.contains("passPhraseDigest"));
     EXPECT_FALSE(k.contains("keyId"));
 
+    const std::string keyDigest = k["keyDigest"];
     m = start();
-    ASSERT_EQ(m->rekeyLock("Obsidian-Lark-4471", "Copper-Fjord-3382", "", "Tern-Key-07", false), 0);
+    ASSERT_EQ(m->rekeyLock("Obsidian-Lark-4471", "Copper-Fjord-3382", "", "", false), 0);
     ASSERT_EQ(m->unlockController("Copper-Fjord-3382"), 0);
-    std::string id;
+    std::string id = "kept";
     ASSERT_EQ(m->getKeyID(id), 0);
-    EXPECT_EQ(id, "Tern-Key-07");
+    EXPECT_EQ(id, "kept") << "no key id: the caller's text stays";
     finish();
     k = model()["controllers"][0]["lockKey"];
     EXPECT_EQ(k["binding"], 2) << "a pass phrase alone on rekey: the user's key";
-    EXPECT_EQ(k["keyId"], "Tern-Key-07");
+    EXPECT_EQ(k["keyDigest"], keyDigest) << "only the pass phrase was sent";
     EXPECT_TRUE(k.contains("passPhraseDigest"));
+    EXPECT_FALSE(k.contains("keyId"));
 
     m = start();
     EXPECT_EQ(m->rekeyLock("Obsidian-Lark-0000", "", "Pine-Rook-5", "", false), 131) << "a wrong current key";
+    ASSERT_EQ(m->rekeyLock("Obsidian-Lark-4471", "", "Pine-Rook-5", "Tern-Key-07", false), 0);
+    ASSERT_EQ(m->getKeyID(id), 0);
+    EXPECT_EQ(id, "Tern-Key-07");
     std::string tooLong(510, 'k');
     EXPECT_EQ(m->createLockKey(tooLong, "", "", false), -1);
     EXPECT_EQ(m->unlockController(tooLong), -1);
     EXPECT_EQ(sent(0x01090100), 1) << "the long key was never sent";
+    EXPECT_EQ(sent(0x01090400), 3);
     EXPECT_EQ(sent(0x01090500), 1);
 
     DebugFileLogger::destroyInstance();
