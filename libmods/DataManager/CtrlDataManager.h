@@ -107,8 +107,11 @@ public:
     // it; 0 and nothing sent otherwise. The change flag is cleared before the
     // write; a refused write restores the copy the firmware last accepted.
     int endCtrlPropUpdate();
-    // The same for the cached energy-pack properties (opcode 0x07040200).
+    // The same for the cached energy-pack properties (opcode 0x07040200);
+    // -1 when a change is pending but no record is cached.
     int endEPackPropUpdate();
+    // The energy-pack commit under the name the energy-pack commands use.
+    int setEPackProperties();
 
     // Getters write the current value and whether the populated and the
     // modifiable copies mark the field; setters change the current copy only
@@ -233,7 +236,7 @@ public:
     int getMinimumDrives(U8* minPds, U8 RaidLevel);
     int getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel);
     int getMaxPdPerSpan(U8* maxPdPerSpan, U8 RaidLevel);
-    // maxSpans (min: 2) for a spanned level, 1 for any other code.
+    // For a spanned level maxSpans and 2; 1 for any other code.
     int getMaxSpanCount(U8* maxSpanCount, U8 RaidLevel);
     int getMinSpanCount(U8* minSpanCount, U8 RaidLevel);
     int isPRL11Supported(bool* isSupported);

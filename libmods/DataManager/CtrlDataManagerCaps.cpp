@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/RecordBits.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {

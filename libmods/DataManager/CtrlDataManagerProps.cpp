@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/RecordBits.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -135,6 +135,11 @@ int CtrlDataManager::endEPackPropUpdate()
         ZorLIBFacade::getInstance()->setEnergyPackProperties(static_cast<U32>(getQuellonCtrlId()), ePackProperties.get()));
     DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Exiting retCode:%d\n", status);
     return status;
+}
+
+int CtrlDataManager::setEPackProperties()
+{
+    return endEPackPropUpdate();
 }
 
 // ---- written-out accessors ----

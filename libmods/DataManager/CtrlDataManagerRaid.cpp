@@ -6,10 +6,22 @@
 
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/DriveBitmap.h"
-#include "libmods/DataManager/RecordBits.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
+
+// Bits of the raidLevels word of the static information.
+constexpr U32 kLevel0 = 1u << 0;
+constexpr U32 kLevel1 = 1u << 1;
+constexpr U32 kLevel5 = 1u << 2;
+constexpr U32 kLevel6 = 1u << 4;
+constexpr U32 kLevel10 = 1u << 5;
+constexpr U32 kLevel50 = 1u << 6;
+constexpr U32 kLevel60 = 1u << 7;
+constexpr U32 kLevel00 = 1u << 9;
+constexpr U32 kLevel1E_RLQ0 = 1u << 10;
+constexpr U32 kLevel1E0_RLQ0 = 1u << 11;
 
 U8 sat8(U32 v)
 {
@@ -38,10 +50,15 @@ int CtrlDataManager::getSupportedRaidLevels(RaidLevelList** raidLevelListPtr)
     const struct {
         U32 bit;
         U8 code;
-    } rows[] = {{0, 0}, {1, 1}, {2, 5}, {4, 6}, {5, RAID_LEVEL_CODE_10}, {6, RAID_LEVEL_CODE_50},
-                {7, RAID_LEVEL_CODE_60}};
+    } rows[] = {{kLevel0, 0},
+                {kLevel1, 1},
+                {kLevel5, 5},
+                {kLevel6, 6},
+                {kLevel10, RAID_LEVEL_CODE_10},
+                {kLevel50, RAID_LEVEL_CODE_50},
+                {kLevel60, RAID_LEVEL_CODE_60}};
     for (const auto& r : rows)
-        if (bits & (1u << r.bit))
+        if (bits & r.bit)
             list->add(r.code);
     *raidLevelListPtr = list;
     DEBUG_LOG(3, "CtrlDataManager::getSupportedRaidLevels count:%u Exiting retCode:%d\n", list->getCount(), status);
@@ -55,19 +72,19 @@ int CtrlDataManager::isSupportedRAIDLevel(U8 raidLevel, bool* isSupported)
     if (status != 0)
         return status;
     const U32 bits = supportedLevelBits(m_zrStaticCtrlInfo_.get(), m_zrPopulatedStaticCtrlInfo_.get());
-    auto has = [bits](U32 bit) { return (bits & (1u << bit)) != 0; };
-    bool answer = false;
+    U32 wanted = 0;
     switch (raidLevel) {
-        case 0: answer = has(0); break;
-        case 1: answer = has(1); break;
-        case 5: answer = has(2); break;
-        case 6: answer = has(4); break;
-        case RAID_LEVEL_CODE_00: answer = has(9); break;
-        case RAID_LEVEL_CODE_10: answer = has(5) || has(11) || has(10); break;
-        case RAID_LEVEL_CODE_50: answer = has(6); break;
-        case RAID_LEVEL_CODE_60: answer = has(7); break;
-        default: answer = false; break;
+        case 0: wanted = kLevel0; break;
+        case 1: wanted = kLevel1; break;
+        case 5: wanted = kLevel5; break;
+        case 6: wanted = kLevel6; break;
+        case RAID_LEVEL_CODE_00: wanted = kLevel00; break;
+        case RAID_LEVEL_CODE_10: wanted = kLevel10 | kLevel1E0_RLQ0 | kLevel1E_RLQ0; break;
+        case RAID_LEVEL_CODE_50: wanted = kLevel50; break;
+        case RAID_LEVEL_CODE_60: wanted = kLevel60; break;
+        default: wanted = 0; break;
     }
+    const bool answer = (bits & wanted) != 0;
     if (isSupported)
         *isSupported = answer;
     DEBUG_LOG(3, "CtrlDataManager::isSupportedRAIDLevel answer:%d Exiting retCode:%d\n", answer ? 1 : 0, status);

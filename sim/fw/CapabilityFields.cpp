@@ -11,6 +11,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/model/CapabilityProfile.h"
+#include "wire/RecordField.h"
 
 namespace qvsim {
 
@@ -229,23 +230,10 @@ const CapField kFields[] = {
 };
 
 uint32_t getField(const uint8_t* rec, const CapField& f) {
-  uint32_t w = 0;
-  for (uint8_t i = 0; i < f.bytes; ++i) w |= static_cast<uint32_t>(rec[f.offset + i]) << (8 * i);
-  if (f.bits == 0) return w;
-  return (w >> f.bit) & ((1u << f.bits) - 1u);
+  return recordFieldGet(rec, f.offset, f.bytes, f.bit, f.bits);
 }
 
-void setField(uint8_t* rec, const CapField& f, uint32_t v) {
-  uint32_t w = 0;
-  for (uint8_t i = 0; i < f.bytes; ++i) w |= static_cast<uint32_t>(rec[f.offset + i]) << (8 * i);
-  if (f.bits == 0) {
-    w = v;
-  } else {
-    uint32_t mask = ((1u << f.bits) - 1u) << f.bit;
-    w = (w & ~mask) | ((v << f.bit) & mask);
-  }
-  for (uint8_t i = 0; i < f.bytes; ++i) rec[f.offset + i] = static_cast<uint8_t>(w >> (8 * i));
-}
+void setField(uint8_t* rec, const CapField& f, uint32_t v) { recordFieldSet(rec, f.offset, f.bytes, f.bit, f.bits, v); }
 
 // All ones over the field.
 uint32_t fullMask(const CapField& f) {

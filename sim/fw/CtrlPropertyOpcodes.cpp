@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/core/Session.h"
+#include "wire/RecordField.h"
 #include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
@@ -142,15 +143,7 @@ const PropBlock kPropBlocks[] = {
     {"ldDefaultHDD", 44, 16}, {"ldDefaultSSD", 60, 16}, {"ldDefaultNVMe", 76, 16}, {"name", 94, 32}};
 
 void setPropField(uint8_t* rec, const PropField& f, uint32_t v) {
-  uint32_t w = 0;
-  for (uint8_t i = 0; i < f.bytes; ++i) w |= static_cast<uint32_t>(rec[f.offset + i]) << (8 * i);
-  if (f.bits == 0) {
-    w = v;
-  } else {
-    uint32_t mask = ((1u << f.bits) - 1u) << f.bit;
-    w = (w & ~mask) | ((v << f.bit) & mask);
-  }
-  for (uint8_t i = 0; i < f.bytes; ++i) rec[f.offset + i] = static_cast<uint8_t>(w >> (8 * i));
+  recordFieldSet(rec, f.offset, f.bytes, f.bit, f.bits, v);
 }
 
 // Every field of this firmware is reported.

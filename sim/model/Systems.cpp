@@ -161,7 +161,7 @@ size_t addController(Json& state, int personality) {
                      {"clearFreq", {{"unit", 2}, {"value", 672}}}, {"nextExecMs", 0},
                      {"excluded", Json::array()}, {"stateCode", 0}, {"iterations", 0}};
   c["lockKey"] = {{"binding", 0}};
-  c["capabilityProfile"] = Json::object();  // overrides of defaultCapabilityProfile
+  c["capabilityProfile"] = defaultCapabilityProfile(personality);
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
                        {"temperature", true}, {"secureErase", true}, {"unmap", raid}};

@@ -130,7 +130,7 @@ TEST_F(LockKeys, BindingsOfCreateAndRekeyAndNoSecretInTheLog)
 TEST_F(LockKeys, DestroyForeignUnlockAndEkmsSection)
 {
     c0()["lockKey"] = {{"binding", 3}};
-    c0()["capabilityProfile"] = {{"supportLockmer", 1}};
+    c0()["capabilityProfile"]["supportLockmer"] = 1;
     c0()["hostInfo"] = {{"ekmStatus", 0x20}};
     CtrlDataManager* m = start();
     json::Object o;
