@@ -187,6 +187,11 @@ TEST_F(Identity, AnObjectNotExposedToTheHostMayBeTheBootDevice)
     exposed = 9;
     EXPECT_EQ(m->isOSDriveOrLD(6, &exposed, 3), 1) << "an unconfigured drive is not exposed";
     EXPECT_EQ(exposed, 2);
+    // An exposed virtual drive without a boot image: the boot-device list
+    // decides, and it names no boot device.
+    exposed = 9;
+    EXPECT_EQ(m->isOSDriveOrLD(1, &exposed, 2), 0);
+    EXPECT_EQ(exposed, 0);
 }
 
 } // namespace
