@@ -40,6 +40,10 @@ void RunStats::clear() {
   mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
+  unsupportedMpi_.clear();
+  stateLoadUs_ = 0;
+  stateSaveUs_ = 0;
+  stateWritten_ = false;
 }
 
 Json RunStats::toJson() const {
@@ -74,6 +78,10 @@ Json RunStats::toJson() const {
   Json un = Json::object();
   for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
   j["unsupported"] = un;
+  Json unMpi = Json::object();
+  for (const auto& kv : unsupportedMpi_) unMpi[hex8(kv.first)] = kv.second;
+  j["unsupportedMpi"] = unMpi;
+  j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
   return j;
 }
 

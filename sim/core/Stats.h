@@ -18,6 +18,14 @@ class RunStats {
   // mbox: 32 bytes; kept as hexadecimal text without its trailing zero bytes.
   void countFirmware(uint32_t opcode, const uint8_t* mbox);
   void countUnsupported(uint32_t opcode) { ++unsupported_[opcode]; }
+  void countUnsupportedMpi(uint32_t function) { ++unsupportedMpi_[function]; }
+  // The simulator's own share of the run: time spent reading and parsing the
+  // state file, and writing it back (whether it was written at all).
+  void setStateLoad(uint64_t us) { stateLoadUs_ = us; }
+  void addStateSave(uint64_t us, bool written) {
+    stateSaveUs_ += us;
+    stateWritten_ = stateWritten_ || written;
+  }
   bool empty() const { return driverCalls_ == 0; }
   void clear();
   // One JSON object describing the counts.
@@ -31,6 +39,10 @@ class RunStats {
   std::map<uint32_t, uint64_t> mpi_;
   std::map<uint32_t, std::map<std::string, uint64_t>> firmware_;
   std::map<uint32_t, uint64_t> unsupported_;
+  std::map<uint32_t, uint64_t> unsupportedMpi_;
+  uint64_t stateLoadUs_ = 0;
+  uint64_t stateSaveUs_ = 0;
+  bool stateWritten_ = false;
 };
 
 // Hexadecimal text "0x%08X" / "0x%02X".

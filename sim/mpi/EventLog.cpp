@@ -13,13 +13,14 @@
 // string, and an event without "ff" carries its description there.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "sim/core/Session.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
 
@@ -31,6 +32,7 @@ const uint32_t kEntry = MPI3_PEL_ENTRY_BYTES;
 const uint32_t kEntryData = 96;
 const uint32_t kPage = MPI3_PEL_PRINT_STRINGS_PAGE_BYTES;
 const uint32_t kMaxCode = 0xFFFF;
+
 
 int nib(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -155,22 +157,13 @@ Json& pelOf(Json& ctrl) {
 }
 
 void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t transfer) {
-  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE) return;
-  std::memset(r.reply, 0, r.replyLength);
-  r.reply[0] = DRV_REPLY_FULL_FRAME;
-  uint8_t f[28] = {};
-  f[3] = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
-  wire::storeLe16(f + 10, ioc);
-  wire::storeLe16(f + 20, pelStatus);
-  wire::storeLe32(f + 24, transfer);
-  uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE;
-  std::memcpy(r.reply + DRV_REPLY_HEADER_SIZE, f, room < sizeof f ? room : sizeof f);
-}
-
-MpiBuffer* dataIn(MpiRequest& r) {
-  for (auto& e : r.entries)
-    if (e.type == DRV_BUF_DATA_IN && e.data) return &e;
-  return nullptr;
+  MPI3_PEL_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
+  f.Header.IOCStatus = ioc;
+  f.PELogStatus = pelStatus;
+  f.TransferLength = transfer;
+  writeFullReply(r, f);
 }
 
 }  // namespace
@@ -181,25 +174,27 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
     return DRV_STATUS_SUCCESS;
   }
-  const uint8_t action = r.msg[10];
-  const uint32_t seqArg = r.msgBytes >= 16 ? wire::loadLe32(r.msg + 12) : 0;
-  const uint16_t localeArg = r.msgBytes >= 18 ? wire::loadLe16(r.msg + 16) : 0;
-  const uint8_t classArg = r.msgBytes >= 19 ? r.msg[18] : 0;
+  // Fields beyond the bytes sent read as 0.
+  const auto req = requestOf<MPI3_PEL_REQUEST>(r);
+  const uint8_t action = req.Action;
+  const uint32_t seqArg = req.SequenceNumber;
+  const uint16_t localeArg = req.Locale;
+  const uint8_t classArg = req.Class;
   std::vector<Event> events = eventsOf(ctrl, "events");
   Json& pel = pelOf(ctrl);
   const uint32_t newest = events.empty() ? static_cast<uint32_t>(getU(pel, "clear")) : events.back().seq;
   const uint32_t oldest = events.empty() ? newest + 1 : events.front().seq;
-  MpiBuffer* data = dataIn(r);
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   switch (action) {
     case MPI3_PEL_ACTION_GET_SEQNUM: {
-      uint8_t seq[24];
-      wire::storeLe32(seq + 0, newest);
-      wire::storeLe32(seq + 4, oldest);
-      wire::storeLe32(seq + 8, static_cast<uint32_t>(getU(pel, "clear")));
-      wire::storeLe32(seq + 12, static_cast<uint32_t>(getU(pel, "shutdown")));
-      wire::storeLe32(seq + 16, static_cast<uint32_t>(getU(pel, "boot", oldest)));
-      wire::storeLe32(seq + 20, static_cast<uint32_t>(getU(pel, "lastAck")));
-      if (data) std::memcpy(data->data, seq, std::min<uint32_t>(data->length, sizeof seq));
+      MPI3_PEL_SEQ seq;
+      seq.Newest = newest;
+      seq.Oldest = oldest;
+      seq.Clear = static_cast<uint32_t>(getU(pel, "clear"));
+      seq.Shutdown = static_cast<uint32_t>(getU(pel, "shutdown"));
+      seq.Boot = static_cast<uint32_t>(getU(pel, "boot", oldest));
+      seq.LastAcknowledged = static_cast<uint32_t>(getU(pel, "lastAck"));
+      if (data) std::memcpy(data->data, &seq, std::min<uint32_t>(data->length, sizeof seq));
       writePelReply(r, 0, 0, sizeof seq);
       break;
     }
@@ -213,16 +208,19 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     case MPI3_PEL_ACTION_GET_COUNT: {
       uint32_t n = 0;
       for (const Event& e : events) n += selected(e, seqArg, localeArg, classArg) ? 1 : 0;
-      if (data && data->length >= 4) wire::storeLe32(data->data, n);
-      writePelReply(r, 0, 0, 4);
+      MPI3_PEL_COUNT count;
+      count.Count = n;
+      if (data && data->length >= sizeof count) std::memcpy(data->data, &count, sizeof count);
+      writePelReply(r, 0, 0, sizeof count);
       break;
     }
     case MPI3_PEL_ACTION_GET_LOG: {
-      if (!data || data->length < 8) {
+      const uint32_t first = offsetof(MPI3_PEL_ENTRIES, Entry);
+      if (!data || data->length < first) {
         writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
         break;
       }
-      uint32_t room = std::min<uint32_t>((data->length - 8) / kEntry, MPI3_PEL_MAX_ENTRIES_PER_READ);
+      uint32_t room = std::min<uint32_t>((data->length - first) / kEntry, MPI3_PEL_MAX_ENTRIES_PER_READ);
       uint32_t used = 0;
       std::memset(data->data, 0, data->length);
       for (const Event& e : events) {
@@ -230,11 +228,12 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
         std::vector<uint8_t> ent = entriesOf(e);
         uint32_t n = static_cast<uint32_t>(ent.size() / kEntry);
         if (used + n > room) break;
-        std::memcpy(data->data + 8 + used * kEntry, ent.data(), ent.size());
+        std::memcpy(data->data + first + used * kEntry, ent.data(), ent.size());
         used += n;
       }
-      wire::storeLe32(data->data, used);
-      writePelReply(r, 0, 0, 8 + used * kEntry);
+      const U32 logCount = used;
+      std::memcpy(data->data + offsetof(MPI3_PEL_ENTRIES, LogCount), &logCount, sizeof logCount);
+      writePelReply(r, 0, 0, first + used * kEntry);
       break;
     }
     case MPI3_PEL_ACTION_GET_PRINT_STRINGS: {
@@ -272,7 +271,7 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     }
     case MPI3_PEL_ACTION_ACKNOWLEDGE: {
       pel["lastAck"] = seqArg;
-      pel["safeModeExit"] = r.msg[7];
+      pel["safeModeExit"] = req.Header.MsgFlags;
       s.markDirty();
       writePelReply(r, 0, 0, 0);
       break;

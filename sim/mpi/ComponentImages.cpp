@@ -4,13 +4,14 @@
 // primary copy (the replaced image becomes the secondary one). Uploads read a
 // component back from either copy. The PSoC part number (IO unit page 10)
 // that the package checks compare against comes from the model.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "sim/core/Session.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
 
@@ -19,6 +20,7 @@ namespace qvsim {
 namespace {
 
 const uint16_t kIocInvalidField = 0x0003;
+
 
 std::string toHex(const uint8_t* d, size_t n) {
   static const char* k = "0123456789abcdef";
@@ -62,26 +64,34 @@ uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
   return reg;
 }
 
+// The header's CRC-32: over the header before its CRC word and everything
+// after it.
+void setImageCrc(std::vector<uint8_t>& c) {
+  const size_t at = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Crc), after = at + sizeof(U32);
+  uint32_t reg = crc32Reg(c.data(), at, 0);
+  wire::storeLe32(c.data() + at, crc32Reg(c.data() + after, c.size() - after, reg));
+}
+
 // A component image of `size` bytes with its header, strings and CRC.
 std::vector<uint8_t> makeComponent(const char* sig, const uint8_t version[8], uint32_t flags, uint32_t size,
                                    const std::string& versionText) {
   std::vector<uint8_t> c(size < 512 ? 512 : size, 0);
-  wire::storeLe32(c.data(), 0xEB00003Eu);
-  wire::storeLe32(c.data() + 8, static_cast<uint32_t>(c.size()));
-  uint32_t s1 = 0;
-  std::memcpy(&s1, sig, 4);
-  wire::storeLe32(c.data() + 16, s1);
-  wire::storeLe32(c.data() + 24, static_cast<uint32_t>(c.size()));
-  wire::storeLe32(c.data() + 28, 384);
-  wire::storeLe32(c.data() + 32, 448);
-  wire::storeLe32(c.data() + 36, 480);
-  wire::storeLe32(c.data() + 60, flags);
-  std::memcpy(c.data() + 84, version, 8);
+  MPI3_COMPONENT_IMAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.Signature0 = 0xEB00003Eu;
+  h.DataSize = static_cast<uint32_t>(c.size());
+  std::memcpy(&h.Signature1, sig, sizeof h.Signature1);
+  h.ImageSize = static_cast<uint32_t>(c.size());
+  h.VersionStringOffset = 384;
+  h.BuildDateStringOffset = 448;
+  h.BuildTimeStringOffset = 480;
+  h.Flags = flags;
+  std::memcpy(&h.ComponentImageVersion, version, sizeof h.ComponentImageVersion);
+  std::memcpy(c.data(), &h, sizeof h);
   std::snprintf(reinterpret_cast<char*>(c.data() + 384), 64, "%s", versionText.c_str());
   std::snprintf(reinterpret_cast<char*>(c.data() + 448), 32, "%s", "Dec 01 2026");
   std::snprintf(reinterpret_cast<char*>(c.data() + 480), 32, "%s", "10:00:00");
-  uint32_t reg = crc32Reg(c.data(), 56, 0);
-  wire::storeLe32(c.data() + 56, crc32Reg(c.data() + 60, c.size() - 60, reg));
+  setImageCrc(c);
   return c;
 }
 
@@ -100,16 +110,15 @@ Json& flashOf(Json& ctrl) {
   prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
   std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
   const Json& id = getO(ctrl, "identity");
-  wire::storeLe16(man.data() + 288, static_cast<uint16_t>(getU(id, "vendorId")));
-  wire::storeLe16(man.data() + 290, static_cast<uint16_t>(getU(id, "deviceId")));
-  wire::storeLe16(man.data() + 292, static_cast<uint16_t>(getU(id, "subVendorId")));
-  wire::storeLe16(man.data() + 294, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
   man[272] = 0;
   std::memcpy(man.data() + 312, manV, 8);
   wire::storeLe32(man.data() + 320, 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
-  uint32_t reg = crc32Reg(man.data(), 56, 0);
-  wire::storeLe32(man.data() + 56, crc32Reg(man.data() + 60, man.size() - 60, reg));
+  setImageCrc(man);
   prim["MANF"] = toHex(man.data(), man.size());
   f["primary"] = prim;
   f["secondary"] = prim;
@@ -121,21 +130,21 @@ Json& flashOf(Json& ctrl) {
   return ctrl["flash"];
 }
 
-void writeFullReply(MpiRequest& r, uint8_t function, uint16_t iocStatus, const uint8_t* extra, uint32_t extraLen) {
-  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + 16) return;
-  std::memset(r.reply, 0, r.replyLength);
-  r.reply[0] = DRV_REPLY_FULL_FRAME;
-  uint8_t* f = r.reply + DRV_REPLY_HEADER_SIZE;
-  f[3] = function;
-  wire::storeLe16(f + 10, iocStatus);
-  uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE - 16;
-  if (extra) std::memcpy(f + 16, extra, extraLen < room ? extraLen : room);
-}
-
-MpiBuffer* entryOfType(MpiRequest& r, uint8_t type) {
-  for (auto& e : r.entries)
-    if (e.type == type && e.data) return &e;
-  return nullptr;
+// A download reply frame with the status bytes (compatible, activation
+// status, staged count); reply buffers too short for the frame header get
+// nothing.
+void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) {
+  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + sizeof(MPI3_DEFAULT_REPLY)) return;
+  MPI3_CI_DOWNLOAD_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_CI_DOWNLOAD;
+  f.Header.IOCStatus = iocStatus;
+  if (st) {
+    f.Flags = st[0];
+    f.CacheDirty = st[1];
+    f.PendingCount = st[2];
+  }
+  writeFullReply(r, f);
 }
 
 // The status bytes of a download reply: compatible, activation status
@@ -164,18 +173,19 @@ void activate(Json& ctrl, Json& flash) {
 
 uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
-  if (r.msgBytes < 28) {
-    writeFullReply(r, MPI3_FUNCTION_CI_DOWNLOAD, kIocInvalidField, nullptr, 0);
+  if (r.msgBytes < offsetof(MPI3_CI_DOWNLOAD_REQUEST, Reserved1C)) {
+    writeDownloadReply(r, kIocInvalidField, nullptr);
     return DRV_STATUS_SUCCESS;
   }
   Json& flash = flashOf(ctrl);
-  const uint8_t msgFlags = r.msg[7];
-  const uint8_t action = r.msg[11];
+  const auto req = requestOf<MPI3_CI_DOWNLOAD_REQUEST>(r);
+  const uint8_t msgFlags = req.Header.MsgFlags;
+  const uint8_t action = req.Action;
   uint16_t ioc = MPI3_IOCSTATUS_SUCCESS;
   switch (action) {
     case MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD: {
-      uint32_t sig = wire::loadLe32(r.msg + 12), total = wire::loadLe32(r.msg + 16), off = wire::loadLe32(r.msg + 20), seg = wire::loadLe32(r.msg + 24);
-      MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_OUT);
+      uint32_t sig = req.Signature1, total = req.TotalImageSize, off = req.ImageOffset, seg = req.SegmentSize;
+      MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_OUT);
       std::string name = sigName(sig);
       Json& in = flash["incoming"];
       std::string have = in.contains(name) ? getS(in[name], "data") : std::string();
@@ -221,21 +231,22 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   s.markDirty();
   uint8_t st[3];
   downloadStatus(flash, st);
-  writeFullReply(r, MPI3_FUNCTION_CI_DOWNLOAD, ioc, st, 3);
+  writeDownloadReply(r, ioc, st);
   return DRV_STATUS_SUCCESS;
 }
 
 uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
-  if (r.msgBytes < 28) {
+  if (r.msgBytes < offsetof(MPI3_CI_UPLOAD_REQUEST, Reserved1C)) {
     writeStatusReply(r, kIocInvalidField, 0);
     return DRV_STATUS_SUCCESS;
   }
   Json& flash = flashOf(ctrl);
-  const bool secondary = (r.msg[7] & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
-  uint32_t sig = wire::loadLe32(r.msg + 12), off = wire::loadLe32(r.msg + 20), seg = wire::loadLe32(r.msg + 24);
+  const auto req = requestOf<MPI3_CI_UPLOAD_REQUEST>(r);
+  const bool secondary = (req.Header.MsgFlags & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
+  uint32_t sig = req.Signature1, off = req.ImageOffset, seg = req.SegmentSize;
   const Json& copy = flash[secondary ? "secondary" : "primary"];
   std::string name = sigName(sig);
-  MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   if (!copy.contains(name)) {
     writeStatusReply(r, kIocInvalidField, 0);
     return DRV_STATUS_SUCCESS;
@@ -254,9 +265,10 @@ uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
 }
 
 bool mpiImageConfigPage(Json& ctrl, MpiRequest& r) {
-  if (r.msgBytes < 24) return false;
-  const uint8_t number = r.msg[13], type = r.msg[14];
-  MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);
+  if (r.msgBytes < offsetof(MPI3_CONFIG_REQUEST, Reserved18)) return false;
+  const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
+  const uint8_t number = req.PageNumber, type = req.PageType;
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   if (type == MPI3_CONFIG_PAGETYPE_IO_UNIT && number == 10) {
     MPI3_IO_UNIT_PAGE10 p;
     std::memset(&p, 0, sizeof p);

@@ -7,10 +7,9 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
-#include "sim/devices/ScsiTarget.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -20,8 +19,6 @@ namespace {
 void writeScsiReply(MpiRequest& r, uint16_t iocStatus, uint8_t scsiStatus, uint32_t transfer, uint32_t senseCount,
                     uint16_t devHandle) {
   if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + sizeof(MPI3_DEFAULT_REPLY) + 12) return;
-  std::memset(r.reply, 0, r.replyLength);
-  r.reply[0] = DRV_REPLY_FULL_FRAME;
   MPI3_SCSI_IO_REPLY f;
   std::memset(&f, 0, sizeof f);
   f.Header.Function = MPI3_FUNCTION_SCSI_IO;
@@ -31,16 +28,13 @@ void writeScsiReply(MpiRequest& r, uint16_t iocStatus, uint8_t scsiStatus, uint3
   f.DevHandle = devHandle;
   f.TransferCount = transfer;
   f.SenseCount = senseCount;
-  std::memcpy(r.reply + DRV_REPLY_HEADER_SIZE, &f,
-              std::min<size_t>(sizeof f, r.replyLength - DRV_REPLY_HEADER_SIZE));
+  writeFullReply(r, f);
 }
 
 }  // namespace
 
 uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
-  MPI3_SCSI_IO_REQUEST req;
-  std::memset(&req, 0, sizeof req);
-  std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));
+  const auto req = requestOf<MPI3_SCSI_IO_REQUEST>(r);
   MpiBuffer* sense = nullptr;
   MpiBuffer* data = nullptr;
   for (auto& e : r.entries) {

@@ -11,8 +11,8 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
-#include "sim/driver/MpiFunctions.h"
-#include "sim/driver/PageStore.h"
+#include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/PageStore.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/Topology.h"
 #include "platform/drvmgmt.h"
@@ -151,45 +151,17 @@ U16 ioc0(const Json& ctrl, U32, Page* page) {
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
-// Device page 0 of a drive.
-MPI3_DEVICE_PAGE0 drivePage(const Json& ctrl, const Json& d) {
-  MPI3_DEVICE_PAGE0 p;
-  std::memset(&p, 0, sizeof p);
-  header(p.Header, MPI3_CONFIG_PAGETYPE_DEVICE, 0, sizeof p);
-  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-  p.DevHandle = driveDevHandle(pid);
-  p.Slot = static_cast<U16>(getU(d, "slot"));
-  uint32_t enclIndex = static_cast<uint32_t>(getU(d, "enclIndex"));
-  for (const auto& e : getA(ctrl, "enclosures"))
-    if (getU(e, "index") == enclIndex) p.EnclosureHandle = static_cast<U16>(0x0400 + getU(e, "deviceId"));
-  uint64_t sas = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
-  p.WWID = sas;
-  p.PersistentID = static_cast<U16>(pid);
-  p.MaxTransferSize = 1u << 20;
-  std::string iface = getS(d, "interface");
-  if (iface == "NVMe") {
-    p.DeviceForm = MPI3_DEVICE_DEVFORM_PCIE;
-    auto& f = p.DeviceSpecific.PcieFormat;
-    f.DeviceInfo = MPI3_PCIE_DEVICE_INFO_TYPE_NVME;
-    f.NegotiatedLinkRate = 0x04;
-    f.NegotiatedPortWidth = 4;
-    f.MaxPCIeLinkRate = 0x04;
-  } else {
-    p.DeviceForm = MPI3_DEVICE_DEVFORM_SAS_SATA;
-    auto& f = p.DeviceSpecific.SasSataFormat;
-    f.SASAddress = sas;
-    f.DeviceInfo = static_cast<U16>(MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_END_DEVICE | (iface == "SATA" ? 0x0080 : 0x0100));
-    f.PhyNum = static_cast<U8>(getU(d, "slot"));
-    f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
-  }
-  return p;
-}
-
 U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
   U32 form = pageAddress & 0xF0000000u;
   U16 handle = static_cast<U16>(pageAddress & 0xFFFF);
   std::vector<MPI3_DEVICE_PAGE0> pages;
-  for (const auto& d : getA(ctrl, "drives")) pages.push_back(drivePage(ctrl, d));
+  // Without a topology the drives sit on the controller; each page reports
+  // the drive's slot as its phy.
+  for (const auto& d : getA(ctrl, "drives")) {
+    DrivePlacement at;
+    at.sasPhy = static_cast<uint8_t>(getU(d, "slot"));
+    pages.push_back(driveDevicePage0(ctrl, d, at));
+  }
   std::sort(pages.begin(), pages.end(),
             [](const MPI3_DEVICE_PAGE0& a, const MPI3_DEVICE_PAGE0& b) { return a.DevHandle < b.DevHandle; });
   for (const MPI3_DEVICE_PAGE0& p : pages) {
@@ -228,9 +200,7 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   }
   if (mpiImageConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   if (mpiTopologyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
-  MPI3_CONFIG_REQUEST req;
-  std::memset(&req, 0, sizeof req);
-  std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));
+  const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
   MpiBuffer* data = nullptr;
   for (auto& e : r.entries)
     if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data) {

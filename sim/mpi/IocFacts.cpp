@@ -1,21 +1,11 @@
-// IOC facts and configuration pages of the simulated controller.
+// IOC facts of the simulated controller (MPI function 0x01).
 #include <cstring>
 
 #include "sim/core/Session.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
-
-namespace {
-
-MpiBuffer* firstDataIn(MpiRequest& r) {
-  for (auto& e : r.entries)
-    if (e.type == DRV_BUF_DATA_IN && e.data) return &e;
-  return nullptr;
-}
-
-}  // namespace
 
 uint32_t mpiIocFacts(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   MPI3_IOC_FACTS_DATA f;
@@ -44,7 +34,7 @@ uint32_t mpiIocFacts(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   f.MaxPersistentID = 255;
   f.MaxDataLength = 1u << 20;
   f.ProductID = static_cast<U32>(getU(getO(ctrl, "identity"), "deviceId"));
-  MpiBuffer* data = firstDataIn(r);
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   if (data) {
     std::memset(data->data, 0, data->length);
     std::memcpy(data->data, &f, data->length < sizeof f ? data->length : sizeof f);
