@@ -37,12 +37,15 @@ void registerAllOpcodes(Registry& r) {
   registerTimeoutOpcodes(r);
   registerDriveOpcodes(r);
   registerLdOpcodes(r);
+  registerArrayOpcodes(r);
   registerScheduleOpcodes(r);
   registerPersonalityOpcodes(r);
   registerKeyOpcodes(r);
   registerFactoryOpcodes(r);
   registerAutoConfigOpcodes(r);
   registerDrivePowerOpcodes(r);
+  registerSnapdumpPropertyOpcodes(r);
+  registerPlatformSecurityOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
