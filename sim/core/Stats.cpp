@@ -20,7 +20,10 @@ std::string hex8(uint32_t v) {
   return b;
 }
 
-void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) {
+namespace {
+
+// Mailbox bytes as hexadecimal text without the trailing zero bytes.
+std::string mailboxText(const uint8_t* mbox) {
   std::string key;
   if (mbox) {
     int last = 31;
@@ -31,7 +34,27 @@ void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) {
       key.push_back(digits[mbox[i] & 15]);
     }
   }
-  ++firmware_[opcode][key];
+  return key;
+}
+
+}  // namespace
+
+void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) { ++firmware_[opcode][mailboxText(mbox)]; }
+
+void RunStats::recordRequest(uint32_t instance, const std::string& what) {
+  requests_.push_back("c" + std::to_string(instance) + " " + what);
+}
+
+std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std::vector<std::pair<char, uint32_t>>& bufs) {
+  std::string m = mailboxText(mbox);
+  std::string t = "fw " + hex32(opcode) + " mbox " + (m.empty() ? "-" : m) + " bufs ";
+  if (bufs.empty()) t += "-";
+  for (size_t i = 0; i < bufs.size(); ++i) {
+    if (i) t += ",";
+    t += bufs[i].first;
+    t += std::to_string(bufs[i].second);
+  }
+  return t;
 }
 
 void RunStats::clear() {
@@ -40,6 +63,7 @@ void RunStats::clear() {
   mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
+  requests_.clear();
 }
 
 Json RunStats::toJson() const {
@@ -74,6 +98,7 @@ Json RunStats::toJson() const {
   Json un = Json::object();
   for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
   j["unsupported"] = un;
+  j["requests"] = requests_;
   return j;
 }
 

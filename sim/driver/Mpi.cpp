@@ -1,7 +1,9 @@
 // MPI requests through the driver's MPI callback: the buffer list is
 // unwrapped and the request routed by its function byte; management
 // pass-through requests carry firmware commands to the firmware engine.
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "sim/core/Faults.h"
@@ -17,6 +19,52 @@ namespace qvsim {
 namespace {
 
 uint8_t* addr(uint64_t a) { return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a)); }
+
+std::string hexBytes(const uint8_t* p, uint32_t from, uint32_t to) {
+  while (to > from && p[to - 1] == 0) --to;
+  static const char* digits = "0123456789abcdef";
+  std::string t;
+  for (uint32_t i = from; i < to; ++i) {
+    t.push_back(digits[p[i] >> 4]);
+    t.push_back(digits[p[i] & 15]);
+  }
+  return t.empty() ? "-" : t;
+}
+
+// The contents of an MPI request (other than a firmware command) for the
+// run's ordered record: what the request addresses, without the host tag and
+// the buffer addresses, which differ from one send to the next; the first
+// bytes of each host-to-controller buffer are part of it.
+std::string mpiRequestText(const MpiRequest& r) {
+  char b[96];
+  std::string t = "mpi " + hex8(r.function);
+  const uint8_t* m = r.msg;
+  if (r.function == MPI3_FUNCTION_CONFIG && r.msgBytes >= 24) {
+    MPI3_CONFIG_REQUEST q;
+    std::memcpy(&q, m, 24);
+    std::snprintf(b, sizeof b, " page type 0x%02X num %u addr 0x%08X action %u len %u", q.PageType, q.PageNumber,
+                  q.PageAddress, q.Action, q.PageLength);
+    t += b;
+  } else if (r.function == MPI3_FUNCTION_SCSI_IO && r.msgBytes >= 64) {
+    MPI3_SCSI_IO_REQUEST q;
+    std::memcpy(&q, m, 64);
+    std::snprintf(b, sizeof b, " dev 0x%04X len %u lun ", q.DevHandle, q.DataLength);
+    t += b + hexBytes(q.LUN, 0, 8) + " cdb " + hexBytes(q.CDB, 0, 32);
+  } else if (r.function == MPI3_FUNCTION_NVME_ENCAPSULATED && r.msgBytes >= 96) {
+    // Header fields, then the command's opcode and namespace and its
+    // command dwords 10 to 15 (its data pointers left out).
+    t += " msg " + hexBytes(m, 4, 20) + " cmd " + hexBytes(m, 32, 40) + ":" + hexBytes(m, 72, 96);
+  } else {
+    uint32_t end = r.function == MPI3_FUNCTION_IOC_FACTS ? 16 : 32;
+    if (end > r.msgBytes) end = r.msgBytes;
+    t += " msg " + (end > 4 ? hexBytes(m, 4, end) : std::string("-"));
+  }
+  for (const MpiBuffer& e : r.entries) {
+    if (e.type != DRV_BUF_DATA_OUT || !e.data) continue;
+    t += " out " + std::to_string(e.length) + ":" + hexBytes(e.data, 0, e.length < 32 ? e.length : 32);
+  }
+  return t;
+}
 
 }  // namespace
 
@@ -54,6 +102,7 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
     }
   }
   s.stats().countMpi(r.function);
+  if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH) s.stats().recordRequest(instance, mpiRequestText(r));
 
   if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
 
@@ -116,6 +165,7 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   s.stats().countFirmware(opcode, mbox);
 
   std::vector<FwBuffer> bufs;
+  std::vector<std::pair<char, uint32_t>> lengths;
   for (size_t i = 3; i < r.entries.size(); ++i) {
     const MpiBuffer& e = r.entries[i];
     FwBuffer b;
@@ -123,7 +173,9 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     b.data = b.dir == BufDir::Empty ? nullptr : e.data;
     b.length = b.data ? e.length : 0;
     bufs.push_back(b);
+    lengths.push_back({!b.data ? '-' : b.dir == BufDir::ToHost ? 'R' : 'W', b.length});
   }
+  s.stats().recordRequest(r.instance, firmwareRequestText(opcode, mbox, lengths));
   FwCommand cmd(opcode, mbox, state, ctrl, r.instance, std::move(bufs));
 
   uint16_t iocStatus = MPI3_IOCSTATUS_SUCCESS;
