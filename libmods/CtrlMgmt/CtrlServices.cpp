@@ -1,9 +1,10 @@
 // The built-in controller data services: a manufacturing page through the
-// configuration-page pass-through and the safe-mode bit of the controller's
-// dynamic information.
+// configuration-page pass-through (kept for the run once read) and the
+// safe-mode bit of the controller's dynamic information.
 #include "libmods/CtrlMgmt/CtrlServices.h"
 
 #include <cstring>
+#include <vector>
 
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
@@ -36,6 +37,27 @@ int readConfigPage(U32 ctrlId, U8 page, U8 action, U8 pageType, U16 lengthWords,
     return c.send(ctrlId);
 }
 
+// A manufacturing page: its length from the header, then the page into
+// *bytes (left empty when the header reports length 0). 0 or the status of
+// the failed read.
+int readPage(U32 ctrlId, U8 page, U8 action, U8 pageType, U32 pageAddress, std::vector<U8>* bytes)
+{
+    U8 header[10] = {};
+    int status = readConfigPage(ctrlId, page, 0, pageType, 0, pageAddress, header, sizeof(header));
+    if (status != 0)
+        return status;
+    ZL8_CONFIG_PAGE_HEADER h;
+    std::memcpy(&h, header, sizeof(h));
+    if (h.pageLength == 0)
+        return 0;
+    std::vector<U8> buffer(static_cast<size_t>(h.pageLength) * 4u);
+    status = readConfigPage(ctrlId, page, action, pageType, h.pageLength, pageAddress, buffer.data(),
+                            static_cast<U32>(buffer.size()));
+    if (status == 0)
+        bytes->swap(buffer);
+    return status;
+}
+
 class BuiltInCtrlDataServices : public CtrlDataServices {
 public:
     bool hasDataManager(Controller* controller) override
@@ -55,23 +77,26 @@ public:
                              U32 pageAddress) override
     {
         const U32 ctrlId = libraryIdOf(controller);
-        U8 header[10] = {};
-        int status = readConfigPage(ctrlId, page, 0, pageType, 0, pageAddress, header, sizeof(header));
-        if (status != 0)
-            return status;
-        ZL8_CONFIG_PAGE_HEADER h;
-        std::memcpy(&h, header, sizeof(h));
-        if (h.pageLength == 0)
-            return 0;
-        const U32 bytes = static_cast<U32>(h.pageLength) * 4u;
-        U8* buffer = new U8[bytes]();
-        status = readConfigPage(ctrlId, page, action, pageType, h.pageLength, pageAddress, buffer, bytes);
-        if (status != 0) {
-            delete[] buffer;
-            return status;
+        // A page read once in this run is answered from what was read.
+        const ReadPage* found = nullptr;
+        for (const ReadPage& p : pages_) {
+            if (p.controller == controller && p.ctrlId == ctrlId && p.page == page && p.action == action &&
+                p.pageType == pageType && p.pageAddress == pageAddress) {
+                found = &p;
+                break;
+            }
         }
-        *data = buffer;
-        return 0;
+        if (!found) {
+            ReadPage read{controller, ctrlId, page, action, pageType, pageAddress, 0, {}};
+            read.status = readPage(ctrlId, page, action, pageType, pageAddress, &read.bytes);
+            pages_.push_back(std::move(read));
+            found = &pages_.back();
+        }
+        if (found->status == 0 && !found->bytes.empty()) {
+            *data = new U8[found->bytes.size()];
+            std::memcpy(*data, found->bytes.data(), found->bytes.size());
+        }
+        return found->status;
     }
 
     int getUpdatedSafeModeStatus(Controller* controller, bool* safeMode) override
@@ -86,9 +111,21 @@ public:
         return status;
     }
 
-    void freeElementModels() override {}
+    void freeElementModels() override { pages_.clear(); }
 
 private:
+    // A manufacturing page this run read and how the read ended (bytes
+    // empty: the header reported length 0, or the read failed), kept until
+    // the end of the run.
+    struct ReadPage {
+        Controller* controller;
+        U32 ctrlId;
+        U8 page, action, pageType;
+        U32 pageAddress;
+        int status;
+        std::vector<U8> bytes;
+    };
+    std::vector<ReadPage> pages_;
     Controller* seen_[MAX_CTRL_DATA_MANAGERS] = {};
     U16 count_ = 0;
 };

@@ -20,13 +20,16 @@ public:
     virtual bool hasDataManager(Controller* controller) = 0;
     // MPI manufacturing page `page` read with `action`; 0 and a new buffer in
     // *data (the caller releases it with delete[]) on success. A page whose
-    // header reports length 0 gives 0 and leaves *data untouched.
+    // header reports length 0 gives 0 and leaves *data untouched. A page is
+    // read from the controller once per run; a later call gives the same
+    // answer, a failed read's status included.
     virtual int getManufacturingPage(Controller* controller, U8 page, U8 action, U8 pageType, U8** data,
                                      U32 pageAddress) = 0;
     // Re-reads the controller's dynamic information; 0 and *safeMode set, or
     // the read's status with *safeMode unchanged.
     virtual int getUpdatedSafeModeStatus(Controller* controller, bool* safeMode) = 0;
-    // Frees the element models of every controller; called once per run.
+    // Frees the element models of every controller and what the run read;
+    // called once per run.
     virtual void freeElementModels() = 0;
 };
 
