@@ -6,7 +6,7 @@
 
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/KelUtil/ArList.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 typedef U32 (*PROCESSLIBCOMMANDPTR)(ZL8_LIB_CMD_PARAM_T*);
 

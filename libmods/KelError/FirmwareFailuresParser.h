@@ -6,7 +6,7 @@
 #include <string>
 
 #include "libmods/KelError/ResponseHandler.h"
-#include "libmods/ZorLibAdapter/records/ZrStatus.h"
+#include "wire/ZrStatus.h"
 
 // Finds the enclosure id and slot number of the drive with `persistentId` on
 // the controller with library id `ctrlId`; answers 0 when it was found. The

@@ -6,6 +6,7 @@
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/KelError/FirmwareFailuresParser.h"
 #include "libmods/KelError/StatusTables.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
@@ -568,42 +569,42 @@ std::string invalidParameterFieldName(U32 opcode, const InvParamPos& pos, bool& 
     Ctx c{pos, 0, 0};
     oneBlank = false;
     switch (opcode) {
-    case 0x01020200: return setCtrlProp(c);
-    case 0x01040300: return scheduleProp(c, zr8_pr_properties_offset_name);
-    case 0x01080300: return scheduleProp(c, zr8_cc_schedule_properties_offset_name);
-    case 0x01060200: return exportSpdm(c);
-    case 0x01090100: return lockKeyApply(c);
-    case 0x01090400: return securityKeyRekey(c);
-    case 0x01090500: return applyCtrlSecretKey(c);
-    case 0x010A0200: return setCtrlPersonality(c);
-    case 0x02030100: return setDriveState(c);
-    case 0x02080200: return pdMissingReplace(c);
-    case 0x020C0100:
-    case 0x020C0200: return suspendResumePdOps(c);
-    case 0x020D0400: return applyPdLockKey(c);
-    case 0x020F0100: return drivePrepare(c);
-    case 0x02120100: return driveReconfigureGet(c);
-    case 0x02120200: return driveReconfigureStart(c);
-    case 0x03040000: return setLdProp(c);
-    case 0x03070100: return startOce(c);
-    case 0x03090000: return deleteLd(c);
-    case 0x030D0000: return clearPinnedCache(c);
-    case 0x04020000: oneBlank = true; return cfgAdd(c);
-    case 0x04040000: return cfgMakeSpare(c);
-    case 0x04060000: return spanListGet(c);
-    case 0x04080200: return autoCfg(c, zr8_autocfg_parameter_offset_name);
-    case 0x04080300: return autoCfg(c, zr8_autocfg_imm_parameter_offset_name);
-    case 0x04090300: return fixed(c, 0, "SeqNum");
+    case ZR8_OPC_CTRL_SET_PROPS: return setCtrlProp(c);
+    case ZR8_OPC_CTRL_SET_PR_PROPS: return scheduleProp(c, zr8_pr_properties_offset_name);
+    case ZR8_OPC_CTRL_SET_CC_PROPS: return scheduleProp(c, zr8_cc_schedule_properties_offset_name);
+    case ZR8_OPC_CTRL_PSEC_EXPORT_CSR: return exportSpdm(c);
+    case ZR8_OPC_CTRL_CREATE_LOCK_KEY: return lockKeyApply(c);
+    case ZR8_OPC_CTRL_REKEY: return securityKeyRekey(c);
+    case ZR8_OPC_CTRL_SET_SECRET_KEY: return applyCtrlSecretKey(c);
+    case ZR8_OPC_CTRL_SET_PERSONALITY: return setCtrlPersonality(c);
+    case ZR8_OPC_PD_SET_STATE: return setDriveState(c);
+    case ZR8_OPC_PD_REPLACE_MISSING: return pdMissingReplace(c);
+    case ZR8_OPC_PD_SUSPEND_OP:
+    case ZR8_OPC_PD_RESUME_OP: return suspendResumePdOps(c);
+    case ZR8_OPC_PD_UNLOCK: return applyPdLockKey(c);
+    case ZR8_OPC_PD_FW_DOWNLOAD_PREPARE: return drivePrepare(c);
+    case ZR8_OPC_PD_RECONFIG_INFO: return driveReconfigureGet(c);
+    case ZR8_OPC_PD_START_RECONFIG: return driveReconfigureStart(c);
+    case ZR8_OPC_LD_SET_PROPS: return setLdProp(c);
+    case ZR8_OPC_LD_START_OCE: return startOce(c);
+    case ZR8_OPC_LD_DELETE: return deleteLd(c);
+    case ZR8_OPC_LD_DISCARD_PINNED_CACHE: return clearPinnedCache(c);
+    case ZR8_OPC_CFG_ADD: oneBlank = true; return cfgAdd(c);
+    case ZR8_OPC_CFG_CREATE_HOT_SPARE: return cfgMakeSpare(c);
+    case ZR8_OPC_CFG_SPAN_LIST: return spanListGet(c);
+    case ZR8_OPC_CFG_SET_AUTOCFG: return autoCfg(c, zr8_autocfg_parameter_offset_name);
+    case ZR8_OPC_CFG_APPLY_AUTOCFG: return autoCfg(c, zr8_autocfg_imm_parameter_offset_name);
+    case ZR8_OPC_CFG_IMPORT_FOREIGN: return fixed(c, 0, "SeqNum");
     // Only the virtual-drive query list has named positions; any other
     // query type gives the plain line.
-    case 0x00010000: return pos.frame->mbox.b[0] == 0x40 ? ldQueryList(c) : std::string();
-    case 0x06020100: return fixed(c, 0, "Function number");
-    case 0x06020200: return funcPropSet(c);
-    case 0x06030200: return funcPdMapSet(c);
-    case 0x06030400: return funcLdMapSet(c);
-    case 0x08020000: return linkSpeedSet(c);
-    case 0x0B030000: return dpmPropSet(c);
-    case 0x0B050000: return dpmStart(c);
+    case ZR8_OPC_QUERY_LIST: return pos.frame->mbox.b[0] == 0x40 ? ldQueryList(c) : std::string();
+    case ZR8_OPC_FUNC_PROPS: return fixed(c, 0, "Function number");
+    case ZR8_OPC_FUNC_SET_PROPS: return funcPropSet(c);
+    case ZR8_OPC_FUNC_SET_PD_MAP: return funcPdMapSet(c);
+    case ZR8_OPC_FUNC_SET_LD_MAP: return funcLdMapSet(c);
+    case ZR8_OPC_SAS_SET_LINK_SPEED: return linkSpeedSet(c);
+    case ZR8_OPC_DPM_SET_PROPS: return dpmPropSet(c);
+    case ZR8_OPC_DPM_START: return dpmStart(c);
     default: return std::string();
     }
 }

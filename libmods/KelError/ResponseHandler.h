@@ -8,7 +8,7 @@
 #include "libmods/KelError/StatusTables.h"
 #include "libmods/KelUtil/List/list.h"
 #include "libmods/KelUtil/Types.h"
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+#include "wire/ZlCmdPacket.h"
 
 // The outcome of the last library command.
 struct __RESP_PARAMS {

@@ -7,7 +7,7 @@
 
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+#include "wire/ZlCmdPacket.h"
 
 class ZorLIBFacade;
 

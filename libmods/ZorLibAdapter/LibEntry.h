@@ -3,7 +3,7 @@
 // the adapter's issue path reaches it. Tests install a fake entry here.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+#include "wire/ZlCmdPacket.h"
 
 // The library's command entry: performs one packet and returns its library status.
 typedef U32 (*ZlLibEntryFn)(ZL8_LIB_CMD_PARAM_T* packet);

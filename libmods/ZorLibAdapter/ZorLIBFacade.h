@@ -14,7 +14,7 @@
 #pragma once
 
 #include "libmods/KelUtil/ArList.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class ZorLIBFacade {
 public:

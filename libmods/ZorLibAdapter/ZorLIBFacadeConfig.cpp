@@ -6,6 +6,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
@@ -21,8 +22,8 @@ constexpr int kCfgLd = 2;     // LD information
 constexpr int kCfgSpare = 6;  // spares
 constexpr int kCfgVpd = 10;   // virtual-drive product data
 
-constexpr U32 kOpConfigRead = 0x04010000;
-constexpr U32 kOpForeignRead = 0x04090200;
+constexpr U32 kOpConfigRead = ZR8_OPC_CFG_INFO;
+constexpr U32 kOpForeignRead = ZR8_OPC_CFG_FOREIGN_INFO;
 
 struct AnswerSet {
     U8* buf[kCfgAnswers] = {};
@@ -204,7 +205,7 @@ U32 ZorLIBFacadeZR::getVolumeInfo(U32 ctrlId, U16 persistentId, ZR8_LD_INFO** ld
                                   ZR8_LD_PARAMETERS** ldParams, ZR8_SPAN_ARRAY** spans,
                                   ZR8_ZRARRAY_PD_AU_MAP_ARRAY** pdAuMap, ZR8_GENERIC_DATA** vpd) {
     OpLog log(kCls, "getVolumeInfo", ctrlId);
-    constexpr U32 kOp = 0x03020000;
+    constexpr U32 kOp = ZR8_OPC_LD_INFO;
     void** outs[6] = {reinterpret_cast<void**>(ldInfo), reinterpret_cast<void**>(ldProps),
                       reinterpret_cast<void**>(ldParams), reinterpret_cast<void**>(spans),
                       reinterpret_cast<void**>(pdAuMap), reinterpret_cast<void**>(vpd)};
@@ -274,7 +275,7 @@ U32 ZorLIBFacadeZR::getVolumeInfo(U32 ctrlId, U16 persistentId, ZR8_LD_INFO** ld
 U32 ZorLIBFacadeZR::getZrLdProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_PROPERTIES** ldProps,
                                       ZR8_LD_PROPERTIES** populatedLdProps, ZR8_LD_PROPERTIES** modifiableLdProps) {
     OpLog log(kCls, "getZrLdProperties", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::getZrLdProperties", 0x03030000, kMboxS0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getZrLdProperties", ZR8_OPC_LD_PROPS, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox,
                              {{ldProps ? *ldProps : nullptr, 40, ZL8_DIR_READ},
                               {populatedLdProps ? *populatedLdProps : nullptr, 40, ZL8_DIR_READ},
@@ -283,7 +284,7 @@ U32 ZorLIBFacadeZR::getZrLdProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_PROPERT
 
 U32 ZorLIBFacadeZR::getZRLdProgress(U32 ctrlId, U32 persistentId, ZR8_LD_PROGRESS_ARRAY** ldProgress) {
     OpLog log(kCls, "getZRLdProgress", ctrlId);
-    Cmd c(0x03080100);
+    Cmd c(ZR8_OPC_LD_PROGRESS);
     c.mbox().s[0] = static_cast<U16>(persistentId & 0xFFFFu);
     logOpcode(kCls, "getZRLdProgress", c.opcode());
     return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(ldProgress), true));
@@ -292,7 +293,7 @@ U32 ZorLIBFacadeZR::getZRLdProgress(U32 ctrlId, U32 persistentId, ZR8_LD_PROGRES
 U32 ZorLIBFacadeZR::getLDSpanList(U32 ctrlId, DCMD_MBOX mbox, ZR8_CONFIG_SPAN** configSpan) {
     OpLog log(kCls, "getLDSpanList", ctrlId);
     // b[0] span kind, b[1], s[1] the number of drives.
-    static const SimpleOp op = {"ZorLIBFacadeZR::getLDSpanList", 0x04060000, 0x0F, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getLDSpanList", ZR8_OPC_CFG_SPAN_LIST, 0x0F, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{configSpan ? *configSpan : nullptr, 16, ZL8_DIR_READ}}));
 }
 
@@ -300,7 +301,7 @@ U32 ZorLIBFacadeZR::getOCEInformation(U32 ctrlId, DCMD_MBOX mbox, ZR8_OCE* oce, 
     OpLog log(kCls, "getOCEInformation", ctrlId);
     U8* refs = allocZeroed(kFirstGuess);
     if (pdRefs) *pdRefs = reinterpret_cast<ZR8_REF_ARRAY*>(refs);
-    Cmd c(0x03070200);
+    Cmd c(ZR8_OPC_LD_OCE_INFO);
     copyMbox(c.mbox(), mbox, kMboxS0);
     logOpcode(kCls, "getOCEInformation", c.opcode());
     c.add(oce, 16, ZL8_DIR_READ);
@@ -315,13 +316,13 @@ U32 ZorLIBFacadeZR::getOCEInformation(U32 ctrlId, DCMD_MBOX mbox, ZR8_OCE* oce, 
 
 U32 ZorLIBFacadeZR::getLdBBMLog(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_BBM_LOG** bbmLog) {
     OpLog log(kCls, "getLdBBMLog", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::getLdBBMLog", 0x030E0200, kMboxS0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getLdBBMLog", ZR8_OPC_LD_BBM_LOG, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{bbmLog ? *bbmLog : nullptr, 32, ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::getLdBBMLogAll(U32 ctrlId, ZR8_LD_BBM_LOG_ARRAY** bbmLogArray) {
     OpLog log(kCls, "getLdBBMLogAll", ctrlId);
-    Cmd c(0x030E0300);
+    Cmd c(ZR8_OPC_LD_BBM_LOG_ALL);
     logOpcode(kCls, "getLdBBMLogAll", c.opcode());
     return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(bbmLogArray), true));
 }
@@ -335,7 +336,7 @@ U32 ZorLIBFacadeZR::createVirtualDisk(U32 ctrlId, ZR8_ZRARRAY_ARRAY* arrays, ZR8
     OpLog log(kCls, "createVirtualDisk", ctrlId);
     U8* refs = allocZeroed(kFirstGuess);
     if (newLdRefs) *newLdRefs = reinterpret_cast<ZR8_REF_ARRAY*>(refs);
-    Cmd c(0x04020000);
+    Cmd c(ZR8_OPC_CFG_ADD);
     copyMbox(c.mbox(), mbox, kMboxB0);
     logOpcode(kCls, "createVirtualDisk", c.opcode());
     // Element sizes of the six arrays; spans are 8 bytes each.
@@ -357,19 +358,19 @@ U32 ZorLIBFacadeZR::createVirtualDisk(U32 ctrlId, ZR8_ZRARRAY_ARRAY* arrays, ZR8
 
 U32 ZorLIBFacadeZR::deleteLD(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "deleteLD", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::deleteLD", 0x03090000, kMboxW0B4, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::deleteLD", ZR8_OPC_LD_DELETE, kMboxW0B4, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
 U32 ZorLIBFacadeZR::clearConfiguration(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "clearConfiguration", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::clearConfiguration", 0x04030000, 0x10, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacadeZR::clearConfiguration", ZR8_OPC_CFG_CLEAR, 0x10, kRefW0};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
 U32 ZorLIBFacadeZR::createHotSpare(U32 ctrlId, ZR8_SPARE* spare, ZR8_SPARE_ZRARRAY_MAP_ARRAY* spareArrayMap) {
     OpLog log(kCls, "createHotSpare", ctrlId);
-    Cmd c(0x04040000);
+    Cmd c(ZR8_OPC_CFG_CREATE_HOT_SPARE);
     logOpcode(kCls, "createHotSpare", c.opcode());
     stampRecord(spare, 16);
     c.add(spare, 16, ZL8_DIR_WRITE);
@@ -386,7 +387,7 @@ U32 ZorLIBFacadeZR::removeHotSpare(U32 ctrlId, U32 pdRef) {
     DCMD_MBOX m;
     std::memset(&m, 0, sizeof(m));
     m.w[0] = pdRef;
-    static const SimpleOp op = {"ZorLIBFacadeZR::removeHotSpare", 0x04050000, kMboxW0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::removeHotSpare", ZR8_OPC_CFG_REMOVE_HOT_SPARE, kMboxW0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &m, {}));
 }
 
@@ -412,7 +413,7 @@ U32 ZorLIBFacadeZR::scanForeignConfig(U32 ctrlId, ZR8_REF_ARRAY** unlockedPds, Z
         if (unlockedPds) *unlockedPds = nullptr;
         if (lockedPds) *lockedPds = nullptr;
     };
-    Cmd c(0x04090100);
+    Cmd c(ZR8_OPC_CFG_SCAN_FOREIGN);
     logOpcode(kCls, "scanForeignConfig", c.opcode());
     c.add(bufs[0], lens[0], ZL8_DIR_READ);
     c.add(bufs[1], lens[1], ZL8_DIR_READ);
@@ -460,13 +461,13 @@ U32 ZorLIBFacadeZR::scanForeignConfig(U32 ctrlId, ZR8_REF_ARRAY** unlockedPds, Z
 
 U32 ZorLIBFacadeZR::importForeignConfig(U32 ctrlId) {
     OpLog log(kCls, "importForeignConfig", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::importForeignConfig", 0x04090300, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacadeZR::importForeignConfig", ZR8_OPC_CFG_IMPORT_FOREIGN, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
 U32 ZorLIBFacadeZR::clearForeignConfig(U32 ctrlId) {
     OpLog log(kCls, "clearForeignConfig", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::clearForeignConfig", 0x04090400, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacadeZR::clearForeignConfig", ZR8_OPC_CFG_CLEAR_FOREIGN, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
@@ -477,7 +478,7 @@ U32 ZorLIBFacadeZR::clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs) {
         DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no virtual drives, nothing sent\n");
         return log.ret(0);
     }
-    Cmd c(0x030D0000);
+    Cmd c(ZR8_OPC_LD_DISCARD_PINNED_CACHE);
     logOpcode(kCls, "clearPinnedCache", c.opcode());
     stampType(ldRefs, ZR8_API_HEADER_TYPE_ARRAY);
     c.add(ldRefs, refArrayBytes(ldRefs), ZL8_DIR_WRITE);
@@ -487,19 +488,19 @@ U32 ZorLIBFacadeZR::clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs) {
 U32 ZorLIBFacadeZR::reSizeArray(U32 ctrlId, DCMD_MBOX mbox, ZR8_ZRARRAY* zrArray) {
     OpLog log(kCls, "reSizeArray", ctrlId);
     stampRecord(zrArray, 32);
-    static const SimpleOp op = {"ZorLIBFacadeZR::reSizeArray", 0x04090000, kMboxW0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::reSizeArray", ZR8_OPC_CFG_RESIZE_ARRAY, kMboxW0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{zrArray, 32, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::issueReplaceMissingDrive(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "issueReplaceMissingDrive", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::issueReplaceMissingDrive", 0x02080200, kMboxW0W1B8, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::issueReplaceMissingDrive", ZR8_OPC_PD_REPLACE_MISSING, kMboxW0W1B8, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
 U32 ZorLIBFacadeZR::issueStartOCE(U32 ctrlId, ZR8_OCE* oce, ZR8_REF_ARRAY* pdRefs) {
     OpLog log(kCls, "issueStartOCE", ctrlId);
-    Cmd c(0x03070100);
+    Cmd c(ZR8_OPC_LD_START_OCE);
     logOpcode(kCls, "issueStartOCE", c.opcode());
     stampRecord(oce, 16);
     c.add(oce, 16, ZL8_DIR_WRITE);

@@ -9,6 +9,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
@@ -28,7 +29,7 @@ U32 ZorLIBFacade::getCtrlProperties(U32 ctrlId, ZR8_CTRL_PROPERTIES** ctrlProp, 
                                     ZR8_CTRL_PROPERTIES** modifiableCtrlProp,
                                     ZR8_CTRL_PROPERTIES** factoryDefaultsCtrlProp) {
     OpLog log(kCls, "getCtrlProperties", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::getCtrlProperties", 0x01020100, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getCtrlProperties", ZR8_OPC_CTRL_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
                              {{rd(ctrlProp), 144, ZL8_DIR_READ},
                               {rd(populatedCtrlProp), 144, ZL8_DIR_READ},
@@ -39,7 +40,7 @@ U32 ZorLIBFacade::getCtrlProperties(U32 ctrlId, ZR8_CTRL_PROPERTIES** ctrlProp, 
 int ZorLIBFacade::setControllerProperties(int ctrlId, ZR8_CTRL_PROPERTIES* zrCtrlProperties) {
     OpLog log(kCls, "setControllerProperties", ctrlId);
     stampRecord(zrCtrlProperties, 144);
-    static const SimpleOp op = {"ZorLIBFacade::setControllerProperties", 0x01020200, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::setControllerProperties", ZR8_OPC_CTRL_SET_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{zrCtrlProperties, 144, ZL8_DIR_WRITE}}));
 }
 
@@ -48,7 +49,7 @@ int ZorLIBFacade::getPrProperties(int ctrlId, ZR8_PR_PROPERTIES** prProperties, 
                                   ZR8_PR_PROPERTIES** populatedPrProperties, ZR8_PR_PROPERTIES** modifiablePrProperties,
                                   ZR8_PR_PROPERTIES** defaultPrProperties) {
     OpLog log(kCls, "getPrProperties", ctrlId);
-    return log.ret(readScheduleWithBitmaps(ctrlId, "ZorLIBFacade::getPrProperties", 0x01040200,
+    return log.ret(readScheduleWithBitmaps(ctrlId, "ZorLIBFacade::getPrProperties", ZR8_OPC_CTRL_PR_PROPS,
                                            reinterpret_cast<void**>(prProperties), {excludedLdMap, curPdMap, lastPdMap},
                                            {reinterpret_cast<void**>(populatedPrProperties),
                                             reinterpret_cast<void**>(modifiablePrProperties),
@@ -60,7 +61,7 @@ U32 ZorLIBFacade::setFactoryDefaultSettings(U32 ctrlId, bool resetProfile) {
     DCMD_MBOX m;
     std::memset(&m, 0, sizeof(m));
     m.b[4] = resetProfile ? 1 : 0;
-    static const SimpleOp op = {"ZorLIBFacade::setFactoryDefaultSettings", 0x01050000, 0x10, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::setFactoryDefaultSettings", ZR8_OPC_CTRL_FACTORY_DEFAULTS, 0x10, kRefW0};
     return log.ret(runSimple(ctrlId, op, &m, {}));
 }
 
@@ -75,7 +76,7 @@ U32 ZorLIBFacade::getSPDMPsecInfo(U32 ctrlId, ZR8_CTRL_PSEC_INFO* psecInfo, ZR8_
     ZR8_CTRL_PSEC_MEASUREMENT_HASH_ALGO_ARRAY* a3 = nullptr;
     Slot s[5] = {caller(psecInfo, 24), alloc(psecSlotArr ? psecSlotArr : &a0), alloc(psecVerArr ? psecVerArr : &a1),
                  alloc(psecCertAlgoArr ? psecCertAlgoArr : &a2), alloc(psecHashAlgoArr ? psecHashAlgoArr : &a3)};
-    Cmd c(0x01060100);
+    Cmd c(ZR8_OPC_CTRL_PSEC_INFO);
     logOpcode(kCls, "getSPDMPsecInfo", c.opcode());
     int st = readArrays(ctrlId, c, s, 5);
     release(a0);
@@ -87,14 +88,14 @@ U32 ZorLIBFacade::getSPDMPsecInfo(U32 ctrlId, ZR8_CTRL_PSEC_INFO* psecInfo, ZR8_
 
 U32 ZorLIBFacade::getNVCacheInfo(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo) {
     OpLog log(kCls, "getNVCacheInfo", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::getNVCacheInfo", 0x01070000, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getNVCacheInfo", ZR8_OPC_CTRL_NVCACHE_INFO, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, 40, ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacade::getControllerPersonality(U32 ctrlId, ZR8_CTRL_PERSONALITY_INFO_ARRAY** personalityInfoArray) {
     OpLog log(kCls, "getControllerPersonality", ctrlId);
     U8* arr = allocZeroed(kFirstGuess);
-    Cmd c(0x010A0100);
+    Cmd c(ZR8_OPC_CTRL_PERSONALITY_LIST);
     logOpcode(kCls, "getControllerPersonality", c.opcode());
     c.add(arr, kFirstGuess, ZL8_DIR_READ);
     int st = c.send(ctrlId);
@@ -110,7 +111,7 @@ U32 ZorLIBFacade::getControllerPersonality(U32 ctrlId, ZR8_CTRL_PERSONALITY_INFO
 int ZorLIBFacade::setControllerPersonality(int ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "setControllerPersonality", ctrlId);
     // s[2] the personality code, b[6] the force flag.
-    static const SimpleOp op = {"ZorLIBFacade::setControllerPersonality", 0x010A0200, 0x70, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::setControllerPersonality", ZR8_OPC_CTRL_SET_PERSONALITY, 0x70, kRefW0};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
@@ -121,7 +122,7 @@ U32 ZorLIBFacade::getHostInformation(U32 ctrlId, ZR8_HOST_INFO** hostInfo, ZR8_G
     if (genericData) {
         *genericData = reinterpret_cast<ZR8_GENERIC_DATA*>(gen);
     }
-    Cmd c(0x010D0100);
+    Cmd c(ZR8_OPC_CTRL_HOST_INFO);
     logOpcode(kCls, "getHostInformation", c.opcode());
     c.add(rd(hostInfo), 56, ZL8_DIR_READ);
     c.add(gen, kFirstGuess, ZL8_DIR_READ);
@@ -173,7 +174,7 @@ int ZorLIBFacade::getControllerList(ZL8_CTRL_LIST_T** zlCtrlList) {
 U32 ZorLIBFacade::getSnapdumPropInfo(U32 ctrlId, ZR8_SNAPDUMP_PROPERTIES** snapdumpProp,
                                      ZR8_SNAPDUMP_PROPERTIES** snapdumpBitmap, ZR8_SNAPDUMP_PROPERTIES** snapdumpModify) {
     OpLog log(kCls, "getSnapdumPropInfo", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::getSnapdumPropInfo", 0x010E0100, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getSnapdumPropInfo", ZR8_OPC_CTRL_SNAPDUMP_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
                              {{rd(snapdumpProp), 16, ZL8_DIR_READ},
                               {rd(snapdumpBitmap), 16, ZL8_DIR_READ},
@@ -184,7 +185,7 @@ U32 ZorLIBFacade::getSnapdumpInfo(U32 ctrlId, ZR8_SNAPDUMP_INFO_ARRAY** snapdump
     OpLog log(kCls, "getSnapdumpInfo", ctrlId);
     constexpr U32 kOneSnapdump = 32;
     U8* first = allocZeroed(kOneSnapdump);
-    Cmd c(0x010E0300);
+    Cmd c(ZR8_OPC_CTRL_SNAPDUMP_LIST);
     logOpcode("ZorLIBFacadeZR", "getSnapdumpInfo", c.opcode());
     c.add(first, kOneSnapdump, ZL8_DIR_READ);
     int st = c.send(ctrlId);
@@ -233,7 +234,7 @@ U32 ZorLIBFacade::getSnapdumpData(U32 ctrlId, ZR8_SNAPDUMP_DATA_REQUEST* snapdum
     const U64 answer = static_cast<U64>(snapdumpDataRequest->requestedByteCount) + 8u;
     if (answer > 0xFFFFFFFFull) return log.ret(kLocalFailure);
     stampRecord(snapdumpDataRequest, 24);
-    static const SimpleOp op = {"ZorLIBFacade::getSnapdumpData", 0x010E0400, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getSnapdumpData", ZR8_OPC_CTRL_SNAPDUMP_DATA, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
                              {{snapdumpDataRequest, 24, ZL8_DIR_WRITE},
                               {rd(data), static_cast<U32>(answer), ZL8_DIR_READ}}));
@@ -243,7 +244,7 @@ U32 ZorLIBFacade::getEnergyPackStatus(U32 ctrlId, ZR8_ENERGY_PACK_STATUS** ePack
                                       ZR8_ENERGY_PACK_DETAILED_STATUS** ePackDetailedStatus,
                                       ZR8_ENERGY_PACK_DETAILED_STATUS** ePackPopulatedDetailedStatus) {
     OpLog log(kCls, "getEnergyPackStatus", ctrlId);
-    Cmd c(0x07010000);
+    Cmd c(ZR8_OPC_EPACK_STATUS);
     c.add(rd(ePackStatus), 32, ZL8_DIR_READ);
     c.add(rd(ePackDetailedStatus), 40, ZL8_DIR_READ);
     c.add(rd(ePackPopulatedDetailedStatus), 40, ZL8_DIR_READ);
@@ -253,7 +254,7 @@ U32 ZorLIBFacade::getEnergyPackStatus(U32 ctrlId, ZR8_ENERGY_PACK_STATUS** ePack
 U32 ZorLIBFacade::getEnergyPackVPDInfo(U32 ctrlId, ZR8_ENERGY_PACK_VPD_INFO** ePackVpdInfo,
                                        ZR8_ENERGY_PACK_VPD_INFO** ePackPopulatedVpdInfo) {
     OpLog log(kCls, "getEnergyPackVPDInfo", ctrlId);
-    Cmd c(0x07020000);
+    Cmd c(ZR8_OPC_EPACK_VPD);
     c.add(rd(ePackVpdInfo), 88, ZL8_DIR_READ);
     c.add(rd(ePackPopulatedVpdInfo), 88, ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
@@ -263,7 +264,7 @@ U32 ZorLIBFacade::getEnergyPackProperties(U32 ctrlId, ZR8_ENERGY_PACK_PROPERTIES
                                           ZR8_ENERGY_PACK_PROPERTIES** ePackPopulatedProps,
                                           ZR8_ENERGY_PACK_PROPERTIES** ePackModifiableProps) {
     OpLog log(kCls, "getEnergyPackProperties", ctrlId);
-    Cmd c(0x07040100);
+    Cmd c(ZR8_OPC_EPACK_PROPS);
     c.add(rd(ePackProps), 40, ZL8_DIR_READ);
     c.add(rd(ePackPopulatedProps), 40, ZL8_DIR_READ);
     c.add(rd(ePackModifiableProps), 40, ZL8_DIR_READ);
@@ -280,7 +281,7 @@ int ZorLIBFacade::getSASPhyConnectionsInfo(int ctrlId, ZR8_SAS_PHY_CONNECTION_AR
     OpLog log(kCls, "getSASPhyConnectionsInfo", ctrlId);
     ZR8_SAS_PHY_CONNECTION_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(sasPhyConnectionsArray ? sasPhyConnectionsArray : &tmp)};
-    Cmd c(0x08010000);
+    Cmd c(ZR8_OPC_SAS_PHY_CONNECTIONS);
     logOpcode(kCls, "getSASPhyConnectionsInfo", c.opcode());
     int st = readArrays(ctrlId, c, s, 1, nullptr, connectionsAgain);
     release(tmp);
@@ -291,7 +292,7 @@ int ZorLIBFacade::getPCIeLaneConnectionsInfo(int ctrlId, ZR8_PCIE_LANE_CONNECTIO
     OpLog log(kCls, "getPCIeLaneConnectionsInfo", ctrlId);
     ZR8_PCIE_LANE_CONNECTION_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(pcieLaneConnectionsArray ? pcieLaneConnectionsArray : &tmp)};
-    Cmd c(0x09010000);
+    Cmd c(ZR8_OPC_PCIE_LANE_CONNECTIONS);
     logOpcode(kCls, "getPCIeLaneConnectionsInfo", c.opcode());
     int st = readArrays(ctrlId, c, s, 1, nullptr, connectionsAgain);
     release(tmp);
@@ -302,14 +303,14 @@ int ZorLIBFacade::getPCIeLaneConnectionsInfo(int ctrlId, ZR8_PCIE_LANE_CONNECTIO
 
 U32 ZorLIBFacade::clearSnapdump(U32 ctrlId) {
     OpLog log(kCls, "clearSnapdump", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::clearSnapdump", 0x010E0500, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::clearSnapdump", ZR8_OPC_CTRL_CLEAR_SNAPDUMPS, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
 U32 ZorLIBFacade::setSnapdumpProp(U32 ctrlId, ZR8_SNAPDUMP_PROPERTIES* snapdumpProp) {
     OpLog log(kCls, "setSnapdumpProp", ctrlId);
     stampRecord(snapdumpProp, 16);
-    static const SimpleOp op = {"ZorLIBFacade::setSnapdumpProp", 0x010E0200, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::setSnapdumpProp", ZR8_OPC_CTRL_SET_SNAPDUMP_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{snapdumpProp, 16, ZL8_DIR_WRITE}}));
 }
 
@@ -333,7 +334,7 @@ U32 ZorLIBFacade::setEnhancedSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERI
     U32 ref = 0;
     int st = readCtrlRef(ctrlId, ref);
     if (st != 0) return log.ret(st);
-    Cmd c(0x010E0700);
+    Cmd c(ZR8_OPC_CTRL_SET_ENHANCED_SNAPDUMP);
     logOpcode(kCls, "setEnhancedSnapdumpInfo", c.opcode());
     c.mbox() = mbox;
     // The request is bound to the controller's current identity.
@@ -345,7 +346,7 @@ U32 ZorLIBFacade::setEnhancedSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERI
 
 U32 ZorLIBFacade::issueSnapdumpPrepare(U32 ctrlId) {
     OpLog log(kCls, "issueSnapdumpPrepare", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::issueSnapdumpPrepare", 0x010E0900, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::issueSnapdumpPrepare", ZR8_OPC_CTRL_SNAPDUMP_PREPARE, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
@@ -361,7 +362,7 @@ U32 ZorLIBFacade::getOndemandSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_SNAPDU
     U32 ref = 0;
     int st = readCtrlRef(ctrlId, ref);
     if (st != 0) return log.ret(st);
-    Cmd c(0x010E0600);
+    Cmd c(ZR8_OPC_CTRL_ONDEMAND_SNAPDUMP);
     c.mbox().w[0] = ref;
     c.mbox().b[4] = mbox.b[4];
     c.mbox().b[5] = mbox.b[5];
@@ -388,26 +389,26 @@ U32 ZorLIBFacade::getOndemandSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_SNAPDU
 
 U32 ZorLIBFacade::clearEnhancedDebugSnapdump(U32 ctrlId, DCMD_MBOX) {
     OpLog log(kCls, "clearEnhancedDebugSnapdump", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::clearEnhancedDebugSnapdump", 0x010E0800, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::clearEnhancedDebugSnapdump", ZR8_OPC_CTRL_CLEAR_ENHANCED_SNAPDUMP, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
 U32 ZorLIBFacade::startEPackLearn(U32 ctrlId, DCMD_MBOX) {
     OpLog log(kCls, "startEPackLearn", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::startEPackLearn", 0x07030000, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::startEPackLearn", ZR8_OPC_EPACK_START_LEARN, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
 U32 ZorLIBFacade::setEnergyPackProperties(U32 ctrlId, ZR8_ENERGY_PACK_PROPERTIES* ePackProperties) {
     OpLog log(kCls, "setEnergyPackProperties", ctrlId);
     stampRecord(ePackProperties, 40);
-    static const SimpleOp op = {"ZorLIBFacade::setEnergyPackProperties", 0x07040200, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::setEnergyPackProperties", ZR8_OPC_EPACK_SET_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{ePackProperties, 40, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacade::issueFlashEraseOperation(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo) {
     OpLog log(kCls, "issueFlashEraseOperation", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::issueFlashEraseOperation", 0x01070100, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::issueFlashEraseOperation", ZR8_OPC_CTRL_NVCACHE_FLASH_ERASE, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, 40, ZL8_DIR_READ}}));
 }
 
@@ -422,7 +423,7 @@ U32 ZorLIBFacade::getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* a
     Slot s[6] = {caller(autoCfg_, 24, true),    caller(autoCfgPop_, 24, true),
                  caller(autoCfgMod_, 24, true), alloc(suppAutoCfg ? suppAutoCfg : &t0),
                  alloc(suppAutoCfgImm ? suppAutoCfgImm : &t1), caller(autoCfgDefault_, 24, true)};
-    Cmd c(0x04080100);
+    Cmd c(ZR8_OPC_CFG_AUTOCFG_INFO);
     logOpcode(kCls, "getAutoConfigurationInfo", c.opcode());
     int st = readArrays(ctrlId, c, s, 6);
     DEBUG_LOG(INFO, "ZorLIBFacade::getAutoConfigurationInfo issueZorlibCmd retCode:0x%x\n", static_cast<U32>(st));
@@ -436,7 +437,7 @@ U32 ZorLIBFacade::setAutoConfigurationInfo(U32 ctrlId, bool isDefaults, bool isI
                                            ZR8_BITMAP** m_succDrives, int bitmapSize) {
     OpLog log(kCls, "setAutoConfigurationInfo", ctrlId);
     if (isImmediate && bitmapSize < 0) return log.ret(kLocalFailure);
-    Cmd c(isImmediate ? 0x04080300 : 0x04080200);
+    Cmd c(isImmediate ? ZR8_OPC_CFG_APPLY_AUTOCFG : ZR8_OPC_CFG_SET_AUTOCFG);
     c.mbox().b[0] = isDefaults ? 1 : 0;
     logOpcode(kCls, "setAutoConfigurationInfo", c.opcode());
     stampRecord(cfgParams, 24);
@@ -471,7 +472,7 @@ U32 ZorLIBFacade::exportPsecCSR(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERIC_DATA* su
     if (!genericLen(subData, subLen) || !genericLen(csr, csrLen)) return log.ret(kLocalFailure);
     ZR8_REF ref;
     std::memset(&ref, 0, sizeof(ref));
-    Cmd c(0x01060200);
+    Cmd c(ZR8_OPC_CTRL_PSEC_EXPORT_CSR);
     copyMbox(c.mbox(), mbox, 0x03);
     logOpcode(kCls, "exportPsecCSR", c.opcode());
     stampType(subData, ZR8_API_HEADER_TYPE_REGULAR);
@@ -486,7 +487,7 @@ U32 ZorLIBFacade::importPsecCSR(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERIC_DATA* cs
     U32 len = 0;
     if (!genericLen(csrData, len)) return log.ret(kLocalFailure);
     stampType(csrData, ZR8_API_HEADER_TYPE_REGULAR);
-    static const SimpleOp op = {"ZorLIBFacade::importPsecCSR", 0x01060300, 0x03, kRefW1};
+    static const SimpleOp op = {"ZorLIBFacade::importPsecCSR", ZR8_OPC_CTRL_PSEC_IMPORT_CHAIN, 0x03, kRefW1};
     return log.ret(runSimple(ctrlId, op, &mbox, {{csrData, len, ZL8_DIR_WRITE}}));
 }
 
@@ -495,19 +496,19 @@ U32 ZorLIBFacade::readSlotPsecCSR(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERIC_DATA**
     ZR8_GENERIC_DATA* csr = csrData ? *csrData : nullptr;
     U32 len = 0;
     if (!genericLen(csr, len)) return log.ret(kLocalFailure);
-    static const SimpleOp op = {"ZorLIBFacade::readSlotPsecCSR", 0x01060400, 0x03, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::readSlotPsecCSR", ZR8_OPC_CTRL_PSEC_READ_SLOT_CHAIN, 0x03, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{csr, len, ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacade::invalidateSlotPsecCSR(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "invalidateSlotPsecCSR", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::invalidateSlotPsecCSR", 0x01060500, 0x07, kRefW1};
+    static const SimpleOp op = {"ZorLIBFacade::invalidateSlotPsecCSR", ZR8_OPC_CTRL_PSEC_INVALIDATE_SLOT, 0x07, kRefW1};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
 U32 ZorLIBFacade::getCtrlKekHmacKeyInformation(U32 ctrlId, ZR8_KEK_HMAC_KEY_INFO** keyInfo) {
     OpLog log(kCls, "getCtrlKekHmacKeyInformation", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::getCtrlKekHmacKeyInformation", 0x01100100, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getCtrlKekHmacKeyInformation", ZR8_OPC_CTRL_KEK_HMAC_INFO, kMboxNone, kNoRef};
     int st = runSimple(ctrlId, op, nullptr, {{rd(keyInfo), 16, ZL8_DIR_READ}});
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlKekHmacKeyInformation - ZL return code:0x%x\n", static_cast<U32>(st));
     return log.ret(st);
@@ -515,7 +516,7 @@ U32 ZorLIBFacade::getCtrlKekHmacKeyInformation(U32 ctrlId, ZR8_KEK_HMAC_KEY_INFO
 
 U32 ZorLIBFacade::setKekHmacRekey(U32 ctrlId) {
     OpLog log(kCls, "setKekHmacRekey", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::setKekHmacRekey", 0x01100200, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::setKekHmacRekey", ZR8_OPC_CTRL_KEK_HMAC_REKEY, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
@@ -523,7 +524,7 @@ U32 ZorLIBFacade::getCtrlDebugPortInformation(U32 ctrlId, ZR8_DEBUG_STATE_INFO**
                                               ZR8_HW_DEBUG_PORT_INFO** debugPort, ZR8_DEBUG_STATE_INFO** debugStatePop,
                                               ZR8_HW_DEBUG_PORT_INFO** debugPortPop) {
     OpLog log(kCls, "getCtrlDebugPortInformation", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::getCtrlDebugPortInformation", 0x010F0200, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getCtrlDebugPortInformation", ZR8_OPC_CTRL_DEBUG_PORT_INFO, kMboxNone, kNoRef};
     int st = runSimple(ctrlId, op, nullptr,
                        {{rd(debugState), 16, ZL8_DIR_READ},
                         {rd(debugPort), 16, ZL8_DIR_READ},
@@ -535,7 +536,7 @@ U32 ZorLIBFacade::getCtrlDebugPortInformation(U32 ctrlId, ZR8_DEBUG_STATE_INFO**
 
 U32 ZorLIBFacade::setFactoryRepurpose(U32 ctrlId) {
     OpLog log(kCls, "setFactoryRepurpose", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::setFactoryRepurpose", 0x01050100, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacade::setFactoryRepurpose", ZR8_OPC_CTRL_FACTORY_REPURPOSE, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
@@ -557,10 +558,10 @@ int setLinkSpeeds(int ctrlId, const char* name, U32 opcode, void* arr) {
 
 int ZorLIBFacade::setSASPhyLinkspeedControl(int ctrlId, DCMD_MBOX, ZR8_SAS_LINK_SPEED_CONTROL_ARRAY* arr) {
     OpLog log(kCls, "setSASPhyLinkspeedControl", ctrlId);
-    return log.ret(setLinkSpeeds(ctrlId, "setSASPhyLinkspeedControl", 0x08020000, arr));
+    return log.ret(setLinkSpeeds(ctrlId, "setSASPhyLinkspeedControl", ZR8_OPC_SAS_SET_LINK_SPEED, arr));
 }
 
 int ZorLIBFacade::setPCIeLanespeedControl(int ctrlId, DCMD_MBOX, ZR8_PCIE_LINK_SPEED_CONTROL_ARRAY* arr) {
     OpLog log(kCls, "setPCIeLanespeedControl", ctrlId);
-    return log.ret(setLinkSpeeds(ctrlId, "setPCIeLanespeedControl", 0x09020000, arr));
+    return log.ret(setLinkSpeeds(ctrlId, "setPCIeLanespeedControl", ZR8_OPC_PCIE_SET_LINK_SPEED, arr));
 }

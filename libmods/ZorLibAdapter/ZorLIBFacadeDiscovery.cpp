@@ -5,6 +5,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
@@ -12,9 +13,9 @@ namespace {
 
 const char kCls[] = "ZorLIBFacade";
 
-constexpr U32 kOpCtrlInfo = 0x01010000;
-constexpr U32 kOpQueryList = 0x00010000;
-constexpr U32 kOpCtrlFuncInfo = 0x06010000;
+constexpr U32 kOpCtrlInfo = ZR8_OPC_CTRL_INFO;
+constexpr U32 kOpQueryList = ZR8_OPC_QUERY_LIST;
+constexpr U32 kOpCtrlFuncInfo = ZR8_OPC_FUNC_LIST;
 
 constexpr U32 kStaticBytes = 336;
 constexpr U32 kDynamicBytes = 216;

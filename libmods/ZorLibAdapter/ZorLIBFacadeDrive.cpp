@@ -5,13 +5,14 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
 namespace {
 const char kCls[] = "ZorLIBFacadeZR";
-constexpr U32 kOpStartLocate = 0x02070100;
-constexpr U32 kOpStopLocate = 0x02070200;
+constexpr U32 kOpStartLocate = ZR8_OPC_PD_START_LOCATE;
+constexpr U32 kOpStopLocate = ZR8_OPC_PD_STOP_LOCATE;
 }  // namespace
 
 U32 ZorLIBFacadeZR::issueDriveOperation(U32 ctrlId, U32 opcode, DCMD_MBOX mbox, ZR8_SECURITY_STR* psid) {
@@ -43,13 +44,13 @@ U32 ZorLIBFacadeZR::suspendResumePdOps(U32 ctrlId, U32 opcode, DCMD_MBOX mbox) {
 
 U32 ZorLIBFacadeZR::setDriveState(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "setDriveState", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::setDriveState", 0x02030100, kMboxAll, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::setDriveState", ZR8_OPC_PD_SET_STATE, kMboxAll, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
 U32 ZorLIBFacadeZR::getPDAllowedOps(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_ALLOWED_OPS** allowedOps) {
     OpLog log(kCls, "getPDAllowedOps", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::getPDAllowedOps", 0x020A0100, kMboxS0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getPDAllowedOps", ZR8_OPC_PD_ALLOWED_OPS, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{allowedOps ? *allowedOps : nullptr, 24, ZL8_DIR_READ}}));
 }
 
@@ -61,13 +62,13 @@ U32 ZorLIBFacadeZR::startDriveSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* era
                   static_cast<U32>(eraseInfo->ref.zrDevRef.persistentId));
     }
     stampRecord(eraseInfo, 24);
-    static const SimpleOp op = {"ZorLIBFacadeZR::startDriveSecureErase", 0x020E0200, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::startDriveSecureErase", ZR8_OPC_PD_START_SECURE_ERASE, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{eraseInfo, 24, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::getDriveSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECURE_ERASE_INFO_ARRAY** eraseInfoArray) {
     OpLog log(kCls, "getDriveSecureEraseInfo", ctrlId);
-    Cmd c(0x020E0100);
+    Cmd c(ZR8_OPC_PD_SECURE_ERASE_INFO);
     c.mbox().s[0] = persistentId;
     logOpcode(kCls, "getDriveSecureEraseInfo", c.opcode());
     return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(eraseInfoArray), false));
@@ -75,7 +76,7 @@ U32 ZorLIBFacadeZR::getDriveSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SE
 
 U32 ZorLIBFacadeZR::abortDriveSecureErase(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "abortDriveSecureErase", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::abortDriveSecureErase", 0x020E0300, kMboxW0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::abortDriveSecureErase", ZR8_OPC_PD_ABORT_SECURE_ERASE, kMboxW0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
@@ -92,20 +93,20 @@ U32 ZorLIBFacadeZR::issueVirtualDiskOperation(U32 ctrlId, U32 opcode, DCMD_MBOX 
 
 U32 ZorLIBFacadeZR::getLDAllowedOps(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_ALLOWED_OPS** allowedOps) {
     OpLog log(kCls, "getLDAllowedOps", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::getLDAllowedOps", 0x030B0100, kMboxS0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getLDAllowedOps", ZR8_OPC_LD_ALLOWED_OPS, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{allowedOps ? *allowedOps : nullptr, 16, ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::setLDProperties(U32 ctrlId, ZR8_LD_PROPERTIES* ldProps) {
     OpLog log(kCls, "setLDProperties", ctrlId);
     stampRecord(ldProps, 40);
-    static const SimpleOp op = {"ZorLIBFacadeZR::setLDProperties", 0x03040000, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::setLDProperties", ZR8_OPC_LD_SET_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{ldProps, 40, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::clearLdBBMT(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "clearLdBBMT", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::clearLdBBMT", 0x030E0100, kMboxW0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::clearLdBBMT", ZR8_OPC_LD_CLEAR_BBM, kMboxW0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
@@ -116,13 +117,13 @@ U32 ZorLIBFacadeZR::startLDSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* eraseI
                   static_cast<U32>(eraseInfo->eraseType));
     }
     stampRecord(eraseInfo, 24);
-    static const SimpleOp op = {"ZorLIBFacadeZR::startLDSecureErase", 0x03100200, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::startLDSecureErase", ZR8_OPC_LD_START_SECURE_ERASE, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{eraseInfo, 24, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::getVDSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECURE_ERASE_INFO_ARRAY** eraseInfoArray) {
     OpLog log(kCls, "getVDSecureEraseInfo", ctrlId);
-    Cmd c(0x03100100);
+    Cmd c(ZR8_OPC_LD_SECURE_ERASE_INFO);
     c.mbox().s[0] = persistentId;
     logOpcode(kCls, "getVDSecureEraseInfo", c.opcode());
     return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(eraseInfoArray), false));
@@ -130,6 +131,6 @@ U32 ZorLIBFacadeZR::getVDSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECUR
 
 U32 ZorLIBFacadeZR::abortLDSecureErase(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "abortLDSecureErase", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::abortLDSecureErase", 0x03100300, kMboxW0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::abortLDSecureErase", ZR8_OPC_LD_ABORT_SECURE_ERASE, kMboxW0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }

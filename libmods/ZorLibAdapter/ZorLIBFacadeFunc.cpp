@@ -4,6 +4,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
@@ -42,7 +43,7 @@ U32 ZorLIBFacade::getControllerFuncProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_CT
                                               ZR8_CTRL_FUNC_PROPERTIES** populatedFuncProp,
                                               ZR8_CTRL_FUNC_PROPERTIES** modifiableFuncProp) {
     OpLog log(kCls, "getControllerFuncProperties", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::getControllerFuncProperties", 0x06020100, kMboxS0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::getControllerFuncProperties", ZR8_OPC_FUNC_PROPS, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox,
                              {{rd(funcProp), 56, ZL8_DIR_READ},
                               {rd(populatedFuncProp), 56, ZL8_DIR_READ},
@@ -51,27 +52,27 @@ U32 ZorLIBFacade::getControllerFuncProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_CT
 
 U32 ZorLIBFacade::setControllerFuncProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_CTRL_FUNC_PROPERTIES* zrCtrlFuncProperties) {
     OpLog log(kCls, "setControllerFuncProperties", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::setControllerFuncProperties", 0x06020200, kMboxW0, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::setControllerFuncProperties", ZR8_OPC_FUNC_SET_PROPS, kMboxW0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox, {{zrCtrlFuncProperties, 56, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacade::getControllerFuncPDMapInfo(U32 ctrlId, U8 ctrlFuncID, ZR8_CTRL_FUNC_PD_AU_MAP_ARRAY** pdFuncMapArray,
                                              ZR8_PD_AU_REF_ARRAY** auRefArray) {
     OpLog log(kCls, "getControllerFuncPDMapInfo", ctrlId);
-    return log.ret(readFuncMap(ctrlId, "getControllerFuncPDMapInfo", 0x06030100, ctrlFuncID,
+    return log.ret(readFuncMap(ctrlId, "getControllerFuncPDMapInfo", ZR8_OPC_FUNC_PD_MAP, ctrlFuncID,
                                reinterpret_cast<void**>(pdFuncMapArray), reinterpret_cast<void**>(auRefArray)));
 }
 
 U32 ZorLIBFacade::getControllerFuncLDMapInfo(U32 ctrlId, U8 ctrlFuncID, ZR8_CTRL_FUNC_LD_MAP_ARRAY** ldFuncMapArray,
                                              ZR8_REF_ARRAY** auRefArray) {
     OpLog log(kCls, "getControllerFuncLDMapInfo", ctrlId);
-    return log.ret(readFuncMap(ctrlId, "getControllerFuncLDMapInfo", 0x06030300, ctrlFuncID,
+    return log.ret(readFuncMap(ctrlId, "getControllerFuncLDMapInfo", ZR8_OPC_FUNC_LD_MAP, ctrlFuncID,
                                reinterpret_cast<void**>(ldFuncMapArray), reinterpret_cast<void**>(auRefArray)));
 }
 
 U32 ZorLIBFacade::setControllerFuncPDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY* zrPdFuncRefArr) {
     OpLog log(kCls, "setControllerFuncPDMap", ctrlId);
-    Cmd c(0x06030200);
+    Cmd c(ZR8_OPC_FUNC_SET_PD_MAP);
     copyMbox(c.mbox(), mbox, kMboxW0W1);
     DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncPDMap DCMD OpCode: 0x%X mbox.w[1]=%u\n", c.opcode(), c.mbox().w[1]);
     stampType(zrPdFuncRefArr, ZR8_API_HEADER_TYPE_ARRAY);
@@ -81,7 +82,7 @@ U32 ZorLIBFacade::setControllerFuncPDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_R
 
 U32 ZorLIBFacade::setControllerFuncLDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* zrLdRefArr) {
     OpLog log(kCls, "setControllerFuncLDMap", ctrlId);
-    Cmd c(0x06030400);
+    Cmd c(ZR8_OPC_FUNC_SET_LD_MAP);
     copyMbox(c.mbox(), mbox, kMboxW0W1);
     DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncLDMap DCMD OpCode: 0x%X mbox.w[1]=%u\n", c.opcode(), c.mbox().w[1]);
     stampType(zrLdRefArr, ZR8_API_HEADER_TYPE_ARRAY);
@@ -92,7 +93,7 @@ U32 ZorLIBFacade::setControllerFuncLDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARR
 U32 ZorLIBFacade::getControllerFuncProfileInfo(U32 ctrlId, ZR8_CTRL_FUNC_PROFILE_INFO_ARRAY** zrProfileArr) {
     OpLog log(kCls, "getControllerFuncProfileInfo", ctrlId);
     U8* arr = allocZeroed(kFirstGuess);
-    Cmd c(0x06040100);
+    Cmd c(ZR8_OPC_FUNC_PROFILES);
     logOpcode(kCls, "getControllerFuncProfileInfo", c.opcode());
     c.add(arr, kFirstGuess, ZL8_DIR_READ);
     int st = c.send(ctrlId);
@@ -111,7 +112,7 @@ U32 ZorLIBFacade::setControllerFuncProfileInfo(U32 ctrlId, U8 profileID, bool op
     U32 ref = 0;
     int st = readCtrlRef(ctrlId, ref);
     if (st != 0) return st;
-    Cmd c(0x06040200);
+    Cmd c(ZR8_OPC_FUNC_SELECT_PROFILE);
     c.mbox().w[0] = ref;
     c.mbox().b[4] = profileID;
     c.mbox().b[5] = optForce ? 1 : 0;
@@ -156,7 +157,7 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
         return 0;
     };
     storeAll();
-    Cmd c(0x0B010000);
+    Cmd c(ZR8_OPC_DPM_STATUS);
     logOpcode(kCls, "getDPMStatus", c.opcode());
     c.add(status, 16, ZL8_DIR_READ);
     for (U8* b : bm) c.add(b, kFirstGuess, ZL8_DIR_READ);
@@ -218,7 +219,7 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
             }
         }
     };
-    Cmd c(0x0B020000);
+    Cmd c(ZR8_OPC_DPM_PROPS);
     logOpcode(kCls, "getDPMProperties", c.opcode());
     for (int i = 0; i < 4; ++i) c.add(work[i], len[i], ZL8_DIR_READ);
     int st = c.send(ctrlId);
@@ -259,7 +260,7 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
 U32 ZorLIBFacade::setDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES* dpmProperties) {
     OpLog log(kCls, "setDPMProperties", ctrlId);
     stampRecord(dpmProperties, 32);
-    static const SimpleOp op = {"ZorLIBFacade::setDPMProperties", 0x0B030000, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::setDPMProperties", ZR8_OPC_DPM_SET_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{dpmProperties, 32, ZL8_DIR_WRITE}}));
 }
 
@@ -273,7 +274,7 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
     U32 len[5] = {kFirstGuess, kFirstGuess, kFirstGuess, 48, 64};
     U8* work[5];
     for (int i = 0; i < 5; ++i) work[i] = allocZeroed(len[i]);
-    Cmd c(0x0B040000);
+    Cmd c(ZR8_OPC_DPM_DATA);
     copyMbox(c.mbox(), mbox, kMboxW0);
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - dcmdPassthru->mbox.w[0]:%u\n", c.mbox().w[0]);
     logOpcode(kCls, "getDpmData", c.opcode());
@@ -324,7 +325,7 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
 
 U32 ZorLIBFacade::startDPM(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* zrArrRef) {
     OpLog log(kCls, "startDPM", ctrlId);
-    Cmd c(0x0B050000);
+    Cmd c(ZR8_OPC_DPM_START);
     copyMbox(c.mbox(), mbox, 0x0F);
     const U32 len = zrArrRef ? refArrayBytes(zrArrRef) : 0;
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::startDPM - numDrives:%u Array size:%u\n",
@@ -339,12 +340,12 @@ U32 ZorLIBFacade::startDPM(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* zrArrRef) 
 
 U32 ZorLIBFacade::stopDPM(U32 ctrlId) {
     OpLog log(kCls, "stopDPM", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::stopDPM", 0x0B060000, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::stopDPM", ZR8_OPC_DPM_STOP, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }
 
 U32 ZorLIBFacade::deleteDPM(U32 ctrlId) {
     OpLog log(kCls, "deleteDPM", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacade::deleteDPM", 0x0B070000, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacade::deleteDPM", ZR8_OPC_DPM_DELETE_DATA, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {}));
 }

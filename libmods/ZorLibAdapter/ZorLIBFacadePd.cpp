@@ -5,6 +5,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
@@ -25,7 +26,7 @@ U32 ZorLIBFacade::getDriveInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_STATIC_INFO** 
     OpLog log(kCls, "getDriveInfo", ctrlId);
     U8* path = allocZeroed(kFirstGuess);
     if (pdPathInfo) *pdPathInfo = reinterpret_cast<ZR8_PD_PATH_INFO_ARRAY*>(path);
-    Cmd c(0x02010000);
+    Cmd c(ZR8_OPC_PD_INFO);
     copyMbox(c.mbox(), mbox, kMboxS0B2);
     logOpcode(kCls, "getDriveInfo", c.opcode());
     // A buffer the caller did not ask for is an empty read; every buffer
@@ -79,7 +80,7 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
             b[i] = nullptr;
         }
     };
-    Cmd c(0x02020000);
+    Cmd c(ZR8_OPC_PD_AU_INFO);
     copyMbox(c.mbox(), mbox, kMboxS0);
     logOpcode(kCls, "getDriveAUInfo", c.opcode());
     auto addAll = [&](U8** b, const U32* l) {
@@ -154,7 +155,7 @@ U32 ZorLIBFacade::getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_
     OpLog log(kCls, "getDriveProgress", ctrlId);
     ZR8_PD_AU_PROGRESS_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(pdAUProgressArray ? pdAUProgressArray : &tmp)};
-    Cmd c(0x02060100);
+    Cmd c(ZR8_OPC_PD_PROGRESS);
     c.mbox().s[0] = drivePersistentId;
     logOpcode(kCls, "getDriveProgress", c.opcode());
     int st = readArrays(ctrlId, c, s, 1);
@@ -173,7 +174,7 @@ U32 ZorLIBFacade::getEnclInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_ENCL_INFO_ARRAY** 
                       reinterpret_cast<void**>(enclOEMInfoArray)};
     Slot s[5];
     for (int i = 0; i < 5; ++i) s[i] = alloc(outs[i] ? outs[i] : &tmp[i]);
-    Cmd c(0x05010000);
+    Cmd c(ZR8_OPC_ENCL_INFO);
     copyMbox(c.mbox(), mbox, kMboxS0);
     logOpcode(kCls, "getEnclInfo", c.opcode());
     // Every answer, the OEM information included, is re-sized from the count
@@ -290,7 +291,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     U8* stat = allocZeroed(statBytes);
     if (drvIOStat) *drvIOStat = reinterpret_cast<ZR8_PD_IO_STATUS_ARRAY*>(stat);
 
-    Cmd c(0x020F0300);
+    Cmd c(ZR8_OPC_PD_MIRROR_IO);
     copyMbox(c.mbox(), mbox, kMboxW0B4);
     logOpcode(kCls, "sendDriveMirrorIO", c.opcode());
     stampMirrorRefs(pdRefArr);
@@ -395,7 +396,7 @@ U32 ZorLIBFacade::getReconfigurInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_RECO
     void* t1 = nullptr;
     Slot s[4] = {caller(reconfInfo, 32, true), alloc(reconfFmtInfoArr ? reinterpret_cast<void**>(reconfFmtInfoArr) : &t0),
                  alloc(fmtInfoArr ? reinterpret_cast<void**>(fmtInfoArr) : &t1), caller(reconfPopInfo, 32, true)};
-    Cmd c(0x02120100);
+    Cmd c(ZR8_OPC_PD_RECONFIG_INFO);
     copyMbox(c.mbox(), mbox, kMboxW0);
     DEBUG_LOG(INFO, "ZorLIBFacade::getReconfigurInfo DCMD OpCode: 0x%X w[0]=0x%X\n", c.opcode(), c.mbox().w[0]);
     int st = readArrays(ctrlId, c, s, 4);
@@ -406,7 +407,7 @@ U32 ZorLIBFacade::getReconfigurInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_RECO
 
 U32 ZorLIBFacade::issueDriveReconfigure(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_FORMAT_INFO_ARRAY* fmtInfo) {
     OpLog log(kCls, "issueDriveReconfigure", ctrlId);
-    Cmd c(0x02120200);
+    Cmd c(ZR8_OPC_PD_START_RECONFIG);
     copyMbox(c.mbox(), mbox, kMboxW0W1);
     DEBUG_LOG(INFO, "ZorLIBFacade::issueDriveReconfigure DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X\n", c.opcode(),
               c.mbox().w[0], c.mbox().w[1]);
@@ -420,7 +421,7 @@ U32 ZorLIBFacade::setDrivePowerState(U32 ctrlId, U32 powerStateType, ZR8_BITMAP*
     DEBUG_LOG(INFO, "ZorLIBFacade::setDrivePowerState Entering. powerStateType:%u, bitmapSize:%d\n", powerStateType,
               bitmapSize);
     if (bitmapSize < 0) return log.ret(kLocalFailure);
-    Cmd c(0x02130000);
+    Cmd c(ZR8_OPC_PD_SET_POWER_STATE);
     c.mbox().b[0] = static_cast<U8>(powerStateType & 0xFFu);
     logOpcode(kCls, "setDrivePowerState", c.opcode());
     c.add(requestedDrives, static_cast<U32>(bitmapSize), ZL8_DIR_WRITE);

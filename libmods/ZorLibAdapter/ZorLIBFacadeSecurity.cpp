@@ -6,6 +6,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/Opcodes.h"
 
 using namespace zla;
 
@@ -32,33 +33,33 @@ U32 ZorLIBFacadeZR::createCtrlLockKey(U32 ctrlId, ZR8_CTRL_LOCK_KEY* lockKey) {
                   static_cast<U32>(lockKey->validValues.secretKey()));
     }
     stampRecord(lockKey, kCtrlLockKeyBytes);
-    static const SimpleOp op = {"ZorLIBFacadeZR::createCtrlLockKey", 0x01090100, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::createCtrlLockKey", ZR8_OPC_CTRL_CREATE_LOCK_KEY, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{lockKey, kCtrlLockKeyBytes, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::rekeyController(U32 ctrlId, ZR8_LOCK_KEY* currentKey, ZR8_CTRL_LOCK_KEY* newKey) {
     OpLog log(kCls, "rekeyController", ctrlId);
     stampRecord(newKey, kCtrlLockKeyBytes);
-    static const SimpleOp op = {"ZorLIBFacadeZR::rekeyController", 0x01090400, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::rekeyController", ZR8_OPC_CTRL_REKEY, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
                              {{newKey, kCtrlLockKeyBytes, ZL8_DIR_WRITE}, {currentKey, kLockKeyBytes, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::setControllerSecretKey(U32 ctrlId, DCMD_MBOX mbox, ZR8_SECURITY_STR* unlockKey) {
     OpLog log(kCls, "setControllerSecretKey", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::setControllerSecretKey", 0x01090500, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacadeZR::setControllerSecretKey", ZR8_OPC_CTRL_SET_SECRET_KEY, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, &mbox, {{unlockKey, kSecStrBytes, ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::destroyCtrlLockKey(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "destroyCtrlLockKey", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::destroyCtrlLockKey", 0x01090600, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacadeZR::destroyCtrlLockKey", ZR8_OPC_CTRL_DESTROY_LOCK_KEY, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
 U32 ZorLIBFacadeZR::clearCtrlEscrowKey(U32 ctrlId, DCMD_MBOX mbox) {
     OpLog log(kCls, "clearCtrlEscrowKey", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::clearCtrlEscrowKey", 0x01090700, kMboxNone, kRefW0};
+    static const SimpleOp op = {"ZorLIBFacadeZR::clearCtrlEscrowKey", ZR8_OPC_CTRL_CLEAR_ESCROW_KEY, kMboxNone, kRefW0};
     return log.ret(runSimple(ctrlId, op, &mbox, {}));
 }
 
@@ -66,7 +67,7 @@ U32 ZorLIBFacadeZR::getControllerKeyID(U32 ctrlId, ZR8_SECURITY_STR** keyId) {
     OpLog log(kCls, "getControllerKeyID", ctrlId);
     U8* rec = allocZeroed(kSecStrBytes);
     // The key-id read is the one opcode whose low byte is not 0.
-    Cmd c(zrOpcode(0x01, 0x09, 0x03, 0x01));
+    Cmd c(ZR8_OPC_CTRL_KEY_ID);
     logOpcode(kCls, "getControllerKeyID", c.opcode());
     c.add(rec, kSecStrBytes, ZL8_DIR_READ);
     int st = c.send(ctrlId);
@@ -83,7 +84,7 @@ U32 ZorLIBFacadeZR::getDriveKeyID(U32 ctrlId, DCMD_MBOX mbox, ZR8_SECURITY_STR**
     U8* refs = allocZeroed(kFirstGuess);
     if (pdRefs) *pdRefs = reinterpret_cast<ZR8_REF_ARRAY*>(refs);
     U8* rec = allocZeroed(kSecStrBytes);
-    Cmd c(0x020D0100);
+    Cmd c(ZR8_OPC_PD_KEY_ID);
     c.mbox() = mbox;
     logOpcode(kCls, "getDriveKeyID", c.opcode());
     c.add(rec, kSecStrBytes, ZL8_DIR_READ);
@@ -107,7 +108,7 @@ U32 ZorLIBFacadeZR::getDriveKeyID(U32 ctrlId, DCMD_MBOX mbox, ZR8_SECURITY_STR**
 U32 ZorLIBFacadeZR::setDriveLockKey(U32 ctrlId, ZR8_REF_ARRAY* pdRefs, ZR8_PD_LOCK_KEY* currentKey,
                                     ZR8_PD_LOCK_KEY* newKey, ZR8_BITMAP** result, U32 resultSize) {
     OpLog log(kCls, "setDriveLockKey", ctrlId);
-    Cmd c(0x020D0400);
+    Cmd c(ZR8_OPC_PD_UNLOCK);
     logOpcode(kCls, "setDriveLockKey", c.opcode());
     stampType(pdRefs, ZR8_API_HEADER_TYPE_ARRAY);
     stampRecord(currentKey, kPdLockKeyBytes);
@@ -133,7 +134,7 @@ U32 ZorLIBFacadeZR::issuePROperation(U32 ctrlId, U32 opcode, DCMD_MBOX mbox) {
 
 U32 ZorLIBFacadeZR::getPrStatus(U32 ctrlId, ZR8_PR_STATUS** prStatus) {
     OpLog log(kCls, "getPrStatus", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::getPrStatus", 0x01040100, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getPrStatus", ZR8_OPC_CTRL_PR_STATUS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{prStatus ? *prStatus : nullptr, 24, ZL8_DIR_READ}}));
 }
 
@@ -144,7 +145,7 @@ U32 ZorLIBFacadeZR::setPrProperties(U32 ctrlId, ZR8_PR_PROPERTIES* prProps, ZR8_
                   static_cast<U32>(prProps->opMode), static_cast<U32>(bitmapBits(excludedLds)));
     }
     stampRecord(prProps, 40);
-    static const SimpleOp op = {"ZorLIBFacadeZR::setPrProperties", 0x01040300, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::setPrProperties", ZR8_OPC_CTRL_SET_PR_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
                              {{prProps, 40, ZL8_DIR_WRITE}, {excludedLds, writeBitmapBytes(excludedLds), ZL8_DIR_WRITE}}));
 }
@@ -156,14 +157,14 @@ U32 ZorLIBFacadeZR::setCcProperties(U32 ctrlId, ZR8_CC_SCHEDULE_PROPERTIES* ccPr
                   static_cast<U32>(ccProps->opMode), static_cast<U32>(bitmapBits(excludedLds)));
     }
     stampRecord(ccProps, 40);
-    static const SimpleOp op = {"ZorLIBFacadeZR::setCcProperties", 0x01080300, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::setCcProperties", ZR8_OPC_CTRL_SET_CC_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
                              {{ccProps, 40, ZL8_DIR_WRITE}, {excludedLds, writeBitmapBytes(excludedLds), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::getCcStatus(U32 ctrlId, ZR8_CC_SCHEDULE_STATUS** ccStatus) {
     OpLog log(kCls, "getCcStatus", ctrlId);
-    static const SimpleOp op = {"ZorLIBFacadeZR::getCcStatus", 0x01080100, kMboxNone, kNoRef};
+    static const SimpleOp op = {"ZorLIBFacadeZR::getCcStatus", ZR8_OPC_CTRL_CC_STATUS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr, {{ccStatus ? *ccStatus : nullptr, 24, ZL8_DIR_READ}}));
 }
 
@@ -173,7 +174,7 @@ U32 ZorLIBFacadeZR::getCcProperties(U32 ctrlId, ZR8_CC_SCHEDULE_PROPERTIES** ccP
                                     ZR8_CC_SCHEDULE_PROPERTIES** modifiableCcProps,
                                     ZR8_CC_SCHEDULE_PROPERTIES** defaultCcProps) {
     OpLog log(kCls, "getCcProperties", ctrlId);
-    int st = readScheduleWithBitmaps(ctrlId, "ZorLIBFacadeZR::getCcProperties", 0x01080200,
+    int st = readScheduleWithBitmaps(ctrlId, "ZorLIBFacadeZR::getCcProperties", ZR8_OPC_CTRL_CC_PROPS,
                                      reinterpret_cast<void**>(ccProps), {excludedLdMap, curPdMap, lastPdMap},
                                      {reinterpret_cast<void**>(populatedCcProps),
                                       reinterpret_cast<void**>(modifiableCcProps),
@@ -195,7 +196,7 @@ U32 ZorLIBFacadeZR::startAdapterDiag(U32 ctrlId, DCMD_MBOX mbox, ZR8_DIAG_INFO_A
         release(names);
         return log.ret(st);
     }
-    Cmd c(0x010B0100);
+    Cmd c(ZR8_OPC_CTRL_SELF_DIAGNOSTICS);
     c.mbox().w[0] = ref;
     c.mbox().w[1] = mbox.w[1];
     logOpcode(kCls, "startAdapterDiag", c.opcode());

@@ -11,7 +11,8 @@
 #include "sim/driver/Driver.h"
 #include "sim/driver/MpiFunctions.h"
 #include "sim/model/Model.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -62,9 +63,6 @@ void fillAdapterInfo(const Json& ctrl, DRV_ADAPTER_INFO* a) {
   a->ret_val = DRV_STATUS_SUCCESS;
 }
 
-void put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
 // Standard type-0 configuration header with a power-management capability
 // at 0x40 followed by the PCI Express capability at 0x68.
 void fillPciConfig(const Json& ctrl, uint8_t* cs) {
@@ -72,35 +70,35 @@ void fillPciConfig(const Json& ctrl, uint8_t* cs) {
   const Json& pci = getO(ctrl, "pci");
   bool raid = getU(ctrl, "personality", 2) == 2;
   std::memset(cs, 0, 256);
-  put16(cs + 0x00, static_cast<uint16_t>(getU(id, "vendorId")));
-  put16(cs + 0x02, static_cast<uint16_t>(getU(id, "deviceId")));
-  put16(cs + 0x04, 0x0546);               // memory space, bus master, parity, SERR
-  put16(cs + 0x06, 0x0010);               // capability list present
+  wire::storeLe16(cs + 0x00, static_cast<uint16_t>(getU(id, "vendorId")));
+  wire::storeLe16(cs + 0x02, static_cast<uint16_t>(getU(id, "deviceId")));
+  wire::storeLe16(cs + 0x04, 0x0546);               // memory space, bus master, parity, SERR
+  wire::storeLe16(cs + 0x06, 0x0010);               // capability list present
   cs[0x08] = static_cast<uint8_t>(getU(id, "hwRevision"));
   cs[0x09] = 0;                           // programming interface
   cs[0x0A] = raid ? 0x04 : 0x07;          // RAID bus / SAS controller
   cs[0x0B] = 0x01;                        // mass storage
   cs[0x0C] = 0x10;                        // cache line size
   cs[0x0E] = 0x00;                        // header type 0
-  put32(cs + 0x10, 0xC5A00004);           // 64-bit memory BAR
-  put16(cs + 0x2C, static_cast<uint16_t>(getU(id, "subVendorId")));
-  put16(cs + 0x2E, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  wire::storeLe32(cs + 0x10, 0xC5A00004);           // 64-bit memory BAR
+  wire::storeLe16(cs + 0x2C, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wire::storeLe16(cs + 0x2E, static_cast<uint16_t>(getU(id, "subDeviceId")));
   cs[0x34] = 0x40;
   cs[0x3C] = static_cast<uint8_t>(getU(pci, "interruptLine", 11));
   cs[0x3D] = 0x01;                        // INTA
   cs[0x40] = 0x01;                        // power management
   cs[0x41] = 0x68;
-  put16(cs + 0x42, 0x0003);
+  wire::storeLe16(cs + 0x42, 0x0003);
   uint8_t* cap = cs + 0x68;
   cap[0] = 0x10;                          // PCI Express
   cap[1] = 0x00;                          // last capability
-  put16(cap + 0x02, 0x0002);              // version 2, endpoint
+  wire::storeLe16(cap + 0x02, 0x0002);              // version 2, endpoint
   uint32_t width = static_cast<uint32_t>(getU(pci, "linkWidth", 8)) & 0x3F;
   uint32_t gts = static_cast<uint32_t>(getU(pci, "linkSpeedGTs", 16));
   uint32_t speed = gts >= 32 ? 5 : gts >= 16 ? 4 : gts >= 8 ? 3 : gts >= 5 ? 2 : 1;
-  put32(cap + 0x0C, speed | (width << 4));          // link capabilities
-  put16(cap + 0x12, static_cast<uint16_t>(speed | (width << 4)));  // link status
-  put32(cap + 0x18, 0);                             // slot status / root control
+  wire::storeLe32(cap + 0x0C, speed | (width << 4));          // link capabilities
+  wire::storeLe16(cap + 0x12, static_cast<uint16_t>(speed | (width << 4)));  // link status
+  wire::storeLe32(cap + 0x18, 0);                             // slot status / root control
 }
 
 uint32_t* statusFieldOf(uint32_t id, void* payload) {

@@ -12,7 +12,7 @@
 #include "sim/driver/MpiFunctions.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/Topology.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

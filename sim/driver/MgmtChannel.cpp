@@ -12,8 +12,8 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/model/Model.h"
-#include "sim/platform/drvmgmt.h"
-#include "sim/platform/vmkmgmt.h"
+#include "platform/drvmgmt.h"
+#include "platform/vmkmgmt.h"
 
 namespace qvsim {
 namespace {

@@ -12,7 +12,7 @@
 #include "sim/driver/MpiFunctions.h"
 #include "sim/fw/Registry.h"
 #include "sim/mpi/Functions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

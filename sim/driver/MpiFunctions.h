@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 #include "sim/core/SimJson.h"
 
 namespace qvsim {

@@ -3,7 +3,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

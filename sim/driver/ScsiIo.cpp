@@ -11,7 +11,7 @@
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/driver/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

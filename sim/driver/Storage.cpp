@@ -10,7 +10,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/model/Model.h"
-#include "sim/platform/vmkstorage.h"
+#include "platform/vmkstorage.h"
 
 namespace qvsim {
 namespace {

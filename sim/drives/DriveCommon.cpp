@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "sim/drives/DriveModels.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 namespace drive {
@@ -34,16 +35,9 @@ ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq) {
   return r;
 }
 
-void put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  v[at] = static_cast<uint8_t>(x >> 8);
-  v[at + 1] = static_cast<uint8_t>(x);
-}
-void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (24 - 8 * i));
-}
-void put64(std::vector<uint8_t>& v, size_t at, uint64_t x) {
-  for (int i = 0; i < 8; ++i) v[at + i] = static_cast<uint8_t>(x >> (56 - 8 * i));
-}
+void putBe16(std::vector<uint8_t>& v, size_t at, uint32_t x) { wire::storeBe16(v.data() + at, static_cast<uint16_t>(x)); }
+void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x) { wire::storeBe32(v.data() + at, x); }
+void putBe64(std::vector<uint8_t>& v, size_t at, uint64_t x) { wire::storeBe64(v.data() + at, x); }
 void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s) {
   for (size_t i = 0; i < width; ++i) v[at + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
 }
@@ -115,7 +109,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
     case 0xB1: {
       std::vector<uint8_t> body(60, 0);
       uint32_t rpm = getS(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
-      put16(body, 0, rpm);
+      putBe16(body, 0, rpm);
       body[3] = 0x02;
       o.insert(o.end(), body.begin(), body.end());
       break;
@@ -130,14 +124,14 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
     default:
       return false;
   }
-  put16(o, 2, static_cast<uint32_t>(o.size() - 4));
+  putBe16(o, 2, static_cast<uint32_t>(o.size() - 4));
   return true;
 }
 
 std::vector<uint8_t> reportLuns(const Json& d, bool nvme) {
   uint32_t n = unitCount(d);
   std::vector<uint8_t> out(8 + 8 * n, 0);
-  put32(out, 0, 8 * n);
+  putBe32(out, 0, 8 * n);
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t* e = out.data() + 8 + 8 * i;
     if (nvme) {
@@ -182,7 +176,7 @@ std::vector<uint8_t> securityDiscovery(const Json& d) {
   std::vector<uint8_t> out(512, 0);
   size_t at = 48;
   auto feature = [&](uint16_t code, uint8_t len) {
-    put16(out, at, code);
+    putBe16(out, at, code);
     out[at + 2] = 0x10;
     out[at + 3] = len;
     size_t body = at + 4;
@@ -200,7 +194,7 @@ std::vector<uint8_t> securityDiscovery(const Json& d) {
     feature(0x0100, 16);
   }
   if (sed == "unlocking") out[locking] = 0;
-  put32(out, 0, static_cast<uint32_t>(at - 4));
+  putBe32(out, 0, static_cast<uint32_t>(at - 4));
   return out;
 }
 
@@ -256,16 +250,16 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
       if (stopped) return check(0x02, 0x04, 0x02);
       r.data.assign(8, 0);
       uint64_t last = blocks(d) ? blocks(d) - 1 : 0;
-      put32(r.data, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
-      put32(r.data, 4, blockSize(d));
+      putBe32(r.data, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
+      putBe32(r.data, 4, blockSize(d));
       break;
     }
     case 0x9E:
       if ((cdb[1] & 0x1F) != 0x10 || c.length < 16) return check(0x05, 0x24, 0x00);
       if (stopped) return check(0x02, 0x04, 0x02);
       r.data.assign(32, 0);
-      put64(r.data, 0, blocks(d) ? blocks(d) - 1 : 0);
-      put32(r.data, 8, blockSize(d));
+      putBe64(r.data, 0, blocks(d) ? blocks(d) - 1 : 0);
+      putBe32(r.data, 8, blockSize(d));
       r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
       break;
     case 0xA0:

@@ -42,9 +42,10 @@ uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1
 // Index of the addressed unit, or -1 when the LUN names no unit.
 int unitOf(const Json& d, const uint8_t* lun, bool nvme);
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);
-void put16(std::vector<uint8_t>& v, size_t at, uint32_t x);
-void put32(std::vector<uint8_t>& v, size_t at, uint32_t x);
-void put64(std::vector<uint8_t>& v, size_t at, uint64_t x);
+// Big-endian stores into v at byte `at`; v holds the room.
+void putBe16(std::vector<uint8_t>& v, size_t at, uint32_t x);
+void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x);
+void putBe64(std::vector<uint8_t>& v, size_t at, uint64_t x);
 void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s);
 uint32_t allocOf(const uint8_t* cdb);  // allocation length by operation code
 // Commands every block drive answers alike; *handled false when the

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -101,7 +102,7 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
     pop(p.maxSecretKeyLength);
   }
   // Firmware interface version 3.2.0.0 (major in the top byte).
-  s.zr8APIVersion.raw = 0x03020000;
+  s.zr8APIVersion.raw = ZR8_OPC_LD_INFO;
   pop(p.zr8APIVersion);
   s.maxRequestSizeInBytes = 1u << 20;
   s.maxConcurrentCmds = 8192;
@@ -285,6 +286,6 @@ void controllerInfo(FwCommand& c) {
 
 }  // namespace
 
-void registerControllerOpcodes(Registry& r) { r.add(0x01010000, controllerInfo, "controller information"); }
+void registerControllerOpcodes(Registry& r) { r.add(ZR8_OPC_CTRL_INFO, controllerInfo, "controller information"); }
 
 }  // namespace qvsim

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrEvent.h"
+#include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -75,6 +76,6 @@ void functionList(FwCommand& c) {
 
 }  // namespace
 
-void registerControllerFunctionOpcodes(Registry& r) { r.add(0x06010000, functionList, "controller functions"); }
+void registerControllerFunctionOpcodes(Registry& r) { r.add(ZR8_OPC_FUNC_LIST, functionList, "controller functions"); }
 
 }  // namespace qvsim

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -174,8 +175,8 @@ void setProperties(FwCommand& c) {
 }  // namespace
 
 void registerControllerPropertyOpcodes(Registry& r) {
-  r.add(0x01020100, getProperties, "controller properties");
-  r.add(0x01020200, setProperties, "set controller properties");
+  r.add(ZR8_OPC_CTRL_PROPS, getProperties, "controller properties");
+  r.add(ZR8_OPC_CTRL_SET_PROPS, setProperties, "set controller properties");
 }
 
 }  // namespace qvsim

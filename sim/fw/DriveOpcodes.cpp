@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "wire/ZrDrive.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -233,8 +234,8 @@ void auInfo(FwCommand& c) {
 }  // namespace
 
 void registerDriveOpcodes(Registry& r) {
-  r.add(0x02010000, pdInfo, "drive information");
-  r.add(0x02020000, auInfo, "addressable-unit information");
+  r.add(ZR8_OPC_PD_INFO, pdInfo, "drive information");
+  r.add(ZR8_OPC_PD_AU_INFO, auInfo, "addressable-unit information");
 }
 
 }  // namespace qvsim

@@ -20,7 +20,8 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -30,19 +31,6 @@ const uint32_t kEntry = MPI3_PEL_ENTRY_BYTES;
 const uint32_t kEntryData = 96;
 const uint32_t kPage = MPI3_PEL_PRINT_STRINGS_PAGE_BYTES;
 const uint32_t kMaxCode = 0xFFFF;
-
-void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-uint32_t rd32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-uint16_t rd16(const uint8_t* p) {
-  uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 
 int nib(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -111,10 +99,10 @@ std::vector<uint8_t> entriesOf(const Event& e) {
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t* p = out.data() + i * kEntry;
     std::memcpy(p, &e.timeMs, 8);
-    wr32(p + 8, e.seq);
-    wr16(p + 12, e.code);
-    wr16(p + 14, e.argType);
-    wr16(p + 16, e.locale);
+    wire::storeLe32(p + 8, e.seq);
+    wire::storeLe16(p + 12, e.code);
+    wire::storeLe16(p + 14, e.argType);
+    wire::storeLe16(p + 16, e.locale);
     p[18] = e.cls;
     p[19] = e.flags;
     p[20] = static_cast<uint8_t>(i);
@@ -172,9 +160,9 @@ void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t tra
   r.reply[0] = DRV_REPLY_FULL_FRAME;
   uint8_t f[28] = {};
   f[3] = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
-  wr16(f + 10, ioc);
-  wr16(f + 20, pelStatus);
-  wr32(f + 24, transfer);
+  wire::storeLe16(f + 10, ioc);
+  wire::storeLe16(f + 20, pelStatus);
+  wire::storeLe32(f + 24, transfer);
   uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE;
   std::memcpy(r.reply + DRV_REPLY_HEADER_SIZE, f, room < sizeof f ? room : sizeof f);
 }
@@ -194,8 +182,8 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   const uint8_t action = r.msg[10];
-  const uint32_t seqArg = r.msgBytes >= 16 ? rd32(r.msg + 12) : 0;
-  const uint16_t localeArg = r.msgBytes >= 18 ? rd16(r.msg + 16) : 0;
+  const uint32_t seqArg = r.msgBytes >= 16 ? wire::loadLe32(r.msg + 12) : 0;
+  const uint16_t localeArg = r.msgBytes >= 18 ? wire::loadLe16(r.msg + 16) : 0;
   const uint8_t classArg = r.msgBytes >= 19 ? r.msg[18] : 0;
   std::vector<Event> events = eventsOf(ctrl, "events");
   Json& pel = pelOf(ctrl);
@@ -205,12 +193,12 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   switch (action) {
     case MPI3_PEL_ACTION_GET_SEQNUM: {
       uint8_t seq[24];
-      wr32(seq + 0, newest);
-      wr32(seq + 4, oldest);
-      wr32(seq + 8, static_cast<uint32_t>(getU(pel, "clear")));
-      wr32(seq + 12, static_cast<uint32_t>(getU(pel, "shutdown")));
-      wr32(seq + 16, static_cast<uint32_t>(getU(pel, "boot", oldest)));
-      wr32(seq + 20, static_cast<uint32_t>(getU(pel, "lastAck")));
+      wire::storeLe32(seq + 0, newest);
+      wire::storeLe32(seq + 4, oldest);
+      wire::storeLe32(seq + 8, static_cast<uint32_t>(getU(pel, "clear")));
+      wire::storeLe32(seq + 12, static_cast<uint32_t>(getU(pel, "shutdown")));
+      wire::storeLe32(seq + 16, static_cast<uint32_t>(getU(pel, "boot", oldest)));
+      wire::storeLe32(seq + 20, static_cast<uint32_t>(getU(pel, "lastAck")));
       if (data) std::memcpy(data->data, seq, std::min<uint32_t>(data->length, sizeof seq));
       writePelReply(r, 0, 0, sizeof seq);
       break;
@@ -225,7 +213,7 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     case MPI3_PEL_ACTION_GET_COUNT: {
       uint32_t n = 0;
       for (const Event& e : events) n += selected(e, seqArg, localeArg, classArg) ? 1 : 0;
-      if (data && data->length >= 4) wr32(data->data, n);
+      if (data && data->length >= 4) wire::storeLe32(data->data, n);
       writePelReply(r, 0, 0, 4);
       break;
     }
@@ -245,7 +233,7 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
         std::memcpy(data->data + 8 + used * kEntry, ent.data(), ent.size());
         used += n;
       }
-      wr32(data->data, used);
+      wire::storeLe32(data->data, used);
       writePelReply(r, 0, 0, 8 + used * kEntry);
       break;
     }
@@ -265,20 +253,20 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
           break;
         }
         uint8_t* q = data->data + pos;
-        wr16(q, p.code);
-        wr16(q + 2, static_cast<uint16_t>(p.text.size()));
+        wire::storeLe16(q, p.code);
+        wire::storeLe16(q + 2, static_cast<uint16_t>(p.text.size()));
         q[4] = static_cast<uint8_t>(p.maps.size());
         for (size_t i = 0; i < p.maps.size(); ++i) {
           q[8 + 4 * i] = static_cast<uint8_t>(p.maps[i][0]);
           q[9 + 4 * i] = static_cast<uint8_t>(p.maps[i][1]);
-          wr16(q + 10 + 4 * i, p.maps[i][2]);
+          wire::storeLe16(q + 10 + 4 * i, p.maps[i][2]);
         }
         std::memcpy(q + 8 + 4 * p.maps.size(), p.text.data(), p.text.size());
         pos += need;
         ++count;
       }
-      wr32(data->data, count);
-      wr32(data->data + 4, more);
+      wire::storeLe32(data->data, count);
+      wire::storeLe32(data->data + 4, more);
       writePelReply(r, 0, 0, pos);
       break;
     }

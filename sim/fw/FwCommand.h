@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "wire/ZrCommon.h"
 #include "sim/core/SimJson.h"
 
 namespace qvsim {

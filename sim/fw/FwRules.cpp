@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -17,12 +18,20 @@ struct RefRow {
 
 // Change requests checked against the controller's sequence number.
 const RefRow kCtrlRefRows[] = {
-    {0x01030100, 0}, {0x01030200, 0}, {0x01040400, 0}, {0x01040500, 0}, {0x01050000, 0},
-    {0x01050100, 0}, {0x01060300, 1}, {0x01060500, 1}, {0x01070100, 0}, {0x01070200, 0},
-    {0x01090500, 0}, {0x01090600, 0}, {0x01090700, 0}, {0x010A0200, 0}, {0x010B0100, 0},
-    {0x010E0500, 0}, {0x010E0600, 0}, {0x010E0700, 0}, {0x010E0800, 0}, {0x010E0900, 0},
-    {0x01100200, 0}, {0x04030000, 0}, {0x04090300, 0}, {0x04090400, 0}, {0x06040200, 0},
-    {0x07030000, 0}, {0x08020000, 0}, {0x09020000, 0},
+    {ZR8_OPC_CTRL_SUSPEND_BG_OP, 0}, {ZR8_OPC_CTRL_RESUME_BG_OP, 0}, {ZR8_OPC_CTRL_START_PR, 0},
+    {ZR8_OPC_CTRL_STOP_PR, 0}, {ZR8_OPC_CTRL_FACTORY_DEFAULTS, 0},
+    {ZR8_OPC_CTRL_FACTORY_REPURPOSE, 0}, {ZR8_OPC_CTRL_PSEC_IMPORT_CHAIN, 1},
+    {ZR8_OPC_CTRL_PSEC_INVALIDATE_SLOT, 1}, {ZR8_OPC_CTRL_NVCACHE_FLASH_ERASE, 0},
+    {ZR8_OPC_CTRL_NVCACHE_REKEY, 0},
+    {ZR8_OPC_CTRL_SET_SECRET_KEY, 0}, {ZR8_OPC_CTRL_DESTROY_LOCK_KEY, 0},
+    {ZR8_OPC_CTRL_CLEAR_ESCROW_KEY, 0}, {ZR8_OPC_CTRL_SET_PERSONALITY, 0},
+    {ZR8_OPC_CTRL_SELF_DIAGNOSTICS, 0},
+    {ZR8_OPC_CTRL_CLEAR_SNAPDUMPS, 0}, {ZR8_OPC_CTRL_ONDEMAND_SNAPDUMP, 0},
+    {ZR8_OPC_CTRL_SET_ENHANCED_SNAPDUMP, 0}, {ZR8_OPC_CTRL_CLEAR_ENHANCED_SNAPDUMP, 0},
+    {ZR8_OPC_CTRL_SNAPDUMP_PREPARE, 0},
+    {ZR8_OPC_CTRL_KEK_HMAC_REKEY, 0}, {ZR8_OPC_CFG_CLEAR, 0}, {ZR8_OPC_CFG_IMPORT_FOREIGN, 0},
+    {ZR8_OPC_CFG_CLEAR_FOREIGN, 0}, {ZR8_OPC_FUNC_SELECT_PROFILE, 0},
+    {ZR8_OPC_EPACK_START_LEARN, 0}, {ZR8_OPC_SAS_SET_LINK_SPEED, 0}, {ZR8_OPC_PCIE_SET_LINK_SPEED, 0},
 };
 static_assert(sizeof(kCtrlRefRows) / sizeof(kCtrlRefRows[0]) == 28, "controller reference rows");
 
@@ -35,30 +44,30 @@ constexpr uint16_t B(int k) { return static_cast<uint16_t>(1u << k); }
 
 // Buffers that carry raw data, sorted by opcode.
 const RawRow kRawRows[] = {
-    {0x00010000, B(2)},
-    {0x01040200, B(3) | B(4) | B(5)},
-    {0x01040300, B(3)},
-    {0x01060200, B(2)},
-    {0x01080200, B(3) | B(4) | B(5)},
-    {0x01080300, B(3)},
-    {0x01090200, B(2)},
-    {0x01090301, B(2)},
-    {0x01090302, B(2)},
-    {0x01090400, B(3)},
-    {0x01090500, B(2)},
-    {0x010B0100, B(2)},
-    {0x010C0100, B(5)},
-    {0x010C0200, B(3)},
-    {0x020D0100, B(2)},
-    {0x020D0200, B(3)},
-    {0x020D0300, B(2)},
-    {0x020D0400, B(5)},
-    {0x020F0300, B(4)},
-    {0x02130000, B(2) | B(3)},
-    {0x04080300, B(3) | B(4)},
-    {0x06050300, B(3) | B(4)},
-    {0x0A010000, B(2)},
-    {0x0B010000, B(3) | B(4) | B(5) | B(6)},
+    {ZR8_OPC_QUERY_LIST, B(2)},
+    {ZR8_OPC_CTRL_PR_PROPS, B(3) | B(4) | B(5)},
+    {ZR8_OPC_CTRL_SET_PR_PROPS, B(3)},
+    {ZR8_OPC_CTRL_PSEC_EXPORT_CSR, B(2)},
+    {ZR8_OPC_CTRL_CC_PROPS, B(3) | B(4) | B(5)},
+    {ZR8_OPC_CTRL_SET_CC_PROPS, B(3)},
+    {ZR8_OPC_CTRL_SECURITY_0200, B(2)},
+    {ZR8_OPC_CTRL_KEY_ID, B(2)},
+    {ZR8_OPC_CTRL_SECURITY_0302, B(2)},
+    {ZR8_OPC_CTRL_REKEY, B(3)},
+    {ZR8_OPC_CTRL_SET_SECRET_KEY, B(2)},
+    {ZR8_OPC_CTRL_SELF_DIAGNOSTICS, B(2)},
+    {ZR8_OPC_CTRL_GROUP_0C_0100, B(5)},
+    {ZR8_OPC_CTRL_GROUP_0C_0200, B(3)},
+    {ZR8_OPC_PD_KEY_ID, B(2)},
+    {ZR8_OPC_PD_SECURITY_0200, B(3)},
+    {ZR8_OPC_PD_REPROVISION, B(2)},
+    {ZR8_OPC_PD_UNLOCK, B(5)},
+    {ZR8_OPC_PD_MIRROR_IO, B(4)},
+    {ZR8_OPC_PD_SET_POWER_STATE, B(2) | B(3)},
+    {ZR8_OPC_CFG_APPLY_AUTOCFG, B(3) | B(4)},
+    {ZR8_OPC_FUNC_GROUP_05_0300, B(3) | B(4)},
+    {ZR8_OPC_GROUP_0A_0000, B(2)},
+    {ZR8_OPC_DPM_STATUS, B(3) | B(4) | B(5) | B(6)},
 };
 static_assert(sizeof(kRawRows) / sizeof(kRawRows[0]) == 24, "header-less rows");
 

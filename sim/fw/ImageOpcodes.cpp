@@ -11,21 +11,14 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/MpiFunctions.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
 namespace {
 
 const uint16_t kIocInvalidField = 0x0003;
-
-uint32_t rd32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
 std::string toHex(const uint8_t* d, size_t n) {
   static const char* k = "0123456789abcdef";
@@ -73,22 +66,22 @@ uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
 std::vector<uint8_t> makeComponent(const char* sig, const uint8_t version[8], uint32_t flags, uint32_t size,
                                    const std::string& versionText) {
   std::vector<uint8_t> c(size < 512 ? 512 : size, 0);
-  wr32(c.data(), 0xEB00003Eu);
-  wr32(c.data() + 8, static_cast<uint32_t>(c.size()));
+  wire::storeLe32(c.data(), 0xEB00003Eu);
+  wire::storeLe32(c.data() + 8, static_cast<uint32_t>(c.size()));
   uint32_t s1 = 0;
   std::memcpy(&s1, sig, 4);
-  wr32(c.data() + 16, s1);
-  wr32(c.data() + 24, static_cast<uint32_t>(c.size()));
-  wr32(c.data() + 28, 384);
-  wr32(c.data() + 32, 448);
-  wr32(c.data() + 36, 480);
-  wr32(c.data() + 60, flags);
+  wire::storeLe32(c.data() + 16, s1);
+  wire::storeLe32(c.data() + 24, static_cast<uint32_t>(c.size()));
+  wire::storeLe32(c.data() + 28, 384);
+  wire::storeLe32(c.data() + 32, 448);
+  wire::storeLe32(c.data() + 36, 480);
+  wire::storeLe32(c.data() + 60, flags);
   std::memcpy(c.data() + 84, version, 8);
   std::snprintf(reinterpret_cast<char*>(c.data() + 384), 64, "%s", versionText.c_str());
   std::snprintf(reinterpret_cast<char*>(c.data() + 448), 32, "%s", "Dec 01 2026");
   std::snprintf(reinterpret_cast<char*>(c.data() + 480), 32, "%s", "10:00:00");
   uint32_t reg = crc32Reg(c.data(), 56, 0);
-  wr32(c.data() + 56, crc32Reg(c.data() + 60, c.size() - 60, reg));
+  wire::storeLe32(c.data() + 56, crc32Reg(c.data() + 60, c.size() - 60, reg));
   return c;
 }
 
@@ -107,16 +100,16 @@ Json& flashOf(Json& ctrl) {
   prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
   std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
   const Json& id = getO(ctrl, "identity");
-  wr16(man.data() + 288, static_cast<uint16_t>(getU(id, "vendorId")));
-  wr16(man.data() + 290, static_cast<uint16_t>(getU(id, "deviceId")));
-  wr16(man.data() + 292, static_cast<uint16_t>(getU(id, "subVendorId")));
-  wr16(man.data() + 294, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  wire::storeLe16(man.data() + 288, static_cast<uint16_t>(getU(id, "vendorId")));
+  wire::storeLe16(man.data() + 290, static_cast<uint16_t>(getU(id, "deviceId")));
+  wire::storeLe16(man.data() + 292, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wire::storeLe16(man.data() + 294, static_cast<uint16_t>(getU(id, "subDeviceId")));
   man[272] = 0;
   std::memcpy(man.data() + 312, manV, 8);
-  wr32(man.data() + 320, 600);
+  wire::storeLe32(man.data() + 320, 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
   uint32_t reg = crc32Reg(man.data(), 56, 0);
-  wr32(man.data() + 56, crc32Reg(man.data() + 60, man.size() - 60, reg));
+  wire::storeLe32(man.data() + 56, crc32Reg(man.data() + 60, man.size() - 60, reg));
   prim["MANF"] = toHex(man.data(), man.size());
   f["primary"] = prim;
   f["secondary"] = prim;
@@ -134,7 +127,7 @@ void writeFullReply(MpiRequest& r, uint8_t function, uint16_t iocStatus, const u
   r.reply[0] = DRV_REPLY_FULL_FRAME;
   uint8_t* f = r.reply + DRV_REPLY_HEADER_SIZE;
   f[3] = function;
-  wr16(f + 10, iocStatus);
+  wire::storeLe16(f + 10, iocStatus);
   uint32_t room = r.replyLength - DRV_REPLY_HEADER_SIZE - 16;
   if (extra) std::memcpy(f + 16, extra, extraLen < room ? extraLen : room);
 }
@@ -181,7 +174,7 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   uint16_t ioc = MPI3_IOCSTATUS_SUCCESS;
   switch (action) {
     case MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD: {
-      uint32_t sig = rd32(r.msg + 12), total = rd32(r.msg + 16), off = rd32(r.msg + 20), seg = rd32(r.msg + 24);
+      uint32_t sig = wire::loadLe32(r.msg + 12), total = wire::loadLe32(r.msg + 16), off = wire::loadLe32(r.msg + 20), seg = wire::loadLe32(r.msg + 24);
       MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_OUT);
       std::string name = sigName(sig);
       Json& in = flash["incoming"];
@@ -239,7 +232,7 @@ uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   }
   Json& flash = flashOf(ctrl);
   const bool secondary = (r.msg[7] & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
-  uint32_t sig = rd32(r.msg + 12), off = rd32(r.msg + 20), seg = rd32(r.msg + 24);
+  uint32_t sig = wire::loadLe32(r.msg + 12), off = wire::loadLe32(r.msg + 20), seg = wire::loadLe32(r.msg + 24);
   const Json& copy = flash[secondary ? "secondary" : "primary"];
   std::string name = sigName(sig);
   MpiBuffer* data = entryOfType(r, DRV_BUF_DATA_IN);

@@ -3,9 +3,10 @@
 // initialisation or erase.
 #include <cstring>
 
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 #include "sim/core/Operations.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -68,8 +69,8 @@ void ldProgress(FwCommand& c) {
 }  // namespace
 
 void registerLdOpcodes(Registry& r) {
-  r.add(0x03020000, ldInfo, "virtual drive information");
-  r.add(0x03080100, ldProgress, "virtual drive progress");
+  r.add(ZR8_OPC_LD_INFO, ldInfo, "virtual drive information");
+  r.add(ZR8_OPC_LD_PROGRESS, ldProgress, "virtual drive progress");
 }
 
 }  // namespace qvsim

@@ -5,6 +5,7 @@
 
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -120,6 +121,6 @@ void queryList(FwCommand& c) {
 
 }  // namespace
 
-void registerQueryOpcodes(Registry& r) { r.add(0x00010000, queryList, "query list"); }
+void registerQueryOpcodes(Registry& r) { r.add(ZR8_OPC_QUERY_LIST, queryList, "query list"); }
 
 }  // namespace qvsim

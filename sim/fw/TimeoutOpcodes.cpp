@@ -7,18 +7,22 @@
 #include <vector>
 
 #include "sim/fw/Registry.h"
-#include "source/common/inc/zlcommon.h"
+#include "wire/Opcodes.h"
+#include "wire/ZlTransport.h"
 
 namespace qvsim {
 
 namespace {
 
+// The per-kind timeouts by their names in the model.
 struct Kind {
   const char* name;
-  size_t offset;  // in the 24-byte timeouts record
+  U16 ZL8_CMD_TIMEOUT::*field;
 };
 const Kind kKinds[] = {
-    {"function", 8}, {"taskMgmt", 10}, {"scsiIo", 12}, {"smp", 14}, {"mgmt", 16}, {"nvme", 18},
+    {"function", &ZL8_CMD_TIMEOUT::mpi3FunctionTimeout}, {"taskMgmt", &ZL8_CMD_TIMEOUT::mpi3TaskMgmtTimeout},
+    {"scsiIo", &ZL8_CMD_TIMEOUT::mpi3SCSIIOTimeout},      {"smp", &ZL8_CMD_TIMEOUT::mpi3SMPTimeout},
+    {"mgmt", &ZL8_CMD_TIMEOUT::mpi3MgmtTimeout},          {"nvme", &ZL8_CMD_TIMEOUT::mpi3NVMeTimeout},
 };
 
 void commandTimeouts(FwCommand& c) {
@@ -34,30 +38,27 @@ void commandTimeouts(FwCommand& c) {
   std::memset(&supplied, 0, sizeof supplied);
   for (const Kind& k : kKinds) {
     if (!t.contains(k.name)) continue;
-    U16 v = static_cast<U16>(getU(t, k.name));
-    U16 one = 1;
-    std::memcpy(reinterpret_cast<uint8_t*>(&values) + k.offset, &v, 2);
-    std::memcpy(reinterpret_cast<uint8_t*>(&supplied) + k.offset, &one, 2);
+    values.*k.field = static_cast<U16>(getU(t, k.name));
+    supplied.*k.field = 1;
   }
   c.putRecord(2, &values, sizeof values);
   c.putRecord(3, &supplied, sizeof supplied);
-  // Table entries of 16 bytes: opcode U32 at 8, timeout U16 at 12.
-  std::vector<uint8_t> table;
+  std::vector<ZL8_DCMD_TIMEOUT_ENTRY> table;
   const Json& ops = getO(t, "opcodes");
   for (auto e = ops.begin(); e != ops.end(); ++e) {
     uint32_t opcode = static_cast<uint32_t>(std::strtoul(e.key().c_str(), nullptr, 0));
     if (!e->is_number_unsigned()) continue;
-    uint16_t secs = e->get<uint16_t>();
-    uint8_t row[16] = {0};
-    std::memcpy(row + 8, &opcode, 4);
-    std::memcpy(row + 12, &secs, 2);
-    table.insert(table.end(), row, row + 16);
+    ZL8_DCMD_TIMEOUT_ENTRY row;
+    std::memset(&row, 0, sizeof row);
+    row.opcode = opcode;
+    row.timeout = e->get<uint16_t>();
+    table.push_back(row);
   }
-  c.putArray(4, table.data(), static_cast<U16>(table.size() / 16), 16);
+  c.putArray(4, table.data(), static_cast<U16>(table.size()), sizeof(ZL8_DCMD_TIMEOUT_ENTRY));
 }
 
 }  // namespace
 
-void registerTimeoutOpcodes(Registry& r) { r.add(0x0C010000, commandTimeouts, "command-timeout information"); }
+void registerTimeoutOpcodes(Registry& r) { r.add(ZR8_OPC_CMD_TIMEOUT_INFO, commandTimeouts, "command-timeout information"); }
 
 }  // namespace qvsim

@@ -12,7 +12,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/driver/Driver.h"
 #include "sim/mpi/Topology.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

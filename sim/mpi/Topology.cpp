@@ -11,7 +11,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 
 namespace qvsim {
 

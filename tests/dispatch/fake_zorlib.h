@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "libmods/ZorLibAdapter/LibEntry.h"
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+#include "wire/ZlCmdPacket.h"
 
 // Copy of one packet as the library received it.
 struct FakeZlPacket {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "libcore_support.h"
-#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "wire/ZrDrive.h"
 #include "source/common/inc/zldrives.h"
 
 namespace drives {

@@ -9,23 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "wire/ByteOrder.h"
+
 namespace fwpkg {
 
 using Bytes = std::vector<uint8_t>;
 
 inline void put16(Bytes& b, size_t off, uint16_t v) {
   if (b.size() < off + 2) b.resize(off + 2);
-  std::memcpy(b.data() + off, &v, 2);
+  wire::storeLe16(b.data() + off, v);
 }
 inline void put32(Bytes& b, size_t off, uint32_t v) {
   if (b.size() < off + 4) b.resize(off + 4);
-  std::memcpy(b.data() + off, &v, 4);
+  wire::storeLe32(b.data() + off, v);
 }
-inline uint32_t get32(const Bytes& b, size_t off) {
-  uint32_t v = 0;
-  std::memcpy(&v, b.data() + off, 4);
-  return v;
-}
+inline uint32_t get32(const Bytes& b, size_t off) { return wire::loadLe32(b.data() + off); }
 inline void putText(Bytes& b, size_t off, const std::string& s) {
   if (b.size() < off + s.size() + 1) b.resize(off + s.size() + 1);
   std::memcpy(b.data() + off, s.data(), s.size());

@@ -1,7 +1,7 @@
 // Controller services against the simulator: PCI information, driver and
 // library versions, the reset gate, command timeouts, the change counter and
 // the cache refresh.
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "libcore_support.h"
 
 using namespace libcore;
@@ -233,8 +233,8 @@ bool answerTimeouts(uint64_t cb, void* payload, int32_t* rv) {
       return true;
     }
     ZL8_CMD_TIMEOUT vals = p.values, bits = p.bitmap;
-    zlSetHdr(vals.header, 1, 7);
-    zlSetHdr(bits.header, 1, 7);
+    zlSetHdr(&vals.header, 1, 7);
+    zlSetHdr(&bits.header, 1, 7);
     memcpy(v.packetBuf(2), &vals, 24);
     memcpy(v.packetBuf(3), &bits, 24);
     fillTable(v.packetBuf(4));

@@ -17,8 +17,8 @@
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
-#include "sim/platform/drvmgmt.h"
-#include "sim/platform/vmkmgmt.h"
+#include "platform/drvmgmt.h"
+#include "platform/vmkmgmt.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
-#include "sim/platform/drvmgmt.h"
-#include "sim/platform/vmkmgmt.h"
+#include "platform/drvmgmt.h"
+#include "platform/vmkmgmt.h"
 
 namespace simtest {
 

@@ -3,8 +3,8 @@
 // fields, the reset gate flags and the timeout table.
 #include "SimHarness.h"
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
-#include "source/common/inc/zlcommon.h"
+#include "wire/ZrController.h"
+#include "wire/ZlTransport.h"
 
 using namespace simtest;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "sim/model/Model.h"
-#include "sim/platform/vmkstorage.h"
+#include "platform/vmkstorage.h"
 
 using namespace simtest;
 

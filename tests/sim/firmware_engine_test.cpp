@@ -3,7 +3,7 @@
 // unknown opcodes and stale controller references.
 #include "SimHarness.h"
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "sim/core/Session.h"
 #include "sim/fw/Registry.h"
 

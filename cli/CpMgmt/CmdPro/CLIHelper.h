@@ -8,7 +8,7 @@
 
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
-#include "libmods/ZorLibAdapter/records/Records.h"
+#include "wire/Records.h"
 
 class ControllerId;
 class Controller;

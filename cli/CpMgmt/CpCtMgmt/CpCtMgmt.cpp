@@ -21,7 +21,7 @@
 #include "libmods/KelUtil/json/elements.h"
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 
 namespace {
 

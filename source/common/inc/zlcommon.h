@@ -5,8 +5,9 @@
 
 #include <stdint.h>
 
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
-#include "libmods/ZorLibAdapter/records/ZlLibrary.h"
+#include "wire/ZlCmdPacket.h"
+#include "wire/ZlLibrary.h"
+#include "wire/ZlTransport.h"
 #include "source/common/inc/zldebug.h"
 #include "source/common/inc/zlos.h"
 #include "source/common/inc/zlstatus.h"
@@ -37,21 +38,6 @@ enum : U16 {
 #define ZL8_CTRL_LIST_MIN_SIZE 40u
 #define ZL8_CTRL_INFO_SIZE 32u
 
-#pragma pack(push, 1)
-// Per-kind MPI command timeouts in seconds (24 bytes; the controller sends
-// the same layout for its values and for the bitmap of supplied values).
-struct ZL8_CMD_TIMEOUT {
-  U8 header[8];              // @0 ZL8_API_HEADER
-  U16 mpi3FunctionTimeout;   // @8
-  U16 mpi3TaskMgmtTimeout;   // @10
-  U16 mpi3SCSIIOTimeout;     // @12
-  U16 mpi3SMPTimeout;        // @14
-  U16 mpi3MgmtTimeout;       // @16
-  U16 mpi3NVMeTimeout;       // @18
-  U8 reserved[4];            // @20
-};
-#pragma pack(pop)
-static_assert(sizeof(ZL8_CMD_TIMEOUT) == 24, "ZL8_CMD_TIMEOUT size");
 
 #define ZL8_DEFAULT_CMD_TIMEOUT 180u
 #define ZL8_DEFAULT_MGMT_TIMEOUT 520u
@@ -116,22 +102,6 @@ extern ZL8_SYSTEM gZL8System;
 extern U8 gEfiDisableEventPrintString;
 extern U8 gZL8LibExit;
 
-// One buffer of an MPI request as the library describes it (16 bytes).
-#pragma pack(push, 1)
-struct ZL8_BUF_ENTRY {
-  U8 bufferType;
-  U8 reserved[3];
-  U32 length;
-  U64 address;
-};
-struct ZL8_BUF_ENTRY_LIST {
-  U8 numOfEntries;
-  U8 reserved[3];
-  ZL8_BUF_ENTRY bufEntry[1];
-};
-#pragma pack(pop)
-static_assert(sizeof(ZL8_BUF_ENTRY) == 16, "ZL8_BUF_ENTRY size");
-#define ZL8_BUF_ENTRY_LIST_SIZE(n) (4u + 16u * (U32)(n))
 
 // The one form in which an MPI request reaches the driver.
 struct MPI_COMMAND_PARAM {

@@ -6,8 +6,8 @@
 
 #include <stdint.h>
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
-#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "wire/ZrCommon.h"
+#include "wire/ZrDrive.h"
 #include "source/common/inc/zlcommon.h"
 
 // Internal outcomes of library-issued SCSI commands.

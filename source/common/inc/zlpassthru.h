@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zldrives.h"
 

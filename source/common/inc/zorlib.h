@@ -2,7 +2,7 @@
 // initialises the library and stores its address.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
+#include "wire/ZlCmdPacket.h"
 
 // Runs one library command packet and returns the library status (0 for
 // success), also stored in the packet's cmdRsp.ZLStatus (except for a null

@@ -12,6 +12,7 @@
 #include "source/common/inc/zlevtlog.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/ByteOrder.h"
 
 ZL8_AEN_REGISTRATION gZL8Aen = {};
 
@@ -29,8 +30,6 @@ U32 lockRegistry() {
   return acquireMutex(&gZL8Aen.regMutex);
 }
 void unlockRegistry() { releaseMutex(&gZL8Aen.regMutex); }
-
-inline U32 rd32(const U8* p) { return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24); }
 
 AEN_REGISTER* findRegistration(U32 id) {
   for (AEN_REGISTER* r = gZL8Aen.first; r != nullptr; r = r->next)
@@ -126,7 +125,7 @@ void retrieveAndPostFWEvents(AEN_REGISTER* reg) {
       ZL8_DATA_BUF_T* d = zlPacketDataBuf(pk, (U32)i + 1);
       const U8* e = cb + 16 * kFrom[i];
       memcpy(&d->address, e, 8);
-      d->length = rd32(e + 8);
+      d->length = wire::loadLe32(e + 8);
       d->flags = ZL8_DIR_READ;
     }
     if (stopRequested(reg)) {
@@ -151,7 +150,7 @@ void retrieveAndPostFWEvents(AEN_REGISTER* reg) {
       endBatch();
       break;
     }
-    lastRetrieved = rd32(info + 8 + 24u * (count - 1u) + 8);
+    lastRetrieved = wire::loadLe32(info + 8 + 24u * (count - 1u) + 8);
     reg->currentSeqNum = lastRetrieved + 1;
     total += count;
     if (stopRequested(reg)) {
@@ -312,7 +311,7 @@ U32 registerAENs(ZL8_LIB_CMD_PARAM_T* plcp) {
   if (b1->length < 8) return stored(plcp, ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
   U32 v = validateZL8APIHeaderInfo(inRaw);
   if (v != 0) return stored(plcp, v);
-  const U32 avail = rd32(inRaw + 4);
+  const U32 avail = wire::loadLe32(inRaw + 4);
   if (avail == 0 || b1->length < sizeof(ZL8_AEN_REG_INPUT)) return stored(plcp, ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
   if (b1->length < avail) return stored(plcp, ZL8_STATUS_INVALID_INPUT_PARAMETER);
   if (b1->flags != ZL8_DIR_WRITE) return stored(plcp, ZL8_STATUS_INVALID_DATA_BUF_FLAG);
@@ -346,7 +345,7 @@ U32 registerAENs(ZL8_LIB_CMD_PARAM_T* plcp) {
   memcpy(cb, reinterpret_cast<const void*>((uintptr_t)b2->address), sizeof cb);
   U64 infoAddr;
   memcpy(&infoAddr, cb, 8);
-  const U32 infoLen = rd32(cb + 8);
+  const U32 infoLen = wire::loadLe32(cb + 8);
   if (infoAddr == 0 || infoLen == 0) return stored(plcp, ZL8_STATUS_INVALID_DATA_BUF_ELEMENTS);
   if (infoLen < 32) return stored(plcp, ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
   if (b2->flags != ZL8_DIR_READ) return stored(plcp, ZL8_STATUS_INVALID_DATA_BUF_FLAG);

@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"

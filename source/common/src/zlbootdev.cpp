@@ -5,9 +5,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
+#include "wire/ZrConfig.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
@@ -57,12 +58,12 @@ struct Unit {
 
 U32 getLDProgress(U32 ctrlId, U16 targetId, void* reply32, U64 oem) {
   (void)oem;
-  return volumeQuery(ctrlId, 0x03080100, targetId, reply32, 32, false);
+  return volumeQuery(ctrlId, ZR8_OPC_LD_PROGRESS, targetId, reply32, 32, false);
 }
 
 U32 getZl8VirtualdriveInfo(U32 ctrlId, U16 targetId, void* reply24, U64 oem) {
   (void)oem;
-  return volumeQuery(ctrlId, 0x03020000, targetId, reply24, 24, true);
+  return volumeQuery(ctrlId, ZR8_OPC_LD_INFO, targetId, reply24, 24, true);
 }
 
 U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy) {
@@ -205,7 +206,7 @@ U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_D
   }
   rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
   rec->header.availableSizeInBytes = sizeof *rec;
-  rec->opCode = 0x02010000;
+  rec->opCode = ZR8_OPC_PD_INFO;
   rec->mbox.s[0] = pid;
   p->ctrlId = ctrlId;
   p->cmdType = ZL8_PASSTHRU_CMD_TYPE;

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Opcodes.h"
 
 ZL8_SYSTEM gZL8System;
 U8 gEfiDisableEventPrintString = 0;
@@ -14,30 +15,30 @@ U8 gZL8LibExit = 0;
 
 // Firmware-command opcodes whose payload buffers carry no API header.
 const ZL8_EXCEPTION_ENTRY ZL8ExceptionList[ZL8_EXCEPTION_LIST_COUNT] = {
-    {0x00010000, {0, 1}},
-    {0x01040200, {0, 0, 1, 1, 1}},
-    {0x01040300, {0, 0, 1}},
-    {0x01060200, {0, 1}},
-    {0x01080200, {0, 0, 1, 1, 1}},
-    {0x01080300, {0, 0, 1}},
-    {0x01090200, {0, 1}},
-    {0x01090301, {0, 1}},
-    {0x01090302, {0, 1}},
-    {0x01090400, {0, 0, 1}},
-    {0x01090500, {0, 1}},
-    {0x010B0100, {0, 1}},
-    {0x010C0100, {0, 0, 0, 0, 1}},
-    {0x010C0200, {0, 0, 1}},
-    {0x020D0100, {0, 1}},
-    {0x020D0200, {0, 0, 1}},
-    {0x020D0300, {0, 1}},
-    {0x020D0400, {0, 0, 0, 0, 1}},
-    {0x020F0300, {0, 0, 0, 1}},
-    {0x02130000, {0, 1, 1}},
-    {0x04080300, {0, 0, 1, 1}},
-    {0x06050300, {0, 0, 1, 1}},
-    {0x0A010000, {0, 1}},
-    {0x0B010000, {0, 0, 1, 1, 1, 1}},
+    {ZR8_OPC_QUERY_LIST, {0, 1}},
+    {ZR8_OPC_CTRL_PR_PROPS, {0, 0, 1, 1, 1}},
+    {ZR8_OPC_CTRL_SET_PR_PROPS, {0, 0, 1}},
+    {ZR8_OPC_CTRL_PSEC_EXPORT_CSR, {0, 1}},
+    {ZR8_OPC_CTRL_CC_PROPS, {0, 0, 1, 1, 1}},
+    {ZR8_OPC_CTRL_SET_CC_PROPS, {0, 0, 1}},
+    {ZR8_OPC_CTRL_SECURITY_0200, {0, 1}},
+    {ZR8_OPC_CTRL_KEY_ID, {0, 1}},
+    {ZR8_OPC_CTRL_SECURITY_0302, {0, 1}},
+    {ZR8_OPC_CTRL_REKEY, {0, 0, 1}},
+    {ZR8_OPC_CTRL_SET_SECRET_KEY, {0, 1}},
+    {ZR8_OPC_CTRL_SELF_DIAGNOSTICS, {0, 1}},
+    {ZR8_OPC_CTRL_GROUP_0C_0100, {0, 0, 0, 0, 1}},
+    {ZR8_OPC_CTRL_GROUP_0C_0200, {0, 0, 1}},
+    {ZR8_OPC_PD_KEY_ID, {0, 1}},
+    {ZR8_OPC_PD_SECURITY_0200, {0, 0, 1}},
+    {ZR8_OPC_PD_REPROVISION, {0, 1}},
+    {ZR8_OPC_PD_UNLOCK, {0, 0, 0, 0, 1}},
+    {ZR8_OPC_PD_MIRROR_IO, {0, 0, 0, 1}},
+    {ZR8_OPC_PD_SET_POWER_STATE, {0, 1, 1}},
+    {ZR8_OPC_CFG_APPLY_AUTOCFG, {0, 0, 1, 1}},
+    {ZR8_OPC_FUNC_GROUP_05_0300, {0, 0, 1, 1}},
+    {ZR8_OPC_GROUP_0A_0000, {0, 1}},
+    {ZR8_OPC_DPM_STATUS, {0, 0, 1, 1, 1, 1}},
 };
 
 namespace {

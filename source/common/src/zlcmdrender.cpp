@@ -6,13 +6,14 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
 const U32 kMpiRequestSize = 64;
 const U32 kFrameSize = 80;
 const U32 kReplySize = 20;
-const U32 kOpQueryList = 0x00010000;
+const U32 kOpQueryList = ZR8_OPC_QUERY_LIST;
 const U8 kQueryTypeCompatibilityWarning = 2;
 const U32 kCompatibilityWarningTimeout520 = 2;
 
@@ -276,11 +277,11 @@ U32 sendDCMDPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
   U32 opcode = 0;
   memcpy(&opcode, dcmd + 8, 4);
   U32 r;
-  if (opcode == 0x02010000)
+  if (opcode == ZR8_OPC_PD_INFO)
     r = getPDInfo(plcp);
-  else if (opcode == 0x02020000)
+  else if (opcode == ZR8_OPC_PD_AU_INFO)
     r = getPdAUInfo(plcp);
-  else if (opcode == 0x01010000)
+  else if (opcode == ZR8_OPC_CTRL_INFO)
     r = getControllerInfo(plcp);
   else
     r = sendDCMD(plcp);

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlpending.h"
 #include "source/vmware/inc/zlvmware.h"

@@ -6,10 +6,11 @@
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
-const U32 kOpQueryList = 0x00010000;
+const U32 kOpQueryList = ZR8_OPC_QUERY_LIST;
 const U32 kQueryReplyBytes = 2048;
 const U32 kNameMax = 256;
 

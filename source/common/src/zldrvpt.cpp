@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
+#include "wire/Mpi3.h"
 #include "source/common/inc/zldrives.h"
 #include "source/vmware/inc/zlvmware.h"
 

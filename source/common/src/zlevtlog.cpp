@@ -9,6 +9,7 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ const U32 kAckReqSize = 20;
 const U32 kClearReplySize = 16;
 const U32 kInfoSize = 24;
 const U32 kEntryData = 96;
-
-inline U16 rd16(const U8* p) { return (U16)(p[0] | (p[1] << 8)); }
-inline U32 rd32(const U8* p) { return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24); }
-inline void wr16(U8* p, U16 v) { memcpy(p, &v, 2); }
-inline void wr32(U8* p, U32 v) { memcpy(p, &v, 4); }
 
 U8* bufAddr(const ZL8_DATA_BUF_T* b) { return reinterpret_cast<U8*>((uintptr_t)b->address); }
 
@@ -69,9 +65,9 @@ U8* newRequest(U32 size, U8 action, const char* label) {
 // kind and the reply's fields in the response.
 U32 applyReply(ZL8_LIB_CMD_PARAM_T* plcp, U32 status, const U8* reply, U32 comStatus) {
   ZL8_RSP_STATUS_T& rsp = plcp->cmdRsp;
-  U16 ioc = rd16(reply + 10);
-  U32 logInfo = rd32(reply + 12);
-  U16 pel = rd16(reply + 20);
+  U16 ioc = wire::loadLe16(reply + 10);
+  U32 logInfo = wire::loadLe32(reply + 12);
+  U16 pel = wire::loadLe16(reply + 20);
   U32 result = ioc != 0 ? (U32)ZL8_STATUS_IOC_PEL_FAILED : status;
   if (ioc != 0 || logInfo != 0) rsp.ZLExtStat = ZL8_STAT_EXT_NO_TASK_STATUS;
   if (pel != 0) rsp.ZLExtStat = ZL8_STAT_EXT_PEL;
@@ -121,7 +117,7 @@ U32 checkInputRecord(ZL8_LIB_CMD_PARAM_T* plcp, const char* fn) {
   }
   U32 v = validateZL8APIHeaderInfo(rec);
   if (v != 0) return v;
-  U32 avail = rd32(rec + 4);
+  U32 avail = wire::loadLe32(rec + 4);
   if (avail == 0) {
     debugLog(ZL8_DBG_ERROR, "%s: Insufficient length [availableSizeInBytes] [%u]", fn, avail);
     return ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
@@ -216,8 +212,8 @@ U32 pelGetCountAction(U32 ctrlId, const ZL8_EVENT_IN* in, U32* count, void* repl
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_COUNT, "pActionGetCount");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wr32(req + 12, in->startingSeqNumber);
-  wr16(req + 16, in->eventLocale);
+  wire::storeLe32(req + 12, in->startingSeqNumber);
+  wire::storeLe16(req + 16, in->eventLocale);
   req[18] = in->eventClass;
   debugHexDump(ZL8_DBG_HEXDUMP, "pActionGetCount", req, kReqSize);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, count, 4, oemBufferAddress, pComStatus);
@@ -241,7 +237,7 @@ U32 pelGetPrintStringsAction(U32 ctrlId, U16 startCode, void* page, void* reply,
                              U32* pComStatus) {
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_PRINT_STRINGS, "pActionGetPrintStrings");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wr16(req + 16, startCode);
+  wire::storeLe16(req + 16, startCode);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, page, ZL8_PEL_PAGE_SIZE, oemBufferAddress,
                   pComStatus);
   free(req);
@@ -254,7 +250,7 @@ U32 pelAckAction(U32 ctrlId, U32 seqNum, U8 safeModeExit, void* reply, U64 oemBu
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   debugLog(ZL8_DBG_DETAIL, "%s: safeMode 0x%x", __func__, safeModeExit);
   if (safeModeExit != 0) req[7] = safeModeExit;
-  wr32(req + 12, seqNum);
+  wire::storeLe32(req + 12, seqNum);
   debugHexDump(ZL8_DBG_HEXDUMP, "pelReqActionAck", req, kAckReqSize);
   U32 r = sendPel(ctrlId, req, kAckReqSize, reply, ZL8_PEL_REPLY_SIZE, nullptr, 0, oemBufferAddress, pComStatus);
   free(req);
@@ -267,8 +263,8 @@ U32 pelGetLogAction(U32 ctrlId, const ZL8_EVENT_IN* in, void* list, U32 listLeng
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_LOG, "pActionGetLog");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wr32(req + 12, in->startingSeqNumber);
-  wr16(req + 16, in->eventLocale);
+  wire::storeLe32(req + 12, in->startingSeqNumber);
+  wire::storeLe16(req + 16, in->eventLocale);
   req[18] = in->eventClass;
   debugHexDump(ZL8_DBG_HEXDUMP, "pActionGetLog", req, kReqSize);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, list, listLength, oemBufferAddress, pComStatus);
@@ -318,7 +314,7 @@ U32 pelGetSequenceNumber(ZL8_LIB_CMD_PARAM_T* plcp) {
     out.boot = seq[4];
     out.lastAcknowledged = seq[5];
     memcpy(bufAddr(b0), &out, sizeof out);
-    if (rd16(reply + 10) == 0) setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (wire::loadLe16(reply + 10) == 0) setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   U32 result = applyReply(plcp, r, reply, com);
   clearRest(plcp, 1);
@@ -363,7 +359,7 @@ U32 pelGetCount(ZL8_LIB_CMD_PARAM_T* plcp) {
     out.header.availableSizeInBytes = sizeof out;
     out.eventCount = count;
     memcpy(bufAddr(b1), &out, sizeof out);
-    if (rd16(reply + 10) == 0) setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (wire::loadLe16(reply + 10) == 0) setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   U32 result = applyReply(plcp, r, reply, com);
@@ -457,8 +453,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
   zlSetHdr(strList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_ERROR);
   zlSetHdr(mapList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_ERROR);
   U32 strUsed = 8, mapUsed = 8;
-  wr32(strList + 4, strUsed);
-  wr32(mapList + 4, mapUsed);
+  wire::storeLe32(strList + 4, strUsed);
+  wire::storeLe32(mapList + 4, mapUsed);
   U32 start = plcp->cmdParam0.cmdParam_2b[0];
   U32 r = 0, com = 0;
   bool iocFailed = false;
@@ -467,46 +463,46 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
     memset(reply, 0, sizeof reply);
     r = pelGetPrintStringsAction(plcp->ctrlId, (U16)start, page, reply, plcp->oemBufferAddress, &com);
     if (r != 0) break;
-    if (rd16(reply + 10) != 0) {
+    if (wire::loadLe16(reply + 10) != 0) {
       iocFailed = true;
       break;
     }
     zlSetHdr(strList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
     zlSetHdr(mapList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
     // Entries are read within the page only.
-    U32 count = rd32(page), more = rd32(page + 4);
+    U32 count = wire::loadLe32(page), more = wire::loadLe32(page + 4);
     U32 pos = 16, taken = 0;
     U32 lastCode = 0;
     bool full = false;
     for (U32 i = 0; i < count; ++i) {
       if (ZL8_PEL_PAGE_SIZE - pos < 8) break;
       const U8* e = page + pos;
-      U16 code = rd16(e), len = rd16(e + 2);
+      U16 code = wire::loadLe16(e), len = wire::loadLe16(e + 2);
       U8 k = e[4];
       U32 size = 8u + 4u * k + len;
       if (size > ZL8_PEL_PAGE_SIZE - pos) break;
       if (b0->length - strUsed < 8u + len) {
-        wr32(strList + 4, b0->length);
+        wire::storeLe32(strList + 4, b0->length);
         full = true;
         break;
       }
       if (b1->length - mapUsed < 4u + 4u * k) {
-        wr32(mapList + 4, b1->length);
+        wire::storeLe32(mapList + 4, b1->length);
         full = true;
         break;
       }
       U8* s = strList + strUsed;
-      wr16(s, code);
-      wr16(s + 4, len);
+      wire::storeLe16(s, code);
+      wire::storeLe16(s + 4, len);
       memcpy(s + 8, e + 8 + 4u * k, len);
       strUsed += 8u + len;
       U8* m = mapList + mapUsed;
-      wr16(m, code);
+      wire::storeLe16(m, code);
       m[2] = k;
       memcpy(m + 4, e + 8, 4u * k);
       mapUsed += 4u + 4u * k;
-      wr32(strList + 4, strUsed);
-      wr32(mapList + 4, mapUsed);
+      wire::storeLe32(strList + 4, strUsed);
+      wire::storeLe32(mapList + 4, mapUsed);
       lastCode = code;
       ++taken;
       pos += size;
@@ -526,8 +522,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
   } else {
     result = r;
     if (r == 0) {
-      setBufStatus(plcp, 0, rd32(strList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
-      setBufStatus(plcp, 1, rd32(mapList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
+      setBufStatus(plcp, 0, wire::loadLe32(strList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
+      setBufStatus(plcp, 1, wire::loadLe32(mapList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
     }
   }
   applyReply(plcp, result, reply, com);
@@ -544,8 +540,8 @@ bool isEvtMasksValid(U16 locale, U16 eventClass) {
 }
 
 bool filterEvent(const ZL8_EVENT_IN* in, const U8* head) {
-  U32 seq = rd32(head + 8);
-  U16 locale = rd16(head + 16);
+  U32 seq = wire::loadLe32(head + 8);
+  U16 locale = wire::loadLe16(head + 16);
   U8 cls = head[18];
   debugLog(ZL8_DBG_DETAIL,
            "%s: Entry pelEntry [seqNum:Class:Locale] [0x%x:0x%x:0x%x] pEventIn [seqNum:Class:Locale] [0x%x:0x%x:0x%x]",
@@ -564,7 +560,7 @@ struct PendingEvent {
   U32 filled;
 };
 
-U32 infoCount(const U8* info) { return rd16(info + 4); }
+U32 infoCount(const U8* info) { return wire::loadLe16(info + 4); }
 
 // Offers one complete event to the lists: taken whole or not at all.
 U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l, U8 nonPersistent, U32* taken) {
@@ -572,7 +568,7 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
   U8 desc[4 + ZL8_EVENT_DESC_MAX + 1];
   U32 descSize = 0;
   if (l->desc) {
-    ZL8_EVENT_DATA_VIEW view{rd16(ev.head + 12), ev.data, ev.argSize, ev.ffSize};
+    ZL8_EVENT_DATA_VIEW view{wire::loadLe16(ev.head + 12), ev.data, ev.argSize, ev.ffSize};
     fillEventDescription(pCtrl, &view, desc, &descSize);
   }
   // A fixed-format size is one byte in the format entry: longer data is
@@ -586,45 +582,45 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
       return ZL8_STATUS_INSUFFICIENT_BUFFER;
     }
   }
-  if (l->desc && l->descSize - rd32(l->desc + 4) < descSize) {
+  if (l->desc && l->descSize - wire::loadLe32(l->desc + 4) < descSize) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer, [buff:remDescBufSize] %lu:%u", fn, (unsigned long)descSize,
-             l->descSize - rd32(l->desc + 4));
+             l->descSize - wire::loadLe32(l->desc + 4));
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
-  if (l->detail && l->detailSize - rd32(l->detail + 4) < 8 + ev.argSize) {
+  if (l->detail && l->detailSize - wire::loadLe32(l->detail + 4) < 8 + ev.argSize) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer [argDataSize+header:remDetailBufSize] 0x%lx:0x%x", fn,
-             (unsigned long)(8 + ev.argSize), l->detailSize - rd32(l->detail + 4));
+             (unsigned long)(8 + ev.argSize), l->detailSize - wire::loadLe32(l->detail + 4));
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
-  if (l->format && l->formatSize - rd32(l->format + 4) < 4 + ffKept) {
+  if (l->format && l->formatSize - wire::loadLe32(l->format + 4) < 4 + ffKept) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer [fixedFormatSize:remFormatBufSize] 0x%x:0x%x", fn, 4 + ffKept,
-             l->formatSize - rd32(l->format + 4));
+             l->formatSize - wire::loadLe32(l->format + 4));
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
   if (l->desc) {
-    U32 at = rd32(l->desc + 4);
+    U32 at = wire::loadLe32(l->desc + 4);
     memcpy(l->desc + at, desc, descSize);
     zlSetHdr(l->desc, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wr32(l->desc + 4, at + descSize);
+    wire::storeLe32(l->desc + 4, at + descSize);
   }
   if (l->detail) {
-    U32 at = rd32(l->detail + 4);
+    U32 at = wire::loadLe32(l->detail + 4);
     U8* d = l->detail + at;
     memset(d, 0, 8);
     d[0] = 0x39;
-    wr32(d + 4, 8 + ev.argSize);
+    wire::storeLe32(d + 4, 8 + ev.argSize);
     if (ev.argSize) memcpy(d + 8, ev.data, ev.argSize);
     zlSetHdr(l->detail, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wr32(l->detail + 4, at + 8 + ev.argSize);
+    wire::storeLe32(l->detail + 4, at + 8 + ev.argSize);
   }
   if (l->format) {
-    U32 at = rd32(l->format + 4);
+    U32 at = wire::loadLe32(l->format + 4);
     U8* f = l->format + at;
     memset(f, 0, 4);
     f[0] = (U8)ffKept;
     if (ffKept) memcpy(f + 4, ev.data + ev.argSize, ffKept);
     zlSetHdr(l->format, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wr32(l->format + 4, at + 4 + ffKept);
+    wire::storeLe32(l->format + 4, at + 4 + ffKept);
   }
   ++*taken;
   if (l->info) {
@@ -639,8 +635,8 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
     e[19] = ev.head[19];
     e[20] = (U8)(nonPersistent & 1u);
     U16 n = (U16)(infoCount(l->info) + 1);
-    wr16(l->info + 2, n);
-    wr16(l->info + 4, n);
+    wire::storeLe16(l->info + 2, n);
+    wire::storeLe16(l->info + 4, n);
   }
   debugLog(ZL8_DBG_DETAIL, "logsReadSoFar = 0x%x", *taken);
   return 0;
@@ -652,21 +648,21 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
   const char* fn = __func__;
   if (l->info && l->infoSize) {
     memset(l->info, 0, l->infoSize);
-    wr16(l->info + 6, kInfoSize);
+    wire::storeLe16(l->info + 6, kInfoSize);
   }
   U8* vars[3] = {l->desc, l->detail, l->format};
   U32 sizes[3] = {l->descSize, l->detailSize, l->formatSize};
   for (int i = 0; i < 3; ++i)
     if (vars[i] && sizes[i]) {
       memset(vars[i], 0, sizes[i]);
-      wr32(vars[i] + 4, 8);
+      wire::storeLe32(vars[i] + 4, 8);
     }
   debugLog(ZL8_DBG_DETAIL,
            "%s: Requested data sizes: [reqEventInfoBufSize:reqEventDetBufSize:reqEventFormatBufSize:reqEventDescBufSize] "
            "0x%x:0x%x:0x%x:0x%x",
            fn, l->infoSize, l->detailSize, l->formatSize, l->descSize);
   if (listLength < 8) return 0;
-  U32 logCount = rd32(eventList);
+  U32 logCount = wire::loadLe32(eventList);
   // Entries are read only within the list handed in.
   const U32 fit = (listLength - 8) / ZL8_PEL_ENTRY_SIZE;
   if (logCount > fit) logCount = fit;
@@ -755,9 +751,9 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
     if (log[ZL8_DRV_LOG_RECORD_SIZE * i] == 1) order[n++] = i;
   for (U32 i = 1; i < n; ++i) {
     U32 k = order[i];
-    U32 seq = rd32(log + ZL8_DRV_LOG_RECORD_SIZE * k + 4 + 8);
+    U32 seq = wire::loadLe32(log + ZL8_DRV_LOG_RECORD_SIZE * k + 4 + 8);
     U32 j = i;
-    while (j > 0 && rd32(log + ZL8_DRV_LOG_RECORD_SIZE * order[j - 1] + 4 + 8) > seq) {
+    while (j > 0 && wire::loadLe32(log + ZL8_DRV_LOG_RECORD_SIZE * order[j - 1] + 4 + 8) > seq) {
       order[j] = order[j - 1];
       --j;
     }
@@ -768,7 +764,7 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
     const U8* ev = log + ZL8_DRV_LOG_RECORD_SIZE * order[i] + 4;
     debugLog(ZL8_DBG_DETAIL,
              "%s: [seqNum:logCode:argType:argDataSize:ffDataSize:class:locale] [0x%x:0x%x:0x%x:0x%x:0x%x:0x%x:0x%x]\n",
-             fn, rd32(ev + 8), rd16(ev + 12), rd16(ev + 14), ev[22], ev[23], ev[18], rd16(ev + 16));
+             fn, wire::loadLe32(ev + 8), wire::loadLe16(ev + 12), wire::loadLe16(ev + 14), ev[22], ev[23], ev[18], wire::loadLe16(ev + 16));
     if (!filterEvent(in, ev)) continue;
     U8* e = list + 8 + ZL8_PEL_ENTRY_SIZE * count;
     U32 bytes = (8u + ev[22] + ev[23]) * 4u;
@@ -777,7 +773,7 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
     ++count;
     debugLog(ZL8_DBG_DETAIL, "count 0x%x", count);
   }
-  wr32(list, count);
+  wire::storeLe32(list, count);
   U32 size = 8 + ZL8_PEL_ENTRY_SIZE * count;
   debugHexDump(ZL8_DBG_HEXDUMP, "PelList", list, size < 512 ? size : 512);
   r = getData(pCtrl, l, list, size, 1);
@@ -792,9 +788,9 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
 // Offsets of the entries of a variable list (sizes read from the entries
 // and bounded by the list).
 U32 entryOffsets(const U8* list, U32 kind, U32 count, U32* offsets) {
-  U32 end = rd32(list + 4), pos = 8, n = 0;
+  U32 end = wire::loadLe32(list + 4), pos = 8, n = 0;
   while (n < count && pos + 4 <= end) {
-    U32 size = kind == 0 ? 4u + rd16(list + pos) : kind == 1 ? rd32(list + pos + 4) : 4u + list[pos];
+    U32 size = kind == 0 ? 4u + wire::loadLe16(list + pos) : kind == 1 ? wire::loadLe32(list + pos + 4) : 4u + list[pos];
     if (size < 4 || size > end - pos) break;
     offsets[n++] = pos;
     pos += size;
@@ -803,7 +799,7 @@ U32 entryOffsets(const U8* list, U32 kind, U32 count, U32* offsets) {
 }
 
 U32 entrySize(const U8* list, U32 kind, U32 pos) {
-  return kind == 0 ? 4u + rd16(list + pos) : kind == 1 ? rd32(list + pos + 4) : 4u + list[pos];
+  return kind == 0 ? 4u + wire::loadLe16(list + pos) : kind == 1 ? wire::loadLe32(list + pos + 4) : 4u + list[pos];
 }
 
 }  // namespace
@@ -883,12 +879,12 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     rsp.comStatus = com;
     return stored(plcp, r);
   }
-  if (rd16(reply + 10) != 0 || rd32(reply + 12) != 0 || rd16(reply + 20) != 0) {
-    debugLog(ZL8_DBG_ERROR, "%s: pelGetSequenceNumberAction failed with pPELRep->IOCStatus 0x%x", fn, rd16(reply + 10));
+  if (wire::loadLe16(reply + 10) != 0 || wire::loadLe32(reply + 12) != 0 || wire::loadLe16(reply + 20) != 0) {
+    debugLog(ZL8_DBG_ERROR, "%s: pelGetSequenceNumberAction failed with pPELRep->IOCStatus 0x%x", fn, wire::loadLe16(reply + 10));
     rsp.ZLExtStat = ZL8_STAT_EXT_PEL;
-    rsp.status.fwStatus.IOCStatus = rd16(reply + 10);
-    rsp.status.fwStatus.IOCLoginfo = rd32(reply + 12);
-    rsp.status.fwStatus.extStatus.pelStat.PELogStatus = rd16(reply + 20);
+    rsp.status.fwStatus.IOCStatus = wire::loadLe16(reply + 10);
+    rsp.status.fwStatus.IOCLoginfo = wire::loadLe32(reply + 12);
+    rsp.status.fwStatus.extStatus.pelStat.PELogStatus = wire::loadLe16(reply + 20);
     return stored(plcp, ZL8_STATUS_IOC_PEL_FAILED);
   }
   const U32 newest = seq[0], oldest = seq[1];
@@ -914,9 +910,9 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     rsp.comStatus = com;
     return stored(plcp, r);
   }
-  const U16 iocStatus = rd16(reply + 10);
-  const U32 logInfo = rd32(reply + 12);
-  U16 pelStatus = rd16(reply + 20);
+  const U16 iocStatus = wire::loadLe16(reply + 10);
+  const U32 logInfo = wire::loadLe32(reply + 12);
+  U16 pelStatus = wire::loadLe16(reply + 20);
   if (iocStatus != 0 || logInfo != 0) {
     debugLog(ZL8_DBG_ERROR, "%s: pelGetLogAction failed with pPELRep->IOCStatus 0x%x", fn, iocStatus);
     free(pelList);
@@ -945,7 +941,7 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
       debugLog(ZL8_DBG_DETAIL, "%s: PEL events failed with 0x%x", fn, pelStatus);
       getData(pCtrl, &lf, pelList, 0, 0);  // empty lists
     } else {
-      debugLog(ZL8_DBG_DETAIL, "%s: pPELList->LogCount = 0x%x", fn, rd32(pelList));
+      debugLog(ZL8_DBG_DETAIL, "%s: pPELList->LogCount = 0x%x", fn, wire::loadLe32(pelList));
       fwResult = getData(pCtrl, &lf, pelList, ZL8_PEL_LIST_SIZE, 0);
       if (fwResult != 0 && fwResult != ZL8_STATUS_INSUFFICIENT_BUFFER)
         debugLog(ZL8_DBG_ERROR, "%s: getData for PEL failed with status1 0x%x", fn, fwResult);
@@ -983,13 +979,13 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     U8* info = out[1];
     memset(info, 0, 8);
     zlSetHdr(info, ZL8_API_HEADER_TYPE_ARRAY, st);
-    wr16(info + 6, kInfoSize);
+    wire::storeLe16(info + 6, kInfoSize);
     setBufStatus(plcp, 1, 8, st);
     for (U32 i = 2; i <= 4; ++i) {
       if (!out[i]) continue;
       memset(out[i], 0, 8);
       zlSetHdr(out[i], ZL8_API_HEADER_TYPE_REGULAR, st);
-      wr32(out[i] + 4, 8);
+      wire::storeLe32(out[i] + 4, 8);
       setBufStatus(plcp, i, 8, st);
     }
   } else {
@@ -1027,7 +1023,7 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
         bool takeDrv;
         if (iF >= F) takeDrv = true;
         else if (iD >= D) takeDrv = false;
-        else takeDrv = rd32(drv[1] + 8 + kInfoSize * iD + 8) <= rd32(fw[1] + 8 + kInfoSize * iF + 8);
+        else takeDrv = wire::loadLe32(drv[1] + 8 + kInfoSize * iD + 8) <= wire::loadLe32(fw[1] + 8 + kInfoSize * iF + 8);
         const U32 k = takeDrv ? iD : iF;
         for (U32 i = 1; i <= 4; ++i) {
           if (!out[i] || stopped[i]) continue;
@@ -1070,9 +1066,9 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
       U8* info = out[1];
       memset(info, 0, 8);
       zlSetHdr(info, ZL8_API_HEADER_TYPE_ARRAY, ZL8_API_BUFFER_STATUS_SUCCESS);
-      wr16(info + 2, (U16)(newest - in.startingSeqNumber + 1u));
-      wr16(info + 4, (U16)count);
-      wr16(info + 6, kInfoSize);
+      wire::storeLe16(info + 2, (U16)(newest - in.startingSeqNumber + 1u));
+      wire::storeLe16(info + 4, (U16)count);
+      wire::storeLe16(info + 6, kInfoSize);
       setBufStatus(plcp, 1, 8 + kInfoSize * count, ZL8_API_BUFFER_STATUS_SUCCESS);
       for (U32 i = 2; i <= 4; ++i) {
         if (!out[i]) continue;
@@ -1080,7 +1076,7 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
         for (U32 j = 0; j < count; ++j) bytes += cut[i][j];
         memset(out[i], 0, 4);
         zlSetHdr(out[i], ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-        wr32(out[i] + 4, bytes);
+        wire::storeLe32(out[i] + 4, bytes);
         setBufStatus(plcp, i, bytes, ZL8_API_BUFFER_STATUS_SUCCESS);
       }
     }

@@ -13,6 +13,7 @@
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpending.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/ByteOrder.h"
 
 const U32 gComponentImage[9] = {0,
                                 zlSig('A', 'P', 'P', ' '),
@@ -60,10 +61,6 @@ const U32 kManEntrySize = 32;
 const U32 kDownloadRequestSize = 48;
 const U32 kDownloadReplySize = 20;
 const U32 kUploadReplySize = 16;
-
-inline U16 rd16(const U8* p) { return (U16)(p[0] | (p[1] << 8)); }
-inline U32 rd32(const U8* p) { return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24); }
-inline void wr32(U8* p, U32 v) { memcpy(p, &v, 4); }
 
 U32 crcTable[256];
 bool crcTableReady = false;
@@ -114,7 +111,7 @@ void componentName(U32 sig, char* out, U32 room) {
 // within what remains. Returns 0 and its size, or 0x1000000F.
 U32 componentAt(const U8* seq, U32 length, U32 off, U32* size) {
   if (off > length || length - off < ZL8_CI_HEADER_SIZE) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  U32 s = rd32(seq + off + kOffImageSize);
+  U32 s = wire::loadLe32(seq + off + kOffImageSize);
   if (s < ZL8_CI_MIN_IMAGE_SIZE || s > length - off) return ZL8_STATUS_IMAGE_TOO_SHORT;
   *size = s;
   return 0;
@@ -122,8 +119,8 @@ U32 componentAt(const U8* seq, U32 length, U32 off, U32* size) {
 
 bool manifestMatches(const U8* comp, U32 size, const ZL8_PCI_IDS& ids) {
   if (size < MPI3_MANIFEST_SUBSYS_ID_OFFSET + 2) return false;  // identifiers not in the component
-  U16 v = rd16(comp + MPI3_MANIFEST_VENDOR_ID_OFFSET), d = rd16(comp + MPI3_MANIFEST_DEVICE_ID_OFFSET);
-  U16 sv = rd16(comp + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET), ss = rd16(comp + MPI3_MANIFEST_SUBSYS_ID_OFFSET);
+  U16 v = wire::loadLe16(comp + MPI3_MANIFEST_VENDOR_ID_OFFSET), d = wire::loadLe16(comp + MPI3_MANIFEST_DEVICE_ID_OFFSET);
+  U16 sv = wire::loadLe16(comp + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET), ss = wire::loadLe16(comp + MPI3_MANIFEST_SUBSYS_ID_OFFSET);
   if (d == 0xB3 && (ids.deviceId == 0xB3 || ids.deviceId == 0xB4 || ids.deviceId == 0xF0)) return true;
   return v == ids.vendorId && d == ids.deviceId && sv == ids.subVendorId && ss == ids.subSystemId;
 }
@@ -139,10 +136,10 @@ U32 readPciIds(U32 ctrlId, U64 oem, ZL8_PCI_IDS* ids) {
   void* p = page;
   U32 r = getIOCPage0(ctrlId, nullptr, &p, oem, rsp);
   if (r == 0) {
-    ids->vendorId = rd16(page + 12);
-    ids->deviceId = rd16(page + 14);
-    ids->subVendorId = rd16(page + 24);
-    ids->subSystemId = rd16(page + 26);
+    ids->vendorId = wire::loadLe16(page + 12);
+    ids->deviceId = wire::loadLe16(page + 14);
+    ids->subVendorId = wire::loadLe16(page + 24);
+    ids->subSystemId = wire::loadLe16(page + 26);
   } else {
     debugLog(ZL8_DBG_ERROR, "%s: getIOCPage0 failed with 0x%x", __func__, r);
     r = ZL8_STATUS_IOC_PAGE0_FAILED;
@@ -175,9 +172,9 @@ U32 uploadOnce(U32 ctrlId, U32 sig, U8 msgFlags, U32 offset, U32 segment, U8* de
   memset(req, 0, sizeof req);
   req[3] = MPI3_FUNCTION_CI_UPLOAD;
   req[7] = msgFlags;
-  wr32(req + 12, sig);
-  wr32(req + 20, offset);
-  wr32(req + 24, segment);
+  wire::storeLe32(req + 12, sig);
+  wire::storeLe32(req + 20, offset);
+  wire::storeLe32(req + 24, segment);
   memset(reply, 0, kUploadReplySize);
   return sendMpiUploadCI(ctrlId, req, sizeof req, reply, kUploadReplySize, dest, oem, comStatus);
 }
@@ -256,7 +253,7 @@ U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* hea
   for (U32 i = 0; i < count; ++i) {
     if (length - pos < 15) return ZL8_STATUS_IMAGE_TOO_SHORT;
     const U8* rec = pkg + pos;
-    U32 recLen = rd16(rec);
+    U32 recLen = wire::loadLe16(rec);
     U32 descCount = rec[2];
     U32 strLen = rec[8];
     debugLog(ZL8_DBG_DETAIL, "%s: record %u recordLength=%u descriptorCount=%u cntCompUpdateAfterFail=%u", fn, i,
@@ -268,11 +265,11 @@ U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* hea
     if (ids && matched && !*matched && descCount > 0) {
       // All four identifiers must be named by this one record.
       const U8* d = rec + 15 + strLen;
-      bool vendor = rd16(d) == 0x0000 && rd16(d + 4) == ids->vendorId;
+      bool vendor = wire::loadLe16(d) == 0x0000 && wire::loadLe16(d + 4) == ids->vendorId;
       bool device = false, subVendor = false, subSystem = false;
       for (U32 k = 1; k < descCount; ++k) {
         const U8* e = d + 6 * k;
-        U16 type = rd16(e), data = rd16(e + 4);
+        U16 type = wire::loadLe16(e), data = wire::loadLe16(e + 4);
         if (type == 0x0100 && data == ids->deviceId) device = true;
         if (type == 0x0101 && data == ids->subVendorId) subVendor = true;
         if (type == 0x0102 && data == ids->subSystemId) subSystem = true;
@@ -286,13 +283,13 @@ U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* hea
   count = pkg[pos++];
   for (U32 i = 0; i < count; ++i) {
     if (length - pos < 2) return ZL8_STATUS_IMAGE_TOO_SHORT;
-    U32 recLen = rd16(pkg + pos);
+    U32 recLen = wire::loadLe16(pkg + pos);
     if (recLen < 2 || recLen > length - pos) return ZL8_STATUS_IMAGE_TOO_SHORT;
     pos += recLen;
   }
   // Component image information records.
   if (length - pos < 2) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  count = rd16(pkg + pos);
+  count = wire::loadLe16(pkg + pos);
   pos += 2;
   for (U32 i = 0; i < count; ++i) {
     if (length - pos < 22) return ZL8_STATUS_IMAGE_TOO_SHORT;
@@ -307,7 +304,7 @@ U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* hea
 
 U32 zlCheckPldmChecksum(const U8* pkg, U32 headerLength) {
   if (headerLength < 4) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  U32 stored = rd32(pkg + headerLength - 4);
+  U32 stored = wire::loadLe32(pkg + headerLength - 4);
   if (genPldmCrc32(pkg, headerLength - 4, 0xFFFFFFFFu) == stored) return 0;
   // Older packages carry the register-1 form without inversion; it is
   // still accepted.
@@ -324,13 +321,13 @@ U32 zlCheckImageSequence(const U8* seq, U32 length, const ZL8_PCI_IDS& ids) {
   U32 off = 0;
   while (true) {
     const U8* comp = seq + off;
-    U32 sig = rd32(comp + kOffSignature1);
-    debugLog(ZL8_DBG_DETAIL, "%s: offset 0x%x Signature0 0x%x Signature1 0x%x", fn, off, rd32(comp), sig);
+    U32 sig = wire::loadLe32(comp + kOffSignature1);
+    debugLog(ZL8_DBG_DETAIL, "%s: offset 0x%x Signature0 0x%x Signature1 0x%x", fn, off, wire::loadLe32(comp), sig);
     if (!zlIsKnownComponent(sig)) return ZL8_STATUS_UNKNOWN_COMPONENT;
     U32 size = 0;
     U32 r = componentAt(seq, length, off, &size);
     if (r != 0) return r;
-    if (componentCrc(comp, size) != rd32(comp + kOffCrc)) {
+    if (componentCrc(comp, size) != wire::loadLe32(comp + kOffCrc)) {
       debugLog(ZL8_DBG_ERROR, "%s: CRC mismatch at offset 0x%x", fn, off);
       return manifestSeen && !manifestMatch ? ZL8_STATUS_MANIFEST_MISMATCH : ZL8_STATUS_COMPONENT_CRC;
     }
@@ -350,7 +347,7 @@ U32 getCIOffsetForSignature(const U8* seq, U32 length, U32 signature1, U32* offs
   while (off < length) {
     U32 size = 0;
     if (componentAt(seq, length, off, &size) != 0) break;
-    if (rd32(seq + off + kOffSignature1) == signature1) {
+    if (wire::loadLe32(seq + off + kOffSignature1) == signature1) {
       *offset = off;
       return 0;
     }
@@ -382,7 +379,7 @@ U32 sendCI(U32 ctrlId, void* request, U32 requestLength, void* reply, U32 replyL
   list->numOfEntries = (U8)entries;
   list->bufEntry[0] = {5, {0, 0, 0}, replyBufLen, (U64)(uintptr_t)replyBuf};
   if (chunk != nullptr) {
-    U32 seg = rd32(static_cast<const U8*>(request) + 24);
+    U32 seg = wire::loadLe32(static_cast<const U8*>(request) + 24);
     ZL8_BUF_ENTRY* e = list->bufEntry;
     e[1] = {chunkType, {0, 0, 0}, seg, (U64)(uintptr_t)chunk};
   }
@@ -403,9 +400,9 @@ U32 sendCI(U32 ctrlId, void* request, U32 requestLength, void* reply, U32 replyL
   if (r != 0) {
     if (pComStatus) *pComStatus = rsp->comStatus;
   } else if (download) {
-    if (replyLength >= 12 && rd16(static_cast<const U8*>(reply) + 10) != 0) r = ZL8_STATUS_IOC_CI_DOWNLOAD_FAILED;
+    if (replyLength >= 12 && wire::loadLe16(static_cast<const U8*>(reply) + 10) != 0) r = ZL8_STATUS_IOC_CI_DOWNLOAD_FAILED;
   } else {
-    if (replyLength >= 2 && rd16(static_cast<const U8*>(reply)) != 0) r = ZL8_STATUS_IOC_CI_UPLOAD_FAILED;
+    if (replyLength >= 2 && wire::loadLe16(static_cast<const U8*>(reply)) != 0) r = ZL8_STATUS_IOC_CI_UPLOAD_FAILED;
   }
   free(list);
   free(replyBuf);
@@ -427,14 +424,14 @@ U32 readPage(U32 ctrlId, U8 type, U8 number, U16 words, void** ppPage, U64 oem, 
   req->Action = MPI3_CONFIG_ACTION_READ_CURRENT;
   req->PageLength = words;
   U32 r = getConfigurationPage(ctrlId, req, sizeof *req, *ppPage, 4u * words, st, oem, pRsp);
-  if (r == 0 && check && (rd16(st) & 0x7FFFu) != 0) {
+  if (r == 0 && check && (wire::loadLe16(st) & 0x7FFFu) != 0) {
     r = ZL8_STATUS_IOC_CONFIG_PAGE_FAILED;
     if (pRsp) {
       pRsp->ZLStatus = r;
       pRsp->ZLExtStat = ZL8_STAT_EXT_CONFIG_PAGE_INFO;
       pRsp->status.fwStatus.mpiFunction = MPI3_FUNCTION_CONFIG;
-      pRsp->status.fwStatus.IOCStatus = rd16(st);
-      pRsp->status.fwStatus.IOCLoginfo = rd32(st + 4);
+      pRsp->status.fwStatus.IOCStatus = wire::loadLe16(st);
+      pRsp->status.fwStatus.IOCLoginfo = wire::loadLe32(st + 4);
       ZL8_CONFIG_PAGE_INFO& ci = pRsp->status.fwStatus.extStatus.configPageInfo;
       memset(&ci, 0, sizeof ci);
       ci.pageNumber = number;
@@ -550,8 +547,8 @@ U32 validatePSOCPartNumber(U32 ctrlId, const U8* seq, U32 length, U8* partMatch,
     r = componentAt(seq, length, off, &size);
     if (r != 0) return r;
     const U8* comp = seq + off;
-    if (rd32(comp + kOffSignature1) == kSigPsoc) {
-      U32 env = rd32(comp + kOffEnvironment);
+    if (wire::loadLe32(comp + kOffSignature1) == kSigPsoc) {
+      U32 env = wire::loadLe32(comp + kOffEnvironment);
       const char* v = env < size ? EnvGet("BASE_PART_NUMBER", comp + env, size - env) : nullptr;
       if (v == nullptr) return ZL8_STATUS_PSOC_NO_PART_NUMBER;
       if (atoi_zl8(v) == want) {
@@ -586,15 +583,15 @@ U32 validateFmcImgForDeviceKeyBasis(U32 ctrlId, const U8* seq, U32 length, U8* d
   U32 off = 0;
   if (r == 0 && getCIOffsetForSignature(seq, length, kSigFmc, &off) != 0) r = ZL8_STATUS_NO_FMC;
   if (r == 0) {
-    U32 activeBasis = rd32(active + kOffSignature1) == kSigFmc ? (rd32(active + kOffFlags) >> 4) & 3u : 0;
-    U32 pkgBasis = (rd32(seq + off + kOffFlags) >> 4) & 3u;
+    U32 activeBasis = wire::loadLe32(active + kOffSignature1) == kSigFmc ? (wire::loadLe32(active + kOffFlags) >> 4) & 3u : 0;
+    U32 pkgBasis = (wire::loadLe32(seq + off + kOffFlags) >> 4) & 3u;
     if (activeBasis == 0 && pkgBasis == 0) {
       const U8* a = active + kOffVersion;
       const U8* b = seq + off + kOffVersion;
       // Versions compared as GenMajor.GenMinor.PhaseMajor.PhaseMinor.CustomerID.BuildNum.
       bool same = memcmp(a, b, 8) == 0;
       debugLog(ZL8_DBG_DETAIL, "%s: active %d.%d.%d.%d.%d.%d package %d.%d.%d.%d.%d.%d", fn, a[7], a[6], a[5], a[4],
-               rd16(a + 2), rd16(a), b[7], b[6], b[5], b[4], rd16(b + 2), rd16(b));
+               wire::loadLe16(a + 2), wire::loadLe16(a), b[7], b[6], b[5], b[4], wire::loadLe16(b + 2), wire::loadLe16(b));
       *decision = same ? 2 : 1;
     } else if (activeBasis == 1 && pkgBasis == 1) {
       *decision = 2;
@@ -629,8 +626,8 @@ void finishDownload(ZL8_LIB_CMD_PARAM_T* plcp, U32 status, const U8* reply, U32 
     ci.pendingCount = reply[18];
   }
   rsp.status.fwStatus.mpiFunction = MPI3_FUNCTION_CI_DOWNLOAD;
-  rsp.status.fwStatus.IOCStatus = rd16(reply + 10);
-  rsp.status.fwStatus.IOCLoginfo = rd32(reply + 12);
+  rsp.status.fwStatus.IOCStatus = wire::loadLe16(reply + 10);
+  rsp.status.fwStatus.IOCLoginfo = wire::loadLe32(reply + 12);
   rsp.dataBufStatus.dataBufStat.numberOfElements = plcp->numDataBufElements;
   for (U32 i = 0; i < plcp->numDataBufElements; ++i) {
     const ZL8_DATA_BUF_T* b = zlPacketDataBuf(plcp, i);
@@ -647,7 +644,7 @@ void finishDownload(ZL8_LIB_CMD_PARAM_T* plcp, U32 status, const U8* reply, U32 
 
 // Sends one component in segments of at most 16 KiB; the last carries 0x80.
 U32 sendComponent(U32 ctrlId, const U8* comp, U32 size, U8 msgFlags, U8* req, U8* reply, U64 oem, U32* com) {
-  U32 sig = rd32(comp + kOffSignature1);
+  U32 sig = wire::loadLe32(comp + kOffSignature1);
   U32 offset = 0;
   U32 r = 0;
   while (offset < size && r == 0) {
@@ -656,10 +653,10 @@ U32 sendComponent(U32 ctrlId, const U8* comp, U32 size, U8 msgFlags, U8* req, U8
     req[3] = MPI3_FUNCTION_CI_DOWNLOAD;
     req[7] = (U8)(msgFlags | (offset + seg == size ? MPI3_CI_DOWNLOAD_MSGFLAGS_LAST_SEGMENT : 0));
     req[11] = MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD;
-    wr32(req + 12, sig);
-    wr32(req + 16, size);
-    wr32(req + 20, offset);
-    wr32(req + 24, seg);
+    wire::storeLe32(req + 12, sig);
+    wire::storeLe32(req + 16, size);
+    wire::storeLe32(req + 20, offset);
+    wire::storeLe32(req + 24, seg);
     memset(reply, 0, kDownloadReplySize);
     r = sendMpiDownloadCI(ctrlId, req, kDownloadRequestSize, reply, kDownloadReplySize, comp + offset, oem, com);
     debugLog(ZL8_DBG_DETAIL, "%s: Signature1 0x%x ImageOffset 0x%x SegmentSize 0x%x status 0x%x", __func__, sig,
@@ -686,7 +683,7 @@ U32 downloadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U8* info = reinterpret_cast<const U8*>((uintptr_t)b0->address);
   U32 v = validateZL8APIHeaderInfo(info);
   if (v != 0) return fail(v);
-  U32 avail = rd32(info + 4);
+  U32 avail = wire::loadLe32(info + 4);
   if (avail == 0 || avail > b0->length) return fail(ZL8_STATUS_INVALID_INPUT_PARAMETER);
   if (b0->flags != ZL8_DIR_WRITE) return fail(ZL8_STATUS_INVALID_DATA_BUF_FLAG);
   setBufStatus(plcp, 0, 0, ZL8_API_BUFFER_STATUS_ERROR);
@@ -781,12 +778,12 @@ U32 downloadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
       break;
     }
     const U8* comp = seq + off;
-    U32 sig = rd32(comp + kOffSignature1);
+    U32 sig = wire::loadLe32(comp + kOffSignature1);
     DownloadPlan& p = plan[planCount++];
     p.send = true;
     p.msgFlags = 0;
     if (sig == kSigBsp) {
-      bool isSigned = (rd32(comp + kOffFlags) & MPI3_IMAGE_HEADER_FLAGS_SIGNED_NVDATA) != 0;
+      bool isSigned = (wire::loadLe32(comp + kOffFlags) & MPI3_IMAGE_HEADER_FLAGS_SIGNED_NVDATA) != 0;
       if (isSigned != signedRequired) {
         debugLog(ZL8_DBG_ERROR, "%s: BSP signed-NVDATA flag %d does not fit the controller (%d)", fn, isSigned,
                  signedRequired);
@@ -817,7 +814,7 @@ U32 downloadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
 
   U32 index = 0;
   for (U32 off = 0; status == 0 && off < seqLen; ++index) {
-    U32 size = rd32(seq + off + kOffImageSize);
+    U32 size = wire::loadLe32(seq + off + kOffImageSize);
     if (plan[index].send)
       status = sendComponent(plcp->ctrlId, seq + off, size, plan[index].msgFlags, req, reply, plcp->oemBufferAddress,
                              &com);
@@ -851,7 +848,7 @@ U32 uploadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
   U8* info = reinterpret_cast<U8*>((uintptr_t)b0->address);
   U32 v = validateZL8APIHeaderInfo(info);
   if (v != 0) return fail(v);
-  U32 avail = rd32(info + 4);
+  U32 avail = wire::loadLe32(info + 4);
   if (avail == 0) return fail(ZL8_STATUS_INVALID_INPUT_PARAMETER);
   if (avail > b0->length) return fail(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
   if (b0->flags != ZL8_DIR_WRITE) return fail(ZL8_STATUS_INVALID_DATA_BUF_FLAG);
@@ -871,8 +868,8 @@ U32 uploadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
   auto iocReport = [&]() {
     rsp.ZLExtStat = ZL8_STAT_EXT_NO_TASK_STATUS;
     rsp.status.fwStatus.mpiFunction = MPI3_FUNCTION_CI_UPLOAD;
-    rsp.status.fwStatus.IOCStatus = rd16(reply);
-    rsp.status.fwStatus.IOCLoginfo = rd32(reply + 4);
+    rsp.status.fwStatus.IOCStatus = wire::loadLe16(reply);
+    rsp.status.fwStatus.IOCLoginfo = wire::loadLe32(reply + 4);
   };
   ZL8_RSP_STATUS_T* frsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
   U32 r = frsp ? readIocFacts(plcp->ctrlId, plcp->oemBufferAddress, facts, frsp) : ZL8_STATUS_MEMORY_ALLOC_FAILED;
@@ -892,12 +889,12 @@ U32 uploadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U32 first = wanted < ZL8_CI_HEADER_SIZE ? wanted : ZL8_CI_HEADER_SIZE;
   r = uploadOnce(plcp->ctrlId, sig, location, 0, first, header, reply, plcp->oemBufferAddress, &com);
   if (r != 0) {
-    if (r == ZL8_STATUS_IOC_CI_UPLOAD_FAILED || rd32(reply + 4) != 0) iocReport();
+    if (r == ZL8_STATUS_IOC_CI_UPLOAD_FAILED || wire::loadLe32(reply + 4) != 0) iocReport();
     rsp.comStatus = com;
     return fail(r);
   }
   U8* dest = reinterpret_cast<U8*>((uintptr_t)b1->address);
-  const U32 size = first >= 28 ? rd32(header + (format ? kOffDataSize : kOffImageSize)) : 0;
+  const U32 size = first >= 28 ? wire::loadLe32(header + (format ? kOffDataSize : kOffImageSize)) : 0;
   if (first >= 28 && wanted > size) {
     r = ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
   } else if (wanted <= ZL8_CI_HEADER_SIZE) {
@@ -924,7 +921,7 @@ U32 uploadCI(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   rsp.ZLStatus = r;
   rsp.comStatus = com;
-  if (r == ZL8_STATUS_IOC_CI_UPLOAD_FAILED || rd32(reply + 4) != 0) iocReport();
+  if (r == ZL8_STATUS_IOC_CI_UPLOAD_FAILED || wire::loadLe32(reply + 4) != 0) iocReport();
   rsp.dataBufStatus.dataBufStat.numberOfElements = plcp->numDataBufElements;
   for (U32 i = 0; i < plcp->numDataBufElements; ++i) {
     const ZL8_DATA_BUF_T* b = zlPacketDataBuf(plcp, i);
@@ -962,9 +959,9 @@ U32 getComponentImage(U32 ctrlId, U8 componentType, U8* hdr, U32 hdrLength, ZL8_
   if (r == 0) {
     if (hdr) memcpy(hdr, image, hdrLength < ZL8_CI_HEADER_SIZE ? hdrLength : ZL8_CI_HEADER_SIZE);
     if (texts) {
-      copyBoundedString(image, 512, rd32(image + kOffBuildDate), texts->buildDate, 32);
-      copyBoundedString(image, 512, rd32(image + kOffBuildTime), texts->buildTime, 32);
-      copyBoundedString(image, 512, rd32(image + kOffVersionString), texts->buildVersion, 128);
+      copyBoundedString(image, 512, wire::loadLe32(image + kOffBuildDate), texts->buildDate, 32);
+      copyBoundedString(image, 512, wire::loadLe32(image + kOffBuildTime), texts->buildTime, 32);
+      copyBoundedString(image, 512, wire::loadLe32(image + kOffVersionString), texts->buildVersion, 128);
     }
   }
   free(rsp);
@@ -974,11 +971,11 @@ U32 getComponentImage(U32 ctrlId, U8 componentType, U8* hdr, U32 hdrLength, ZL8_
 
 void readComponentImageFields(const U8* hdr, ZL8_COMPONENT_IMAGE_FIELDS* fields) {
   memset(fields, 0, sizeof *fields);
-  fields->signature1 = rd32(hdr + kOffSignature1);
-  fields->imageSize = rd32(hdr + kOffImageSize);
+  fields->signature1 = wire::loadLe32(hdr + kOffSignature1);
+  fields->imageSize = wire::loadLe32(hdr + kOffImageSize);
   memcpy(fields->version, hdr + kOffVersion, 8);
-  fields->flags = rd32(hdr + kOffFlags);
-  fields->securityVersion = rd32(hdr + kOffSecurityVersion);
+  fields->flags = wire::loadLe32(hdr + kOffFlags);
+  fields->securityVersion = wire::loadLe32(hdr + kOffSecurityVersion);
 }
 
 U32 getFirmwarePackageDeatils(U32 ctrlId, U8* manifest, U64 oemBufferAddress) {
@@ -999,8 +996,8 @@ U32 getFirmwarePackageDeatils(U32 ctrlId, U8* manifest, U64 oemBufferAddress) {
                    &com);
   if (r == 0) {
     memcpy(manifest + 132, image + kManPackageVersion, 8);
-    copyBoundedString(image, 3072, rd32(image + kManPackageString), reinterpret_cast<char*>(manifest + 4), 128);
-    wr32(manifest, 1);
+    copyBoundedString(image, 3072, wire::loadLe32(image + kManPackageString), reinterpret_cast<char*>(manifest + 4), 128);
+    wire::storeLe32(manifest, 1);
   }
   free(rsp);
   free(image);
@@ -1011,12 +1008,12 @@ namespace {
 
 void fillElementFromEntry(U8* el, const U8* manifestComp, U32 manSize, const U8* entry, U32 securityVersion) {
   memset(el, 0, ZL8_FLASH_COMPONENT_SIZE);
-  U32 sig = rd32(entry);
-  wr32(el + 0, sig);
+  U32 sig = wire::loadLe32(entry);
+  wire::storeLe32(el + 0, sig);
   componentName(sig, reinterpret_cast<char*>(el + 8), 32);
   memcpy(el + 40, entry + 16, 8);
-  copyBoundedString(manifestComp, manSize, rd32(entry + 24), reinterpret_cast<char*>(el + 112), 128);
-  wr32(el + 244, securityVersion);
+  copyBoundedString(manifestComp, manSize, wire::loadLe32(entry + 24), reinterpret_cast<char*>(el + 112), 128);
+  wire::storeLe32(el + 244, securityVersion);
 }
 
 void setArrayHeader(U8* h, U8 type, U8 status, U16 available, U16 inBuffer) {
@@ -1071,7 +1068,7 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
       if (stated != h) status = ZL8_STATUS_IMAGE_TOO_SHORT;
     }
     if (status == 0) status = zlCheckPldmChecksum(file, h);
-  } else if (length < 4 || rd32(file + kOffSignature0) != ZL8_CI_SIGNATURE0) {
+  } else if (length < 4 || wire::loadLe32(file + kOffSignature0) != ZL8_CI_SIGNATURE0) {
     status = ZL8_STATUS_IMAGE_TOO_SHORT;
   }
   const U8* seq = file + h;
@@ -1086,13 +1083,13 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
     U32 size = 0;
     status = componentAt(seq, seqLen, off, &size);
     if (status != 0) break;
-    if (rd32(seq + off + kOffSignature1) == kSigManifest) {
+    if (wire::loadLe32(seq + off + kOffSignature1) == kSigManifest) {
       manifest = true;
       manOff = off;
       manSize = size;
       break;
     }
-    if (componentCrc(seq + off, size) != rd32(seq + off + kOffCrc)) {
+    if (componentCrc(seq + off, size) != wire::loadLe32(seq + off + kOffCrc)) {
       status = ZL8_STATUS_COMPONENT_CRC;
       break;
     }
@@ -1113,7 +1110,7 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
     U32 count = manSize > kManCount ? man[kManCount] : 0;
     if (manSize < kManEntries) count = 0;
     else if (count > (manSize - kManEntries) / kManEntrySize) count = (manSize - kManEntries) / kManEntrySize;
-    U32 secVer = manSize >= kManSecurityVersion + 4 ? rd32(man + kManSecurityVersion) : 0;
+    U32 secVer = manSize >= kManSecurityVersion + 4 ? wire::loadLe32(man + kManSecurityVersion) : 0;
     const U32 detailsSize = ZL8_MANIFEST_DETAILS_FIXED + ZL8_FLASH_COMPONENT_SIZE * count;
     const U32 listSize = 8 + ZL8_FLASH_COMPONENT_SIZE * count;
     U8* details = static_cast<U8*>(calloc(1, detailsSize));
@@ -1125,9 +1122,9 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
       return fail(ZL8_STATUS_MEMORY_ALLOC_FAILED);
     }
     setArrayHeader(list, ZL8_API_HEADER_TYPE_ARRAY, ZL8_API_BUFFER_STATUS_SUCCESS, (U16)count, fit1);
-    wr32(details, 1);
+    wire::storeLe32(details, 1);
     if (manSize >= kManPackageString + 4) {
-      copyBoundedString(man, manSize, rd32(man + kManPackageString), reinterpret_cast<char*>(details + 4), 128);
+      copyBoundedString(man, manSize, wire::loadLe32(man + kManPackageString), reinterpret_cast<char*>(details + 4), 128);
       memcpy(details + 132, man + kManPackageVersion, 8);
     }
     U16 fit2 = b2 ? (U16)(b2->length > ZL8_MANIFEST_DETAILS_FIXED
@@ -1155,18 +1152,18 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
     free(list);
   } else {
     const U8* comp = seq;
-    U32 size = rd32(comp + kOffImageSize);
-    U32 sig = rd32(comp + kOffSignature1);
+    U32 size = wire::loadLe32(comp + kOffImageSize);
+    U32 sig = wire::loadLe32(comp + kOffSignature1);
     U8 list[256];
     memset(list, 0, sizeof list);
     setArrayHeader(list, ZL8_API_HEADER_TYPE_ARRAY, ZL8_API_BUFFER_STATUS_SUCCESS, zlIsKnownComponent(sig) ? 1 : 0,
                    fit1);
     U8* el = list + 8;
-    wr32(el, sig);
+    wire::storeLe32(el, sig);
     componentName(sig, reinterpret_cast<char*>(el + 8), 32);
     memcpy(el + 40, comp + kOffVersion, 8);
-    wr32(el + 244, rd32(comp + kOffSecurityVersion));
-    copyBoundedString(comp, size, rd32(comp + kOffVersionString), reinterpret_cast<char*>(el + 112), 128);
+    wire::storeLe32(el + 244, wire::loadLe32(comp + kOffSecurityVersion));
+    copyBoundedString(comp, size, wire::loadLe32(comp + kOffVersionString), reinterpret_cast<char*>(el + 112), 128);
     if (b1) {
       memcpy(out1, list, 256);
       setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);

@@ -7,11 +7,9 @@
 
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlevtlog.h"
+#include "wire/ByteOrder.h"
 
 namespace {
-
-inline U16 rd16(const U8* p) { return (U16)(p[0] | (p[1] << 8)); }
-inline U32 rd32(const U8* p) { return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24); }
 
 void freeNode(ZL8_PRINT_STRING_NODE* n) {
   free(n->printString);
@@ -142,13 +140,13 @@ U32 parsePrintStringPage(const U8* page, U32 pageLength, ZL8_PRINT_STRING_NODE**
   *appended = 0;
   *stop = 0;
   if (pageLength < 16) return 0;
-  const U32 count = rd32(page);
+  const U32 count = wire::loadLe32(page);
   U32 pos = 16;
   for (U32 i = 0; i < count; ++i) {
     // Every entry must lie within the page.
     if (pageLength - pos < 8) break;
     const U8* e = page + pos;
-    const U16 code = rd16(e), len = rd16(e + 2);
+    const U16 code = wire::loadLe16(e), len = wire::loadLe16(e + 2);
     const U8 k = e[4];
     const U32 size = 8u + 4u * k + len;
     if (size > pageLength - pos) {
@@ -218,8 +216,8 @@ U32 buildTable(ZL8_CTRL* pCtrl) {
     memset(reply, 0, ZL8_PEL_REPLY_SIZE);
     U32 com = 0;
     U32 r = pelGetPrintStringsAction(pCtrl->m_id, (U16)start, page, reply, 0, &com);
-    U16 ioc = rd16(reply + 10);
-    U32 logInfo = rd32(reply + 12);
+    U16 ioc = wire::loadLe16(reply + 10);
+    U32 logInfo = wire::loadLe32(reply + 12);
     debugLog(ZL8_DBG_DETAIL, "%s: pelGetPrintStringsAction pPELRep->IOCStatus=%d", fn, ioc);
     if (r != 0 || ioc != 0 || logInfo != 0) {
       debugLog(ZL8_DBG_ERROR, "%s: pelGetPrintStringsAction failed with status=0x%x, pPELRep->IOCStatus=0x%x", fn, r,
@@ -237,7 +235,7 @@ U32 buildTable(ZL8_CTRL* pCtrl) {
       status = r;
       break;
     }
-    if (stop || rd32(page + 4) == 0) break;
+    if (stop || wire::loadLe32(page + 4) == 0) break;
     // The next request starts after the last code received; a reply
     // without entries is asked again with the same start, a bounded number
     // of times, so that a controller repeating empty pages cannot hold the

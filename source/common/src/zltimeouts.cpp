@@ -3,15 +3,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
-const U32 kOpCtrlInfoGet = 0x01010000;
-const U32 kOpCtrlPropertiesGet = 0x01020100;
-const U32 kOpCmdTimeoutInfo = 0x0C010000;
+const U32 kOpCtrlInfoGet = ZR8_OPC_CTRL_INFO;
+const U32 kOpCtrlPropertiesGet = ZR8_OPC_CTRL_PROPS;
+const U32 kOpCmdTimeoutInfo = ZR8_OPC_CMD_TIMEOUT_INFO;
 const U32 kTimeoutRecordSize = 24;
 
 }  // namespace
@@ -19,9 +20,8 @@ const U32 kTimeoutRecordSize = 24;
 void setDefaultCmdTimeouts(ZL8_CTRL* pCtrl) {
   ZL8_CMD_TIMEOUT& d = pCtrl->defaultCmdTimeout;
   memset(&d, 0, sizeof d);
-  zlSetHdr(d.header, ZL8_API_HEADER_TYPE_REGULAR, 0);
-  U32 avail = sizeof(ZL8_CMD_TIMEOUT);
-  memcpy(d.header + 4, &avail, 4);
+  zlSetHdr(&d.header, ZL8_API_HEADER_TYPE_REGULAR, 0);
+  d.header.availableSizeInBytes = sizeof(ZL8_CMD_TIMEOUT);
   d.mpi3FunctionTimeout = ZL8_DEFAULT_CMD_TIMEOUT;
   d.mpi3TaskMgmtTimeout = ZL8_DEFAULT_CMD_TIMEOUT;
   d.mpi3SCSIIOTimeout = ZL8_DEFAULT_CMD_TIMEOUT;
@@ -141,7 +141,7 @@ U32 updateCommandResponseTimeouts(ZL8_CTRL** ppCtrl) {
       // A timeout the controller supplies replaces the default of its kind;
       // one it does not supply keeps the library's own default for that kind
       // (520 s for management commands), never the function timeout.
-      memcpy(work.header, bitmap.header, 8);
+      work.header = bitmap.header;
       const ZL8_CMD_TIMEOUT& d = pCtrl->defaultCmdTimeout;
       work.mpi3FunctionTimeout = bitmap.mpi3FunctionTimeout ? value.mpi3FunctionTimeout : d.mpi3FunctionTimeout;
       work.mpi3TaskMgmtTimeout = bitmap.mpi3TaskMgmtTimeout ? value.mpi3TaskMgmtTimeout : d.mpi3TaskMgmtTimeout;

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "libmods/ZorLibAdapter/records/ZrController.h"
+#include "wire/ZrController.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
 

@@ -10,9 +10,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "sim/platform/drvmgmt.h"
+#include "platform/drvmgmt.h"
 #include "source/common/inc/zlaen.h"
-#include "sim/platform/vmkmgmt.h"
+#include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
 volatile U8 gQuitAEN = 0;

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "sim/platform/vmkstorage.h"
+#include "platform/vmkstorage.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // All records are packed and little-endian.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrTypes.h"
+#include "wire/ZrTypes.h"
 
 // Record type kept in bits 0-2 of a header's info word.
 enum ZR8_API_HEADER_TYPE : U8 {

@@ -4,8 +4,8 @@
 // and codes. Packed, little-endian; offsets are part of the library interface.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
-#include "libmods/ZorLibAdapter/records/ZrStatus.h"
+#include "wire/ZrCommon.h"
+#include "wire/ZrStatus.h"
 
 // The library's record headers have the firmware's layout.
 typedef ZR8_API_HEADER ZL8_API_HEADER;

@@ -4,7 +4,7 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "wire/ZrCommon.h"
 
 enum ZR8_PD_STATE : U32 {
   ZR8_PD_STATE_UNKNOWN = 0,

@@ -4,7 +4,7 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "wire/ZrCommon.h"
 
 enum ZR8_AUTOCFG_OPTIONS : U32 {
   ZR8_AUTOCFG_NONE = 0,

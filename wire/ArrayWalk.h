@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "wire/ZrCommon.h"
 
 constexpr size_t ZR8_ARRAY_HEADER_BYTES = sizeof(ZR8_ARRAY_HEADER);
 

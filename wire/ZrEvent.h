@@ -3,9 +3,9 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
-#include "libmods/ZorLibAdapter/records/ZrConfig.h"
-#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "wire/ZrCommon.h"
+#include "wire/ZrConfig.h"
+#include "wire/ZrDrive.h"
 
 enum ZR8_EVT_ARG_TYPE : U32 {
   ZR8_EVT_ARG_TYPE_NONE = 0,

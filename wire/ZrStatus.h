@@ -1,7 +1,7 @@
 // Firmware direct-command statuses and the extended status that comes with them.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrTypes.h"
+#include "wire/ZrTypes.h"
 
 // Status of a firmware command (dcmdStat.fwStatus).
 enum ZR8_DCMD_STAT : U16 {

@@ -3,8 +3,8 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
-#include "libmods/ZorLibAdapter/records/ZrDrive.h"
+#include "wire/ZrCommon.h"
+#include "wire/ZrDrive.h"
 
 enum ZR8_LD_STATE : U32 {
   ZR8_LD_STATE_OFFLINE = 0,

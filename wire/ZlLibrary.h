@@ -5,10 +5,10 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
-#include "libmods/ZorLibAdapter/records/ZlCmdPacket.h"
-#include "libmods/ZorLibAdapter/records/Mpi3.h"
-#include "libmods/ZorLibAdapter/records/ZrEvent.h"
+#include "wire/ZrCommon.h"
+#include "wire/ZlCmdPacket.h"
+#include "wire/Mpi3.h"
+#include "wire/ZrEvent.h"
 
 enum ZL8_ADAPTER_STATE : U32 {
   ZL8_ADAPTER_STATE_UNKNOWN = 0,

@@ -5,7 +5,7 @@
 // project's own layout.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrTypes.h"
+#include "wire/ZrTypes.h"
 
 // MPI functions (byte 3 of every request).
 enum MPI3_FUNCTION : U8 {

@@ -2,7 +2,7 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
-#include "libmods/ZorLibAdapter/records/ZrCommon.h"
+#include "wire/ZrCommon.h"
 
 enum ZR8_ENCL_TYPE : U32 {
   ZR8_ENCL_TYPE_UNKNOWN = 0,
