@@ -20,33 +20,26 @@ std::string hex8(uint32_t v) {
   return b;
 }
 
-namespace {
-
-// Mailbox bytes as hexadecimal text without the trailing zero bytes.
-std::string mailboxText(const uint8_t* mbox) {
-  std::string key;
-  if (mbox) {
-    int last = 31;
-    while (last >= 0 && mbox[last] == 0) --last;
-    static const char* digits = "0123456789abcdef";
-    for (int i = 0; i <= last; ++i) {
-      key.push_back(digits[mbox[i] >> 4]);
-      key.push_back(digits[mbox[i] & 15]);
-    }
+std::string hexText(const uint8_t* p, size_t n) {
+  std::string t;
+  if (!p) return t;
+  while (n > 0 && p[n - 1] == 0) --n;
+  static const char* digits = "0123456789abcdef";
+  for (size_t i = 0; i < n; ++i) {
+    t.push_back(digits[p[i] >> 4]);
+    t.push_back(digits[p[i] & 15]);
   }
-  return key;
+  return t;
 }
 
-}  // namespace
-
-void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) { ++firmware_[opcode][mailboxText(mbox)]; }
+void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) { ++firmware_[opcode][hexText(mbox, 32)]; }
 
 void RunStats::recordRequest(uint32_t instance, const std::string& what) {
   requests_.push_back("c" + std::to_string(instance) + " " + what);
 }
 
 std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std::vector<std::pair<char, uint32_t>>& bufs) {
-  std::string m = mailboxText(mbox);
+  std::string m = hexText(mbox, 32);
   std::string t = "fw " + hex32(opcode) + " mbox " + (m.empty() ? "-" : m) + " bufs ";
   if (bufs.empty()) t += "-";
   for (size_t i = 0; i < bufs.size(); ++i) {

@@ -4,6 +4,7 @@
 // ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -44,6 +45,10 @@ class RunStats {
 // "fw <opcode> mbox <hex, trailing zero bytes left out> bufs <R|W|-><length>,..."
 // with one entry per packet buffer (R read, W write, - no data).
 std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std::vector<std::pair<char, uint32_t>>& bufs);
+
+// Bytes p[0..n) as lower-case hexadecimal text without the trailing zero
+// bytes (empty when all are zero or p is null).
+std::string hexText(const uint8_t* p, size_t n);
 
 // Hexadecimal text "0x%08X" / "0x%02X".
 std::string hex32(uint32_t v);

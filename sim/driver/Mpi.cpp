@@ -20,14 +20,9 @@ namespace {
 
 uint8_t* addr(uint64_t a) { return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a)); }
 
+// Bytes p[from..to) as hexadecimal text, "-" when they are all zero.
 std::string hexBytes(const uint8_t* p, uint32_t from, uint32_t to) {
-  while (to > from && p[to - 1] == 0) --to;
-  static const char* digits = "0123456789abcdef";
-  std::string t;
-  for (uint32_t i = from; i < to; ++i) {
-    t.push_back(digits[p[i] >> 4]);
-    t.push_back(digits[p[i] & 15]);
-  }
+  std::string t = to > from ? hexText(p + from, to - from) : std::string();
   return t.empty() ? "-" : t;
 }
 
@@ -57,7 +52,7 @@ std::string mpiRequestText(const MpiRequest& r) {
   } else {
     uint32_t end = r.function == MPI3_FUNCTION_IOC_FACTS ? 16 : 32;
     if (end > r.msgBytes) end = r.msgBytes;
-    t += " msg " + (end > 4 ? hexBytes(m, 4, end) : std::string("-"));
+    t += " msg " + hexBytes(m, 4, end);
   }
   for (const MpiBuffer& e : r.entries) {
     if (e.type != DRV_BUF_DATA_OUT || !e.data) continue;
