@@ -62,7 +62,8 @@ void retrieveAndPostFWEvents(AEN_REGISTER* reg) {
   if (reg->unregisterFlag || gQuitAEN || reg->isDirty || reg->haltAEN) {
     debugLog(ZL8_DBG_DETAIL,
              "%s: quiting, unregisterFlag=%d workerThreadInProg=%d, gQuitAEN=%d, pAenReg->isDirty=%d, pAenReg->haltAEN=%d",
-             fn, reg->unregisterFlag, reg->workerThreadInProg, gQuitAEN, reg->isDirty, reg->haltAEN);
+             fn, (int)reg->unregisterFlag, (int)reg->workerThreadInProg, (int)gQuitAEN, (int)reg->isDirty,
+             (int)reg->haltAEN);
     return;
   }
   U8 cb[64];

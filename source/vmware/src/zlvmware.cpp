@@ -15,7 +15,7 @@
 #include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
-volatile U8 gQuitAEN = 0;
+std::atomic<U8> gQuitAEN{0};
 
 namespace {
 ZL8_DRIVER_INVOKE gDriverInvoke = nullptr;
