@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/Ctm/Ctm.h"
+#include "cli/TknZer/Scanner.h"
+#include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 bool isSASObjController = false;
@@ -212,69 +214,197 @@ const char* const kSecretOptions[] = {
     "unlockkey", "keyid", "psid", "escrowkey",
 };
 
-bool isSecretName(const std::string& name)
+// Their tokens, as the scanner answers the names.
+const int kSecretTokens[] = {
+    TOKEN_SECURITYKEY, TOKEN_OLDSECURITYKEY, TOKEN_PASSPHRASE, TOKEN_OLDPASSPHRASE, TOKEN_KEY,
+    TOKEN_UNLOCKKEY, TOKEN_KEYID, TOKEN_PSID, TOKEN_ESCROWKEY,
+};
+
+bool isSecretToken(int id)
 {
-    for (const char* s : kSecretOptions)
-        if (equalsNoCase(name, s))
+    for (int t : kSecretTokens)
+        if (t == id)
             return true;
     return false;
 }
 
-bool isQuote(char c) { return c == '"' || c == '\''; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Masks one value that starts at words[i] (offset `from` within it); a value that
-// opens a quote runs to the word that closes it. Returns the index of the last
-// word the value covers.
-size_t maskValue(std::vector<std::string>& out, const std::vector<std::string>& words, size_t i, size_t from)
+// Every byte the scanner passes over between items, and the bytes it trims
+// from a value (vertical tab, form feed, carriage return).
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Where a value the scanner takes whole ends: at a blank, a tab or a newline.
+bool endsValue(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+struct Range {
+    size_t begin;
+    size_t end;
+};
+
+// A secret option name standing as a word at `i`: not inside another word,
+// a value or a path.
+size_t secretNameAt(const std::string& t, size_t i)
 {
-    const std::string& w = words[i];
-    out[i] = w.substr(0, from) + SECRET_MASK;
-    if (from < w.size() && isQuote(w[from])) {
-        char q = w[from];
-        if (w.find(q, from + 1) != std::string::npos)
-            return i;
-        // The closing quote is in a later word: mask up to and including it.
-        size_t j = i + 1;
-        for (; j < words.size(); ++j) {
-            out[j] = SECRET_MASK;
-            if (words[j].find(q) != std::string::npos)
-                break;
-        }
-        return j < words.size() ? j : words.size() - 1;
+    if (i > 0 && !isSeparator(t[i - 1]))
+        return 0;
+    for (const char* name : kSecretOptions) {
+        size_t n = std::strlen(name);
+        if (i + n <= t.size() && startsWithNoCase(t.substr(i, n), name) && (i + n == t.size() || !isLetter(t[i + n])))
+            return n;
     }
-    return i;
+    return 0;
+}
+
+// The values that follow a secret option name and a sign, read from the
+// text itself: separators of every kind, any number of signs, a quoted
+// value up to its closing quote, otherwise the item up to a blank.
+void valuesByText(const std::string& t, std::vector<Range>& out)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        size_t n = secretNameAt(t, i);
+        if (n == 0)
+            continue;
+        size_t j = i + n;
+        while (j < t.size() && isSeparator(t[j]))
+            ++j;
+        if (j >= t.size() || (t[j] != '=' && t[j] != ':'))
+            continue;
+        const size_t afterSign = j + 1;  // what follows the sign is masked
+        while (j < t.size() && (isSeparator(t[j]) || t[j] == '=' || t[j] == ':'))
+            ++j;
+        if (j >= t.size())
+            break;
+        size_t end = j;
+        if (t[j] == '"' || t[j] == '\'') {
+            size_t close = t.find(t[j], j + 1);
+            end = close == std::string::npos ? t.size() : close + 1;
+        }
+        while (end < t.size() && !endsValue(t[end]))
+            ++end;
+        out.push_back({afterSign, end});
+        i = end;
+    }
+}
+
+// The values the scanner takes for a secret option: the item after the
+// name's sign, or the item the scanner reads in its value state right after
+// the name.
+void valuesByScanner(const std::string& spaced, const std::vector<size_t>& from, std::vector<Range>& out,
+                     std::vector<std::string>* secrets)
+{
+    bool afterName = false;
+    bool signSeen = false;
+    for (const QvScannedToken& tok : qvScanAll(spaced)) {
+        if (isSecretToken(tok.id)) {
+            afterName = true;
+            signSeen = false;
+            continue;
+        }
+        if (!afterName)
+            continue;
+        if (tok.id == TOKEN_EQUAL || tok.id == TOKEN_COLON) {
+            signSeen = true;
+            continue;
+        }
+        if ((signSeen || tok.stateBefore == QV_SCAN_VALUE) && tok.end > tok.begin) {
+            out.push_back({from[tok.begin], from[tok.end - 1] + 1});
+            if (secrets && !tok.text.empty())
+                secrets->push_back(tok.text);
+        }
+        afterName = false;
+    }
+}
+
+// The value without the separators around it and the signs before it.
+std::string trimSeparators(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (isSeparator(s[b]) || s[b] == '=' || s[b] == ':'))
+        ++b;
+    while (e > b && isSeparator(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
 }
 
 } // namespace
 
-std::vector<std::string> maskSecretWords(const std::vector<std::string>& words)
+std::vector<std::string> maskSecretWords(const std::vector<std::string>& words, std::vector<std::string>* secrets)
 {
-    std::vector<std::string> out(words);
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        size_t eq = w.find('=');
-        std::string name = w.substr(0, eq);
-        if (!isSecretName(name)) {
+    // The words joined as the entry point joins them, and the text the
+    // scanner reads (separators spaced before the first equals sign), with
+    // the place in the joined text of each of its bytes.
+    std::string joined;
+    std::vector<size_t> wordEnd;
+    for (const std::string& w : words) {
+        joined += w;
+        wordEnd.push_back(joined.size());
+        joined += ' ';
+    }
+    std::string spaced;
+    std::vector<size_t> from;
+    const bool passThrough = joined.find(" -f ") != std::string::npos;
+    bool equalsSeen = false;
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const char c = joined[i];
+        if (!passThrough && (c == '/' || c == '\\') && !equalsSeen) {
+            spaced += ' ';
+            spaced += c;
+            spaced += ' ';
+            from.insert(from.end(), 3, i);
             continue;
         }
-        if (eq != std::string::npos) {
-            if (eq + 1 < w.size()) {
-                i = maskValue(out, words, i, eq + 1);          // name=value
-            } else if (i + 1 < words.size()) {
-                i = maskValue(out, words, i + 1, 0);           // name= value
+        if (c == '=')
+            equalsSeen = true;
+        spaced += c;
+        from.push_back(i);
+    }
+
+    std::vector<Range> ranges;
+    valuesByScanner(spaced, from, ranges, secrets);
+    valuesByText(joined, ranges);
+
+    // A value reaches to the end of the word it ends in (a word with blanks
+    // inside is one value for its user); masked bytes are merged.
+    std::vector<bool> masked(joined.size(), false);
+    for (Range r : ranges) {
+        size_t end = r.end;
+        for (size_t e : wordEnd) {
+            if (e >= end) {
+                end = e;
+                break;
             }
-            continue;
         }
-        // The name alone: "name = value" or "name =value".
-        if (i + 1 < words.size() && !words[i + 1].empty() && words[i + 1][0] == '=') {
-            const std::string& next = words[i + 1];
-            if (next.size() > 1)
-                i = maskValue(out, words, i + 1, 1);
-            else if (i + 2 < words.size())
-                i = maskValue(out, words, i + 2, 0);
-            else
-                i = i + 1;
+        for (size_t k = r.begin; k < end && k < joined.size(); ++k)
+            masked[k] = true;
+        if (secrets) {
+            std::string raw = trimSeparators(joined.substr(r.begin, end - r.begin));
+            if (!raw.empty()) {
+                secrets->push_back(raw);
+                // The value without its quotes, as the command language keeps it.
+                if (raw.size() > 1 && (raw.front() == '"' || raw.front() == '\''))
+                    secrets->push_back(raw.substr(1));
+                if (raw.size() > 1 && (raw.back() == '"' || raw.back() == '\''))
+                    secrets->push_back(raw.substr(0, raw.size() - 1));
+                if (raw.size() > 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
+                    secrets->push_back(raw.substr(1, raw.size() - 2));
+            }
         }
+    }
+
+    // Each word keeps its unmasked bytes; a masked run becomes one mask.
+    std::vector<std::string> out;
+    size_t begin = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string w;
+        for (size_t k = begin; k < wordEnd[i]; ++k) {
+            if (!masked[k])
+                w += joined[k];
+            else if (k == begin || !masked[k - 1])
+                w += SECRET_MASK;
+        }
+        out.push_back(w);
+        begin = wordEnd[i] + 1;
     }
     return out;
 }

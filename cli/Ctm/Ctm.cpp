@@ -7,7 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
+#include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -305,9 +307,19 @@ int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayI
     else
         description = inSafeMode ? joinSafeModeText(kSafeModeText, opStat) : opStat;
     status["Description"] = json::String(description);
+    addDiscoveryRows(status);
 
     outer["Command Status"] = status;
-    json::Writer::Write(outer);
+    if (json::Writer::Write(outer) != 0 && json::Writer::is_log_file_option_selected) {
+        // The document did not reach the output file: the console says so.
+        json::Writer::is_log_file_option_selected = false;
+        status["Status"] = json::String(STATUS_FAILURE_TEXT);
+        status["Description"] = json::String(cliMessageText(CLI_MSG_NO_LOG_FILE));
+        outer["Command Status"] = status;
+        json::Writer::Write(outer);
+        if (retCode == 0)
+            retCode = -1;
+    }
     DEBUG_LOG(3, "CmdToolManager::handleOutput Exiting");
     return retCode;
 }

@@ -77,9 +77,15 @@ std::string normaliseCommandString(const std::string& input, bool helpMode, Help
 
 // The command words with the value of every secret-bearing option
 // (securitykey, passphrase, keyid, psid and the like) replaced by a mask, for
-// the debug log. Handles "name=value", "name = value", "name= value",
-// "name =value" and quoted values that run over several words.
-std::vector<std::string> maskSecretWords(const std::vector<std::string>& words);
+// the debug log. A value is what the scanner takes for the option, whatever
+// stands between name and value (blanks, tabs, empty words, vertical tabs,
+// form feeds, "=" or ":"), and also what follows a name and its sign in
+// text the scanner cannot read; a quoted value runs to its closing quote,
+// and a value runs to the end of the word it ends in. A name counts only as
+// a whole word. `secrets`, when not null, receives every value masked (as
+// typed, without its quotes, and as the scanner delivers it).
+std::vector<std::string> maskSecretWords(const std::vector<std::string>& words,
+                                         std::vector<std::string>* secrets = nullptr);
 
 // The text that stands in the debug log in place of a secret value.
 extern const char* const SECRET_MASK;

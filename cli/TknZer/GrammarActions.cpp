@@ -12,6 +12,8 @@
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/TknZer/Scanner.h"
 #include "cli/TknZer/Token.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -221,6 +223,18 @@ TokenList* tokenizer(const char* text, CmdObject* cmd, char** errorText)
     void* scanner = nullptr;
     yylex_init(&scanner);
     int result = mwparse(scanner);
+    if (qvScanTokenListFull()) {
+        // Tokens were left out of the list: the command is refused whole,
+        // whatever the grammar made of it.
+        result = 1;
+        char message[200];
+        std::snprintf(message, sizeof(message), CtMessage(MSGID_TOO_MANY_TOKENS).getMessageString().c_str(),
+                      static_cast<unsigned>(TokenList::MAX_LIST_SIZE));
+        std::free(yyerror_string);
+        yyerror_string = strdup(message);
+        if (yyerror_string == nullptr)
+            qvOutOfMemory();
+    }
     if (result != 0) {
         if (errorText != nullptr) {
             *errorText = yyerror_string;

@@ -36,6 +36,9 @@ int special_handling_flag = 0;
 int names_after_equal = 0;
 int after_equal_string = 0;
 
+// Set when a token did not fit the token list: the parse is refused.
+bool token_list_full = false;
+
 // One scanner instance: its start condition, its copy of the input and the
 // text of the last match.
 struct ScanInstance {
@@ -309,13 +312,20 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// False (and the list is marked full) when the list holds all it can.
+bool roomForToken() {
+    if (gLexTokenListPtr->getCount() < TokenList::MAX_LIST_SIZE) return true;
+    token_list_full = true;
+    return false;
+}
+
 void recordText(int id, const std::string& text) {
-    if (gLexTokenListPtr == nullptr) return;
+    if (gLexTokenListPtr == nullptr || !roomForToken()) return;
     gLexTokenListPtr->add(new Token(static_cast<unsigned short>(id), new TokenValueStr(text)));
 }
 
 void recordInt(int id, int value) {
-    if (gLexTokenListPtr == nullptr) return;
+    if (gLexTokenListPtr == nullptr || !roomForToken()) return;
     gLexTokenListPtr->add(new Token(static_cast<unsigned short>(id), new TokenValueInt(value)));
 }
 
@@ -512,6 +522,50 @@ void qvScanResetGlobals() {
     special_handling_flag = 0;
     names_after_equal = 0;
     after_equal_string = 0;
+    token_list_full = false;
+}
+
+bool qvScanTokenListFull() { return token_list_full; }
+
+std::vector<QvScannedToken> qvScanAll(const std::string& text) {
+    // Everything a parse under way depends on is kept and put back.
+    const char* savedInput = parser_input_buffer;
+    const size_t savedPos = parser_input_buffer_curr_pos;
+    const QvScanGlobals savedGlobals = qvScanGetGlobals();
+    const bool savedFull = token_list_full;
+    TokenList* savedList = gLexTokenListPtr;
+    gLexTokenListPtr = nullptr;  // nothing is recorded
+    parser_input_buffer = text.c_str();
+    parser_input_buffer_curr_pos = 0;
+    qvScanResetGlobals();
+
+    std::vector<QvScannedToken> out;
+    ScanInstance scan;
+    for (;;) {
+        const int stateBefore = scan.state;
+        char* value = nullptr;
+        const int id = qvScanNext(&scan, &value);
+        if (id == 0) break;
+        QvScannedToken t;
+        t.id = id;
+        t.stateBefore = stateBefore;
+        t.end = scan.pos;
+        t.begin = scan.pos - scan.lastMatch.size();
+        while (t.end > t.begin && isBlank(text[t.end - 1])) --t.end;
+        t.text = value != nullptr ? value : "";
+        std::free(value);
+        out.push_back(t);
+    }
+
+    parser_input_buffer = savedInput;
+    parser_input_buffer_curr_pos = savedPos;
+    command_context = savedGlobals.commandContext;
+    special_handling_flag = savedGlobals.specialHandling;
+    names_after_equal = savedGlobals.namesAfterEqual;
+    after_equal_string = savedGlobals.afterEqualString;
+    token_list_full = savedFull;
+    gLexTokenListPtr = savedList;
+    return out;
 }
 
 void validate_reserve_word(int context, const char* reserve_word, int* ptoken_id,
@@ -557,6 +611,12 @@ int qvScanNext(void* scanner, char** text) {
         }
         s->lastMatch.assign(p, len);
         s->pos += len;
+        if (token_list_full) {
+            // Later tokens would not be recorded: the command is refused
+            // rather than run without them.
+            if (text != nullptr) *text = copyText(trimmed(s->lastMatch));
+            return TOKEN_UNKNOWN;
+        }
         std::string t = trimmed(s->lastMatch);
         int id = TOKEN_UNKNOWN;
         switch (rule) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 class Token;
 template <class T> class ArrayList;
@@ -66,6 +68,27 @@ struct QvScanGlobals {
 };
 QvScanGlobals qvScanGetGlobals();
 void qvScanResetGlobals();
+
+// True when the current parse met more tokens than its token list holds
+// (65,535): from then on every token is answered as TOKEN_UNKNOWN, so the
+// grammar refuses the command. initializeLex() clears it.
+bool qvScanTokenListFull();
+
+// One token of qvScanAll: its number, the start condition it was scanned in,
+// its place in the text (blanks after it left out) and its text as the
+// grammar would receive it.
+struct QvScannedToken {
+    int id;
+    int stateBefore;
+    size_t begin;
+    size_t end;
+    std::string text;
+};
+
+// Scans `text` alone, as a parse would, and answers its tokens in order.
+// Nothing is recorded, and the input, token list, keyword context and flags
+// of a parse under way are left as they were.
+std::vector<QvScannedToken> qvScanAll(const std::string& text);
 
 // Input source of the scanner: copies up to `maxSize` characters from the read
 // position into `buffer`, advances, and answers the number copied (0 when the

@@ -136,6 +136,10 @@ int QuellonControllerExplorer::initLibrary(ZL8_CTRL_LIST_T** list)
         d1->flags = ZL8_DIR_READ;
         U32 status = processLibCommand(packet);
         deletePacket(packet);
+        initStatus_ = static_cast<int>(status);
+        skipped_.clear();
+        for (U32 k = 0; k < zlDiscoverySkipCount(); ++k)
+            skipped_.push_back(*zlDiscoverySkip(k));
         if (status != 0) {
             DEBUG_LOG(1, "QuellonControllerExplorer::initLibrary library initialisation failed: 0x%X", status);
             zlInitStatus_ = false;

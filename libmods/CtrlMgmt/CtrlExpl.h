@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/KelUtil/ArList.h"
 #include "wire/Records.h"
+#include "source/common/inc/zldiscovery.h"
 
 typedef U32 (*PROCESSLIBCOMMANDPTR)(ZL8_LIB_CMD_PARAM_T*);
 
@@ -35,6 +37,12 @@ public:
     // Shuts the library down when it was initialised; its status, else 0.
     int cleanUp() override;
 
+    // The status of the library initialisation of this run (0 before it).
+    int initStatus() const { return initStatus_; }
+    // The driver instances the library's discovery passed over although they
+    // exist, in instance order; filled by the initialisation.
+    const std::vector<ZL8_DISCOVERY_SKIP>& skippedInstances() const { return skipped_; }
+
     // Steps of the discovery, reachable for tests.
     int initLibrary(ZL8_CTRL_LIST_T** list);
     void fillCtrlIdList();
@@ -54,4 +62,6 @@ private:
     ArrayList<ControllerId*>* m_ctrlIdListPtr;
     PROCESSLIBCOMMANDPTR pLibCmdPtr_;
     bool zlInitStatus_;
+    int initStatus_ = 0;
+    std::vector<ZL8_DISCOVERY_SKIP> skipped_;
 };

@@ -61,6 +61,12 @@ public:
     virtual int fflush(FileHandle* fHandle) = 0;
     virtual ~FileIO() {}
 
+    // Opens an output file for appending ("a", or "a+" to read it too),
+    // creating it when missing: never through a symbolic link and only a
+    // regular file, without waiting on a FIFO or a device. A new handle, or
+    // null when the file cannot be opened or is of another kind (errno tells).
+    virtual FileHandle* fopenOutput(const char* fName, bool alsoRead);
+
     // scanf-style reading with an argument list; EOF for a null handle.
     int vfscanf_(FileHandle* fHandle, const char* format, va_list ap);
     // printf-style writing with an argument list; 0 for a null handle.

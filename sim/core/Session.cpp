@@ -1,7 +1,9 @@
 // Session of one run against the simulated system.
 #include "sim/core/Session.h"
 
+#include <chrono>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,21 +15,42 @@ Session& Session::instance() {
 }
 
 namespace {
-void endAtExit() { Session::instance().end(); }
+// A run that leaves connections open is ended here. Its exit status is
+// already chosen, so a state that could not be written back ends the
+// process with a failure status once its output is flushed.
+constexpr int kStateNotSavedExit = 255;
+
+void endAtExit() {
+  if (!Session::instance().end()) {
+    std::fflush(nullptr);
+    std::_Exit(kStateNotSavedExit);
+  }
+}
+
+uint64_t microsSince(std::chrono::steady_clock::time_point t0) {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+}
 }  // namespace
+
+void Session::report(const std::string& text) {
+  std::fprintf(stderr, "quorvex2 simulator: %s\n", text.c_str());
+}
 
 bool Session::begin() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (store_.isOpen()) return true;
   if (failed_) return false;
   std::string path = stateFilePath();
+  const auto t0 = std::chrono::steady_clock::now();
   StoreStatus st = store_.open(path, true);
+  const uint64_t loadUs = microsSince(t0);
   if (st != StoreStatus::Ok && st != StoreStatus::Created) {
     error_ = store_.error();
     store_.close();
     failed_ = true;
     if (!errorShown_) {
-      std::fprintf(stderr, "quorvex2 simulator: %s\n", error_.c_str());
+      report(error_);
       errorShown_ = true;
     }
     return false;
@@ -35,6 +58,7 @@ bool Session::begin() {
   error_.clear();
   dirty_ = false;
   stats_.clear();
+  stats_.setStateLoad(loadUs);
   if (!exitHookSet_) {
     std::atexit(endAtExit);
     exitHookSet_ = true;
@@ -45,7 +69,11 @@ bool Session::begin() {
 bool Session::flush() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (!store_.isOpen() || !dirty_) return true;
-  if (store_.save(store_.state()) != StoreStatus::Ok) {
+  const auto t0 = std::chrono::steady_clock::now();
+  bool written = false;
+  StoreStatus st = store_.saveIfChanged(store_.state(), &written);
+  stats_.addStateSave(microsSince(t0), written);
+  if (st != StoreStatus::Ok) {
     error_ = store_.error();
     simTrace("state write failed: %s", error_.c_str());
     return false;
@@ -54,16 +82,21 @@ bool Session::flush() {
   return true;
 }
 
-void Session::end() {
+bool Session::end() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   failed_ = false;
-  if (!store_.isOpen()) return;
-  flush();
+  if (!store_.isOpen()) return true;
+  // A write that failed during the run is tried once more here; what fails
+  // now is lost, and the run is told so.
+  const bool saved = flush();
+  if (!saved) report(error_);
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);
   stats_.clear();
+  dirty_ = false;
   store_.state() = Json();
   store_.close();
+  return saved;
 }
 
 void simTrace(const char* format, ...) {

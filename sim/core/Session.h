@@ -23,13 +23,16 @@ class Session {
   bool begin();
   // Ends the session: writes the state back when it changed, appends the
   // statistics when QUORVEX2_SIM_STATS is set, and releases the lock.
-  void end();
+  // Returns false when the state could not be written back; the reason is in
+  // error() and was written to standard error.
+  bool end();
   bool isOpen() const { return store_.isOpen(); }
 
   Json& state() { return store_.state(); }
   // Marks the state changed, to be written back at the end of the session.
   void markDirty() { dirty_ = true; }
-  // Writes the state back now when it changed (keeps the lock).
+  // Writes the state back now when it changed (keeps the lock). A state
+  // whose text is what the file holds is not rewritten.
   bool flush();
   RunStats& stats() { return stats_; }
   const std::string& error() const { return error_; }
@@ -45,6 +48,7 @@ class Session {
   bool failed_ = false;  // the state could not be opened in this run
   std::string error_;
   std::recursive_mutex mutex_;
+  void report(const std::string& text);
 };
 
 // Appends one line to the file named by QUORVEX2_SIM_TRACE, when set.

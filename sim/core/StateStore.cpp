@@ -2,6 +2,7 @@
 #include "sim/core/StateStore.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -48,27 +49,55 @@ bool makeParentDirs(const std::string& path) {
 
 namespace {
 
-bool readWholeFile(const std::string& path, std::string* out, int* err) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+BeforeReplaceHook gBeforeReplace = nullptr;
+
+// Outcome of reading the state file.
+enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
+
+// Reads a regular file of at most kMaxStateFileBytes. The file is opened
+// without following a link and without blocking, and checked before any byte
+// is read, so a device or a FIFO put in its place is refused, not read.
+ReadResult readStateText(const std::string& path, std::string* out, int* err) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *err = errno;
-    return false;
+    if (errno == ENOENT) return ReadResult::Missing;
+    return errno == ELOOP ? ReadResult::NotRegular : ReadResult::Failed;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    *err = errno;
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotRegular;
+  }
+  if (static_cast<uint64_t>(st.st_size) > kMaxStateFileBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   out->clear();
+  out->reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == EAGAIN) continue;
       *err = errno;
       ::close(fd);
-      return false;
+      return ReadResult::Failed;
     }
     if (n == 0) break;
     out->append(buf, static_cast<size_t>(n));
+    if (out->size() > kMaxStateFileBytes) {  // grew while being read
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
   }
   ::close(fd);
-  return true;
+  return ReadResult::Ok;
 }
 
 bool writeAll(int fd, const char* data, size_t len) {
@@ -91,6 +120,49 @@ std::string dirOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a state path stands for: the path itself, or the end of its chain
+// of symbolic links (a relative link is read against the link's directory).
+// False, with the reason, when the chain is too long or cannot be read, or
+// when what it names exists and is not a regular file.
+bool resolveStateFile(const std::string& path, std::string* file, std::string* why) {
+  std::string cur = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(cur.c_str(), &st) != 0) {
+      if (errno == ENOENT) {
+        *file = cur;  // created on first use
+        return true;
+      }
+      *why = std::strerror(errno);
+      return false;
+    }
+    if (S_ISREG(st.st_mode)) {
+      *file = cur;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      *why = cur == path ? "it is not a regular file" : "its link names '" + cur + "', which is not a regular file";
+      return false;
+    }
+    char target[4096];
+    ssize_t n = readlink(cur.c_str(), target, sizeof target - 1);
+    if (n < 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    target[n] = 0;
+    std::string next = target;
+    if (next.empty()) {
+      *why = "its link is empty";
+      return false;
+    }
+    if (next[0] != '/') next = dirOf(cur) + "/" + next;
+    cur = next;
+  }
+  *why = "too many levels of symbolic links";
+  return false;
+}
+
 // Temporary files are only written under the lock, so once the lock is held
 // any "<name>.tmp.<pid>" left beside the state is from a run that was killed.
 void removeStaleTemporaries(const std::string& path) {
@@ -110,6 +182,8 @@ void removeStaleTemporaries(const std::string& path) {
 
 }  // namespace
 
+void setBeforeReplaceHook(BeforeReplaceHook hook) { gBeforeReplace = hook; }
+
 StateStore::~StateStore() { close(); }
 
 void StateStore::close() {
@@ -123,20 +197,35 @@ void StateStore::close() {
 StoreStatus StateStore::takeLock(const std::string& path) {
   close();
   path_ = path;
+  file_.clear();
+  text_.clear();
   error_.clear();
   if (path.empty()) {
     error_ = "no simulator state file: set QUORVEX2_SIM_STATE or HOME";
     return StoreStatus::IoError;
   }
-  if (!makeParentDirs(path)) {
-    error_ = "cannot create the directory of the simulator state file '" + path + "': " +
+  // Nothing is created beside a path that is not a state file.
+  std::string why;
+  if (!resolveStateFile(path, &file_, &why)) {
+    error_ = "the simulator state file '" + path + "' cannot be used (" + why +
+             "); it was left unchanged";
+    return StoreStatus::IoError;
+  }
+  if (!makeParentDirs(file_)) {
+    error_ = "cannot create the directory of the simulator state file '" + file_ + "': " +
              std::strerror(errno);
     return StoreStatus::IoError;
   }
-  std::string lockPath = path + ".lock";
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  std::string lockPath = file_ + ".lock";
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) {
     error_ = "cannot open the simulator lock file '" + lockPath + "': " + std::strerror(errno);
+    return StoreStatus::IoError;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error_ = "the simulator lock file '" + lockPath + "' is not a regular file";
+    ::close(fd);
     return StoreStatus::IoError;
   }
   while (flock(fd, LOCK_EX) != 0) {
@@ -146,7 +235,7 @@ StoreStatus StateStore::takeLock(const std::string& path) {
     return StoreStatus::IoError;
   }
   lockFd_ = fd;
-  removeStaleTemporaries(path);
+  removeStaleTemporaries(file_);
   return StoreStatus::Ok;
 }
 
@@ -157,14 +246,27 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   if (st != StoreStatus::Ok) return st;
   std::string text;
   int err = 0;
-  if (!readWholeFile(path, &text, &err)) {
-    if (err == ENOENT && createIfMissing) {
-      state_ = buildDefaultSystem();
-      if (save(state_) != StoreStatus::Ok) return StoreStatus::IoError;
-      return StoreStatus::Created;
-    }
-    error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
-    return StoreStatus::IoError;
+  switch (readStateText(file_, &text, &err)) {
+    case ReadResult::Ok:
+      break;
+    case ReadResult::Missing:
+      if (createIfMissing) {
+        state_ = buildDefaultSystem();
+        if (save(state_) != StoreStatus::Ok) return StoreStatus::IoError;
+        return StoreStatus::Created;
+      }
+      error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
+      return StoreStatus::IoError;
+    case ReadResult::NotRegular:
+      error_ = "the simulator state file '" + path + "' is not a regular file; it was left unchanged";
+      return StoreStatus::IoError;
+    case ReadResult::TooLarge:
+      error_ = "the simulator state file '" + path + "' is larger than " +
+               std::to_string(kMaxStateFileBytes >> 20) + " MiB; it was left unchanged";
+      return StoreStatus::IoError;
+    case ReadResult::Failed:
+      error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
+      return StoreStatus::IoError;
   }
   std::string why;
   Json parsed;
@@ -176,17 +278,32 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
     return StoreStatus::ParseError;
   }
   state_ = std::move(parsed);
+  text_ = std::move(text);
   return StoreStatus::Ok;
 }
 
 StoreStatus StateStore::save(const Json& state) {
+  std::string text = state.dump();
+  text.push_back('\n');
+  return writeText(text);
+}
+
+StoreStatus StateStore::saveIfChanged(const Json& state, bool* written) {
+  *written = false;
+  std::string text = state.dump();
+  text.push_back('\n');
+  if (lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
+  StoreStatus st = writeText(text);
+  *written = st == StoreStatus::Ok;
+  return st;
+}
+
+StoreStatus StateStore::writeText(const std::string& text) {
   if (lockFd_ < 0) {
     error_ = "the simulator state file '" + path_ + "' is not locked";
     return StoreStatus::IoError;
   }
-  std::string text = state.dump();
-  text.push_back('\n');
-  std::string tmp = path_ + ".tmp." + std::to_string(getpid());
+  std::string tmp = file_ + ".tmp." + std::to_string(getpid());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error_ = "cannot write '" + tmp + "': " + std::strerror(errno);
@@ -194,18 +311,23 @@ StoreStatus StateStore::save(const Json& state) {
   }
   bool ok = writeAll(fd, text.data(), text.size()) && fsync(fd) == 0;
   int werr = errno;
-  if (::close(fd) != 0) ok = false;
-  if (!ok || rename(tmp.c_str(), path_.c_str()) != 0) {
+  if (::close(fd) != 0) {
+    if (ok) werr = errno;
+    ok = false;
+  }
+  if (ok && gBeforeReplace) gBeforeReplace(tmp);
+  if (!ok || rename(tmp.c_str(), file_.c_str()) != 0) {
     if (ok) werr = errno;
     unlink(tmp.c_str());
     error_ = "cannot replace the simulator state file '" + path_ + "': " + std::strerror(werr);
     return StoreStatus::IoError;
   }
-  int dfd = ::open(dirOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(dirOf(file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     ::close(dfd);
   }
+  text_ = text;
   return StoreStatus::Ok;
 }
 

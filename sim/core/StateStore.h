@@ -21,10 +21,22 @@ enum class StoreStatus {
   IoError,     // a directory, the lock, a read or a write failed
 };
 
-// One open state file. The exclusive lock on "<path>.lock" is held from
-// open() until close() (or destruction); the state file itself is only
-// ever replaced whole (temporary file, fsync, rename, fsync of the
-// directory), so readers never see a torn file.
+// The largest state file a run reads; a larger one is refused unread.
+constexpr size_t kMaxStateFileBytes = size_t(512) << 20;
+
+// Called after the new state is written to its temporary file and synced,
+// just before the rename that makes it the state; tmpPath names that
+// temporary file. Tests install one to stop a run at that point.
+typedef void (*BeforeReplaceHook)(const std::string& tmpPath);
+void setBeforeReplaceHook(BeforeReplaceHook hook);
+
+// One open state file. A state path that is a symbolic link stands for its
+// target: the target is read, locked and replaced, and the link stays. A
+// path that exists and is not a regular file is refused before any lock is
+// created. The exclusive lock on "<target>.lock" is held from open() until
+// close() (or destruction); the state file itself is only ever replaced
+// whole (temporary file, fsync, rename, fsync of the directory), so readers
+// never see a torn file.
 class StateStore {
  public:
   StateStore() = default;
@@ -40,19 +52,27 @@ class StateStore {
   StoreStatus lockOnly(const std::string& path);
   // Writes state atomically. Returns Ok or IoError.
   StoreStatus save(const Json& state);
+  // Writes state atomically unless its text equals the text last read or
+  // written (then nothing is touched and *written is false).
+  StoreStatus saveIfChanged(const Json& state, bool* written);
   // Releases the lock. Idempotent.
   void close();
 
   bool isOpen() const { return lockFd_ >= 0; }
   Json& state() { return state_; }
+  // The path given to open(), and the file it stands for (the link target).
   const std::string& path() const { return path_; }
+  const std::string& filePath() const { return file_; }
   const std::string& error() const { return error_; }
 
  private:
   StoreStatus takeLock(const std::string& path);
+  StoreStatus writeText(const std::string& text);
 
   int lockFd_ = -1;
   std::string path_;
+  std::string file_;
+  std::string text_;  // the file's text as last read or written
   std::string error_;
   Json state_;
 };

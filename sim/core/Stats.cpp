@@ -57,6 +57,10 @@ void RunStats::clear() {
   firmware_.clear();
   unsupported_.clear();
   requests_.clear();
+  unsupportedMpi_.clear();
+  stateLoadUs_ = 0;
+  stateSaveUs_ = 0;
+  stateWritten_ = false;
 }
 
 Json RunStats::toJson() const {
@@ -92,6 +96,10 @@ Json RunStats::toJson() const {
   for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
   j["unsupported"] = un;
   j["requests"] = requests_;
+  Json unMpi = Json::object();
+  for (const auto& kv : unsupportedMpi_) unMpi[hex8(kv.first)] = kv.second;
+  j["unsupportedMpi"] = unMpi;
+  j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
   return j;
 }
 

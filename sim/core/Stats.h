@@ -25,6 +25,14 @@ class RunStats {
   // "c<instance> <what>"; two requests with the same text carried the same
   // contents (see firmwareRequestText and the MPI request texts).
   void recordRequest(uint32_t instance, const std::string& what);
+  void countUnsupportedMpi(uint32_t function) { ++unsupportedMpi_[function]; }
+  // The simulator's own share of the run: time spent reading and parsing the
+  // state file, and writing it back (whether it was written at all).
+  void setStateLoad(uint64_t us) { stateLoadUs_ = us; }
+  void addStateSave(uint64_t us, bool written) {
+    stateSaveUs_ += us;
+    stateWritten_ = stateWritten_ || written;
+  }
   bool empty() const { return driverCalls_ == 0; }
   void clear();
   // One JSON object describing the counts.
@@ -39,6 +47,10 @@ class RunStats {
   std::map<uint32_t, std::map<std::string, uint64_t>> firmware_;
   std::map<uint32_t, uint64_t> unsupported_;
   std::vector<std::string> requests_;
+  std::map<uint32_t, uint64_t> unsupportedMpi_;
+  uint64_t stateLoadUs_ = 0;
+  uint64_t stateSaveUs_ = 0;
+  bool stateWritten_ = false;
 };
 
 // The text of a firmware command for the ordered record:

@@ -9,7 +9,7 @@
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "sim/driver/Driver.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"

@@ -137,7 +137,9 @@ vmk_ReturnStatus vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {
   auto it = connections().find(handle);
   if (it == connections().end()) return VMK_BAD_PARAM;
   connections().erase(it);
-  if (connections().empty()) s.end();
+  // The last connection ends the run; a state that could not be written
+  // back fails the call that ended it.
+  if (connections().empty() && !s.end()) return VMK_FAILURE;
   return VMK_OK;
 }
 

@@ -11,13 +11,49 @@
 #include "wire/ByteOrder.h"
 
 namespace qvsim {
+
+std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
+  std::vector<uint8_t> s(18, 0);
+  s[0] = 0x70;
+  s[2] = key & 0x0F;
+  s[7] = 10;  // additional sense length
+  s[12] = asc;
+  s[13] = ascq;
+  return s;
+}
+
 namespace drive {
 
 uint64_t blocks(const Json& d) { return getU(d, "blocks"); }
 uint32_t blockSize(const Json& d) { return static_cast<uint32_t>(getU(d, "blockSize", 512)); }
 uint32_t unitCount(const Json& d) {
-  uint64_t n = getS(d, "interface") == "NVMe" ? getU(d, "namespaces", 1) : getU(d, "luns", 1);
+  const bool nvme = getS(d, "interface") == "NVMe";
+  uint64_t n = nvme && d.contains("namespaces") && d["namespaces"].is_array() ? d["namespaces"].size()
+               : nvme ? getU(d, "namespaces", 1)
+                      : getU(d, "luns", 1);
   return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
+}
+
+namespace {
+
+// The namespace object of unit i of an NVMe drive that lists its
+// namespaces, or null.
+const Json* namespaceOf(const Json& d, uint32_t unit) {
+  if (getS(d, "interface") != "NVMe" || !d.contains("namespaces") || !d["namespaces"].is_array()) return nullptr;
+  const Json& list = d["namespaces"];
+  return unit < list.size() && list[unit].is_object() ? &list[unit] : nullptr;
+}
+
+}  // namespace
+
+uint64_t unitBlocks(const Json& d, uint32_t unit) {
+  const Json* ns = namespaceOf(d, unit);
+  return ns ? getU(*ns, "blocks", blocks(d)) : blocks(d);
+}
+
+uint32_t unitBlockSize(const Json& d, uint32_t unit) {
+  const Json* ns = namespaceOf(d, unit);
+  return ns ? static_cast<uint32_t>(getU(*ns, "blockSize", blockSize(d))) : blockSize(d);
 }
 
 int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
@@ -92,10 +128,18 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       break;
     }
     case 0x83: {
+      // NAA designators (binary, 8 bytes) of the drive's world wide name.
+      // SAS: the logical unit and the target port, both with protocol
+      // identifier SAS and PIV set. NVMe: the namespace's designator, with
+      // protocol identifier SAS as the controller's translation reports it,
+      // so that its WWN reads like a SAS drive's. SATA: the logical unit's
+      // designator first, its identifier at page bytes 8-15.
       uint64_t wwn = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
-      bool sas = getS(d, "interface") == "SAS";
+      const std::string iface = getS(d, "interface");
+      const bool sas = iface == "SAS";
+      const bool sasProtocol = sas || iface == "NVMe";
       auto desig = [&](uint8_t assoc, uint64_t id) {
-        uint8_t h[4] = {static_cast<uint8_t>((sas ? 0x60 : 0x00) | 0x01),
+        uint8_t h[4] = {static_cast<uint8_t>((sasProtocol ? 0x60 : 0x00) | 0x01),
                         static_cast<uint8_t>((sas ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
         o.insert(o.end(), h, h + 4);
         for (int i = 0; i < 8; ++i) o.push_back(static_cast<uint8_t>(id >> (56 - 8 * i)));
@@ -249,19 +293,22 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
     case 0x25: {
       if (stopped) return check(0x02, 0x04, 0x02);
       r.data.assign(8, 0);
-      uint64_t last = blocks(d) ? blocks(d) - 1 : 0;
+      const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
+      uint64_t last = n ? n - 1 : 0;
       putBe32(r.data, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
-      putBe32(r.data, 4, blockSize(d));
+      putBe32(r.data, 4, unitBlockSize(d, static_cast<uint32_t>(unit)));
       break;
     }
-    case 0x9E:
+    case 0x9E: {
       if ((cdb[1] & 0x1F) != 0x10 || c.length < 16) return check(0x05, 0x24, 0x00);
       if (stopped) return check(0x02, 0x04, 0x02);
       r.data.assign(32, 0);
-      putBe64(r.data, 0, blocks(d) ? blocks(d) - 1 : 0);
-      putBe32(r.data, 8, blockSize(d));
+      const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
+      putBe64(r.data, 0, n ? n - 1 : 0);
+      putBe32(r.data, 8, unitBlockSize(d, static_cast<uint32_t>(unit)));
       r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
       break;
+    }
     case 0xA0:
       r.data = reportLuns(d, nvme);
       break;

@@ -10,9 +10,18 @@
 #include <vector>
 
 #include "sim/core/SimJson.h"
-#include "sim/devices/ScsiTarget.h"
 
 namespace qvsim {
+
+// Outcome of one SCSI command.
+struct ScsiResult {
+  uint8_t status = 0;             // SCSI status: 0 GOOD, 2 CHECK CONDITION
+  std::vector<uint8_t> data;      // data to the host (already cut to the allocation length)
+  std::vector<uint8_t> sense;     // fixed-format sense data for CHECK CONDITION
+};
+
+// Fixed-format sense data (response code 0x70) with key, ASC and ASCQ.
+std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq);
 
 // One SCSI command to a drive at the 8-byte LUN (as REPORT LUNS gives it).
 struct DriveCdb {
@@ -29,7 +38,8 @@ ScsiResult sasDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult sataDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult nvmeDriveCommand(const Json& drive, const DriveCdb& c);
 
-// NVMe Identify (CNS 1 controller, CNS 0 namespace nsid): 4096 bytes.
+// NVMe Identify (CNS 1 controller, CNS 0 namespace nsid from 1): 4096
+// bytes; zeros for a namespace the drive does not have.
 std::vector<uint8_t> nvmeIdentify(const Json& drive, uint8_t cns, uint32_t nsid);
 // ATA IDENTIFY DEVICE data of a SATA drive (512 bytes).
 std::vector<uint8_t> ataIdentify(const Json& drive);
@@ -39,6 +49,11 @@ namespace drive {
 uint64_t blocks(const Json& d);
 uint32_t blockSize(const Json& d);
 uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1
+// Size and block size of unit i: an NVMe drive may list its namespaces as
+// objects with their own "blocks" and "blockSize"; other units are the
+// drive's own.
+uint64_t unitBlocks(const Json& d, uint32_t unit);
+uint32_t unitBlockSize(const Json& d, uint32_t unit);
 // Index of the addressed unit, or -1 when the LUN names no unit.
 int unitOf(const Json& d, const uint8_t* lun, bool nvme);
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);

@@ -20,12 +20,14 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     uint32_t nn = drive::unitCount(d);
     std::memcpy(id.data() + 516, &nn, 4);
   } else if (cns == 0 && nsid >= 1 && nsid <= drive::unitCount(d)) {
-    uint64_t size = drive::blocks(d);
+    // Size, capacity and use in blocks; one LBA format (number 0, in use)
+    // whose data size is the namespace's block size as a power of two.
+    uint64_t size = drive::unitBlocks(d, nsid - 1);
     std::memcpy(id.data(), &size, 8);
     std::memcpy(id.data() + 8, &size, 8);
     std::memcpy(id.data() + 16, &size, 8);
-    uint32_t bs = drive::blockSize(d), shift = 0;
-    while ((1u << shift) < bs) ++shift;
+    uint32_t bs = drive::unitBlockSize(d, nsid - 1), shift = 0;
+    while (shift < 31 && (1u << shift) < bs) ++shift;
     id[128 + 2] = static_cast<uint8_t>(shift);
   }
   return id;

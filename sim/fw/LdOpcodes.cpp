@@ -1,10 +1,11 @@
 // Virtual-drive records of the simulated firmware: the volume information
-// (block size and size in blocks) and the progress of its foreground
-// initialisation or erase.
+// (block size and size in blocks) and the progress of the background
+// operations running on it, from their state on the simulated clock.
 #include <cstring>
 
 #include "wire/ZrConfig.h"
 #include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
 
@@ -47,9 +48,13 @@ void ldProgress(FwCommand& c) {
     const char* name;
     uint8_t operation;
   };
-  // Foreground initialisation (3), erase (5), background initialisation
-  // (4) and consistency check (1).
-  const Kind kinds[] = {{"fgi", 3}, {"erase", 5}, {"bgi", 4}, {"cc", 1}};
+  // Operation codes of the progress element: consistency check 1,
+  // background initialisation 2, foreground initialisation 3, capacity
+  // expansion 4, erase 5.
+  const Kind kinds[] = {{"fgi", 3}, {"erase", 5}, {"bgi", 2}, {"oce", 4}, {"cc", 1}};
+  // Progress status 3: running, with a time estimate.
+  const U16 kRunning = 3;
+  const uint64_t now = simNowMs(c.state());
   std::vector<ZR8_LD_PROGRESS> list;
   for (const Kind& k : kinds) {
     Json* op = findOperation(ctrl, k.name, target);
@@ -61,6 +66,11 @@ void ldProgress(FwCommand& c) {
     p.header.availableSizeInBytes = sizeof p;
     p.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
     p.operation = k.operation;
+    const OpProgress at = operationProgress(*op, now);
+    p.progress.zrProgress.info.setStatus(kRunning);
+    p.progress.zrProgress.info.setSuspended(at.suspended ? 1 : 0);
+    p.progress.zrProgress.progress = at.progress;
+    p.progress.zrProgress.elapsedSecs = at.elapsedSecs;
     list.push_back(p);
   }
   c.putArray(2, list.empty() ? nullptr : list.data(), static_cast<uint16_t>(list.size()), sizeof(ZR8_LD_PROGRESS));

@@ -3,6 +3,7 @@
 #include "sim/mpi/Topology.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -207,38 +208,41 @@ void header(MPI3_CONFIG_PAGE_HEADER& h, U8 type, U8 number, size_t bytes) {
   h.PageLength = static_cast<U16>(bytes / 4);
 }
 
-Page sasIoUnit0(const Model& m) {
-  size_t bytes = 16 + 20 * static_cast<size_t>(m.sasPhys);
-  Page p(std::max<size_t>(bytes, sizeof(MPI3_SAS_IO_UNIT_PAGE0)), 0);
-  MPI3_CONFIG_PAGE_HEADER h{};
-  header(h, MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT, 0, p.size());
-  std::memcpy(p.data(), &h, sizeof h);
-  p[12] = m.sasPhys;
-  for (uint8_t k = 0; k < m.sasPhys; ++k) {
-    MPI3_SAS_IO_UNIT0_PHY_DATA d{};
-    d.IOUnitPort = m.sasPort[k];
-    d.AttachedDevHandle = m.sasLink[k].handle;
-    d.NegotiatedLinkRate = m.sasLink[k].handle ? kLinkRate12G : 0;
-    std::memcpy(p.data() + 16 + 20 * k, &d, sizeof d);
+// An IO unit page 0 of n phys: the fixed part of Page, then n PhyData
+// entries.
+template <class Page, class PhyData, class Fill>
+std::vector<uint8_t> ioUnitPage0(U8 type, uint8_t n, Fill fill) {
+  const size_t first = offsetof(Page, PhyData);
+  std::vector<uint8_t> p(std::max<size_t>(first + sizeof(PhyData) * n, sizeof(Page)), 0);
+  Page fixed;
+  std::memset(&fixed, 0, sizeof fixed);
+  header(fixed.Header, type, 0, p.size());
+  fixed.NumPhys = n;
+  std::memcpy(p.data(), &fixed, first);
+  for (uint8_t k = 0; k < n; ++k) {
+    PhyData d{};
+    fill(k, d);
+    std::memcpy(p.data() + first + sizeof(PhyData) * k, &d, sizeof d);
   }
   return p;
 }
 
+Page sasIoUnit0(const Model& m) {
+  return ioUnitPage0<MPI3_SAS_IO_UNIT_PAGE0, MPI3_SAS_IO_UNIT0_PHY_DATA>(
+      MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT, m.sasPhys, [&m](uint8_t k, MPI3_SAS_IO_UNIT0_PHY_DATA& d) {
+        d.IOUnitPort = m.sasPort[k];
+        d.AttachedDevHandle = m.sasLink[k].handle;
+        d.NegotiatedLinkRate = m.sasLink[k].handle ? kLinkRate12G : 0;
+      });
+}
+
 Page pcieIoUnit0(const Model& m) {
-  size_t bytes = 16 + 16 * static_cast<size_t>(m.pciePhys);
-  Page p(std::max<size_t>(bytes, sizeof(MPI3_PCIE_IO_UNIT_PAGE0)), 0);
-  MPI3_CONFIG_PAGE_HEADER h{};
-  header(h, MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT, 0, p.size());
-  std::memcpy(p.data(), &h, sizeof h);
-  p[12] = m.pciePhys;
-  for (uint8_t k = 0; k < m.pciePhys; ++k) {
-    MPI3_PCIE_IO_UNIT0_PHY_DATA d{};
-    d.Link = k;
-    d.AttachedDevHandle = m.pcieLink[k].handle;
-    d.IOUnitPort = k;
-    std::memcpy(p.data() + 16 + 16 * k, &d, sizeof d);
-  }
-  return p;
+  return ioUnitPage0<MPI3_PCIE_IO_UNIT_PAGE0, MPI3_PCIE_IO_UNIT0_PHY_DATA>(
+      MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT, m.pciePhys, [&m](uint8_t k, MPI3_PCIE_IO_UNIT0_PHY_DATA& d) {
+        d.Link = k;
+        d.AttachedDevHandle = m.pcieLink[k].handle;
+        d.IOUnitPort = k;
+      });
 }
 
 MPI3_DEVICE_PAGE0 devicePage(const Json& ctrl, const Model& m, uint16_t h) {
@@ -273,36 +277,11 @@ MPI3_DEVICE_PAGE0 devicePage(const Json& ctrl, const Model& m, uint16_t h) {
   }
   auto it = m.drives.find(h);
   if (it == m.drives.end()) return p;
-  const Json& d = *it->second.drive;
-  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-  p.ParentDevHandle = it->second.parent;
-  p.Slot = static_cast<U16>(getU(d, "slot"));
-  uint32_t enclIndex = static_cast<uint32_t>(getU(d, "enclIndex"));
-  for (const auto& e : getA(ctrl, "enclosures"))
-    if (getU(e, "index") == enclIndex) p.EnclosureHandle = static_cast<U16>(0x0400 + getU(e, "deviceId"));
-  uint64_t sas = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
-  p.WWID = sas;
-  p.PersistentID = static_cast<U16>(pid);
-  if (getB(d, "virtual")) p.Flags = MPI3_DEVICE0_FLAGS_HIDDEN_OR_VIRTUAL;
-  std::string iface = getS(d, "interface");
-  if (iface == "NVMe") {
-    p.DeviceForm = MPI3_DEVICE_DEVFORM_PCIE;
-    auto& f = p.DeviceSpecific.PcieFormat;
-    f.DeviceInfo = MPI3_PCIE_DEVICE_INFO_TYPE_NVME;
-    f.PortNum = it->second.phy;
-    f.NegotiatedLinkRate = 0x04;
-    f.NegotiatedPortWidth = 4;
-    f.MaxPCIeLinkRate = 0x04;
-  } else {
-    p.DeviceForm = MPI3_DEVICE_DEVFORM_SAS_SATA;
-    auto& f = p.DeviceSpecific.SasSataFormat;
-    f.SASAddress = sas;
-    f.DeviceInfo = static_cast<U16>(MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_END_DEVICE | (iface == "SATA" ? 0x0080 : 0x0100));
-    f.PhyNum = it->second.phy;
-    f.AttachedPhyIdentifier = 0;
-    f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
-  }
-  return p;
+  DrivePlacement at;
+  at.parent = it->second.parent;
+  at.sasPhy = it->second.phy;
+  at.pciePort = it->second.phy;
+  return driveDevicePage0(ctrl, *it->second.drive, at);
 }
 
 std::vector<uint16_t> allHandles(const Model& m) {
@@ -429,11 +408,46 @@ U16 buildPage(const Json& ctrl, const Model& m, const MPI3_CONFIG_REQUEST& req, 
 
 }  // namespace
 
+MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DrivePlacement& at) {
+  MPI3_DEVICE_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_DEVICE, 0, sizeof p);
+  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  p.DevHandle = driveDevHandle(pid);
+  p.MaxTransferSize = 1u << 20;
+  p.ParentDevHandle = at.parent;
+  p.Slot = static_cast<U16>(getU(d, "slot"));
+  uint32_t enclIndex = static_cast<uint32_t>(getU(d, "enclIndex"));
+  for (const auto& e : getA(ctrl, "enclosures"))
+    if (getU(e, "index") == enclIndex) p.EnclosureHandle = static_cast<U16>(0x0400 + getU(e, "deviceId"));
+  uint64_t sas = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
+  p.WWID = sas;
+  p.PersistentID = static_cast<U16>(pid);
+  if (getB(d, "virtual")) p.Flags = MPI3_DEVICE0_FLAGS_HIDDEN_OR_VIRTUAL;
+  std::string iface = getS(d, "interface");
+  if (iface == "NVMe") {
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_PCIE;
+    auto& f = p.DeviceSpecific.PcieFormat;
+    f.DeviceInfo = MPI3_PCIE_DEVICE_INFO_TYPE_NVME;
+    f.PortNum = at.pciePort;
+    f.NegotiatedLinkRate = 0x04;
+    f.NegotiatedPortWidth = 4;
+    f.MaxPCIeLinkRate = 0x04;
+  } else {
+    p.DeviceForm = MPI3_DEVICE_DEVFORM_SAS_SATA;
+    auto& f = p.DeviceSpecific.SasSataFormat;
+    f.SASAddress = sas;
+    f.DeviceInfo = static_cast<U16>(MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_END_DEVICE | (iface == "SATA" ? 0x0080 : 0x0100));
+    f.PhyNum = at.sasPhy;
+    f.AttachedPhyIdentifier = 0;
+    f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
+  }
+  return p;
+}
+
 bool mpiTopologyConfigPage(Json& ctrl, MpiRequest& r) {
-  if (r.msgBytes < 24) return false;
-  MPI3_CONFIG_REQUEST req;
-  std::memset(&req, 0, sizeof req);
-  std::memcpy(&req, r.msg, std::min<size_t>(r.msgBytes, sizeof req));
+  if (r.msgBytes < offsetof(MPI3_CONFIG_REQUEST, Reserved18)) return false;
+  const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
   const U8 t = req.PageType;
   bool mine = t == MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT || t == MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT ||
               t == MPI3_CONFIG_PAGETYPE_SAS_EXPANDER || t == MPI3_CONFIG_PAGETYPE_PCIE_SWITCH ||

@@ -16,12 +16,24 @@
 #include <cstdint>
 
 #include "sim/core/SimJson.h"
-#include "sim/driver/MpiFunctions.h"
+#include "sim/mpi/MpiFunctions.h"
 
 namespace qvsim {
 
 uint16_t expanderDevHandle(uint32_t index);
 uint16_t switchDevHandle(uint32_t index);
+
+// Where a drive sits: its parent's device handle (0 for the controller),
+// the phy number its SAS/SATA page reports and the port its PCIe page
+// reports.
+struct DrivePlacement {
+  uint16_t parent = 0;
+  uint8_t sasPhy = 0;
+  uint8_t pciePort = 0;
+};
+
+// Device page 0 of a drive of the model, placed at `at`.
+MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& drive, const DrivePlacement& at);
 
 // Answers configuration requests for the topology pages; false when the
 // request is for another page (the caller answers it).

@@ -3,7 +3,7 @@
 // twice read from the controller only once.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "e2e_util.h"
@@ -36,9 +36,14 @@ TEST(RunRequests, EachRequestRecordedOnceInOrderAndTheSasAddressPageReadOnce)
         texts.push_back(r.get<std::string>());
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "c0 fw 0x01010000 mbox - bufs -0,R336") << "the library's first read of the controller";
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                            [](const std::string& t) { return t.rfind("c0 mpi 0x10 page type 0x01 num 5 ", 0) == 0; }),
-              1);
+    // The page's header and the page itself, each read once.
+    std::map<std::string, int> page5;
+    for (const std::string& t : texts)
+        if (t.rfind("c0 mpi 0x10 page type 0x01 num 5 ", 0) == 0)
+            ++page5[t];
+    EXPECT_FALSE(page5.empty());
+    for (const auto& kv : page5)
+        EXPECT_EQ(kv.second, 1) << kv.first;
 }
 
 } // namespace

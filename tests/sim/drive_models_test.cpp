@@ -73,6 +73,49 @@ TEST(DriveModels, VpdPagesFromState) {
   EXPECT_EQ(run(d, {0x12, 1, 0x99, 0, 64}).status, 2);
 }
 
+// The world wide name as the library reads it from the device
+// identification page: SAS and NVMe take the identifier of the last
+// designator whose protocol identifier is SAS (6), SATA page bytes 8-15.
+std::string wwnOf(const std::vector<uint8_t>& page, const std::string& iface) {
+  static const char* hex = "0123456789ABCDEF";
+  auto digits = [&](size_t at, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n && at + i < page.size(); ++i) {
+      out += hex[page[at + i] >> 4];
+      out += hex[page[at + i] & 15];
+    }
+    return out;
+  };
+  if (iface == "SATA") return page.size() >= 16 ? digits(8, 8) : "NA";
+  std::string wwn = "NA";
+  for (size_t at = 4; at + 4 <= page.size() && at < 4u + page[3]; at += 4u + page[at + 3])
+    if ((page[at] >> 4) == 6) wwn = digits(at + 4, page[at + 3]);
+  return wwn;
+}
+
+TEST(DriveModels, DeviceIdentificationCarriesTheWwnOfEveryProtocol) {
+  const struct {
+    const char* iface;
+    const char* wwn;
+    size_t designators;
+  } cases[] = {{"SAS", "5025156000000011", 2}, {"NVMe", "5025156000000010", 1}, {"SATA", "5025156000000010", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iface);
+    ScsiResult r = run(drive(c.iface), {0x12, 1, 0x83, 0, 252});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.data.size(), 4 + 12 * c.designators);
+    EXPECT_EQ(r.data[3], 12 * c.designators);
+    EXPECT_EQ(r.data[5] & 0x0F, 3) << "NAA designator";
+    EXPECT_EQ(r.data[7], 8);
+    EXPECT_EQ(wwnOf(r.data, c.iface), c.wwn);
+  }
+  // Only the SAS target port names a transport (association 1, PIV set).
+  ScsiResult sas = run(drive("SAS"), {0x12, 1, 0x83, 0, 252});
+  EXPECT_EQ(sas.data[16 + 1], 0x93);
+  ScsiResult nvme = run(drive("NVMe"), {0x12, 1, 0x83, 0, 252});
+  EXPECT_EQ(nvme.data[5] & 0xB0, 0) << "logical unit, no PIV";
+}
+
 TEST(DriveModels, CapacityAndUnits) {
   Json d = drive("SAS");
   d["blocks"] = 0x1'0000'0002ull;  // beyond 32-bit addresses

@@ -5,6 +5,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/Model.h"
+#include "wire/ZrConfig.h"
 
 using namespace simtest;
 
@@ -61,6 +62,57 @@ TEST_F(SimOperationsRuns, AnOperationCompletesWhenTheClockIsAdvanced) {
   Json after = readState();
   EXPECT_TRUE(after["controllers"][0]["operations"].empty());
   EXPECT_EQ(after["controllers"][0]["drives"][7]["state"], "ugood");
+}
+
+// The virtual-drive progress record (0x03080100) of a background
+// initialisation: operation 2, progress and elapsed time from the clock,
+// and no element once the clock has passed its end.
+TEST_F(SimOperationsRuns, VirtualDriveProgressFollowsTheClock) {
+  const uint64_t kDuration = 1000000;  // 1,000 s
+  Json s = qvsim::buildDefaultSystem();
+  qvsim::startOperation(s["controllers"][0], "bgi", Json{{"targetId", 0}}, qvsim::simNowMs(s), kDuration);
+  writeState(s);
+  struct Element {
+    uint16_t count = 0;
+    ZR8_LD_PROGRESS p{};
+  };
+  auto read = [&] {
+    vmk_MgmtUserHandle h = connect(0);
+    Buf out(Buf::Read, 1024);
+    uint8_t mbox[32] = {0};  // s[0] = target id 0
+    DcmdResult r = sendDcmd(h, 0x03080100, mbox, {&out});
+    EXPECT_EQ(r.fwStatus, 0);
+    Element e;
+    std::memcpy(&e.count, out.data() + 4, 2);
+    if (e.count) std::memcpy(&e.p, out.data() + 8, sizeof e.p);
+    qvsim::simEndRun();
+    return e;
+  };
+  auto advance = [&](uint64_t ms) {
+    Json later = readState();
+    qvsim::simAdvanceMs(later, ms);
+    writeState(later);
+  };
+  Element first = read();
+  ASSERT_EQ(first.count, 1);
+  EXPECT_EQ(first.p.operation, 2) << "background initialisation";
+  EXPECT_EQ(first.p.ref.zrDevRef.persistentId, 0);
+  EXPECT_EQ(first.p.progress.zrProgress.info.status(), 3);
+  EXPECT_EQ(first.p.progress.zrProgress.info.suspended(), 0);
+  EXPECT_LT(first.p.progress.zrProgress.progress, 0xFFFF / 100);
+
+  advance(kDuration / 4);
+  Element quarter = read();
+  ASSERT_EQ(quarter.count, 1);
+  EXPECT_NEAR(quarter.p.progress.zrProgress.progress, 0xFFFF / 4, 0xFFFF / 100);
+  EXPECT_NEAR(quarter.p.progress.zrProgress.elapsedSecs, 250, 2);
+
+  advance(kDuration);
+  Element done = read();
+  EXPECT_EQ(done.count, 0) << "the finished initialisation leaves the list";
+  Json after = readState();
+  EXPECT_TRUE(after["controllers"][0]["operations"].empty());
+  EXPECT_EQ(after["controllers"][0]["virtualDrives"][0]["initialized"], true);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "SimHarness.h"
 
 #include <dirent.h>
+#include <functional>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "sim/core/Session.h"
 
@@ -184,6 +187,123 @@ TEST_F(StateStore, TheStatisticsOfARunAreAppendedWithItsRequestsInOrder) {
                                           "c0 fw 0x00010000 mbox 10 bufs -0,R1024"}));
   }
   EXPECT_EQ(lines, 2);
+}
+
+// Stops the process between writing the temporary file and the rename.
+void killBeforeReplace(const std::string&) { raise(SIGKILL); }
+
+TEST_F(StateStore, ARunKilledBeforeTheReplaceLeavesTheOldStateWhole) {
+  Json s = qvsim::buildDefaultSystem();
+  s["generation"] = 1;
+  writeState(s);
+  const std::string old = fileText();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    qvsim::setBeforeReplaceHook(&killBeforeReplace);
+    qvsim::StateStore st;
+    if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
+    st.state()["generation"] = 2;
+    st.state()["controllers"] = Json::array();
+    st.save(st.state());
+    _exit(3);  // the hook never returns
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed at the hook";
+  EXPECT_EQ(fileText(), old) << "the state file is the old one, byte for byte";
+  EXPECT_EQ(dirEntries().size(), 3u) << "the killed run's temporary file is still there";
+
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_EQ(qvsim::getU(st.state(), "generation"), 1u);
+  EXPECT_EQ(dirEntries().size(), 2u) << "and is removed by the next run under the lock";
+}
+
+TEST_F(StateStore, APathThatIsNotARegularFileIsRefusedBeforeAnyLock) {
+  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+      {"link loop", [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = "rm -rf '" + statePath_ + "' '" + statePath_ + ".lock'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    c.make(statePath_);
+    qvsim::StateStore st;
+    EXPECT_EQ(st.open(statePath_, true), qvsim::StoreStatus::IoError) << c.name;
+    EXPECT_NE(st.error().find(statePath_), std::string::npos) << st.error();
+    EXPECT_FALSE(st.isOpen());
+    EXPECT_NE(access((statePath_ + ".lock").c_str(), F_OK), 0) << c.name << ": no lock file is created";
+  }
+}
+
+TEST_F(StateStore, AStateFileLargerThanTheBoundIsRefusedUnread) {
+  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+  {
+    std::ofstream f(statePath_);
+    f << "{\"controllers\": []}";
+  }
+  ASSERT_EQ(truncate(statePath_.c_str(), static_cast<off_t>(qvsim::kMaxStateFileBytes) + 1), 0);  // sparse
+  qvsim::StateStore st;
+  EXPECT_EQ(st.open(statePath_, false), qvsim::StoreStatus::IoError);
+  EXPECT_NE(st.error().find("larger than 512 MiB"), std::string::npos) << st.error();
+}
+
+TEST_F(StateStore, ALinkedStateIsReadLockedAndReplacedAtItsTarget) {
+  const std::string target = dir_ + "/real/state.json";
+  ASSERT_TRUE(qvsim::makeParentDirs(target));
+  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+  Json s = qvsim::buildDefaultSystem();
+  s["mark"] = "target";
+  {
+    std::ofstream f(target);
+    f << s.dump();
+  }
+  ASSERT_EQ(symlink("../real/state.json", statePath_.c_str()), 0);  // relative to the link
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_EQ(qvsim::getS(st.state(), "mark"), "target");
+  EXPECT_EQ(st.filePath(), dir_ + "/state/../real/state.json");
+  EXPECT_EQ(access((target + ".lock").c_str(), F_OK), 0) << "the target is locked";
+  EXPECT_NE(access((statePath_ + ".lock").c_str(), F_OK), 0);
+  st.state()["mark"] = "written";
+  ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok) << st.error();
+  st.close();
+  struct stat link;
+  ASSERT_EQ(lstat(statePath_.c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link stays a link";
+  std::ifstream f(target);
+  std::stringstream text;
+  text << f.rdbuf();
+  Json back;
+  ASSERT_TRUE(qvsim::parseJson(text.str(), &back, nullptr));
+  EXPECT_EQ(qvsim::getS(back, "mark"), "written");
+}
+
+TEST_F(StateStore, AnUnchangedStateIsNotRewritten) {
+  writeState(qvsim::buildDefaultSystem());
+  struct stat before;
+  ASSERT_EQ(stat(statePath_.c_str(), &before), 0);
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok);
+  bool written = true;
+  ASSERT_EQ(st.saveIfChanged(st.state(), &written), qvsim::StoreStatus::Ok);
+  EXPECT_FALSE(written);
+  struct stat after;
+  ASSERT_EQ(stat(statePath_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  st.state()["changed"] = true;
+  ASSERT_EQ(st.saveIfChanged(st.state(), &written), qvsim::StoreStatus::Ok);
+  EXPECT_TRUE(written);
+  ASSERT_EQ(st.saveIfChanged(st.state(), &written), qvsim::StoreStatus::Ok);
+  EXPECT_FALSE(written) << "compared with what it wrote last";
 }
 
 }  // namespace

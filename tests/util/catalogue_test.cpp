@@ -17,9 +17,38 @@
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/CtMsgTable.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/KelUtil/FileIO.h"
 
 namespace {
+
+// Routes the process-wide printer to the screen alone for one test and puts
+// back what the test changed, so later tests see the printer as it was.
+class ScreenOnlyPrinter
+{
+public:
+    ScreenOnlyPrinter()
+        : p_(CtPrint::getInstance()), display_(p_->getDisplayValue()), pageBreak_(p_->getPageBreakLineCount()),
+          curLine_(p_->getCurLine()), fileName_(p_->getFileName())
+    {
+        p_->setDisplayValue(CtPrint::SCREEN_OUTPUT);
+        p_->setPageBreakLineCount(0);
+    }
+    ~ScreenOnlyPrinter()
+    {
+        p_->setDisplayValue(display_);
+        p_->setPageBreakLineCount(pageBreak_);
+        p_->setCurLine(curLine_);
+        p_->setFileName(fileName_);
+    }
+
+private:
+    CtPrint* p_;
+    U8 display_;
+    U8 pageBreak_;
+    U16 curLine_;
+    std::string fileName_;
+};
 
 bool inStatusRange(long code)
 {
@@ -189,6 +218,7 @@ TEST(Catalogue, PrintMessageEscapesForTheEnvelope)
         {0x34025, nullptr, "Target Id: 42\n"},
         {0x7777777, "never", ""},
     };
+    ScreenOnlyPrinter printer;
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
         if (c.arg)

@@ -2,6 +2,8 @@
 // envelope escaping, paging, and the output file.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -280,18 +282,30 @@ TEST(WriterOutput, OutputFileThatCannotBeOpenedIsAFailure)
 
 TEST(WriterOutput, FullDriveIsAFailure)
 {
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
-    qvtest::ChildRun run = runInChild([] {
+    // The output file is a regular file; a file size limit of 0 makes every
+    // write to it fail as a full drive does.
+    char path[] = "/tmp/qv_writer_full_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string file = path;
+    qvtest::ChildRun run = runInChild([file] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit was;
+        getrlimit(RLIMIT_FSIZE, &was);
+        struct rlimit none = {0, was.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
         setupWriters(WriterFactory::LegacyWriter);
-        Writer::fileName = "/dev/full";
+        Writer::fileName = file;
         Writer::is_log_file_option_selected = true;
         Object doc;
         doc["A"] = Number(1);
         int rc = Writer::Write(doc);
+        setrlimit(RLIMIT_FSIZE, &was);  // the answer goes to a file too
         std::printf("rc=%d drivefull=%d", rc, DriveFull);
     });
     EXPECT_EQ(run.out, "rc=-1 drivefull=1");
+    unlink(path);
 }
 
 TEST(WriterOutput, SilentWriterPrintsNothing)

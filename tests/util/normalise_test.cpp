@@ -158,6 +158,14 @@ TEST(MaskSecrets, EverySpellingOfEverySecretOption)
         {{"show", "security", "keyid"}, {"show", "security", "keyid"}},
         {{"name=keyid=x", "file=/tmp/key"}, {"name=keyid=x", "file=/tmp/key"}},
         {{"keyid", "="}, {"keyid", "="}},
+        // What the scanner passes over between name and value: empty words,
+        // tabs, vertical tabs and form feeds; the value after them is masked.
+        {{"securitykey=", "", "v1"}, {"securitykey=", "", M}},
+        {{"securitykey", "=", "", "v2", "next"}, {"securitykey", "=", "", M, "next"}},
+        {{"securitykey\t=v3"}, {"securitykey\t=" + M}},
+        {{"psid=\v\fv4"}, {"psid=" + M}},
+        // A name inside a longer word is no name.
+        {{"mykey=v5", "keys=v6"}, {"mykey=v5", "keys=v6"}},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(maskSecretWords(c.in), c.out) << c.in[0];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/Ctm/Ctm.h"
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
@@ -243,6 +244,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
 
     if (!arrStat.Empty() && (status != 0 || SplFlag))
         statusObj["Detailed Status"] = arrStat;
+    addDiscoveryRows(statusObj);
     doc["Command Status"] = statusObj;
     if (!objObj.Empty())
         doc["Response Data"] = objObj;
@@ -278,6 +280,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
 int CLIHelper::buildnPrintObj(json::Object& commandStatus, json::Object& responseData)
 {
     json::Object doc;
+    addDiscoveryRows(commandStatus);
     doc["Command Status"] = commandStatus;
     if (!responseData.Empty())
         doc["Response Data"] = responseData;

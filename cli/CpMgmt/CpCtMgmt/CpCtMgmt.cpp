@@ -8,6 +8,9 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Ctm/Ctm.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -224,6 +227,7 @@ int CpControllerMgmt::handleOuput(int status, std::string message, U8 displayId,
         statusObj["ErrCd"] = json::Number(code, json::HexDump);
     }
     statusObj["Description"] = json::String(message.empty() ? std::string("None") : message);
+    addDiscoveryRows(statusObj);
     json::Object doc;
     doc["Command Status"] = statusObj;
     json::Writer::Write(doc);
@@ -466,6 +470,17 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
             run.ret = -1;
             return true;
         }
+        // A driver instance passed over before this controller may have moved
+        // its number: a change is not made on a controller that may be
+        // another one than the user meant. A SAS address names its
+        // controller whatever the numbering.
+        const ZL8_DISCOVERY_SKIP* skipped = skippedInstanceBefore(id->getCtrlId());
+        if (skipped && !isSASObjController && verbChangesState(command->getTokenId())) {
+            driver->handleOutput(-1, changeRefusedText(displayId, *skipped), displayId, sasTextOf(command), false);
+            delete w;
+            run.ret = -1;
+            return true;
+        }
     }
     runWrappers(wrappers, command, run);
     delete w;
@@ -604,6 +619,14 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
             return false;
         }
         setDocumentCount(1);
+        if (discoveryPassedOverInstances() || QuellonControllerExplorer::getInstance()->initStatus() != 0) {
+            // Nothing found because the platform failed: not an empty system.
+            driver->handleOutput(-1, CtMessage(MSGID_DISCOVERY_FAILED).getMessageString(), DISPLAY_ID_NO_CONTROLLER,
+                                 nullptr, false);
+            run.rc = -1;
+            run.ret = -1;
+            return false;
+        }
         driver->handleOutput(0, kNoControllerFound, DISPLAY_ID_NO_CONTROLLER, nullptr, false);
         return true;
     }

@@ -48,3 +48,12 @@ const unsigned MSGID_CTRL_DIAG_WAIT = 0x31601;
 const unsigned MSGID_CP_WARN_SELF_TEST = 0x37240;
 const unsigned MSGID_PARSE_FAILED = 0x80001;
 const unsigned MSGID_EXIT_CODE = 0x80002;
+// Controller discovery that passed over driver instances.
+const unsigned MSGID_DISCOVERY_FAILED = 0x80010;
+const unsigned MSGID_INSTANCE_NOT_CONNECTED = 0x80011;
+const unsigned MSGID_INSTANCE_NOT_BEGUN = 0x80012;
+const unsigned MSGID_INSTANCE_INFO_STATUS = 0x80013;
+const unsigned MSGID_INSTANCE_INFO_UNDELIVERED = 0x80014;
+const unsigned MSGID_CHANGE_REFUSED_SKIPPED = 0x80015;
+// A command line with more tokens than one parse holds.
+const unsigned MSGID_TOO_MANY_TOKENS = 0x80016;

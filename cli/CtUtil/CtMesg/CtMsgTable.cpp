@@ -672,6 +672,13 @@ const Message gMessages[] = {
     {0x37245, "Performing Extended Background Selftest on Controller.\n It will take %ld minutes for the test to complete\n\n"},
     {0x80001, "Failed to parse command. Use -h option for usage.\n"},
     {0x80002, "\nExit Code: 0x%02x\n"},
+    {0x80010, "Controller discovery failed."},
+    {0x80011, "Driver instance %u could not be connected (status 0x%08X)."},
+    {0x80012, "Driver instance %u could not begin a session (status 0x%08X)."},
+    {0x80013, "Driver instance %u did not answer the adapter information (driver status 0x%08X); it was left out of the controller numbering."},
+    {0x80014, "Driver instance %u was not reached for the adapter information (call status 0x%08X); it was left out of the controller numbering."},
+    {0x80015, "Controller %u was not changed: driver instance %u before it could not be read, so the controller numbers of this run may have moved."},
+    {0x80016, "The command has more than %u words and values."},
     {0xFFFFFFFF, "Last Message String."},
 };
 

@@ -46,7 +46,7 @@ OsCtPrint::~OsCtPrint()
         if (FileObj == nullptr)
             FileObj = FileIO::getInstance();
         if (filePtr == nullptr)
-            filePtr = FileObj->fopen(getFileName().c_str(), "a");
+            filePtr = FileObj->fopenOutput(getFileName().c_str(), false);
         if (filePtr != nullptr && !writeFile(FileObj, filePtr, msgBuffer, old_string_buff_len))
             DriveFull = true;
         old_string_buff_len = 0;
@@ -110,7 +110,7 @@ void OsCtPrint::printFile(const std::string& text, bool complete)
     if (FileObj == nullptr)
         FileObj = FileIO::getInstance();
     if (filePtr == nullptr)
-        filePtr = FileObj->fopen(getFileName().c_str(), "a");
+        filePtr = FileObj->fopenOutput(getFileName().c_str(), false);
 
     if (!complete && buff_len + old_string_buff_len < kBufferMax)
     {

@@ -53,9 +53,17 @@ const char* scrub(const char* line, std::string& out)
     }
     out.assign(line);
     bool changed = false;
+    // A secret is masked where it stands as a whole word: a short key does
+    // not cut into the words of later lines.
+    auto wordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     for (const std::string& s : list) {
         size_t pos = 0;
         while ((pos = out.find(s, pos)) != std::string::npos) {
+            const size_t end = pos + s.size();
+            if ((pos > 0 && wordByte(out[pos - 1])) || (end < out.size() && wordByte(out[end]))) {
+                ++pos;
+                continue;
+            }
             out.replace(pos, s.size(), DebugFileLogger::maskText());
             pos += std::strlen(DebugFileLogger::maskText());
             changed = true;
@@ -156,8 +164,8 @@ void DebugFileLogger::clearSecrets() { secrets().clear(); }
 
 int DebugFileLogger::maskSecretOptions(std::string& text)
 {
-    static const char* const names[] = {"securitykey", "oldsecuritykey", "passphrase", "oldpassphrase",
-                                        "key",         "unlockkey",      "keyid",      "psid"};
+    static const char* const names[] = {"securitykey", "oldsecuritykey", "passphrase", "oldpassphrase", "key",
+                                        "unlockkey",   "keyid",          "psid",       "escrowkey"};
     int masked = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -330,28 +338,9 @@ void DebugFileLogger::rotateLogFiles()
 
 bool DebugFileLogger::openLogFile()
 {
-    // Append, create, never through a symbolic link, and only a regular
-    // file (O_NONBLOCK keeps a FIFO from blocking the open).
-    int fd = ::open(_logFileName, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) {
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    FILE* fp = ::fdopen(fd, "a");
-    if (fp == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    openLogFileHandle = new FileHandleLibStdC(fp);
-    return true;
+    // Append, create, never through a symbolic link, and only a regular file.
+    openLogFileHandle = FileIO::getInstance()->fopenOutput(_logFileName, false);
+    return openLogFileHandle != nullptr;
 }
 
 void DebugFileLogger::insert(const char* line)

@@ -235,7 +235,7 @@ int Writer::flush_string_buff()
     {
         FileObj = FileIO::getInstance();
         if (fh == nullptr)
-            fh = FileObj->fopen(fileName.c_str(), "a+");
+            fh = FileObj->fopenOutput(fileName.c_str(), true);
         if (fh == nullptr)
         {
             rc = -1;  // the cached text has nowhere to go

@@ -158,7 +158,9 @@ void initializeSystem(void);
 void initializeCtrl(ZL8_CTRL* pCtrl);
 U32 initLib(ZL8_LIB_CMD_PARAM_T* plcp);
 U32 getCtrlList(ZL8_LIB_CMD_PARAM_T* plcp);
-void exitLib(void);
+// 0, or a failure status when a management connection did not close cleanly
+// (the library is shut down all the same).
+U32 exitLib(void);
 U32 discoverCtrl(ZL8_LIB_CMD_PARAM_T* plcp);
 U32 fillCtrlList(ZL8_LIB_CMD_PARAM_T* plcp, U8 useCached);
 U32 SortCtrlListBasedOnBDF(U8* pList);

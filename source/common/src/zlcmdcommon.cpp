@@ -649,11 +649,12 @@ U32 getCtrlList(ZL8_LIB_CMD_PARAM_T* plcp) {
   return 0;
 }
 
-void exitLib(void) {
+U32 exitLib(void) {
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   endAenRegistration();
-  uninitializeOSResources();
+  U32 status = uninitializeOSResources();
   systemCleanUp();
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit", __func__);
   debugCleanUp();
+  return status;
 }

@@ -246,10 +246,7 @@ U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp) {
     debugLog(ZL8_DBG_ENTRY_EXIT, "%s: pCtrl mutex acquired", fn);
   }
 
-  if (libCmd && plcp->cmd == ZL8_EXIT_LIB) {
-    exitLib();
-    return 0;
-  }
+  if (libCmd && plcp->cmd == ZL8_EXIT_LIB) return exitLib();
   U32 result = dispatch(plcp);
 
   if (!noLock) {

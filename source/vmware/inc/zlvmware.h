@@ -91,7 +91,9 @@ U32 refreshDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus);
 U32 uploadDiagBuff(U32 ctrlId, const ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT* pInput, void* pOutput, U32* pComStatus);
 U32 queryDiagBuff(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS* pStatus, U32* pComStatus, U32 numElements);
 U32 initializeOSResources(ZL8_RSP_STATUS_T* pRsp);
-void uninitializeOSResources(void);
+// Closes every controller's management connection; 0, or a failure status
+// when the platform could not close one cleanly.
+U32 uninitializeOSResources(void);
 U32 closeHandle(ZL8_CTRL* pCtrl);
 U32 createAenHandler(void);
 // Starts a detached event worker for the registration `arg`; 0 or

@@ -12,6 +12,7 @@
 
 #include "platform/drvmgmt.h"
 #include "source/common/inc/zlaen.h"
+#include "source/common/inc/zldiscovery.h"
 #include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
@@ -147,6 +148,33 @@ void logAdapterInfo(const DRV_ADAPTER_INFO& a) {
 }  // namespace
 
 
+namespace {
+ZL8_DISCOVERY_SKIP gSkips[ZL8_DISCOVERY_SKIP_MAX];
+U32 gSkipCount = 0;
+
+void noteSkip(U32 instance, U32 step, U32 callResult, U32 driverStatus, U32 ctrlsBefore) {
+  ZL8_DISCOVERY_SKIP s = {instance, step, callResult, driverStatus, ctrlsBefore};
+  zlAddDiscoverySkip(&s);
+}
+}  // namespace
+
+U32 zlDiscoverySkipCount(void) { return gSkipCount; }
+
+const ZL8_DISCOVERY_SKIP* zlDiscoverySkip(U32 index) { return index < gSkipCount ? &gSkips[index] : nullptr; }
+
+void zlClearDiscoverySkips(void) { gSkipCount = 0; }
+
+void zlAddDiscoverySkip(const ZL8_DISCOVERY_SKIP* skip) {
+  if (skip == nullptr || gSkipCount >= ZL8_DISCOVERY_SKIP_MAX) return;
+  if (gSkipCount > 0 && skip->step != ZL8_DISCOVERY_STEP_ADAPTER_INFO) {
+    const ZL8_DISCOVERY_SKIP& last = gSkips[gSkipCount - 1];
+    // A channel that is down answers every instance alike: keep the first.
+    if (last.step == skip->step && last.callResult == skip->callResult && last.ctrlsBefore == skip->ctrlsBefore)
+      return;
+  }
+  gSkips[gSkipCount++] = *skip;
+}
+
 U32 discoverCtrlOnOS(ZL8_LIB_CMD_PARAM_T* plcp) {
   (void)plcp;
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
@@ -156,6 +184,7 @@ U32 discoverCtrlOnOS(ZL8_LIB_CMD_PARAM_T* plcp) {
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
   fillCallbackTable();
+  zlClearDiscoverySkips();
   U32 discovered = 0;
   for (U32 n = 0; n < DRV_MGMT_MAX_INSTANCES; ++n) {
     fillSignature(n);
@@ -163,18 +192,29 @@ U32 discoverCtrlOnOS(ZL8_LIB_CMD_PARAM_T* plcp) {
     vmk_ReturnStatus rv = vmk_MgmtUserInit(&vmkMgmtSignature, 0, &handle);
     if (rv != VMK_OK) {
       debugLog(ZL8_DBG_ERROR, "%s: vmk_MgmtUserInit[%d] failed nRetVal = 0x%x", __func__, (int)n, (U32)rv);
+      // No driver serves the instance: the normal end of the list. Any
+      // other answer is a channel that failed.
+      if (rv != VMK_NOT_FOUND) noteSkip(n, ZL8_DISCOVERY_STEP_INIT, (U32)rv, 0, getSystemCtrlCount());
       continue;
     }
     rv = vmk_MgmtUserBegin(handle);
     if (rv != VMK_OK) {
       debugLog(ZL8_DBG_ERROR, "%s: vmk_MgmtUserBegin[%d] failed nRetVal = 0x%x", __func__, (int)n, (U32)rv);
+      noteSkip(n, ZL8_DISCOVERY_STEP_BEGIN, (U32)rv, 0, getSystemCtrlCount());
       continue;
     }
     DRV_ADAPTER_INFO info;
     memset(&info, 0, sizeof info);
     info.ret_val = 0;
     rv = driverInvoke(handle, 0, DRV_CB_ADAPTER_INFO, 1, &info);
-    if (rv != VMK_OK || info.ret_val != 0) continue;
+    if (rv != VMK_OK || info.ret_val != 0) {
+      // The instance exists but could not be read: it gets no controller
+      // number, and the later controllers' numbers move up.
+      debugLog(ZL8_DBG_ERROR, "%s: adapter information of instance %d not read: retVal=0x%x ret_val=0x%x", __func__,
+               (int)n, (U32)rv, info.ret_val);
+      noteSkip(n, ZL8_DISCOVERY_STEP_ADAPTER_INFO, (U32)rv, rv == VMK_OK ? info.ret_val : 0, getSystemCtrlCount());
+      continue;
+    }
 
     memset(pIOCFactsData, 0, ZL8_IOC_FACTS_SIZE);
     ZL8_CTRL local;
@@ -720,19 +760,22 @@ U32 initializeOSResources(ZL8_RSP_STATUS_T* pRsp) {
   return 0;
 }
 
-void uninitializeOSResources(void) {
+U32 uninitializeOSResources(void) {
+  U32 result = 0;
   U32 count = getSystemCtrlCount();
   for (U32 id = 0; id < count && id < ZL8_MAX_CTRLS; ++id) {
     if (vmkMgmtUserHandle[id] == 0) continue;
     vmk_ReturnStatus rv = vmk_MgmtUserDestroy(vmkMgmtUserHandle[id]);
-    if (rv != VMK_OK)
+    if (rv != VMK_OK) {
       debugLog(ZL8_DBG_ERROR, "%s: vmk_MgmtUserDestroy failed for the vmkMgmtUserHandle[%d] and rval = 0x%x", __func__,
                (int)id, (U32)rv);
-    else
+      if (result == 0) result = ZL8_STATUS_DRIVER_EXCHANGE_FAILED;
+    } else
       debugLog(ZL8_DBG_DETAIL, "%s: vmk_MgmtUserDestroy is successful for the vmkMgmtUserHandle[%d] and rval = 0x%x",
                __func__, (int)id, (U32)rv);
     vmkMgmtUserHandle[id] = 0;
   }
+  return result;
 }
 
 U32 closeHandle(ZL8_CTRL* pCtrl) {

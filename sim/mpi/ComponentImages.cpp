@@ -1,0 +1,290 @@
+// Component images of the simulated controller: the flash holds a primary
+// and a secondary copy of every component; downloads arrive in segments that
+// are assembled per component and staged until an activation makes them the
+// primary copy (the replaced image becomes the secondary one). Uploads read a
+// component back from either copy. The PSoC part number (IO unit page 10)
+// that the package checks compare against comes from the model.
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/mpi/MpiFunctions.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
+
+namespace qvsim {
+
+namespace {
+
+const uint16_t kIocInvalidField = 0x0003;
+
+
+std::string toHex(const uint8_t* d, size_t n) {
+  static const char* k = "0123456789abcdef";
+  std::string s;
+  s.resize(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    s[2 * i] = k[d[i] >> 4];
+    s[2 * i + 1] = k[d[i] & 15];
+  }
+  return s;
+}
+
+int nib(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+std::vector<uint8_t> fromHex(const std::string& s) {
+  std::vector<uint8_t> v(s.size() / 2);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(nib(s[2 * i]) << 4 | nib(s[2 * i + 1]));
+  return v;
+}
+
+std::string sigName(uint32_t sig) {
+  std::string s(4, ' ');
+  for (int i = 0; i < 4; ++i) {
+    char c = static_cast<char>((sig >> (8 * i)) & 0xFF);
+    s[i] = (c >= 0x20 && c < 0x7F) ? c : '?';
+  }
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
+  for (size_t i = 0; i < n; ++i) {
+    reg ^= d[i];
+    for (int k = 0; k < 8; ++k) reg = (reg & 1) ? 0xEDB88320u ^ (reg >> 1) : reg >> 1;
+  }
+  return reg;
+}
+
+// The header's CRC-32: over the header before its CRC word and everything
+// after it.
+void setImageCrc(std::vector<uint8_t>& c) {
+  const size_t at = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Crc), after = at + sizeof(U32);
+  uint32_t reg = crc32Reg(c.data(), at, 0);
+  wire::storeLe32(c.data() + at, crc32Reg(c.data() + after, c.size() - after, reg));
+}
+
+// A component image of `size` bytes with its header, strings and CRC.
+std::vector<uint8_t> makeComponent(const char* sig, const uint8_t version[8], uint32_t flags, uint32_t size,
+                                   const std::string& versionText) {
+  std::vector<uint8_t> c(size < 512 ? 512 : size, 0);
+  MPI3_COMPONENT_IMAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.Signature0 = 0xEB00003Eu;
+  h.DataSize = static_cast<uint32_t>(c.size());
+  std::memcpy(&h.Signature1, sig, sizeof h.Signature1);
+  h.ImageSize = static_cast<uint32_t>(c.size());
+  h.VersionStringOffset = 384;
+  h.BuildDateStringOffset = 448;
+  h.BuildTimeStringOffset = 480;
+  h.Flags = flags;
+  std::memcpy(&h.ComponentImageVersion, version, sizeof h.ComponentImageVersion);
+  std::memcpy(c.data(), &h, sizeof h);
+  std::snprintf(reinterpret_cast<char*>(c.data() + 384), 64, "%s", versionText.c_str());
+  std::snprintf(reinterpret_cast<char*>(c.data() + 448), 32, "%s", "Dec 01 2026");
+  std::snprintf(reinterpret_cast<char*>(c.data() + 480), 32, "%s", "10:00:00");
+  setImageCrc(c);
+  return c;
+}
+
+// The flash of a controller that has none recorded yet: APP, FMC (device
+// key basis CDI), BSP and a manifest naming the controller.
+Json& flashOf(Json& ctrl) {
+  if (ctrl.contains("flash") && ctrl["flash"].is_object()) return ctrl["flash"];
+  Json f;
+  const uint8_t appV[8] = {0x9D, 0x0F, 0, 0, 2, 0, 60, 5};   // 5.60.0.2, build 3997
+  const uint8_t fmcV[8] = {100, 0, 0, 0, 4, 3, 2, 1};          // 1.2.3.4, build 100
+  const uint8_t bspV[8] = {52, 0, 0, 0, 0, 0, 26, 5};
+  const uint8_t manV[8] = {0x96, 0x13, 0, 0, 0, 26, 52, 0};
+  Json prim = Json::object();
+  prim["APP"] = toHex(makeComponent("APP ", appV, 0, 1024, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")).data(), 1024);
+  prim["FMC"] = toHex(makeComponent("FMC ", fmcV, 0, 512, "1.2.3.4").data(), 512);
+  prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
+  std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
+  const Json& id = getO(ctrl, "identity");
+  wire::storeLe16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
+  wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
+  man[272] = 0;
+  std::memcpy(man.data() + 312, manV, 8);
+  wire::storeLe32(man.data() + 320, 600);
+  std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
+  setImageCrc(man);
+  prim["MANF"] = toHex(man.data(), man.size());
+  f["primary"] = prim;
+  f["secondary"] = prim;
+  f["staged"] = Json::object();
+  f["incoming"] = Json::object();
+  f["pendingOffline"] = false;
+  f["activations"] = 0;
+  ctrl["flash"] = f;
+  return ctrl["flash"];
+}
+
+// A download reply frame with the status bytes (compatible, activation
+// status, staged count); reply buffers too short for the frame header get
+// nothing.
+void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) {
+  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + sizeof(MPI3_DEFAULT_REPLY)) return;
+  MPI3_CI_DOWNLOAD_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_CI_DOWNLOAD;
+  f.Header.IOCStatus = iocStatus;
+  if (st) {
+    f.Flags = st[0];
+    f.CacheDirty = st[1];
+    f.PendingCount = st[2];
+  }
+  writeFullReply(r, f);
+}
+
+// The status bytes of a download reply: compatible, activation status
+// (0 nothing staged, 1 staged, 2 offline activation pending, 3 activated),
+// offline activation required, and the number of staged components.
+void downloadStatus(Json& flash, uint8_t out[3]) {
+  uint32_t staged = static_cast<uint32_t>(flash["staged"].size());
+  uint8_t act = flash.value("pendingOffline", false) ? 2 : staged ? 1 : (getU(flash, "activations") ? 3 : 0);
+  out[0] = static_cast<uint8_t>(1u | (act << 1) | (staged ? 0x20u : 0));
+  out[1] = 0;
+  out[2] = static_cast<uint8_t>(staged > 255 ? 255 : staged);
+}
+
+void activate(Json& ctrl, Json& flash) {
+  for (auto it = flash["staged"].begin(); it != flash["staged"].end(); ++it) {
+    if (flash["primary"].contains(it.key())) flash["secondary"][it.key()] = flash["primary"][it.key()];
+    flash["primary"][it.key()] = it.value();
+  }
+  flash["staged"] = Json::object();
+  flash["pendingOffline"] = false;
+  flash["activations"] = getU(flash, "activations") + 1;
+  (void)ctrl;
+}
+
+}  // namespace
+
+uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  Session& s = Session::instance();
+  if (r.msgBytes < offsetof(MPI3_CI_DOWNLOAD_REQUEST, Reserved1C)) {
+    writeDownloadReply(r, kIocInvalidField, nullptr);
+    return DRV_STATUS_SUCCESS;
+  }
+  Json& flash = flashOf(ctrl);
+  const auto req = requestOf<MPI3_CI_DOWNLOAD_REQUEST>(r);
+  const uint8_t msgFlags = req.Header.MsgFlags;
+  const uint8_t action = req.Action;
+  uint16_t ioc = MPI3_IOCSTATUS_SUCCESS;
+  switch (action) {
+    case MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD: {
+      uint32_t sig = req.Signature1, total = req.TotalImageSize, off = req.ImageOffset, seg = req.SegmentSize;
+      MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_OUT);
+      std::string name = sigName(sig);
+      Json& in = flash["incoming"];
+      std::string have = in.contains(name) ? getS(in[name], "data") : std::string();
+      uint64_t haveLen = have.size() / 2;
+      if (!data || data->length < seg || seg == 0 || off != haveLen || (uint64_t)off + seg > total ||
+          (in.contains(name) && getU(in[name], "total") != total)) {
+        simTrace("image: segment of %s refused (offset %u size %u total %u)", name.c_str(), off, seg, total);
+        in.erase(name);
+        ioc = kIocInvalidField;
+        break;
+      }
+      have += toHex(data->data, seg);
+      if (msgFlags & MPI3_CI_DOWNLOAD_MSGFLAGS_LAST_SEGMENT) {
+        if (have.size() / 2 != total) {
+          in.erase(name);
+          ioc = kIocInvalidField;
+          break;
+        }
+        flash["staged"][name] = have;
+        in.erase(name);
+      } else {
+        in[name] = {{"total", total}, {"data", have}};
+      }
+      break;
+    }
+    case MPI3_CI_DOWNLOAD_ACTION_ONLINE_ACTIVATION:
+      if (flash["staged"].empty()) ioc = kIocInvalidField;
+      else activate(ctrl, flash);
+      break;
+    case MPI3_CI_DOWNLOAD_ACTION_OFFLINE_ACTIVATION:
+      if (flash["staged"].empty()) ioc = kIocInvalidField;
+      else flash["pendingOffline"] = true;
+      break;
+    case MPI3_CI_DOWNLOAD_ACTION_GET_STATUS:
+      break;
+    case MPI3_CI_DOWNLOAD_ACTION_CANCEL_OFFLINE_ACTIVATION:
+      flash["pendingOffline"] = false;
+      break;
+    default:
+      ioc = kIocInvalidField;
+      break;
+  }
+  s.markDirty();
+  uint8_t st[3];
+  downloadStatus(flash, st);
+  writeDownloadReply(r, ioc, st);
+  return DRV_STATUS_SUCCESS;
+}
+
+uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < offsetof(MPI3_CI_UPLOAD_REQUEST, Reserved1C)) {
+    writeStatusReply(r, kIocInvalidField, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  Json& flash = flashOf(ctrl);
+  const auto req = requestOf<MPI3_CI_UPLOAD_REQUEST>(r);
+  const bool secondary = (req.Header.MsgFlags & MPI3_CI_UPLOAD_MSGFLAGS_SECONDARY) != 0;
+  uint32_t sig = req.Signature1, off = req.ImageOffset, seg = req.SegmentSize;
+  const Json& copy = flash[secondary ? "secondary" : "primary"];
+  std::string name = sigName(sig);
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
+  if (!copy.contains(name)) {
+    writeStatusReply(r, kIocInvalidField, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  std::vector<uint8_t> img = fromHex(copy[name].get<std::string>());
+  if (data) {
+    uint32_t n = seg < data->length ? seg : data->length;
+    std::memset(data->data, 0, n);
+    if (off < img.size()) {
+      uint32_t avail = static_cast<uint32_t>(img.size()) - off;
+      std::memcpy(data->data, img.data() + off, n < avail ? n : avail);
+    }
+  }
+  writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+  return DRV_STATUS_SUCCESS;
+}
+
+bool mpiImageConfigPage(Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < offsetof(MPI3_CONFIG_REQUEST, Reserved18)) return false;
+  const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
+  const uint8_t number = req.PageNumber, type = req.PageType;
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
+  if (type == MPI3_CONFIG_PAGETYPE_IO_UNIT && number == 10) {
+    MPI3_IO_UNIT_PAGE10 p;
+    std::memset(&p, 0, sizeof p);
+    p.Header.PageNumber = 10;
+    p.Header.PageLength = sizeof p / 4;
+    const Json& psoc = getO(ctrl, "psoc");
+    if (!psoc.empty()) {
+      p.Flags = 1;
+      std::string part = getS(psoc, "partNumber");
+      std::memcpy(p.BoardIdentification, part.data(), part.size() < 16 ? part.size() : 16);
+    }
+    if (data) std::memcpy(data->data, &p, data->length < sizeof p ? data->length : sizeof p);
+    writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,257 @@
+// Configuration pages of the simulated controller (MPI function 0x10): one
+// builder per page, derived from the model; page header reads (action 0),
+// current and persistent reads (actions 2 and 4) and current writes (action
+// 3). A written page is kept and answers the later header and current reads
+// of its type, number and address; persistent reads answer the built page.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/mpi/MpiFunctions.h"
+#include "sim/driver/PageStore.h"
+#include "sim/model/Model.h"
+#include "sim/mpi/Topology.h"
+#include "platform/drvmgmt.h"
+
+namespace qvsim {
+
+namespace {
+
+// Configuration IOC statuses beyond the shared set.
+constexpr U16 kIocStatusConfigInvalidAction = 0x0020;
+constexpr U16 kIocStatusConfigInvalidType = 0x0021;
+constexpr U16 kIocStatusConfigInvalidData = 0x0023;
+
+using Page = std::vector<uint8_t>;
+// Builds the page at pageAddress into page (header included); returns an
+// IOC status (MPI3_IOCSTATUS_CONFIG_INVALID_PAGE when there is none).
+using PageBuilder = U16 (*)(const Json& ctrl, U32 pageAddress, Page* page);
+
+template <class T>
+Page asPage(const T& rec) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&rec);
+  return Page(p, p + sizeof rec);
+}
+
+void header(MPI3_CONFIG_PAGE_HEADER& h, U8 type, U8 number, size_t bytes, U8 version = 1) {
+  h.PageVersion = version;
+  h.PageNumber = number;
+  h.PageType = type;
+  h.PageLength = static_cast<U16>(bytes / 4);
+}
+
+void text(U8* dst, size_t size, const std::string& s) {
+  std::memset(dst, 0, size);
+  std::memcpy(dst, s.data(), std::min(size, s.size()));
+}
+
+U16 ioUnit0(const Json& ctrl, U32, Page* page) {
+  MPI3_IO_UNIT_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, sizeof p);
+  p.UniqueValue = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  p.NvdataVersionDefault = 0x05260052;
+  p.NvdataVersionPersistent = 0x05260052;
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+U16 manufacturing0(const Json& ctrl, U32, Page* page) {
+  const Json& id = getO(ctrl, "identity");
+  MPI3_MAN_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, sizeof p);
+  text(p.ChipRevision, sizeof p.ChipRevision, getS(id, "chipRevision", "B0"));
+  text(p.ChipName, sizeof p.ChipName, "QVC1600");
+  text(p.BoardName, sizeof p.BoardName, getS(id, "productName"));
+  text(p.BoardAssembly, sizeof p.BoardAssembly, "QV-16000-0002");
+  text(p.BoardTracerNumber, sizeof p.BoardTracerNumber, getS(id, "serialNumber"));
+  p.MfgDay = 15;
+  p.MfgMonth = 6;
+  p.MfgYear = 2026;
+  text(p.BoardRevision, sizeof p.BoardRevision, "A");
+  text(p.ProductName, sizeof p.ProductName, getS(id, "productName"));
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// PCI vital product data: identifier string, then the read-only resource
+// with the part number, serial number and engineering change keywords.
+U16 manufacturing1(const Json& ctrl, U32, Page* page) {
+  const Json& id = getO(ctrl, "identity");
+  MPI3_MAN_PAGE1 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1, sizeof p);
+  std::vector<uint8_t> vpd;
+  std::string name = getS(id, "productName");
+  vpd.push_back(0x82);
+  vpd.push_back(static_cast<uint8_t>(name.size()));
+  vpd.push_back(0);
+  vpd.insert(vpd.end(), name.begin(), name.end());
+  std::vector<uint8_t> ro;
+  auto kw = [&ro](const char* k, const std::string& v) {
+    ro.push_back(static_cast<uint8_t>(k[0]));
+    ro.push_back(static_cast<uint8_t>(k[1]));
+    ro.push_back(static_cast<uint8_t>(v.size()));
+    ro.insert(ro.end(), v.begin(), v.end());
+  };
+  kw("PN", "QV-16000-0002");
+  kw("SN", getS(id, "serialNumber"));
+  kw("EC", "A");
+  vpd.push_back(0x90);
+  vpd.push_back(static_cast<uint8_t>(ro.size()));
+  vpd.push_back(0);
+  vpd.insert(vpd.end(), ro.begin(), ro.end());
+  vpd.push_back(0x78);  // end tag
+  std::memcpy(p.VPD, vpd.data(), std::min(vpd.size(), sizeof p.VPD));
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// Manufacturing page 5: the world-wide ids of the phys; the first phy's is
+// the controller's SAS address.
+U16 manufacturing5(const Json& ctrl, U32, Page* page) {
+  const uint64_t ctrlSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  const Json& phys = getA(ctrl, "phys");
+  const size_t n = std::max<size_t>(1, std::min<size_t>(phys.size(), 255));
+  Page p(16 + 16 * n, 0);
+  MPI3_CONFIG_PAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  header(h, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, p.size());
+  std::memcpy(p.data(), &h, sizeof h);
+  p[8] = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i) {
+    MPI3_MAN5_PHY_ENTRY e;
+    e.IOC_WWID = i == 0 || i >= phys.size()
+                     ? ctrlSas
+                     : std::strtoull(getS(phys[i], "sasAddress", "0").c_str(), nullptr, 16);
+    e.DeviceName = ctrlSas;
+    std::memcpy(p.data() + 16 + 16 * i, &e, sizeof e);
+  }
+  *page = std::move(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+U16 ioc0(const Json& ctrl, U32, Page* page) {
+  const Json& id = getO(ctrl, "identity");
+  MPI3_IOC_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_IOC, 0, sizeof p);
+  p.VendorID = static_cast<U16>(getU(id, "vendorId"));
+  p.DeviceID = static_cast<U16>(getU(id, "deviceId"));
+  p.RevisionID = static_cast<U8>(getU(id, "hwRevision"));
+  p.SubsystemVendorID = static_cast<U16>(getU(id, "subVendorId"));
+  p.SubsystemID = static_cast<U16>(getU(id, "subDeviceId"));
+  p.ClassCode = getU(ctrl, "personality", 2) == 2 ? 0x010400 : 0x010700;
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
+  U32 form = pageAddress & 0xF0000000u;
+  U16 handle = static_cast<U16>(pageAddress & 0xFFFF);
+  std::vector<MPI3_DEVICE_PAGE0> pages;
+  // Without a topology the drives sit on the controller; each page reports
+  // the drive's slot as its phy.
+  for (const auto& d : getA(ctrl, "drives")) {
+    DrivePlacement at;
+    at.sasPhy = static_cast<uint8_t>(getU(d, "slot"));
+    pages.push_back(driveDevicePage0(ctrl, d, at));
+  }
+  std::sort(pages.begin(), pages.end(),
+            [](const MPI3_DEVICE_PAGE0& a, const MPI3_DEVICE_PAGE0& b) { return a.DevHandle < b.DevHandle; });
+  for (const MPI3_DEVICE_PAGE0& p : pages) {
+    bool hit = form == MPI3_PAGEADDR_FORM_HANDLE ? p.DevHandle == handle
+               : form == 0                       ? (handle == MPI3_PAGEADDR_FIRST_HANDLE || p.DevHandle > handle)
+                                                 : false;
+    if (hit) {
+      *page = asPage(p);
+      return MPI3_IOCSTATUS_SUCCESS;
+    }
+  }
+  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+}
+
+struct PageRow {
+  U8 type;
+  U8 number;
+  PageBuilder build;
+};
+
+const PageRow kPages[] = {
+    {MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, ioUnit0},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, manufacturing0},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1, manufacturing1},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, manufacturing5},
+    {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
+    {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
+};
+
+}  // namespace
+
+uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  if (r.msgBytes < sizeof(MPI3_CONFIG_REQUEST) - sizeof(MPI3_SGE_SIMPLE)) {
+    writeStatusReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (mpiImageConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
+  if (mpiTopologyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
+  const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
+  MpiBuffer* data = nullptr;
+  for (auto& e : r.entries)
+    if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data) {
+      data = &e;
+      break;
+    }
+  const PageRow* row = nullptr;
+  bool typeKnown = false;
+  for (const PageRow& p : kPages) {
+    if (p.type == req.PageType) typeKnown = true;
+    if (p.type == req.PageType && p.number == req.PageNumber) row = &p;
+  }
+  if (!row) {
+    simTrace("driver: configuration page type 0x%02X number %u not simulated", req.PageType, req.PageNumber);
+    writeStatusReply(r, typeKnown ? static_cast<U16>(MPI3_IOCSTATUS_CONFIG_INVALID_PAGE) : kIocStatusConfigInvalidType, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (req.Action != MPI3_CONFIG_ACTION_PAGE_HEADER && req.Action != MPI3_CONFIG_ACTION_READ_CURRENT &&
+      req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT && req.Action != MPI3_CONFIG_ACTION_WRITE_CURRENT) {
+    writeStatusReply(r, kIocStatusConfigInvalidAction, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  Page page;
+  const bool stored = req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT &&
+                      storedConfigPage(ctrl, req.PageType, req.PageNumber, req.PageAddress, &page);
+  if (!stored) {
+    U16 st = row->build(ctrl, req.PageAddress, &page);
+    if (st != MPI3_IOCSTATUS_SUCCESS) {
+      writeStatusReply(r, st, 0);
+      return DRV_STATUS_SUCCESS;
+    }
+  }
+  if (req.Action == MPI3_CONFIG_ACTION_WRITE_CURRENT) {
+    if (!data || data->type != DRV_BUF_DATA_OUT || data->length < sizeof(MPI3_CONFIG_PAGE_HEADER)) {
+      writeStatusReply(r, kIocStatusConfigInvalidData, 0);
+      return DRV_STATUS_SUCCESS;
+    }
+    Page written(data->data, data->data + data->length);
+    storeConfigPage(ctrl, req.PageType, req.PageNumber, req.PageAddress, written);
+    Session::instance().markDirty();
+    Session::instance().flush();
+    writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (data && data->type == DRV_BUF_DATA_IN) {
+    size_t n = req.Action == MPI3_CONFIG_ACTION_PAGE_HEADER ? sizeof(MPI3_CONFIG_PAGE_HEADER) : page.size();
+    n = std::min<size_t>(n, data->length);
+    std::memcpy(data->data, page.data(), n);
+  }
+  writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+  return DRV_STATUS_SUCCESS;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,302 @@
+// The simulated controller's persistent event log (MPI function 0x09): the
+// sequence-number markers, events read as 128-byte entries with
+// continuation entries for long data, the firmware-side selection by
+// starting sequence number, minimum class and locale mask, counting,
+// clearing, acknowledging boot events and the print-string pages; and the
+// driver's own event log data (callback 0x16).
+//
+// Model (per controller): "events" [{seq, timeMs, code, class, locale,
+// description, argType, args (hex), ff [strings]}]; "driverEvents" the same;
+// "pel" {clear, shutdown, boot, lastAck, nextSeq, safeModeExit};
+// "printStrings" [{code, text, maps [[type, length, start], ...]}]. Without
+// "printStrings" every event code gets "%s" over its first fixed-format
+// string, and an event without "ff" carries its description there.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/core/Session.h"
+#include "sim/mpi/MpiFunctions.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
+
+namespace qvsim {
+
+namespace {
+
+const uint32_t kEntry = MPI3_PEL_ENTRY_BYTES;
+const uint32_t kEntryData = 96;
+const uint32_t kPage = MPI3_PEL_PRINT_STRINGS_PAGE_BYTES;
+const uint32_t kMaxCode = 0xFFFF;
+
+
+int nib(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+// An event as the firmware stores it: head fields and data (argument data,
+// then the fixed-format strings), both padded to whole words.
+struct Event {
+  uint64_t timeMs = 0;
+  uint32_t seq = 0;
+  uint16_t code = 0, argType = 0, locale = 0;
+  uint8_t cls = 0, flags = 0;
+  std::vector<uint8_t> args, ff;
+};
+
+void pad4(std::vector<uint8_t>& v) {
+  while (v.size() % 4) v.push_back(0);
+}
+
+Event eventOf(const Json& e) {
+  Event ev;
+  ev.timeMs = getU(e, "timeMs");
+  ev.seq = static_cast<uint32_t>(getU(e, "seq"));
+  ev.code = static_cast<uint16_t>(getU(e, "code"));
+  ev.argType = static_cast<uint16_t>(getU(e, "argType"));
+  ev.locale = static_cast<uint16_t>(getU(e, "locale"));
+  ev.cls = static_cast<uint8_t>(getU(e, "class"));
+  std::string hex = getS(e, "args");
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) ev.args.push_back(static_cast<uint8_t>(nib(hex[i]) << 4 | nib(hex[i + 1])));
+  const Json& ff = getA(e, "ff");
+  if (e.contains("ff")) {
+    for (const Json& s : ff)
+      if (s.is_string()) {
+        std::string t = s.get<std::string>();
+        ev.ff.insert(ev.ff.end(), t.begin(), t.end());
+        ev.ff.push_back(0);
+      }
+  } else {
+    std::string t = getS(e, "description");
+    ev.ff.insert(ev.ff.end(), t.begin(), t.end());
+    ev.ff.push_back(0);
+  }
+  pad4(ev.args);
+  pad4(ev.ff);
+  if (ev.args.size() > 1020) ev.args.resize(1020);
+  if (ev.ff.size() > 1020) ev.ff.resize(1020);
+  return ev;
+}
+
+std::vector<Event> eventsOf(const Json& ctrl, const char* key) {
+  std::vector<Event> v;
+  for (const Json& e : getA(ctrl, key)) v.push_back(eventOf(e));
+  std::sort(v.begin(), v.end(), [](const Event& a, const Event& b) { return a.seq < b.seq; });
+  return v;
+}
+
+// The entries of an event: the head in each, data 96 bytes per entry.
+std::vector<uint8_t> entriesOf(const Event& e) {
+  std::vector<uint8_t> data(e.args);
+  data.insert(data.end(), e.ff.begin(), e.ff.end());
+  uint32_t n = data.empty() ? 1 : static_cast<uint32_t>((data.size() + kEntryData - 1) / kEntryData);
+  std::vector<uint8_t> out(n * kEntry, 0);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint8_t* p = out.data() + i * kEntry;
+    std::memcpy(p, &e.timeMs, 8);
+    wire::storeLe32(p + 8, e.seq);
+    wire::storeLe16(p + 12, e.code);
+    wire::storeLe16(p + 14, e.argType);
+    wire::storeLe16(p + 16, e.locale);
+    p[18] = e.cls;
+    p[19] = e.flags;
+    p[20] = static_cast<uint8_t>(i);
+    p[21] = static_cast<uint8_t>(n - 1);
+    p[22] = static_cast<uint8_t>(e.args.size() / 4);
+    p[23] = static_cast<uint8_t>(e.ff.size() / 4);
+    size_t off = static_cast<size_t>(i) * kEntryData;
+    size_t len = std::min<size_t>(kEntryData, data.size() - std::min(data.size(), off));
+    if (len) std::memcpy(p + 32, data.data() + off, len);
+  }
+  return out;
+}
+
+bool selected(const Event& e, uint32_t start, uint16_t locale, uint8_t cls) {
+  return e.seq >= start && e.cls >= cls && (e.locale & locale) != 0;
+}
+
+struct PrintString {
+  uint16_t code;
+  std::string text;
+  std::vector<std::array<uint16_t, 3>> maps;
+};
+
+std::vector<PrintString> printStringsOf(const Json& ctrl) {
+  std::vector<PrintString> v;
+  if (ctrl.contains("printStrings")) {
+    for (const Json& p : getA(ctrl, "printStrings")) {
+      PrintString s;
+      s.code = static_cast<uint16_t>(getU(p, "code"));
+      s.text = getS(p, "text");
+      for (const Json& m : getA(p, "maps"))
+        if (m.is_array() && m.size() == 3)
+          s.maps.push_back({static_cast<uint16_t>(m[0].get<int>()), static_cast<uint16_t>(m[1].get<int>()),
+                            static_cast<uint16_t>(m[2].get<int>())});
+      v.push_back(s);
+    }
+  } else {
+    std::map<uint16_t, bool> codes;
+    for (const char* key : {"events", "driverEvents"})
+      for (const Json& e : getA(ctrl, key)) codes[static_cast<uint16_t>(getU(e, "code"))] = true;
+    for (auto& c : codes) v.push_back({c.first, "%s", {{0, 0, 0}}});
+  }
+  std::sort(v.begin(), v.end(), [](const PrintString& a, const PrintString& b) { return a.code < b.code; });
+  return v;
+}
+
+Json& pelOf(Json& ctrl) {
+  if (!ctrl.contains("pel") || !ctrl["pel"].is_object()) ctrl["pel"] = Json::object();
+  return ctrl["pel"];
+}
+
+void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t transfer) {
+  MPI3_PEL_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
+  f.Header.IOCStatus = ioc;
+  f.PELogStatus = pelStatus;
+  f.TransferLength = transfer;
+  writeFullReply(r, f);
+}
+
+}  // namespace
+
+uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  Session& s = Session::instance();
+  if (r.msgBytes < 16) {
+    writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  // Fields beyond the bytes sent read as 0.
+  const auto req = requestOf<MPI3_PEL_REQUEST>(r);
+  const uint8_t action = req.Action;
+  const uint32_t seqArg = req.SequenceNumber;
+  const uint16_t localeArg = req.Locale;
+  const uint8_t classArg = req.Class;
+  std::vector<Event> events = eventsOf(ctrl, "events");
+  Json& pel = pelOf(ctrl);
+  const uint32_t newest = events.empty() ? static_cast<uint32_t>(getU(pel, "clear")) : events.back().seq;
+  const uint32_t oldest = events.empty() ? newest + 1 : events.front().seq;
+  MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
+  switch (action) {
+    case MPI3_PEL_ACTION_GET_SEQNUM: {
+      MPI3_PEL_SEQ seq;
+      seq.Newest = newest;
+      seq.Oldest = oldest;
+      seq.Clear = static_cast<uint32_t>(getU(pel, "clear"));
+      seq.Shutdown = static_cast<uint32_t>(getU(pel, "shutdown"));
+      seq.Boot = static_cast<uint32_t>(getU(pel, "boot", oldest));
+      seq.LastAcknowledged = static_cast<uint32_t>(getU(pel, "lastAck"));
+      if (data) std::memcpy(data->data, &seq, std::min<uint32_t>(data->length, sizeof seq));
+      writePelReply(r, 0, 0, sizeof seq);
+      break;
+    }
+    case MPI3_PEL_ACTION_CLEAR: {
+      pel["clear"] = newest;
+      ctrl["events"] = Json::array();
+      s.markDirty();
+      writePelReply(r, 0, 0, 0);
+      break;
+    }
+    case MPI3_PEL_ACTION_GET_COUNT: {
+      uint32_t n = 0;
+      for (const Event& e : events) n += selected(e, seqArg, localeArg, classArg) ? 1 : 0;
+      MPI3_PEL_COUNT count;
+      count.Count = n;
+      if (data && data->length >= sizeof count) std::memcpy(data->data, &count, sizeof count);
+      writePelReply(r, 0, 0, sizeof count);
+      break;
+    }
+    case MPI3_PEL_ACTION_GET_LOG: {
+      const uint32_t first = offsetof(MPI3_PEL_ENTRIES, Entry);
+      if (!data || data->length < first) {
+        writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
+        break;
+      }
+      uint32_t room = std::min<uint32_t>((data->length - first) / kEntry, MPI3_PEL_MAX_ENTRIES_PER_READ);
+      uint32_t used = 0;
+      std::memset(data->data, 0, data->length);
+      for (const Event& e : events) {
+        if (!selected(e, seqArg, localeArg, classArg)) continue;
+        std::vector<uint8_t> ent = entriesOf(e);
+        uint32_t n = static_cast<uint32_t>(ent.size() / kEntry);
+        if (used + n > room) break;
+        std::memcpy(data->data + first + used * kEntry, ent.data(), ent.size());
+        used += n;
+      }
+      const U32 logCount = used;
+      std::memcpy(data->data + offsetof(MPI3_PEL_ENTRIES, LogCount), &logCount, sizeof logCount);
+      writePelReply(r, 0, 0, first + used * kEntry);
+      break;
+    }
+    case MPI3_PEL_ACTION_GET_PRINT_STRINGS: {
+      if (!data || data->length < 16) {
+        writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
+        break;
+      }
+      uint32_t size = std::min(data->length, kPage);
+      std::memset(data->data, 0, data->length);
+      uint32_t pos = 16, count = 0, more = 0;
+      for (const PrintString& p : printStringsOf(ctrl)) {
+        if (p.code < localeArg || p.code > kMaxCode) continue;
+        uint32_t need = 8 + 4 * static_cast<uint32_t>(p.maps.size()) + static_cast<uint32_t>(p.text.size());
+        if (pos + need > size) {
+          more = 1;
+          break;
+        }
+        uint8_t* q = data->data + pos;
+        wire::storeLe16(q, p.code);
+        wire::storeLe16(q + 2, static_cast<uint16_t>(p.text.size()));
+        q[4] = static_cast<uint8_t>(p.maps.size());
+        for (size_t i = 0; i < p.maps.size(); ++i) {
+          q[8 + 4 * i] = static_cast<uint8_t>(p.maps[i][0]);
+          q[9 + 4 * i] = static_cast<uint8_t>(p.maps[i][1]);
+          wire::storeLe16(q + 10 + 4 * i, p.maps[i][2]);
+        }
+        std::memcpy(q + 8 + 4 * p.maps.size(), p.text.data(), p.text.size());
+        pos += need;
+        ++count;
+      }
+      wire::storeLe32(data->data, count);
+      wire::storeLe32(data->data + 4, more);
+      writePelReply(r, 0, 0, pos);
+      break;
+    }
+    case MPI3_PEL_ACTION_ACKNOWLEDGE: {
+      pel["lastAck"] = seqArg;
+      pel["safeModeExit"] = req.Header.MsgFlags;
+      s.markDirty();
+      writePelReply(r, 0, 0, 0);
+      break;
+    }
+    default:
+      writePelReply(r, MPI3_IOCSTATUS_INVALID_FUNCTION, 0, 0);
+      break;
+  }
+  return DRV_STATUS_SUCCESS;
+}
+
+void fillDriverLogData(const Json& ctrl, uint8_t* buf, uint32_t size) {
+  if (!buf || !size) return;
+  std::memset(buf, 0, size);
+  uint32_t slots = size / DRV_LOG_DATA_ENTRY_SIZE;
+  uint32_t i = 0;
+  // Records in the model's order: the library sorts them by sequence number.
+  for (const Json& e : getA(ctrl, "driverEvents")) {
+    if (i >= slots) break;
+    std::vector<uint8_t> ent = entriesOf(eventOf(e));
+    uint8_t* rec = buf + i * DRV_LOG_DATA_ENTRY_SIZE;
+    rec[0] = 1;
+    std::memcpy(rec + 4, ent.data(), DRV_LOG_DATA_ENTRY_SIZE - 4);
+    ++i;
+  }
+}
+
+}  // namespace qvsim

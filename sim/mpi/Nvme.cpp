@@ -1,0 +1,93 @@
+// Encapsulated NVMe commands (MPI function 0x24) to the NVMe drives of the
+// model: Identify of the controller and of each namespace by its id; other
+// commands complete with an error completion (invalid opcode).
+#include <cstring>
+#include <vector>
+
+#include "sim/core/Faults.h"
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/drives/DriveModels.h"
+#include "sim/mpi/MpiFunctions.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr uint8_t kAdminIdentify = 0x06;
+constexpr uint8_t kCnsNamespace = 0x00;
+constexpr uint8_t kCnsController = 0x01;
+// Command bytes: namespace id (CDW1) at 4, CNS (CDW10 bits 0-7) at 40.
+constexpr uint32_t kNsidByte = 4;
+constexpr uint32_t kCnsByte = 40;
+// Status codes (generic command status) in completion dword 3 from bit 17.
+constexpr uint32_t kStatusShift = 17;
+constexpr uint32_t kScInvalidOpcode = 0x01;
+constexpr uint32_t kScInvalidField = 0x02;
+constexpr uint32_t kScInternalError = 0x06;
+constexpr uint32_t kScInvalidNamespace = 0x0B;
+
+const Json* driveByHandle(const Json& ctrl, uint16_t handle) {
+  for (const auto& d : getA(ctrl, "drives"))
+    if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == handle) return &d;
+  return nullptr;
+}
+
+void errorCompletion(MpiRequest& r, MPI3_NVME_ENCAPSULATED_ERROR_REPLY& err, uint32_t statusCode) {
+  err.NVMeCompletionEntry[3] = statusCode << kStatusShift;
+  writeFullReply(r, err);
+}
+
+}  // namespace
+
+uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
+  auto req = requestOf<MPI3_NVME_ENCAPSULATED_REQUEST>(r);
+  const Json* d = driveByHandle(ctrl, req.DevHandle);
+  MPI3_NVME_ENCAPSULATED_ERROR_REPLY err{};
+  err.Header.Function = MPI3_FUNCTION_NVME_ENCAPSULATED;
+  if (!d || getS(*d, "interface") != "NVMe") {
+    err.Header.IOCStatus = MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
+    writeFullReply(r, err);
+    return DRV_STATUS_SUCCESS;
+  }
+  const uint8_t* cmd = r.msg + MPI3_NVME_ENCAPSULATED_FIXED_BYTES;
+  const uint32_t cmdBytes = r.msgBytes > MPI3_NVME_ENCAPSULATED_FIXED_BYTES ? r.msgBytes - MPI3_NVME_ENCAPSULATED_FIXED_BYTES : 0;
+  const uint8_t opcode = cmdBytes ? cmd[0] : 0xFF;
+  FaultAction fa;
+  if (takeFault(state, FaultPoint::DriveCommand, r.instance, opcode, nullptr,
+                static_cast<int32_t>(getU(*d, "pid")), &fa)) {
+    Session::instance().markDirty();
+    Session::instance().flush();
+    if (fa.iocStatus) {
+      err.Header.IOCStatus = fa.iocStatusValue;
+      err.Header.IOCLogInfo = fa.iocLogInfo;
+      writeFullReply(r, err);
+    } else {
+      errorCompletion(r, err, kScInternalError);
+    }
+    return DRV_STATUS_SUCCESS;
+  }
+  if (opcode != kAdminIdentify || cmdBytes <= kCnsByte) {
+    errorCompletion(r, err, kScInvalidOpcode);
+    return DRV_STATUS_SUCCESS;
+  }
+  const uint8_t cns = cmd[kCnsByte];
+  const uint32_t nsid = wire::loadLe32(cmd + kNsidByte);
+  if (cns != kCnsController && cns != kCnsNamespace) {
+    errorCompletion(r, err, kScInvalidField);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (cns == kCnsNamespace && (nsid == 0 || nsid > drive::unitCount(*d))) {
+    errorCompletion(r, err, kScInvalidNamespace);
+    return DRV_STATUS_SUCCESS;
+  }
+  std::vector<uint8_t> data = nvmeIdentify(*d, cns, nsid);
+  if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN))
+    std::memcpy(in->data, data.data(), std::min<size_t>(data.size(), in->length));
+  writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
+  return DRV_STATUS_SUCCESS;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,81 @@
+// SCSI IO requests (MPI function 0x20): routed by device handle to the drive
+// model, answered with a status descriptor or a SCSI IO reply frame and the
+// sense data in the error-response buffer. Injected drive-command faults
+// answer CHECK CONDITION with their sense data.
+#include <algorithm>
+#include <cstring>
+
+#include "sim/core/Faults.h"
+#include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
+#include "sim/drives/DriveModels.h"
+#include "sim/mpi/MpiFunctions.h"
+#include "platform/drvmgmt.h"
+
+namespace qvsim {
+
+namespace {
+
+void writeScsiReply(MpiRequest& r, uint16_t iocStatus, uint8_t scsiStatus, uint32_t transfer, uint32_t senseCount,
+                    uint16_t devHandle) {
+  if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + sizeof(MPI3_DEFAULT_REPLY) + 12) return;
+  MPI3_SCSI_IO_REPLY f;
+  std::memset(&f, 0, sizeof f);
+  f.Header.Function = MPI3_FUNCTION_SCSI_IO;
+  f.Header.IOCStatus = iocStatus;
+  f.SCSIStatus = scsiStatus;
+  f.SCSIState = 0;
+  f.DevHandle = devHandle;
+  f.TransferCount = transfer;
+  f.SenseCount = senseCount;
+  writeFullReply(r, f);
+}
+
+}  // namespace
+
+uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
+  const auto req = requestOf<MPI3_SCSI_IO_REQUEST>(r);
+  MpiBuffer* sense = nullptr;
+  MpiBuffer* data = nullptr;
+  for (auto& e : r.entries) {
+    if (e.type == DRV_BUF_ERROR_RESPONSE && e.data && !sense) sense = &e;
+    if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data && !data) data = &e;
+  }
+  const Json* drive = nullptr;
+  for (const auto& d : getA(ctrl, "drives"))
+    if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) drive = &d;
+  if (!drive) {
+    writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
+    return DRV_STATUS_SUCCESS;
+  }
+  int32_t pid = static_cast<int32_t>(getU(*drive, "pid"));
+  ScsiResult res;
+  FaultAction fa;
+  if (takeFault(state, FaultPoint::DriveCommand, r.instance, req.CDB[0], nullptr, pid, &fa)) {
+    Session::instance().markDirty();
+    Session::instance().flush();
+    if (fa.iocStatus) {
+      writeScsiReply(r, fa.iocStatusValue, 0, 0, 0, req.DevHandle);
+      return DRV_STATUS_SUCCESS;
+    }
+    res.status = 2;
+    res.sense = fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00);
+  } else {
+    uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
+    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
+  }
+  uint32_t transfer = 0;
+  if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN && !res.data.empty()) {
+    transfer = static_cast<uint32_t>(std::min<size_t>(res.data.size(), data->length));
+    std::memcpy(data->data, res.data.data(), transfer);
+  }
+  uint32_t senseCount = 0;
+  if (res.status == 2 && sense) {
+    senseCount = static_cast<uint32_t>(std::min<size_t>(res.sense.size(), sense->length));
+    std::memcpy(sense->data, res.sense.data(), senseCount);
+  }
+  writeScsiReply(r, MPI3_IOCSTATUS_SUCCESS, res.status, transfer, senseCount, req.DevHandle);
+  return DRV_STATUS_SUCCESS;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,50 @@
+// SMP pass-through (MPI function 0x22): REPORT GENERAL and DISCOVER of the
+// expanders of the controller's topology.
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/mpi/MpiFunctions.h"
+#include "platform/drvmgmt.h"
+#include "wire/ByteOrder.h"
+
+namespace qvsim {
+
+uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+  auto req = requestOf<MPI3_SMP_PASSTHROUGH_REQUEST>(r);
+  MpiBuffer* out = firstEntry(r, DRV_BUF_DATA_OUT);
+  MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN);
+  MPI3_SMP_PASSTHROUGH_REPLY f{};
+  f.Header.Function = MPI3_FUNCTION_SMP_PASSTHROUGH;
+  const Json& t = getO(ctrl, "topology");
+  const Json& exps = getA(t, "expanders");
+  const Json* x = nullptr;
+  for (const auto& e : exps)
+    if (std::strtoull(getS(e, "sasAddress", "0").c_str(), nullptr, 16) == req.SASAddress) x = &e;
+  if (!x || !out || out->length < 4) {
+    f.Header.IOCStatus = MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
+    writeFullReply(r, f);
+    return DRV_STATUS_SUCCESS;
+  }
+  uint8_t rsp[64] = {};
+  uint16_t len = 4;
+  rsp[0] = 0x41;
+  rsp[1] = out->data[1];
+  if (out->data[1] == 0x00) {  // REPORT GENERAL
+    len = 28;
+    rsp[3] = 6;
+    wire::storeBe16(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
+    rsp[9] = static_cast<uint8_t>(getU(*x, "phys", 24));
+  } else if (out->data[1] == 0x10 && out->length >= 10) {  // DISCOVER
+    len = 60;
+    rsp[3] = 14;
+    rsp[9] = out->data[9];
+  } else {
+    rsp[2] = 0x01;  // unknown SMP function
+  }
+  if (in) std::memcpy(in->data, rsp, std::min<size_t>(len, in->length));
+  f.ResponseDataLength = len;
+  writeFullReply(r, f);
+  return DRV_STATUS_SUCCESS;
+}
+
+}  // namespace qvsim

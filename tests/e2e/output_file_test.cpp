@@ -1,0 +1,58 @@
+// The output file of the logfile option is a regular file opened in place:
+// never through a symbolic link, never a FIFO or a device.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+
+const std::string kNoLogFile = "Status = Failure\nDescription = Could not generate log file.\n";
+
+class OutputFile : public e2e::Quorvex2Test {};
+
+TEST_F(OutputFile, ALinkIsNotFollowed)
+{
+    ASSERT_TRUE(sim({"init"}));
+    const std::string target = dir().file("elsewhere.txt");
+    e2e::writeFile(target, "keep\n");
+    for (const std::string& name : {std::string("QuorSAS2.log"), std::string("named.txt")}) {
+        ASSERT_EQ(symlink(target.c_str(), dir().file(name).c_str()), 0);
+        const std::string option = name == "QuorSAS2.log" ? "logfile" : "logfile=" + name;
+        RunResult r = runQv({"/c0", "show", option});
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        EXPECT_NE(r.out.find(kNoLogFile), std::string::npos) << option << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_EQ(e2e::readFile(target), "keep\n") << option;
+        struct stat st;
+        ASSERT_EQ(lstat(dir().file(name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    // An answer of dispatch itself says so on the console as well.
+    RunResult r = runQv({"/c5", "show", "logfile"});
+    EXPECT_NE(r.out.find("Controller = 5\n" + kNoLogFile), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(e2e::readFile(target), "keep\n");
+}
+
+TEST_F(OutputFile, AFifoOrADeviceFailsAtOnce)
+{
+    ASSERT_TRUE(sim({"init"}));
+    ASSERT_EQ(mkfifo(dir().file("pipe").c_str(), 0600), 0);
+    for (const std::string& option : {std::string("logfile=pipe"), std::string("logfile=/dev/null")}) {
+        RunResult r = runQv({"/c0", "show", option});  // a FIFO without a reader would block here
+        EXPECT_NE(r.out.find(kNoLogFile), std::string::npos) << option << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, 255);
+    }
+    // A regular file still receives the document.
+    RunResult r = runQv({"/c0", "show", "logfile=out.txt"});
+    EXPECT_NE(e2e::readFile(dir().file("out.txt")).find("Description = Un-supported command."), std::string::npos);
+}
+
+} // namespace
