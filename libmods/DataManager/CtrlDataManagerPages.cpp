@@ -81,23 +81,26 @@ int CtrlDataManager::getManufacturingPage(U8 pageNumber, U8 action, U8 pageType,
         if (p.pageNumber == pageNumber && p.action == action && p.pageType == pageType && p.pageAddress == pageAddress)
             found = &p;
     if (!found) {
-        ReadPage read{pageNumber, action, pageType, pageAddress, 0, {}};
         U16 length = 0;
-        read.status = getMfgPageHeaderLength(pageNumber, pageType, &length, pageAddress);
+        int status = getMfgPageHeaderLength(pageNumber, pageType, &length, pageAddress);
         U8* page = nullptr;
-        if (read.status == 0 && length != 0)
-            read.status = readMfgConfigPageData(pageNumber, action, pageType, length, &page, pageAddress);
+        if (status == 0 && length != 0)
+            status = readMfgConfigPageData(pageNumber, action, pageType, length, &page, pageAddress);
+        // A failed read is sent again by the next call; nothing is kept.
+        if (status != 0)
+            return status;
+        ReadPage read{pageNumber, action, pageType, pageAddress, {}};
         if (page)
             read.bytes.assign(page, page + length * 4u);
         delete[] page;
         readPages_.push_back(std::move(read));
         found = &readPages_.back();
     }
-    if (found->status == 0 && !found->bytes.empty() && pageData) {
+    if (!found->bytes.empty() && pageData) {
         *pageData = new U8[found->bytes.size()];
         std::memcpy(*pageData, found->bytes.data(), found->bytes.size());
     }
-    return found->status;
+    return 0;
 }
 
 int CtrlDataManager::GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
