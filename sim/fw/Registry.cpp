@@ -38,6 +38,14 @@ void registerAllOpcodes(Registry& r) {
   registerDriveOpcodes(r);
   registerLdOpcodes(r);
   registerArrayOpcodes(r);
+  registerScheduleOpcodes(r);
+  registerPersonalityOpcodes(r);
+  registerKeyOpcodes(r);
+  registerFactoryOpcodes(r);
+  registerAutoConfigOpcodes(r);
+  registerDrivePowerOpcodes(r);
+  registerSnapdumpPropertyOpcodes(r);
+  registerPlatformSecurityOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
