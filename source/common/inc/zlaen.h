@@ -26,7 +26,9 @@ typedef U32 (*ZL8_AEN_CALLBACK)(ZL8_AEN_CALLBACK_INFO info);
 struct AEN_REGISTER {
   U32 registerId;
   U32 currentSeqNum;
-  // Shared between the caller's thread and the registration's worker.
+  // The flags shared between a worker and the other threads are atomic
+  // bytes: a worker's last store (workerThreadInProg 0) is what lets an
+  // unregistration free the node.
   std::atomic<U8> workerThreadInProg;
   std::atomic<U8> unregisterFlag;
   U8 eventType;       // 1 library events, 2 controller events
