@@ -47,6 +47,7 @@ void registerTimeoutOpcodes(Registry& r);
 void registerControllerFunctionOpcodes(Registry& r);
 void registerDriveOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
+void registerArrayOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.
