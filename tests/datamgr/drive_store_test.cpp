@@ -289,3 +289,35 @@ TEST_F(DriveStore, NoIdentifierAnswersMinusOneAndSendsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriveStore, StateTextsOfEveryBaseAndCondition)
+{
+    auto pd = store(0);  // not fetched: a hot spare of unknown kind
+    struct Case {
+        U16 code;
+        bool supported;
+        const char* text;
+        bool host;
+    } cases[] = {
+        {1, true, "UConf", false},          {1, false, "UConfUnsp", false},  {2, true, "Conf", false},
+        {3, true, "HSP", false},            {4, true, "JBOD", true},         {5, true, "JBOD", true},
+        {6, true, "Unusbl", false},         {0x1001, false, "UConfShld", false}, {0x1003, true, "HSPShld", false},
+        {0x1004, true, "JBODShld", true},   {0x2002, true, "ConfSntz", false}, {0x4005, true, "JBODDgrd", true},
+        {0x8001, true, "UConfFormat", false}, {0x3001, true, "Unknown", false}, {0x1006, true, "Unknown", false},
+        {0, true, "Unknown", false},        {7, true, "Unknown", false},
+    };
+    for (const Case& c : cases) {
+        bool host = !c.host;
+        EXPECT_EQ(pd->getDriveState(c.code, c.supported, &host), c.text) << std::hex << c.code;
+        EXPECT_EQ(host, c.host) << std::hex << c.code;
+    }
+    EXPECT_EQ(packets(kPdInfo), 0);
+
+    auto dedicated = store(8);
+    ASSERT_EQ(dedicated->getZrPdInfo(false, false, false), 0);
+    EXPECT_EQ(dedicated->getDriveState(0x4003, true, nullptr), "DHSDgrd");
+}
+
+}  // namespace

@@ -121,9 +121,6 @@ int PdDataZfi::isDrvfwManaged(bool* isfwManaged)
 int PdDataZfi::isSecuredByEKM(bool* securedByEKM)
 { (void)securedByEKM; return -1; }
 
-std::string PdDataZfi::getDriveState(U16 driveState, bool isSupported, bool* isHostDrive)
-{ (void)driveState; (void)isSupported; (void)isHostDrive; return std::string(); }
-
 int PdDataZfi::getDriveFormatCorruptStatus(bool* isCorrupted)
 { (void)isCorrupted; return -1; }
 
