@@ -321,3 +321,33 @@ TEST_F(DriveStore, StateTextsOfEveryBaseAndCondition)
 }
 
 }  // namespace
+namespace {
+
+TEST_F(DriveStore, InquiryBuffersComeWithTheUnitsInOneMoreCommand)
+{
+    auto pd = store(0);
+    U64 coerced = 0;
+    EXPECT_EQ(pd->getCoercedSize(&coerced), 0);
+    EXPECT_EQ(packets(kAuInfo), 1);
+    U8* inquiry = nullptr;
+    EXPECT_EQ(pd->getInquiryData(&inquiry), 0);
+    ASSERT_NE(inquiry, nullptr);
+    EXPECT_EQ(inquiry[0] & 0x1F, 0);  // a direct-access block device
+    char vendor[16] = "";
+    EXPECT_EQ(pd->getPDVendorName(vendor), 0);
+    EXPECT_STREQ(vendor, "QVDISK  ");  // the 8-byte field as the drive sends it
+    EXPECT_EQ(pd->getCoercedSize(&coerced), 0);
+    EXPECT_EQ(packets(kAuInfo), 2);
+    EXPECT_EQ(packets(kPdInfo), 1);
+
+    // The identify data of a SATA drive gives its serial, model and
+    // firmware texts in ATA order.
+    auto sata = store(4);
+    ASSERT_EQ(sata->getZrPdInfo(false, true, false), 0);
+    U8 rev[68];
+    sata->getSATAPDRevision(rev);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rev + 20), 40), "QVFLASH QF6-480A" + std::string(24, ' '));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(rev + 60), 4), "QF22");
+}
+
+}  // namespace

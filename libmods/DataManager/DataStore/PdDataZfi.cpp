@@ -109,6 +109,7 @@ int PdDataZfi::fetchUnits(U32 ctrlId, U16 persistentId, bool wantUnits, bool wan
         U32 number[3];
     } numbers;
     std::memset(&numbers, 0, sizeof numbers);
+    numbers.arrayHeader.info.setType(2);  // an array record
     numbers.arrayHeader.availableNumberOfElements = 3;
     numbers.arrayHeader.numberOfArrayElements = 3;
     numbers.arrayHeader.sizeOfEachElementInBytes = 4;
