@@ -320,6 +320,7 @@ void auInfo(FwCommand& c) {
       v.coercedSize = coercedOf(ctrl, v.rawSize, v.userDataBlockSize);
       v.security.setLocked(getB(dr, "locked", false) ? 1 : 0);
       v.security.setSecurityEnabled(getB(dr, "securityEnabled", false) ? 1 : 0);
+      v.security.setFwManaged(getB(dr, "fwManaged", getB(dr, "securityEnabled", false)) ? 1 : 0);
       v.emulatedBlockSizeRatio = 1;
       v.properties.raw = static_cast<U32>(getU(dr, "protectionType", 0)) & 7;
       auMarks(&pops[i]);
@@ -327,6 +328,7 @@ void auInfo(FwCommand& c) {
       pops[i].coercedSize = notReported(dr, "coercedSize") ? 0 : ~0ull;
       pops[i].security.setLocked(1);
       pops[i].security.setSecurityEnabled(1);
+      pops[i].security.setFwManaged(1);
     }
     c.putArray(2, refs.data(), static_cast<uint16_t>(units), sizeof(ZR8_PD_AU_REF));
     c.putArray(3, vals.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
 
 namespace qvsim {
@@ -386,9 +388,21 @@ Json buildDrivesFixture() {
   Json quiet = makeDrive(kSasHdd, 13, 1, 0, "ugood", 0x610D, sas);
   quiet["notReported"] = Json::array({"slotNumber", "coercedSize", "maxWidth"});
   c["drives"].push_back(quiet);
+  // pid 14: shares the key id of pid 6; its unit serial number page is 70
+  // bytes long.
+  Json keyed = makeDrive(kSasSsd, 14, 1, 1, "ugood", 0x610E, sas);
+  keyed["securityEnabled"] = true;
+  keyed["serial"] = "QS" + std::string(64, '7');
+  c["drives"].push_back(keyed);
+  c["drives"][6]["keyId"] = "QVKEY-0001";
+  c["drives"].back()["keyId"] = "QVKEY-0001";
+  c["drives"][2]["allowedOps"] = Json::array({"reprovision"});
   addArray(c, 0, {9, 10});
   addArray(c, 1, {11, 12});
   c["spares"].push_back({{"pid", 8}, {"type", "dedicated"}, {"arrays", Json::array({0, 1})}, {"enclAffinity", false}});
+  // The namespace drive rebuilds for two hours from the moment the state is
+  // made.
+  startOperation(c, "rebuild", Json{{"pid", 1}}, simNowMs(s), 2 * 3600 * 1000ull);
   return s;
 }
 

@@ -1,10 +1,12 @@
 // The drive data store against the simulator (fixture "drives"): what each
 // query sends, the cache of the two fetch stages, sizes, fields and their
 // defaults, paths, locks, roles and a drive the firmware does not know.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ctrldm/ctrldm_support.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
@@ -348,6 +350,249 @@ TEST_F(DriveStore, InquiryBuffersComeWithTheUnitsInOneMoreCommand)
     sata->getSATAPDRevision(rev);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rev + 20), 40), "QVFLASH QF6-480A" + std::string(24, ' '));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rev + 60), 4), "QF22");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr U32 kProgress = ZR8_OPC_PD_PROGRESS;
+constexpr U32 kAllowedOps = ZR8_OPC_PD_ALLOWED_OPS;
+constexpr U32 kKeyId = ZR8_OPC_PD_KEY_ID;
+constexpr U32 kEraseInfo = ZR8_OPC_PD_SECURE_ERASE_INFO;
+
+TEST_F(DriveStore, ProgressHasOneEntryPerNamespace)
+{
+    advanceClock(3600 * 1000ull);  // half of the rebuild
+    auto pd = store(1);
+    ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
+    ASSERT_EQ(pd->getProgress(&prog), 0);
+    ASSERT_NE(prog, nullptr);
+    ASSERT_EQ(prog->arrayHeader.availableNumberOfElements, 2);
+    const ZR8_PD_AU_PROGRESS* second = reinterpret_cast<const ZR8_PD_AU_PROGRESS*>(
+        reinterpret_cast<const U8*>(&prog->_pdAuProgressArray) + prog->arrayHeader.sizeOfEachElementInBytes);
+    EXPECT_EQ(second->auOperation, ZR8_PD_AU_OPERATION_REBUILD);
+    EXPECT_EQ(second->auRef.ns, 2u);
+    EXPECT_NEAR(second->pdProgress.zrProgress.progress, 0x8000, 0x400);
+    ZorLIBFacade::releaseAnswer(prog);
+
+    ZR8_PD_AU_PROGRESS_ARRAY* none = nullptr;
+    auto idle = store(0);
+    ASSERT_EQ(idle->getProgress(&none), 0);
+    EXPECT_EQ(none->_pdAuProgressArray.auOperation, ZR8_PD_AU_OPERATION_NONE);
+    ZorLIBFacade::releaseAnswer(none);
+    EXPECT_EQ(packets(kProgress), 2);  // nothing is kept
+
+    ZR8_PD_AU_PROGRESS_ARRAY* untouched = reinterpret_cast<ZR8_PD_AU_PROGRESS_ARRAY*>(&none);
+    EXPECT_EQ(store(99)->getProgress(&untouched), FW_DEVICE_NOT_FOUND);
+    EXPECT_EQ(untouched, reinterpret_cast<ZR8_PD_AU_PROGRESS_ARRAY*>(&none));
+}
+
+TEST_F(DriveStore, InquiryPagesOfTheDriveItself)
+{
+    auto pd = store(0);
+    EXPECT_TRUE(pd->isDrivePageSupported(0x83));
+    EXPECT_FALSE(pd->isDrivePageSupported(0xB2));
+    char release[32];
+    EXPECT_EQ(pd->getFirmwareReleaseNumber(release), 0);
+
+    // A serial number page of 70 bytes is asked for a second time with its
+    // whole length; the text is cut to the caller's buffer.
+    auto longSerial = store(14);
+    char serial[80] = "";
+    EXPECT_EQ(longSerial->getVPDPage80(serial, sizeof serial), 0);
+    EXPECT_EQ(std::string(serial), "QS" + std::string(64, '7'));
+    char small[9] = "";
+    EXPECT_EQ(longSerial->getVPDPage80(small, sizeof small), 0);
+    EXPECT_STREQ(small, "QS777777");
+
+    char shortSerial[40] = "";
+    EXPECT_EQ(pd->getVPDPage80(shortSerial, sizeof shortSerial), 0);
+    EXPECT_EQ(std::strlen(shortSerial), 10u);
+    EXPECT_EQ(packets(kPdInfo), 2);
+}
+
+TEST_F(DriveStore, AllowedOperationsAreReadOnEveryCall)
+{
+    auto pd = store(2);
+    bool reprovision = false, fw = false, foreign = true;
+    EXPECT_EQ(pd->isReprovisionAllowed(&reprovision), 0);
+    EXPECT_EQ(pd->isPdFwDownloadAllowed(&fw), 0);
+    EXPECT_EQ(pd->isForeignImportAllowed(&foreign), 0);
+    EXPECT_TRUE(reprovision);
+    EXPECT_TRUE(fw);
+    EXPECT_FALSE(foreign);
+    EXPECT_EQ(packets(kAllowedOps), 3);
+    EXPECT_EQ(packets(kPdInfo), 1);
+
+    auto other = store(0);
+    EXPECT_EQ(other->isReprovisionAllowed(&reprovision), 0);
+    EXPECT_FALSE(reprovision);
+}
+
+TEST_F(DriveStore, EraseTypesOfTheDrive)
+{
+    struct Case {
+        U16 pid;
+        std::vector<U8> types;
+    } cases[] = {
+        {0, {ZR8_ERASE_SIMPLE, ZR8_ERASE_NORMAL, ZR8_ERASE_THOROUGH}},
+        {6, {ZR8_ERASE_THOROUGH, ZR8_ERASE_CRYPTOGRAPHIC_ERASE}},
+    };
+    for (const Case& c : cases) {
+        ZR8_SECURE_ERASE_INFO_ARRAY* info = nullptr;
+        ASSERT_EQ(store(c.pid)->getDriveSecureEraseInfo(&info), 0) << c.pid;
+        ASSERT_NE(info, nullptr);
+        std::vector<U8> got;
+        const U8* at = reinterpret_cast<const U8*>(&info->_secureEraseInfoArray);
+        for (U16 i = 0; i < info->arrayHeader.availableNumberOfElements; ++i)
+            got.push_back(reinterpret_cast<const ZR8_SECURE_ERASE_INFO*>(
+                              at + static_cast<size_t>(i) * info->arrayHeader.sizeOfEachElementInBytes)
+                              ->eraseType);
+        EXPECT_EQ(got, c.types) << c.pid;
+        ZorLIBFacade::releaseAnswer(info);
+    }
+}
+
+TEST_F(DriveStore, KeyIdsAreReadOncePerKeyAndController)
+{
+    // A second controller with the same drives.
+    stop();
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("drives", &s));
+    qvsim::Json twin = s["controllers"][0];
+    twin["instance"] = 1;
+    twin["identity"]["serialNumber"] = "SKC0000TWIN";
+    twin["identity"]["sasAddress"] = "0x5025156000010000";
+    s["controllers"].push_back(twin);
+    start(s);
+    gPackets.clear();
+    PdDataZfi::releaseKeyIdCache();
+    std::string key;
+    ZR8_REF_ARRAY* refs = nullptr;
+    EXPECT_EQ(store(6)->getKeyID(key, &refs), 0);
+    EXPECT_EQ(key, "QVKEY-0001");
+    ASSERT_NE(refs, nullptr);
+    EXPECT_EQ(refs->arrayHeader.availableNumberOfElements, 2);
+    EXPECT_EQ(packets(kKeyId), 1);
+
+    // The drive sharing the key id is answered from the cache.
+    std::string shared;
+    ZR8_REF_ARRAY* sharedRefs = nullptr;
+    EXPECT_EQ(store(14)->getKeyID(shared, &sharedRefs), 0);
+    EXPECT_EQ(shared, "QVKEY-0001");
+    EXPECT_EQ(sharedRefs, refs);
+    EXPECT_EQ(packets(kKeyId), 1);
+
+    // A drive without a key id answers "-" and is asked again each time.
+    ZR8_REF_ARRAY* untouched = reinterpret_cast<ZR8_REF_ARRAY*>(&key);
+    std::string none;
+    auto plain = store(0);
+    EXPECT_EQ(plain->getKeyID(none, &untouched), 0);
+    EXPECT_EQ(plain->getKeyID(none, &untouched), 0);
+    EXPECT_EQ(none, "-");
+    EXPECT_EQ(untouched, reinterpret_cast<ZR8_REF_ARRAY*>(&key));
+    EXPECT_EQ(packets(kKeyId), 3);
+
+    // The same persistent id on another controller is not the cached drive.
+    PdDataZfi elsewhere(ctrl(1), new PdIdZfi(0, 1, 14, 252));
+    std::string other;
+    ZR8_REF_ARRAY* otherRefs = nullptr;
+    EXPECT_EQ(elsewhere.getKeyID(other, &otherRefs), 0);
+    EXPECT_EQ(other, "QVKEY-0001");
+    EXPECT_NE(otherRefs, refs);
+    EXPECT_EQ(packets(kKeyId), 4);
+    PdDataZfi::releaseKeyIdCache();
+}
+
+TEST_F(DriveStore, SecurityStateFromTheUnits)
+{
+    U16 secured = 9;
+    bool managed = false, ekm = true;
+    auto locked = store(6);
+    EXPECT_EQ(locked->getPDSecuredState(&secured), 0);
+    EXPECT_EQ(secured, 1);
+    EXPECT_EQ(locked->isDrvfwManaged(&managed), 0);
+    EXPECT_TRUE(managed);
+    EXPECT_EQ(locked->isEKMDrive(&ekm), 0);
+    EXPECT_FALSE(ekm);  // not reported: false
+
+    auto open = store(0);
+    EXPECT_EQ(open->getPDSecuredState(&secured), 0);
+    EXPECT_EQ(secured, 0);
+    bool recover = true;
+    EXPECT_EQ(open->isDriveRecoverRequired(&recover), 0);
+    EXPECT_TRUE(recover);  // not reported: unchanged
+    bool inVd = true;
+    EXPECT_EQ(open->isDrivePartofVD(&inVd), 0);
+    EXPECT_FALSE(inVd);
+    U32 ref = 0;
+    EXPECT_EQ(open->getDeviceRef(&ref), 0);
+    EXPECT_EQ(ref & 0xFFFF, 0u);
+}
+
+TEST_F(DriveStore, WorldWideNameFromTheIdentificationPage)
+{
+    struct Case {
+        U16 pid;
+        size_t digits;
+    } cases[] = {{0, 16}, {4, 16}};
+    for (const Case& c : cases) {
+        auto pd = store(c.pid);
+        ASSERT_EQ(pd->getZrPdInfo(false, true, false), 0);
+        U8 wwn[40] = {0};
+        pd->getWWN(wwn, sizeof wwn);
+        const std::string text(reinterpret_cast<char*>(wwn));
+        EXPECT_EQ(text.size(), c.digits) << c.pid;
+        EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF"), std::string::npos) << text;
+        U8 cut[9] = {0};
+        pd->getWWN(cut, sizeof cut);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(cut)), text.substr(0, 8)) << c.pid;
+    }
+}
+
+TEST(DriveStoreText, TrimsNandMakersAndHexValues)
+{
+    struct TrimCase {
+        const char* in;
+        const char* rtrim;
+        const char* trim;
+    } trims[] = {{"  word  ", "  word", "word"}, {"   ", " ", ""}, {"", "", ""}, {"\tab\r\n", "\tab", "ab"}};
+    for (const TrimCase& t : trims) {
+        char a[16], b[16];
+        std::strcpy(a, t.in);
+        std::strcpy(b, t.in);
+        EXPECT_STREQ(PdDataZfi::rtrim(a), t.rtrim) << t.in;
+        EXPECT_STREQ(PdDataZfi::trim(b), t.trim) << t.in;
+    }
+    EXPECT_EQ(PdDataZfi::trim(nullptr), nullptr);
+
+    struct NandCase {
+        const char* model;
+        bool found;
+        const char* maker;
+    } nands[] = {{"QF6-M480", true, "Micron"}, {"QF6-g", true, "Samsung"}, {"QF6-", true, "kept"},
+                 {"QF6-x1", true, "kept"},     {"QF6", false, "kept"}};
+    for (const NandCase& n : nands) {
+        std::string maker = "kept";
+        EXPECT_EQ(PdDataZfi::getPdNandVendor(maker, n.model), n.found) << n.model;
+        EXPECT_EQ(maker, n.maker) << n.model;
+    }
+
+    struct HexCase {
+        const char* text;
+        U32 value;
+    } hexes[] = {{"1A", 26}, {"g", 7}, {"", 0}, {"123456789", 0x23456789}, {"ffffFFFF", 0xFFFFFFFF}};
+    for (const HexCase& h : hexes)
+        EXPECT_EQ(PdDataZfi::hex2int(h.text), h.value) << h.text;
+}
+
+TEST_F(DriveStore, LegendHasNineLines)
+{
+    const std::string legend = store(0)->getLegends();
+    EXPECT_EQ(std::count(legend.begin(), legend.end(), '\n'), 9);
+    EXPECT_EQ(legend.rfind("Alt-EID-Alternate Enclosure Persistent ID\n"), legend.size() - 42);
+    EXPECT_NE(legend.find("UConfShld-Unconfigured Shielded|\n"), std::string::npos);
 }
 
 }  // namespace

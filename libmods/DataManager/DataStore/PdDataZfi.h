@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/OwnedRecord.h"
@@ -52,6 +53,30 @@ public:
     // 68 bytes of ATA serial, model and firmware revision text from the
     // identify data (no terminating zero); zeros when the data was not read.
     void getSATAPDRevision(U8* pSataPDRev);
+    // Reads the allowed operations anew into the store's record; the fetch
+    // or the firmware status (the record all zero after a failure).
+    int getZrPdAllowedOps();
+    // The world wide name as upper-case hexadecimal text, cut to
+    // `wwnBufferSize` bytes with its terminating zero; the length byte of the
+    // designator the walk stopped at. Nothing is written without page data.
+    U8 getWWN(U8* wwnBuffer, size_t wwnBufferSize);
+    // The NAND maker named by the letter after the model's first '-'; false
+    // when the model has no '-'.
+    static bool getPdNandVendor(std::string& pdNandVendor, const std::string& modelStr);
+    // The 32-bit value of a hexadecimal text (other characters count their
+    // low four bits; only the last eight digits remain).
+    static U32 hex2int(const char* hex);
+    // Drive inquiry pages (SCSI INQUIRY with EVPD), sent anew on each call.
+    bool isDrivePageSupported(U8 pageCode);
+    int getFirmwareReleaseNumber(char* releaseNum);
+    // Appends the printable bytes of the unit serial number page, cut to
+    // `serialNumSize` bytes with the terminating zero.
+    int getVPDPage80(char* serialNum, size_t serialNumSize);
+    // Trims in place (null for null): rtrim keeps the first character of a
+    // text of blanks, trim leaves it empty.
+    static char* rtrim(char* stringPtr);
+    static char* ltrim(char* str);
+    static char* trim(char* str);
 
     // Cached records for the report builders; null when not read.
     const ZR8_PD_STATIC_INFO* staticInfo() const { return zrPdStaticInfoPtr_.get(); }
@@ -64,6 +89,9 @@ public:
     const ZR8_PD_AU_INFO_ARRAY* auInfoPopulated() const { return zrPdAUInfoPopulatedArray_.get(); }
     const PD_INFO_SIZE* infoSize() const { return pdInfoSize_.get(); }
     bool isStale() const { return isStale_; }
+
+    // Empties the key-id cache of the run (the entries and their arrays).
+    static void releaseKeyIdCache();
 
 private:
     bool driveRecordsPresent() const;
@@ -82,6 +110,13 @@ private:
     U16 pathCount() const;
     const ZR8_PD_PATH_INFO* pathAt(U16 i) const;
     U32 libraryCtrlId() const;
+
+    // Key-id cache of the run, one entry per key id read: the references of
+    // the drives sharing it, its text ("-" when not shown) and the library
+    // id of the controller it was read from.
+    static std::vector<ZR8_REF_ARRAY*>* matchingKeyIdRefList_;
+    static std::vector<std::string>* matchingKeyIdList_;
+    static std::vector<U32>* matchingKeyIdCtrlList_;
 
     U16 frnFwState_;
     bool isStale_;

@@ -6,9 +6,6 @@
 int PdDataZfi::PdInfo(json::Object & objPd)
 { (void)objPd; return -1; }
 
-int PdDataZfi::getProgress(ZR8_PD_AU_PROGRESS_ARRAY * *pdAUProgPtr)
-{ (void)pdAUProgPtr; return -1; }
-
 int PdDataZfi::PdInfoDetail(json::Object & PdDataDetail, char* ctrlID, bool osDriveName)
 { (void)PdDataDetail; (void)ctrlID; (void)osDriveName; return -1; }
 
@@ -36,41 +33,17 @@ int PdDataZfi::startCopyBack(PhysicalDevice * pdPtr)
 int PdDataZfi::abortCopyBack()
 { return -1; }
 
-int PdDataZfi::getPDSecuredState(U16 * securedState)
-{ (void)securedState; return -1; }
-
 U8 PdDataZfi::getDedicatedDGList(Controller * controller, ArrayList<U8> * dgNumListPtr)
 { (void)controller; (void)dgNumListPtr; return 255; }
 
 int PdDataZfi::startSecureErase(ZR8_SECURE_ERASE_INFO * *secureEraseInfo)
 { (void)secureEraseInfo; return -1; }
 
-int PdDataZfi::getDriveSecureEraseInfo(ZR8_SECURE_ERASE_INFO_ARRAY * *PtrSecureEraseInfoArray)
-{ (void)PtrSecureEraseInfoArray; return -1; }
-
 int PdDataZfi::setJBODSecure()
 { return -1; }
 
 int PdDataZfi::pdReprovision(std::string & PSIDString)
 { (void)PSIDString; return -1; }
-
-int PdDataZfi::isReprovisionAllowed(bool* reProvisionAllowed)
-{ (void)reProvisionAllowed; return -1; }
-
-int PdDataZfi::isForeignImportAllowed(bool* foreignImportAllowed)
-{ (void)foreignImportAllowed; return -1; }
-
-int PdDataZfi::isPdFwDownloadAllowed(bool* valid)
-{ (void)valid; return -1; }
-
-int PdDataZfi::getDrvErrCounters(U8 * *Data)
-{ (void)Data; return -1; }
-
-int PdDataZfi::getDriveSmartInfo(U8 * buffer)
-{ (void)buffer; return -1; }
-
-int PdDataZfi::resetDrvErrCounters()
-{ return -1; }
 
 int PdDataZfi::prepareForRemoval()
 { return -1; }
@@ -93,9 +66,6 @@ int PdDataZfi::isDriveMultiLUN(bool* multiLun)
 int PdDataZfi::getShortLUNStatus(std::string * lunStatusStr, U8 * lunStatus)
 { (void)lunStatusStr; (void)lunStatus; return -1; }
 
-std::string PdDataZfi::getLegends()
-{ return std::string(); }
-
 int PdDataZfi::PdProgInfo(json::Object & objPd)
 { (void)objPd; return -1; }
 
@@ -105,27 +75,6 @@ int PdDataZfi::startDriveRecovery()
 int PdDataZfi::stopDriveRecovery()
 { return -1; }
 
-int PdDataZfi::isDriveRecoverRequired(bool* isRecRequired)
-{ (void)isRecRequired; return -1; }
-
-
-int PdDataZfi::isDrivePartofVD(bool* isConfigured)
-{ (void)isConfigured; return -1; }
-
-int PdDataZfi::isEKMDrive(bool* isEKM)
-{ (void)isEKM; return -1; }
-
-int PdDataZfi::isDrvfwManaged(bool* isfwManaged)
-{ (void)isfwManaged; return -1; }
-
-int PdDataZfi::isSecuredByEKM(bool* securedByEKM)
-{ (void)securedByEKM; return -1; }
-
-int PdDataZfi::getDriveFormatCorruptStatus(bool* isCorrupted)
-{ (void)isCorrupted; return -1; }
-
-int PdDataZfi::getKeyID(std::string & keyID, ZR8_REF_ARRAY * *matchingDriveRefArray)
-{ (void)keyID; (void)matchingDriveRefArray; return -1; }
 
 int PdDataZfi::makeSpare(ArrayList<Array*> * reArrLstPtr, bool isEnclAffinity)
 { (void)reArrLstPtr; (void)isEnclAffinity; return -1; }

@@ -71,14 +71,6 @@ bool PdDataZfi::isLockedByForeignKey(bool* ForeignLocked)
     return runFieldQuery(*this, PDQ_FOREIGN_KEY, ForeignLocked) != 0;
 }
 
-int PdDataZfi::getDeviceRef(U32* deviceRef)
-{
-    int status = getZrPdInfo(false, false, false);
-    if (status == 0 && deviceRef)
-        *deviceRef = zrPdDynamicInfoPtr_->ref.ref;
-    return status;
-}
-
 int PdDataZfi::getZrPdRef(U32* zrpdRef)
 {
     int status = getZrPdInfo(false, false, false);
