@@ -596,3 +596,105 @@ TEST_F(DriveStore, LegendHasNineLines)
 }
 
 }  // namespace
+
+namespace {
+
+// Member values of a row: text of a string member, decimal of a number.
+std::string text(json::Object& row, const char* name)
+{
+    json::Object::iterator it = row.Find(name);
+    if (it == row.End())
+        return "<none>";
+    json::UnknownElement copy = it->element;
+    return copy.ConvertTo<json::String>().Value();
+}
+
+std::string number(json::Object& row, const char* name)
+{
+    json::Object::iterator it = row.Find(name);
+    if (it == row.End())
+        return "<none>";
+    json::UnknownElement copy = it->element;
+    return std::to_string(copy.ConvertTo<json::Number>().Value());
+}
+
+std::string names(const json::Object& row)
+{
+    std::string out;
+    for (json::Object::iterator it = row.Begin(); it != row.End(); ++it)
+        out += it->name + "|";
+    return out;
+}
+
+TEST_F(DriveStore, SummaryRowsOfTheFixtureDrives)
+{
+    struct Case {
+        U16 pid;
+        const char* eidSlt;
+        const char* dg;
+        const char* size;
+        const char* seSz;
+        const char* intf;
+        const char* model;
+        const char* count;
+        const char* alt;
+    } cases[] = {
+        {0, "252:4", "-", "1.8 TB", "512B", "SAS", "QD10K-1800S     ", "1", "253"},
+        {1, "252:1", "-", "1.022 GB", "512B", "NVMe", "QN16-1600E", "2", "-"},
+        {2, "252:2", "-", "800.0 GB", "4 KB", "SAS", "QF8-800S4       ", "1", "-"},
+        {3, "252:3", "-", "599.999 GB", "520B", "SAS", "QD15-600S5      ", "1", "-"},
+        {4, "252:5", "-", "480.0 GB", "512B", "SATA", "QVFLASH QF6-480A", "1", "-"},
+        {5, "252:6", "F", "1.8 TB", "512B", "SAS", "QD10K-1800S     ", "1", "-"},
+        {7, "252:8", "-", "1.0 TB", "512B", "SATA", "QVDISK QD72-1000A", "1", "-"},
+        {13, "253:-", "-", "-", "512B", "SAS", "QD10K-1800S     ", "1", "-"},
+    };
+    for (const Case& c : cases) {
+        json::Object row;
+        ASSERT_EQ(store(c.pid)->PdInfo(row), 0) << c.pid;
+        EXPECT_EQ(names(row), "EID:Slt|PID|State|Status|DG|Size|Intf|Med|SED_Type|SeSz|Model|Sp|LU/NS Count|Alt-EID|");
+        EXPECT_EQ(text(row, "EID:Slt"), c.eidSlt) << c.pid;
+        EXPECT_EQ(number(row, "PID"), std::to_string(c.pid)) << c.pid;
+        EXPECT_EQ(text(row, "DG"), c.dg) << c.pid;
+        EXPECT_EQ(text(row, "Size"), c.size) << c.pid;
+        EXPECT_EQ(text(row, "SeSz"), c.seSz) << c.pid;
+        EXPECT_EQ(text(row, "Intf"), c.intf) << c.pid;
+        EXPECT_EQ(text(row, "Model").substr(0, std::strlen(c.model)), c.model) << c.pid;
+        EXPECT_EQ(number(row, "LU/NS Count"), c.count) << c.pid;
+        EXPECT_EQ(text(row, "Alt-EID"), c.alt) << c.pid;
+    }
+    // Two commands per drive, however many members the row reads.
+    EXPECT_EQ(packets(kPdInfo), 8);
+    EXPECT_EQ(packets(kAuInfo), 8);
+
+    json::Object spare;
+    ASSERT_EQ(store(8)->PdInfo(spare), 0);
+    EXPECT_EQ(text(spare, "State"), "DHS");
+    json::Object locked;
+    ASSERT_EQ(store(6)->PdInfo(locked), 0);
+    EXPECT_EQ(text(locked, "DG"), "F");  // foreign key and a locked unit
+    EXPECT_EQ(text(locked, "State"), "UConf");
+    EXPECT_EQ(text(locked, "Status"), "Good");
+    EXPECT_EQ(text(locked, "Sp"), "U");
+}
+
+TEST_F(DriveStore, SummaryRowSizesInPowerOfTwoUnits)
+{
+    stop();
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("drives", &s));
+    s["controllers"][0]["capabilityProfile"] = {{"sizeInBase10units", 0}};
+    start(s);
+    struct Case {
+        U16 pid;
+        const char* size;
+        const char* seSz;
+    } cases[] = {{7, "931.513 GiB", "512B"}, {2, "745.058 GiB", "4 KiB"}, {3, "558.793 GiB", "520B"}};
+    for (const Case& c : cases) {
+        json::Object row;
+        ASSERT_EQ(store(c.pid)->PdInfo(row), 0) << c.pid;
+        EXPECT_EQ(text(row, "Size"), c.size) << c.pid;
+        EXPECT_EQ(text(row, "SeSz"), c.seSz) << c.pid;
+    }
+}
+
+}  // namespace

@@ -90,6 +90,11 @@ public:
     const PD_INFO_SIZE* infoSize() const { return pdInfoSize_.get(); }
     bool isStale() const { return isStale_; }
 
+    // The text of a unit status code ("Unknown" for codes it does not know).
+    static std::string getLUNStatus(U16 lunStatus);
+    // A size of `blocks` blocks of `sectorSize` bytes in the units chosen.
+    static std::string sizeText(U64 blocks, U16 sectorSize, U8 baseUnits);
+
     // Empties the key-id cache of the run (the entries and their arrays).
     static void releaseKeyIdCache();
 

@@ -3,9 +3,6 @@
 // empty text, 255 for a placement that is not known).
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 
-int PdDataZfi::PdInfo(json::Object & objPd)
-{ (void)objPd; return -1; }
-
 int PdDataZfi::PdInfoDetail(json::Object & PdDataDetail, char* ctrlID, bool osDriveName)
 { (void)PdDataDetail; (void)ctrlID; (void)osDriveName; return -1; }
 
@@ -59,12 +56,6 @@ int PdDataZfi::getSpecificLunInfo(ZR8_PD_AU_REF pdAURef, U16 driveState, json::O
 
 int PdDataZfi::getAllLunInfo(json::Array & arrLunObj)
 { (void)arrLunObj; return -1; }
-
-int PdDataZfi::isDriveMultiLUN(bool* multiLun)
-{ (void)multiLun; return -1; }
-
-int PdDataZfi::getShortLUNStatus(std::string * lunStatusStr, U8 * lunStatus)
-{ (void)lunStatusStr; (void)lunStatus; return -1; }
 
 int PdDataZfi::PdProgInfo(json::Object & objPd)
 { (void)objPd; return -1; }
