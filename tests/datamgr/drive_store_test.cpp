@@ -698,3 +698,30 @@ TEST_F(DriveStore, SummaryRowSizesInPowerOfTwoUnits)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of a controller of 240 drives read each drive's records once:
+// one drive-information and one unit command per drive.
+TEST_F(DriveStore, RowsOfTwoHundredFortyDrivesSendTwoCommandsPerDrive)
+{
+    stop();
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::generateSystem(1, 240, &s));
+    start(s);
+    gPackets.clear();
+    int rows = 0;
+    for (U16 pid = 0; pid < 240; ++pid) {
+        json::Object row;
+        auto pd = store(pid);
+        if (pd->PdInfo(row) == 0)
+            ++rows;
+        U16 slot = 0;
+        pd->getSlotNumber(&slot);
+    }
+    EXPECT_EQ(rows, 240);
+    EXPECT_EQ(packets(kPdInfo), 240);
+    EXPECT_EQ(packets(kAuInfo), 240);
+}
+
+}  // namespace
