@@ -145,10 +145,16 @@ int PdDataZfi::fetchUnits(U32 ctrlId, U16 persistentId, bool wantUnits, bool wan
         driveScsiInquiryDataArray_.adopt(scsi);
         driveInquiryDataArray_.adopt(inq);
         drivePage83DataArray_.adopt(vpd);
+        // The first element of an array; its data length is kept within the
+        // element, so that no reader goes past the buffer.
         auto first = [](ZR8_GENERIC_DATA_ARRAY* a) -> ZR8_GENERIC_DATA* {
-            return a && a->arrayHeader.availableNumberOfElements != 0 && a->arrayHeader.numberOfArrayElements != 0
-                       ? &a->_data
-                       : nullptr;
+            if (!a || a->arrayHeader.availableNumberOfElements == 0 || a->arrayHeader.numberOfArrayElements == 0 ||
+                a->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_API_HEADER))
+                return nullptr;
+            const U32 room = a->arrayHeader.sizeOfEachElementInBytes - sizeof(ZR8_API_HEADER);
+            if (a->_data.header.availableSizeInBytes > room)
+                a->_data.header.availableSizeInBytes = room;
+            return &a->_data;
         };
         driveScsiInquiryData_ = first(driveScsiInquiryDataArray_.get());
         driveInquiryData_ = first(driveInquiryDataArray_.get());

@@ -24,6 +24,11 @@ struct PD_INFO_SIZE {
     bool emulatedBlockSizePopulated;
 };
 
+// The data bytes of a generic record (availableSizeInBytes of them after
+// its header).
+inline const U8* genericBytes(const ZR8_GENERIC_DATA* g) { return reinterpret_cast<const U8*>(g) + 8; }
+inline U8* genericBytes(ZR8_GENERIC_DATA* g) { return reinterpret_cast<U8*>(g) + 8; }
+
 // Element size (header and data) asked for in each of the three inquiry
 // arrays of the unit command.
 constexpr U32 PD_INQUIRY_ELEMENT_BYTES = 256;

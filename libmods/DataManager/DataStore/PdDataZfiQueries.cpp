@@ -156,7 +156,7 @@ int PdDataZfi::getInquiryData(U8** inquiryDataPtr)
         return status;
     if (inquiryDataPtr)
         *inquiryDataPtr = driveScsiInquiryData_ && driveScsiInquiryData_->header.availableSizeInBytes != 0
-                              ? driveScsiInquiryData_->data
+                              ? genericBytes(driveScsiInquiryData_)
                               : nullptr;
     return 0;
 }
@@ -172,7 +172,7 @@ int PdDataZfi::getPDVendorName(char* vendName)
     const U32 avail = driveScsiInquiryData_->header.availableSizeInBytes;
     size_t n = 0;
     for (U32 i = 8; i < 16 && i < avail; ++i) {
-        const U8 c = driveScsiInquiryData_->data[i];
+        const U8 c = genericBytes(driveScsiInquiryData_)[i];
         if (c == 0)
             break;
         vendName[n++] = static_cast<char>(c);
@@ -259,7 +259,7 @@ void PdDataZfi::getSATAPDRevision(U8* pSataPDRev)
     if (!driveInquiryData_)
         return;
     const U32 avail = driveInquiryData_->header.availableSizeInBytes;
-    const U8* d = driveInquiryData_->data;
+    const U8* d = genericBytes(driveInquiryData_);
     // {first data byte, bytes}: serial number, model number, firmware revision.
     static const struct {
         U32 from;

@@ -207,7 +207,7 @@ U8 PdDataZfi::getWWN(U8* wwnBuffer, size_t wwnBufferSize)
     U32 length = drivePage83Data_->header.availableSizeInBytes;
     if (length > sizeof page)
         length = sizeof page;
-    std::memcpy(page, drivePage83Data_->data, length);
+    std::memcpy(page, genericBytes(drivePage83Data_), length);
     auto writeHex = [&](const U8* from, U32 bytes) {
         size_t out = 0;
         for (U32 i = 0; i < bytes && out + 2 < wwnBufferSize; ++i, out += 2)

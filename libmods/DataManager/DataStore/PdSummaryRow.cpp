@@ -172,7 +172,7 @@ int PdDataZfi::PdInfo(json::Object& objPd)
     objPd["Model"] = json::String("-");
     std::string model;
     if (driveScsiInquiryData_ && driveScsiInquiryData_->header.availableSizeInBytes >= 32)
-        model = printable(driveScsiInquiryData_->data + 16, 16);
+        model = printable(genericBytes(driveScsiInquiryData_) + 16, 16);
     const U32 inqLength = driveInquiryData_ ? driveInquiryData_->header.availableSizeInBytes : 0;
     if (iface == ZR8_PD_INTERFACE_TYPE_SAS) {
         objPd["Model"] = json::String(model);
@@ -188,7 +188,7 @@ int PdDataZfi::PdInfo(json::Object& objPd)
         objPd["Model"] = json::String(model);
     } else if (iface == ZR8_PD_INTERFACE_TYPE_NVME) {
         if (inqLength >= 64)
-            model = printable(driveInquiryData_->data + 24, 40);
+            model = printable(genericBytes(driveInquiryData_) + 24, 40);
         objPd["Model"] = json::String(model);
     }
     // 12 "Sp", 13 "LU/NS Count"
