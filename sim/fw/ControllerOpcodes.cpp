@@ -43,8 +43,10 @@ U8 linkSpeedCode(uint64_t gts) {
 uint32_t raidLevelBits(const Json& ctrl) {
   uint32_t bits = 0;
   for (const auto& l : getA(getO(ctrl, "capabilities"), "raidLevels")) {
-    if (!l.is_number_unsigned()) continue;
-    switch (l.get<uint32_t>()) {
+    // A level is a non-negative number; a model built in memory holds its
+    // numbers as signed ones, a model read from the file as unsigned ones.
+    if (!l.is_number_integer() || l.get<int64_t>() < 0) continue;
+    switch (l.get<int64_t>()) {
       case 0: bits |= 1u << 0; break;
       case 1: bits |= 1u << 1; break;
       case 5: bits |= 1u << 2; break;
@@ -227,6 +229,12 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   d.adapterStatus.setSafeModeBoot(getB(ctrl, "safeMode") ? 1 : 0);
   d.adapterStatus.setIsCachePreserved(getB(ctrl, "cachePreserved") ? 1 : 0);
   d.adapterStatus.setPersonalityChangePending(getB(ctrl, "personalityChangePending") ? 1 : 0);
+  // The lock key's binding (0 none, 1 controller, 2 pass phrase, 3 EKMS)
+  // and the escrow keys held.
+  d.lockKeyBinding = static_cast<U8>(getU(getO(ctrl, "lockKey"), "binding", 0));
+  pop(p.lockKeyBinding);
+  d.escrowKeyCount = static_cast<U8>(getU(ctrl, "escrowKeyCount", 0));
+  pop(p.escrowKeyCount);
   d.adapterStatus.setCtrlResetRequired(getB(ctrl, "resetRequired") ? 1 : 0);
   p.adapterStatus.raw = 0x0003FFFF;
   d.hostInterface.currentPciLinkSpeed = linkSpeedCode(getU(pci, "linkSpeedGTs", 16));

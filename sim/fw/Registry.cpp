@@ -39,6 +39,14 @@ void registerAllOpcodes(Registry& r) {
   registerDriveStateOpcodes(r);
   registerLdOpcodes(r);
   registerArrayOpcodes(r);
+  registerScheduleOpcodes(r);
+  registerPersonalityOpcodes(r);
+  registerKeyOpcodes(r);
+  registerFactoryOpcodes(r);
+  registerAutoConfigOpcodes(r);
+  registerDrivePowerOpcodes(r);
+  registerSnapdumpPropertyOpcodes(r);
+  registerPlatformSecurityOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
