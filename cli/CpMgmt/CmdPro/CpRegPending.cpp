@@ -39,7 +39,6 @@ void registerStopCtrP() { holdSlot(10); }
 void registerResCtrP() { holdSlot(8); }
 void registerSusCtrP() { holdSlot(11); }
 void registerPreservedCacheCp() { holdSlot(45); }
-void registerScrtyCp() { holdSlot(41); }
 void registerCtrlRestartCp() { holdSlot(49); }
 void registerCtrlGetStatusCp() { holdSlot(70); }
 void registerDelCtrlActivationCp() { holdSlot(78); }
