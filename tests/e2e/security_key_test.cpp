@@ -157,6 +157,27 @@ TEST_F(SecurityKey, RekeyChecksTheOldKeyAndTheSameKeyByBinding)
     EXPECT_EQ(r.exitCode, 0);
 }
 
+TEST_F(SecurityKey, ExternalKeyManagementAndTheSwitches)
+{
+    struct Step {
+        Words words;
+        int binding;
+    } steps[] = {
+        {{"/c0", "set", "security", "useekms"}, 3},
+        {{"/c0", "set", "security", "rekey", "useekms"}, 3},
+        {{"/c0", "set", "security", "rekey", "securitykey=Abcdef1+"}, 1},
+        {{"/c0", "set", "security", "rekey", "useekms", "oldsecuritykey=Abcdef1+"}, 3},
+    };
+    for (const Step& s : steps) {
+        RunResult r;
+        Json c = qvJson(s.words, &r);
+        EXPECT_EQ(c["Response Data"]["Security Operation"], Json::array({opRow("Set Security", "Success")}))
+            << s.words[3] << r.out;
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(lockKey()["binding"], s.binding) << s.words[3];
+    }
+}
+
 TEST_F(SecurityKey, PassphraseAloneIsSetPassphrase)
 {
     RunResult r;
