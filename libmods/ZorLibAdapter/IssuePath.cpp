@@ -22,6 +22,7 @@ namespace {
 constexpr U16 kDcmdOkWithInfo = 1;
 
 U32 gLastResetStatus = 0;
+U32 gLastOkWithInfoExt = 0;
 ZlIssuePath::ResetStatusSink gResetSink = nullptr;
 
 void sleepSeconds(unsigned seconds)
@@ -79,6 +80,11 @@ U32 ZlIssuePath::lastResetStatus()
 void ZlIssuePath::clearLastResetStatus()
 {
     gLastResetStatus = 0;
+}
+
+U32 ZlIssuePath::lastOkWithInfoExtStatus()
+{
+    return gLastOkWithInfoExt;
 }
 
 void ZlIssuePath::setRetryPause(RetryPause pause)
@@ -200,9 +206,12 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     }
 
     U32 ext = 0;
+    gLastOkWithInfoExt = 0;
     if (packet->cmdRsp.ZLExtStat == ZL8_STAT_EXT_DCMD) {
         const ZL8_DCMD_STAT& dcmd = packet->cmdRsp.status.fwStatus.extStatus.dcmdStat;
         ext = dcmd.extStatus();
+        if (dcmd.fwStatus == kDcmdOkWithInfo)
+            gLastOkWithInfoExt = ext;
         if (dcmd.fwStatus == kDcmdOkWithInfo && (ext == ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED ||
                                    ext == ZR8_DCMD_STAT_EXT_CTRL_RESET_REQUIRED)) {
             reportResetStatus(ext);

@@ -26,6 +26,11 @@ void setResetStatusSink(ResetStatusSink sink);
 // The reset-needed status last reported (0 when none), whatever sink is installed.
 U32 lastResetStatus();
 void clearLastResetStatus();
+// The extended status of the last firmware command answer when that answer
+// was OK with information (0 for any other answer, also one that failed
+// with the same extended status): callers that count a reset-needed
+// extended status as success tell the two apart with it.
+U32 lastOkWithInfoExtStatus();
 
 // The pause between SCSI retries, one second by default; tests replace it
 // (null restores the default).

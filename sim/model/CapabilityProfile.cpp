@@ -11,6 +11,7 @@ Json defaultCapabilityProfile(int personality) {
     return Json{{"supportPatrolRead", 0}, {"supportCCSchedule", 0}, {"supportOCE", 0},
                 {"supportLdUnmap", 0},    {"supportLdWSUnmap", 0},  {"supportCacheBypassModes", 0},
                 {"supportLKM", 0},        {"supportEKM", 0},        {"raidLevel_00", 0},
+                {"supportLockmer", 0},
                 {"supportResizeArray", 0},
                 {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}};
   }
@@ -23,8 +24,11 @@ Json defaultCapabilityProfile(int personality) {
               {"supportLdWSUnmap", 1},
               {"supportCacheBypassModes", 1},
               {"supportResizeArray", 1},
+              {"supportLockmer", 1},
               {"supportLKM", 1},
               {"supportEKM", 1},
+              {"supportLKMToEKM", 1},
+              {"supportEKMToLKM", 1},
               {"raidLevel_0", 1},
               {"raidLevel_1", 1},
               {"raidLevel_5", 1},

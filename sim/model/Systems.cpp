@@ -153,7 +153,9 @@ size_t addController(Json& state, int personality) {
   c["properties"] = {{"rebuildRate", 30}, {"patrolReadRate", 30}, {"ccRate", 30}, {"bgiRate", 30},
                      {"reconRate", 30}, {"spinupDriveCount", 4}, {"spinupDelaySecs", 2},
                      {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
-                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false}};
+                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
+                     {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
+                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
   // Patrol read every 168 hours (on for RAID), the consistency-check
   // schedule off, no lock key.
   c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},

@@ -40,7 +40,6 @@ void registerStopCtrP() { holdSlot(TOKEN_CPID_CTRL_STOP); }
 void registerResCtrP() { holdSlot(TOKEN_CPID_CTRL_RESUME); }
 void registerSusCtrP() { holdSlot(TOKEN_CPID_CTRL_SUSPEND); }
 void registerPreservedCacheCp() { holdSlot(TOKEN_CPID_PRESERVED_CACHE); }
-void registerScrtyCp() { holdSlot(TOKEN_CPID_CTRL_SCRTY); }
 void registerCtrlRestartCp() { holdSlot(TOKEN_CPID_CTRL_RESTART); }
 void registerCtrlGetStatusCp() { holdSlot(TOKEN_CPID_CTRL_GET_STATUS); }
 void registerDelCtrlActivationCp() { holdSlot(TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION); }
