@@ -1,4 +1,4 @@
-// SHA-256 (FIPS 180-4) for the simulated firmware's key store: keys and pass
+// SHA-256 digests for the simulated firmware's key store: keys and pass
 // phrases are kept only as salted digests, never as text.
 #pragma once
 

@@ -2,7 +2,6 @@
 // simulated clock and fault rule validation.
 #include "SimHarness.h"
 
-#include <chrono>
 #include <set>
 
 #include "sim/core/Faults.h"
@@ -64,22 +63,18 @@ TEST(SimModel, FixturesAndGeneratorLimits) {
 
 class LargeSystem : public SimTest {};
 
-TEST_F(LargeSystem, SixtyFourControllersOf240DrivesLoadAndSaveQuickly) {
+TEST_F(LargeSystem, SixtyFourControllersOf240DrivesLoadAndSave) {
   Json s;
   ASSERT_TRUE(qvsim::generateSystem(64, 240, &s));
   size_t drives = 0;
   for (const auto& c : getA(s, "controllers")) drives += getA(c, "drives").size();
   EXPECT_EQ(drives, 64u * 240u);
   writeState(s);
-  auto t0 = std::chrono::steady_clock::now();
+  // The load and save times of such a system are measured by the benchmarks,
+  // not here.
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok);
   ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok);
-  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  RecordProperty("loadSaveSeconds", std::to_string(secs));
-  // Well under a second in an optimised build; the bound leaves room for
-  // the sanitizer builds of the test suite.
-  EXPECT_LT(secs, 5.0);
   EXPECT_EQ(st.state()["controllers"].size(), 64u);
 }
 
