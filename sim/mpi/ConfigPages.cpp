@@ -12,7 +12,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "sim/driver/PageStore.h"
+#include "sim/mpi/PageStore.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/Topology.h"
 #include "platform/drvmgmt.h"

@@ -1,5 +1,5 @@
 // The store of configuration pages written by the host.
-#include "sim/driver/PageStore.h"
+#include "sim/mpi/PageStore.h"
 
 #include <cstdio>
 #include <string>
