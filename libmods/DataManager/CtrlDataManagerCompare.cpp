@@ -8,6 +8,7 @@
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/CtrlCompareRows.h"
 #include "libmods/DataManager/CtrlDataManager.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 
@@ -19,14 +20,6 @@ using cmp::Words;
 
 constexpr size_t kNameBytes = sizeof(ZR8_CTRL_PROPERTIES::name);
 const char kSsdDiskDefault[] = "Disk's Default";
-
-U32 readLE(const U8* base, U16 offset, U8 bytes)
-{
-    U32 v = 0;
-    for (U8 i = 0; i < bytes && i < 4; ++i)
-        v |= static_cast<U32>(base[offset + i]) << (8 * i);
-    return v;
-}
 
 U32 bits(U32 v, U8 shift, U8 width)
 {
@@ -119,7 +112,7 @@ std::string columnText(const Row& r, U32 field, const U8* record, bool defaultCo
 // The compared bit group of a row in one copy.
 U32 fieldOf(const Row& r, const U8* record, U16 base)
 {
-    return bits(readLE(record, static_cast<U16>(base + r.offset), r.bytes), r.shift, r.width);
+    return recordFieldGet(record, static_cast<U16>(base + r.offset), r.bytes, r.shift, r.width >= 8 * r.bytes ? 0 : r.width);
 }
 
 // True when a row is reported and differs from its default.

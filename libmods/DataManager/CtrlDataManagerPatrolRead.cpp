@@ -7,6 +7,7 @@
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/ScheduleEngine.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ const sched::Rules kPatrolRules = {"patrol read", 20566, sched::kUnitNone};
 constexpr U8 kPrActive = 2;
 
 // Control commands: opcode and mailbox byte 4.
-constexpr U32 kOpStart = 0x01040400, kOpStop = 0x01040500, kOpPause = 0x01030100, kOpResume = 0x01030200;
+constexpr U32 kOpStart = ZR8_OPC_CTRL_START_PR, kOpStop = ZR8_OPC_CTRL_STOP_PR, kOpPause = ZR8_OPC_CTRL_SUSPEND_BG_OP,
+             kOpResume = ZR8_OPC_CTRL_RESUME_BG_OP;
 
 sched::Cache<ZR8_PR_PROPERTIES> cacheOf(CtrlDataManager& m)
 {

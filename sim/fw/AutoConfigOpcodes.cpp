@@ -12,6 +12,7 @@
 #include "wire/ZrController.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -29,10 +30,17 @@ struct Defaults {
 };
 Defaults defaults(const Json& ctrl) { return isRaid(ctrl) ? Defaults{kUGood, kNone} : Defaults{kJbod, kNone}; }
 
-// Behaviours offered: {flags (bit 0 secondary), option}.
+// Behaviours offered: {flags (bit 0 secondary), option}; the model's
+// "autoConfig" may list its own ("supported", "supportedImmediate": arrays
+// of {"option", "secondary"}).
 std::vector<ZR8_AUTOCFG_SUPPORT> supported(const Json& ctrl, bool immediate) {
   std::vector<std::pair<uint32_t, uint32_t>> rows;
-  if (isRaid(ctrl)) {
+  const Json& own = getO(ctrl, "autoConfig");
+  const char* key = immediate ? "supportedImmediate" : "supported";
+  if (own.contains(key)) {
+    for (const auto& e : getA(own, key))
+      rows.push_back({getB(e, "secondary", false) ? 1u : 0u, static_cast<uint32_t>(getU(e, "option"))});
+  } else if (isRaid(ctrl)) {
     if (immediate)
       rows = {{0, kJbod}, {0, kR0}, {0, kR0 | kSecure}};
     else
@@ -73,7 +81,8 @@ void getAutoConfig(FwCommand& c) {
     uint32_t m = bit(s.autoCfgOption & ~kSecure) | (s.autoCfgOption & kSecure);
     (s.flags.isSecondaryAutoCfgOption() ? sm : pm) |= m;
   }
-  fill(mod, ctrl, pm, sm);
+  fill(mod, ctrl, static_cast<uint32_t>(getU(a, "modifiablePrimary", pm)),
+       static_cast<uint32_t>(getU(a, "modifiableSecondary", sm)));
   fill(def, ctrl, d.primary, d.secondary);
   std::vector<ZR8_AUTOCFG_SUPPORT> s1 = supported(ctrl, false), s2 = supported(ctrl, true);
   c.putRecord(2, &cur, sizeof cur);
@@ -118,7 +127,10 @@ bool store(FwCommand& c, uint32_t* applied) {
     refuseField(c, 16, 4);
     return false;
   }
-  ctrl["autoConfig"] = {{"primary", r.primaryAutoCfgOption}, {"secondary", r.secondaryAutoCfgOption}};
+  Json& a = ctrl["autoConfig"];
+  if (!a.is_object()) a = Json::object();
+  a["primary"] = r.primaryAutoCfgOption;
+  a["secondary"] = r.secondaryAutoCfgOption;
   c.changed();
   // The behaviour applied at once: the primary one, or the secondary one
   // when the primary configures nothing.
@@ -191,9 +203,9 @@ void applyAutoConfig(FwCommand& c) {
 }  // namespace
 
 void registerAutoConfigOpcodes(Registry& r) {
-  r.add(0x04080100, getAutoConfig, "auto-configuration information");
-  r.add(0x04080200, setAutoConfig, "set auto-configuration");
-  r.add(0x04080300, applyAutoConfig, "apply auto-configuration now");
+  r.add(ZR8_OPC_CFG_AUTOCFG_INFO, getAutoConfig, "auto-configuration information");
+  r.add(ZR8_OPC_CFG_SET_AUTOCFG, setAutoConfig, "set auto-configuration");
+  r.add(ZR8_OPC_CFG_APPLY_AUTOCFG, applyAutoConfig, "apply auto-configuration now");
 }
 
 }  // namespace qvsim

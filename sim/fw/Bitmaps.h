@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "wire/ByteOrder.h"
+
 namespace qvsim {
 
 // The ids set in a bit map of len bytes (bits past numberOfValidBits or past
@@ -16,12 +18,10 @@ namespace qvsim {
 inline std::set<uint32_t> bitmapIds(const uint8_t* p, uint32_t len) {
   std::set<uint32_t> ids;
   if (!p || len < 4) return ids;
-  uint16_t valid = 0;
-  std::memcpy(&valid, p, 2);
+  uint16_t valid = wire::loadLe16(p);
   uint32_t words = (len - 4) / 4;
   for (uint32_t k = 0; k < words && 32 * k < valid; ++k) {
-    uint32_t w = 0;
-    std::memcpy(&w, p + 4 + 4 * k, 4);
+    uint32_t w = wire::loadLe32(p + 4 + 4 * k);
     for (uint32_t b = 0; b < 32; ++b)
       if ((w >> b) & 1u && 32 * k + b < valid) ids.insert(32 * k + b);
   }
@@ -35,8 +35,7 @@ inline std::vector<uint8_t> bitmapBytes(uint32_t validBits, const std::set<uint3
   uint32_t words = (validBits + 31) / 32;
   if (words == 0) words = 1;
   std::vector<uint8_t> out(4 + 4 * words, 0);
-  uint16_t v = static_cast<uint16_t>(validBits);
-  std::memcpy(out.data(), &v, 2);
+  wire::storeLe16(out.data(), static_cast<uint16_t>(validBits));
   for (uint32_t id : ids) {
     if (id >= validBits) continue;
     out[4 + 4 * (id / 32) + (id % 32) / 8] |= static_cast<uint8_t>(1u << (id % 8));

@@ -8,6 +8,7 @@
 
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -40,6 +41,6 @@ void setPowerState(FwCommand& c) {
 
 }  // namespace
 
-void registerDrivePowerOpcodes(Registry& r) { r.add(0x02130000, setPowerState, "drive power state"); }
+void registerDrivePowerOpcodes(Registry& r) { r.add(ZR8_OPC_PD_SET_POWER_STATE, setPowerState, "drive power state"); }
 
 }  // namespace qvsim

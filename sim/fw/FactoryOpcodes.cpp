@@ -2,6 +2,7 @@
 // simulated firmware: the factory-default property copy becomes the current
 // one; both answer that a reboot is needed for the change to take effect.
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -36,8 +37,8 @@ void factoryRepurpose(FwCommand& c) {
 }  // namespace
 
 void registerFactoryOpcodes(Registry& r) {
-  r.add(0x01050000, factoryDefaults, "factory defaults");
-  r.add(0x01050100, factoryRepurpose, "factory repurpose");
+  r.add(ZR8_OPC_CTRL_FACTORY_DEFAULTS, factoryDefaults, "factory defaults");
+  r.add(ZR8_OPC_CTRL_FACTORY_REPURPOSE, factoryRepurpose, "factory repurpose");
 }
 
 }  // namespace qvsim

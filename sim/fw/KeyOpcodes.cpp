@@ -12,6 +12,7 @@
 #include "wire/ZrController.h"
 #include "sim/core/Digest.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -240,14 +241,14 @@ void kekRekey(FwCommand& c) {
 }  // namespace
 
 void registerKeyOpcodes(Registry& r) {
-  r.add(0x01090100, createKey, "create lock key");
-  r.add(0x01090301, keyId, "controller key id");
-  r.add(0x01090400, rekey, "rekey");
-  r.add(0x01090500, secretKey, "set pass phrase / unlock");
-  r.add(0x01090600, destroyKey, "destroy lock key");
-  r.add(0x01090700, clearEscrow, "clear escrow key");
-  r.add(0x010D0100, hostInfo, "host information");
-  r.add(0x01100200, kekRekey, "key-encryption key rekey");
+  r.add(ZR8_OPC_CTRL_CREATE_LOCK_KEY, createKey, "create lock key");
+  r.add(ZR8_OPC_CTRL_KEY_ID, keyId, "controller key id");
+  r.add(ZR8_OPC_CTRL_REKEY, rekey, "rekey");
+  r.add(ZR8_OPC_CTRL_SET_SECRET_KEY, secretKey, "set pass phrase / unlock");
+  r.add(ZR8_OPC_CTRL_DESTROY_LOCK_KEY, destroyKey, "destroy lock key");
+  r.add(ZR8_OPC_CTRL_CLEAR_ESCROW_KEY, clearEscrow, "clear escrow key");
+  r.add(ZR8_OPC_CTRL_HOST_INFO, hostInfo, "host information");
+  r.add(ZR8_OPC_CTRL_KEK_HMAC_REKEY, kekRekey, "key-encryption key rekey");
 }
 
 }  // namespace qvsim

@@ -9,6 +9,7 @@
 
 #include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -88,8 +89,8 @@ void setPersonality(FwCommand& c) {
 }  // namespace
 
 void registerPersonalityOpcodes(Registry& r) {
-  r.add(0x010A0100, getList, "personality list");
-  r.add(0x010A0200, setPersonality, "set personality");
+  r.add(ZR8_OPC_CTRL_PERSONALITY_LIST, getList, "personality list");
+  r.add(ZR8_OPC_CTRL_SET_PERSONALITY, setPersonality, "set personality");
 }
 
 }  // namespace qvsim

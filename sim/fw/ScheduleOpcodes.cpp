@@ -14,6 +14,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -271,16 +272,16 @@ void ccSet(FwCommand& c) { setProperties(c, kCc); }
 }  // namespace
 
 void registerScheduleOpcodes(Registry& r) {
-  r.add(0x01030100, prSuspend, "suspend patrol read");
-  r.add(0x01030200, prResume, "resume patrol read");
-  r.add(0x01040100, prStatus, "patrol-read status");
-  r.add(0x01040200, prGet, "patrol-read properties");
-  r.add(0x01040300, prSet, "set patrol-read properties");
-  r.add(0x01040400, prStart, "start patrol read");
-  r.add(0x01040500, prStop, "stop patrol read");
-  r.add(0x01080100, ccStatus, "consistency-check schedule status");
-  r.add(0x01080200, ccGet, "consistency-check schedule properties");
-  r.add(0x01080300, ccSet, "set consistency-check schedule");
+  r.add(ZR8_OPC_CTRL_SUSPEND_BG_OP, prSuspend, "suspend patrol read");
+  r.add(ZR8_OPC_CTRL_RESUME_BG_OP, prResume, "resume patrol read");
+  r.add(ZR8_OPC_CTRL_PR_STATUS, prStatus, "patrol-read status");
+  r.add(ZR8_OPC_CTRL_PR_PROPS, prGet, "patrol-read properties");
+  r.add(ZR8_OPC_CTRL_SET_PR_PROPS, prSet, "set patrol-read properties");
+  r.add(ZR8_OPC_CTRL_START_PR, prStart, "start patrol read");
+  r.add(ZR8_OPC_CTRL_STOP_PR, prStop, "stop patrol read");
+  r.add(ZR8_OPC_CTRL_CC_STATUS, ccStatus, "consistency-check schedule status");
+  r.add(ZR8_OPC_CTRL_CC_PROPS, ccGet, "consistency-check schedule properties");
+  r.add(ZR8_OPC_CTRL_SET_CC_PROPS, ccSet, "set consistency-check schedule");
 }
 
 }  // namespace qvsim
