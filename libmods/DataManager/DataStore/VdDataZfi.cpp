@@ -92,26 +92,20 @@ int VdDataZfi::getZrLdProperties()
     if (!vdIdZfiPtr_ || !ctrlId(&ctrl))
         return 0;
     DEBUG_LOG(3, "VdDataZfi getZrLdProperties - Entering\n");
-    zrLdPropertiesPtr_.clear();
-    zrLdPopulatedPropertiesPtr_.clear();
-    zrLdModifiablePropertiesPtr_.clear();
+    ZR8_LD_PROPERTIES* cur = zrLdPropertiesPtr_.create();
+    ZR8_LD_PROPERTIES* pop = zrLdPopulatedPropertiesPtr_.create();
+    ZR8_LD_PROPERTIES* mod = zrLdModifiablePropertiesPtr_.create();
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.s[0] = vdIdZfiPtr_->getTargetId();
-    ZR8_LD_PROPERTIES* cur = nullptr;
-    ZR8_LD_PROPERTIES* pop = nullptr;
-    ZR8_LD_PROPERTIES* mod = nullptr;
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->getZrLdProperties(ctrl, mbox, &cur, &pop, &mod));
     if (status != 0) {
-        ZorLIBFacade::releaseAnswer(cur);
-        ZorLIBFacade::releaseAnswer(pop);
-        ZorLIBFacade::releaseAnswer(mod);
+        zrLdPropertiesPtr_.clear();
+        zrLdPopulatedPropertiesPtr_.clear();
+        zrLdModifiablePropertiesPtr_.clear();
         DEBUG_LOG(3, "VdDataZfi getZrLdProperties - failed with %d\n", status);
         return status;
     }
-    zrLdPropertiesPtr_.adopt(cur);
-    zrLdPopulatedPropertiesPtr_.adopt(pop);
-    zrLdModifiablePropertiesPtr_.adopt(mod);
     DEBUG_LOG(3, "VdDataZfi getZrLdProperties - Exiting with 0\n");
     return 0;
 }
@@ -125,19 +119,16 @@ int VdDataZfi::issueGetLDProperties(ZR8_LD_PROPERTIES** current, ZR8_LD_PROPERTI
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.s[0] = vdIdZfiPtr_->getTargetId();
-    ZR8_LD_PROPERTIES* cur = nullptr;
-    ZR8_LD_PROPERTIES* pop = nullptr;
-    ZR8_LD_PROPERTIES* mod = nullptr;
+    OwnedRecord<ZR8_LD_PROPERTIES> c, p, m;
+    ZR8_LD_PROPERTIES* cur = c.create();
+    ZR8_LD_PROPERTIES* pop = p.create();
+    ZR8_LD_PROPERTIES* mod = m.create();
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->getZrLdProperties(ctrl, mbox, &cur, &pop, &mod));
-    if (status != 0) {
-        ZorLIBFacade::releaseAnswer(cur);
-        ZorLIBFacade::releaseAnswer(pop);
-        ZorLIBFacade::releaseAnswer(mod);
+    if (status != 0)
         return status;
-    }
-    *current = cur;
-    *populated = pop;
-    *modifiable = mod;
+    *current = c.release();
+    *populated = p.release();
+    *modifiable = m.release();
     return 0;
 }
 

@@ -38,16 +38,8 @@ int VdDataZfi::getZrLdAllowedOps()
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.s[0] = vdIdZfiPtr_->getTargetId();
-    ldAllowedOps_.create();
-    ZR8_LD_ALLOWED_OPS* ops = nullptr;
-    int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->getLDAllowedOps(ctrl, mbox, &ops));
-    if (status != 0) {
-        ZorLIBFacade::releaseAnswer(ops);
-        return status;
-    }
-    if (ops)
-        ldAllowedOps_.adopt(ops);
-    return 0;
+    ZR8_LD_ALLOWED_OPS* ops = ldAllowedOps_.create();
+    return static_cast<int>(ZorLIBFacadeZR::getInstance()->getLDAllowedOps(ctrl, mbox, &ops));
 }
 
 int VdDataZfi::isVdValidToStartOCE(bool* valid)
