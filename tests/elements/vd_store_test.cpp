@@ -8,6 +8,7 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
+#include "libmods/DataManager/DataStore/ProgressText.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 
@@ -551,6 +552,82 @@ TEST(VdStoreAllowedOps, DeleteAndExpansionBits)
     EXPECT_EQ(fake->packets.size(), 2u);  // read on every call
     EXPECT_EQ(fake->packets[0].opcode(), 0x030B0100u);
     EXPECT_EQ(fake->packets[0].mbox().s[0], 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string member(json::Object& o, const char* name)
+{
+    if (o.Find(name) == o.End())
+        return "<absent>";
+    return json::UnknownElement(o[name]).ConvertTo<json::String>().Value();
+}
+
+ZR8_LD_PROGRESS progress(U8 operation, U16 status, bool suspended, U16 done, U32 elapsed)
+{
+    ZR8_LD_PROGRESS p;
+    std::memset(&p, 0, sizeof p);
+    p.operation = operation;
+    p.progress.zrProgress.info.setStatus(status);
+    p.progress.zrProgress.info.setSuspended(suspended ? 1 : 0);
+    p.progress.zrProgress.progress = done;
+    p.progress.zrProgress.elapsedSecs = elapsed;
+    return p;
+}
+
+TEST(VdProgressRow, Texts)
+{
+    struct Case {
+        ZR8_LD_PROGRESS prog;
+        const char* operation;
+        const char* percent;
+        const char* status;
+        const char* left;
+    } cases[] = {
+        {progress(1, 3, false, 655, 10), "Consistency Check", "0", "In progress", "<any>"},
+        {progress(3, 3, false, 656, 10), "Initialization", "1", "In progress", "<any>"},
+        {progress(1, 3, false, 32767, 3600), "Consistency Check", "49", "In progress", "1 Hours 0 Minutes"},
+        {progress(3, 3, false, 65535, 100), "Initialization", "100", "In progress", "-"},
+        {progress(1, 1, true, 32768, 100), "Consistency Check", "50", "Suspended", "-"},
+        {progress(2, 0, false, 100, 100), "Background Initialization", "-", "In progress", "-"},
+        {progress(4, 2, false, 100, 100), "OCE", "-", "In progress", "-"},
+        {progress(9, 1, false, 0, 0), "None", "0", "In progress", "-"},
+    };
+    for (Case& c : cases) {
+        json::Object row;
+        VdDataZfi::fillProgressRow(row, 0, 2, c.prog);
+        EXPECT_EQ(member(row, "DG/VD"), "0/2");
+        EXPECT_EQ(member(row, "Operation"), c.operation);
+        EXPECT_EQ(member(row, "Progress%"), c.percent) << c.prog.progress.zrProgress.progress;
+        EXPECT_EQ(member(row, "Status"), c.status);
+        if (std::string(c.left) != "<any>")
+            EXPECT_EQ(member(row, "Estimated Time Left"), c.left);
+        auto it = row.Begin();
+        EXPECT_EQ(it->name, "DG/VD");
+    }
+    json::Object none;
+    VdDataZfi::fillProgressRow(none, 0, 2, progress(0, 3, false, 10, 10));
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST(VdProgressRow, RemainingTime)
+{
+    struct Case {
+        U16 progress;
+        U32 elapsed;
+        const char* text;
+    } cases[] = {
+        {0, 5000, "0 Seconds"},
+        {32767, 30, "30 Seconds"},
+        {32767, 600, "10 Minutes"},
+        {32767, 3600, "1 Hours 0 Minutes"},
+        {32767, 90000, "1 Days 1 Hours 0 Minutes"},
+        {1, 0xFFFFFFFFu, "24855 Days 3 Hours 14 Minutes"},  // held at the largest 32-bit count
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(remainingTimeText(c.progress, c.elapsed), c.text) << c.progress << " " << c.elapsed;
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ public:
     int getsCCmode(bool* supported);
     int getArrayBlockSize(U16* driveBlockSize);
     int getNumberOfDrives(U8* noOfDrives);
+    // The members of a progress row ("DG/VD", "Operation", "Progress%",
+    // "Status", "Estimated Time Left"); nothing for operation 0.
+    static void fillProgressRow(json::Object& row, U8 dgIndex, U16 targetId, const ZR8_LD_PROGRESS& prog);
 
     // The VD's records as held (null when absent); for the show rows.
     ZR8_LD_INFO* ldInfo() const { return zrLdInfoPtr_.get(); }

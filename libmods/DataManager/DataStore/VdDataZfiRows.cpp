@@ -7,4 +7,3 @@ int VdDataZfi::getForeignVdInfo(json::Object&) { return -1; }
 int VdDataZfi::getVdDetldInfo(json::Object&, char*, bool) { return -1; }
 std::string VdDataZfi::getLegends(int) { return std::string(); }
 int VdDataZfi::getVDLunInfo(json::Array&) { return -1; }
-int VdDataZfi::getVdProgInfo(json::Object&) { return -1; }
