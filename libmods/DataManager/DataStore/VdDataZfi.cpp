@@ -8,7 +8,11 @@
 #include <ctime>
 
 #include "libmods/CtrlMgmt/CtrlId.h"
+#include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/RaidElem/Array.h"
+#include "libmods/DataManager/RaidElem/DiskGroup.h"
+#include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
@@ -542,9 +546,31 @@ int VdDataZfi::getsCCmode(bool* supported)
     return 0;
 }
 
-int VdDataZfi::getDgIndex(U16, U8*)
+int VdDataZfi::getDgIndex(U16 targetId, U8* dgNum)
 {
-    // The drive groups come from the configuration data manager, which this
-    // build does not have yet.
-    return -1;
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+    DgList* dgs = cfg ? cfg->getDgList() : nullptr;
+    if (!dgs)
+        return -1;
+    for (U16 g = 0; g < dgs->getCount(); ++g) {
+        DiskGroup* dg = dgs->get(g);
+        ReArrayList* arrays = nullptr;
+        if (!dg || dg->getArrayList(&arrays) != 0 || !arrays)
+            continue;
+        for (U16 a = 0; a < arrays->getCount(); ++a) {
+            VdList* vds = nullptr;
+            Array* array = arrays->get(a);
+            if (!array || array->getVdList(&vds) != 0 || !vds)
+                continue;
+            for (U16 v = 0; v < vds->getCount(); ++v) {
+                VirtualDisk* vd = vds->get(v);
+                VdId* id = vd ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
+                if (id && id->getTargetId() == targetId) {
+                    *dgNum = static_cast<U8>(g & 0xFF);
+                    break;
+                }
+            }
+        }
+    }
+    return 0;
 }

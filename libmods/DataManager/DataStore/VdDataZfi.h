@@ -110,6 +110,8 @@ private:
     // (for name and disk cache policy) and the missing-copy test. Answers 1
     // when the getter should answer 0 and write nothing.
     int prepareProperty(bool foreignKeepsOutputs);
+    // "%d/%d" of the drive-group index and target id, "-/%d" without a match.
+    std::string dgVdText(U16 targetId);
     int startVdOperations(U32 ldDcmdOpCode, U32 param);
     int targetIdMbox(U32 opcode);
     int refWordMbox(DCMD_MBOX* mbox);

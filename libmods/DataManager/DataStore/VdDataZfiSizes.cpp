@@ -1,7 +1,10 @@
 // The virtual-drive data object's sizes and capability answers.
 #include <cstring>
 
+#include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
+#include "libmods/DataManager/RaidElem/Array.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
@@ -119,22 +122,75 @@ int VdDataZfi::getSize(U64& DataSize, U64& ParitySize)
     return 0;
 }
 
-int VdDataZfi::getArrayBlockSize(U16*)
+int VdDataZfi::getArrayBlockSize(U16* driveBlockSize)
 {
-    // The span-to-array map and the array list belong to the configuration
-    // data manager, which this build does not have yet.
-    return -1;
-}
-
-int VdDataZfi::isVdEmulated(U16*)
-{
-    // Without a configuration data manager: 0, the output untouched.
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+    if (!cfg)
+        return -1;
+    ZR8_SPAN_ARRAY* spans = cfg->getSpanInfo();
+    ReArrayList* arrays = cfg->getArrayList();
+    if (!arrays || arrays->getCount() == 0 || !vdIdZfiPtr_)
+        return -1;
+    if (!spans)
+        return 0;
+    const U16 target = vdIdZfiPtr_->getTargetId();
+    const U16 count = spans->arrayHeader.availableNumberOfElements;
+    const U16 stride = spans->arrayHeader.sizeOfEachElementInBytes;
+    const U8* base = reinterpret_cast<const U8*>(&spans->_spanArray);
+    for (U16 i = 0; i < count; ++i) {
+        ZR8_SPAN span;
+        std::memcpy(&span, base + static_cast<size_t>(i) * stride, sizeof span);
+        if (span.ldRef.zrDevRef.persistentId != target)
+            continue;
+        for (U16 a = 0; a < arrays->getCount(); ++a) {
+            U16 ref = 0;
+            Array* array = arrays->get(a);
+            if (array && array->getArrRef(&ref) == 0 && ref == span.arrayRef.zrArrRef.index) {
+                U16 size = 0;
+                if (array->getArrBlockSize(&size) == 0)
+                    *driveBlockSize = size;
+                return 0;
+            }
+        }
+        return 0;
+    }
     return 0;
 }
 
-int VdDataZfi::getNumberOfDrives(U8*)
+int VdDataZfi::isVdEmulated(U16* Vdemulated)
 {
-    return -1;
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+    if (!cfg)
+        return 0;
+    if (!vdIdZfiPtr_)
+        return -1;
+    PdList drives(32);
+    cfg->getPdListInLd(&drives, vdIdZfiPtr_->getTargetId());
+    U16 e = 0;
+    for (U16 i = 0; i < drives.getCount() && e == 0; ++i) {
+        PhysicalDevice* pd = drives.get(i);
+        bool missing = true;
+        if (!pd || pd->isPdMissing(&missing) != 0 || missing)
+            continue;
+        U16 emulated = 0;
+        if (pd->getEmulatedBlockSize(&emulated) == 0)
+            e = emulated;
+    }
+    *Vdemulated = e;
+    return 0;
+}
+
+int VdDataZfi::getNumberOfDrives(U8* noOfDrives)
+{
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+    if (!cfg || !vdIdZfiPtr_)
+        return -1;
+    PdList drives(32);
+    int status = cfg->getPdListInLd(&drives, vdIdZfiPtr_->getTargetId());
+    if (status != 0)
+        return status;
+    *noOfDrives = static_cast<U8>(drives.getCount() & 0xFF);
+    return 0;
 }
 
 int VdDataZfi::inProgress(U8 operation, bool* prog)
