@@ -15,6 +15,8 @@
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/RaidElementFactory.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
+#include "libmods/KelUtil/json/writer.h"
+#include "wire/Opcodes.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
     void SetUp() override
     {
         dg = gb.dg(0);
-        array = gb.array(0, 1000, {gb.pd(10), gb.pd(11), gb.pd(12)}, dg);
+        array = gb.array(0, 1000, {drive(10), drive(11), drive(12)}, dg);
         std::memset(&info, 0, sizeof info);
         std::memset(&params, 0, sizeof params);
         std::memset(&props, 0, sizeof props);
@@ -56,6 +58,7 @@ protected:
         std::memcpy(spans.data() + 12, &target, 2);  // ldRef; arrayRef index 0
         ConfigDataManager::getInstance(&tc.ctrl)->attach(reinterpret_cast<ZR8_SPAN_ARRAY*>(spans.data()), &gb.g);
     }
+    virtual PhysicalDevice* drive(U16 id) { return gb.pd(id); }
     void TearDown() override
     {
         ConfigDataManager::releaseInstances();
@@ -258,6 +261,206 @@ TEST_F(VdRows, SizesFromTheArrayBlockSize)
     size = 77;
     EXPECT_EQ(other.getSize(&size), -1);
     EXPECT_EQ(size, 77u);
+}
+
+
+// ------------------------------------------------------------ detail view
+
+// Answers of the detail view's reads: properties, VD information (the
+// attached records as the fresh ones, with `vpd`), progress, exposure list
+// and serial page.
+// A drive that gives a one-member row and a legend.
+class RowPd : public FakePd {
+public:
+    RowPd(Controller* c, U16 id) : FakePd(c, id) {}
+    int PdInfo(json::Object& row) override
+    {
+        row["DID"] = json::Number(deviceId);
+        return 0;
+    }
+    std::string getLegends() override { return "drive legend\n"; }
+};
+
+class VdDetail : public VdRows {
+protected:
+    PhysicalDevice* drive(U16 id) override
+    {
+        PhysicalDevice* p = static_cast<PhysicalDevice*>(
+            RaidElementFactory::getInstance()->create(RE_TYPE_PD, new RowPd(&tc.ctrl, id), &tc.ctrl));
+        gb.g.pds->add(p);
+        return p;
+    }
+    void answerAll(std::vector<U8> progressRec, std::vector<U8> exposed, std::vector<U8> vpd)
+    {
+        std::vector<U8> cur = propsBytes("data", 4, 5);
+        std::vector<U8> pop = propsBytes("x", 1, 1);
+        const U8* ib = reinterpret_cast<const U8*>(&info);
+        const U8* pb = reinterpret_cast<const U8*>(&params);
+        std::vector<U8> infoB(ib, ib + sizeof info), paramB(pb, pb + sizeof params);
+        std::vector<U8> gen(8 + vpd.size(), 0);
+        const U32 n = static_cast<U32>(vpd.size());
+        std::memcpy(gen.data() + 4, &n, 4);
+        std::copy(vpd.begin(), vpd.end(), gen.begin() + 8);
+        fake->responder = [=](const FakeZlPacket& p, FakeZlAnswer& a) {
+            switch (p.opcode()) {
+            case kLdProps:
+                a = FakeZlAnswer::ok().withFill(2, cur).withFill(3, pop).withFill(4, pop);
+                return true;
+            case 0x03020000:
+                a = FakeZlAnswer::ok().withFill(2, infoB).withFill(3, cur).withFill(4, paramB).withFill(7, gen);
+                return true;
+            case 0x03080100:
+                a = FakeZlAnswer::ok().withFill(2, progressRec);
+                return true;
+            case ZR8_OPC_QUERY_LIST:
+                a = FakeZlAnswer::ok().withFill(2, exposed);
+                return true;
+            default:
+                return false;
+            }
+        };
+    }
+    static std::vector<U8> progressOf(U8 op, U16 status, bool suspended, U16 done)
+    {
+        std::vector<U8> b(32, 0);
+        const U16 one = 1, stride = 24;
+        std::memcpy(b.data() + 2, &one, 2);
+        std::memcpy(b.data() + 4, &one, 2);
+        std::memcpy(b.data() + 6, &stride, 2);
+        b[8 + 12] = op;
+        U16 infoBits = static_cast<U16>(status | (suspended ? 4 : 0));
+        std::memcpy(b.data() + 8 + 16, &infoBits, 2);
+        std::memcpy(b.data() + 8 + 18, &done, 2);
+        return b;
+    }
+    // A bitmap of 64 bits with `bit` set.
+    static std::vector<U8> bitmap(U32 bit)
+    {
+        std::vector<U8> b(12, 0);
+        const U16 bits = 64;
+        std::memcpy(b.data(), &bits, 2);
+        b[4 + bit / 8] = static_cast<U8>(1u << (bit % 8));
+        return b;
+    }
+    void TearDown() override
+    {
+        json::WriterFactory::setWriterType(prevType_);
+        VdRows::TearDown();
+    }
+    json::WriterFactory::WriterType prevType_ = json::WriterFactory::getWriterType();
+};
+
+TEST_F(VdDetail, TextAndJsonKeysInOrder)
+{
+    VdDataZfi* vd = addVd();
+    answerAll(progressOf(0, 0, false, 0), bitmap(2), {});
+    char ctrl[] = "c0";
+    json::WriterFactory::setWriterType(json::WriterFactory::LegacyWriter);
+    json::Object out;
+    ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, true), 0);
+    EXPECT_EQ(names(out), (std::vector<std::string>{"/c0/v2", "Legacy Message", "PDs for VD 2", "Legacy Message",
+                                                    "VD2 Properties"}));
+    json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
+    json::Object js;
+    ASSERT_EQ(vd->getVdDetldInfo(js, ctrl, true), 0);
+    EXPECT_EQ(names(js), (std::vector<std::string>{"VD Info", "Legacy Message", "PDs", "Legacy Message",
+                                                   "VD Properties"}));
+}
+
+TEST_F(VdDetail, PropertiesFromTheRecords)
+{
+    VdDataZfi* vd = addVd();
+    params.stripSize = 7;
+    params.PRL = 0x11;
+    params.numDrivesPerSpan = 2;
+    params.spanDepth = 4;
+    params.accessPolicyStatus = 4;
+    params.status.setInitState(2);
+    params.status.setIsConsistent(1);
+    params.status.setNotReady(1);
+    params.encryptionType = 2;
+    params.numAUs = 1;
+    params.ctrlFuncId = 0xFF;
+    params.characteristics.setPdSGLType(1);
+    std::vector<U8> vpd(24, 0);
+    for (int i = 0; i < 16; ++i)
+        vpd[8 + i] = static_cast<U8>(0x60 + i);
+    vpd[16] = 0xFF;
+    answerAll(progressOf(1, 1, true, 32768), bitmap(2), vpd);
+    json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
+    json::Object out;
+    char ctrl[] = "c0";
+    ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, true), 0);
+    json::Object props = json::UnknownElement(out["VD Properties"]).ConvertTo<json::Object>();
+    EXPECT_EQ(m(props, "Strip Size"), "64 KiB");
+    EXPECT_EQ(json::UnknownElement(props["Span Depth"]).ConvertTo<json::Number>().Value(), 4);
+    EXPECT_EQ(json::UnknownElement(props["Number of Drives"]).ConvertTo<json::Number>().Value(), 8);
+    EXPECT_EQ(m(props, "Access Policy Status"), "VD access has been reduced due to VD state Offline");
+    EXPECT_EQ(m(props, "Init State"), "Full Init");
+    EXPECT_EQ(m(props, "Secured"), "");
+    EXPECT_EQ(m(props, "Consistent"), "Yes");
+    EXPECT_EQ(m(props, "VD Ready for OS Requests"), "No");
+    EXPECT_EQ(m(props, "Background Operations"), "Consistency Check (Suspended) (50%)");
+    EXPECT_EQ(m(props, "Exposed to OS"), "Yes");
+    EXPECT_EQ(m(props, "Creation Time(LocalTime yyyy/mm/dd hh:mm:sec)"), "N/A");
+    // The creation time (bytes 16-19) lies inside the identifier (8-23).
+    EXPECT_EQ(m(props, "SCSI NAA Id"), "6061626364656667ff696a6b6c6d6e6f");
+    EXPECT_EQ(m(props, "Data Format for I/O"), "PRP");
+    EXPECT_EQ(m(props, "Mapped Function ID"), "<absent>");
+    EXPECT_EQ(m(props, "Default Cachebypass Mode"), "<absent>");  // no bypass support reported
+}
+
+TEST_F(VdDetail, StripSizesAccessStatusesAndOperations)
+{
+    struct Strip {
+        U8 code;
+        const char* text;
+    } strips[] = {{7, "64 KiB"}, {10, "512 KiB"}, {11, "1.000 MiB"}, {6, "-"}};
+    struct Op {
+        std::vector<U8> prog;
+        const char* text;
+    } ops[] = {{progressOf(3, 3, false, 65535), "Initialization (100%)"},
+               {progressOf(1, 0, true, 32768), "Consistency Check (Suspended)"},
+               {progressOf(4, 2, false, 5), "Online Capacity Expansion (Active)"},
+               {progressOf(9, 1, false, 5), "Unknown"},
+               {progressOf(0, 1, false, 5), "None"}};
+    VdDataZfi* vd = addVd();
+    json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
+    char ctrl[] = "c0";
+    for (size_t i = 0; i < 5; ++i) {
+        if (i < 4)
+            params.stripSize = strips[i].code;
+        params.accessPolicyStatus = i == 0 ? 5 : 8;
+        answerAll(ops[i].prog, bitmap(40), {});
+        json::Object out;
+        ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, true), 0);
+        json::Object props = json::UnknownElement(out["VD Properties"]).ConvertTo<json::Object>();
+        if (i < 4)
+            EXPECT_EQ(m(props, "Strip Size"), strips[i].text);
+        EXPECT_EQ(m(props, "Background Operations"), ops[i].text);
+        EXPECT_EQ(m(props, "Access Policy Status"),
+                  i == 0 ? "Unknown" : "VD access has been reduced due to controller in safe mode");
+        EXPECT_EQ(m(props, "Exposed to OS"), "No");
+    }
+}
+
+TEST_F(VdDetail, FailedInformationReadKeepsRowAndLegend)
+{
+    VdDataZfi* vd = addVd();
+    answerAll(progressOf(0, 0, false, 0), bitmap(2), {});
+    auto base = fake->responder;
+    fake->responder = [base](const FakeZlPacket& p, FakeZlAnswer& a) {
+        if (p.opcode() == 0x03020000) {
+            a = FakeZlAnswer::dcmd(9);
+            return true;
+        }
+        return base(p, a);
+    };
+    json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
+    json::Object out;
+    char ctrl[] = "c0";
+    EXPECT_EQ(vd->getVdDetldInfo(out, ctrl, true), 9);
+    EXPECT_EQ(names(out), (std::vector<std::string>{"VD Info", "Legacy Message"}));
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ private:
     int prepareProperty(bool foreignKeepsOutputs);
     // "%d/%d" of the drive-group index and target id, "-/%d" without a match.
     std::string dgVdText(U16 targetId);
+    // The properties object of the detail view (the parameters record is held).
+    void addDetailProperties(json::Object& props);
     int startVdOperations(U32 ldDcmdOpCode, U32 param);
     int targetIdMbox(U32 opcode);
     int refWordMbox(DCMD_MBOX* mbox);

@@ -161,12 +161,6 @@ std::string VdDataZfi::getLegends(int)
     return kLegend;
 }
 
-int VdDataZfi::getVdDetldInfo(json::Object&, char*, bool)
-{
-    // The detail view is not provided yet.
-    return -1;
-}
-
 int VdDataZfi::getVDLunInfo(json::Array&)
 {
     // The addressable-unit rows are not provided yet.
