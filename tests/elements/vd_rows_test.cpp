@@ -279,6 +279,24 @@ public:
         return 0;
     }
     std::string getLegends() override { return "drive legend\n"; }
+    int isDriveMultiLUN(bool* multi) override
+    {
+        *multi = true;
+        return 0;
+    }
+    int getFwState(U16* state) override
+    {
+        *state = 0;
+        return 0;
+    }
+    // The unit row of drive 12 cannot be read.
+    int getSpecificLunInfo(ZR8_PD_AU_REF unit, U16, json::Object& row) override
+    {
+        if (deviceId == 12)
+            return 4;
+        row["PID"] = json::Number(unit.ref.zrDevRef.persistentId);
+        return 0;
+    }
 };
 
 class VdDetail : public VdRows {
@@ -290,7 +308,8 @@ protected:
         gb.g.pds->add(p);
         return p;
     }
-    void answerAll(std::vector<U8> progressRec, std::vector<U8> exposed, std::vector<U8> vpd)
+    void answerAll(std::vector<U8> progressRec, std::vector<U8> exposed, std::vector<U8> vpd,
+                   std::vector<U8> auMap = std::vector<U8>(32, 0))
     {
         std::vector<U8> cur = propsBytes("data", 4, 5);
         std::vector<U8> pop = propsBytes("x", 1, 1);
@@ -307,7 +326,7 @@ protected:
                 a = FakeZlAnswer::ok().withFill(2, cur).withFill(3, pop).withFill(4, pop);
                 return true;
             case 0x03020000:
-                a = FakeZlAnswer::ok().withFill(2, infoB).withFill(3, cur).withFill(4, paramB).withFill(7, gen);
+                a = FakeZlAnswer::ok().withFill(2, infoB).withFill(3, cur).withFill(4, paramB).withFill(6, auMap).withFill(7, gen);
                 return true;
             case 0x03080100:
                 a = FakeZlAnswer::ok().withFill(2, progressRec);
@@ -442,6 +461,29 @@ TEST_F(VdDetail, StripSizesAccessStatusesAndOperations)
                   i == 0 ? "Unknown" : "VD access has been reduced due to controller in safe mode");
         EXPECT_EQ(m(props, "Exposed to OS"), "No");
     }
+}
+
+TEST_F(VdDetail, UnitRowsStandWhenTheLastUnitQueryFails)
+{
+    VdDataZfi* vd = addVd();
+    // Units of drives 10 and 12, 16 bytes apart.
+    std::vector<U8> map(8 + 2 * 16, 0);
+    const U16 two = 2, stride = 16, d10 = 10, d12 = 12;
+    std::memcpy(map.data() + 2, &two, 2);
+    std::memcpy(map.data() + 4, &two, 2);
+    std::memcpy(map.data() + 6, &stride, 2);
+    std::memcpy(map.data() + 8, &d10, 2);
+    std::memcpy(map.data() + 24, &d12, 2);
+    answerAll(progressOf(0, 0, false, 0), bitmap(2), {}, map);
+    json::Array units;
+    EXPECT_EQ(vd->getVDLunInfo(units), 0);
+    EXPECT_EQ(units.Size(), 1u);
+    json::WriterFactory::setWriterType(json::WriterFactory::LegacyWriter);
+    json::Object out;
+    char ctrl[] = "c0";
+    ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, false), 0);
+    EXPECT_EQ(names(out), (std::vector<std::string>{"/c0/v2", "Legacy Message", "PDs for VD 2", "Legacy Message",
+                                                    "LU/NS Details for VD 2", "VD2 Properties"}));
 }
 
 TEST_F(VdDetail, FailedInformationReadKeepsRowAndLegend)

@@ -2,10 +2,12 @@
 // row and the legend under both.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 
@@ -161,8 +163,74 @@ std::string VdDataZfi::getLegends(int)
     return kLegend;
 }
 
-int VdDataZfi::getVDLunInfo(json::Array&)
+int VdDataZfi::getVDLunInfo(json::Array& arrLun)
 {
-    // The addressable-unit rows are not provided yet.
-    return -1;
+    DEBUG_LOG(3, "VdDataZfi::getVDLunInfo Entering\n");
+    int status = getZrLdInfo();
+    if (status != 0)
+        return status;
+    if (!pdAUArrayMapPtr_)
+        return -1;
+    if (!vdIdZfiPtr_) {
+        DEBUG_LOG(1, "VdDataZfi::getVDLunInfo vdIdZfiPtr_ is NULL. Exiting\n");
+        return -1;
+    }
+    const U16 target = vdIdZfiPtr_->getTargetId();
+    const ZR8_ARRAY_HEADER& h = pdAUArrayMapPtr_->arrayHeader;
+    std::vector<ZR8_PD_AU_REF> units;
+    const U8* base = reinterpret_cast<const U8*>(pdAUArrayMapPtr_.get()) + sizeof(ZR8_ARRAY_HEADER);
+    if (h.sizeOfEachElementInBytes >= sizeof(ZR8_PD_AU_REF)) {
+        for (U16 i = 0; i < h.availableNumberOfElements; ++i) {
+            ZR8_PD_AU_REF ref;
+            std::memcpy(&ref, base + static_cast<size_t>(i) * h.sizeOfEachElementInBytes, sizeof ref);
+            units.push_back(ref);
+        }
+    }
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+    PdList drives(32);
+    status = cfg ? cfg->getPdListInLd(&drives, target) : -1;
+    if (status != 0)
+        return status;
+    DEBUG_LOG(1, "VdDataZfi::getVDLunInfo pdInLdCount:%d\n", drives.getCount());
+    bool multi = false;
+    for (U16 i = 0; i < drives.getCount() && !multi; ++i) {
+        PhysicalDevice* pd = drives.get(i);
+        bool m = false;
+        if (pd) {
+            status = pd->isDriveMultiLUN(&m);
+            multi = status == 0 && m;
+        }
+    }
+    DEBUG_LOG(1, "VdDataZfi::getVDLunInfo vdHasMultiLunDrives:%d\n", multi ? 1 : 0);
+    bool added = false;
+    if (multi) {
+        for (const ZR8_PD_AU_REF& unit : units) {
+            for (U16 i = 0; i < drives.getCount(); ++i) {
+                PhysicalDevice* pd = drives.get(i);
+                if (!pd)
+                    continue;
+                json::Object row;
+                U16 id = 0;
+                status = pd->getDeviceId(&id);
+                if (status == 8)
+                    status = 0;
+                if (status != 0 || id != unit.ref.zrDevRef.persistentId)
+                    continue;
+                U16 state = 0;
+                status = pd->getFwState(&state);
+                if (status != 0)
+                    continue;
+                status = pd->getSpecificLunInfo(unit, state, row);
+                if (status == 0 && !row.Empty()) {
+                    arrLun.Insert(row);
+                    added = true;
+                }
+            }
+        }
+    }
+    // Rows once added stand, whatever the last query answered.
+    if (added)
+        status = 0;
+    DEBUG_LOG(3, "VdDataZfi::getVDLunInfo Exiting retCode:%d\n", status);
+    return status;
 }
