@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/core/SimJson.h"
+#include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -52,6 +53,24 @@ void baseRecord(ZR8_LD_PROPERTIES& p, const Json& v) {
   p.ref.zrDevRef.seqNum = static_cast<U16>(getU(v, "seqNum", 1));
 }
 
+}  // namespace
+
+void ldPropertiesOf(const Json& v, ZR8_LD_PROPERTIES& cur) {
+  baseRecord(cur, v);
+  const std::string name = getS(v, "name");
+  std::strncpy(cur.name, name.c_str(), sizeof cur.name - 1);
+  cur.cachePolicy = cachePolicyOf(v);
+  cur.diskCachePolicy = diskCacheOf(v);
+  cur.psPolicy = static_cast<U8>(getU(v, "powerSavePolicy", 0));
+  cur.noBGI = getB(v, "noBgi") ? 1 : 0;
+  cur.setUnmapEnabled(getB(v, "unmap") ? 1 : 0);
+  cur.setWsUnmapEnabled(getB(v, "wsUnmap") ? 1 : 0);
+  cur.setCacheBypassIOSize(static_cast<U32>(getU(v, "cacheBypassSize", 0)));
+  cur.setCacheBypassMode(static_cast<U32>(getU(v, "cacheBypassMode", 0)));
+}
+
+namespace {
+
 void ldProperties(FwCommand& c) {
   Json* v = findVd(c.ctrl(), c.s(0));
   if (!v) {
@@ -59,17 +78,7 @@ void ldProperties(FwCommand& c) {
     return;
   }
   ZR8_LD_PROPERTIES cur, marks;
-  baseRecord(cur, *v);
-  const std::string name = getS(*v, "name");
-  std::strncpy(cur.name, name.c_str(), sizeof cur.name - 1);
-  cur.cachePolicy = cachePolicyOf(*v);
-  cur.diskCachePolicy = diskCacheOf(*v);
-  cur.psPolicy = static_cast<U8>(getU(*v, "powerSavePolicy", 0));
-  cur.noBGI = getB(*v, "noBgi") ? 1 : 0;
-  cur.setUnmapEnabled(getB(*v, "unmap") ? 1 : 0);
-  cur.setWsUnmapEnabled(getB(*v, "wsUnmap") ? 1 : 0);
-  cur.setCacheBypassIOSize(static_cast<U32>(getU(*v, "cacheBypassSize", 0)));
-  cur.setCacheBypassMode(static_cast<U32>(getU(*v, "cacheBypassMode", 0)));
+  ldPropertiesOf(*v, cur);
   // Every property is reported and may be changed.
   baseRecord(marks, *v);
   std::memset(marks.name, 0xFF, sizeof marks.name - 1);

@@ -9,6 +9,7 @@
 #include "ctrldm/ctrldm_support.h"
 #include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
+#include "libmods/KelUtil/json/writer.h"
 
 namespace {
 
@@ -80,6 +81,44 @@ TEST_F(VdStoreSim, AllowedOperationsReadOnEveryCall)
     EXPECT_EQ(sentCount(0x030B0100), 2);
     VdDataZfi none(ctrl(), new VdIdZfi(0, 77, 1));
     EXPECT_NE(none.isVdValidToDelete(&del), 0);
+}
+
+std::string member(json::Object& o, const char* name)
+{
+    if (o.Find(name) == o.End())
+        return "<absent>";
+    return json::UnknownElement(o[name]).ConvertTo<json::String>().Value();
+}
+
+TEST_F(VdStoreSim, DetailViewReadsThePropertiesOnce)
+{
+    startFixture("default");
+    const json::WriterFactory::WriterType prev = json::WriterFactory::getWriterType();
+    json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
+    VdDataZfi vd(ctrl(), new VdIdZfi(0, 1, 1));
+    // The records the configuration reader would attach.
+    ASSERT_EQ(vd.getZrLdInfo(), 0);
+    ASSERT_NE(vd.ldVpd(), nullptr);
+    EXPECT_EQ(vd.ldVpd()->header.availableSizeInBytes, 24u);
+    char when[64] = "";
+    EXPECT_EQ(vd.getVdCreatedDateTime(when), 0);
+    json::Object out;
+    char c0[] = "c0";
+    const int status = vd.getVdDetldInfo(out, c0, true);
+    json::WriterFactory::setWriterType(prev);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(sentCount(0x03030000), 1);
+    json::Object row = json::UnknownElement(out["VD Info"]).ConvertTo<json::Object>();
+    EXPECT_EQ(member(row, "TYPE"), "RAID5");
+    EXPECT_EQ(member(row, "State"), "Optl");
+    EXPECT_EQ(member(row, "Name"), "data");
+    EXPECT_EQ(member(row, "DefaultCache"), "R,WB");
+    json::Object props = json::UnknownElement(out["VD Properties"]).ConvertTo<json::Object>();
+    EXPECT_EQ(member(props, "Strip Size"), "256 KiB");
+    EXPECT_EQ(member(props, "Access Policy Status"), "VD has desired access");
+    EXPECT_EQ(member(props, "Init State"), "Full Init");
+    EXPECT_EQ(member(props, "SCSI NAA Id").size(), 32u);
+    EXPECT_EQ(member(props, "Creation Time(LocalTime yyyy/mm/dd hh:mm:sec)").size(), 19u);
 }
 
 }  // namespace
