@@ -97,9 +97,20 @@ bool bitSet(const ZR8_BITMAP* bm, U32 n)
 
 void VdDataZfi::addDetailProperties(json::Object& props)
 {
-    const ZR8_LD_PARAMETERS& prm = *zrLdParametersPtr_.get();
-    const ZR8_LD_PROPERTIES* cur = zrLdPropertiesPtr_.get();
-    const ZR8_LD_PROPERTIES* pop = zrLdPopulatedPropertiesPtr_.get();
+    // Copies: the creation time and the serial number read the VD
+    // information again, which replaces the records.
+    const ZR8_LD_PARAMETERS prm = *zrLdParametersPtr_.get();
+    ZR8_LD_PROPERTIES curCopy, popCopy;
+    const ZR8_LD_PROPERTIES* cur = nullptr;
+    const ZR8_LD_PROPERTIES* pop = nullptr;
+    if (zrLdPropertiesPtr_) {
+        curCopy = *zrLdPropertiesPtr_.get();
+        cur = &curCopy;
+    }
+    if (zrLdPopulatedPropertiesPtr_) {
+        popCopy = *zrLdPopulatedPropertiesPtr_.get();
+        pop = &popCopy;
+    }
     CtrlDataManager* cdm = controllerPtr_ ? CtrlDataManager::getInstance(controllerPtr_) : nullptr;
     const U16 target = vdIdZfiPtr_->getTargetId();
     U8 v = 0;
