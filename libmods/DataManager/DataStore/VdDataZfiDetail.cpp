@@ -1,5 +1,6 @@
 // The virtual-drive detail view: summary row, legend, drive table with its
 // legend, and the properties object.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -245,7 +246,7 @@ void VdDataZfi::addDetailProperties(json::Object& props)
         std::memset(naa, 0, sizeof naa);
         const U32 have = zrLdVpdInfoPtr_->header.availableSizeInBytes;
         for (U32 i = 0; i < 16 && 8 + i < have; ++i)
-            naa[i] = zrLdVpdInfoPtr_->data[8 + i];
+            naa[i] = reinterpret_cast<const U8*>(zrLdVpdInfoPtr_.get())[offsetof(ZR8_GENERIC_DATA, data) + 8 + i];
         char hex[33];
         for (int i = 0; i < 16; ++i)
             std::snprintf(hex + 2 * i, 3, "%02x", naa[i]);
