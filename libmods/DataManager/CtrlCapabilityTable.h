@@ -63,6 +63,7 @@ constexpr U16 CTRL_CAP_ADAPTER_STATUS = 172;
     X(getSupportedSizeBaseUnits, U8, QV_CAP_S, CTRL_CAP_PRESENTATION, 4, 1, 1, QV_CAP_POP)   \
     X(getMaxDataTransferSize, U32, QV_CAP_S, 92, 4, 0, 0, QV_CAP_POP)                        \
     X(isDPMSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 9, 1, QV_CAP_POP)            \
+    X(isMultiFunctionSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 17, 1, QV_CAP_POP) \
     X(isVDEraseSupported, bool, QV_CAP_S, CTRL_CAP_LD_OPS, 4, 16, 1, QV_CAP_POP)             \
     X(getMaxParallelFwDwlndDrives, U8, QV_CAP_S, 254, 2, 0, 0, QV_CAP_POP)                   \
     X(getMaxReplicateIOPDs, U8, QV_CAP_S, 256, 2, 0, 0, QV_CAP_POP)                          \

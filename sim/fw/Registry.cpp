@@ -38,6 +38,7 @@ void registerAllOpcodes(Registry& r) {
   registerDriveOpcodes(r);
   registerDriveStateOpcodes(r);
   registerLdOpcodes(r);
+  registerLdPropertyOpcodes(r);
   registerArrayOpcodes(r);
   registerScheduleOpcodes(r);
   registerPersonalityOpcodes(r);

@@ -49,6 +49,7 @@ void registerDriveOpcodes(Registry& r);
 // Drive progress, allowed operations, key ids and secure-erase types.
 void registerDriveStateOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
+void registerLdPropertyOpcodes(Registry& r);
 void registerArrayOpcodes(Registry& r);
 void registerScheduleOpcodes(Registry& r);
 void registerPersonalityOpcodes(Registry& r);

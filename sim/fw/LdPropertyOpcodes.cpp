@@ -1,0 +1,151 @@
+// Virtual-drive properties of the simulated firmware: the property record
+// with its populated and modifiable copies (0x03030000), the stored change
+// (0x03040000), and the operations allowed on a virtual drive now
+// (0x030B0100).
+#include <cstring>
+#include <string>
+
+#include "sim/core/SimJson.h"
+#include "sim/fw/LdRecords.h"
+#include "sim/fw/Registry.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+
+namespace qvsim {
+
+namespace {
+
+// Cache policy bits: write back, write back without a battery, read ahead.
+constexpr uint8_t kWriteBack = 1;
+constexpr uint8_t kAlwaysWriteBack = 2;
+constexpr uint8_t kReadAhead = 4;
+
+// Drive write cache of the model by code: default, enabled, disabled.
+const char* const kDiskCache[] = {"default", "enabled", "disabled"};
+
+Json* findVd(Json& ctrl, uint32_t tid) {
+  Json& vds = ctrl["virtualDrives"];
+  if (!vds.is_array()) return nullptr;
+  for (auto& v : vds)
+    if (getU(v, "targetId", 0xFFFF) == tid) return &v;
+  return nullptr;
+}
+
+uint8_t cachePolicyOf(const Json& v) {
+  uint8_t p = 0;
+  const std::string w = getS(v, "writePolicy", "wt");
+  if (w == "wb") p |= kWriteBack;
+  if (w == "awb") p |= kWriteBack | kAlwaysWriteBack;
+  if (getS(v, "readPolicy", "nora") == "ra") p |= kReadAhead;
+  return p;
+}
+
+uint8_t diskCacheOf(const Json& v) {
+  const std::string d = getS(v, "diskCache", "default");
+  for (uint8_t i = 0; i < 3; ++i)
+    if (d == kDiskCache[i]) return i;
+  return 0;
+}
+
+void baseRecord(ZR8_LD_PROPERTIES& p, const Json& v) {
+  std::memset(&p, 0, sizeof p);
+  p.ref.zrDevRef.persistentId = static_cast<U16>(getU(v, "targetId"));
+  p.ref.zrDevRef.seqNum = static_cast<U16>(getU(v, "seqNum", 1));
+}
+
+}  // namespace
+
+void ldPropertiesOf(const Json& v, ZR8_LD_PROPERTIES& cur) {
+  baseRecord(cur, v);
+  const std::string name = getS(v, "name");
+  std::strncpy(cur.name, name.c_str(), sizeof cur.name - 1);
+  cur.cachePolicy = cachePolicyOf(v);
+  cur.diskCachePolicy = diskCacheOf(v);
+  cur.psPolicy = static_cast<U8>(getU(v, "powerSavePolicy", 0));
+  cur.noBGI = getB(v, "noBgi") ? 1 : 0;
+  cur.setUnmapEnabled(getB(v, "unmap") ? 1 : 0);
+  cur.setWsUnmapEnabled(getB(v, "wsUnmap") ? 1 : 0);
+  cur.setCacheBypassIOSize(static_cast<U32>(getU(v, "cacheBypassSize", 0)));
+  cur.setCacheBypassMode(static_cast<U32>(getU(v, "cacheBypassMode", 0)));
+}
+
+namespace {
+
+void ldProperties(FwCommand& c) {
+  Json* v = findVd(c.ctrl(), c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  ZR8_LD_PROPERTIES cur, marks;
+  ldPropertiesOf(*v, cur);
+  // Every property is reported and may be changed.
+  baseRecord(marks, *v);
+  std::memset(marks.name, 0xFF, sizeof marks.name - 1);
+  marks.cachePolicy = marks.diskCachePolicy = marks.noBGI = 0xFF;
+  marks.psPolicy = getU(*v, "powerSavePolicy", 0) ? 0xFF : 0;
+  marks.raw = 0x7FB;
+  c.putRecord(2, &cur, sizeof cur);
+  c.putRecord(3, &marks, sizeof marks);
+  c.putRecord(4, &marks, sizeof marks);
+}
+
+void ldSetProperties(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_LD_PROPERTIES)) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  ZR8_LD_PROPERTIES p;
+  std::memcpy(&p, in, sizeof p);
+  Json* v = findVd(c.ctrl(), p.ref.zrDevRef.persistentId);
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  char name[17];
+  std::memset(name, 0, sizeof name);
+  std::memcpy(name, p.name, sizeof p.name);
+  (*v)["name"] = std::string(name);
+  (*v)["writePolicy"] = (p.cachePolicy & kAlwaysWriteBack) ? "awb" : (p.cachePolicy & kWriteBack) ? "wb" : "wt";
+  (*v)["readPolicy"] = (p.cachePolicy & kReadAhead) ? "ra" : "nora";
+  (*v)["diskCache"] = kDiskCache[p.diskCachePolicy < 3 ? p.diskCachePolicy : 0];
+  (*v)["noBgi"] = p.noBGI != 0;
+  if (p.psPolicy) (*v)["powerSavePolicy"] = p.psPolicy;
+  (*v)["unmap"] = p.unmapEnabled() != 0;
+  (*v)["wsUnmap"] = p.wsUnmapEnabled() != 0;
+  (*v)["cacheBypassSize"] = p.cacheBypassIOSize();
+  (*v)["cacheBypassMode"] = p.cacheBypassMode();
+  c.changed();
+}
+
+void ldAllowedOps(FwCommand& c) {
+  Json* v = findVd(c.ctrl(), c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  ZR8_LD_ALLOWED_OPS ops;
+  std::memset(&ops, 0, sizeof ops);
+  ops.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
+  ops.ref.zrDevRef.seqNum = static_cast<U16>(getU(*v, "seqNum", 1));
+  const bool optimal = getS(*v, "state", "optimal") == "optimal";
+  ops.setDeleteLD(1);
+  ops.setLocate(1);
+  ops.setStartFastInit(1);
+  ops.setStartFullInit(1);
+  ops.setStartCC(optimal ? 1 : 0);
+  ops.setStartOCEWithinArray(optimal && getB(*v, "oceSupported", true) ? 1 : 0);
+  c.putRecord(2, &ops, sizeof ops);
+}
+
+}  // namespace
+
+void registerLdPropertyOpcodes(Registry& r) {
+  r.add(ZR8_OPC_LD_PROPS, ldProperties, "virtual drive properties");
+  r.add(ZR8_OPC_LD_SET_PROPS, ldSetProperties, "set virtual drive properties");
+  r.add(ZR8_OPC_LD_ALLOWED_OPS, ldAllowedOps, "virtual drive allowed operations");
+}
+
+}  // namespace qvsim
