@@ -60,9 +60,9 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
                                getAUInfo};
     U32 genLen = 0;
     if (getAUInquiryBuffers && genNumArray) {
-        // The unit list is described without its header; a list too long for
-        // the 16-bit length the firmware takes is refused.
-        const U32 n = static_cast<U32>(arrayStride(genNumArray)) * arrayAvail(genNumArray);
+        // The number list travels whole, its array header and every number;
+        // a list too long for the 16-bit length the firmware takes is refused.
+        const U32 n = static_cast<U32>(arrayStride(genNumArray)) * arrayAvail(genNumArray) + 8u;
         if (n > 0xFFFFu) return log.ret(kLocalFailure);
         genLen = n;
     }

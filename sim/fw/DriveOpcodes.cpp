@@ -3,6 +3,7 @@
 // reduced-information type) and addressable-unit information, in RAID and
 // in HBA personality, from the drive's entry in the state.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,6 +39,82 @@ uint8_t interfaceOf(const Json& d) {
 uint16_t pdStateOf(const Json& d) {
   const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
   return st ? st->pdState : 1;
+}
+
+// The drive's role in the configuration: in an array, a global or a
+// dedicated spare, a member of a foreign configuration.
+ZR8_PD_DDF_TYPE ddfTypeOf(const Json& ctrl, const Json& d) {
+  ZR8_PD_DDF_TYPE t;
+  std::memset(&t, 0, sizeof t);
+  const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  auto& role = t.ddf.disk.info.pdType;
+  if (ctrl.contains("arrays") && ctrl["arrays"].is_array())
+    for (const auto& a : ctrl["arrays"])
+      for (const auto& m : getA(a, "drives"))
+        if (m.is_number() && m.get<uint32_t>() == pid) role.setInLD(1);
+  if (ctrl.contains("spares") && ctrl["spares"].is_array())
+    for (const auto& sp : ctrl["spares"])
+      if (getU(sp, "pid", 0xFFFF) == pid) {
+        role.setIsSpare(1);
+        if (getS(sp, "type") == "global") role.setIsGlobalSpare(1);
+      }
+  if (getB(d, "foreign", false)) role.setIsForeign(1);
+  return t;
+}
+
+uint64_t hexOf(const std::string& s) { return std::strtoull(s.c_str(), nullptr, 16); }
+
+uint16_t enclosureIdOf(const Json& ctrl, uint32_t index) {
+  if (ctrl.contains("enclosures") && ctrl["enclosures"].is_array())
+    for (const auto& e : ctrl["enclosures"])
+      if (getU(e, "index", 0xFFFF) == index) return static_cast<uint16_t>(getU(e, "deviceId", 0xFFFF));
+  return 0xFFFF;
+}
+
+// Paths from the controller to the drive: the model's "paths" list
+// ({enclosure, sasAddress, primary, receptacle, width, speed}) or one
+// primary path through the drive's own enclosure.
+std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
+  std::vector<ZR8_PD_PATH_INFO> out;
+  auto make = [&](uint16_t encl, uint64_t uid, bool primary, const Json& p) {
+    ZR8_PD_PATH_INFO e;
+    std::memset(&e, 0, sizeof e);
+    e.uid = uid;
+    e.persistentId = static_cast<U16>(getU(d, "pid"));
+    e.setIsPathInfoValid(1);
+    e.setIsPrimaryPath(primary ? 1 : 2);
+    e.deviceLinkSpeed = static_cast<U8>(getU(p, "speed", getU(d, "linkSpeedCode", 0)));
+    e.receptacleIndex = static_cast<U8>(getU(p, "receptacle", 0));
+    e.negotiatedWidth = static_cast<U8>(getU(p, "width", 1));
+    e.enclPersistentId = encl;
+    out.push_back(e);
+  };
+  if (d.contains("paths") && d["paths"].is_array()) {
+    for (const auto& p : d["paths"])
+      make(static_cast<uint16_t>(getU(p, "enclosure", 0xFFFF)), hexOf(getS(p, "sasAddress", getS(d, "sasAddress"))),
+           getB(p, "primary", out.empty()), p);
+  } else {
+    make(enclosureIdOf(ctrl, static_cast<uint32_t>(getU(d, "enclIndex", 0xFFFF))), hexOf(getS(d, "sasAddress")), true,
+         Json::object());
+  }
+  return out;
+}
+
+// A field the model marks as not reported ("notReported": [names]).
+bool notReported(const Json& d, const char* field) {
+  for (const auto& f : getA(d, "notReported"))
+    if (f.is_string() && f.get<std::string>() == field) return true;
+  return false;
+}
+
+// The coerced size of a unit: rounded down to 128 MiB (mode 1) or 1 GiB
+// (mode 2) of the controller's coercion mode.
+uint64_t coercedOf(const Json& ctrl, uint64_t blocks, uint32_t blockSize) {
+  const uint64_t mode = ctrl.contains("properties") ? getU(ctrl["properties"], "coercionMode", 0) : 0;
+  const uint64_t unitBytes = mode == 1 ? (128ull << 20) : mode == 2 ? (1ull << 30) : 0;
+  if (unitBytes == 0 || blockSize == 0) return blocks;
+  const uint64_t per = unitBytes / blockSize;
+  return per == 0 ? blocks : blocks / per * per;
 }
 
 // Reduced-information type: RAID firmware knows its drives fully (0), HBA
@@ -118,11 +195,36 @@ void pdInfo(FwCommand& c) {
     d.temperature = static_cast<S16>(getU(dr, "temperatureC", 30));
     d.auCount = static_cast<U8>(drive::unitCount(dr));
   }
+  d.status.setIsSupported(getB(dr, "supported", true) ? 1 : 0);
+  d.status.setIsReadyForRemoval(getB(dr, "readyForRemoval", false) ? 1 : 0);
+  d.security.setForeign(getB(dr, "foreignKey", false) ? 1 : 0);
+  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(ctrl, dr);
+  d.maxWidth = static_cast<U8>(getU(dr, "maxWidth", 1));
+  d.negotiatedWidth = static_cast<U8>(getU(dr, "negotiatedWidth", paths.empty() ? 0 : paths[0].negotiatedWidth));
   ZR8_PD_STATIC_INFO sp;
   ZR8_PD_DYNAMIC_INFO dyp;
   staticMarks(&sp, raid);
   dynamicMarks(&dyp, raid);
+  dyp.status.setIsSupported(1);
+  dyp.status.setIsReadyForRemoval(1);
+  dyp.security.setForeign(1);
+  dyp.maxWidth = 0xFF;
+  dyp.negotiatedWidth = 0xFF;
+  // Fields the model marks as not reported lose their marks.
+  if (notReported(dr, "slotNumber")) sp.slotNumber = 0;
+  if (notReported(dr, "persistentId")) sp.ref.zrDevRef.persistentId = 0;
+  if (notReported(dr, "maxWidth")) dyp.maxWidth = 0;
+  if (notReported(dr, "negotiatedWidth")) dyp.negotiatedWidth = 0;
+  if (notReported(dr, "auCount")) dyp.auCount = 0;
+  if (notReported(dr, "pdState")) dyp.pdState = 0;
   c.putRecord(2, &s, sizeof s);
+  ZR8_PD_DDF_TYPE ddf = ddfTypeOf(ctrl, dr);
+  c.putRecord(3, &ddf, sizeof ddf);
+  c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
+  ZR8_PD_FIPS_COMPLIANCE_DESCRIPTORS fips;
+  std::memset(&fips, 0, sizeof fips);
+  fips.ref = s.ref;
+  c.putRecord(9, &fips, sizeof fips);
   c.putRecord(4, &d, sizeof d);
   ZR8_PD_OEM_INFO oem;
   std::memset(&oem, 0, sizeof oem);
@@ -213,12 +315,20 @@ void auInfo(FwCommand& c) {
       v.interfaceType = interfaceOf(dr);
       v.reducedInfoType = reducedTypeOf(ctrl);
       v.auStatus = ZR8_PD_AU_STATUS_GOOD;
-      v.rawSize = drive::blocks(dr);
-      v.userDataBlockSize = static_cast<U16>(drive::blockSize(dr));
+      v.rawSize = drive::unitBlocks(dr, i);
+      v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
+      v.coercedSize = coercedOf(ctrl, v.rawSize, v.userDataBlockSize);
+      v.security.setLocked(getB(dr, "locked", false) ? 1 : 0);
+      v.security.setSecurityEnabled(getB(dr, "securityEnabled", false) ? 1 : 0);
+      v.security.setFwManaged(getB(dr, "fwManaged", getB(dr, "securityEnabled", false)) ? 1 : 0);
       v.emulatedBlockSizeRatio = 1;
       v.properties.raw = static_cast<U32>(getU(dr, "protectionType", 0)) & 7;
       auMarks(&pops[i]);
       pops[i].header = v.header;
+      pops[i].coercedSize = notReported(dr, "coercedSize") ? 0 : ~0ull;
+      pops[i].security.setLocked(1);
+      pops[i].security.setSecurityEnabled(1);
+      pops[i].security.setFwManaged(1);
     }
     c.putArray(2, refs.data(), static_cast<uint16_t>(units), sizeof(ZR8_PD_AU_REF));
     c.putArray(3, vals.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));

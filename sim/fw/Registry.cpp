@@ -36,6 +36,7 @@ void registerAllOpcodes(Registry& r) {
   registerControllerFunctionOpcodes(r);
   registerTimeoutOpcodes(r);
   registerDriveOpcodes(r);
+  registerDriveStateOpcodes(r);
   registerLdOpcodes(r);
   registerArrayOpcodes(r);
   registerScheduleOpcodes(r);

@@ -46,6 +46,8 @@ void registerControllerPropertyOpcodes(Registry& r);
 void registerTimeoutOpcodes(Registry& r);
 void registerControllerFunctionOpcodes(Registry& r);
 void registerDriveOpcodes(Registry& r);
+// Drive progress, allowed operations, key ids and secure-erase types.
+void registerDriveStateOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
 void registerArrayOpcodes(Registry& r);
 void registerScheduleOpcodes(Registry& r);

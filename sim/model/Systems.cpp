@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
 
 namespace qvsim {
@@ -347,7 +349,70 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40", "caps-min", "limits"};
+          "ctrl40", "caps-min", "limits", "drives"};
+}
+
+// Fixture "drives": one RAID controller whose drives each show one case of
+// the drive records: a dual-ported drive, namespaces of their own sizes,
+// 4096- and 520-byte sectors, a padded model text, a foreign drive, a locked
+// unit with the foreign-key bit, a drive of 1,953,525,168 blocks, a spare
+// dedicated to two arrays, fields the firmware does not report.
+Json buildDrivesFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 16, "QRX BP16"));
+  c["enclosures"].push_back(makeEnclosure(1, 253, 16, "QRX BP16"));
+  const DriveKind k4k = {"SAS", "SSD", 800 * kGB, 4096, "QVFLASH", "QF8-800S4", "QS41", 0, 12};
+  const DriveKind k520 = {"SAS", "HDD", 600 * kGB, 520, "QVDISK", "QD15-600S5", "Q520", 15000, 12};
+  const DriveKind k1t = {"SATA", "HDD", 1953525168ull * 512, 512, "QVDISK", "QD72-1000A", "QA10", 7200, 6};
+  const DriveKind kPadded = {"SATA", "SSD", 480 * kGB, 512, "QVFLASH", "QF6-480A      ", "QF22", 0, 6};
+  // pid 0: dual-ported, slot 4 of 252 and, through the second port, of 253.
+  Json dual = makeDrive(kSasHdd, 0, 0, 4, "ugood", 0x6100, sas);
+  dual["paths"] = Json::array({{{"enclosure", 252}, {"sasAddress", hex16(sas + 0x400)}, {"primary", true}},
+                               {{"enclosure", 253}, {"sasAddress", hex16(sas + 0x401)}, {"primary", false}}});
+  c["drives"].push_back(dual);
+  // pid 1: two namespaces of 1,000,000 and 999,000 blocks.
+  Json ns = makeDrive(kNvmeSsd, 1, 0, 1, "ugood", 0x6101, sas);
+  ns["blockSize"] = 512;
+  ns["blocks"] = 1000000;
+  ns["namespaces"] = Json::array({{{"blocks", 1000000}, {"blockSize", 512}}, {{"blocks", 999000}, {"blockSize", 512}}});
+  c["drives"].push_back(ns);
+  c["drives"].push_back(makeDrive(k4k, 2, 0, 2, "ugood", 0x6102, sas));
+  c["drives"].push_back(makeDrive(k520, 3, 0, 3, "ugood", 0x6103, sas));
+  c["drives"].push_back(makeDrive(kPadded, 4, 0, 5, "ugood", 0x6104, sas));
+  Json foreign = makeDrive(kSasHdd, 5, 0, 6, "ugood", 0x6105, sas);
+  foreign["foreign"] = true;
+  c["drives"].push_back(foreign);
+  Json locked = makeDrive(kSasSsd, 6, 0, 7, "ugood", 0x6106, sas);
+  locked["locked"] = true;
+  locked["securityEnabled"] = true;
+  locked["foreignKey"] = true;
+  c["drives"].push_back(locked);
+  c["drives"].push_back(makeDrive(k1t, 7, 0, 8, "ugood", 0x6107, sas));
+  c["drives"].push_back(makeDrive(kSasHdd, 8, 0, 9, "hotspare", 0x6108, sas));
+  for (uint32_t pid = 9; pid < 13; ++pid)
+    c["drives"].push_back(makeDrive(kSasHdd, pid, 0, pid + 1, "online", 0x6100 + pid, sas));
+  Json quiet = makeDrive(kSasHdd, 13, 1, 0, "ugood", 0x610D, sas);
+  quiet["notReported"] = Json::array({"slotNumber", "coercedSize", "maxWidth"});
+  c["drives"].push_back(quiet);
+  // pid 14: shares the key id of pid 6; its unit serial number page is 70
+  // bytes long.
+  Json keyed = makeDrive(kSasSsd, 14, 1, 1, "ugood", 0x610E, sas);
+  keyed["securityEnabled"] = true;
+  keyed["serial"] = "QS" + std::string(64, '7');
+  c["drives"].push_back(keyed);
+  c["drives"][6]["keyId"] = "QVKEY-0001";
+  c["drives"].back()["keyId"] = "QVKEY-0001";
+  c["drives"][2]["allowedOps"] = Json::array({"reprovision"});
+  addArray(c, 0, {9, 10});
+  addArray(c, 1, {11, 12});
+  c["spares"].push_back({{"pid", 8}, {"type", "dedicated"}, {"arrays", Json::array({0, 1})}, {"enclAffinity", false}});
+  // The namespace drive rebuilds for two hours from the moment the state is
+  // made.
+  startOperation(c, "rebuild", Json{{"pid", 1}}, simNowMs(s), 2 * 3600 * 1000ull);
+  return s;
 }
 
 bool buildFixture(const std::string& name, Json* out) {
@@ -385,6 +450,10 @@ bool buildFixture(const std::string& name, Json* out) {
     return true;
   }
   if (name == "ctrl40") return generateSystem(40, 2, out);
+  if (name == "drives") {
+    *out = buildDrivesFixture();
+    return true;
+  }
   return buildCapabilityFixture(name, out);
 }
 

@@ -82,6 +82,9 @@ public:
     static char* ltrim(char* s);
     static char* rtrim(char* s);
     static char* trim(char* s);
+    // rtrim that never removes the first character (a text of blanks keeps
+    // one blank).
+    static char* rtrimKeepFirst(char* s);
 
     // ---- phy, link and lane rows ----
     void formPhyShowOpStat(int status, U8 phy, std::string errMsg, json::Object& row, std::string errType);

@@ -197,6 +197,16 @@ char* CLIHelper::trim(char* s)
     return ltrim(rtrim(s));
 }
 
+char* CLIHelper::rtrimKeepFirst(char* s)
+{
+    if (!s)
+        return nullptr;
+    size_t len = std::strlen(s);
+    while (len > 1 && std::isspace(static_cast<unsigned char>(s[len - 1])))
+        s[--len] = '\0';
+    return s;
+}
+
 int sortU16ListFunc(const void* a, const void* b)
 {
     return static_cast<int>(*static_cast<const U16*>(a)) - static_cast<int>(*static_cast<const U16*>(b));

@@ -1,0 +1,138 @@
+// The drive data object: reads one drive's firmware records (drive records,
+// then on request its addressable units and inquiry buffers) once per
+// command, keeps them, and answers every drive query from them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "libmods/DataManager/DataStore/PdIdZfi.h"
+#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/DataManager/RaidElem/PdData.h"
+#include "wire/Records.h"
+
+// Sizes aggregated over a drive's addressable units; rebuilt whenever the
+// unit records are read.
+struct PD_INFO_SIZE {
+    U64 rawSize;            // blocks: sum of the populated unit raw sizes
+    U64 coercedSize;        // blocks: see computeCoercedSizeFromLun
+    U16 userDataBlockSize;  // bytes: the first populated unit's block size
+    U16 emulatedBlockSize;  // OR of the populated emulated block size ratios
+    bool rawSizePopulated;
+    bool coercedSizePopulated;
+    bool userDataBlockSizePopulated;
+    bool emulatedBlockSizePopulated;
+};
+
+// Element size (header and data) asked for in each of the three inquiry
+// arrays of the unit command.
+constexpr U32 PD_INQUIRY_ELEMENT_BYTES = 256;
+
+class PdDataZfi : public PdData {
+public:
+    // Reads nothing; `id` is owned by the base.
+    PdDataZfi(Controller* controller, PdIdZfi* id);
+    ~PdDataZfi() override;
+
+    // The empty text.
+    std::string toString() override;
+
+#define QV_PD_DATA_OVERRIDE(R, NAME, PARAMS, ARGS) R NAME PARAMS override;
+    QV_PD_DATA_SLOTS(QV_PD_DATA_OVERRIDE)
+#undef QV_PD_DATA_OVERRIDE
+
+    // The drive's coerced size from its unit records into *coercedSize and
+    // the size record's coercedSizePopulated; no units leave it unchanged.
+    void computeCoercedSizeFromLun(U64* coercedSize);
+    // Alternate-path enclosures ("%d" then ",%d", "-" for none) and the count
+    // of valid paths with an enclosure; the fetch status or 0.
+    int getAtlpathDriveId(char* altPath, U16& portCnt);
+    // Position of the drive in the configuration (drive group, array, drive);
+    // 255 when the drive is in none.
+    U8 getPdConfigInfo(U8* dskGrp, U8* span, U8* arm, bool* displayData);
+    // 68 bytes of ATA serial, model and firmware revision text from the
+    // identify data (no terminating zero); zeros when the data was not read.
+    void getSATAPDRevision(U8* pSataPDRev);
+    // Reads the allowed operations anew into the store's record; the fetch
+    // or the firmware status (the record all zero after a failure).
+    int getZrPdAllowedOps();
+    // The world wide name as upper-case hexadecimal text, cut to
+    // `wwnBufferSize` bytes with its terminating zero; the length byte of the
+    // designator the walk stopped at. Nothing is written without page data.
+    U8 getWWN(U8* wwnBuffer, size_t wwnBufferSize);
+    // The NAND maker named by the letter after the model's first '-'; false
+    // when the model has no '-'.
+    static bool getPdNandVendor(std::string& pdNandVendor, const std::string& modelStr);
+    // The 32-bit value of a hexadecimal text (other characters count their
+    // low four bits; only the last eight digits remain).
+    static U32 hex2int(const char* hex);
+    // Drive inquiry pages (SCSI INQUIRY with EVPD), sent anew on each call.
+    bool isDrivePageSupported(U8 pageCode);
+    int getFirmwareReleaseNumber(char* releaseNum);
+    // Appends the printable bytes of the unit serial number page, cut to
+    // `serialNumSize` bytes with the terminating zero.
+    int getVPDPage80(char* serialNum, size_t serialNumSize);
+    // Trims in place (null for null): rtrim keeps the first character of a
+    // text of blanks, trim leaves it empty.
+    static char* rtrim(char* stringPtr);
+    static char* ltrim(char* str);
+    static char* trim(char* str);
+
+    // Cached records for the report builders; null when not read.
+    const ZR8_PD_STATIC_INFO* staticInfo() const { return zrPdStaticInfoPtr_.get(); }
+    const ZR8_PD_STATIC_INFO* staticPopulated() const { return zrPdStaticInfoPopulatedPtr_.get(); }
+    const ZR8_PD_DYNAMIC_INFO* dynamicInfo() const { return zrPdDynamicInfoPtr_.get(); }
+    const ZR8_PD_DYNAMIC_INFO* dynamicPopulated() const { return zrPdDynamicInfoPopulatedPtr_.get(); }
+    const ZR8_PD_DDF_TYPE* ddfType() const { return zrPdDdfType_.get(); }
+    const ZR8_PD_PATH_INFO_ARRAY* pathInfo() const { return zrPdPathInfoArray_.get(); }
+    const ZR8_PD_AU_INFO_ARRAY* auInfo() const { return zrPdAUInfoArray_.get(); }
+    const ZR8_PD_AU_INFO_ARRAY* auInfoPopulated() const { return zrPdAUInfoPopulatedArray_.get(); }
+    const PD_INFO_SIZE* infoSize() const { return pdInfoSize_.get(); }
+    bool isStale() const { return isStale_; }
+
+    // Empties the key-id cache of the run (the entries and their arrays).
+    static void releaseKeyIdCache();
+
+private:
+    bool driveRecordsPresent() const;
+    bool unitRecordsPresent() const;
+    bool inquiryBuffersPresent() const;
+    void releaseDriveRecords();
+    int fetchDriveRecords(U32 ctrlId, U16 persistentId);
+    int fetchUnits(U32 ctrlId, U16 persistentId, bool wantUnits, bool wantInquiry);
+    void rebuildSizeRecord();
+    // Units walked in step over the info array and its twin: the smallest
+    // element count of the two.
+    U16 unitWalkCount() const;
+    const ZR8_PD_AU_INFO* unitAt(U16 i) const;
+    const ZR8_PD_AU_INFO* unitTwinAt(U16 i) const;
+    // Valid entries of the path array, bounded by its element count.
+    U16 pathCount() const;
+    const ZR8_PD_PATH_INFO* pathAt(U16 i) const;
+    U32 libraryCtrlId() const;
+
+    // Key-id cache of the run, one entry per key id read: the references of
+    // the drives sharing it, its text ("-" when not shown) and the library
+    // id of the controller it was read from.
+    static std::vector<ZR8_REF_ARRAY*>* matchingKeyIdRefList_;
+    static std::vector<std::string>* matchingKeyIdList_;
+    static std::vector<U32>* matchingKeyIdCtrlList_;
+
+    U16 frnFwState_;
+    bool isStale_;
+    PdIdZfi* pdIdZfiPtr_;  // same object as the base's identifier
+    OwnedRecord<ZR8_PD_STATIC_INFO> zrPdStaticInfoPtr_, zrPdStaticInfoPopulatedPtr_;
+    OwnedRecord<ZR8_PD_DYNAMIC_INFO> zrPdDynamicInfoPtr_, zrPdDynamicInfoPopulatedPtr_;
+    OwnedRecord<ZR8_PD_DDF_TYPE> zrPdDdfType_;
+    OwnedRecord<ZR8_PD_OEM_INFO> zrPdOemInfo_;
+    OwnedRecord<ZR8_PD_PATH_INFO_ARRAY> zrPdPathInfoArray_;
+    OwnedRecord<ZR8_PD_FIPS_COMPLIANCE_DESCRIPTORS> zrPdFipsComp_;
+    OwnedRecord<ZR8_PD_AU_REF_ARRAY> zrPdAURefArray_;
+    OwnedRecord<ZR8_PD_AU_INFO_ARRAY> zrPdAUInfoArray_, zrPdAUInfoPopulatedArray_;
+    OwnedRecord<ZR8_GENERIC_DATA_ARRAY> driveScsiInquiryDataArray_, driveInquiryDataArray_, drivePage83DataArray_;
+    ZR8_GENERIC_DATA* driveScsiInquiryData_;  // into driveScsiInquiryDataArray_
+    ZR8_GENERIC_DATA* driveInquiryData_;      // into driveInquiryDataArray_
+    ZR8_GENERIC_DATA* drivePage83Data_;       // into drivePage83DataArray_
+    OwnedRecord<PD_INFO_SIZE> pdInfoSize_;
+    OwnedRecord<ZR8_PD_ALLOWED_OPS> zrPdAllowedOps_;
+};
