@@ -11,6 +11,8 @@
 #include "libmods/DataManager/RaidElem/PdData.h"
 #include "wire/Records.h"
 
+class ZorLIBFacadeZR;
+
 // Sizes aggregated over a drive's addressable units; rebuilt whenever the
 // unit records are read.
 struct PD_INFO_SIZE {
@@ -110,6 +112,14 @@ private:
     U16 pathCount() const;
     const ZR8_PD_PATH_INFO* pathAt(U16 i) const;
     U32 libraryCtrlId() const;
+    // Common steps of a drive operation: the entry line, the adapter and
+    // the drive records. 0 with *zr and *ctrlId set, or the status to
+    // return without sending anything.
+    int beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId);
+    // Writes the status line of `name` and returns the status.
+    int endOperation(const char* name, int status);
+    // Sends the operation of one table row.
+    int runTableOperation(U8 row);
 
     // Key-id cache of the run, one entry per key id read: the references of
     // the drives sharing it, its text ("-" when not shown) and the library
