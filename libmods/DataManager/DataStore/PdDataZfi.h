@@ -92,6 +92,10 @@ public:
     const PD_INFO_SIZE* infoSize() const { return pdInfoSize_.get(); }
     bool isStale() const { return isStale_; }
 
+    // The progress row of a drive from the first element of its progress
+    // record: nothing for operation 0. `pid` < 0 shows "-".
+    static void fillProgressRow(json::Object& row, const std::string& eidSlot, int pid, const ZR8_PD_AU_PROGRESS& prog);
+
     // Empties the key-id cache of the run (the entries and their arrays).
     static void releaseKeyIdCache();
 

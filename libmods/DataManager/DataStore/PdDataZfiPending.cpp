@@ -24,9 +24,6 @@ int PdDataZfi::isDriveMultiLUN(bool* multiLun)
 int PdDataZfi::getShortLUNStatus(std::string * lunStatusStr, U8 * lunStatus)
 { (void)lunStatusStr; (void)lunStatus; return -1; }
 
-int PdDataZfi::PdProgInfo(json::Object & objPd)
-{ (void)objPd; return -1; }
-
 int PdDataZfi::getATASmartReadValues(U8 * buffer)
 { (void)buffer; return -1; }
 
