@@ -96,6 +96,10 @@ public:
     // record: nothing for operation 0. `pid` < 0 shows "-".
     static void fillProgressRow(json::Object& row, const std::string& eidSlot, int pid, const ZR8_PD_AU_PROGRESS& prog);
 
+    // The text of an unusable drive's error code (for a namespace failure,
+    // of its recovery reason): "Unknown" for a code without a text.
+    static std::string unusableErrorText(U8 errorCode, U8 reason);
+
     // Empties the key-id cache of the run (the entries and their arrays).
     static void releaseKeyIdCache();
 

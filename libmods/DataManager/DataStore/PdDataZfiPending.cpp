@@ -66,9 +66,6 @@ int PdDataZfi::getSmartTransportProtocol(U8 * buffer)
 int PdDataZfi::getPDPowerOnHours(U64 * poh, std::string & errorMsg, bool ignore)
 { (void)poh; (void)errorMsg; (void)ignore; return -1; }
 
-int PdDataZfi::getUnusableDriveDetails(json::Object & objPd)
-{ (void)objPd; return -1; }
-
 int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array & arrReconInfo, json::Array & arrCurrFmtInfo, json::Array & arrSuppFmtInfo)
 { (void)pdType; (void)arrReconInfo; (void)arrCurrFmtInfo; (void)arrSuppFmtInfo; return -1; }
 
