@@ -1,33 +1,63 @@
-// ConfigDataManager instances.
+// The configuration data manager's instances and look-ups.
 #include "libmods/DataManager/ConfigDataManager.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "libmods/DataManager/RaidElem/Array.h"
+#include "wire/ArrayWalk.h"
 
 namespace {
 
-constexpr U8 kMaxInstances = 64;
-ConfigDataManager* gInstances[kMaxInstances];
-U8 gCount = 0;
-
-} // namespace
-
-ConfigDataManager* ConfigDataManager::getInstance(Controller* ctrl)
+std::map<Controller*, std::unique_ptr<ConfigDataManager>>& instances()
 {
-    if (!ctrl)
+    static std::map<Controller*, std::unique_ptr<ConfigDataManager>> all;
+    return all;
+}
+
+}  // namespace
+
+ConfigDataManager* ConfigDataManager::getInstance(Controller* controller)
+{
+    if (!controller)
         return nullptr;
-    for (U8 i = 0; i < gCount; ++i) {
-        if (gInstances[i]->getController() == ctrl)
-            return gInstances[i];
-    }
-    if (gCount >= kMaxInstances)
-        return nullptr;
-    gInstances[gCount] = new ConfigDataManager(ctrl);
-    return gInstances[gCount++];
+    std::unique_ptr<ConfigDataManager>& slot = instances()[controller];
+    if (!slot)
+        slot.reset(new ConfigDataManager());
+    return slot.get();
 }
 
 void ConfigDataManager::releaseInstances()
 {
-    for (U8 i = 0; i < gCount; ++i) {
-        delete gInstances[i];
-        gInstances[i] = nullptr;
+    instances().clear();
+}
+
+int ConfigDataManager::getPdListInLd(ArrayList<PhysicalDevice*>* list, U16 targetId)
+{
+    if (!list || !spans_ || !graph_ || !graph_->arrays)
+        return -1;
+    const U16 count = spans_->arrayHeader.availableNumberOfElements;
+    const U16 stride = spans_->arrayHeader.sizeOfEachElementInBytes;
+    const U8* base = reinterpret_cast<const U8*>(&spans_->_spanArray);
+    for (U16 i = 0; i < count; ++i) {
+        ZR8_SPAN span;
+        std::memcpy(&span, base + static_cast<size_t>(i) * stride, sizeof span);
+        if (span.ldRef.zrDevRef.persistentId != targetId)
+            continue;
+        ReArrayList* arrays = graph_->arrays;
+        for (U16 a = 0; a < arrays->getCount(); ++a) {
+            U16 ref = 0;
+            Array* array = arrays->get(a);
+            if (!array || array->getArrRef(&ref) != 0 || ref != span.arrayRef.zrArrRef.index)
+                continue;
+            PdList* pds = nullptr;
+            if (array->getPdList(&pds) == 0 && pds) {
+                for (U16 p = 0; p < pds->getCount(); ++p)
+                    list->add(pds->get(p));
+            }
+            break;
+        }
     }
-    gCount = 0;
+    return 0;
 }

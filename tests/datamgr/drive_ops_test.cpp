@@ -344,3 +344,22 @@ TEST_F(DriveOps, RebuildOfAnOnlineDriveIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A firmware that refuses the rebuild as a drive in the wrong state.
+TEST_F(DriveOps, ARefusedRebuildReturnsTheFirmwareStatusAndChangesNothing)
+{
+    stop();
+    qvsim::Json fault = firmwareFault(ZR8_OPC_PD_START_REBUILD, 4);
+    fault["action"]["ext"] = qvsim::Json::array({9, 0});
+    begin({fault});
+    setDriveState(3, "failed");
+    auto pd = store(3);
+    EXPECT_NE(pd->startRebuild(), 0);
+    EXPECT_EQ(driveState(3), "failed");
+    EXPECT_EQ(pd->startRebuild(), 0);  // the fault was for one command
+    EXPECT_EQ(driveState(3), "rebuild");
+}
+
+}  // namespace

@@ -170,9 +170,11 @@ int PdDataZfi::getPDVendorName(char* vendName)
     if (!vendName || !driveScsiInquiryData_)
         return 0;
     const U32 avail = driveScsiInquiryData_->header.availableSizeInBytes;
+    // The data runs past the declared first byte, up to availableSizeInBytes.
+    const U8* bytes = driveScsiInquiryData_->data;
     size_t n = 0;
     for (U32 i = 8; i < 16 && i < avail; ++i) {
-        const U8 c = driveScsiInquiryData_->data[i];
+        const U8 c = bytes[i];
         if (c == 0)
             break;
         vendName[n++] = static_cast<char>(c);
