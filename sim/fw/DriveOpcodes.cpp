@@ -191,6 +191,14 @@ void pdInfo(FwCommand& c) {
   d.powerState = getS(dr, "powerState", "active") == "stopped" ? 1 : 0;
   d.reducedInfoType = reducedTypeOf(ctrl);
   d.unusableReason.raw = static_cast<U16>(getU(dr, "unusableReason", 0));
+  // Recovery of an unusable drive: {"possible", "inProgress", "errorCode",
+  // "reason"}; a drive without the member reports none of its fields.
+  const bool hasRecover = dr.contains("recover") && dr["recover"].is_object();
+  const Json& rec = getO(dr, "recover");
+  d.recover.setIsPossible(getB(rec, "possible", false) ? 1 : 0);
+  d.recover.setIsInProg(getB(rec, "inProgress", false) ? 1 : 0);
+  d.recover.errorCode = static_cast<U8>(getU(rec, "errorCode", 0));
+  d.recover.recoveryCode = static_cast<U8>(getU(rec, "reason", 0) & 0x0F);
   if (raid) {
     d.temperature = static_cast<S16>(getU(dr, "temperatureC", 30));
     d.auCount = static_cast<U8>(drive::unitCount(dr));
@@ -210,9 +218,16 @@ void pdInfo(FwCommand& c) {
   dyp.security.setForeign(1);
   dyp.maxWidth = 0xFF;
   dyp.negotiatedWidth = 0xFF;
+  dyp.recover.setIsPossible(hasRecover ? 1 : 0);
+  dyp.recover.setIsInProg(hasRecover ? 1 : 0);
+  dyp.recover.errorCode = hasRecover ? 0xFF : 0;
+  dyp.recover.recoveryCode = hasRecover ? 0x0F : 0;
   // Fields the model marks as not reported lose their marks.
   if (notReported(dr, "slotNumber")) sp.slotNumber = 0;
-  if (notReported(dr, "persistentId")) sp.ref.zrDevRef.persistentId = 0;
+  if (notReported(dr, "persistentId")) {
+    sp.ref.zrDevRef.persistentId = 0;
+    dyp.ref.zrDevRef.persistentId = 0;
+  }
   if (notReported(dr, "maxWidth")) dyp.maxWidth = 0;
   if (notReported(dr, "negotiatedWidth")) dyp.negotiatedWidth = 0;
   if (notReported(dr, "auCount")) dyp.auCount = 0;

@@ -37,6 +37,7 @@ void registerAllOpcodes(Registry& r) {
   registerTimeoutOpcodes(r);
   registerDriveOpcodes(r);
   registerDriveStateOpcodes(r);
+  registerDriveActionOpcodes(r);
   registerLdOpcodes(r);
   registerLdPropertyOpcodes(r);
   registerArrayOpcodes(r);

@@ -48,6 +48,7 @@ void registerControllerFunctionOpcodes(Registry& r);
 void registerDriveOpcodes(Registry& r);
 // Drive progress, allowed operations, key ids and secure-erase types.
 void registerDriveStateOpcodes(Registry& r);
+void registerDriveActionOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
 void registerLdPropertyOpcodes(Registry& r);
 void registerArrayOpcodes(Registry& r);

@@ -349,7 +349,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40", "caps-min", "limits", "drives"};
+          "ctrl40", "caps-min", "limits", "drives", "unusable"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -415,7 +415,35 @@ Json buildDrivesFixture() {
   return s;
 }
 
+// Fixture "unusable": one RAID controller with drives it cannot use: a
+// namespace failure (error 81, reason 2) whose recovery is possible, an
+// error code without a text (7) under recovery, and one that reports no
+// recovery fields and no persistent id; drives 3 and 4 are usable.
+Json buildUnusableFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 8, "QRX BP8"));
+  Json ns = makeDrive(kNvmeSsd, 0, 0, 0, "unusable", 0x7100, sas);
+  ns["recover"] = {{"possible", true}, {"inProgress", false}, {"errorCode", 81}, {"reason", 2}};
+  c["drives"].push_back(ns);
+  Json other = makeDrive(kSasHdd, 1, 0, 1, "unusable", 0x7101, sas);
+  other["recover"] = {{"possible", false}, {"inProgress", true}, {"errorCode", 7}, {"reason", 0}};
+  c["drives"].push_back(other);
+  Json quiet = makeDrive(kSasHdd, 2, 0, 2, "unusable", 0x7102, sas);
+  quiet["notReported"] = Json::array({"persistentId"});
+  c["drives"].push_back(quiet);
+  c["drives"].push_back(makeDrive(kSasHdd, 3, 0, 3, "ugood", 0x7103, sas));
+  c["drives"].push_back(makeDrive(kSasHdd, 4, 0, 4, "ugood", 0x7104, sas));
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
+  if (name == "unusable") {
+    *out = buildUnusableFixture();
+    return true;
+  }
   if (name == "default") {
     *out = buildDefaultSystem();
     return true;

@@ -11,6 +11,8 @@
 #include "libmods/DataManager/RaidElem/PdData.h"
 #include "wire/Records.h"
 
+class ZorLIBFacadeZR;
+
 // Sizes aggregated over a drive's addressable units; rebuilt whenever the
 // unit records are read.
 struct PD_INFO_SIZE {
@@ -99,6 +101,13 @@ public:
     static std::string getLUNStatus(U16 lunStatus);
     // A size of `blocks` blocks of `sectorSize` bytes in the units chosen.
     static std::string sizeText(U64 blocks, U16 sectorSize, U8 baseUnits);
+    // The progress row of a drive from the first element of its progress
+    // record: nothing for operation 0. `pid` < 0 shows "-".
+    static void fillProgressRow(json::Object& row, const std::string& eidSlot, int pid, const ZR8_PD_AU_PROGRESS& prog);
+
+    // The text of an unusable drive's error code (for a namespace failure,
+    // of its recovery reason): "Unknown" for a code without a text.
+    static std::string unusableErrorText(U8 errorCode, U8 reason);
 
     // Empties the key-id cache of the run (the entries and their arrays).
     static void releaseKeyIdCache();
@@ -120,6 +129,14 @@ private:
     U16 pathCount() const;
     const ZR8_PD_PATH_INFO* pathAt(U16 i) const;
     U32 libraryCtrlId() const;
+    // Common steps of a drive operation: the entry line, the adapter and
+    // the drive records. 0 with *zr and *ctrlId set, or the status to
+    // return without sending anything.
+    int beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId);
+    // Writes the status line of `name` and returns the status.
+    int endOperation(const char* name, int status);
+    // Sends the operation of one table row.
+    int runTableOperation(U8 row);
 
     // Key-id cache of the run, one entry per key id read: the references of
     // the drives sharing it, its text ("-" when not shown) and the library

@@ -6,69 +6,14 @@
 int PdDataZfi::PdInfoDetail(json::Object & PdDataDetail, char* ctrlID, bool osDriveName)
 { (void)PdDataDetail; (void)ctrlID; (void)osDriveName; return -1; }
 
-int PdDataZfi::startRebuild()
-{ return -1; }
-
-int PdDataZfi::abortRebuild()
-{ return -1; }
-
-int PdDataZfi::startClear()
-{ return -1; }
-
-int PdDataZfi::startLocate(U16 noOfSeconds)
-{ (void)noOfSeconds; return -1; }
-
-int PdDataZfi::stopLocate()
-{ return -1; }
-
-int PdDataZfi::abortClear()
-{ return -1; }
-
-int PdDataZfi::startCopyBack(PhysicalDevice * pdPtr)
-{ (void)pdPtr; return -1; }
-
-int PdDataZfi::abortCopyBack()
-{ return -1; }
-
 U8 PdDataZfi::getDedicatedDGList(Controller * controller, ArrayList<U8> * dgNumListPtr)
 { (void)controller; (void)dgNumListPtr; return 255; }
-
-int PdDataZfi::startSecureErase(ZR8_SECURE_ERASE_INFO * *secureEraseInfo)
-{ (void)secureEraseInfo; return -1; }
-
-int PdDataZfi::setJBODSecure()
-{ return -1; }
-
-int PdDataZfi::pdReprovision(std::string & PSIDString)
-{ (void)PSIDString; return -1; }
-
-int PdDataZfi::prepareForRemoval()
-{ return -1; }
-
-int PdDataZfi::undoPrepareForRemoval()
-{ return -1; }
-
-int PdDataZfi::markMissing()
-{ return -1; }
 
 int PdDataZfi::getSpecificLunInfo(ZR8_PD_AU_REF pdAURef, U16 driveState, json::Object & objLun)
 { (void)pdAURef; (void)driveState; (void)objLun; return -1; }
 
 int PdDataZfi::getAllLunInfo(json::Array & arrLunObj)
 { (void)arrLunObj; return -1; }
-
-int PdDataZfi::PdProgInfo(json::Object & objPd)
-{ (void)objPd; return -1; }
-
-int PdDataZfi::startDriveRecovery()
-{ return -1; }
-
-int PdDataZfi::stopDriveRecovery()
-{ return -1; }
-
-
-int PdDataZfi::makeSpare(ArrayList<Array*> * reArrLstPtr, bool isEnclAffinity)
-{ (void)reArrLstPtr; (void)isEnclAffinity; return -1; }
 
 int PdDataZfi::getATASmartReadValues(U8 * buffer)
 { (void)buffer; return -1; }
@@ -112,50 +57,8 @@ int PdDataZfi::getSmartTransportProtocol(U8 * buffer)
 int PdDataZfi::getPDPowerOnHours(U64 * poh, std::string & errorMsg, bool ignore)
 { (void)poh; (void)errorMsg; (void)ignore; return -1; }
 
-int PdDataZfi::getUnusableDriveDetails(json::Object & objPd)
-{ (void)objPd; return -1; }
-
-int PdDataZfi::suspendRebuild()
-{ return -1; }
-
-int PdDataZfi::resumeRebuild()
-{ return -1; }
-
-int PdDataZfi::resumeCopyback()
-{ return -1; }
-
-int PdDataZfi::suspendCopyback()
-{ return -1; }
-
-int PdDataZfi::resumeCurrent()
-{ return -1; }
-
-int PdDataZfi::suspendCurrent()
-{ return -1; }
-
-int PdDataZfi::removeHotSpare()
-{ return -1; }
-
-int PdDataZfi::setState(U8 pdState, U8 auStatus, U8 forceOption)
-{ (void)pdState; (void)auStatus; (void)forceOption; return -1; }
-
-int PdDataZfi::replaceMissingDrive(U32 arrayRef, U8 row)
-{ (void)arrayRef; (void)row; return -1; }
-
-int PdDataZfi::stopSecureErase()
-{ return -1; }
-
 int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array & arrReconInfo, json::Array & arrCurrFmtInfo, json::Array & arrSuppFmtInfo)
 { (void)pdType; (void)arrReconInfo; (void)arrCurrFmtInfo; (void)arrSuppFmtInfo; return -1; }
-
-int PdDataZfi::startDriveReconfig(ZR8_PD_NVME_FORMAT_INFO_ARRAY * fmtInfo)
-{ (void)fmtInfo; return -1; }
-
-int PdDataZfi::stopDriveReconfig()
-{ return -1; }
-
-int PdDataZfi::setUGoodSecure(U8 optCrypto)
-{ (void)optCrypto; return -1; }
 
 U8 PdDataZfi::getPdConfigInfo(U8* dskGrp, U8* span, U8* arm, bool* displayData)
 { (void)dskGrp; (void)span; (void)arm; (void)displayData; return 255; }

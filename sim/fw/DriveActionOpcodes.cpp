@@ -1,0 +1,426 @@
+// Drive actions of the simulated firmware: state changes, rebuild, clear,
+// copyback and their suspend and resume on the operations engine, locate,
+// mark missing, prepare for removal, and making and removing hot spares.
+// A drive named by a reference whose sequence number is not the drive's is
+// refused as stale; an action the drive's state does not allow is refused
+// with the extended code of a drive in the wrong state.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+#include "wire/ZrDrive.h"
+
+namespace qvsim {
+
+namespace {
+
+// Extended codes of a refused drive action.
+constexpr uint32_t kExtPdWrongState = 9;
+constexpr uint32_t kExtNoOperation = 27;
+constexpr uint32_t kExtAlreadySuspended = 28;
+constexpr uint32_t kExtNotSuspended = 29;
+
+// Suspend and resume selector (b[4]).
+constexpr uint8_t kSelectCurrent = 0;
+constexpr uint8_t kSelectRebuild = 1;
+constexpr uint8_t kSelectCopyback = 2;
+
+void wrongState(FwCommand& c) { c.fail(FW_ERROR, kExtPdWrongState, 0); }
+
+// The drive named by a 32-bit reference; refuses the command (not found,
+// stale sequence number) and answers null when it cannot be used.
+Json* driveByRef(FwCommand& c, uint32_t ref) {
+  const uint32_t pid = ref & 0xFFFFu;
+  const uint32_t seq = ref >> 16;
+  Json* d = findDrive(c.ctrl(), pid);
+  if (!d) {
+    c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
+    return nullptr;
+  }
+  const uint32_t current = static_cast<uint32_t>(getU(*d, "seqNum", 1));
+  if (seq != current) {
+    // invalidSeqNum: value, id, type 2 (drive) in byte 4.
+    c.fail(FW_INVALID_SEQUENCE_NUMBER, current | (pid << 16), 2);
+    return nullptr;
+  }
+  return d;
+}
+
+Json* driveByPid(FwCommand& c, uint32_t pid) {
+  Json* d = findDrive(c.ctrl(), pid);
+  if (!d) c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
+  return d;
+}
+
+uint16_t pdStateOf(const Json& d) {
+  const DriveStateName* s = findDriveState(getS(d, "state"));
+  return s ? s->pdState : 0;
+}
+
+// The array holding the drive in one of its rows, or null.
+Json* arrayOf(Json& ctrl, uint32_t pid) {
+  Json& arrays = ctrl["arrays"];
+  if (!arrays.is_array()) return nullptr;
+  for (auto& a : arrays) {
+    const Json& drives = getA(a, "drives");
+    if (drives.is_array())
+      for (const auto& p : drives)
+        if (p.is_number() && p.get<uint32_t>() == pid) return &a;
+  }
+  return nullptr;
+}
+
+Json target(uint32_t pid) { return Json{{"pid", pid}}; }
+
+bool removeOperation(Json& ctrl, const std::string& kind, const Json& tgt) {
+  Json& ops = ctrl["operations"];
+  if (!ops.is_array()) return false;
+  for (auto it = ops.begin(); it != ops.end(); ++it) {
+    if (getS(*it, "kind") == kind && getO(*it, "target") == tgt) {
+      ops.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+uint64_t driveBytes(const Json& d) { return getU(d, "blocks") * getU(d, "blockSize", 512); }
+
+uint32_t rate(const Json& ctrl, const char* name) {
+  return static_cast<uint32_t>(getU(getO(ctrl, "properties"), name, 30));
+}
+
+// The state name of a requested (pdState, AU status) pair, or null.
+const char* requestedState(uint16_t pdState, uint16_t auStatus) {
+  if (pdState == 2 && auStatus == 0) return "online";
+  if (pdState == 1 && auStatus == 0) return "ugood";
+  for (size_t i = 0; i < kDriveStateCount; ++i)
+    if (kDriveStates[i].pdState == pdState && kDriveStates[i].auStatus == auStatus) return kDriveStates[i].name;
+  if (pdState == 3 || pdState == 4 || pdState == 5 || pdState == 6)
+    for (size_t i = 0; i < kDriveStateCount; ++i)
+      if (kDriveStates[i].pdState == pdState) return kDriveStates[i].name;
+  return nullptr;
+}
+
+// 0x02030100: drives move between the states a drive of their kind may
+// take; a member that would leave its array without force is refused.
+void pdSetState(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  const uint16_t pdState = c.s(2);
+  const uint16_t auStatus = c.s(3);
+  const bool force = c.b(8) != 0;
+  const char* want = requestedState(pdState, auStatus);
+  if (!want) {
+    c.fail(FW_INVALID_PARAMETER, 4, 2 << 16);
+    return;
+  }
+  const uint16_t from = pdStateOf(*d);
+  const std::string cur = getS(*d, "state");
+  const bool member = arrayOf(c.ctrl(), getU(*d, "pid")) != nullptr;
+  bool allowed = false;
+  switch (pdState) {
+    case 2:  // online, offline, failed, missing: members only
+      allowed = from == 2 && member;
+      if (allowed && std::string(want) == "online" && cur == "failed" && !force) {
+        c.fail(FW_CMD_NEED_FORCE, 0, 0);
+        return;
+      }
+      break;
+    case 1:  // good or bad: an unconfigured or host drive
+      allowed = from == 1 || from == 4 || from == 5 || (from == 6 && force);
+      break;
+    case 4:
+    case 5:  // host drives come from unconfigured good drives
+      allowed = cur == "ugood" || from == pdState;
+      break;
+    case 6:
+      allowed = from == 1;
+      break;
+    default:
+      allowed = false;
+  }
+  if (!allowed) {
+    wrongState(c);
+    return;
+  }
+  (*d)["state"] = want;
+  c.changed();
+}
+
+// 0x02040100 / 0x02040200.
+void pdStartRebuild(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  const std::string cur = getS(*d, "state");
+  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  if (!arrayOf(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
+    wrongState(c);
+    return;
+  }
+  startOperation(c.ctrl(), "rebuild", target(pid), simNowMs(c.state()),
+                 operationDurationMs(driveBytes(*d), rate(c.ctrl(), "rebuildRate")));
+  (*d)["state"] = "rebuild";
+  c.changed();
+}
+
+void pdAbortRebuild(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  if (!removeOperation(c.ctrl(), "rebuild", target(static_cast<uint32_t>(getU(*d, "pid"))))) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  (*d)["state"] = "failed";
+  c.changed();
+}
+
+// 0x02050100 / 0x02050200.
+void pdStartClear(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  if (pdStateOf(*d) != 1) {
+    wrongState(c);
+    return;
+  }
+  startOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))), simNowMs(c.state()),
+                 operationDurationMs(driveBytes(*d), rate(c.ctrl(), "bgiRate")));
+  c.changed();
+}
+
+void pdAbortClear(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  if (!removeOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))))) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  c.changed();
+}
+
+// 0x02070100 / 0x02070200: s[0] persistent id.
+void pdLocate(FwCommand& c, bool on) {
+  Json* d = driveByPid(c, c.s(0));
+  if (!d) return;
+  (*d)["locate"] = on;
+  c.changed();
+}
+void pdStartLocate(FwCommand& c) { pdLocate(c, true); }
+void pdStopLocate(FwCommand& c) { pdLocate(c, false); }
+
+// 0x02080100: a member drive that is not online any more.
+void pdMarkMissing(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  const std::string cur = getS(*d, "state");
+  if (!arrayOf(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
+    wrongState(c);
+    return;
+  }
+  (*d)["state"] = "missing";
+  c.changed();
+}
+
+// 0x02090100 / 0x02090200.
+void pdRemoval(FwCommand& c, bool ready) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  (*d)["readyForRemoval"] = ready;
+  c.changed();
+}
+void pdPrepareRemoval(FwCommand& c) { pdRemoval(c, true); }
+void pdUndoPrepareRemoval(FwCommand& c) { pdRemoval(c, false); }
+
+// 0x020B0100: w[0] the target, w[1] the source; the target takes the
+// source's row and copies it back, the source becomes unconfigured good.
+void pdStartCopyback(FwCommand& c) {
+  Json* t = driveByRef(c, c.w(0));
+  if (!t) return;
+  Json* s = driveByRef(c, c.w(1));
+  if (!s) return;
+  const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
+  const uint32_t sp = static_cast<uint32_t>(getU(*s, "pid"));
+  Json* a = arrayOf(c.ctrl(), sp);
+  const std::string ts = getS(*t, "state");
+  if (tp == sp || !a || getS(*s, "state") != "online" || (ts != "ugood" && ts != "hotspare")) {
+    wrongState(c);
+    return;
+  }
+  for (auto& p : (*a)["drives"])
+    if (p.is_number() && p.get<uint32_t>() == sp) p = tp;
+  Json& op = startOperation(c.ctrl(), "copyback", target(tp), simNowMs(c.state()),
+                            operationDurationMs(driveBytes(*s), rate(c.ctrl(), "rebuildRate")));
+  op["source"] = sp;
+  (*t)["state"] = "copyback";
+  (*s)["state"] = "ugood";
+  c.changed();
+}
+
+// 0x020B0200: the source takes its row back.
+void pdAbortCopyback(FwCommand& c) {
+  Json* t = driveByRef(c, c.w(0));
+  if (!t) return;
+  const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
+  Json* op = findOperation(c.ctrl(), "copyback", target(tp));
+  if (!op) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  const uint32_t sp = static_cast<uint32_t>(getU(*op, "source", tp));
+  if (Json* a = arrayOf(c.ctrl(), tp))
+    for (auto& p : (*a)["drives"])
+      if (p.is_number() && p.get<uint32_t>() == tp) p = sp;
+  if (Json* s = findDrive(c.ctrl(), sp)) (*s)["state"] = "online";
+  if (sp != tp) (*t)["state"] = "ugood";
+  removeOperation(c.ctrl(), "copyback", target(tp));
+  c.changed();
+}
+
+// 0x020C0100 / 0x020C0200: b[4] 1 rebuild, 2 copyback, 0 the running one.
+Json* selectedOperation(FwCommand& c, uint32_t pid) {
+  const uint8_t sel = c.b(4);
+  if (sel == kSelectRebuild || sel == kSelectCurrent)
+    if (Json* op = findOperation(c.ctrl(), "rebuild", target(pid))) return op;
+  if (sel == kSelectCopyback || sel == kSelectCurrent)
+    if (Json* op = findOperation(c.ctrl(), "copyback", target(pid))) return op;
+  if (sel == kSelectCurrent)
+    for (const char* k : {"clear", "erase", "sanitize", "reconfigure"})
+      if (Json* op = findOperation(c.ctrl(), k, target(pid))) return op;
+  return nullptr;
+}
+
+void pdSuspendResume(FwCommand& c, bool suspend) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  if (c.b(4) > kSelectCopyback) {
+    c.fail(FW_INVALID_PARAMETER, 4, 1 << 16);
+    return;
+  }
+  Json* op = selectedOperation(c, static_cast<uint32_t>(getU(*d, "pid")));
+  if (!op) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  const uint64_t now = simNowMs(c.state());
+  const bool done = suspend ? suspendOperation(*op, now) : resumeOperation(*op, now);
+  if (!done) {
+    c.fail(FW_ERROR, suspend ? kExtAlreadySuspended : kExtNotSuspended, 0);
+    return;
+  }
+  c.changed();
+}
+void pdSuspend(FwCommand& c) { pdSuspendResume(c, true); }
+void pdResume(FwCommand& c) { pdSuspendResume(c, false); }
+
+// 0x04040000: buffer 2 the spare record, buffer 3 the map of arrays (only
+// for a spare dedicated to at least one array).
+void cfgCreateHotSpare(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_SPARE)) {
+    c.fail(FW_INVALID_PARAMETER, 0, (33u << 1) << 16);
+    return;
+  }
+  ZR8_SPARE sp;
+  std::memcpy(&sp, in, sizeof sp);
+  Json* d = driveByRef(c, sp.pdRef.ref);
+  if (!d) return;
+  if (getS(*d, "state") != "ugood") {
+    wrongState(c);
+    return;
+  }
+  const bool dedicated = sp.spareType.zrSpareType.isDedicated() != 0;
+  Json arrays = Json::array();
+  if (dedicated) {
+    uint32_t mlen = 0;
+    const uint8_t* m = c.input(3, &mlen);
+    ZR8_ARRAY_HEADER h;
+    if (!m || mlen < sizeof h) {
+      c.fail(FW_INVALID_PARAMETER, 0, (34u << 1) << 16);
+      return;
+    }
+    std::memcpy(&h, m, sizeof h);
+    const uint32_t n = h.numberOfArrayElements;
+    if (n == 0 || h.sizeOfEachElementInBytes < sizeof(ZR8_SPARE_ZRARRAY_MAP) ||
+        mlen < sizeof h + static_cast<uint64_t>(n) * h.sizeOfEachElementInBytes) {
+      c.fail(FW_INVALID_PARAMETER, 0, (34u << 1) << 16);
+      return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      ZR8_SPARE_ZRARRAY_MAP e;
+      std::memcpy(&e, m + sizeof h + i * h.sizeOfEachElementInBytes, sizeof e);
+      const uint32_t index = e.associatedArrayRef.zrArrRef.index;
+      const Json* found = nullptr;
+      for (const auto& a : getA(c.ctrl(), "arrays"))
+        if (getU(a, "index", 0xFFFF) == index) found = &a;
+      if (!found) {
+        c.fail(FW_DEVICE_NOT_FOUND, index, 0);
+        return;
+      }
+      if (getU(*found, "seqNum", 1) != e.associatedArrayRef.zrArrRef.seqNum) {
+        c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*found, "seqNum", 1)) | (index << 16), 3);
+        return;
+      }
+      arrays.push_back(index);
+    }
+  }
+  Json& spares = c.ctrl()["spares"];
+  if (!spares.is_array()) spares = Json::array();
+  spares.push_back({{"pid", getU(*d, "pid")},
+                    {"type", dedicated ? "dedicated" : "global"},
+                    {"arrays", arrays},
+                    {"enclAffinity", sp.spareType.zrSpareType.isEnclAffinity() != 0}});
+  (*d)["state"] = "hotspare";
+  c.changed();
+}
+
+// 0x04050000: w[0] the drive.
+void cfgRemoveHotSpare(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  if (getS(*d, "state") != "hotspare") {
+    wrongState(c);
+    return;
+  }
+  const uint64_t pid = getU(*d, "pid");
+  Json& spares = c.ctrl()["spares"];
+  if (spares.is_array()) {
+    for (auto it = spares.begin(); it != spares.end();) {
+      if (getU(*it, "pid", 0xFFFF) == pid)
+        it = spares.erase(it);
+      else
+        ++it;
+    }
+  }
+  (*d)["state"] = "ugood";
+  c.changed();
+}
+
+}  // namespace
+
+void registerDriveActionOpcodes(Registry& r) {
+  r.add(ZR8_OPC_PD_SET_STATE, pdSetState, "set drive state");
+  r.add(ZR8_OPC_PD_START_REBUILD, pdStartRebuild, "start rebuild");
+  r.add(ZR8_OPC_PD_ABORT_REBUILD, pdAbortRebuild, "abort rebuild");
+  r.add(ZR8_OPC_PD_START_CLEAR, pdStartClear, "start clear");
+  r.add(ZR8_OPC_PD_ABORT_CLEAR, pdAbortClear, "abort clear");
+  r.add(ZR8_OPC_PD_START_LOCATE, pdStartLocate, "start locate");
+  r.add(ZR8_OPC_PD_STOP_LOCATE, pdStopLocate, "stop locate");
+  r.add(ZR8_OPC_PD_MARK_MISSING, pdMarkMissing, "mark missing");
+  r.add(ZR8_OPC_PD_PREPARE_REMOVAL, pdPrepareRemoval, "prepare for removal");
+  r.add(ZR8_OPC_PD_UNDO_PREPARE_REMOVAL, pdUndoPrepareRemoval, "undo prepare for removal");
+  r.add(ZR8_OPC_PD_START_COPYBACK, pdStartCopyback, "start copyback");
+  r.add(ZR8_OPC_PD_ABORT_COPYBACK, pdAbortCopyback, "abort copyback");
+  r.add(ZR8_OPC_PD_SUSPEND_OP, pdSuspend, "suspend drive operation");
+  r.add(ZR8_OPC_PD_RESUME_OP, pdResume, "resume drive operation");
+  r.add(ZR8_OPC_CFG_CREATE_HOT_SPARE, cfgCreateHotSpare, "create hot spare");
+  r.add(ZR8_OPC_CFG_REMOVE_HOT_SPARE, cfgRemoveHotSpare, "remove hot spare");
+}
+
+}  // namespace qvsim
