@@ -1,8 +1,8 @@
 // What controller dispatch and the shared output need of the data managers:
 // whether a controller's data manager can be had, a manufacturing page of the
 // controller, its live safe-mode state, and the release of the element models
-// at the end of a run. The data managers install their own implementation;
-// until then a built-in one reads the controller through the adapter.
+// at the end of a run. The controller data manager provides them; tests may
+// install others.
 #pragma once
 
 #include "libmods/KelUtil/Types.h"
@@ -30,7 +30,9 @@ public:
     virtual void freeElementModels() = 0;
 };
 
-// The installed services (the built-in ones when none was installed).
+// The installed services (those of the data managers when none was installed).
 CtrlDataServices* getCtrlDataServices();
-// Installs services; null restores the built-in ones. Not owned.
+// Installs services; null restores those of the data managers. Not owned.
 void setCtrlDataServices(CtrlDataServices* services);
+// The services of the data managers (defined with the controller data manager).
+CtrlDataServices* dataManagerCtrlDataServices();

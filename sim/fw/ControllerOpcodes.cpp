@@ -8,6 +8,7 @@
 
 #include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -175,6 +176,8 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
     copyText(s.serialNumber, sizeof s.serialNumber, getS(id, "serialNumber"));
     pop(p.serialNumber);
   }
+  // Capability bits and limits named by the controller's profile.
+  applyCapabilityProfile(ctrl, s, p);
 }
 
 void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d, ZR8_CTRL_DYNAMIC_INFO& p) {

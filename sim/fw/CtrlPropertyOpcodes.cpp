@@ -1,11 +1,16 @@
 // Controller properties (0x01020100 read, 0x01020200 write) of the simulated
 // firmware. The current copy is kept in the model as the fields the system
 // shows ("properties") and, once the host has written it, as the exact
-// record written, so that the next read returns it unchanged.
+// record written, so that the next read returns it unchanged. Every field is
+// reported; "propertiesModifiable" names the fields the host may not change;
+// the factory defaults come from "factoryDefaults" (same keys as
+// "properties").
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "sim/core/Session.h"
+#include "wire/RecordField.h"
 #include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
@@ -13,11 +18,6 @@
 namespace qvsim {
 
 namespace {
-
-template <class T>
-void pop(T& field) {
-  std::memset(&field, 0xFF, sizeof field);
-}
 
 std::string toHex(const uint8_t* p, size_t n) {
   static const char* d = "0123456789abcdef";
@@ -88,27 +88,99 @@ void toModel(const ZR8_CTRL_PROPERTIES& r, Json& props) {
   props["spinDownMinutes"] = r.spinDownTimeInMinutes;
 }
 
-// Marks the fields this firmware supports (populated) or lets the host
-// change (modifiable).
-void markFields(ZR8_CTRL_PROPERTIES& m) {
+// The fields of the record by name, as the model's "propertiesModifiable"
+// names them: offset, size of the field or of its word, first bit, bit
+// count (0 for the whole field).
+struct PropField {
+  const char* name;
+  uint16_t offset;
+  uint8_t bytes;
+  uint8_t bit;
+  uint8_t bits;
+};
+
+const PropField kPropFields[] = {
+    {"enableAutoRebuild", 12, 4, 0, 1}, {"enableEnergyPackWarning", 12, 4, 1, 1},
+    {"exposeEnclosureDevices", 12, 4, 2, 1}, {"maintainPdFailHistory", 12, 4, 3, 1},
+    {"maintainPdFailHistoryAdvHost", 12, 4, 4, 1}, {"abortCCOnError", 12, 4, 5, 1},
+    {"enableCopyBack", 12, 4, 6, 1}, {"enableCopyBackOnHDDSMARTer", 12, 4, 7, 1},
+    {"enableCopyBackOnSSDSMARTer", 12, 4, 8, 1}, {"prCorrectUnconfiguredAreas", 12, 4, 9, 1},
+    {"enableSSDPatrolRead", 12, 4, 10, 1}, {"enableSpinDownUnconfigured", 12, 4, 11, 1},
+    {"disableAutoOnlineCtrlReset", 12, 4, 12, 1}, {"disableAllOnlineCtrlReset", 12, 4, 13, 1},
+    {"allowBootWithPreservedCache", 12, 4, 14, 1}, {"enableSpinDownHS", 12, 4, 15, 1},
+    {"enableDriveWCEforRebuild", 12, 4, 16, 1}, {"useGlobalSparesForEmergency", 12, 4, 17, 1},
+    {"useUnconfGoodForEmergency", 12, 4, 18, 1}, {"useEmergencySparesforSMARTer", 12, 4, 19, 1},
+    {"failRaidPdOnSMARTer", 12, 4, 20, 1}, {"failAdvHostPdOnSMARTer", 12, 4, 21, 1},
+    {"enableAdvHostPdSesMgmt", 12, 4, 22, 1}, {"SESVPDAssociationTypeInMultiPathCfg", 12, 4, 23, 1},
+    {"baseEnclLevel", 12, 4, 24, 1}, {"enableSmartPollRaidPds", 12, 4, 25, 1},
+    {"enableSMartPollAdvHostPds", 12, 4, 26, 1}, {"enablePdTempPoll", 12, 4, 27, 1},
+    {"enableLockmerOnAdvHostPD", 12, 4, 28, 1}, {"enableHostSecurityOnAdvHostPD", 12, 4, 29, 1},
+    {"enableDataLossWarning", 12, 4, 30, 1}, {"headlessBootMode", 12, 4, 31, 1},
+    {"deviceReportingOrder", 16, 4, 0, 1}, {"enableHostATASecurityOnAdvHostPD", 16, 4, 1, 1},
+    {"enableLockmerOnUnconfiguredPD", 16, 4, 2, 1}, {"enableTempPollRaidPds", 16, 4, 3, 1},
+    {"enableTempPollAdvHostPds", 16, 4, 4, 1}, {"captureSODPLLogs", 16, 4, 5, 1},
+    {"smartPollIntervalExternal", 24, 2, 0, 0}, {"smartPollIntervalInternal", 26, 2, 0, 0},
+    {"rebuildRate", 28, 1, 0, 0}, {"patrolReadRate", 29, 1, 0, 0}, {"bgiRate", 30, 1, 0, 0},
+    {"ccRate", 31, 1, 0, 0}, {"oceRate", 32, 1, 0, 0}, {"coercionMode", 33, 1, 0, 0},
+    {"eccBucketLeakRate", 34, 2, 0, 0}, {"eccBucketSize", 36, 1, 0, 0}, {"rebuildOperatingMode", 37, 1, 0, 0},
+    {"spinDownTimeInMinutes", 38, 2, 0, 0}, {"spinupDriveCount", 40, 1, 0, 0}, {"spinupDelay", 41, 1, 0, 0},
+    {"spinupEnclDriveCount", 42, 1, 0, 0}, {"spinupEnclDelay", 43, 1, 0, 0},
+    {"pdDegradedMedia", 92, 1, 0, 0}, {"bootMode", 93, 1, 0, 0}, {"cacheOffloadEncryptionType", 126, 1, 0, 0},
+    {"dmhi", 127, 1, 0, 0}, {"firstDevicePersistentId", 128, 2, 0, 0}, {"pcieRefClkOverride", 130, 1, 0, 0},
+    {"pciePERSTOverride", 131, 1, 0, 0}, {"i3cProgram", 132, 2, 0, 0},
+    {"EIDRetentionInSec.i2cTransport", 134, 1, 0, 0}, {"EIDRetentionInSec.pcieTransport", 135, 1, 0, 0},
+    {"enableSpinDownConfiguredAtShutdown", 142, 2, 0, 0},
+};
+
+// Byte ranges marked as a whole: the three per-drive-kind default blocks
+// and the name.
+struct PropBlock {
+  const char* name;
+  uint16_t offset;
+  uint16_t bytes;
+};
+const PropBlock kPropBlocks[] = {
+    {"ldDefaultHDD", 44, 16}, {"ldDefaultSSD", 60, 16}, {"ldDefaultNVMe", 76, 16}, {"name", 94, 32}};
+
+void setPropField(uint8_t* rec, const PropField& f, uint32_t v) {
+  recordFieldSet(rec, f.offset, f.bytes, f.bit, f.bits, v);
+}
+
+// Every field of this firmware is reported.
+void markPopulated(ZR8_CTRL_PROPERTIES& m) {
   std::memset(&m, 0, sizeof m);
-  auto& f = m.OnOffProperties.flags;
-  f.setEnableAutoRebuild(1);
-  f.setEnableCopyBack(1);
-  f.setEnableCopyBackOnHDDSMARTer(1);
-  f.setEnableCopyBackOnSSDSMARTer(1);
-  f.setDisableAutoOnlineCtrlReset(1);
-  f.setDisableAllOnlineCtrlReset(1);
-  f.setEnableSpinDownUnconfigured(1);
-  pop(m.rebuildRate);
-  pop(m.patrolReadRate);
-  pop(m.bgiRate);
-  pop(m.ccRate);
-  pop(m.oceRate);
-  pop(m.coercionMode);
-  pop(m.spinupDriveCount);
-  pop(m.spinupDelay);
-  pop(m.spinDownTimeInMinutes);
+  std::memset(reinterpret_cast<uint8_t*>(&m) + 8, 0xFF, sizeof m - 8);
+}
+
+// Every field may be changed unless the model's "propertiesModifiable"
+// says false for it (a number gives the field's modifiable value itself,
+// for example the bits of a mask).
+void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) {
+  markPopulated(m);
+  uint8_t* rec = reinterpret_cast<uint8_t*>(&m);
+  const Json& list = getO(ctrl, "propertiesModifiable");
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const Json& v = it.value();
+    uint32_t value = 0;
+    if (v.is_boolean())
+      value = v.get<bool>() ? 0xFFFFFFFFu : 0u;
+    else if (v.is_number_unsigned() || v.is_number_integer())
+      value = static_cast<uint32_t>(v.get<int64_t>());
+    else
+      continue;
+    bool found = false;
+    for (const PropField& f : kPropFields)
+      if (it.key() == f.name) {
+        setPropField(rec, f, value);
+        found = true;
+      }
+    for (const PropBlock& b : kPropBlocks)
+      if (it.key() == b.name) {
+        std::memset(rec + b.offset, value ? 0xFF : 0, b.bytes);
+        found = true;
+      }
+    if (!found) simTrace("firmware: propertiesModifiable entry \"%s\" names no field", it.key().c_str());
+  }
 }
 
 void currentProperties(const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
@@ -122,13 +194,14 @@ void currentProperties(const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
 
 // 0x01020100: 2 current, 3 populated, 4 modifiable, 5 factory default.
 void getProperties(FwCommand& c) {
-  ZR8_CTRL_PROPERTIES cur, marks, def;
+  ZR8_CTRL_PROPERTIES cur, populated, modifiable, def;
   currentProperties(c.ctrl(), cur);
-  markFields(marks);
-  fromModel(Json::object(), c.ctrl(), def);
+  markPopulated(populated);
+  markModifiable(c.ctrl(), modifiable);
+  fromModel(getO(c.ctrl(), "factoryDefaults"), c.ctrl(), def);
   c.putRecord(2, &cur, sizeof cur);
-  c.putRecord(3, &marks, sizeof marks);
-  c.putRecord(4, &marks, sizeof marks);
+  c.putRecord(3, &populated, sizeof populated);
+  c.putRecord(4, &modifiable, sizeof modifiable);
   c.putRecord(5, &def, sizeof def);
 }
 

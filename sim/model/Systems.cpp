@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/model/CapabilityProfile.h"
+
 namespace qvsim {
 
 namespace {
@@ -152,6 +154,7 @@ size_t addController(Json& state, int personality) {
                      {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
                      {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
                      {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+  c["capabilityProfile"] = defaultCapabilityProfile(personality);
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
                        {"temperature", true}, {"secureErase", true}, {"unmap", raid}};
@@ -289,7 +292,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40"};
+          "ctrl40", "caps-min", "limits"};
 }
 
 bool buildFixture(const std::string& name, Json* out) {
@@ -327,7 +330,7 @@ bool buildFixture(const std::string& name, Json* out) {
     return true;
   }
   if (name == "ctrl40") return generateSystem(40, 2, out);
-  return false;
+  return buildCapabilityFixture(name, out);
 }
 
 }  // namespace qvsim

@@ -1,6 +1,8 @@
 // Configuration pages of the simulated controller (MPI function 0x10): one
-// builder per page, derived from the model; page header reads (action 0)
-// and current-value reads (actions 2 and 4). Writes are refused.
+// builder per page, derived from the model; page header reads (action 0),
+// current and persistent reads (actions 2 and 4) and current writes (action
+// 3). A written page is kept and answers the later header and current reads
+// of its type, number and address; persistent reads answer the built page.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
+#include "sim/driver/PageStore.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/Topology.h"
@@ -21,6 +24,7 @@ namespace {
 // Configuration IOC statuses beyond the shared set.
 constexpr U16 kIocStatusConfigInvalidAction = 0x0020;
 constexpr U16 kIocStatusConfigInvalidType = 0x0021;
+constexpr U16 kIocStatusConfigInvalidData = 0x0023;
 
 using Page = std::vector<uint8_t>;
 // Builds the page at pageAddress into page (header included); returns an
@@ -108,6 +112,30 @@ U16 manufacturing1(const Json& ctrl, U32, Page* page) {
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
+// Manufacturing page 5: the world-wide ids of the phys; the first phy's is
+// the controller's SAS address.
+U16 manufacturing5(const Json& ctrl, U32, Page* page) {
+  const uint64_t ctrlSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  const Json& phys = getA(ctrl, "phys");
+  const size_t n = std::max<size_t>(1, std::min<size_t>(phys.size(), 255));
+  Page p(16 + 16 * n, 0);
+  MPI3_CONFIG_PAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  header(h, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, p.size());
+  std::memcpy(p.data(), &h, sizeof h);
+  p[8] = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i) {
+    MPI3_MAN5_PHY_ENTRY e;
+    e.IOC_WWID = i == 0 || i >= phys.size()
+                     ? ctrlSas
+                     : std::strtoull(getS(phys[i], "sasAddress", "0").c_str(), nullptr, 16);
+    e.DeviceName = ctrlSas;
+    std::memcpy(p.data() + 16 + 16 * i, &e, sizeof e);
+  }
+  *page = std::move(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
 U16 ioc0(const Json& ctrl, U32, Page* page) {
   const Json& id = getO(ctrl, "identity");
   MPI3_IOC_PAGE0 p;
@@ -158,6 +186,7 @@ const PageRow kPages[] = {
     {MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, ioUnit0},
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, manufacturing0},
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1, manufacturing1},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, manufacturing5},
     {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
     {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
 };
@@ -190,14 +219,30 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   if (req.Action != MPI3_CONFIG_ACTION_PAGE_HEADER && req.Action != MPI3_CONFIG_ACTION_READ_CURRENT &&
-      req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT) {
+      req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT && req.Action != MPI3_CONFIG_ACTION_WRITE_CURRENT) {
     writeStatusReply(r, kIocStatusConfigInvalidAction, 0);
     return DRV_STATUS_SUCCESS;
   }
   Page page;
-  U16 st = row->build(ctrl, req.PageAddress, &page);
-  if (st != MPI3_IOCSTATUS_SUCCESS) {
-    writeStatusReply(r, st, 0);
+  const bool stored = req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT &&
+                      storedConfigPage(ctrl, req.PageType, req.PageNumber, req.PageAddress, &page);
+  if (!stored) {
+    U16 st = row->build(ctrl, req.PageAddress, &page);
+    if (st != MPI3_IOCSTATUS_SUCCESS) {
+      writeStatusReply(r, st, 0);
+      return DRV_STATUS_SUCCESS;
+    }
+  }
+  if (req.Action == MPI3_CONFIG_ACTION_WRITE_CURRENT) {
+    if (!data || data->type != DRV_BUF_DATA_OUT || data->length < sizeof(MPI3_CONFIG_PAGE_HEADER)) {
+      writeStatusReply(r, kIocStatusConfigInvalidData, 0);
+      return DRV_STATUS_SUCCESS;
+    }
+    Page written(data->data, data->data + data->length);
+    storeConfigPage(ctrl, req.PageType, req.PageNumber, req.PageAddress, written);
+    Session::instance().markDirty();
+    Session::instance().flush();
+    writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
     return DRV_STATUS_SUCCESS;
   }
   if (data && data->type == DRV_BUF_DATA_IN) {

@@ -18,12 +18,14 @@ uint32_t mpiIoUnitControl(Json& state, Json& ctrl, MpiRequest& r) {
   auto req = requestOf<MPI3_IOUNIT_CONTROL_REQUEST>(r);
   MPI3_IOUNIT_CONTROL_REPLY f{};
   f.Header.Function = MPI3_FUNCTION_IO_UNIT_CONTROL;
+  // The controller clock runs with the simulated clock; a set keeps the
+  // difference between the two ("clockOffsetMs").
   if (req.Operation == MPI3_IOUCTL_OP_UPDATE_TIMESTAMP) {
-    ctrl["hostTimestampMs"] = req.Param64[0];
+    ctrl["clockOffsetMs"] = static_cast<int64_t>(req.Param64[0] - simNowMs(state));
     Session::instance().markDirty();
     Session::instance().flush();
   } else if (req.Operation == MPI3_IOUCTL_OP_GET_TIMESTAMP) {
-    f.Value64[0] = getU(ctrl, "hostTimestampMs", simNowMs(state));
+    f.Value64[0] = simNowMs(state) + static_cast<uint64_t>(getI(ctrl, "clockOffsetMs", 0));
   } else {
     f.Header.IOCStatus = kIocInvalidField;
   }

@@ -137,7 +137,9 @@ TEST_F(Passthru, MpiMessageFunctionsAndLengths) {
     ASSERT_EQ(p.run(), 0u);
     MPI3_IOUNIT_CONTROL_REPLY f;
     memcpy(&f, reply.data(), sizeof f);
-    EXPECT_EQ(f.Value64[0], 1234567u);
+    // The set clock runs on with the simulated clock.
+    EXPECT_GE(f.Value64[0], 1234567u);
+    EXPECT_LT(f.Value64[0], 1234567u + 60000u);
     EXPECT_EQ(p.bufStatus(1), ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   {  // IOC facts goes without its trailing scatter-gather entry

@@ -1,0 +1,350 @@
+// CtrlDataManager: the per-controller data manager. Every command that works
+// on a controller gets the controller's firmware records here and only here:
+// each record is read once per run and kept beside its populated, modifiable
+// and factory-default copies; property changes are written back once.
+//
+// Every operation returns an int status: 0, a library or firmware status of
+// the controller-access adapter passed through unchanged, or -1 for a
+// failure the manager finds itself (no record, a bad argument). Answers go
+// out through pointer arguments.
+//
+// The class is declared in blocks, one per family of members; each family is
+// defined in its own source file (CtrlDataManager*.cpp). New members go into
+// the block of their family; names here are fixed once published.
+#pragma once
+
+#include <ctime>
+
+#include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "libmods/DataManager/CtrlCapabilityTable.h"
+#include "libmods/DataManager/CtrlPropertyTable.h"
+#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/KelUtil/ArList.h"
+#include "libmods/KelUtil/Types.h"
+#include "wire/Records.h"
+
+class Controller;
+
+// Instances a process can hold: one per controller.
+constexpr U8 CTRL_DATA_MGR_MAX_INSTANCES = 64;
+
+// A calendar date and time of day (seconds since 2000-01-01 decoded by
+// CtrlDataManager::InterpretDate).
+struct TIME_STAMP {
+    U16 year;
+    U8 month;  // 1-12
+    U8 day;    // 1-31
+    U8 hour;
+    U8 min;
+    U8 sec;
+    U8 reserved;
+};
+
+// RAID level codes of the level queries: 0, 1, 5, 6 and the spanned levels.
+constexpr U8 RAID_LEVEL_CODE_10 = 0x20;
+constexpr U8 RAID_LEVEL_CODE_50 = 0x21;
+constexpr U8 RAID_LEVEL_CODE_60 = 0x22;
+constexpr U8 RAID_LEVEL_CODE_00 = 0x24;
+
+// A list of RAID level codes.
+typedef ArrayList<U8> RaidLevelList;
+
+class CtrlDataManager : public CLIHelper {
+public:
+    ~CtrlDataManager() override;
+    CtrlDataManager(const CtrlDataManager&) = delete;
+    CtrlDataManager& operator=(const CtrlDataManager&) = delete;
+
+    // ---- instances and cached records (CtrlDataManager.cpp) ----
+
+    // The manager of `controllerPtr` (not null), created on first use; the
+    // library controller id is taken again from the controller's identity on
+    // every call. Null for a 65th distinct controller.
+    static CtrlDataManager* getInstance(Controller* controllerPtr);
+    // Destroys every instance (end of a run; tests).
+    static void releaseInstances();
+
+    Controller* getController() const { return controllerPtr_; }
+    int getQuellonCtrlId() const { return m_QuellonCtrlId; }
+
+    // Loads the controller information (static, dynamic, receptacles, OEM,
+    // populated static and dynamic) unless it is cached; forceFlag reads it
+    // again. On failure no record of it stays cached.
+    int getZrCtrlInfo(bool forceFlag);
+    // Loads the controller properties with their populated, modifiable and
+    // factory-default copies unless cached; never refreshed.
+    int getZrCtrlProp();
+    // Fresh reads into the caller's records (336, 216, 336, 216 bytes); the
+    // caches are left alone except the receptacle array, which this read
+    // replaces (none after a failure).
+    int getCtrlInfo(ZR8_CTRL_STATIC_INFO* ctrlStat, ZR8_CTRL_DYNAMIC_INFO* ctrlDyn,
+                    ZR8_CTRL_STATIC_INFO* populatedStaticCtrlInfo, ZR8_CTRL_DYNAMIC_INFO* populatedDynamicCtrlInfo);
+    // Fresh read of the current, populated and modifiable properties into the
+    // caller's 144-byte records; the caches are left alone.
+    int getCtrlProp(ZR8_CTRL_PROPERTIES* ctrlProp, ZR8_CTRL_PROPERTIES* ctrlPopProp,
+                    ZR8_CTRL_PROPERTIES* ctrlModProp);
+    // Restarts the controller; no cached record is dropped.
+    int issueCtrlRestart();
+
+    // ---- controller properties: accessors and transaction ----
+    // (CtrlDataManagerProps.cpp; the table in CtrlPropertyTable.h)
+
+    // Loads the property copies; optional, every accessor loads them itself.
+    int beginCtrlPropUpdate();
+    // Writes the current copy once (opcode 0x01020200) when a setter changed
+    // it; 0 and nothing sent otherwise. The change flag is cleared before the
+    // write; a refused write restores the copy the firmware last accepted.
+    int endCtrlPropUpdate();
+    // The same for the cached energy-pack properties (opcode 0x07040200);
+    // -1 when a change is pending but no record is cached.
+    int endEPackPropUpdate();
+    // The energy-pack commit under the name the energy-pack commands use.
+    int setEPackProperties();
+
+    // Getters write the current value and whether the populated and the
+    // modifiable copies mark the field; setters change the current copy only
+    // (the lowest bit or bits of the value for a bit field) and mark it
+    // changed. A failed load returns its status with nothing written.
+#define QV_CTRL_PROPERTY_GETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) \
+    int get##Name(GetT* value, bool* isPopulated, bool* isModifiable);
+#define QV_CTRL_PROPERTY_SETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) int set##Name(SetT* value);
+    QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_GETTER_DECL)
+    QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_SETTER_DECL)
+    QV_CTRL_PROPERTY_GETTERS(QV_CTRL_PROPERTY_GETTER_DECL)
+    QV_CTRL_PROPERTY_SETTERS(QV_CTRL_PROPERTY_SETTER_DECL)
+#undef QV_CTRL_PROPERTY_GETTER_DECL
+#undef QV_CTRL_PROPERTY_SETTER_DECL
+
+    // Turning one drive-security switch on (bit 0 of the value) turns the
+    // host-security switch off, and the host-security switch turns the
+    // advanced-host lock switch off; turning one off changes nothing else.
+    int setLockmerOnAdvHostPD(U8* value);
+    int setHostSecurityOnAdvHostPD(U8* value);
+    int setLockmerOnUnconfiguredPD(U8* value);
+    // Appends the controller name (printable characters, others as blanks)
+    // to the text in namePtrP (33 bytes or more) when it is reported.
+    int getName(char* namePtrP, bool* isPopulated, bool* isModifiable);
+    // Stores a name of at most 31 characters; -1 for a longer one.
+    int setName(const char* namePtr);
+    // The whole spin-down-at-shutdown masks of the current, populated and
+    // modifiable copies.
+    int getEnableSpinDownConfiguredAtShutdown(U16* configuredValue, U16* zrPopulatedValue,
+                                              U16* zrModifiableValue);
+    int setEnableSpinDownConfiguredAtShutdown(U16 setValue);
+    // Endpoint-id retention bytes of the current, modifiable and populated
+    // copies, unchanged.
+    int getEIDRetentionInSec(U8* i2cTransport, U8* pcieTransport, U8* i2cTransportModifiable,
+                             U8* pcieTransportModifiable, U8* populatedi2cTransport, U8* populatedpcieTransport);
+    int setEIDRetentionInSec(U8 i2cTransport, U8 pcieTransport);
+    // Sets each of the three copyback bits the firmware lets change to
+    // *enable (non-zero on) and sets its output to 1; marks the record
+    // changed in every case.
+    int setAllCopyback(U32* enable, U8* copyback, U8* hddSmart, U8* ssdSmart);
+    // Whether a change of the spin-down-at-shutdown mask touches a bit the
+    // modifiable mask does not allow (no attachment named: both bits).
+    static bool isControllerPropertyNonModifiable(bool typeDirect, U16 typeDirectOffset, bool typeNonDirect,
+                                                  U16 typeNonDirectOffset, U16 controllerModifiableBits);
+
+    // ---- time helpers and controller clock (CtrlDataManagerTime.cpp) ----
+
+    // The local calendar time of *eventTimePtr (the C library's shared
+    // storage); null when it cannot be converted.
+    static struct tm* getDstAdjustedLocalTime(time_t* eventTimePtr);
+    // The controller's clock in milliseconds (IO unit control operation 5).
+    int getIOCTimestamp(U64* timestamp);
+    // Sets the controller's clock from a local calendar time (operation 4);
+    // -1 with nothing sent for a null time, a time without day and year, or
+    // one that cannot be converted.
+    int setIOCTimestamp(struct tm* timestamp);
+    // The time zone's daylight-saving offset in seconds.
+    static time_t getdstInSec();
+    static time_t CalcdstInSec();
+    // Seconds by which local time is ahead of UTC now.
+    static int time_offset();
+    static int isLeap(int year);
+    // Decodes seconds since 2000-01-01 00:00:00.
+    static void InterpretDate(U32 seconds, TIME_STAMP* time_stamp);
+
+    // ---- MPI manufacturing and configuration pages (CtrlDataManagerPages.cpp) ----
+    // Page lengths are in 4-byte units; a page buffer handed out belongs to
+    // the caller, who releases it with delete[]. A length above 16383 units,
+    // or a write of fewer than 2, answers -1 with nothing sent.
+
+    // The page's length from its header (0 after a failed read).
+    int getMfgPageHeaderLength(U8 pageNumber, U8 pageType, U16* pageLength, U32 pageAddress);
+    int readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8** pageData,
+                              U32 pageAddress);
+    // Header, then page; a page of length 0 answers 0 with *pageData untouched.
+    int getManufacturingPage(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U32 pageAddress);
+    // As getManufacturingPage; pageLength receives the page size in bytes.
+    int GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
+                               U32 pageAddress);
+    // Writes the body of a page image (its own header is rebuilt) to page
+    // address 0.
+    int writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8* pageData);
+
+    // ---- capability and limit queries (CtrlDataManagerCaps.cpp; the table in CtrlCapabilityTable.h) ----
+    // A query returns the load status; it writes its answer only when the
+    // populated copy marks the field, unless its row says always. A value
+    // too wide for the out-parameter is saturated; a bool is true for any
+    // non-zero value. Among them getSupportedSizeBaseUnits(U8*) (1 for
+    // units of 1000, 0 for 1024) and getMaxLdPerArray(U8*) (always written).
+#define QV_CTRL_CAPABILITY_DECL(Name, OutT, rec, offset, bytes, bit, bits, when) int Name(OutT* value);
+    QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
+#undef QV_CTRL_CAPABILITY_DECL
+
+    // Both outputs tested and written by themselves.
+    int doesCtrlSupportUnmap(bool* isUnmapSupported, bool* isWSunmapSupported);
+    // Always written: true when the OCE field is 2 / non-zero (false when
+    // it is not reported).
+    int isOCESupportedWithDriveAdditionAndExpansion(bool* isSupported);
+    int isOCESupportedWithVDExpansion(bool* isSupported);
+    // From the controller properties: both outputs always written.
+    int isHostSecurityOnAdvHostPDEnabled(bool* isEnabled, U8* isPopulated);
+    // Reads the controller information again, then the safe-mode bit.
+    int getUpdatedSafeModeStatus(bool* safeMode);
+    // Always answers false after a successful load.
+    int isSRL03Supported(bool* supported);
+    // Populated and set; false when the information cannot be read.
+    bool isParallelPdFwDownloadSupported();
+    bool isParallelScsiIoDcmdSupported();
+    bool isDegradedMediaSupported();
+    bool isSesMultipathConfigSupported();
+
+    // ---- RAID levels and span limits (CtrlDataManagerRaid.cpp) ----
+
+    // A new list (the caller's) of the levels 0, 1, 5, 6, 10, 50, 60 the
+    // controller supports.
+    int getSupportedRaidLevels(RaidLevelList** raidLevelListPtr);
+    // Always written after a successful load (RAID 10 by any of its three
+    // firmware levels, RAID 00 included).
+    int isSupportedRAIDLevel(U8 raidLevel, bool* isSupported);
+    static bool isMultiSpanRaidLevel(U8 RaidLevel);
+    // Drive counts by level code; -1 with nothing written for another code.
+    int getMinimumDrives(U8* minPds, U8 RaidLevel);
+    int getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel);
+    int getMaxPdPerSpan(U8* maxPdPerSpan, U8 RaidLevel);
+    // For a spanned level maxSpans and 2; 1 for any other code.
+    int getMaxSpanCount(U8* maxSpanCount, U8 RaidLevel);
+    int getMinSpanCount(U8* minSpanCount, U8 RaidLevel);
+    int isPRL11Supported(bool* isSupported);
+    // The low 16 bits of the firmware's persistent-id limit, when reported.
+    int getMaxPersistentId(U16* maxPersistentId);
+    // The supportEmulatedDrives bit when reported; false otherwise and when
+    // the information cannot be read.
+    bool isEmulatedDrivesSupported();
+    // Bytes of a drive bitmap for this controller (driveBitmapBytes of the
+    // 32-bit persistent-id limit).
+    int getDriveBitmapSize(U32* bytes);
+
+    // ---- default policies, personality, security keys, auto-configuration ----
+
+    // ---- patrol read, consistency check, power savings, factory defaults ----
+
+    // ---- capability reads of help ----
+
+    // ---- hardware and maintenance records ----
+
+    // ---- show output records ----
+
+    // ---- members ----
+    // Change flags of the cached settings records, set by their setters and
+    // cleared by their commits.
+    bool m_zrCtrlPropertiesChanged = false;
+    bool m_ctrlPRPropertiesChanged = false;
+    bool m_ctrlCCPropertiesChanged = false;
+    bool m_ePackPropertiesChanged = false;
+
+    // Controller information (opcode 0x01010000).
+    OwnedRecord<ZR8_CTRL_STATIC_INFO> m_zrStaticCtrlInfo_;
+    OwnedRecord<ZR8_CTRL_DYNAMIC_INFO> m_zrDynamicCtrlInfo_;
+    OwnedRecord<ZR8_CTRL_RECEPTACLE_INFO_ARRAY> m_zrCtrlReceptacleInfoArray_;
+    OwnedRecord<ZR8_CTRL_OEM_INFO> m_zrOemCtrlInfo_;
+    OwnedRecord<ZR8_CTRL_STATIC_INFO> m_zrPopulatedStaticCtrlInfo_;
+    OwnedRecord<ZR8_CTRL_DYNAMIC_INFO> m_zrPopulatedDynamicCtrlInfo_;
+
+    // Controller properties (opcode 0x01020100): current (edited in place by
+    // the setters), populated, modifiable, factory default.
+    OwnedRecord<ZR8_CTRL_PROPERTIES> m_zrCtrlProperties_;
+    OwnedRecord<ZR8_CTRL_PROPERTIES> m_zrPopualtedCtrlProperties_;
+    OwnedRecord<ZR8_CTRL_PROPERTIES> m_zrModifiableCtrlProperties_;
+    OwnedRecord<ZR8_CTRL_PROPERTIES> m_zrFactoryDefaultProperties_;
+
+    // Patrol read: current, populated, modifiable, factory default, bitmaps.
+    OwnedRecord<ZR8_PR_PROPERTIES> m_prProperties;
+    OwnedRecord<ZR8_PR_PROPERTIES> m_populatedPrProperties;
+    OwnedRecord<ZR8_PR_PROPERTIES> m_modifiablePrProperties;
+    OwnedRecord<ZR8_PR_PROPERTIES> m_defaultPrProperties;
+    OwnedRecord<ZR8_BITMAP> m_excludedLdMap;
+    OwnedRecord<ZR8_BITMAP> m_curPdMap;
+    OwnedRecord<ZR8_BITMAP> m_lastPdMap;
+
+    // Consistency-check schedule: the same four copies, status and bitmaps.
+    OwnedRecord<ZR8_CC_SCHEDULE_PROPERTIES> m_ccProperties;
+    OwnedRecord<ZR8_CC_SCHEDULE_PROPERTIES> m_populatedCCProperties;
+    OwnedRecord<ZR8_CC_SCHEDULE_PROPERTIES> m_modifiableCCProperties;
+    OwnedRecord<ZR8_CC_SCHEDULE_PROPERTIES> m_defaultCCProperties;
+    OwnedRecord<ZR8_CC_SCHEDULE_STATUS> m_ccStatus;
+    OwnedRecord<ZR8_BITMAP> m_ccExcludedLdMap;
+    OwnedRecord<ZR8_BITMAP> m_ccCurVdMap;
+    OwnedRecord<ZR8_BITMAP> m_ccLastVdMap;
+
+    // Snapdump settings: current, populated, modifiable.
+    OwnedRecord<ZR8_SNAPDUMP_PROPERTIES> m_snapdumpProperties;
+    OwnedRecord<ZR8_SNAPDUMP_PROPERTIES> m_snapdumpPopulatedProperties;
+    OwnedRecord<ZR8_SNAPDUMP_PROPERTIES> m_snapdumpModifyProperties;
+
+    OwnedRecord<ZR8_CTRL_PERSONALITY_INFO_ARRAY> m_personalityInfoArray;
+    OwnedRecord<ZL8_PCI_INFORMATION> pciInfo;
+
+    // Energy pack.
+    OwnedRecord<ZR8_ENERGY_PACK_STATUS> ePackStatus;
+    OwnedRecord<ZR8_ENERGY_PACK_DETAILED_STATUS> ePackDetailedStatus;
+    OwnedRecord<ZR8_ENERGY_PACK_DETAILED_STATUS> ePackPopulatedDetailedStatus;
+    OwnedRecord<ZR8_ENERGY_PACK_VPD_INFO> ePackVpdInfo;
+    OwnedRecord<ZR8_ENERGY_PACK_VPD_INFO> ePackPopulatedVpdInfo;
+    OwnedRecord<ZR8_ENERGY_PACK_PROPERTIES> ePackProperties;
+    OwnedRecord<ZR8_ENERGY_PACK_PROPERTIES> ePackPopulatedProperties;
+    OwnedRecord<ZR8_ENERGY_PACK_PROPERTIES> ePackModifiableProperties;
+
+    // Phys and lanes.
+    OwnedRecord<ZR8_SAS_PHY_CONNECTION_ARRAY> m_sasPhyConnectionsArray;
+    OwnedRecord<ZR8_PCIE_LANE_CONNECTION_ARRAY> m_pcieLaneConnectionsArray;
+
+    // Drive performance monitoring.
+    OwnedRecord<ZR8_DPM_STATUS> m_dpmStatus;
+    OwnedRecord<ZR8_DPM_PROPERTIES> m_dpmProperties;
+    OwnedRecord<ZR8_DPM_PROPERTIES> m_populatedDpmProperties;
+    OwnedRecord<ZR8_DPM_PROPERTIES> m_modifiableDpmProperties;
+    OwnedRecord<ZR8_DPM_HISTOGRAM_BIN_ARRAY> m_histBinArray;
+
+    // Controller functions and component versions.
+    OwnedRecord<ZR8_CTRL_FUNC_INFO_ARRAY> m_ctrlFuncArray;
+    OwnedRecord<ZR8_CTRL_FUNC_INFO_ARRAY> m_ctrlFuncPopuArray;
+    OwnedRecord<ZL8_CI_MANIFEST_DETAILS_T> compPackageManifestInfo;
+    OwnedRecord<ZL8_DRIVER_VERSION_T> driverVersion;
+    OwnedRecord<ZL8_LIBRARY_VER_T> libVersion;
+
+    // The controller this instance serves (not owned; shadows the base's
+    // selected controller) and its library controller id.
+    Controller* controllerPtr_;
+    int m_QuellonCtrlId;
+
+    // The property copy the firmware last accepted (loaded or committed);
+    // a refused commit puts it back into the current copy.
+    OwnedRecord<ZR8_CTRL_PROPERTIES> m_zrLastGoodCtrlProperties_;
+
+private:
+    explicit CtrlDataManager(Controller* ctrl);
+
+    // The table-driven accessors and queries.
+    int getPropertyField(const CtrlPropField& field, U32* value, bool* isPopulated, bool* isModifiable,
+                         const char* name);
+    int setPropertyField(const CtrlPropField& field, U32 value, const char* name);
+    template <typename T>
+    int answerCapability(const CtrlCapField& field, T* out, const char* name);
+
+    static CtrlDataManager* m_CtrlDataMgrList[CTRL_DATA_MGR_MAX_INSTANCES];
+    static U8 m_CtrlDataMgrCount;
+    static bool m_initialized;
+};

@@ -1,0 +1,33 @@
+// The capability profile of a simulated controller: named capability bits
+// and limits of the controller information, each naming one field that the
+// value and the populated copy share. A profile entry is a number or a bool
+// (the value; the field is reported), or "not reported" (the value 0 and the
+// populated twin cleared). "reportOnlyListed": true clears the populated
+// twins of every named field first, so that only the listed ones are
+// reported.
+#pragma once
+
+#include <string>
+
+#include "sim/core/SimJson.h"
+
+namespace qvsim {
+
+// The text that marks an entry as not reported.
+constexpr const char* kNotReported = "not reported";
+
+// The profile a controller of this personality (2 RAID, else HBA) has when
+// its model names none; the model's "capabilityProfile" entries override it.
+Json defaultCapabilityProfile(int personality);
+
+}  // namespace qvsim
+
+namespace qvsim {
+
+// The capability fixtures: "caps-min" (a RAID controller reporting one
+// capability bit, patrol read, and one limit, the virtual-drive count) and
+// "limits" (RAID 10 only by 1E RLQ0 with 3 to 32 drives, RAID 00 up to 256
+// drives, persistent ids up to 70000). False for another name.
+bool buildCapabilityFixture(const std::string& name, Json* out);
+
+}  // namespace qvsim
