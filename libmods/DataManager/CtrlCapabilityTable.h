@@ -98,7 +98,28 @@ constexpr U16 CTRL_CAP_ADAPTER_STATUS = 172;
     X(isDriveSIDOwnershipSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 20, 1, QV_CAP_POP) \
     X(isFactoryRepurposeSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 22, 1, QV_CAP_POP) \
     X(getMaxAllowedVd, U16, QV_CAP_S, 218, 2, 0, 0, QV_CAP_POP)                              \
-    X(getMaxLdPerArray, U8, QV_CAP_S, 236, 2, 0, 0, QV_CAP_ALWAYS)
+    X(getMaxLdPerArray, U8, QV_CAP_S, 236, 2, 0, 0, QV_CAP_ALWAYS)                          \
+    X(isExpanderPresent, bool, QV_CAP_S, CTRL_CAP_HW_PRESENT, 4, 5, 1, QV_CAP_POP)           \
+    X(isSPDMSupported, U8, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 28, 1, QV_CAP_POP)            \
+    X(isPersonalitySupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 4, 1, QV_CAP_POP)    \
+    X(isSecurityEnabled, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 8, 1, QV_CAP_POP)         \
+    X(isLKMSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 14, 2, QV_CAP_POP)           \
+    X(isEKMSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 16, 2, QV_CAP_POP)           \
+    X(isLKMToEKMSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 18, 1, QV_CAP_POP)      \
+    X(isEKMToLKMSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 19, 1, QV_CAP_POP)      \
+    X(isDriveReprovisionWithPSIDSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 13, 1, QV_CAP_POP) \
+    X(getMaxKeyIdLength, U16, QV_CAP_S, 76, 2, 0, 0, QV_CAP_POP)                             \
+    X(getMaxLockKeyLength, U16, QV_CAP_S, 78, 2, 0, 0, QV_CAP_POP)                           \
+    X(getMaxSecretKeyLength, U16, QV_CAP_S, 80, 2, 0, 0, QV_CAP_POP)                         \
+    X(isNonPrintableKeyIdSupported, bool, QV_CAP_S, 83, 1, 0, 1, QV_CAP_POP)                 \
+    X(isNonPrintableLockKeySupported, bool, QV_CAP_S, 83, 1, 1, 1, QV_CAP_POP)               \
+    X(isNonPrintableSecretKeySupported, bool, QV_CAP_S, 83, 1, 2, 1, QV_CAP_POP)             \
+    X(getlockKeyBinding, U8, QV_CAP_D, 18, 1, 0, 0, QV_CAP_ALWAYS)                           \
+    X(isManualPDPowerStateSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 15, 2, QV_CAP_POP)  \
+    X(isForceOnlineSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 0, 1, QV_CAP_POP)          \
+    X(isMakeOfflineSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 1, 1, QV_CAP_POP)          \
+    X(isMakeFailedSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 2, 1, QV_CAP_POP)           \
+    X(isAutoCfgExecuteOnceSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 0, 1, QV_CAP_POP)
 
 namespace ctrlcap {
 #define QV_CTRL_CAPABILITY_FIELD(Name, OutT, rec, offset, bytes, bit, bits, when) \

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "libmods/DataManager/CtrlCapabilityTable.h"
@@ -24,6 +25,17 @@
 #include "wire/Records.h"
 
 class Controller;
+
+// The request of "set ps": ds_on 1 on, 0 off, -1 not given; type 0 not
+// given, 1 unconfigured-good drives, 2 hot spares, 3 both; the three values
+// 0xFFFFFFFF when not given.
+struct setDS {
+    int ds_on = -1;
+    int type = 0;
+    U32 spinDownTime = 0xFFFFFFFF;
+    U32 spinUpEnclDrvCnt = 0xFFFFFFFF;
+    U32 spinUpEnclDelay = 0xFFFFFFFF;
+};
 
 // Instances a process can hold: one per controller.
 constexpr U8 CTRL_DATA_MGR_MAX_INSTANCES = 64;
@@ -239,7 +251,167 @@ public:
 
     // ---- default policies, personality, security keys, auto-configuration ----
 
+    // Default policies of a new virtual drive per drive kind (drvType 0 HDD,
+    // 1 SSD, 2 NVMe) from the controller properties (CtrlDataManagerDefaults.cpp).
+    // The four pass-through defaults write the field when reported (-1 and
+    // nothing written when not; any other drvType: nothing, 0).
+    int getDefaultStripSize(U8 drvType, U8& stripSz);
+    int getDefaultPDCache(U8 drvType, U8& pdCache);
+    int getDefaultCacheBypassSize(U8 drvType, U8& cbsize);
+    int getDefaultCacheBypassMode(U8 drvType, U8& cbmode);
+    // Write (0 write back, 1 write through, 3 always write back) and read
+    // (0 read ahead, 2 no read ahead) policy codes; always written (the
+    // translation of no policy when the field is not reported, with -1).
+    int getDefaultWriteCachePol(U8 drvType, U8& wrCache);
+    int getDefaultReadCachePol(U8 drvType, U8& rdCache);
+    // The controller's SAS address, written after a successful load.
+    int getCtrlSASAddress(U64* sasAddr);
+    // 1 when the virtual drive (objType 2) or drive (3) is or may be the
+    // host's boot device (exposedType 1 bootable, 2 unknown), 0 when it is
+    // not (exposedType 0). Every failure answers 2 and 1.
+    int isOSDriveOrLD(U16 persistentID, U8* exposedType, U8 objType);
+    // The receptacle of that index: found, its printable name (the caller's
+    // zero-filled buffer of at least 17 bytes), location, connector type and
+    // id; nothing written when no receptacle has the index.
+    int getReceptacleInfo(U8 receptacleIndex, bool* found, char* receptacleName, U8* receptacleLocation,
+                          U8* connectorType, U8* connectorId);
+    // Each output true when its query list shows no problem.
+    int isFWCompatible(bool* queryListComptability, bool* featureCompatibilityError,
+                       bool* featureCompatibilityWarning);
+
+    // Personality (CtrlDataManagerPersonality.cpp). Names handed out are
+    // printable (non-printable bytes as blanks) in a zero-filled buffer of at
+    // least 33 bytes; "Unknown" and 255 when no entry matches.
+    int getPersonality();
+    int getCtrlPersonalityInfo();
+    int getPersonalityName(U8 userPersonalityId, char* personalityName);
+    int getCurrentPersonality(U8* personality, char* personalityName);
+    int getRequestedPersonality(U8* personality, char* personalityName);
+    int isPersonalityChangeSupported(U8 personalityRequested, bool* isSupportedWithForce,
+                                     bool* isSupportedWithoutForce, char* personalityNameStr);
+    int setPersonality(U32 personality, U8 forceOption);
+    int isRAIDPersonalitySupported(bool* isSupported);
+
+    // Controller lock keys (CtrlDataManagerKeys.cpp; the key-management
+    // capabilities and limits are rows of the capability table). No key,
+    // pass phrase or key id reaches the debug log. A string longer than 509
+    // bytes answers -1 with nothing sent.
+    int createLockKey(const std::string& securityKey, const std::string& passPhrase, const std::string& keyID,
+                      bool useEkms);
+    int rekeyLock(const std::string& existingSecurityKey, const std::string& passPhrase,
+                  const std::string& securityKey, const std::string& keyId, bool useEkms);
+    int destroyLockKey();
+    int clearEscrowKey();
+    int unlockController(const std::string& unlockKey);
+    int getKeyID(std::string& keyID);
+    // The bitmap is the caller's (released with ZorLIBFacade::releaseAnswer),
+    // also after a failure.
+    int unlockForeignDrives(const std::string& passPhrase, const std::string& keyId, ArrayList<U32>& pdRefList,
+                            ZR8_BITMAP** unlockedDriveBitmap);
+    int setHmacRekey();
+    int getSecureEKMSDetails(json::Object& objResp);
+
+    // Auto-configuration and manual drive power state
+    // (CtrlDataManagerAutoCfg.cpp; the capabilities are rows of the
+    // capability table). Bitmaps handed out are the caller's.
+    int getManualPowerStatePdList(U32 powerStateType, ZR8_BITMAP** bitMap);
+    int setPdPowerState(U32 powerStateType, ZR8_BITMAP** requestedDrives, ZR8_BITMAP** tempSuccDrives);
+    int getAutoConfigDriveList(U32 autoCfgType, ZR8_BITMAP** bitMap);
+    int getAutoConfigInfo();
+    bool isUsrAutoCfgSupp(U32& usrAutoCfgOpt, bool isPrimary, bool isImmediate, bool& notModifiable);
+    int setAutoConfigInfo(bool isDefaults, bool isImmediate, bool isSecondary, ZR8_AUTOCFG_PROPERTIES* cfgParams,
+                          ZR8_BITMAP** m_immDrives, ZR8_BITMAP** tempSuccDrives);
+
     // ---- patrol read, consistency check, power savings, factory defaults ----
+
+    // Patrol read (CtrlDataManagerPatrolRead.cpp on the schedule engine of
+    // CtrlDataManagerSchedule.cpp). The queries write only when the current,
+    // populated and modifiable copies exist; the setters stage changes that
+    // setPrProperties writes once.
+    int getPrProperties();
+    int getPrMode(U8* mode, U8* isPopulated, U8* isModifiable);
+    int getPrMaxPD(U16* maxPD, U8* isPopulated, U8* isModifiable);
+    int getSSDPrStatus(U8* prSSDStat, U8* isPopulated, U8* isModifiable);
+    int getPrExecDelay(U16* execDelay, U8* unitValue, U8* isExecFreqPopulated, U8* isExecFreqModifiable,
+                       U8* isUnitPopulated, U8* isUnitModifiable, U16* factoryDefaultExecDelay);
+    int getPRClearFreq(U16* clearFreq, U8* unit, U8* isPopulated, U8* isModifiable, U8* isClearFreqPopulated,
+                       U8* isClearFreqModifiable);
+    int getPRMaxFreq(U16* maxFreq, U8* unit, U8* isPopulated, U8* isModifiable, U8* isUnitPopulated,
+                     U8* isUnitModifiable);
+    int getPRSupportedUnits(U8* supportedUnits, U8* isPopulated);
+    int getPatrolReadSchedStartTime(char* startTimeStr, U8* isPopulated, U8* isModifiable, bool* isMsAfterBoot);
+    int getPRSchedExcludedLdList(ArrayList<unsigned short>* ldIdListP);
+    int getPRCurrentPDList(ArrayList<unsigned short>* pdidList);
+    int getPRLastPDList(ArrayList<unsigned short>* pdidList);
+    int getSSDPatrolReadState(U8* ssdPatrolReadState, bool* isPopulated, bool* isModifiable);
+    int setPrMode(U8 mode);
+    // -1 with nothing staged when an id lies past the bitmap.
+    int setPRSchedExcludedLdList(const ArrayList<unsigned short>* ldIdListP);
+    int setPrExecDelay(U64 execFreq, U8 userUnit, std::string* errMsg);
+    int setPrStartTime(const tm* timeP);
+    int setMaxConcurrentPD(U16 Value);
+    int setSSDPrStatus(U8 prSSDStat);
+    int setPRFactoryDefaults();
+    int setPrProperties();
+    // Patrol-read status, read afresh on every call.
+    int getPrStatus(ZR8_PR_STATUS* prStat);
+    int getPrState(U8* prState);
+    int getPrNumIteration(U32* numIteration);
+    int getPrNumPdComplete(U16* numPdComplete);
+    int startPr();
+    int stopPr();
+    int pausePr();
+    int resumePr();
+
+    // Consistency-check schedule (CtrlDataManagerCcSchedule.cpp): the patrol
+    // read's engine with its own copies; the status is read once per run.
+    int getCcScProperties();
+    int getCcSchedMode(U8* modeP, U8* isPopulated, U8* isModifiable);
+    int getCCMaxVD(U16* maxVd, U8* isPopulated, U8* isModifiable);
+    int getCcSchedExecDelay(U32* delayP, U8* unit, U8* isPopulated, U8* isModifiable, U8* isUnitPopulated,
+                            U8* isUnitModifiable, U32* factoryCcExecDelay);
+    int getCcClearFrequency(U32* clearFreq, U8* unit, U8* isPopulated, U8* isModifiable, U8* isUnitPopulated,
+                            U8* isUnitModifiable);
+    int getCcMaxFrequency(U32* maxFreq, U8* unit, U8* isPopulated, U8* isModifiable, U8* isUnitPopulated,
+                          U8* isUnitModifiable);
+    int getCCSupportedUnits(U8* supportedUnits, U8* isPopulated);
+    int getCcSchedStartTime(char* startTimeStr, U8* isPopulated, U8* isModifiable, bool* isMsAfterBoot);
+    int getCcSchedExcludedLdList(ArrayList<unsigned short>* ldIdListP);
+    int getCCCurrentVDList(ArrayList<unsigned short>* ldidList);
+    int getCCLastVDList(ArrayList<unsigned short>* pdidList);
+    // mode 255 changes only the exclusions; -1 with nothing staged when an
+    // id lies past the bitmap.
+    int setCcSchedMode(U8 mode, const ArrayList<unsigned short>* ldIdListP);
+    int setCcScExecDelay(U64 execFreq, U8 userUnit, std::string* errMsg);
+    int setCcScStartTime(const tm* timeP);
+    int setCCMaxVD(U16 maxVd);
+    int setCcScFactoryDefaults();
+    int setCcScProperties();
+    int getCcScStatus();
+    int getCCScheduledState(U8* ccState);
+    int getCCScheduledNumIteration(U32* ccNumIteration);
+    int getCCScheduledNumLdDone(U16* ccNumLdDone);
+
+    // Power savings (CtrlDataManagerPowerSave.cpp): accessors of the
+    // controller properties and the rows of "show ps" and "set ps".
+    int getEnableSpinDownUnconfState(U32* spinDnUnconfState);
+    int setEnableSpinDownUnconfState(U32 SpinDnUnConfState);
+    int getSpinDownHSState(U32* SpinDnHSState);
+    int setSpinDownHSState(U32 SpinDnHSState);
+    int getSpinDownTime(U16* SpinDownTime);
+    int setSpinDownTime(U16 SpinDownTime);
+    int getSpinUpEnclDrvCnt(U8* spinUpEncDrvCnt);
+    int setSpinUpEnclDrvCnt(U8 spinUpEncDrvCnt);
+    int getSpinUpEnclDelay(U8* spinUpEncDelay);
+    int setSpinUpEnclDelay(U8 spinUpEncDelay);
+    int processShowPSCmd(json::Array& arrSuccess, json::Array& arrErr);
+    int processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, json::Array& arrErr);
+
+    // Comparison with the factory defaults (CtrlDataManagerCompare.cpp) and
+    // the factory operations (CtrlDataManagerFactory.cpp).
+    int compDefaultCtrlProps(json::Object& ctrlProp);
+    int setFactoryDefaults(bool resetProfile);
+    int setFactoryRepurpose();
 
     // ---- capability reads of help ----
 

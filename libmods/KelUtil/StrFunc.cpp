@@ -447,9 +447,9 @@ void handleUT8CharArray(const char* data, U32 maxBytes, char* formattedData, U8 
         ++len;
     }
     temp[len] = '\0';
-    DEBUG_LOG(INFO, "handleUT8CharArray Entering data:%.*s maxBytes:%d charType:%d", static_cast<int>(len), data,
-              static_cast<int>(maxBytes), charType);
-    DEBUG_LOG(INFO, "handleUT8CharArray tempStr:%s length:%d", temp, static_cast<int>(len));
+    // Key ids pass through here: nothing of the text is logged.
+    DEBUG_LOG(INFO, "handleUT8CharArray Entering maxBytes:%d length:%d charType:%d", static_cast<int>(maxBytes),
+              static_cast<int>(len), charType);
     if (charType <= 2) {
         size_t o = std::strlen(formattedData);
         for (U32 i = 0; i < len; ++i) {
@@ -458,7 +458,8 @@ void handleUT8CharArray(const char* data, U32 maxBytes, char* formattedData, U8 
         }
         formattedData[o] = '\0';
     }
-    DEBUG_LOG(INFO, "handleUT8CharArray Exiting formattedData:%s", formattedData);
+    std::memset(temp, 0, sizeof temp);
+    DEBUG_LOG(INFO, "handleUT8CharArray Exiting\n");
 }
 
 void trimSpaces(char* out_buff, const char* in_buff)

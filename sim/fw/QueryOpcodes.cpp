@@ -84,13 +84,20 @@ void queryList(FwCommand& c) {
       }
       minBits = 256;
       break;
-    case ZR8_QUERY_TYPE_AUTOCFG_EXECUTE_ONCE:
+    case ZR8_QUERY_TYPE_AUTOCFG_EXECUTE_ONCE: {
+      // The drives an immediate auto-configuration by option `value` would
+      // take: the unconfigured-good ones, for the options that configure
+      // (JBOD, advanced host, single-drive RAID 0 with either write policy).
+      uint32_t behaviour = value & 0x7FFFFFFFu;
+      bool configures = behaviour >= 2 && behaviour <= 5;
       for (const auto& d : drives) {
         const DriveStateName* st = stateOf(d);
-        if (st && st->pdState == 1 && st->auStatus == 3) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (configures && st && st->pdState == 1 && st->auStatus == 3)
+          bits.set(static_cast<uint32_t>(getU(d, "pid")));
       }
       minBits = 256;
       break;
+    }
     case ZR8_QUERY_TYPE_PD_POWER_STATE:
       for (const auto& d : drives) {
         bool stopped = getS(d, "powerState", "active") == "stopped";

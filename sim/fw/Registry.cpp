@@ -37,6 +37,12 @@ void registerAllOpcodes(Registry& r) {
   registerTimeoutOpcodes(r);
   registerDriveOpcodes(r);
   registerLdOpcodes(r);
+  registerScheduleOpcodes(r);
+  registerPersonalityOpcodes(r);
+  registerKeyOpcodes(r);
+  registerFactoryOpcodes(r);
+  registerAutoConfigOpcodes(r);
+  registerDrivePowerOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

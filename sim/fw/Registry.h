@@ -47,6 +47,12 @@ void registerTimeoutOpcodes(Registry& r);
 void registerControllerFunctionOpcodes(Registry& r);
 void registerDriveOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
+void registerScheduleOpcodes(Registry& r);
+void registerPersonalityOpcodes(Registry& r);
+void registerKeyOpcodes(Registry& r);
+void registerFactoryOpcodes(Registry& r);
+void registerAutoConfigOpcodes(Registry& r);
+void registerDrivePowerOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

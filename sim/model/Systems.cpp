@@ -154,6 +154,15 @@ size_t addController(Json& state, int personality) {
                      {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
                      {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
                      {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+  // Patrol read every 168 hours (on for RAID), the consistency-check
+  // schedule off, no lock key.
+  c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
+                     {"clearFreq", {{"unit", 2}, {"value", 672}}}, {"nextExecMs", 0},
+                     {"excluded", Json::array()}, {"state", "stopped"}, {"iterations", 0}};
+  c["ccSchedule"] = {{"opMode", 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
+                     {"clearFreq", {{"unit", 2}, {"value", 672}}}, {"nextExecMs", 0},
+                     {"excluded", Json::array()}, {"stateCode", 0}, {"iterations", 0}};
+  c["lockKey"] = {{"binding", 0}};
   c["capabilityProfile"] = defaultCapabilityProfile(personality);
   c["capabilities"] = {{"raidLevels", raid ? Json::array({0, 1, 5, 6, 10, 50, 60}) : Json::array()},
                        {"jbod", true}, {"security", raid}, {"energyPack", raid}, {"snapdump", true},
