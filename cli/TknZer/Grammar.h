@@ -15,6 +15,9 @@ typedef ArrayList<Token*> TokenList;
 // Parse entry
 // ---------------------------------------------------------------------------
 
+// The file the logfile option writes when it names none.
+extern const char* const DEFAULT_LOG_FILE_NAME;
+
 // Parses `text` into `cmd` and answers the token list of the parse, or null
 // when the parse failed; then *errorText (when errorText is given) receives
 // the parser's message (a heap string the caller may free()). The command

@@ -193,6 +193,8 @@ void releaseTokenTexts()
 
 } // namespace
 
+const char* const DEFAULT_LOG_FILE_NAME = "QuorSAS2.log";
+
 void qvKeepTokenText(char* text)
 {
     if (text != nullptr)

@@ -1031,7 +1031,7 @@ printerOpt
     : TOKEN_JSON { qvJson(); }
     | TOKEN_PAGE { qvPage(nullptr); }
     | TOKEN_PAGE TOKEN_EQUAL TOKEN_NUMBER { qvPage($3); }
-    | TOKEN_SET_LOG_FILE_NAME { qvAttr(TOKEN_LOG_FILE, "QuorSAS2.log"); }
+    | TOKEN_SET_LOG_FILE_NAME { qvAttr(TOKEN_LOG_FILE, DEFAULT_LOG_FILE_NAME); }
     | TOKEN_SET_LOG_FILE_NAME TOKEN_EQUAL TOKEN_ALPHANUM_CONSTANT { qvAttr(TOKEN_LOG_FILE, $3); }
     ;
 

@@ -413,7 +413,28 @@ public:
     int setFactoryDefaults(bool resetProfile);
     int setFactoryRepurpose();
 
-    // ---- capability reads of help ----
+    // ---- capability reads of help (CtrlDataManagerHelpReads.cpp) ----
+    // Each copies into the caller's records and returns 0, or the status of
+    // the failed read with the caller's records untouched.
+
+    // The cached controller information: value and populated static and
+    // dynamic records.
+    int copyCtrlInfo(ZR8_CTRL_STATIC_INFO* ctrlStat, ZR8_CTRL_DYNAMIC_INFO* ctrlDyn,
+                     ZR8_CTRL_STATIC_INFO* populatedStat, ZR8_CTRL_DYNAMIC_INFO* populatedDyn);
+    // The cached controller properties: value, populated and modifiable.
+    int copyCtrlProp(ZR8_CTRL_PROPERTIES* ctrlProp, ZR8_CTRL_PROPERTIES* ctrlPopProp,
+                     ZR8_CTRL_PROPERTIES* ctrlModProp);
+    // The snapdump properties (opcode 0x010E0100): value, populated and
+    // modifiable, read once per run.
+    int getSnapdumpProperties(ZR8_SNAPDUMP_PROPERTIES* value, ZR8_SNAPDUMP_PROPERTIES* populated,
+                              ZR8_SNAPDUMP_PROPERTIES* modifiable);
+    // The auto-configuration properties: value, populated, modifiable and
+    // factory default, read once per run.
+    int getAutoCfgProperties(ZR8_AUTOCFG_PROPERTIES* value, ZR8_AUTOCFG_PROPERTIES* populated,
+                             ZR8_AUTOCFG_PROPERTIES* modifiable, ZR8_AUTOCFG_PROPERTIES* defaults);
+    // The platform-security information (opcode 0x01060100), read once per
+    // run; its arrays are not kept.
+    int getPlatformSecurityInfo(ZR8_CTRL_PSEC_INFO* info);
 
     // ---- hardware and maintenance records ----
 
@@ -465,6 +486,11 @@ public:
     OwnedRecord<ZR8_SNAPDUMP_PROPERTIES> m_snapdumpProperties;
     OwnedRecord<ZR8_SNAPDUMP_PROPERTIES> m_snapdumpPopulatedProperties;
     OwnedRecord<ZR8_SNAPDUMP_PROPERTIES> m_snapdumpModifyProperties;
+
+    // Auto-configuration properties (value, populated, modifiable, default)
+    // and platform-security information, as help reads them.
+    OwnedRecord<ZR8_AUTOCFG_PROPERTIES> m_autoCfgCopies;  // four records in a row
+    OwnedRecord<ZR8_CTRL_PSEC_INFO> m_psecInfo;
 
     OwnedRecord<ZR8_CTRL_PERSONALITY_INFO_ARRAY> m_personalityInfoArray;
     OwnedRecord<ZL8_PCI_INFORMATION> pciInfo;

@@ -43,8 +43,10 @@ U8 linkSpeedCode(uint64_t gts) {
 uint32_t raidLevelBits(const Json& ctrl) {
   uint32_t bits = 0;
   for (const auto& l : getA(getO(ctrl, "capabilities"), "raidLevels")) {
-    if (!l.is_number_unsigned()) continue;
-    switch (l.get<uint32_t>()) {
+    // A level is a non-negative number; a model built in memory holds its
+    // numbers as signed ones, a model read from the file as unsigned ones.
+    if (!l.is_number_integer() || l.get<int64_t>() < 0) continue;
+    switch (l.get<int64_t>()) {
       case 0: bits |= 1u << 0; break;
       case 1: bits |= 1u << 1; break;
       case 5: bits |= 1u << 2; break;

@@ -43,6 +43,8 @@ void registerAllOpcodes(Registry& r) {
   registerFactoryOpcodes(r);
   registerAutoConfigOpcodes(r);
   registerDrivePowerOpcodes(r);
+  registerSnapdumpPropertyOpcodes(r);
+  registerPlatformSecurityOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -53,6 +53,8 @@ void registerKeyOpcodes(Registry& r);
 void registerFactoryOpcodes(Registry& r);
 void registerAutoConfigOpcodes(Registry& r);
 void registerDrivePowerOpcodes(Registry& r);
+void registerSnapdumpPropertyOpcodes(Registry& r);
+void registerPlatformSecurityOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

@@ -64,6 +64,12 @@ TEST(ProcessorRegistry, EveryClassOnceInItsSlot)
     EXPECT_TRUE(f->isRegistered(53));
     EXPECT_TRUE(f->isRegistered(0));
     EXPECT_TRUE(f->isRegistered(300));
+    // The query by its meaning.
+    EXPECT_TRUE(f->hasProcessor(15));
+    EXPECT_TRUE(f->hasProcessor(3));
+    EXPECT_FALSE(f->hasProcessor(53));
+    EXPECT_FALSE(f->hasProcessor(0));
+    EXPECT_FALSE(f->hasProcessor(300));
     // The version processor serves every controller type.
     for (U16 type : {0, 17, 18}) {
         CommandProcessor* cp = f->create(64, type);

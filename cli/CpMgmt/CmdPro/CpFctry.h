@@ -34,6 +34,9 @@ public:
     // True when NO create function is registered for `id` (ids of 255 or
     // more included): the help lookup hides such entries.
     bool isRegistered(U16 id) const;
+    // True when a create function is registered for `id` (false for ids of
+    // 255 or more).
+    bool hasProcessor(U16 id) const { return getCount(id) > 0; }
     // Create functions registered for `id` (0 for ids of 255 or more).
     U8 getCount(U16 id) const { return id < MAX_FIRST_OPTION_TOKENS ? createMethodList_[id].count : 0; }
 

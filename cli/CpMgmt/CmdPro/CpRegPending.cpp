@@ -26,7 +26,6 @@ void registerShowSystemCp() { holdSlot(15); }
 void registerSwCtPrCp() { holdSlot(14); }
 void registerSwCtAlCp() { holdSlot(46); }
 void registerStCtPrCp() { holdSlot(26); }
-void registerHelpCp() { holdSlot(3); }
 void registerForeignCp() { holdSlot(30); }
 void registerSwEvtCp() { holdSlot(9); }
 void registerStartDiagCp() { holdSlot(52); }
