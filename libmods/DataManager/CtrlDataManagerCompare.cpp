@@ -8,7 +8,7 @@
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/CtrlCompareRows.h"
 #include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/RecordBits.h"
+#include "wire/RecordField.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 
