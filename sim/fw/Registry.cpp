@@ -45,6 +45,8 @@ void registerAllOpcodes(Registry& r) {
   registerDrivePowerOpcodes(r);
   registerSnapdumpPropertyOpcodes(r);
   registerPlatformSecurityOpcodes(r);
+  registerSecurityStateOpcodes(r);
+  registerNvCacheOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

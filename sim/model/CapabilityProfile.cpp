@@ -11,12 +11,16 @@ Json defaultCapabilityProfile(int personality) {
     return Json{{"supportPatrolRead", 0}, {"supportCCSchedule", 0}, {"supportOCE", 0},
                 {"supportLdUnmap", 0},    {"supportLdWSUnmap", 0},  {"supportCacheBypassModes", 0},
                 {"supportLKM", 0},        {"supportEKM", 0},        {"raidLevel_00", 0},
-                {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}};
+                {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
+                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1}};
   }
   return Json{{"supportPatrolRead", 1},
               {"supportCCSchedule", 1},
               {"supportSnapDump", 1},
               {"supportPlatformSecurity", 1},
+              {"supportNVCacheInfoGet", 1},
+              {"supportKekHmacKeyMgmt", 1},
+              {"supportDebugStateInfo", 1},
               {"supportOCE", 2},
               {"supportLdUnmap", 1},
               {"supportLdWSUnmap", 1},

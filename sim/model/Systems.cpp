@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/Snapdumps.h"
 
 namespace qvsim {
 
@@ -176,6 +177,7 @@ size_t addController(Json& state, int personality) {
                             {"mgmt", 520},     {"nvme", 180},
                             {"opcodes", {{"0x010B0100", 900}, {"0x04030000", 600}}}};
   }
+  c["snapdumps"] = defaultSnapdumps();
   c["temperatureC"] = 47;
   c["enclosures"] = Json::array();
   c["drives"] = Json::array();
@@ -301,7 +303,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40", "caps-min", "limits"};
+          "ctrl40", "caps-min", "limits", "snapdumps"};
 }
 
 bool buildFixture(const std::string& name, Json* out) {
@@ -339,6 +341,16 @@ bool buildFixture(const std::string& name, Json* out) {
     return true;
   }
   if (name == "ctrl40") return generateSystem(40, 2, out);
+  if (name == "snapdumps") {
+    // Times on both sides of the after-boot limit and a dump of size 0.
+    if (!buildFixture("single-raid", out)) return false;
+    (*out)["controllers"][0]["snapdumps"] = Json::array({
+        Json{{"id", 3}, {"sizeInBytes", 70000}, {"timeMs", 946079999999ull}, {"trigger", 1}},
+        Json{{"id", 4}, {"sizeInBytes", 100}, {"timeMs", 946080000000ull}, {"trigger", 3}},
+        Json{{"id", 5}, {"sizeInBytes", 0}, {"timeMs", 5000}, {"trigger", 2}},
+    });
+    return true;
+  }
   return buildCapabilityFixture(name, out);
 }
 

@@ -8,7 +8,7 @@ using namespace settings;
 
 namespace {
 
-class Properties : public SettingsTest {
+class DefaultsProperties : public SettingsTest {
 protected:
     // Cached copies: every field reported, current equal to default.
     CtrlDataManager* withCopies()
@@ -26,7 +26,7 @@ protected:
     ZR8_CTRL_PROPERTIES* def = nullptr;
 };
 
-TEST_F(Properties, DefaultPoliciesPerDriveKind)
+TEST_F(DefaultsProperties, DefaultPoliciesPerDriveKind)
 {
     CtrlDataManager* m = withCopies();
     struct Case {
@@ -58,7 +58,7 @@ TEST_F(Properties, DefaultPoliciesPerDriveKind)
     EXPECT_EQ(w, 1) << "written also when not reported";
 }
 
-TEST_F(Properties, OnlyWhatDiffersFromTheDefaultsIsListed)
+TEST_F(DefaultsProperties, OnlyWhatDiffersFromTheDefaultsIsListed)
 {
     CtrlDataManager* m = withCopies();
     json::Object out;
@@ -112,7 +112,7 @@ TEST_F(Properties, OnlyWhatDiffersFromTheDefaultsIsListed)
     }
 }
 
-TEST_F(Properties, PolicyTablesPerDriveKind)
+TEST_F(DefaultsProperties, PolicyTablesPerDriveKind)
 {
     CtrlDataManager* m = withCopies();
     cur->ldDefaultSSD.stripSize = 7;
