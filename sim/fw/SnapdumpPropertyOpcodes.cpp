@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "wire/Opcodes.h"
 #include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
@@ -62,12 +63,12 @@ void snapdumpList(FwCommand& c) {
   c.putArray(2, elems.data(), static_cast<U16>(elems.size()), sizeof(ZR8_SNAPDUMP_INFO));
 }
 
-// 0x010E0400: 1 the request (id, offset, byte count), 2 the chunk: an
+// 0x010E0400: 2 the request (id, offset, byte count), 3 the chunk: an
 // 8-byte header whose availableSizeInBytes counts itself and the data, then
 // at most 32,768 bytes of the dump from the offset.
 void snapdumpData(FwCommand& c) {
   uint32_t len = 0;
-  const uint8_t* in = c.input(1, &len);
+  const uint8_t* in = c.input(2, &len);
   if (!in || len < sizeof(ZR8_SNAPDUMP_DATA_REQUEST)) {
     c.fail(FW_INVALID_PARAMETER);
     return;
@@ -88,15 +89,15 @@ void snapdumpData(FwCommand& c) {
   std::vector<uint8_t> chunk(sizeof(ZR8_API_HEADER) + count, 0);
   for (uint64_t i = 0; i < count; ++i)
     chunk[sizeof(ZR8_API_HEADER) + i] = snapdumpByte(req.snapDumpId, offset + i);
-  c.putRecord(2, chunk.data(), static_cast<uint32_t>(chunk.size()));
+  c.putRecord(3, chunk.data(), static_cast<uint32_t>(chunk.size()));
 }
 
 }  // namespace
 
 void registerSnapdumpPropertyOpcodes(Registry& r) {
   r.add(0x010E0100, snapdumpProperties, "snapdump properties");
-  r.add(0x010E0300, snapdumpList, "snapdump list");
-  r.add(0x010E0400, snapdumpData, "snapdump data");
+  r.add(ZR8_OPC_CTRL_SNAPDUMP_LIST, snapdumpList, "snapdump list");
+  r.add(ZR8_OPC_CTRL_SNAPDUMP_DATA, snapdumpData, "snapdump data");
 }
 
 }  // namespace qvsim

@@ -177,7 +177,6 @@ size_t addController(Json& state, int personality) {
                             {"mgmt", 520},     {"nvme", 180},
                             {"opcodes", {{"0x010B0100", 900}, {"0x04030000", 600}}}};
   }
-  c["snapdumps"] = defaultSnapdumps();
   c["temperatureC"] = 47;
   c["enclosures"] = Json::array();
   c["drives"] = Json::array();
@@ -190,7 +189,7 @@ size_t addController(Json& state, int personality) {
   c["phys"] = makePhys(16, sasBase, 8);
   c["lanes"] = makeLanes(16, 4);
   c["operations"] = Json::array();
-  c["snapdumps"] = Json::array();
+  c["snapdumps"] = defaultSnapdumps();
   list.push_back(std::move(c));
   return list.size() - 1;
 }
@@ -345,9 +344,9 @@ bool buildFixture(const std::string& name, Json* out) {
     // Times on both sides of the after-boot limit and a dump of size 0.
     if (!buildFixture("single-raid", out)) return false;
     (*out)["controllers"][0]["snapdumps"] = Json::array({
-        Json{{"id", 3}, {"sizeInBytes", 70000}, {"timeMs", 946079999999ull}, {"trigger", 1}},
-        Json{{"id", 4}, {"sizeInBytes", 100}, {"timeMs", 946080000000ull}, {"trigger", 3}},
-        Json{{"id", 5}, {"sizeInBytes", 0}, {"timeMs", 5000}, {"trigger", 2}},
+        Json{{"id", 1}, {"sizeInBytes", 0}, {"timeMs", 5000}, {"trigger", 2}},
+        Json{{"id", 2}, {"sizeInBytes", 70000}, {"timeMs", 946079999999ull}, {"trigger", 1}},
+        Json{{"id", 3}, {"sizeInBytes", 100}, {"timeMs", 946080000000ull}, {"trigger", 3}},
     });
     return true;
   }
