@@ -505,6 +505,18 @@ public:
     // capacity (MiB) and the share of allowed bad blocks consumed.
     int getBadBlockCount(json::Object& objResp);
 
+    // Platform security (CtrlDataManagerPlatformSecurity.cpp), read afresh
+    // on every call. The summary ("Security Protocol", provisioning) or the
+    // detailed report with counts, algorithms and slots.
+    int getPlatformSecurityInfo(json::Object& ctrlInfoJson, bool isDet);
+    // The status object of one slot; -1 with "Invalid Slotgroup" or
+    // "Invalid Slot" for a number out of range (the group tested first).
+    int getPSecSlotStaus(json::Array& objResp, U8 sltGrpNo, U8 sltNo, std::string& errMsg);
+    // Append the names of the set bits, joined by ", ", to algoName.
+    static void getAsymmetricAlgorithmName(U32 algoVal, std::string& algoName);
+    static void getHashAlgorithmName(U32 algoVal, std::string& algoName);
+    static void getMeasurementAlgorithmName(U8 algoVal, std::string& algoName);
+
     // KEK/HMAC slots and the debug state (CtrlDataManagerSecurityState.cpp).
     // The support queries isKekHmacInfoSupported and
     // isDebugStateInfoSupported are rows of the capability table.
