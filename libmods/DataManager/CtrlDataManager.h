@@ -505,6 +505,36 @@ public:
     // capacity (MiB) and the share of allowed bad blocks consumed.
     int getBadBlockCount(json::Object& objResp);
 
+    // Energy pack (CtrlDataManagerEnergyPack.cpp, CtrlDataManagerEnergyPackVpd.cpp).
+    // The status with the current and populated detailed records, the
+    // properties (current, populated, modifiable) and the VPD (current,
+    // populated) are each read once; a failed read keeps nothing.
+    // isEnergyPackPresent is a row of the capability table.
+    int getEPackStatus();
+    int getEPackProperties();
+    int getEPackVpd();
+    // The texts of the set status bits 0-18 joined by ","; "Optimal" when none.
+    static std::string getEPackFWStatus(ZR8_ENERGY_PACK_FW_STATUS epackFWStatus);
+    // "Energy Pack Info": type, subtype, voltage, temperature and health.
+    int getEPackStatusInfo(json::Object& objEPackInfo);
+    // "Energy Pack Info" with the status of a pack of model 3; nothing else.
+    int getEPackDetailedStatus(json::Object& objEPackInfo);
+    // "Status" (reason, detailed status), "Capabilities", and for a battery
+    // "Properties".
+    int getEPackPropInfo(json::Object& ePackPropInfo);
+    // Loads the status; a supercapacitor has no detailed members.
+    int getSupercapDetailedStatus(json::Object& ePackStat);
+    // The battery's gas-gauge members that the populated record marks.
+    int getBatteryDetailedStatus(json::Object& object);
+    // Clears the object, then writes the VPD of the pack's kind.
+    int getEPackVPDInfo(json::Object& ePackVpdData);
+    int getSupercapVPDInfo(json::Object& ePackVpdData);
+    int getBatteryVPDInfo(json::Object& ePackVpdData);
+    // The year of a 7-bit manufacturing year (80-99 1900s, below 80 2000s,
+    // 0 from 100) and the "%05d" serial of a high and a low byte.
+    static int ePackMfgYear(U8 year);
+    static std::string ePackSerialText(U8 highByte, U8 lowByte);
+
     // Platform security (CtrlDataManagerPlatformSecurity.cpp), read afresh
     // on every call. The summary ("Security Protocol", provisioning) or the
     // detailed report with counts, algorithms and slots.

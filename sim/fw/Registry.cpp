@@ -47,6 +47,7 @@ void registerAllOpcodes(Registry& r) {
   registerPlatformSecurityOpcodes(r);
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
+  registerEnergyPackOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
