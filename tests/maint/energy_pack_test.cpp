@@ -2,6 +2,8 @@
 // simulator: status and health, reasons from the firmware status bits,
 // detailed status, properties and vital product data of supercapacitor and
 // battery packs, each record read once.
+#include "libmods/KelUtil/json/writer.h"
+#include "libmods/KelUtil/json/xmlencode.h"
 #include "maint/maint_support.h"
 
 namespace {
@@ -119,6 +121,15 @@ TEST_F(EnergyPack, SupercapVpd)
                          "Cap Assembler number:\"0xC3\",Device Chemistry:\"EDLC\",Design Capacity(mF):6500,"
                          "Critical Temperature(C):70,Max Temperature(C):60,Device Name:\"QVEP-05\","
                          "Module Version:\"6635-02A\"}");
+    // The unchanged control character still gives a valid JSON string and,
+    // inside the XML envelope, valid XML.
+    const std::string raw = obj["Pack Assembly number"].ConvertTo<json::String>().Value();
+    const std::string inJson = json::json_escape(raw);
+    EXPECT_EQ(inJson, "PK-\\u0007219");
+    EXPECT_EQ(json::xml_encoded(raw), "PK- 219");
+    for (const std::string& text : {inJson, json::xml_encoded(inJson)})
+        for (unsigned char ch : text)
+            EXPECT_GE(ch, 0x20) << text;
 }
 
 TEST_F(EnergyPack, BatteryPropertiesAndDetailedStatus)
