@@ -541,6 +541,37 @@ struct MPI3_PEL_SEQ {
 ZR_CHECK_SIZE(MPI3_PEL_SEQ, 24);
 
 constexpr U32 MPI3_PEL_ENTRY_BYTES = 128;
+// One persistent-event-log entry: the event's head, then up to 96 bytes of
+// its argument data followed by its fixed-format data. An event whose data
+// runs longer continues in further entries (ExtNum 1 .. NumExts) with the
+// same head.
+struct MPI3_PEL_ENTRY {
+  U64 TimeStamp;             // 0: ms
+  U32 SequenceNumber;        // 8
+  U16 LogCode;               // 12
+  U16 ArgType;               // 14
+  U16 Locale;                // 16
+  U8 Class;                  // 18
+  U8 Flags;                  // 19
+  U8 ExtNum;                 // 20: 0 for the event's first entry
+  U8 NumExts;                // 21: entries after the first
+  U8 ArgDataSize;            // 22: 4-byte words of argument data
+  U8 FixedFormatStringsSize; // 23: 4-byte words of fixed-format data
+  U8 Reserved18[8];          // 24
+  U8 Data[96];               // 32
+};
+ZR_CHECK_SIZE(MPI3_PEL_ENTRY, MPI3_PEL_ENTRY_BYTES);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, SequenceNumber, 8);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, LogCode, 12);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, ArgType, 14);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, Locale, 16);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, Class, 18);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, Flags, 19);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, ExtNum, 20);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, NumExts, 21);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, ArgDataSize, 22);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, FixedFormatStringsSize, 23);
+ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, Data, 32);
 constexpr U32 MPI3_PEL_MAX_ENTRIES_PER_READ = 60;
 struct MPI3_PEL_ENTRIES {
   U32 LogCount;                         // 0

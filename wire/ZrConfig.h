@@ -3,6 +3,8 @@
 // Packed, little-endian; the build checks every size and offset.
 #pragma once
 
+#include <type_traits>
+
 #include "wire/ZrCommon.h"
 #include "wire/ZrDrive.h"
 
@@ -139,8 +141,43 @@ struct ZR8_LD_INFO_ARRAY {
 ZR_CHECK_SIZE(ZR8_LD_INFO_ARRAY, 32);
 ZR_CHECK_OFFSET(ZR8_LD_INFO_ARRAY, arrayHeader, 0);
 
+// The property body a virtual drive's property record and its event record
+// share: the policy bytes, then the bit word `raw` whose fields these are. A
+// record that carries the body derives from ZrLdPropertyBody<itself> and
+// declares the body's members cachePolicy, diskCachePolicy, psPolicy, noBGI,
+// pad[4] and raw in this order (each record checks their offsets); the base
+// holds no data, so the record keeps its layout.
+template <typename Record>
+struct ZrLdPropertyBody {
+  U32 unmapEnabled() const { return zrBits<U32>(rec().raw, 0, 1); }
+  void setUnmapEnabled(U32 v) { rec().raw = zrSetBits(rec().raw, 0, 1, v); }
+  U32 wsUnmapEnabled() const { return zrBits<U32>(rec().raw, 1, 1); }
+  void setWsUnmapEnabled(U32 v) { rec().raw = zrSetBits(rec().raw, 1, 1, v); }
+  U32 atomicWriteT10Enabled() const { return zrBits<U32>(rec().raw, 2, 1); }
+  void setAtomicWriteT10Enabled(U32 v) { rec().raw = zrSetBits(rec().raw, 2, 1, v); }
+  U32 cacheBypassIOSize() const { return zrBits<U32>(rec().raw, 3, 4); }
+  void setCacheBypassIOSize(U32 v) { rec().raw = zrSetBits(rec().raw, 3, 4, v); }
+  U32 cacheBypassMode() const { return zrBits<U32>(rec().raw, 7, 4); }
+  void setCacheBypassMode(U32 v) { rec().raw = zrSetBits(rec().raw, 7, 4, v); }
+  U32 reserved() const { return zrBits<U32>(rec().raw, 11, 21); }
+  void setReserved(U32 v) { rec().raw = zrSetBits(rec().raw, 11, 21, v); }
+
+ private:
+  const Record& rec() const { return static_cast<const Record&>(*this); }
+  Record& rec() { return static_cast<Record&>(*this); }
+};
+// The body's members at their places after the record's own first members,
+// which end at `at`.
+#define ZR_CHECK_LD_PROPERTY_BODY(T, at)           \
+  ZR_CHECK_OFFSET(T, cachePolicy, (at));           \
+  ZR_CHECK_OFFSET(T, diskCachePolicy, (at) + 1);   \
+  ZR_CHECK_OFFSET(T, psPolicy, (at) + 2);          \
+  ZR_CHECK_OFFSET(T, noBGI, (at) + 3);             \
+  ZR_CHECK_OFFSET(T, pad, (at) + 4);               \
+  ZR_CHECK_OFFSET(T, raw, (at) + 8)
+
 // ZR8_LD_PROPERTIES (40 bytes)
-struct ZR8_LD_PROPERTIES {
+struct ZR8_LD_PROPERTIES : ZrLdPropertyBody<ZR8_LD_PROPERTIES> {
   ZR8_API_HEADER header;  // 0
   ZR8_REF ref;  // 8
   char name[16];  // 12
@@ -150,29 +187,14 @@ struct ZR8_LD_PROPERTIES {
   U8 noBGI;  // 31
   U8 pad[4];  // 32
   U32 raw;  // 36
-  U32 unmapEnabled() const { return zrBits<U32>(raw, 0, 1); }
-  void setUnmapEnabled(U32 v) { raw = zrSetBits(raw, 0, 1, v); }
-  U32 wsUnmapEnabled() const { return zrBits<U32>(raw, 1, 1); }
-  void setWsUnmapEnabled(U32 v) { raw = zrSetBits(raw, 1, 1, v); }
-  U32 atomicWriteT10Enabled() const { return zrBits<U32>(raw, 2, 1); }
-  void setAtomicWriteT10Enabled(U32 v) { raw = zrSetBits(raw, 2, 1, v); }
-  U32 cacheBypassIOSize() const { return zrBits<U32>(raw, 3, 4); }
-  void setCacheBypassIOSize(U32 v) { raw = zrSetBits(raw, 3, 4, v); }
-  U32 cacheBypassMode() const { return zrBits<U32>(raw, 7, 4); }
-  void setCacheBypassMode(U32 v) { raw = zrSetBits(raw, 7, 4, v); }
-  U32 reserved() const { return zrBits<U32>(raw, 11, 21); }
-  void setReserved(U32 v) { raw = zrSetBits(raw, 11, 21, v); }
 };
 ZR_CHECK_SIZE(ZR8_LD_PROPERTIES, 40);
 ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, header, 0);
 ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, ref, 8);
 ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, name, 12);
-ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, cachePolicy, 28);
-ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, diskCachePolicy, 29);
-ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, psPolicy, 30);
-ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, noBGI, 31);
-ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, pad, 32);
-ZR_CHECK_OFFSET(ZR8_LD_PROPERTIES, raw, 36);
+ZR_CHECK_LD_PROPERTY_BODY(ZR8_LD_PROPERTIES, 28);
+static_assert(std::is_standard_layout<ZR8_LD_PROPERTIES>::value && std::is_trivially_copyable<ZR8_LD_PROPERTIES>::value,
+              "ZR8_LD_PROPERTIES is a plain record");
 
 // ZR8_LD_PROPERTIES_ARRAY (48 bytes)
 struct ZR8_LD_PROPERTIES_ARRAY {

@@ -253,7 +253,7 @@ ZR_CHECK_OFFSET(ZR8_EVT_CTRL_FUNC_PROPERTIES, firstDevicePersistentId, 4);
 ZR_CHECK_OFFSET(ZR8_EVT_CTRL_FUNC_PROPERTIES, reserved, 6);
 
 // ZR8_EVT_LD_PROPERTIES (16 bytes)
-struct ZR8_EVT_LD_PROPERTIES {
+struct ZR8_EVT_LD_PROPERTIES : ZrLdPropertyBody<ZR8_EVT_LD_PROPERTIES> {
   ZR8_REF ref;  // 0
   U8 cachePolicy;  // 4
   U8 diskCachePolicy;  // 5
@@ -261,27 +261,12 @@ struct ZR8_EVT_LD_PROPERTIES {
   U8 noBGI;  // 7
   U8 pad[4];  // 8
   U32 raw;  // 12
-  U32 unmapEnabled() const { return zrBits<U32>(raw, 0, 1); }
-  void setUnmapEnabled(U32 v) { raw = zrSetBits(raw, 0, 1, v); }
-  U32 wsUnmapEnabled() const { return zrBits<U32>(raw, 1, 1); }
-  void setWsUnmapEnabled(U32 v) { raw = zrSetBits(raw, 1, 1, v); }
-  U32 atomicWriteT10Enabled() const { return zrBits<U32>(raw, 2, 1); }
-  void setAtomicWriteT10Enabled(U32 v) { raw = zrSetBits(raw, 2, 1, v); }
-  U32 cacheBypassIOSize() const { return zrBits<U32>(raw, 3, 4); }
-  void setCacheBypassIOSize(U32 v) { raw = zrSetBits(raw, 3, 4, v); }
-  U32 cacheBypassMode() const { return zrBits<U32>(raw, 7, 4); }
-  void setCacheBypassMode(U32 v) { raw = zrSetBits(raw, 7, 4, v); }
-  U32 reserved() const { return zrBits<U32>(raw, 11, 21); }
-  void setReserved(U32 v) { raw = zrSetBits(raw, 11, 21, v); }
 };
 ZR_CHECK_SIZE(ZR8_EVT_LD_PROPERTIES, 16);
 ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, ref, 0);
-ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, cachePolicy, 4);
-ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, diskCachePolicy, 5);
-ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, psPolicy, 6);
-ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, noBGI, 7);
-ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, pad, 8);
-ZR_CHECK_OFFSET(ZR8_EVT_LD_PROPERTIES, raw, 12);
+ZR_CHECK_LD_PROPERTY_BODY(ZR8_EVT_LD_PROPERTIES, 4);
+static_assert(std::is_standard_layout<ZR8_EVT_LD_PROPERTIES>::value,
+              "ZR8_EVT_LD_PROPERTIES is a plain record");
 
 // ZR8_EVT_PCI (16 bytes)
 struct ZR8_EVT_PCI {

@@ -10,12 +10,6 @@
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
-bool isSASObjController = false;
-bool token_C_All = false;
-bool _gmwcliHelp = false;
-int helpCtrlID = 255;
-char _strSASaddr[50] = "";
-
 const char* const SECRET_MASK = "******";
 
 namespace {

@@ -11,6 +11,8 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -33,9 +35,19 @@ const char* const ENVELOPE_TAIL = "</string></list></output>";
 
 namespace {
 
-const char* const kSafeModeText =
-    "At least one controller is in safe mode;only limited operations are supported."
-    "To exit safe mode,Correct the problem and reboot your computer.";
+// The catalogue's text for a run in which a controller is in safe mode. The
+// driver's own status document names the object in lower case, where the
+// processors' status blocks use the vocabulary word.
+std::string safeModeText()
+{
+    static const std::string kPlaceholder = "[STR_CTRL_OBJ]";
+    const char* raw = Resource::findCliText(CLI_STAT_ANY_CTRL_SAFE_MODE);
+    std::string text = raw != nullptr ? raw : "";
+    const std::string::size_type at = text.find(kPlaceholder);
+    if (at != std::string::npos)
+        text.replace(at, kPlaceholder.size(), "controller");
+    return text;
+}
 
 void printEnvelopeHead()
 {
@@ -303,9 +315,9 @@ int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayI
 
     std::string description;
     if (opStat.empty())
-        description = inSafeMode ? kSafeModeText : STATUS_NONE_TEXT;
+        description = inSafeMode ? safeModeText() : std::string(STATUS_NONE_TEXT);
     else
-        description = inSafeMode ? joinSafeModeText(kSafeModeText, opStat) : opStat;
+        description = inSafeMode ? joinSafeModeText(safeModeText(), opStat) : opStat;
     status["Description"] = json::String(description);
     addDiscoveryRows(status);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CpMgmt/CpCtMgmt/RunFlags.h"
 #include "libmods/KelUtil/Types.h"
 
 template <class T>
@@ -11,13 +12,8 @@ class ArrayList;
 class Token;
 class CmdObject;
 
-// Process-wide flags of the run, written by the normalisation in help mode and
-// by the controller fan-out, read by dispatch, the processors and the status record.
-extern bool isSASObjController;   // controllers are addressed by SAS address
-extern bool token_C_All;          // all controllers were named
-extern bool _gmwcliHelp;          // the run is a help request
-extern int helpCtrlID;            // controller number named in a help request (255: none)
-extern char _strSASaddr[50];      // SAS address named in a help request
+// The run's process-wide flags (isSASObjController, token_C_All, _gmwcliHelp,
+// helpCtrlID, _strSASaddr) are declared with dispatch.
 
 // The XML envelope around every answer: the three head lines (each ending in a
 // newline) and the tail (no newline).

@@ -6,7 +6,7 @@
 
 #include "cli/Parser/PrsdObj/ParsedObject.h"
 #include "cli/TknZer/Token.h"
-#include "libmods/KelUtil/callback.h"
+#include "libmods/KelUtil/Callback.h"
 
 // Handler of one token: gets the list and the token's position, marks what it
 // consumed and answers 0 (go on) or -1 (fail).

@@ -72,9 +72,10 @@ int queryBitmap(U32 ctrlId, U8 type, ZR8_BITMAP** bitmap)
     return static_cast<int>(ZorLIBFacade::getInstance()->getQueryList(ctrlId, mbox, bitmap));
 }
 
+// The bitmap is the adapter's answer: it goes back through the adapter.
 void releaseBitmap(ZR8_BITMAP*& bitmap)
 {
-    delete[] reinterpret_cast<U8*>(bitmap);
+    ZorLIBFacade::releaseAnswer(bitmap);
     bitmap = nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "libmods/DataManager/CtrlCapabilityTable.h"
@@ -196,6 +197,8 @@ public:
     int readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8** pageData,
                               U32 pageAddress);
     // Header, then page; a page of length 0 answers 0 with *pageData untouched.
+    // A page read successfully is read from the controller once per run
+    // (until it is written): a later call answers what that read answered.
     int getManufacturingPage(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U32 pageAddress);
     // As getManufacturingPage; pageLength receives the page size in bytes.
     int GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
@@ -652,6 +655,15 @@ public:
 
 private:
     explicit CtrlDataManager(Controller* ctrl);
+
+    // A manufacturing page this run read through getManufacturingPage
+    // (bytes empty: the header reported length 0).
+    struct ReadPage {
+        U8 pageNumber, action, pageType;
+        U32 pageAddress;
+        std::vector<U8> bytes;
+    };
+    std::vector<ReadPage> readPages_;
 
     // The table-driven accessors and queries.
     int getPropertyField(const CtrlPropField& field, U32* value, bool* isPopulated, bool* isModifiable,

@@ -1,7 +1,8 @@
 // CtrlDataManager MPI configuration pages (manufacturing pages and every
 // other page type): header reads, page reads of a known length, the two
 // combined, and page writes, through the library's configuration page
-// pass-through.
+// pass-through. Manufacturing pages are kept for the run once read.
+#include <cstddef>
 #include <cstring>
 
 #include "libmods/DataManager/CtrlDataManager.h"
@@ -75,11 +76,31 @@ int CtrlDataManager::readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType
 
 int CtrlDataManager::getManufacturingPage(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U32 pageAddress)
 {
-    U16 length = 0;
-    const int status = getMfgPageHeaderLength(pageNumber, pageType, &length, pageAddress);
-    if (status != 0 || length == 0)
-        return status;
-    return readMfgConfigPageData(pageNumber, action, pageType, length, pageData, pageAddress);
+    const ReadPage* found = nullptr;
+    for (const ReadPage& p : readPages_)
+        if (p.pageNumber == pageNumber && p.action == action && p.pageType == pageType && p.pageAddress == pageAddress)
+            found = &p;
+    if (!found) {
+        U16 length = 0;
+        int status = getMfgPageHeaderLength(pageNumber, pageType, &length, pageAddress);
+        U8* page = nullptr;
+        if (status == 0 && length != 0)
+            status = readMfgConfigPageData(pageNumber, action, pageType, length, &page, pageAddress);
+        // A failed read is sent again by the next call; nothing is kept.
+        if (status != 0)
+            return status;
+        ReadPage read{pageNumber, action, pageType, pageAddress, {}};
+        if (page)
+            read.bytes.assign(page, page + length * 4u);
+        delete[] page;
+        readPages_.push_back(std::move(read));
+        found = &readPages_.back();
+    }
+    if (!found->bytes.empty() && pageData) {
+        *pageData = new U8[found->bytes.size()];
+        std::memcpy(*pageData, found->bytes.data(), found->bytes.size());
+    }
+    return 0;
 }
 
 int CtrlDataManager::GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
@@ -118,6 +139,10 @@ int CtrlDataManager::writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageTyp
     ZL8_CONFIG_PAGE_INFO info = requestOf(pageNumber, action, pageType, pageLength, 0);
     const int status = passThrough(getQuellonCtrlId(), info, image, bytes, ZL8_DIR_WRITE);
     delete[] image;
+    // What this run read of the page is stale now.
+    for (size_t i = readPages_.size(); i-- > 0;)
+        if (readPages_[i].pageNumber == pageNumber && readPages_[i].pageType == pageType)
+            readPages_.erase(readPages_.begin() + static_cast<std::ptrdiff_t>(i));
     DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData Exiting retCode:%d\n", status);
     return status;
 }

@@ -1,8 +1,9 @@
 // Matching and consuming fault rules.
 #include "sim/core/Faults.h"
 
-#include <cctype>
 #include <cstdlib>
+
+#include "sim/core/Hex.h"
 
 namespace qvsim {
 
@@ -30,19 +31,6 @@ bool pointFromName(const std::string& s, FaultPoint* p) {
 
 bool isUInt(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
 
-bool hexToBytes(const std::string& hex, std::vector<uint8_t>* out) {
-  out->clear();
-  std::string h;
-  for (char c : hex)
-    if (!std::isspace(static_cast<unsigned char>(c))) h.push_back(c);
-  if (h.size() % 2 != 0) return false;
-  for (size_t i = 0; i < h.size(); i += 2) {
-    if (!std::isxdigit(static_cast<unsigned char>(h[i])) || !std::isxdigit(static_cast<unsigned char>(h[i + 1])))
-      return false;
-    out->push_back(static_cast<uint8_t>(std::stoul(h.substr(i, 2), nullptr, 16)));
-  }
-  return true;
-}
 
 }  // namespace
 

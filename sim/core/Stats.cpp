@@ -20,18 +20,34 @@ std::string hex8(uint32_t v) {
   return b;
 }
 
-void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) {
-  std::string key;
-  if (mbox) {
-    int last = 31;
-    while (last >= 0 && mbox[last] == 0) --last;
-    static const char* digits = "0123456789abcdef";
-    for (int i = 0; i <= last; ++i) {
-      key.push_back(digits[mbox[i] >> 4]);
-      key.push_back(digits[mbox[i] & 15]);
-    }
+std::string hexText(const uint8_t* p, size_t n) {
+  std::string t;
+  if (!p) return t;
+  while (n > 0 && p[n - 1] == 0) --n;
+  static const char* digits = "0123456789abcdef";
+  for (size_t i = 0; i < n; ++i) {
+    t.push_back(digits[p[i] >> 4]);
+    t.push_back(digits[p[i] & 15]);
   }
-  ++firmware_[opcode][key];
+  return t;
+}
+
+void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) { ++firmware_[opcode][hexText(mbox, 32)]; }
+
+void RunStats::recordRequest(uint32_t instance, const std::string& what) {
+  requests_.push_back("c" + std::to_string(instance) + " " + what);
+}
+
+std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std::vector<std::pair<char, uint32_t>>& bufs) {
+  std::string m = hexText(mbox, 32);
+  std::string t = "fw " + hex32(opcode) + " mbox " + (m.empty() ? "-" : m) + " bufs ";
+  if (bufs.empty()) t += "-";
+  for (size_t i = 0; i < bufs.size(); ++i) {
+    if (i) t += ",";
+    t += bufs[i].first;
+    t += std::to_string(bufs[i].second);
+  }
+  return t;
 }
 
 void RunStats::clear() {
@@ -40,6 +56,7 @@ void RunStats::clear() {
   mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
+  requests_.clear();
   unsupportedMpi_.clear();
   stateLoadUs_ = 0;
   stateSaveUs_ = 0;
@@ -78,6 +95,7 @@ Json RunStats::toJson() const {
   Json un = Json::object();
   for (const auto& kv : unsupported_) un[hex32(kv.first)] = kv.second;
   j["unsupported"] = un;
+  j["requests"] = requests_;
   Json unMpi = Json::object();
   for (const auto& kv : unsupportedMpi_) unMpi[hex8(kv.first)] = kv.second;
   j["unsupportedMpi"] = unMpi;

@@ -1,11 +1,14 @@
 // Run statistics: how many driver calls, MPI requests and firmware commands
-// (per opcode and mailbox) a run issued, appended to the file named by
-// QUORVEX2_SIM_STATS when the run ends.
+// (per opcode and mailbox) a run issued, and every request in the order it
+// arrived, appended to the file named by QUORVEX2_SIM_STATS when the run
+// ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sim/core/SimJson.h"
 
@@ -18,6 +21,10 @@ class RunStats {
   // mbox: 32 bytes; kept as hexadecimal text without its trailing zero bytes.
   void countFirmware(uint32_t opcode, const uint8_t* mbox);
   void countUnsupported(uint32_t opcode) { ++unsupported_[opcode]; }
+  // Records one request of the run, in arrival order, as the text
+  // "c<instance> <what>"; two requests with the same text carried the same
+  // contents (see firmwareRequestText and the MPI request texts).
+  void recordRequest(uint32_t instance, const std::string& what);
   void countUnsupportedMpi(uint32_t function) { ++unsupportedMpi_[function]; }
   // The simulator's own share of the run: time spent reading and parsing the
   // state file, and writing it back (whether it was written at all).
@@ -39,11 +46,21 @@ class RunStats {
   std::map<uint32_t, uint64_t> mpi_;
   std::map<uint32_t, std::map<std::string, uint64_t>> firmware_;
   std::map<uint32_t, uint64_t> unsupported_;
+  std::vector<std::string> requests_;
   std::map<uint32_t, uint64_t> unsupportedMpi_;
   uint64_t stateLoadUs_ = 0;
   uint64_t stateSaveUs_ = 0;
   bool stateWritten_ = false;
 };
+
+// The text of a firmware command for the ordered record:
+// "fw <opcode> mbox <hex, trailing zero bytes left out> bufs <R|W|-><length>,..."
+// with one entry per packet buffer (R read, W write, - no data).
+std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std::vector<std::pair<char, uint32_t>>& bufs);
+
+// Bytes p[0..n) as lower-case hexadecimal text without the trailing zero
+// bytes (empty when all are zero or p is null).
+std::string hexText(const uint8_t* p, size_t n);
 
 // Hexadecimal text "0x%08X" / "0x%02X".
 std::string hex32(uint32_t v);

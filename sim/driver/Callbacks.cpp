@@ -13,6 +13,7 @@
 #include "sim/model/Model.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
+#include "wire/ZlLibrary.h"
 
 namespace qvsim {
 
@@ -70,22 +71,25 @@ void fillPciConfig(const Json& ctrl, uint8_t* cs) {
   const Json& pci = getO(ctrl, "pci");
   bool raid = getU(ctrl, "personality", 2) == 2;
   std::memset(cs, 0, 256);
-  wire::storeLe16(cs + 0x00, static_cast<uint16_t>(getU(id, "vendorId")));
-  wire::storeLe16(cs + 0x02, static_cast<uint16_t>(getU(id, "deviceId")));
-  wire::storeLe16(cs + 0x04, 0x0546);               // memory space, bus master, parity, SERR
-  wire::storeLe16(cs + 0x06, 0x0010);               // capability list present
-  cs[0x08] = static_cast<uint8_t>(getU(id, "hwRevision"));
-  cs[0x09] = 0;                           // programming interface
-  cs[0x0A] = raid ? 0x04 : 0x07;          // RAID bus / SAS controller
-  cs[0x0B] = 0x01;                        // mass storage
-  cs[0x0C] = 0x10;                        // cache line size
-  cs[0x0E] = 0x00;                        // header type 0
-  wire::storeLe32(cs + 0x10, 0xC5A00004);           // 64-bit memory BAR
-  wire::storeLe16(cs + 0x2C, static_cast<uint16_t>(getU(id, "subVendorId")));
-  wire::storeLe16(cs + 0x2E, static_cast<uint16_t>(getU(id, "subDeviceId")));
-  cs[0x34] = 0x40;
-  cs[0x3C] = static_cast<uint8_t>(getU(pci, "interruptLine", 11));
-  cs[0x3D] = 0x01;                        // INTA
+  ZL8_PCI_COMMON_HEADER* h = reinterpret_cast<ZL8_PCI_COMMON_HEADER*>(cs);
+  h->vendorID = static_cast<uint16_t>(getU(id, "vendorId"));
+  h->deviceID = static_cast<uint16_t>(getU(id, "deviceId"));
+  h->command = 0x0546;                    // memory space, bus master, parity, SERR
+  h->status = 0x0010;                     // capability list present
+  h->revisionID = static_cast<uint8_t>(getU(id, "hwRevision"));
+  h->progIf = 0;                          // programming interface
+  h->subClass = raid ? 0x04 : 0x07;       // RAID bus / SAS controller
+  h->baseClass = 0x01;                    // mass storage
+  h->cacheLineSize = 0x10;
+  h->headerType = 0x00;                   // header type 0
+  _ZL8_PCI_HEADER_TYPE_0& t0 = h->u.type0;
+  t0.baseAddresses[0] = 0xC5A00004;       // 64-bit memory BAR
+  t0.subVendorID = static_cast<uint16_t>(getU(id, "subVendorId"));
+  t0.subSystemID = static_cast<uint16_t>(getU(id, "subDeviceId"));
+  t0.capabilitiesPtr = 0x40;
+  t0.interruptLine = static_cast<uint8_t>(getU(pci, "interruptLine", 11));
+  t0.interruptPin = 0x01;                 // INTA
+  // The capabilities follow the header (PCI Local Bus and PCI Express layouts).
   cs[0x40] = 0x01;                        // power management
   cs[0x41] = 0x68;
   wire::storeLe16(cs + 0x42, 0x0003);

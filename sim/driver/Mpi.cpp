@@ -8,6 +8,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/mpi/Registry.h"
+#include "sim/mpi/RequestText.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -52,6 +53,7 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
     }
   }
   s.stats().countMpi(r.function);
+  if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH) s.stats().recordRequest(instance, mpiRequestText(r));
 
   if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
 

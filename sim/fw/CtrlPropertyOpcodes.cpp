@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/Hex.h"
 #include "sim/core/Session.h"
 #include "wire/RecordField.h"
 #include "wire/ZrController.h"
@@ -19,29 +20,11 @@ namespace qvsim {
 
 namespace {
 
-std::string toHex(const uint8_t* p, size_t n) {
-  static const char* d = "0123456789abcdef";
-  std::string s;
-  for (size_t i = 0; i < n; ++i) {
-    s.push_back(d[p[i] >> 4]);
-    s.push_back(d[p[i] & 15]);
-  }
-  return s;
-}
-
+// Fills the n bytes at p from hexadecimal text of exactly n bytes.
 bool fromHex(const std::string& s, uint8_t* p, size_t n) {
-  if (s.size() != 2 * n) return false;
-  auto v = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (size_t i = 0; i < n; ++i) {
-    int hi = v(s[2 * i]), lo = v(s[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    p[i] = static_cast<uint8_t>(hi * 16 + lo);
-  }
+  std::vector<uint8_t> bytes;
+  if (!hexToBytes(s, &bytes) || bytes.size() != n) return false;
+  std::memcpy(p, bytes.data(), n);
   return true;
 }
 
@@ -241,7 +224,7 @@ void setProperties(FwCommand& c) {
   Json& props = ctrl["properties"];
   if (!props.is_object()) props = Json::object();
   toModel(r, props);
-  ctrl["propertiesRecord"] = toHex(in, sizeof r);
+  ctrl["propertiesRecord"] = bytesToHex(in, sizeof r);
   c.changed();
 }
 

@@ -37,6 +37,7 @@ void registerAllOpcodes(Registry& r) {
   registerTimeoutOpcodes(r);
   registerDriveOpcodes(r);
   registerLdOpcodes(r);
+  registerArrayOpcodes(r);
   registerScheduleOpcodes(r);
   registerPersonalityOpcodes(r);
   registerKeyOpcodes(r);

@@ -47,6 +47,7 @@ void registerTimeoutOpcodes(Registry& r);
 void registerControllerFunctionOpcodes(Registry& r);
 void registerDriveOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
+void registerArrayOpcodes(Registry& r);
 void registerScheduleOpcodes(Registry& r);
 void registerPersonalityOpcodes(Registry& r);
 void registerKeyOpcodes(Registry& r);

@@ -11,6 +11,7 @@ Json defaultCapabilityProfile(int personality) {
     return Json{{"supportPatrolRead", 0}, {"supportCCSchedule", 0}, {"supportOCE", 0},
                 {"supportLdUnmap", 0},    {"supportLdWSUnmap", 0},  {"supportCacheBypassModes", 0},
                 {"supportLKM", 0},        {"supportEKM", 0},        {"raidLevel_00", 0},
+                {"supportResizeArray", 0},
                 {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
                 {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1}};
   }
@@ -25,6 +26,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportLdUnmap", 1},
               {"supportLdWSUnmap", 1},
               {"supportCacheBypassModes", 1},
+              {"supportResizeArray", 1},
               {"supportLKM", 1},
               {"supportEKM", 1},
               {"raidLevel_0", 1},

@@ -170,9 +170,7 @@ size_t addController(Json& state, int personality) {
   c["properties"] = {{"rebuildRate", 30}, {"patrolReadRate", 30}, {"ccRate", 30}, {"bgiRate", 30},
                      {"reconRate", 30}, {"spinupDriveCount", 4}, {"spinupDelaySecs", 2},
                      {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
-                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
-                     {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
-                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+                     {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false}};
   // Patrol read every 168 hours (on for RAID), the consistency-check
   // schedule off, no lock key.
   c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
@@ -228,8 +226,41 @@ uint64_t sasBaseOf(const Json& c) {
   return std::strtoull(getS(getO(c, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
 }
 
+// An array over the drives pids: the members' block size and, per drive, the
+// smallest member's size.
 void addArray(Json& c, uint32_t index, const std::vector<uint32_t>& pids) {
-  c["arrays"].push_back({{"index", index}, {"seqNum", 1}, {"drives", pids}});
+  uint64_t perDrive = 0;
+  uint64_t blockSize = 512;
+  for (uint32_t pid : pids) {
+    for (const auto& d : c["drives"]) {
+      if (getU(d, "pid", 0xFFFF) != pid) continue;
+      uint64_t b = getU(d, "blocks");
+      if (perDrive == 0 || b < perDrive) perDrive = b;
+      blockSize = getU(d, "blockSize", 512);
+    }
+  }
+  c["arrays"].push_back({{"index", index}, {"seqNum", 1}, {"drives", pids}, {"blockSize", blockSize},
+                         {"blocksPerDrive", perDrive}});
+}
+
+// Drives of a span of n that hold data at a RAID level.
+uint64_t dataDrives(int level, uint64_t n) {
+  switch (level) {
+    case 1: case 10: return n / 2;
+    case 5: case 50: return n > 1 ? n - 1 : 0;
+    case 6: case 60: return n > 2 ? n - 2 : 0;
+    default: return n;
+  }
+}
+
+// The firmware's primary level of a RAID level (10 is a spanned mirror, 0x11).
+int primaryLevel(int level) {
+  switch (level) {
+    case 10: return 0x11;
+    case 50: return 5;
+    case 60: return 6;
+    default: return level;
+  }
 }
 
 void addVd(Json& c, uint32_t tid, int level, std::vector<uint32_t> arrays, uint64_t blocks,
@@ -249,6 +280,19 @@ void addVd(Json& c, uint32_t tid, int level, std::vector<uint32_t> arrays, uint6
                                 {"accessPolicy", "rw"},
                                 {"diskCache", "default"},
                                 {"initialized", true}});
+  // The layout on its arrays: from block 0, the same share of each drive of
+  // every span.
+  Json& v = c["virtualDrives"].back();
+  uint64_t perSpan = 0;
+  for (const auto& a : c["arrays"])
+    if (!arrays.empty() && getU(a, "index", 0xFFFF) == arrays[0]) perSpan = getA(a, "drives").size();
+  uint64_t depth = arrays.empty() ? 1 : arrays.size();
+  uint64_t data = dataDrives(level, perSpan);
+  v["startBlock"] = 0;
+  v["blocksPerDrive"] = data ? blocks / depth / data : 0;
+  v["drivesPerSpan"] = perSpan;
+  v["spanDepth"] = depth;
+  v["primaryLevel"] = primaryLevel(level);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
-#include "sim/driver/PageStore.h"
 #include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/PageStore.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/Topology.h"
 #include "platform/drvmgmt.h"
@@ -66,9 +66,9 @@ U16 manufacturing0(const Json& ctrl, U32, Page* page) {
   std::memset(&p, 0, sizeof p);
   header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, sizeof p);
   text(p.ChipRevision, sizeof p.ChipRevision, getS(id, "chipRevision", "B0"));
-  text(p.ChipName, sizeof p.ChipName, "QRX3916");
+  text(p.ChipName, sizeof p.ChipName, "QVC1600");
   text(p.BoardName, sizeof p.BoardName, getS(id, "productName"));
-  text(p.BoardAssembly, sizeof p.BoardAssembly, "03-50107-00002");
+  text(p.BoardAssembly, sizeof p.BoardAssembly, "QV-16000-0002");
   text(p.BoardTracerNumber, sizeof p.BoardTracerNumber, getS(id, "serialNumber"));
   p.MfgDay = 15;
   p.MfgMonth = 6;
@@ -99,7 +99,7 @@ U16 manufacturing1(const Json& ctrl, U32, Page* page) {
     ro.push_back(static_cast<uint8_t>(v.size()));
     ro.insert(ro.end(), v.begin(), v.end());
   };
-  kw("PN", "03-50107-00002");
+  kw("PN", "QV-16000-0002");
   kw("SN", getS(id, "serialNumber"));
   kw("EC", "A");
   vpd.push_back(0x90);

@@ -43,6 +43,7 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   s.stats().countFirmware(opcode, mbox);
 
   std::vector<FwBuffer> bufs;
+  std::vector<std::pair<char, uint32_t>> lengths;  // for the run's record of requests
   for (size_t i = kFirstPacketEntry; i < r.entries.size(); ++i) {
     const MpiBuffer& e = r.entries[i];
     FwBuffer b;
@@ -50,7 +51,9 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     b.data = b.dir == BufDir::Empty ? nullptr : e.data;
     b.length = b.data ? e.length : 0;
     bufs.push_back(b);
+    lengths.push_back({!b.data ? '-' : b.dir == BufDir::ToHost ? 'R' : 'W', b.length});
   }
+  s.stats().recordRequest(r.instance, firmwareRequestText(opcode, mbox, lengths));
   FwCommand cmd(opcode, mbox, state, ctrl, r.instance, std::move(bufs));
 
   uint16_t iocStatus = MPI3_IOCSTATUS_SUCCESS;

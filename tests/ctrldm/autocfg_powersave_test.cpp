@@ -11,7 +11,7 @@ class AutoConfig : public SettingsTest {};
 
 TEST_F(AutoConfig, TheSectionRendersOptionsAndSupportLists)
 {
-    c0()["capabilityProfile"] = {{"supportAutoCfgExecuteOnce", 1}};
+    c0()["capabilityProfile"]["supportAutoCfgExecuteOnce"] = 1;
     c0()["autoConfig"] = {{"primary", 0x80000004u},
                           {"secondary", 0},
                           {"supported", Json::array({{{"option", 2}},
@@ -121,7 +121,8 @@ std::string rowText(json::Array& a, unsigned i, const char* name)
 
 TEST_F(PowerSavings, SetChecksEachItemAndStagesTheGoodOnes)
 {
-    c0()["capabilityProfile"] = {{"supportSpinDownUnconfigured", 1}, {"supportSpinDownHS", 1}};
+    c0()["capabilityProfile"]["supportSpinDownUnconfigured"] = 1;
+    c0()["capabilityProfile"]["supportSpinDownHS"] = 1;
     CtrlDataManager* m = start();
     ASSERT_EQ(m->getZrCtrlProp(), 0);
     json::Array ok, err;

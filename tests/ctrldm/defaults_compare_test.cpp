@@ -8,7 +8,7 @@ using namespace settings;
 
 namespace {
 
-class DefaultsProperties : public SettingsTest {
+class PropertyDefaults : public SettingsTest {
 protected:
     // Cached copies: every field reported, current equal to default.
     CtrlDataManager* withCopies()
@@ -26,7 +26,7 @@ protected:
     ZR8_CTRL_PROPERTIES* def = nullptr;
 };
 
-TEST_F(DefaultsProperties, DefaultPoliciesPerDriveKind)
+TEST_F(PropertyDefaults, DefaultPoliciesPerDriveKind)
 {
     CtrlDataManager* m = withCopies();
     struct Case {
@@ -58,7 +58,7 @@ TEST_F(DefaultsProperties, DefaultPoliciesPerDriveKind)
     EXPECT_EQ(w, 1) << "written also when not reported";
 }
 
-TEST_F(DefaultsProperties, OnlyWhatDiffersFromTheDefaultsIsListed)
+TEST_F(PropertyDefaults, OnlyWhatDiffersFromTheDefaultsIsListed)
 {
     CtrlDataManager* m = withCopies();
     json::Object out;
@@ -112,7 +112,7 @@ TEST_F(DefaultsProperties, OnlyWhatDiffersFromTheDefaultsIsListed)
     }
 }
 
-TEST_F(DefaultsProperties, PolicyTablesPerDriveKind)
+TEST_F(PropertyDefaults, PolicyTablesPerDriveKind)
 {
     CtrlDataManager* m = withCopies();
     cur->ldDefaultSSD.stripSize = 7;
@@ -187,6 +187,11 @@ TEST_F(Identity, AnObjectNotExposedToTheHostMayBeTheBootDevice)
     exposed = 9;
     EXPECT_EQ(m->isOSDriveOrLD(6, &exposed, 3), 1) << "an unconfigured drive is not exposed";
     EXPECT_EQ(exposed, 2);
+    // An exposed virtual drive without a boot image: the boot-device list
+    // decides, and it names no boot device.
+    exposed = 9;
+    EXPECT_EQ(m->isOSDriveOrLD(1, &exposed, 2), 0);
+    EXPECT_EQ(exposed, 0);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(LockKeys, BindingsOfCreateAndRekeyAndNoSecretInTheLog)
 TEST_F(LockKeys, DestroyForeignUnlockAndEkmsSection)
 {
     c0()["lockKey"] = {{"binding", 3}};
-    c0()["capabilityProfile"] = {{"supportLockmer", 1}};
+    c0()["capabilityProfile"]["supportLockmer"] = 1;
     c0()["hostInfo"] = {{"ekmStatus", 0x20}};
     CtrlDataManager* m = start();
     json::Object o;
@@ -168,6 +168,27 @@ TEST_F(Factory, DefaultsAndRepurposeSendTheirFlagAndAskForAReboot)
     EXPECT_EQ(sent(0x01050000, "0000010001"), 1);
     EXPECT_EQ(sent(0x01050000, "000001"), 1);
     EXPECT_EQ(sent(0x01050100, "000001"), 1);
+}
+
+TEST_F(Factory, InjectedAnswersPassThrough)
+{
+    auto fault = [&](U32 opcode, U32 fw, U32 ext) {
+        state_["faults"].push_back({{"id", state_["faults"].size() + 1},
+                                    {"match", {{"point", "opcode"}, {"value", opcode}}},
+                                    {"action", {{"fwStatus", fw}, {"ext", Json::array({ext, 0})}}},
+                                    {"remaining", 1}});
+    };
+    fault(0x01050000, 1, 3);
+    fault(0x010A0200, 1, 2);
+    fault(0x01090400, 131, 0);
+    c0()["lockKey"] = {{"binding", 1}};
+    CtrlDataManager* m = start();
+    ASSERT_EQ(m->setFactoryDefaults(false), 0) << "OK with information";
+    EXPECT_EQ(CLIHelper::resetStatus, RESET_STATUS_CTRL_RESET);
+    CLIHelper::resetStatus = RESET_STATUS_NONE;
+    ASSERT_EQ(m->setPersonality(0, 0), 0);
+    EXPECT_EQ(CLIHelper::resetStatus, RESET_STATUS_REBOOT);
+    EXPECT_EQ(m->rekeyLock("", "", "Birch-Vole-1", "", false), 131);
 }
 
 } // namespace

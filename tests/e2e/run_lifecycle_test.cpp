@@ -151,7 +151,7 @@ TEST_F(RunLifecycle, TheLoggedCommandStringIsNormalised)
         {{"/c0/v1", "show", "help"}, "/ cx / vx show help "},
         {{"/c3/e252/s10", "show", "HeLp"}, "/ cx / ex / sx show HeLp "},
         {{"/c0/pf1", "show", "H", "j"}, "/ cx / pfx show H json "},
-        {{"/sas0x500605b000002a10", "show", "?"}, "/ sasx show ? "},
+        {{"/sas0x50251ab000002a10", "show", "?"}, "/ sasx show ? "},
         {{"/c0", "show", "help", "legacy"}, " / c0 show help legacy "},
         {{"/c0", "show", "help", "LeGaCy"}, " / c0 show help LeGaCy "},
         // The first word is never a help word.

@@ -12,12 +12,12 @@ TEST(SasAddress, ComparedAsNumbers)
         const char* controller;
         bool match;
     } cases[] = {
-        {"0X500605B000002A10", "0X500605B000002A10", true},
-        {"0x500605b000002a10", "0X500605B000002A10", true},
+        {"0X5025156000002A10", "0X5025156000002A10", true},
+        {"0x5025156000002a10", "0X5025156000002A10", true},
         // A first hexadecimal digit 0 is dropped by the controller's "0X%llX" text.
-        {"0X0500605B00000A10", "0X500605B00000A10", true},
+        {"0X0502515600000A10", "0X502515600000A10", true},
         {"0X0000000000000001", "0X1", true},
-        {"0X500605B000002A10", "0X500605B000002A11", false},
+        {"0X5025156000002A10", "0X5025156000002A11", false},
         {"", "0X0", false},
         {"0X", "0X0", false},
         {"0XZZ", "0X0", false},

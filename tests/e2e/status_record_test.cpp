@@ -108,9 +108,9 @@ TEST(StatusRecord, DriverStatusDocument)
 
     // A controller addressed by SAS address is named by the address text.
     isSASObjController = true;
-    out = printed(-1, "x", 254, "0X500605B000002A10", false, &ret);
+    out = printed(-1, "x", 254, "0X50251AB000002A10", false, &ret);
     isSASObjController = false;
-    EXPECT_NE(out.find("\nController = 0X500605B000002A10\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nController = 0X50251AB000002A10\n"), std::string::npos) << out;
 }
 
 } // namespace

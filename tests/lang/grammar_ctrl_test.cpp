@@ -168,14 +168,14 @@ TEST(GrammarPaths, ControllerForms)
         {"/call show", 95, 14, "447=572"},
         {"/sasall show", 95, 14, "447=572 756=572"},
         {"/c251 show", 95, 14, "447=251"},
-        {"/sas0x500605b001234567 show", 95, 14, "756=0x500605b001234567"},
-        {"/sas0x500605B001234567,0X500605b00123456F show", 95, 14,
-         "756=0x500605B001234567 756=0X500605b00123456F"},
+        {"/sas0x50251ab001234567 show", 95, 14, "756=0x50251ab001234567"},
+        {"/sas0x50251AB001234567,0X50251ab00123456F show", 95, 14,
+         "756=0x50251AB001234567 756=0X50251ab00123456F"},
         {"\\c0 show", 95, 14, "447=0"},
     });
     EXPECT_EQ(parse("/c0 show").objType, 1);
     EXPECT_EQ(parse("/call show").objType, 1);
-    EXPECT_EQ(parse("/sas0x500605b001234567 show").objType, 0);
+    EXPECT_EQ(parse("/sas0x50251ab001234567 show").objType, 0);
 }
 
 TEST(GrammarPaths, ControllerNumberErrors)
@@ -195,10 +195,10 @@ TEST(GrammarPaths, ControllerNumberErrors)
         {"/c0,600,1 show", "Invalid object range or count ", "447=0 447=600"},
         // A range element over 511.
         {"/c510-512 show", "Invalid object range or count", "447=510 447=511 447=512"},
-        {"/sas0x500605b00123456 show", "Invalid sasaddress", ""},
-        {"/sas500605b001234567890 show", "Invalid sasaddress", ""},
-        {"/sas0x500605b00123456g show", "Invalid sasaddress", ""},
-        {"/sas0x500605b001234567,0x1 show", "Invalid sasaddress", "756=0x500605b001234567"},
+        {"/sas0x50251ab00123456 show", "Invalid sasaddress", ""},
+        {"/sas50251ab001234567890 show", "Invalid sasaddress", ""},
+        {"/sas0x50251ab00123456g show", "Invalid sasaddress", ""},
+        {"/sas0x50251ab001234567,0x1 show", "Invalid sasaddress", "756=0x50251ab001234567"},
     });
     checkSyntaxErrors({"/c show", "/c0 /c1 show", "/c-1 show"});
 }

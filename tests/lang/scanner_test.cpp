@@ -90,8 +90,8 @@ const ScanCase kCases[] = {
     {"/ c0 download file=/tmp/fw.rom noverchk",
      "SLASH(/) OBJ_CONTROLLER(c) NUMBER(0) DOWNLOAD(download) FILEPATH(file) EQUAL(=) "
      "ALPHANUM_CONSTANT(/tmp/fw.rom) NOVERCHK(noverchk)"},
-    {"/ sas 0x500605b0000272b0 show",
-     "SLASH(/) OBJ_SAS(sas) ALPHANUM_CONSTANT(0x500605b0000272b0) SHOW(show)"},
+    {"/ sas 0x50251ab0000272b0 show",
+     "SLASH(/) OBJ_SAS(sas) ALPHANUM_CONSTANT(0x50251ab0000272b0) SHOW(show)"},
     // Words that are keywords only as the first word, or only elsewhere.
     {"v", "APPVERSION(v)"},
     {"V ", "APPVERSION(V)"},

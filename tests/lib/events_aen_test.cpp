@@ -94,12 +94,12 @@ TEST_F(Aen, DriverNoticePostsTheNewestEventOnceAndThenNothing) {
   // The registration starts at the newest event, which counts as unread.
   notifyEventsHost();
   for (int i = 0; i < 500 && r->workerThreadInProg; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(r->workerThreadInProg, 0);
+  ASSERT_EQ(r->workerThreadInProg.load(), 0);
   EXPECT_EQ(gPosted.load(), 1u);
   EXPECT_EQ(r->currentSeqNum, newest + 1);
   // Nothing unread now: no worker, nothing posted.
   notifyEventsHost();
-  EXPECT_EQ(r->workerThreadInProg, 0);
+  EXPECT_EQ(r->workerThreadInProg.load(), 0);
   EXPECT_EQ(gPosted.load(), 1u);
   EXPECT_EQ(unreg(id), 0u);
 }
@@ -124,7 +124,7 @@ TEST_F(Aen, LibraryEndStopsARunningWorker) {
   EXPECT_EQ(gZL8Aen.regCount, 0);
   EXPECT_EQ(gZL8Aen.first, nullptr);
   EXPECT_EQ(runningEventWorkers(), 0u) << "no worker outlives library end";
-  EXPECT_EQ(gQuitAEN, 1);
+  EXPECT_EQ(gQuitAEN.load(), 1);
 }
 
 TEST_F(Aen, RefusedRegistrations) {

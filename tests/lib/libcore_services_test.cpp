@@ -2,6 +2,8 @@
 // library versions, the reset gate, command timeouts, the change counter and
 // the cache refresh.
 #include "wire/ZrController.h"
+#include "source/common/inc/zlfwcmd.h"
+#include "source/common/inc/zlctrltable.h"
 #include "libcore_support.h"
 
 using namespace libcore;

@@ -265,3 +265,31 @@ TEST_F(Passthru, AnalyzerRequestsAreNotSupported) {
 }
 
 }  // namespace
+
+// The interface type of a drive comes from its device page 0; the page
+// read's IOC status and log info are those of its status descriptor.
+TEST_F(Passthru, DriveInterfaceTypeReadsThePageStatusDescriptor) {
+  struct Case {
+    const char* name;
+    U16 iocStatus;
+    U32 result;
+  } cases[] = {{"invalid page: nothing set", 0x22, 0}, {"other IOC status: a page failure", 4, 0x40000001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start([&](qvsim::Json&, qvsim::Json& s) {
+      s["faults"] =
+          qvsim::Json::array({rule("mpi", MPI3_FUNCTION_CONFIG, {{"iocStatus", c.iocStatus}, {"iocLogInfo", 9}})});
+    });
+    ZL8_RSP_STATUS_T rsp;
+    memset(&rsp, 0, sizeof rsp);
+    U8 ifType = 0x7F;
+    EXPECT_EQ(getDriveInterfaceType(0, firstPid(), &rsp, 0, &ifType), c.result);
+    EXPECT_EQ(ifType, 0x7F) << "the type is left alone";
+    if (c.result != 0) {
+      EXPECT_EQ(rsp.ZLStatus, c.result);
+      EXPECT_EQ(rsp.status.fwStatus.IOCStatus, c.iocStatus);
+      EXPECT_EQ(rsp.status.fwStatus.IOCLoginfo, 9u);
+    }
+    exit();
+  }
+}

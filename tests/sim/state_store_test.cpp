@@ -154,7 +154,7 @@ TEST_F(StateStore, RunsKilledMidWriteNeverTearTheState) {
   }
 }
 
-TEST_F(StateStore, TheStatisticsOfARunAreAppended) {
+TEST_F(StateStore, TheStatisticsOfARunAreAppendedWithItsRequestsInOrder) {
   std::string statsPath = dir_ + "/stats.jsonl";
   setenv("QUORVEX2_SIM_STATS", statsPath.c_str(), 1);
   useFixture("default");
@@ -182,6 +182,9 @@ TEST_F(StateStore, TheStatisticsOfARunAreAppended) {
     EXPECT_EQ(qvsim::getU(qvsim::getO(ops, "0x01010000"), "count"), 1u);
     EXPECT_EQ(qvsim::getU(qvsim::getO(qvsim::getO(ops, "0x00010000"), "mailboxes"), "10"), 2u)
         << "per mailbox, trailing zero bytes left out";
+    // Each request in order, repeats and all, with its packet buffers.
+    EXPECT_EQ(j["requests"], Json::array({"c0 fw 0x01010000 mbox - bufs -0,R336", "c0 fw 0x00010000 mbox 10 bufs -0,R1024",
+                                          "c0 fw 0x00010000 mbox 10 bufs -0,R1024"}));
   }
   EXPECT_EQ(lines, 2);
 }

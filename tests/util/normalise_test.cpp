@@ -25,7 +25,7 @@ const Case kExamples[] = {
     {"/c3/e252/s10 show help ", true, "/ cx / ex / sx show help "},
     {"/call show help ", true, "/ cx show help "},
     {"/c0/pf1 show help j ", true, "/ cx / pfx show help json "},
-    {"/sas0x500605b000002a10 show help ", true, "/ sasx show help "},
+    {"/sas0x50251ab000002a10 show help ", true, "/ sasx show help "},
     {"pleh ? ", false, "pleh ? "},
     // Separators after the first "=" stay unspaced, in later words too.
     {"/c0 set x=1 /v0 ", false, " / c0 set x=1 /v0 "},
@@ -72,10 +72,10 @@ TEST(Normalise, HelpRewriteRecordsWhatWasNamed)
     EXPECT_FALSE(st.allCtrl);
 
     HelpRewriteState sas;
-    normaliseCommandString("/sas0x500605B000002A10 show help ", true, &sas);
+    normaliseCommandString("/sas0x50251AB000002A10 show help ", true, &sas);
     EXPECT_TRUE(sas.sasObj);
     EXPECT_TRUE(sas.sasSeen);
-    EXPECT_EQ(sas.sasAddr, "500605B000002A10");
+    EXPECT_EQ(sas.sasAddr, "50251AB000002A10");
 
     HelpRewriteState all;
     normaliseCommandString("/call show help ", true, &all);

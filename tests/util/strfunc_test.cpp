@@ -182,8 +182,8 @@ TEST(StrFunc, HexParsing)
     EXPECT_EQ(d, 0xDEADBEEFu);
     EXPECT_EQ(convStrU32("123456789", &d), 1);
     U64 q = 0;
-    EXPECT_EQ(convStr2U64("0x500605b0000272ff", &q), 0);
-    EXPECT_EQ(q, 0x500605b0000272ffULL);
+    EXPECT_EQ(convStr2U64("0x50251ab0000272ff", &q), 0);
+    EXPECT_EQ(q, 0x50251ab0000272ffULL);
     EXPECT_EQ(convStr2U64("11112222333344445", &q), 1);
     EXPECT_EQ(convStr2U64("12 ", &q), 2);
 }

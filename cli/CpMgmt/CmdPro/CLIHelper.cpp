@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
-#include "cli/Ctm/Ctm.h"
+#include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
@@ -148,7 +148,7 @@ void CLIHelper::setctrlId(ControllerId* id)
 
 void CLIHelper::setCtrlSasAddr(const char* sasText)
 {
-    if (isSASObjController) {
+    if (driverSasAddressed()) {
         copyCut(strSasAddr_, sizeof(strSasAddr_), sasText);
         std::snprintf(strCtrlIDOrSasAddr_, sizeof(strCtrlIDOrSasAddr_), "sas%.26s", sasText ? sasText : "");
     } else {

@@ -13,7 +13,7 @@
 #include "cli/CpMgmt/CmdPro/univercp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
-#include "cli/Ctm/Ctm.h"
+#include "cli/CpMgmt/CpCtMgmt/RunFlags.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/Grammar.h"

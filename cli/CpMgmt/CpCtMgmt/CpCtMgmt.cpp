@@ -9,9 +9,9 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
+#include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
-#include "cli/Ctm/Ctm.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -51,7 +51,7 @@ char* sasTextOf(ParsedObject* command)
 std::string notFoundText(ParsedObject* command, unsigned displayId)
 {
     char message[200];
-    if (isSASObjController)
+    if (driverSasAddressed())
         std::snprintf(message, sizeof(message), "Controller %.100s not found", command->getSasAddr());
     else
         std::snprintf(message, sizeof(message), "Controller %u not found", displayId);
@@ -172,7 +172,7 @@ bool CpControllerMgmt::checkCommand(ArrayList<ParsedObject*>* commands)
 std::string CpControllerMgmt::getAdapterStatusStr(U32 state, U32 displayId, const char* sasText)
 {
     char ctrl[100] = "";
-    if (isSASObjController) {
+    if (driverSasAddressed()) {
         if (sasText && *sasText)
             std::snprintf(ctrl, sizeof(ctrl), " %s", sasText);
     } else {
@@ -216,7 +216,7 @@ int CpControllerMgmt::handleOuput(int status, std::string message, U8 displayId,
 {
     json::Object statusObj;
     if (displayId != DISPLAY_ID_ALL_CONTROLLERS) {
-        if (isSASObjController)
+        if (driverSasAddressed())
             statusObj["Controller"] = json::String(sasText ? sasText : "");
         else
             statusObj["Controller"] = json::Number(displayId);
@@ -273,7 +273,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command)
         return new CpController(nullptr, command);
 
     Controller* found = controllerListPtr_ ? matchCtrlForDisplayId(d, controllerListPtr_) : nullptr;
-    if (!found && isSASObjController && controllerListPtr_) {
+    if (!found && driverSasAddressed() && controllerListPtr_) {
         // A controller numbered already is found again by its address.
         for (U16 i = 0; i < controllerListPtr_->getCount() && !found; ++i) {
             Controller* c = controllerListPtr_->get(i);
@@ -300,7 +300,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command)
                 break;
             }
         }
-        if (isSASObjController)
+        if (driverSasAddressed())
             start = 0;
         else if (start >= n)
             return nullptr;
@@ -326,8 +326,8 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* command)
             if (!controllerListPtr_)
                 controllerListPtr_ = new ArrayList<Controller*>(4);
             controllerListPtr_->add(c);
-            if ((!isSASObjController && displayId == d) ||
-                (isSASObjController && sasAddressEqual(command->getSasAddr(), text)))
+            if ((!driverSasAddressed() && displayId == d) ||
+                (driverSasAddressed() && sasAddressEqual(command->getSasAddr(), text)))
                 found = c;
         }
         if (!found)
@@ -404,14 +404,33 @@ int CpControllerMgmt::runWrappers(std::vector<CpController*>& wrappers, ParsedOb
     return run.rc;
 }
 
+namespace {
+
+// Whether a controller in `state` may run the command it was allowed by the
+// command's own rule (`allowance`): never in the tampered, reset, invalid or
+// unrecoverable states, nor while a controller is busy and controllers are
+// named by number; always while one is busy and they are named by SAS address.
+bool usableAllowance(bool allowance, U32 state, bool busyPresent, bool sasAddressed)
+{
+    if (state == CTRL_STATE_TAMPERED || state == CTRL_STATE_RESET || state == CTRL_STATE_INVALID ||
+        state == CTRL_STATE_UNRECOVERABLE)
+        allowance = false;
+    else if (busyPresent && !sasAddressed)
+        allowance = false;
+    if (busyPresent && sasAddressed)
+        allowance = true;
+    return allowance;
+}
+
+} // namespace
+
 bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunState& run)
 {
     const U8 d = command->getDisplayControllerId();
-    CmdToolManager* driver = CmdToolManager::getInstance();
     CpController* w = getCpController(command);
     if (!w) {
         // Also when no data manager could be had to read a SAS address.
-        driver->handleOutput(-1, notFoundText(command, d), d, sasTextOf(command), false);
+        driverHandleOutput(-1, notFoundText(command, d), d, sasTextOf(command), false);
         run.ret = -1;
         return true;
     }
@@ -428,24 +447,18 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
         const U64 retCode = id->getInitRetCode();
         bool safeMode = id->getSafeModeStatus() != 0;
         const U8 displayId = id->getDisplayId();
-        if (state == CTRL_STATE_TAMPERED || state == CTRL_STATE_RESET || state == CTRL_STATE_INVALID ||
-            state == CTRL_STATE_UNRECOVERABLE)
-            allowance = false;
-        else if (busyPresent && !isSASObjController)
-            allowance = false;
-        if (busyPresent && isSASObjController)
-            allowance = true;
+        allowance = usableAllowance(allowance, state, busyPresent, driverSasAddressed());
 
         char sasText[50] = "";
         if (state == 0 && retCode == 0) {
             const SasRead r = readSasAddress(w->getController(), sasText, sizeof(sasText), nullptr);
             if (r == SAS_READ_NO_DATA_MANAGER) {
-                driver->handleOutput(-1, notFoundText(command, d), d, sasTextOf(command), false);
+                driverHandleOutput(-1, notFoundText(command, d), d, sasTextOf(command), false);
                 delete w;
                 run.ret = -1;
                 return false;
             }
-            if (isSASObjController && r != SAS_READ_OK)
+            if (driverSasAddressed() && r != SAS_READ_OK)
                 allowance = false;
         }
         if (busyPresent && !allowance) {
@@ -455,13 +468,13 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
         const std::string text = getAdapterStatusStr(state, displayId, sasText);
         bool refused = true;
         if (!allowance && !text.empty()) {
-            driver->handleOutput(-1, text, displayId, sasTextOf(command), safeMode);
+            driverHandleOutput(-1, text, displayId, sasTextOf(command), safeMode);
         } else if (!allowance && state != 0) {
             refused = false;  // a state without text runs
         } else if (retCode != 0) {
-            driver->handleOutput(-1, id->getInitErrMsg(), displayId, sasTextOf(command), safeMode);
+            driverHandleOutput(-1, id->getInitErrMsg(), displayId, sasTextOf(command), safeMode);
         } else if (id->getCompatibilityErrorCondition()) {
-            driver->handleOutput(-1, kCompatibilityError, displayId, sasTextOf(command), safeMode);
+            driverHandleOutput(-1, kCompatibilityError, displayId, sasTextOf(command), safeMode);
         } else {
             refused = false;
         }
@@ -475,8 +488,8 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
         // another one than the user meant. A SAS address names its
         // controller whatever the numbering.
         const ZL8_DISCOVERY_SKIP* skipped = skippedInstanceBefore(id->getCtrlId());
-        if (skipped && !isSASObjController && verbChangesState(command->getTokenId())) {
-            driver->handleOutput(-1, changeRefusedText(displayId, *skipped), displayId, sasTextOf(command), false);
+        if (skipped && !driverSasAddressed() && verbChangesState(command->getTokenId())) {
+            driverHandleOutput(-1, changeRefusedText(displayId, *skipped), displayId, sasTextOf(command), false);
             delete w;
             run.ret = -1;
             return true;
@@ -490,7 +503,6 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
 bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, RunState& run)
 {
     const U16 verb = command->getTokenId();
-    CmdToolManager* driver = CmdToolManager::getInstance();
     ArrayList<CpController*>* all = getAllCpControllers(command);
     std::vector<CpController*> owned;
     if (all) {
@@ -529,13 +541,7 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
         const U64 retCode = id->getInitRetCode();
         if (id->getSafeModeStatus())
             run.someSafeMode = true;
-        if (state == CTRL_STATE_TAMPERED || state == CTRL_STATE_RESET || state == CTRL_STATE_INVALID ||
-            state == CTRL_STATE_UNRECOVERABLE)
-            allowance = false;
-        else if (busyPresent && !isSASObjController)
-            allowance = false;
-        if (busyPresent && isSASObjController)
-            allowance = true;
+        allowance = usableAllowance(allowance, state, busyPresent, driverSasAddressed());
 
         char sasText[50] = "";
         U64 address = 0;
@@ -546,9 +552,9 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
                 stopId = id->getDisplayId();
                 break;
             }
-            if (isSASObjController && retCode == 0 && r == SAS_READ_OK)
+            if (driverSasAddressed() && retCode == 0 && r == SAS_READ_OK)
                 id->setSASAddress(address);
-            if (isSASObjController && r != SAS_READ_OK)
+            if (driverSasAddressed() && r != SAS_READ_OK)
                 allowance = false;
         }
         if (busyPresent && !allowance) {
@@ -582,7 +588,7 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
         setDocumentCount(1);
         char message[64];
         std::snprintf(message, sizeof(message), "Controller %u not found", stopId);
-        driver->handleOutput(-1, message, stopId, nullptr, false);
+        driverHandleOutput(-1, message, stopId, nullptr, false);
         run.rc = -1;
         run.ret = -1;
         return false;
@@ -592,14 +598,14 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
     if (documents > 0)
         setDocumentCount(static_cast<int64_t>(documents));
     for (size_t i = 0; i < refusals.size(); ++i) {
-        driver->handleOutput(-1, refusals[i].text, refusals[i].displayId, const_cast<char*>(refusals[i].sasText.c_str()),
+        driverHandleOutput(-1, refusals[i].text, refusals[i].displayId, const_cast<char*>(refusals[i].sasText.c_str()),
                              refusalSafeMode[i]);
         run.ret = -1;
     }
     for (U8 displayId : unserved_) {
         char message[64];
         std::snprintf(message, sizeof(message), "Controller %u not found", displayId);
-        driver->handleOutput(-1, message, displayId, nullptr, false);
+        driverHandleOutput(-1, message, displayId, nullptr, false);
         run.ret = -1;
     }
     const bool errorPrinted = !refusals.empty() || !unserved_.empty();
@@ -621,13 +627,13 @@ bool CpControllerMgmt::processAll(ParsedObject* command, bool commandAllowance, 
         setDocumentCount(1);
         if (discoveryPassedOverInstances() || QuellonControllerExplorer::getInstance()->initStatus() != 0) {
             // Nothing found because the platform failed: not an empty system.
-            driver->handleOutput(-1, CtMessage(MSGID_DISCOVERY_FAILED).getMessageString(), DISPLAY_ID_NO_CONTROLLER,
-                                 nullptr, false);
+            driverHandleOutput(-1, CtMessage(MSGID_DISCOVERY_FAILED).getMessageString(), DISPLAY_ID_NO_CONTROLLER,
+                               nullptr, false);
             run.rc = -1;
             run.ret = -1;
             return false;
         }
-        driver->handleOutput(0, kNoControllerFound, DISPLAY_ID_NO_CONTROLLER, nullptr, false);
+        driverHandleOutput(0, kNoControllerFound, DISPLAY_ID_NO_CONTROLLER, nullptr, false);
         return true;
     }
     runWrappers(toRun, command, run);

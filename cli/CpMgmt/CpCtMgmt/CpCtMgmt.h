@@ -83,6 +83,6 @@ private:
 // True when the command's SAS-address text and a controller's address text
 // name the same address. Both are read as hexadecimal numbers (an optional
 // "0x" or "0X" in front), so leading zeros and letter case do not matter:
-// "0x0500605B00000A10" matches the controller text "0X500605B00000A10".
+// "0x050251AB00000A10" matches the controller text "0X50251AB00000A10".
 // A text that is empty or not a hexadecimal number matches nothing.
 bool sasAddressEqual(const char* commandSas, const char* controllerSas);

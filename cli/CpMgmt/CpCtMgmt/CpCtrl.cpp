@@ -5,7 +5,7 @@
 
 #include "cli/CpMgmt/CmdPro/CmdPro.h"
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
-#include "cli/Ctm/Ctm.h"
+#include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -52,7 +52,7 @@ int CpController::process()
             setCtrlStatus(id->getAdapterStatus());
             setCtrlCompatibilityWarningCondition(id->getCompatibilityWarningCondition());
         }
-        if (token_C_All && isSASObjController && controllerPtr_->getControllerId()) {
+        if (driverAllControllers() && driverSasAddressed() && controllerPtr_->getControllerId()) {
             char sas[50];
             std::snprintf(sas, sizeof(sas), "0X%llX",
                           static_cast<unsigned long long>(controllerPtr_->getControllerId()->getSASAddress()));

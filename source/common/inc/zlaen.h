@@ -4,6 +4,8 @@
 // the event log read and posts each batch to the callback.
 #pragma once
 
+#include <atomic>
+
 #include "source/common/inc/zlcommon.h"
 
 #define ZL8_AEN_MAX_REGISTRATIONS 64u
@@ -24,11 +26,14 @@ typedef U32 (*ZL8_AEN_CALLBACK)(ZL8_AEN_CALLBACK_INFO info);
 struct AEN_REGISTER {
   U32 registerId;
   U32 currentSeqNum;
-  volatile U8 workerThreadInProg;
-  volatile U8 unregisterFlag;
+  // The flags shared between a worker and the other threads are atomic
+  // bytes: a worker's last store (workerThreadInProg 0) is what lets an
+  // unregistration free the node.
+  std::atomic<U8> workerThreadInProg;
+  std::atomic<U8> unregisterFlag;
   U8 eventType;       // 1 library events, 2 controller events
-  volatile U8 isDirty;
-  volatile U8 haltAEN;
+  std::atomic<U8> isDirty;
+  std::atomic<U8> haltAEN;
   U64 oemBufferAddress;
   U8 cbParams[64];    // evtInfoList, argument details, descriptions, format strings
   ZL8_AEN_CALLBACK ptrFunc;
@@ -56,3 +61,5 @@ U32 unRegisterAENFunc(U32 registerId);
 void notifyEventsHost(void);
 void cleanUpAenRegistration(void);
 void* eventWorkerThread(void* arg);
+// Ends every registration at library end (zlaen).
+void endAenRegistration(void);

@@ -39,6 +39,13 @@ inline void zlSetBuf(ZL8_DATA_BUF_T* d, U64 address, U32 length, U32 flags) {
 // record, buffer 1 the data). Internal mode classifies CHECK CONDITION into
 // the internal outcomes and tries up to three times.
 U32 issueSCSIPassthruCmd(MPI_REQUEST_PARAM* param, U8* retry, U8 internal, U8 trace);
+// The one sender of library-issued SCSI commands (probes): the command
+// `cdb` (cdbLength bytes, at most 32 used) to unit `lun` of drive `pid`,
+// with `length` bytes read into buffer, classified and retried as internal
+// commands are; the outcome in rsp. Answers 0, an internal outcome or the
+// pass-through's failure status.
+U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
+              ZL8_RSP_STATUS_T* rsp);
 U32 fireSCSIInquiry(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 pageCode, U64 lun, U64 oem,
                     ZL8_RSP_STATUS_T* rsp);
 U32 fireSCSIModeSense(U32 ctrlId, U16 pid, U8 pageCode, U8 pageControl, U8 subpage, void* buffer, U8 length,
@@ -80,6 +87,8 @@ struct ZL8_PROBE_FAILURE {
   U8 reserved[5];
 };
 static_assert(sizeof(ZL8_PROBE_FAILURE) == 16, "ZL8_PROBE_FAILURE size");
+static_assert(offsetof(ZL8_PROBE_FAILURE, extStatus) == 8 && offsetof(ZL8_PROBE_FAILURE, reserved) == 11,
+              "ZL8_PROBE_FAILURE: the extended words at 8 and 12");
 
 void setAPIHeader(void* record, U8 status, U32 availableSizeInBytes);
 void setArrayHeader(void* record, U8 status, U16 available, U16 count, U16 elementSize);

@@ -77,3 +77,8 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* lists, const U8* eventList, U32 li
 bool filterEvent(const ZL8_EVENT_IN* in, const U8* entryHead);
 // Event class below 7.
 bool isEvtMasksValid(U16 locale, U16 eventClass);
+
+// Event print strings per controller (zlprintstrings).
+U32 buildEventPrintStringTable(ZL8_LIB_CMD_PARAM_T* plcp, U8 allCtrls);
+U32 refreshPrintStringsTable(ZL8_LIB_CMD_PARAM_T* plcp);
+void freePrintStrings(ZL8_CTRL* pCtrl);

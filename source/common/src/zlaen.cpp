@@ -7,10 +7,12 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <new>
 #include <time.h>
 
 #include "source/common/inc/zlevtlog.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlctrltable.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/ByteOrder.h"
 
@@ -62,7 +64,8 @@ void retrieveAndPostFWEvents(AEN_REGISTER* reg) {
   if (reg->unregisterFlag || gQuitAEN || reg->isDirty || reg->haltAEN) {
     debugLog(ZL8_DBG_DETAIL,
              "%s: quiting, unregisterFlag=%d workerThreadInProg=%d, gQuitAEN=%d, pAenReg->isDirty=%d, pAenReg->haltAEN=%d",
-             fn, reg->unregisterFlag, reg->workerThreadInProg, gQuitAEN, reg->isDirty, reg->haltAEN);
+             fn, (int)reg->unregisterFlag, (int)reg->workerThreadInProg, (int)gQuitAEN, (int)reg->isDirty,
+             (int)reg->haltAEN);
     return;
   }
   U8 cb[64];
@@ -205,7 +208,7 @@ U32 registerAENFunc(const ZL8_AEN_REG_INPUT* input, ZL8_AEN_REG_OUTPUT* output, 
   }
   AEN_REGISTER* node = nullptr;
   if (status == 0) {
-    node = static_cast<AEN_REGISTER*>(calloc(1, sizeof(AEN_REGISTER)));
+    node = new (std::nothrow) AEN_REGISTER();
     if (node == nullptr) {
       debugLog(ZL8_DBG_ERROR, "%s: [pNewNode] Memory allocation failed", fn);
       status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
@@ -238,7 +241,7 @@ U32 registerAENFunc(const ZL8_AEN_REG_INPUT* input, ZL8_AEN_REG_OUTPUT* output, 
       if (h != 0) {
         *at = nullptr;
         --gZL8Aen.regCount;
-        free(node);
+        delete node;
         status = h;
       }
     }
@@ -278,7 +281,7 @@ U32 unRegisterAENFunc(U32 registerId) {
       break;
     }
   }
-  free(reg);
+  delete reg;
   --gZL8Aen.regCount;
   debugLog(ZL8_DBG_DETAIL, "%s: Exit, Total number of registrations %d", fn, (int)gZL8Aen.regCount);
   unlockRegistry();

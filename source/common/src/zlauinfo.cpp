@@ -9,8 +9,10 @@
 #include <initializer_list>
 
 #include "wire/Mpi3.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {
@@ -20,11 +22,7 @@ const U32 kAu = sizeof(ZR8_PD_AU_INFO);
 
 ZR8_PD_AU_REF* refAt(U8* a, U32 i) { return reinterpret_cast<ZR8_PD_AU_REF*>(a + 8 + kRef * i); }
 ZR8_PD_AU_INFO* auAt(U8* a, U32 i) { return reinterpret_cast<ZR8_PD_AU_INFO*>(a + 8 + kAu * i); }
-U16 avail(const U8* a) {
-  U16 v;
-  memcpy(&v, a + 2, 2);
-  return v;
-}
+U16 avail(const U8* a) { return reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(a)->availableNumberOfElements; }
 
 bool present(ZL8_LIB_CMD_PARAM_T* p, U32 i) {
   if (i >= p->numDataBufElements) return false;
@@ -363,10 +361,10 @@ U32 getDriveInterfaceType(U32 ctrlId, U16 pid, ZL8_RSP_STATUS_T* rsp, U64 oem, U
   cr->PageAddress = 0x20000000u | dev.devHandle;  // by device handle
   r = getConfigurationPage(ctrlId, req, sizeof req, page, sizeof page, st, oem, rsp);
   if (r != 0) return r;
-  U16 ioc = 0;
-  U32 info = 0;
-  memcpy(&ioc, st + 10, 2);
-  memcpy(&info, st + 12, 4);
+  // The page read answers with a status descriptor (IOC status, log info).
+  const MPI3_STATUS_REPLY_DESCRIPTOR* status = reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(st);
+  U16 ioc = status->IOCStatus;
+  const U32 info = status->IOCLogInfo;
   ioc &= 0x7FFF;
   if (ioc == 0x22) return 0;
   if (ioc != 0) {
@@ -489,6 +487,9 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   memset(&pf, 0, sizeof pf);
   const U32 nb = plcp->numDataBufElements;
   U32 status = 0;
+  // The answers of the composed command, held until every way out.
+  ZlHeld<U8> heldRefs, heldVals, heldLegacy, heldPops, heldCons, heldNums, heldScratch;
+  ZlHeld<ZL8_LIB_CMD_PARAM_T> heldPacket;
   U8 *refs = nullptr, *vals = nullptr, *legacy = nullptr, *pops = nullptr, *cons = nullptr, *nums = nullptr,
      *scratch = nullptr;
   ZL8_LIB_CMD_PARAM_T* p2 = nullptr;
@@ -503,6 +504,15 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     const ZL8_DCMD_STAT& d = r.status.fwStatus.extStatus.dcmdStat;
     return d.fwStatus == 11 && ((d.fwExtStatus[0] & 0xFFFF) == 52 || (d.fwExtStatus[1] & 0xFFFF) == 52);
   };
+  auto finish = [&](U32 result) {
+    plcp->cmdRsp.ZLStatus = result;
+    if (pf.fwStatus != 0) applyProbeFailure(&pf, &plcp->cmdRsp);
+    plcp->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = nb;
+    if (nb > 0) setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (nb > 1) setBufStatus(plcp, 1, zlPacketDataBuf(plcp, 1)->length, ZL8_API_BUFFER_STATUS_SKIPPED);
+    debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetValue 0x%x", __func__, result);
+    return result;
+  };
   auto fallback = [&]() {
     memset(&plcp->cmdRsp, 0, sizeof plcp->cmdRsp);
     memset(&pf, 0, sizeof pf);
@@ -510,16 +520,13 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   };
 
   if (nb == 0) {
-    status = ZL8_STATUS_INVALID_INPUT_PARAMETER;
-    goto end;
+    return finish(ZL8_STATUS_INVALID_INPUT_PARAMETER);
   }
   if (nb < 4) {
-    status = ZL8_STATUS_INVALID_DATA_BUF_COUNT;
-    goto end;
+    return finish(ZL8_STATUS_INVALID_DATA_BUF_COUNT);
   }
   if (!present(plcp, 0)) {
-    status = ZL8_STATUS_INVALID_DATA_BUF_ELEMENTS;
-    goto end;
+    return finish(ZL8_STATUS_INVALID_DATA_BUF_ELEMENTS);
   }
   dcmd = reinterpret_cast<ZL8_DCMD_PASSTHRU_T*>(addr(plcp, 0));
   pid = dcmd->mbox.s[0];
@@ -535,12 +542,10 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     U32 r = getPdStaticDynamicInfo(plcp->ctrlId, pid, &st, &dy, &stp, &dyp, &enclosure, &count,
                                    plcp->oemBufferAddress, &plcp->cmdRsp);
     if (supervisorFallback && supervisorOnly(plcp->cmdRsp)) {
-      status = fallback();
-      goto end;
+      return finish(fallback());
     }
     if (plcp->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0 || r != 0) {
-      status = r;
-      goto end;
+      return finish(r);
     }
     memset(&plcp->cmdRsp, 0, sizeof plcp->cmdRsp);
     ifType = st.interfaceType;
@@ -549,17 +554,22 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   if (n == 0) {
     fillPDAUInfoActualBuffersForLUNZero(plcp);
-    goto end;
+    return finish(status);
   }
-  refs = static_cast<U8*>(calloc(1, kRef * n + 8));
-  vals = static_cast<U8*>(calloc(1, kAu * n + 8));
-  legacy = static_cast<U8*>(calloc(1, kAu * n + 8));
-  pops = static_cast<U8*>(calloc(1, kAu * n + 8));
-  cons = static_cast<U8*>(calloc(1, kAu * n + 8));
-  p2 = static_cast<ZL8_LIB_CMD_PARAM_T*>(calloc(1, zlCmdPacketSize(9)));
+  heldRefs = zlAllocZeroed<U8>(kRef * n + 8);
+  refs = heldRefs.get();
+  heldVals = zlAllocZeroed<U8>(kAu * n + 8);
+  vals = heldVals.get();
+  heldLegacy = zlAllocZeroed<U8>(kAu * n + 8);
+  legacy = heldLegacy.get();
+  heldPops = zlAllocZeroed<U8>(kAu * n + 8);
+  pops = heldPops.get();
+  heldCons = zlAllocZeroed<U8>(kAu * n + 8);
+  cons = heldCons.get();
+  heldPacket = zlAllocZeroed<ZL8_LIB_CMD_PARAM_T>(zlCmdPacketSize(9));
+  p2 = heldPacket.get();
   if (!refs || !vals || !legacy || !pops || !cons || !p2) {
-    status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
-    goto end;
+    return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
   }
   {
     const bool numbers = present(plcp, 4);
@@ -575,10 +585,10 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     zlSetBuf(zlPacketDataBuf(p2, 8), (U64)(uintptr_t)(mode == 0 ? pops : cons), kAu * n + 8, ZL8_DIR_READ);
     if (numbers) {
       const U32 l = zlPacketDataBuf(plcp, 4)->length;
-      nums = static_cast<U8*>(calloc(1, l < 20 ? 20 : l));
+      heldNums = zlAllocZeroed<U8>(l < 20 ? 20 : l);
+      nums = heldNums.get();
       if (nums == nullptr) {
-        status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
-        goto end;
+        return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
       }
       memcpy(nums, addr(plcp, 4), l);
       zlSetBuf(zlPacketDataBuf(p2, 4), (U64)(uintptr_t)nums, l, ZL8_DIR_WRITE);
@@ -590,12 +600,10 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     plcp->cmdRsp = p2->cmdRsp;
     if (r != 0 || fw != 0) {
       if (supervisorFallback && supervisorOnly(plcp->cmdRsp)) {
-        status = fallback();
-        goto end;
+        return finish(fallback());
       }
       if (fw != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
-      status = r;
-      goto end;
+      return finish(r);
     }
     if (!numbers)
       for (U32 i = 4; i <= 7; ++i) setBufStatus(plcp, i, 0, ZL8_API_BUFFER_STATUS_SKIPPED);
@@ -615,8 +623,7 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
         if (r != 0 || fw2 != 0) {
           plcp->cmdRsp = p2->cmdRsp;
           if (fw2 != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
-          status = r;
-          goto end;
+          return finish(r);
         }
         if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, kAu * n + 8);
         for (U32 i = 1; i < n; ++i) memcpy(auAt(cons, i), auAt(cons, 0), kAu);
@@ -636,10 +643,10 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     U32 fillStatus = 0;
     if (mode == 0 && !enclosure && !skip) {
       if (hba) {
-        U8* list = static_cast<U8*>(calloc(1, 8 * (size_t)n + 8));
+        ZlHeld<U8> heldList = zlAllocZeroed<U8>(8 * (size_t)n + 8);
+        U8* list = heldList.get();
         if (list == nullptr) {
-          status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
-          goto end;
+          return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
         }
         ZL8_RSP_STATUS_T rsp;
         memset(&rsp, 0, sizeof rsp);
@@ -649,16 +656,15 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
         const U32 m = (U8)(count < n ? count : n);
         fillStatus = fillAllPDAUInfoArray(plcp->ctrlId, pid, ifType, m, list, refs, vals, pops, &pf,
                                           plcp->oemBufferAddress);
-        free(list);
       } else {
         fillStatus = fillPDAUInfoArray(plcp->ctrlId, pid, ifType, n, refs, vals, pops, cons, &pf,
                                        plcp->oemBufferAddress);
       }
     }
-    scratch = static_cast<U8*>(calloc(avail(refs) ? avail(refs) : 1, ZL8_UNIT_SCRATCH_ENTRY));
+    heldScratch = zlAllocZeroed<U8>((size_t)(avail(refs) ? avail(refs) : 1) * ZL8_UNIT_SCRATCH_ENTRY);
+    scratch = heldScratch.get();
     if (scratch == nullptr) {
-      status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
-      goto end;
+      return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
     }
     U8 reuse = 0;
     for (U32 i = 5; i <= 7; ++i) {
@@ -691,20 +697,5 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     copyOut(plcp, 8, mode == 0 ? pops : cons, kAu * n + 8);
     status = fillStatus == ZL8_STATUS_MEMORY_ALLOC_FAILED ? fillStatus : 0;
   }
-end:
-  plcp->cmdRsp.ZLStatus = status;
-  if (pf.fwStatus != 0) applyProbeFailure(&pf, &plcp->cmdRsp);
-  plcp->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = nb;
-  if (nb > 0) setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
-  if (nb > 1) setBufStatus(plcp, 1, zlPacketDataBuf(plcp, 1)->length, ZL8_API_BUFFER_STATUS_SKIPPED);
-  free(refs);
-  free(vals);
-  free(legacy);
-  free(pops);
-  free(cons);
-  free(nums);
-  free(scratch);
-  free(p2);
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetValue 0x%x", __func__, status);
-  return status;
+  return finish(status);
 }

@@ -6,7 +6,9 @@
 #include <string.h>
 
 #include "wire/ZrConfig.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
+#include "source/common/inc/zlmemory.h"
 #include "source/common/inc/zlhandlers.h"
 #include "wire/Opcodes.h"
 
@@ -67,7 +69,8 @@ U32 getZl8VirtualdriveInfo(U32 ctrlId, U16 targetId, void* reply24, U64 oem) {
 }
 
 U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy) {
-  U8* buf = static_cast<U8*>(calloc(1, bytes ? bytes : 1));
+  ZlHeld<U8> held = zlAllocZeroed<U8>(bytes ? bytes : 1);
+  U8* buf = held.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   U8 cdb[16] = {0};
   U8 cdbLength = 12;
@@ -83,41 +86,14 @@ U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks,
     cdb[7] = (U8)(blocks >> 8);
     cdb[8] = (U8)blocks;
   }
-  ZL8_SCSI_PASSTHRU_T* rec = static_cast<ZL8_SCSI_PASSTHRU_T*>(calloc(1, sizeof(ZL8_SCSI_PASSTHRU_T)));
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(2);
-  ZL8_RSP_STATUS_T* rsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
-  if (!rec || !param || !rsp) {
-    free(buf);
-    free(rec);
-    free(param);
-    free(rsp);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof *rec;
-  rec->lun = lun;
-  rec->timeout = 10;
-  rec->persistentId = pid;
-  rec->dir = ZL8_DIR_READ;
-  rec->cdbLength = cdbLength;
-  memcpy(rec->cdb, cdb, sizeof cdb);
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  zlSetBuf(&param->databuf[0], (U64)(uintptr_t)rec, sizeof *rec, ZL8_DIR_READ);
-  zlSetBuf(&param->databuf[1], (U64)(uintptr_t)buf, bytes, ZL8_DIR_READ);
-  U8 retry = 0;
-  U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
+  ZL8_RSP_STATUS_T rsp;
+  memset(&rsp, 0, sizeof rsp);
+  U32 r = sendProbe(ctrlId, pid, lun, cdb, cdbLength, buf, bytes, oem, &rsp);
   const U8 isBusy = r == ZL8_SCSI_FAILED_CHECK_POWER_STATE || r == ZL8_SCSI_FAILED_RETRY_LATER;
   debugLog(ZL8_DBG_DETAIL, "%s: isDriveBusy = 0x%x", __func__, isBusy);
   if (busy) *busy = isBusy;
   if (r == 0) memcpy(dst, buf, bytes);
   if (isBusy) r = 1;
-  free(buf);
-  free(rec);
-  free(param);
-  free(rsp);
   return r;
 }
 
@@ -190,49 +166,30 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
 U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_DYNAMIC_INFO* dyn,
                            ZR8_PD_STATIC_INFO* stPop, ZR8_PD_DYNAMIC_INFO* dynPop, U8* enclosureDevice,
                            U16* auCount, U64 oem, ZL8_RSP_STATUS_T* rsp) {
-  ZL8_LIB_CMD_PARAM_T* p = static_cast<ZL8_LIB_CMD_PARAM_T*>(calloc(1, zlCmdPacketSize(10)));
-  ZL8_DCMD_PASSTHRU_T* rec = static_cast<ZL8_DCMD_PASSTHRU_T*>(calloc(1, sizeof(ZL8_DCMD_PASSTHRU_T)));
-  ZR8_PD_STATIC_INFO* lcs = static_cast<ZR8_PD_STATIC_INFO*>(calloc(1, sizeof(ZR8_PD_STATIC_INFO)));
-  ZR8_PD_DYNAMIC_INFO* lcd = static_cast<ZR8_PD_DYNAMIC_INFO*>(calloc(1, sizeof(ZR8_PD_DYNAMIC_INFO)));
-  auto release = [&]() {
-    free(p);
-    free(rec);
-    free(lcs);
-    free(lcd);
-  };
-  if (!p || !rec || !lcs || !lcd) {
-    release();
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof *rec;
-  rec->opCode = ZR8_OPC_PD_INFO;
-  rec->mbox.s[0] = pid;
-  p->ctrlId = ctrlId;
-  p->cmdType = ZL8_PASSTHRU_CMD_TYPE;
-  p->cmd = ZL8_DCMD_PASSTHRU;
-  p->numDataBufElements = 10;
-  p->oemBufferAddress = oem;
-  zlSetBuf(zlPacketDataBuf(p, 0), (U64)(uintptr_t)rec, sizeof *rec, ZL8_DIR_WRITE);
-  zlSetBuf(zlPacketDataBuf(p, 2), (U64)(uintptr_t)st, sizeof *st, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 4), (U64)(uintptr_t)dyn, sizeof *dyn, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 7), (U64)(uintptr_t)stPop, sizeof *stPop, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 8), (U64)(uintptr_t)dynPop, sizeof *dynPop, ZL8_DIR_READ);
-  U32 r = sendDCMD(p);
-  if (p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0 || r != 0) {
-    *rsp = p->cmdRsp;
-    release();
+  ZlFirmwareCommand c(ctrlId, ZR8_OPC_PD_INFO, 10, oem);
+  ZlHeld<ZR8_PD_STATIC_INFO> heldStatic = zlAllocZeroed<ZR8_PD_STATIC_INFO>(sizeof(ZR8_PD_STATIC_INFO));
+  ZlHeld<ZR8_PD_DYNAMIC_INFO> heldDynamic = zlAllocZeroed<ZR8_PD_DYNAMIC_INFO>(sizeof(ZR8_PD_DYNAMIC_INFO));
+  ZR8_PD_STATIC_INFO* lcs = heldStatic.get();
+  ZR8_PD_DYNAMIC_INFO* lcd = heldDynamic.get();
+  if (!c.ok() || !lcs || !lcd) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  // Values first, then the contract of the drive's reduced information.
+  c.mbox().s[0] = pid;
+  c.setBuf(2, st, sizeof *st, ZL8_DIR_READ);
+  c.setBuf(4, dyn, sizeof *dyn, ZL8_DIR_READ);
+  c.setBuf(7, stPop, sizeof *stPop, ZL8_DIR_READ);
+  c.setBuf(8, dynPop, sizeof *dynPop, ZL8_DIR_READ);
+  U32 r = c.send();
+  if (c.fwStatus() != 0 || r != 0) {
+    *rsp = c.response();
     return r;
   }
-  rec->mbox.s[0] = 0xFFFF;
-  rec->mbox.b[2] = dyn->reducedInfoType;
-  zlSetBuf(zlPacketDataBuf(p, 2), (U64)(uintptr_t)lcs, sizeof *lcs, ZL8_DIR_READ);
-  zlSetBuf(zlPacketDataBuf(p, 4), (U64)(uintptr_t)lcd, sizeof *lcd, ZL8_DIR_READ);
-  memset(&p->cmdRsp, 0, sizeof p->cmdRsp);
-  r = sendDCMD(p);
-  if (p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0 || r != 0) {
-    *rsp = p->cmdRsp;
-    release();
+  c.mbox().s[0] = 0xFFFF;
+  c.mbox().b[2] = dyn->reducedInfoType;
+  c.setBuf(2, lcs, sizeof *lcs, ZL8_DIR_READ);
+  c.setBuf(4, lcd, sizeof *lcd, ZL8_DIR_READ);
+  r = c.send();
+  if (c.fwStatus() != 0 || r != 0) {
+    *rsp = c.response();
     return r;
   }
   if (zlHdrStatus(stPop) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(stPop, lcs, sizeof *lcs);
@@ -264,8 +221,7 @@ U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_D
     }
   }
   debugLog(ZL8_DBG_DETAIL, "%s: [auCount] [0x%x]", __func__, *auCount);
-  *rsp = p->cmdRsp;
-  release();
+  *rsp = c.response();
   return r;
 }
 
@@ -292,8 +248,7 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U8* in = reinterpret_cast<const U8*>((uintptr_t)b0->address);
   U32 s = validateZL8APIHeaderInfo(in);
   if (s != 0) return fail(s);
-  U32 availSize = 0;
-  memcpy(&availSize, in + 4, 4);
+  const U32 availSize = reinterpret_cast<const ZL8_API_HEADER*>(in)->availableSizeInBytes;
   if (availSize == 0 || availSize > b0->length) {
     debugLog(ZL8_DBG_ERROR, "%s: Incorrect length [availableSizeInBytes] [%u]", __func__, availSize);
     return fail(ZL8_STATUS_INVALID_INPUT_PARAMETER);
@@ -335,16 +290,17 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
 
   const bool volume = pid != 0xFFFF && isVolume(ctrlId, pid);
   if (volume) {
-    U8 prog[32] = {0};
-    if (getLDProgress(ctrlId, pid, prog, oem) == 0) {
-      U16 count = 0;
-      memcpy(&count, prog + 4, 2);
-      const U8 op = prog[8 + 12];
+    ZR8_LD_PROGRESS_ARRAY prog;
+    memset(&prog, 0, sizeof prog);
+    if (getLDProgress(ctrlId, pid, &prog, oem) == 0) {
+      const U16 count = prog.arrayHeader.numberOfArrayElements;
+      const U8 op = prog._ldProgressArray.operation;
       if (count > 0 && (op == 3 || op == 5)) {
         U8 reply[24] = {0};
         setArrayHeader(reply, ZL8_API_BUFFER_STATUS_SUCCESS, 1, 1, 16);
-        memcpy(reply + 8, &pid, 2);
-        reply[10] = kUnknown;
+        ZL8_BOOT_DEVICE_INFO_T* only = reinterpret_cast<ZL8_BOOT_DEVICE_INFO_T*>(reply + sizeof(ZL8_ARRAY_HEADER_T));
+        only->persistentId = pid;
+        only->bootIndicator = kUnknown;
         debugLog(ZL8_DBG_DETAIL,
                  "%s: VD initialization is in progress, copy data to user mem(%d) bootIndicator=0x%x devPersistentId=0x%x lun=0x%llx ",
                  __func__, 0, kUnknown, pid, 0ull);
@@ -393,8 +349,8 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
       zlSetBuf(zlPacketDataBuf(p, 3), (U64)(uintptr_t)aus, auBytes, ZL8_DIR_READ);
       U32 r = fillLimitedPDAUInfoForNSPF(p, ctrlId, pid);
       U16 refAvail = 0, auAvail = 0;
-      memcpy(&refAvail, refs + 2, 2);
-      memcpy(&auAvail, aus + 2, 2);
+      refAvail = reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(refs)->availableNumberOfElements;
+      auAvail = reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(aus)->availableNumberOfElements;
       if (r != 0) {
         const bool fw = p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0;
         if (fw) {
@@ -468,7 +424,7 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     } else {
       e.lun = units[i].number;
     }
-    memcpy(reply + 8 + 16 * i, &e, 16);
+    memcpy(reply + sizeof(ZL8_ARRAY_HEADER_T) + sizeof e * i, &e, sizeof e);
     ++written;
     debugLog(ZL8_DBG_DETAIL, "%s: ### copy data to user mem(%d) bootIndicator=0x%x devPersistentId=0x%x lun=0x%llx",
              __func__, (int)i, ind, pid, (unsigned long long)e.lun);

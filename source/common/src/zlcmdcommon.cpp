@@ -2,6 +2,10 @@
 // controller records and its lookups, library initialisation with controller
 // discovery, the controller list handed to the caller, and the tear-down.
 #include "source/common/inc/zlcommon.h"
+#include "source/common/inc/zlctrltable.h"
+#include "source/common/inc/zlmpi.h"
+#include "source/common/inc/zlevtlog.h"
+#include "source/common/inc/zlaen.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -487,9 +491,9 @@ U32 fillCtrlList(ZL8_LIB_CMD_PARAM_T* plcp, U8 useCached) {
     ZL8_CTRL* pCtrl = nullptr;
     getSystemCtrlByPosition(pos, &pCtrl);
     if (pCtrl == nullptr || pCtrl->m_id == ZL8_INVALID_CTRL_ID) continue;
-    U8* e = listEntry(pCtrlList, written);
+    ZL8_CTRL_INFO_T* e = reinterpret_cast<ZL8_CTRL_INFO_T*>(listEntry(pCtrlList, written));
     U32 uid = pCtrl->m_id & 0x00FFFFFFu;
-    memcpy(e + 4, &uid, 4);
+    e->uID.ctrlId = uid;
     bool skipFacts = false;
     if (!useCached) {
       ZL8_ADAPTER_IDENTITY ident;
@@ -541,9 +545,9 @@ U32 fillCtrlList(ZL8_LIB_CMD_PARAM_T* plcp, U8 useCached) {
         personality = pCtrl->personality;
       }
     }
-    memcpy(e, &personality, 4);
-    e[8] = pCtrl->adapterStat.state;
-    memcpy(e + 10, &pCtrl->adapterStat.condition, 2);
+    e->personality = personality;
+    e->adapterStat.state = pCtrl->adapterStat.state;
+    e->adapterStat.condition = pCtrl->adapterStat.condition;
     debugLog(ZL8_DBG_DETAIL, "%s: [personality:ctrlId:libtype]=[0x%x:0x%x:0x%x]", __func__, personality, uid, 0u);
     debugLog(ZL8_DBG_DETAIL, "%s: adapterStat [state:condition:[reasonCode[4]]]=[0x%x:0x%x:[0x%x:0x%x:0x%x:0x%x]",
              __func__, pCtrl->adapterStat.state, pCtrl->adapterStat.condition, 0u, 0u, 0u, 0u);

@@ -2,7 +2,9 @@
 // command type and code, and the buffer log after a successful command.
 #include <string.h>
 
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlctrltable.h"
 
 namespace {
 
@@ -126,8 +128,7 @@ void logBuffers(ZL8_LIB_CMD_PARAM_T* plcp) {
   if (passthru && plcp->cmd == ZL8_DCMD_PASSTHRU && plcp->numDataBufElements > 0) {
     const ZL8_DATA_BUF_T* b0 = zlPacketDataBuf(plcp, 0);
     if (b0->address != 0 && b0->length >= 12) {
-      U32 opcode = 0;
-      memcpy(&opcode, reinterpret_cast<const U8*>((uintptr_t)b0->address) + 8, 4);
+      const U32 opcode = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>((uintptr_t)b0->address)->opCode;
       secretFrame = isSecretBearingOpcode(opcode);
     }
   }

@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlmemory.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Opcodes.h"
 
@@ -34,9 +36,7 @@ bool payloadHeaderValid(const U8* data, U32 length) {
   if (length < 8) return false;
   U8 type = zlHdrType(data);
   if (type == ZL8_API_HEADER_TYPE_REGULAR) {
-    U32 avail = 0;
-    memcpy(&avail, data + 4, 4);
-    return avail <= length;
+    return reinterpret_cast<const ZL8_API_HEADER*>(data)->availableSizeInBytes <= length;
   }
   if (type == ZL8_API_HEADER_TYPE_ARRAY) {
     ZL8_ARRAY_HEADER_T h;
@@ -71,10 +71,9 @@ U32 getDCMDTimeout(ZL8_CTRL* pCtrl, U16* timeout, U32 opcode) {
     for (U32 i = 0; stride >= 14 && i < h.numberOfArrayElements; ++i) {
       U32 off = 8 + i * stride;
       if (off + 14 > pCtrl->dcmdTimeoutArrySize) break;
-      U32 op = 0;
-      memcpy(&op, table + off + 8, 4);
-      if (op == opcode) {
-        memcpy(timeout, table + off + 12, 2);
+      const ZL8_DCMD_TIMEOUT_ENTRY* e = reinterpret_cast<const ZL8_DCMD_TIMEOUT_ENTRY*>(table + off);
+      if (e->opcode == opcode) {
+        *timeout = e->timeout;
         break;
       }
     }
@@ -87,54 +86,43 @@ U32 getDCMDTimeout(ZL8_CTRL* pCtrl, U16* timeout, U32 opcode) {
 U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param) {
   const U32 n = param->numDataBufElements;
   ZL8_RSP_STATUS_T* rsp = param->pRspStatus;
-  const U32 respSize = 24 + 4 * n;
-  U8* mpiReq = static_cast<U8*>(calloc(1, kMpiRequestSize));
-  ZL8_BUF_ENTRY_LIST* list = static_cast<ZL8_BUF_ENTRY_LIST*>(calloc(1, ZL8_BUF_ENTRY_LIST_SIZE(n + 2)));
-  U8* frame = static_cast<U8*>(calloc(1, kFrameSize));
-  U8* resp = static_cast<U8*>(calloc(1, respSize));
-  U8* reply = static_cast<U8*>(calloc(1, kReplySize));
-  auto freeAll = [&]() {
-    free(mpiReq);
-    free(list);
-    free(frame);
-    free(resp);
-    free(reply);
-  };
+  const U32 respSize = (U32)mpi3DcmdResponseBytes(n);
+  ZlHeld<MPI3_MGMT_PASSTHROUGH_REQUEST> mpiReq = zlAllocZeroed<MPI3_MGMT_PASSTHROUGH_REQUEST>(kMpiRequestSize);
+  ZlHeld<ZL8_BUF_ENTRY_LIST> list = zlAllocZeroed<ZL8_BUF_ENTRY_LIST>(ZL8_BUF_ENTRY_LIST_SIZE(n + 2));
+  ZlHeld<MPI3_DCMD_FRAME> frame = zlAllocZeroed<MPI3_DCMD_FRAME>(kFrameSize);
+  ZlHeld<U8> resp = zlAllocZeroed<U8>(respSize);
+  ZlHeld<U8> reply = zlAllocZeroed<U8>(kReplySize);
   if (!mpiReq || !list || !frame || !resp || !reply) {
-    freeAll();
     rsp->ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  const U8* dcmd = reinterpret_cast<const U8*>((uintptr_t)param->databuf[0].address);
-  U32 opcode = 0;
-  memcpy(&opcode, dcmd + 8, 4);
-  mpiReq[3] = 0x0A;
-  frame[0] = 1;
-  frame[1] = (U8)kFrameSize;
-  memcpy(frame + 6, &param->timeout, 2);
-  frame[8] = 5;
-  memcpy(frame + 32, &opcode, 4);
-  memcpy(frame + 36, dcmd + 16, 32);
+  const ZL8_DCMD_PASSTHRU_T* dcmd = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>((uintptr_t)param->databuf[0].address);
+  const U32 opcode = dcmd->opCode;
+  mpiReq->Header.Function = MPI3_FUNCTION_MGMT_PASSTHROUGH;
+  frame->FrameType = MPI3_DCMD_FRAME_TYPE;
+  frame->FrameLength = (U8)kFrameSize;
+  frame->Timeout = param->timeout;
+  frame->FrameFlags = MPI3_DCMD_FRAME_FLAGS;
+  frame->OpCode = opcode;
+  memcpy(frame->Mbox, dcmd->mbox.b, sizeof frame->Mbox);
   list->numOfEntries = (U8)(n + 2);
-  list->bufEntry[0] = {1, {0, 0, 0}, kFrameSize, (U64)(uintptr_t)frame};
   ZL8_BUF_ENTRY* entries = list->bufEntry;
-  entries[1] = {2, {0, 0, 0}, respSize, (U64)(uintptr_t)resp};
-  entries[2] = {5, {0, 0, 0}, kReplySize, (U64)(uintptr_t)reply};
+  entries[0] = {MPI3_BUFFER_TYPE_DCMD_FRAME, {0, 0, 0}, kFrameSize, (U64)(uintptr_t)frame.get()};
+  entries[1] = {MPI3_BUFFER_TYPE_DCMD_RESPONSE, {0, 0, 0}, respSize, (U64)(uintptr_t)resp.get()};
+  entries[2] = {MPI3_BUFFER_TYPE_MPI_REPLY, {0, 0, 0}, kReplySize, (U64)(uintptr_t)reply.get()};
   const ZL8_EXCEPTION_ENTRY* row = nullptr;
   checkForHeader(opcode, &row);
   for (U32 k = 1; k < n; ++k) {
     const ZL8_DATA_BUF_T& b = param->databuf[k];
     ZL8_BUF_ENTRY& e = entries[2 + k];
     if (b.flags == ZL8_DIR_WRITE) {
-      e.bufferType = 4;
+      e.bufferType = MPI3_BUFFER_TYPE_DATA_OUT;
       e.length = b.length;
       e.address = b.address;
-      if (!headerless(row, k) && b.address != 0 && b.length != 0 && !payloadHeaderValid(bufAddr(&b), b.length)) {
-        freeAll();
+      if (!headerless(row, k) && b.address != 0 && b.length != 0 && !payloadHeaderValid(bufAddr(&b), b.length))
         return ZL8_STATUS_INVALID_INPUT_PARAMETER;
-      }
     } else if (b.flags == ZL8_DIR_READ) {
-      e.bufferType = 3;
+      e.bufferType = MPI3_BUFFER_TYPE_DATA_IN;
       e.length = b.length;
       e.address = b.address;
     }
@@ -144,24 +132,28 @@ U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param) {
   memset(&cmd, 0, sizeof cmd);
   cmd.pRspStatus = rsp;
   cmd.ctrlId = param->ctrlId;
-  cmd.mpiMsgLength = 8;
+  cmd.mpiMsgLength = MPI3_MGMT_PASSTHROUGH_REQUEST_WORDS;
   cmd.requestKind = 1;
   cmd.bufEntryListSize = ZL8_BUF_ENTRY_LIST_SIZE(n + 2);
   cmd.timeout = param->timeout;
   cmd.oemBufferAddress = param->oemBufferAddress;
-  cmd.bufEntryList = list;
-  cmd.mpiMsg = mpiReq;
+  cmd.bufEntryList = list.get();
+  cmd.mpiMsg = mpiReq.get();
   U32 r = issueMpiCallToDriver(&cmd);
+  // The firmware's answer: the response frame, and the reply buffer with its
+  // status descriptor after the reply header.
+  const MPI3_DCMD_RESPONSE* answer = reinterpret_cast<const MPI3_DCMD_RESPONSE*>(resp.get());
+  const MPI3_REPLY_BUFFER_HEADER* replyHeader = reinterpret_cast<const MPI3_REPLY_BUFFER_HEADER*>(reply.get());
+  const MPI3_STATUS_REPLY_DESCRIPTOR* replyStatus =
+      reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(reply.get() + MPI3_REPLY_BUFFER_HEADER_BYTES);
   U32 s = 0;
   if (r != 0) {
     rsp->ZLStatus = r;
     s = r;
   } else {
-    if (reply[0] == 1) {
-      U16 iocStatus = 0;
-      U32 logInfo = 0;
-      memcpy(&iocStatus, reply + 4, 2);
-      memcpy(&logInfo, reply + 8, 4);
+    if (replyHeader->ReplyType == MPI3_REPLY_TYPE_STATUS_DESCRIPTOR) {
+      const U16 iocStatus = replyStatus->IOCStatus;
+      const U32 logInfo = replyStatus->IOCLogInfo;
       rsp->status.fwStatus.IOCStatus = iocStatus;
       rsp->status.fwStatus.IOCLoginfo = logInfo;
       if (iocStatus != 0) {
@@ -174,11 +166,10 @@ U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param) {
     if (s == 0) {
       rsp->dataBufStatus.dataBufStat.numberOfElements = n;
       setBufStatusRsp(rsp, 0, param->databuf[0].length, ZL8_API_BUFFER_STATUS_SUCCESS);
-      U32 m = resp[27];
+      U32 m = answer->NumBuffers;
       if (m > n - 1) m = n - 1;
       for (U32 k = 1; k <= m; ++k) {
-        U32 t = 0;
-        memcpy(&t, resp + 28 + 4 * (k - 1), 4);
+        const U32 t = answer->BytesTransferred[k - 1];
         const ZL8_DATA_BUF_T& b = param->databuf[k];
         if (headerless(row, k)) {
           setBufStatusRsp(rsp, k, t > 0 ? t : 0, t > 0 ? ZL8_API_BUFFER_STATUS_SUCCESS : ZL8_API_BUFFER_STATUS_SKIPPED);
@@ -193,18 +184,15 @@ U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param) {
     }
     rsp->ZLStatus = s;
   }
-  U16 fwStatus = 0;
-  U32 ext0 = 0, ext1 = 0;
-  memcpy(&fwStatus, resp + 8, 2);
-  memcpy(&ext0, resp + 12, 4);
-  memcpy(&ext1, resp + 16, 4);
+  const U16 fwStatus = answer->FwStatus;
+  const U32 ext0 = answer->ExtStatus[0];
+  const U32 ext1 = answer->ExtStatus[1];
   if (fwStatus != 0 || ext0 != 0 || ext1 != 0) {
     rsp->ZLExtStat = ZL8_STAT_EXT_DCMD;
     rsp->status.fwStatus.extStatus.dcmdStat.fwStatus = fwStatus;
     rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[0] = ext0;
     rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[1] = ext1;
   }
-  freeAll();
   return s;
 }
 
@@ -213,13 +201,13 @@ U32 sendDCMD(ZL8_LIB_CMD_PARAM_T* plcp) {
   getSystemCtrl(plcp->ctrlId, &pCtrl);
   if (pCtrl == nullptr) return ZL8_STATUS_INVALID_CTRL_ID;
   const U32 n = plcp->numDataBufElements;
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(n);
+  ZlHeld<MPI_REQUEST_PARAM> held(allocMpiRequestParam(n));
+  MPI_REQUEST_PARAM* param = held.get();
   if (param == nullptr) {
     plcp->cmdRsp.ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
   if (n == 0 || zlPacketDataBuf(plcp, 0)->address == 0) {
-    free(param);
     plcp->cmdRsp.ZLStatus = ZL8_STATUS_NULL_POINTER;
     return ZL8_STATUS_NULL_POINTER;
   }
@@ -228,18 +216,15 @@ U32 sendDCMD(ZL8_LIB_CMD_PARAM_T* plcp) {
   param->oemBufferAddress = plcp->oemBufferAddress;
   param->pRspStatus = &plcp->cmdRsp;
   for (U32 i = 0; i < n; ++i) param->databuf[i] = *zlPacketDataBuf(plcp, i);
-  const U8* dcmd = bufAddr(zlPacketDataBuf(plcp, 0));
-  U32 opcode = 0;
-  U16 recordTimeout = 0;
-  memcpy(&opcode, dcmd + 8, 4);
-  memcpy(&recordTimeout, dcmd + 12, 2);
+  const ZL8_DCMD_PASSTHRU_T* dcmd = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(bufAddr(zlPacketDataBuf(plcp, 0)));
+  const U32 opcode = dcmd->opCode;
+  const U16 recordTimeout = dcmd->timeout;
   U16 timeout = pCtrl->cmdTimeout.mpi3MgmtTimeout;
   getDCMDTimeout(pCtrl, &timeout, opcode);
   if (recordTimeout != 0) timeout = recordTimeout;
   param->timeout = timeout;
   U32 r = issueRAIDMgmtPassthruCmd(param);
   for (U32 i = 0; i < n; ++i) *zlPacketDataBuf(plcp, i) = param->databuf[i];
-  free(param);
   plcp->cmdRsp.ZLStatus = r;
   if (plcp->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
   return r;
@@ -259,8 +244,7 @@ U32 sendDCMDPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
     status = ZL8_STATUS_INSUFFICIENT_BUFFER;
   } else {
     const U8* h = bufAddr(b0);
-    U32 avail = 0;
-    memcpy(&avail, h + 4, 4);
+    const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(h)->availableSizeInBytes;
     // The record must also hold its opcode, timeout and mailbox.
     if (zlHdrType(h) != ZL8_API_HEADER_TYPE_REGULAR || avail == 0 || avail > b0->length)
       status = ZL8_STATUS_INVALID_INPUT_PARAMETER;
@@ -273,9 +257,8 @@ U32 sendDCMDPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
     plcp->cmdRsp.ZLStatus = status;
     return status;
   }
-  const U8* dcmd = bufAddr(b0);
-  U32 opcode = 0;
-  memcpy(&opcode, dcmd + 8, 4);
+  const ZL8_DCMD_PASSTHRU_T* dcmd = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(bufAddr(b0));
+  const U32 opcode = dcmd->opCode;
   U32 r;
   if (opcode == ZR8_OPC_PD_INFO)
     r = getPDInfo(plcp);
@@ -286,15 +269,13 @@ U32 sendDCMDPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
   else
     r = sendDCMD(plcp);
   if (r == 0 && opcode == kOpQueryList && plcp->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus == 0 &&
-      dcmd[16] == kQueryTypeCompatibilityWarning && n >= 3) {
+      dcmd->mbox.b[0] == kQueryTypeCompatibilityWarning && n >= 3) {
     // The controller's warning that the 520-second command timeout is not
     // supported is never passed on: the library supplies that timeout.
     ZL8_DATA_BUF_T* b2 = zlPacketDataBuf(plcp, 2);
     if (b2->address != 0 && b2->length >= 8) {
-      U32 word0 = 0;
-      memcpy(&word0, bufAddr(b2) + 4, 4);
-      bitmapWordArrayClearBit(&word0, kCompatibilityWarningTimeout520);
-      memcpy(bufAddr(b2) + 4, &word0, 4);
+      ZR8_BITMAP* warnings = reinterpret_cast<ZR8_BITMAP*>(bufAddr(b2));
+      bitmapWordArrayClearBit(warnings->w, kCompatibilityWarningTimeout520);
     }
   }
   if (r == 0)
@@ -309,38 +290,16 @@ U32 sendInternalDCMD(U32 ctrlId, U32 opcode, const U8* mbox, U32 numPayload, voi
                      const U32* flags, U16* fwStatus, ZL8_RSP_STATUS_T* rspOut) {
   // Packet: buffer 0 the firmware-command record, then the payload buffers
   // (bufs[0] is normally the empty descriptor of buffer 1).
-  const U32 n = 1 + numPayload;
-  ZL8_LIB_CMD_PARAM_T* p = static_cast<ZL8_LIB_CMD_PARAM_T*>(calloc(1, zlCmdPacketSize(n)));
-  ZL8_DCMD_PASSTHRU_T* rec = static_cast<ZL8_DCMD_PASSTHRU_T*>(calloc(1, sizeof(ZL8_DCMD_PASSTHRU_T)));
-  if (p == nullptr || rec == nullptr) {
-    if (p == nullptr) debugLog(ZL8_DBG_ERROR, "%s: [pLibCmdParam] memory allocation failed", __func__);
+  ZlFirmwareCommand c(ctrlId, opcode, 1 + numPayload);
+  if (!c.ok()) {
+    if (c.packetMissing()) debugLog(ZL8_DBG_ERROR, "%s: [pLibCmdParam] memory allocation failed", __func__);
     else debugLog(ZL8_DBG_ERROR, "%s: [pZlDcmdPassthru] memory allocation failed", __func__);
-    free(p);
-    free(rec);
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof(ZL8_DCMD_PASSTHRU_T);
-  rec->opCode = opcode;
-  if (mbox) memcpy(rec->mbox.b, mbox, 32);
-  p->ctrlId = ctrlId;
-  p->cmdType = ZL8_PASSTHRU_CMD_TYPE;
-  p->cmd = ZL8_DCMD_PASSTHRU;
-  p->numDataBufElements = n;
-  ZL8_DATA_BUF_T* d0 = zlPacketDataBuf(p, 0);
-  d0->address = (U64)(uintptr_t)rec;
-  d0->length = sizeof(ZL8_DCMD_PASSTHRU_T);
-  d0->flags = ZL8_DIR_WRITE;
-  for (U32 i = 0; i < numPayload; ++i) {
-    ZL8_DATA_BUF_T* d = zlPacketDataBuf(p, 1 + i);
-    d->address = (U64)(uintptr_t)bufs[i];
-    d->length = bufs[i] ? lengths[i] : 0;
-    d->flags = flags[i];
-  }
-  U32 r = sendDCMD(p);
-  if (fwStatus) *fwStatus = p->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus;
-  if (rspOut) *rspOut = p->cmdRsp;
-  free(p);
-  free(rec);
+  if (mbox) memcpy(c.mbox().b, mbox, 32);
+  for (U32 i = 0; i < numPayload; ++i) c.setBuf(1 + i, bufs[i], bufs[i] ? lengths[i] : 0, flags[i]);
+  U32 r = c.send();
+  if (fwStatus) *fwStatus = c.fwStatus();
+  if (rspOut) *rspOut = c.response();
   return r;
 }

@@ -6,8 +6,11 @@
 #include <string.h>
 
 #include "wire/ZrController.h"
+#include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlpending.h"
+#include "source/common/inc/zlmemory.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {
@@ -51,13 +54,13 @@ U32 validateZL8APIHeaderInfo(const void* header) {
 }
 
 U32 getLibraryVersion(void* pVer20) {
-  U8* v = static_cast<U8*>(pVer20);
+  ZL8_LIBRARY_VER_T* v = static_cast<ZL8_LIBRARY_VER_T*>(pVer20);
   memset(v, 0, kLibraryVersionSize);
-  memcpy(v + 0, kLibMajor, sizeof kLibMajor);
-  memcpy(v + 4, kLibProgram, sizeof kLibProgram);
-  memcpy(v + 8, kLibMinor, sizeof kLibMinor);
-  memcpy(v + 12, kLibPatch, sizeof kLibPatch);
-  memcpy(v + 16, kLibDebug, sizeof kLibDebug);
+  memcpy(v->major, kLibMajor, sizeof kLibMajor);
+  memcpy(v->program, kLibProgram, sizeof kLibProgram);
+  memcpy(v->minor, kLibMinor, sizeof kLibMinor);
+  memcpy(v->patch, kLibPatch, sizeof kLibPatch);
+  memcpy(v->debug, kLibDebug, sizeof kLibDebug);
   return 0;
 }
 
@@ -92,11 +95,11 @@ U32 getPCIInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     debugLog(ZL8_DBG_ERROR, "%s: Invalid databuf[0] flag , plcp->cmdRsp.ZLStatus=0x%x", fn, plcp->cmdRsp.ZLStatus);
     return ZL8_STATUS_INVALID_DATA_BUF_FLAG;
   }
-  U8* pLocalPCIInfo = static_cast<U8*>(calloc(1, kPciInfoSize));
-  U8* config = static_cast<U8*>(calloc(1, 256));
-  if (pLocalPCIInfo == nullptr || config == nullptr) {
-    free(pLocalPCIInfo);
-    free(config);
+  ZlHeld<ZL8_PCI_INFORMATION> heldInfo = zlAllocZeroed<ZL8_PCI_INFORMATION>(kPciInfoSize);
+  ZlHeld<U8> heldConfig = zlAllocZeroed<U8>(256);
+  ZL8_PCI_INFORMATION* info = heldInfo.get();
+  U8* config = heldConfig.get();
+  if (info == nullptr || config == nullptr) {
     debugLog(ZL8_DBG_ERROR, "%s: [pLocalPCIInfo] memory allocation failed", fn);
     plcp->cmdRsp.ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
@@ -104,18 +107,14 @@ U32 getPCIInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   ZL8_CTRL* pCtrl = nullptr;
   getSystemCtrl(plcp->ctrlId, &pCtrl);
   if (pCtrl == nullptr) {
-    free(pLocalPCIInfo);
-    free(config);
     debugLog(ZL8_DBG_ERROR, "%s: Exit status 0x%x", fn, (U32)ZL8_STATUS_INVALID_CTRL_ID);
     plcp->cmdRsp.ZLStatus = ZL8_STATUS_INVALID_CTRL_ID;
     return ZL8_STATUS_INVALID_CTRL_ID;
   }
-  U32 bus = pCtrl->bus;
-  memcpy(pLocalPCIInfo + 8, &bus, 4);
-  pLocalPCIInfo[12] = pCtrl->device;
-  pLocalPCIInfo[13] = pCtrl->function;
-  U32 domain = pCtrl->segment;
-  memcpy(pLocalPCIInfo + 88, &domain, 4);
+  info->busNumber = pCtrl->bus;
+  info->deviceNumber = pCtrl->device;
+  info->functionNumber = pCtrl->function;
+  info->domainID = pCtrl->segment;
 
   U32 r = getPCIInfoFunc(plcp->ctrlId, config);
   if (r != 0) {
@@ -123,12 +122,10 @@ U32 getPCIInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     if (r != ZL8_STATUS_CTRL_NOT_RECOVERABLE && r != ZL8_STATUS_CTRL_RESET_IN_PROGRESS && r != ZL8_STATUS_CTRL_FW_FAULT) {
       plcp->cmdRsp.ZLStatus = r;
       plcp->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = n;
-      free(pLocalPCIInfo);
-      free(config);
       return r;
     }
   } else {
-    memcpy(pLocalPCIInfo + 16, config, 64);
+    memcpy(&info->pciHeaderInfo, config, sizeof info->pciHeaderInfo);
     // Follow the capability list from the pointer at 0x34 to the PCI
     // Express capability (ID 0x10); a visited mark stops a looping list.
     U8 visited[256];
@@ -137,26 +134,26 @@ U32 getPCIInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     while (ptr != 0 && !visited[ptr] && ptr <= 256 - 0x1C) {
       visited[ptr] = 1;
       if (config[ptr] == 0x10) {
-        memcpy(pLocalPCIInfo + 80, config + ptr + 0x12, 4);
-        memcpy(pLocalPCIInfo + 84, config + ptr + 0x18, 4);
+        // Link capabilities at 0x0C of the capability (read from 0x12 on,
+        // as the record keeps them), link status at 0x18.
+        memcpy(&info->capability.linkCapability, config + ptr + 0x12, sizeof info->capability.linkCapability);
+        memcpy(&info->capability.linkStatusCapability, config + ptr + 0x18,
+               sizeof info->capability.linkStatusCapability);
         break;
       }
       ptr = config[ptr + 1];
     }
-    pLocalPCIInfo[14] = config[0x3C];
-    zlSetHdr(pLocalPCIInfo, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    U32 avail = kPciInfoSize;
-    memcpy(pLocalPCIInfo + 4, &avail, 4);
+    info->interruptVector = config[0x3C];
+    zlSetHdr(&info->header, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
+    info->header.availableSizeInBytes = kPciInfoSize;
     debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, 0u);
   }
   plcp->cmdRsp.ZLStatus = 0;
   plcp->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = n;
   U32 len = minU32(b0->length, kPciInfoSize);
-  memcpy(bufAddr(b0), pLocalPCIInfo, len);
+  memcpy(bufAddr(b0), info, len);
   setBufStatus(plcp, 0, len, ZL8_API_BUFFER_STATUS_SUCCESS);
   for (U32 i = 1; i < n; ++i) setBufStatus(plcp, i, 0, ZL8_API_BUFFER_STATUS_UNDEFINED);
-  free(pLocalPCIInfo);
-  free(config);
   return 0;
 }
 
@@ -195,20 +192,20 @@ U32 getFlashComponentVersion(U32 ctrlId, U32 length, void* buffer, U64 oemBuffer
     readComponentImageFields(hdr, &f);
     if (memcmp(&f.signature1, c.signature, 4) != 0) continue;
     if (filled >= 7) break;
-    U8* e = list + 8 + kComponentEntrySize * filled;
-    memcpy(e + 0, &f.signature1, 4);
-    memcpy(e + 4, &f.imageSize, 4);
-    snprintf(reinterpret_cast<char*>(e + 8), 32, "%s", c.name);
-    memcpy(e + 40, f.version, 8);
-    memcpy(e + 48, texts.buildDate, 32);
-    memcpy(e + 80, texts.buildTime, 32);
-    memcpy(e + 112, texts.buildVersion, 128);
-    U32 flags = 0;
-    if (f.flags & 0x1u) flags |= 1u << 31;
-    if (f.flags & 0x2u) flags |= 1u << 30;
-    if (f.flags & 0x4u) flags |= 1u << 29;
-    memcpy(e + 240, &flags, 4);
-    memcpy(e + 244, &f.securityVersion, 4);
+    ZL8_FLASH_COMPONENT_INFO_T* e =
+        reinterpret_cast<ZL8_FLASH_COMPONENT_INFO_T*>(list + sizeof(ZL8_ARRAY_HEADER_T) + kComponentEntrySize * filled);
+    memcpy(&e->signature, &f.signature1, sizeof e->signature);
+    e->imageSize = f.imageSize;
+    snprintf(e->name, sizeof e->name, "%s", c.name);
+    memcpy(&e->version, f.version, sizeof e->version);
+    memcpy(e->buildDate, texts.buildDate, sizeof e->buildDate);
+    memcpy(e->buildTime, texts.buildTime, sizeof e->buildTime);
+    memcpy(e->buildVersion, texts.buildVersion, sizeof e->buildVersion);
+    e->raw = 0;
+    e->setFlash((f.flags & 0x1u) ? 1 : 0);
+    e->setCompressed((f.flags & 0x2u) ? 1 : 0);
+    e->setRequireActivation((f.flags & 0x4u) ? 1 : 0);
+    memcpy(&e->securityVersion, &f.securityVersion, sizeof e->securityVersion);
     ++filled;
   }
   U32 status = getFirmwarePackageDeatils(ctrlId, details, oemBufferAddress);

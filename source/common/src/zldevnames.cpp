@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Opcodes.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -97,38 +99,13 @@ void SwapBytes(const void* src, void* dst, U32 length) {
 
 U32 reportLunsScsiCmd(U32 ctrlId, U16 pid, U32 allocation, U8* reply, U16* lunCount, U64 oem,
                       ZL8_RSP_STATUS_T* rsp) {
-  ZL8_SCSI_PASSTHRU_T* rec = static_cast<ZL8_SCSI_PASSTHRU_T*>(calloc(1, sizeof(ZL8_SCSI_PASSTHRU_T)));
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(2);
-  if (rec == nullptr || param == nullptr) {
-    free(rec);
-    free(param);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
-  rec->header.availableSizeInBytes = sizeof *rec;
-  rec->lun = 0;
-  rec->timeout = 10;
-  rec->persistentId = pid;
-  rec->dir = ZL8_DIR_READ;
-  rec->cdbLength = 12;
-  rec->cdb[0] = 0xA0;
-  rec->cdb[6] = (U8)(allocation >> 24);
-  rec->cdb[7] = (U8)(allocation >> 16);
-  rec->cdb[8] = (U8)(allocation >> 8);
-  rec->cdb[9] = (U8)allocation;
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  zlSetBuf(&param->databuf[0], (U64)(uintptr_t)rec, sizeof *rec, ZL8_DIR_READ);
-  zlSetBuf(&param->databuf[1], (U64)(uintptr_t)reply, allocation, ZL8_DIR_READ);
-  U8 retry = 0;
-  U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
+  U8 cdb[12] = {0};
+  cdb[0] = 0xA0;  // REPORT LUNS, allocation length big-endian at bytes 6-9
+  wire::storeBe32(cdb + 6, allocation);
+  U32 r = sendProbe(ctrlId, pid, 0, cdb, sizeof cdb, reply, allocation, oem, rsp);
   U32 listLength = 0;
   if (allocation >= 4) SwapBytes(reply, &listLength, 4);
   *lunCount = (U16)((listLength / 8u) > 0xFFFFu ? 0xFFFFu : listLength / 8u);
-  free(param);
-  free(rec);
   return r;
 }
 
@@ -140,15 +117,15 @@ U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids) 
     debugLog(ZL8_DBG_ERROR, "%s: [pZrBitMap] memory allocation failed", __func__);
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  U8 mbox[32] = {0};
-  U32 w0 = queryType;
-  memcpy(mbox, &w0, 4);
-  memcpy(mbox + 4, &value, 4);
+  DCMD_MBOX mbox;
+  memset(&mbox, 0, sizeof mbox);
+  mbox.w[0] = queryType;
+  mbox.w[1] = value;
   void* bufs[2] = {nullptr, reply};
   U32 lengths[2] = {0, kQueryReplyBytes};
   U32 flags[2] = {ZL8_DIR_NONE, ZL8_DIR_READ};
   U16 fw = 0;
-  U32 r = sendInternalDCMD(ctrlId, kOpQueryList, mbox, 2, bufs, lengths, flags, &fw, nullptr);
+  U32 r = sendInternalDCMD(ctrlId, kOpQueryList, mbox.b, 2, bufs, lengths, flags, &fw, nullptr);
   if (fw != 0) {
     debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetValue 0x%x", __func__, (unsigned)fw);
     free(reply);
@@ -320,15 +297,18 @@ U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* plcp) {
   if (b0->length >= 8) memset(out, 0, 8);
   for (U32 i = 0; i < copied; ++i) {
     const ZL_INT_OS_NAME* e = osElem(work, i);
-    U8* d = out + 8 + (size_t)entrySize * i;
+    // Entries of entrySize bytes after the list header; each name runs on
+    // past the record's own two name bytes.
+    U8* d = out + sizeof(ZL8_ARRAY_HEADER_T) + (size_t)entrySize * i;
     memset(d, 0, entrySize);
-    memcpy(d, &e->persistentId, 2);
-    U32 bus = 0;
-    memcpy(d + 4, &bus, 4);
-    memcpy(d + 8, &e->targetId, 4);
-    memcpy(d + 16, &e->lun, 8);
-    memcpy(d + 24, &e->nameLength, 2);
-    memcpy(d + 26, e->name, e->nameLength);
+    ZL8_OS_DEVICE_NAME_T* rec = reinterpret_cast<ZL8_OS_DEVICE_NAME_T*>(d);
+    const U32 bus = 0;
+    rec->persistentId = e->persistentId;
+    rec->bus = bus;
+    rec->target = e->targetId;
+    rec->lun = e->lun;
+    rec->osName.length = e->nameLength;
+    memcpy(d + offsetof(ZL8_OS_DEVICE_NAME_T, osName) + offsetof(ZL8_OS_NAME, name), e->name, e->nameLength);
     debugLog(ZL8_DBG_DETAIL,
              "%s: ### copy data to user mem[%d] bus=0x%x devPersistentId=0x%x targetId=0x%x lun=0x%llx osNamelen=0x%x",
              __func__, (int)i, bus, e->persistentId, e->targetId, (unsigned long long)e->lun, e->nameLength);

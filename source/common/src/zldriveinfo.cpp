@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
 
@@ -41,17 +42,17 @@ bool skipped(const void* rec) { return zlHdrStatus(rec) == ZL8_API_BUFFER_STATUS
 }  // namespace
 
 void setAPIHeader(void* record, U8 status, U32 availableSizeInBytes) {
-  U8* b = static_cast<U8*>(record);
-  b[0] = (U8)((b[0] & 0xC0u) | ZL8_API_HEADER_TYPE_REGULAR | ((status & 0x7u) << 3));
-  memcpy(b + 4, &availableSizeInBytes, 4);
+  ZL8_API_HEADER* h = static_cast<ZL8_API_HEADER*>(record);
+  zlSetHdr(h, ZL8_API_HEADER_TYPE_REGULAR, status);
+  h->availableSizeInBytes = availableSizeInBytes;
 }
 
 void setArrayHeader(void* record, U8 status, U16 available, U16 count, U16 elementSize) {
-  U8* b = static_cast<U8*>(record);
-  b[0] = (U8)((b[0] & 0xC0u) | ZL8_API_HEADER_TYPE_ARRAY | ((status & 0x7u) << 3));
-  memcpy(b + 2, &available, 2);
-  memcpy(b + 4, &count, 2);
-  memcpy(b + 6, &elementSize, 2);
+  ZL8_ARRAY_HEADER_T* h = static_cast<ZL8_ARRAY_HEADER_T*>(record);
+  zlSetHdr(h, ZL8_API_HEADER_TYPE_ARRAY, status);
+  h->availableNumberOfElements = available;
+  h->numberOfArrayElements = count;
+  h->sizeOfEachElementInBytes = elementSize;
 }
 
 void setBufferStatus(ZL8_DATA_BUFFER_STATUS* entry, U8 status, U32 length) {
@@ -87,9 +88,10 @@ void applyProbeFailure(const ZL8_PROBE_FAILURE* rec, ZL8_RSP_STATUS_T* rsp) {
   if (rec->fwStatus == 0) return;
   rsp->ZLExtStat = ZL8_STAT_EXT_DCMD;
   rsp->status.fwStatus.extStatus.dcmdStat.fwStatus = 1;
-  const U8* b = reinterpret_cast<const U8*>(rec);
-  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[0], b + 8, 4);
-  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[1], b + 12, 4);
+  // The recorded extended status (16 bits) and reason code (8 bits) with
+  // their reserved bytes fill the two extended words as they lie.
+  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[0], &rec->extStatus, 4);
+  memcpy(&rsp->status.fwStatus.extStatus.dcmdStat.fwExtStatus[1], rec->reserved + 1, 4);
 }
 
 // ---- probes of the static record ----------------------------------------
@@ -285,13 +287,25 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   ZL8_PROBE_FAILURE pf;
   memset(&pf, 0, sizeof pf);
   U32 status = 0;
+  ZlHeld<ZL8_LIB_CMD_PARAM_T> heldPacket;
   ZL8_LIB_CMD_PARAM_T* p2 = nullptr;
+  ZlHeld<U8> heldBlocks[8];
   U8* blk[8] = {nullptr};
   const U32 blkSize[8] = {kStaticSize, kDynamicSize, kStaticSize, kDynamicSize,
                           kStaticSize, kDynamicSize, kStaticSize, kDynamicSize};
   ZL8_DCMD_PASSTHRU_T* dcmd = nullptr;
   U16 pid = 0;
   U8 mode = 0;
+  // Every way out: the packet's buffer 0 answered, the status and a recorded
+  // probe failure in the response.
+  auto finish = [&](U32 result) {
+    plcp->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = n;
+    if (n > 0) setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    plcp->cmdRsp.ZLStatus = result;
+    if (pf.fwStatus != 0) applyProbeFailure(&pf, &plcp->cmdRsp);
+    debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetValue 0x%x", __func__, result);
+    return result;
+  };
 
   if (n == 0) {
     status = ZL8_STATUS_INVALID_INPUT_PARAMETER;
@@ -304,8 +318,12 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     dcmd = dcmdOf(plcp);
     pid = dcmd->mbox.s[0];
     mode = dcmd->mbox.b[2];
-    p2 = static_cast<ZL8_LIB_CMD_PARAM_T*>(calloc(1, zlCmdPacketSize(10)));
-    for (U32 i = 0; i < 8; ++i) blk[i] = static_cast<U8*>(calloc(1, blkSize[i]));
+    heldPacket = zlAllocZeroed<ZL8_LIB_CMD_PARAM_T>(zlCmdPacketSize(10));
+    p2 = heldPacket.get();
+    for (U32 i = 0; i < 8; ++i) {
+      heldBlocks[i] = zlAllocZeroed<U8>(blkSize[i]);
+      blk[i] = heldBlocks[i].get();
+    }
     bool ok = p2 != nullptr;
     for (U32 i = 0; i < 8; ++i) ok = ok && blk[i] != nullptr;
     if (!ok) status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
@@ -337,8 +355,7 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     const U16 fw = p2->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus;
     if (r != 0 || fw != 0) {
       if (fw != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
-      status = r;
-      goto done;
+      return finish(r);
     }
     auto* sv = reinterpret_cast<ZR8_PD_STATIC_INFO*>(blk[0]);
     auto* dv = reinterpret_cast<ZR8_PD_DYNAMIC_INFO*>(blk[1]);
@@ -360,8 +377,7 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
       if (r != 0 || fw2 != 0) {
         plcp->cmdRsp = p2->cmdRsp;
         if (fw2 != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
-        status = r;
-        goto done;
+        return finish(r);
       }
       auto* lcs = reinterpret_cast<ZR8_PD_STATIC_INFO*>(blk[4]);
       auto* lcd = reinterpret_cast<ZR8_PD_DYNAMIC_INFO*>(blk[5]);
@@ -400,13 +416,5 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     }
     status = 0;
   }
-done:
-  plcp->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = n;
-  if (n > 0) setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
-  plcp->cmdRsp.ZLStatus = status;
-  if (pf.fwStatus != 0) applyProbeFailure(&pf, &plcp->cmdRsp);
-  for (U32 i = 0; i < 8; ++i) free(blk[i]);
-  free(p2);
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetValue 0x%x", __func__, status);
-  return status;
+  return finish(status);
 }

@@ -5,6 +5,7 @@
 
 #include "wire/Mpi3.h"
 #include "source/common/inc/zldrives.h"
+#include "source/common/inc/zlmemory.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {
@@ -29,16 +30,15 @@ void decodeSense(const U8* s, U8 internal, bool* valid, U8* sk, U8* asc, U8* asc
   }
 }
 
-// One internal SCSI probe: record + data buffer, read direction.
+}  // namespace
+
 U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
               ZL8_RSP_STATUS_T* rsp) {
-  ZL8_SCSI_PASSTHRU_T* rec = static_cast<ZL8_SCSI_PASSTHRU_T*>(calloc(1, sizeof(ZL8_SCSI_PASSTHRU_T)));
-  MPI_REQUEST_PARAM* param = allocMpiRequestParam(2);
-  if (rec == nullptr || param == nullptr) {
-    free(rec);
-    free(param);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
+  ZlHeld<ZL8_SCSI_PASSTHRU_T> record = zlAllocZeroed<ZL8_SCSI_PASSTHRU_T>(sizeof(ZL8_SCSI_PASSTHRU_T));
+  ZlHeld<MPI_REQUEST_PARAM> held(allocMpiRequestParam(2));
+  ZL8_SCSI_PASSTHRU_T* rec = record.get();
+  MPI_REQUEST_PARAM* param = held.get();
+  if (rec == nullptr || param == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
   rec->header.availableSizeInBytes = sizeof *rec;
   rec->lun = lun;
@@ -59,13 +59,8 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
   param->databuf[1].length = length;
   param->databuf[1].flags = ZL8_DIR_READ;
   U8 retry = 0;
-  U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
-  free(param);
-  free(rec);
-  return r;
+  return issueSCSIPassthruCmd(param, &retry, 1, 0);
 }
-
-}  // namespace
 
 U32 fireSCSIInquiry(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 pageCode, U64 lun, U64 oem,
                             ZL8_RSP_STATUS_T* rsp) {

@@ -18,9 +18,20 @@ const U32 kClearReqSize = 16;
 const U32 kAckReqSize = 20;
 const U32 kClearReplySize = 16;
 const U32 kInfoSize = 24;
-const U32 kEntryData = 96;
+const U32 kEntryData = sizeof(MPI3_PEL_ENTRY::Data);
 
 U8* bufAddr(const ZL8_DATA_BUF_T* b) { return reinterpret_cast<U8*>((uintptr_t)b->address); }
+
+// The headers of the caller's event records: the regular records grow by
+// their availableSizeInBytes, the information list by its element counts.
+ZL8_API_HEADER* recordOf(U8* rec) { return reinterpret_cast<ZL8_API_HEADER*>(rec); }
+const ZL8_API_HEADER* recordOf(const U8* rec) { return reinterpret_cast<const ZL8_API_HEADER*>(rec); }
+ZL8_ARRAY_HEADER_T* listOf(U8* list) { return reinterpret_cast<ZL8_ARRAY_HEADER_T*>(list); }
+
+// The persistent-event-log request the library builds and the reply frame
+// the controller answers with.
+MPI3_PEL_REQUEST* pelRequestOf(U8* req) { return reinterpret_cast<MPI3_PEL_REQUEST*>(req); }
+const MPI3_PEL_REPLY* pelReplyOf(const U8* reply) { return reinterpret_cast<const MPI3_PEL_REPLY*>(reply); }
 
 // Sends one request: buffer 0 the request, 1 the reply, 2 the data buffer.
 U32 sendPel(U32 ctrlId, U8* req, U32 reqLength, void* reply, U32 replyLength, void* data, U32 dataLength, U64 oem,
@@ -56,8 +67,8 @@ U8* newRequest(U32 size, U8 action, const char* label) {
     debugLog(ZL8_DBG_ERROR, "%s: [%s] memory allocation failed", "pelRequest", label);
     return nullptr;
   }
-  req[3] = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
-  req[10] = action;
+  pelRequestOf(req)->Header.Function = MPI3_FUNCTION_PERSISTENT_EVENT_LOG;
+  pelRequestOf(req)->Action = action;
   return req;
 }
 
@@ -65,9 +76,9 @@ U8* newRequest(U32 size, U8 action, const char* label) {
 // kind and the reply's fields in the response.
 U32 applyReply(ZL8_LIB_CMD_PARAM_T* plcp, U32 status, const U8* reply, U32 comStatus) {
   ZL8_RSP_STATUS_T& rsp = plcp->cmdRsp;
-  U16 ioc = wire::loadLe16(reply + 10);
-  U32 logInfo = wire::loadLe32(reply + 12);
-  U16 pel = wire::loadLe16(reply + 20);
+  U16 ioc = pelReplyOf(reply)->Header.IOCStatus;
+  U32 logInfo = pelReplyOf(reply)->Header.IOCLogInfo;
+  U16 pel = pelReplyOf(reply)->PELogStatus;
   U32 result = ioc != 0 ? (U32)ZL8_STATUS_IOC_PEL_FAILED : status;
   if (ioc != 0 || logInfo != 0) rsp.ZLExtStat = ZL8_STAT_EXT_NO_TASK_STATUS;
   if (pel != 0) rsp.ZLExtStat = ZL8_STAT_EXT_PEL;
@@ -117,7 +128,7 @@ U32 checkInputRecord(ZL8_LIB_CMD_PARAM_T* plcp, const char* fn) {
   }
   U32 v = validateZL8APIHeaderInfo(rec);
   if (v != 0) return v;
-  U32 avail = wire::loadLe32(rec + 4);
+  U32 avail = recordOf(rec)->availableSizeInBytes;
   if (avail == 0) {
     debugLog(ZL8_DBG_ERROR, "%s: Insufficient length [availableSizeInBytes] [%u]", fn, avail);
     return ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
@@ -212,9 +223,9 @@ U32 pelGetCountAction(U32 ctrlId, const ZL8_EVENT_IN* in, U32* count, void* repl
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_COUNT, "pActionGetCount");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wire::storeLe32(req + 12, in->startingSeqNumber);
-  wire::storeLe16(req + 16, in->eventLocale);
-  req[18] = in->eventClass;
+  pelRequestOf(req)->SequenceNumber = in->startingSeqNumber;
+  pelRequestOf(req)->Locale = in->eventLocale;
+  pelRequestOf(req)->Class = in->eventClass;
   debugHexDump(ZL8_DBG_HEXDUMP, "pActionGetCount", req, kReqSize);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, count, 4, oemBufferAddress, pComStatus);
   free(req);
@@ -237,7 +248,7 @@ U32 pelGetPrintStringsAction(U32 ctrlId, U16 startCode, void* page, void* reply,
                              U32* pComStatus) {
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_PRINT_STRINGS, "pActionGetPrintStrings");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wire::storeLe16(req + 16, startCode);
+  pelRequestOf(req)->Locale = startCode;
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, page, ZL8_PEL_PAGE_SIZE, oemBufferAddress,
                   pComStatus);
   free(req);
@@ -250,7 +261,7 @@ U32 pelAckAction(U32 ctrlId, U32 seqNum, U8 safeModeExit, void* reply, U64 oemBu
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   debugLog(ZL8_DBG_DETAIL, "%s: safeMode 0x%x", __func__, safeModeExit);
   if (safeModeExit != 0) req[7] = safeModeExit;
-  wire::storeLe32(req + 12, seqNum);
+  pelRequestOf(req)->SequenceNumber = seqNum;
   debugHexDump(ZL8_DBG_HEXDUMP, "pelReqActionAck", req, kAckReqSize);
   U32 r = sendPel(ctrlId, req, kAckReqSize, reply, ZL8_PEL_REPLY_SIZE, nullptr, 0, oemBufferAddress, pComStatus);
   free(req);
@@ -263,9 +274,9 @@ U32 pelGetLogAction(U32 ctrlId, const ZL8_EVENT_IN* in, void* list, U32 listLeng
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   U8* req = newRequest(kReqSize, MPI3_PEL_ACTION_GET_LOG, "pActionGetLog");
   if (req == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  wire::storeLe32(req + 12, in->startingSeqNumber);
-  wire::storeLe16(req + 16, in->eventLocale);
-  req[18] = in->eventClass;
+  pelRequestOf(req)->SequenceNumber = in->startingSeqNumber;
+  pelRequestOf(req)->Locale = in->eventLocale;
+  pelRequestOf(req)->Class = in->eventClass;
   debugHexDump(ZL8_DBG_HEXDUMP, "pActionGetLog", req, kReqSize);
   U32 r = sendPel(ctrlId, req, kReqSize, reply, ZL8_PEL_REPLY_SIZE, list, listLength, oemBufferAddress, pComStatus);
   free(req);
@@ -314,7 +325,7 @@ U32 pelGetSequenceNumber(ZL8_LIB_CMD_PARAM_T* plcp) {
     out.boot = seq[4];
     out.lastAcknowledged = seq[5];
     memcpy(bufAddr(b0), &out, sizeof out);
-    if (wire::loadLe16(reply + 10) == 0) setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (pelReplyOf(reply)->Header.IOCStatus == 0) setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   U32 result = applyReply(plcp, r, reply, com);
   clearRest(plcp, 1);
@@ -359,7 +370,7 @@ U32 pelGetCount(ZL8_LIB_CMD_PARAM_T* plcp) {
     out.header.availableSizeInBytes = sizeof out;
     out.eventCount = count;
     memcpy(bufAddr(b1), &out, sizeof out);
-    if (wire::loadLe16(reply + 10) == 0) setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
+    if (pelReplyOf(reply)->Header.IOCStatus == 0) setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   }
   setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   U32 result = applyReply(plcp, r, reply, com);
@@ -453,8 +464,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
   zlSetHdr(strList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_ERROR);
   zlSetHdr(mapList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_ERROR);
   U32 strUsed = 8, mapUsed = 8;
-  wire::storeLe32(strList + 4, strUsed);
-  wire::storeLe32(mapList + 4, mapUsed);
+  recordOf(strList)->availableSizeInBytes = strUsed;
+  recordOf(mapList)->availableSizeInBytes = mapUsed;
   U32 start = plcp->cmdParam0.cmdParam_2b[0];
   U32 r = 0, com = 0;
   bool iocFailed = false;
@@ -463,7 +474,7 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
     memset(reply, 0, sizeof reply);
     r = pelGetPrintStringsAction(plcp->ctrlId, (U16)start, page, reply, plcp->oemBufferAddress, &com);
     if (r != 0) break;
-    if (wire::loadLe16(reply + 10) != 0) {
+    if (pelReplyOf(reply)->Header.IOCStatus != 0) {
       iocFailed = true;
       break;
     }
@@ -482,12 +493,12 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
       U32 size = 8u + 4u * k + len;
       if (size > ZL8_PEL_PAGE_SIZE - pos) break;
       if (b0->length - strUsed < 8u + len) {
-        wire::storeLe32(strList + 4, b0->length);
+        recordOf(strList)->availableSizeInBytes = b0->length;
         full = true;
         break;
       }
       if (b1->length - mapUsed < 4u + 4u * k) {
-        wire::storeLe32(mapList + 4, b1->length);
+        recordOf(mapList)->availableSizeInBytes = b1->length;
         full = true;
         break;
       }
@@ -501,8 +512,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
       m[2] = k;
       memcpy(m + 4, e + 8, 4u * k);
       mapUsed += 4u + 4u * k;
-      wire::storeLe32(strList + 4, strUsed);
-      wire::storeLe32(mapList + 4, mapUsed);
+      recordOf(strList)->availableSizeInBytes = strUsed;
+      recordOf(mapList)->availableSizeInBytes = mapUsed;
       lastCode = code;
       ++taken;
       pos += size;
@@ -522,8 +533,8 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
   } else {
     result = r;
     if (r == 0) {
-      setBufStatus(plcp, 0, wire::loadLe32(strList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
-      setBufStatus(plcp, 1, wire::loadLe32(mapList + 4), ZL8_API_BUFFER_STATUS_SUCCESS);
+      setBufStatus(plcp, 0, recordOf(strList)->availableSizeInBytes, ZL8_API_BUFFER_STATUS_SUCCESS);
+      setBufStatus(plcp, 1, recordOf(mapList)->availableSizeInBytes, ZL8_API_BUFFER_STATUS_SUCCESS);
     }
   }
   applyReply(plcp, result, reply, com);
@@ -540,9 +551,10 @@ bool isEvtMasksValid(U16 locale, U16 eventClass) {
 }
 
 bool filterEvent(const ZL8_EVENT_IN* in, const U8* head) {
-  U32 seq = wire::loadLe32(head + 8);
-  U16 locale = wire::loadLe16(head + 16);
-  U8 cls = head[18];
+  const MPI3_PEL_ENTRY* entry = reinterpret_cast<const MPI3_PEL_ENTRY*>(head);
+  U32 seq = entry->SequenceNumber;
+  U16 locale = entry->Locale;
+  U8 cls = entry->Class;
   debugLog(ZL8_DBG_DETAIL,
            "%s: Entry pelEntry [seqNum:Class:Locale] [0x%x:0x%x:0x%x] pEventIn [seqNum:Class:Locale] [0x%x:0x%x:0x%x]",
            __func__, seq, cls, locale, in->startingSeqNumber, in->eventClass, in->eventLocale);
@@ -552,7 +564,7 @@ bool filterEvent(const ZL8_EVENT_IN* in, const U8* head) {
 namespace {
 
 struct PendingEvent {
-  U8 head[32];
+  MPI3_PEL_ENTRY head;  // the event's first entry
   U8* data;
   U32 argSize;
   U32 ffSize;
@@ -560,7 +572,7 @@ struct PendingEvent {
   U32 filled;
 };
 
-U32 infoCount(const U8* info) { return wire::loadLe16(info + 4); }
+U32 infoCount(const U8* info) { return reinterpret_cast<const ZL8_ARRAY_HEADER_T*>(info)->numberOfArrayElements; }
 
 // Offers one complete event to the lists: taken whole or not at all.
 U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l, U8 nonPersistent, U32* taken) {
@@ -568,7 +580,7 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
   U8 desc[4 + ZL8_EVENT_DESC_MAX + 1];
   U32 descSize = 0;
   if (l->desc) {
-    ZL8_EVENT_DATA_VIEW view{wire::loadLe16(ev.head + 12), ev.data, ev.argSize, ev.ffSize};
+    ZL8_EVENT_DATA_VIEW view{ev.head.LogCode, ev.data, ev.argSize, ev.ffSize};
     fillEventDescription(pCtrl, &view, desc, &descSize);
   }
   // A fixed-format size is one byte in the format entry: longer data is
@@ -582,61 +594,61 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
       return ZL8_STATUS_INSUFFICIENT_BUFFER;
     }
   }
-  if (l->desc && l->descSize - wire::loadLe32(l->desc + 4) < descSize) {
+  if (l->desc && l->descSize - recordOf(l->desc)->availableSizeInBytes < descSize) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer, [buff:remDescBufSize] %lu:%u", fn, (unsigned long)descSize,
-             l->descSize - wire::loadLe32(l->desc + 4));
+             l->descSize - recordOf(l->desc)->availableSizeInBytes);
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
-  if (l->detail && l->detailSize - wire::loadLe32(l->detail + 4) < 8 + ev.argSize) {
+  if (l->detail && l->detailSize - recordOf(l->detail)->availableSizeInBytes < 8 + ev.argSize) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer [argDataSize+header:remDetailBufSize] 0x%lx:0x%x", fn,
-             (unsigned long)(8 + ev.argSize), l->detailSize - wire::loadLe32(l->detail + 4));
+             (unsigned long)(8 + ev.argSize), l->detailSize - recordOf(l->detail)->availableSizeInBytes);
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
-  if (l->format && l->formatSize - wire::loadLe32(l->format + 4) < 4 + ffKept) {
+  if (l->format && l->formatSize - recordOf(l->format)->availableSizeInBytes < 4 + ffKept) {
     debugLog(ZL8_DBG_DETAIL, "%s: Not enough buffer [fixedFormatSize:remFormatBufSize] 0x%x:0x%x", fn, 4 + ffKept,
-             l->formatSize - wire::loadLe32(l->format + 4));
+             l->formatSize - recordOf(l->format)->availableSizeInBytes);
     return ZL8_STATUS_INSUFFICIENT_BUFFER;
   }
   if (l->desc) {
-    U32 at = wire::loadLe32(l->desc + 4);
+    U32 at = recordOf(l->desc)->availableSizeInBytes;
     memcpy(l->desc + at, desc, descSize);
     zlSetHdr(l->desc, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wire::storeLe32(l->desc + 4, at + descSize);
+    recordOf(l->desc)->availableSizeInBytes = at + descSize;
   }
   if (l->detail) {
-    U32 at = wire::loadLe32(l->detail + 4);
+    U32 at = recordOf(l->detail)->availableSizeInBytes;
     U8* d = l->detail + at;
     memset(d, 0, 8);
     d[0] = 0x39;
-    wire::storeLe32(d + 4, 8 + ev.argSize);
+    recordOf(d)->availableSizeInBytes = 8 + ev.argSize;
     if (ev.argSize) memcpy(d + 8, ev.data, ev.argSize);
     zlSetHdr(l->detail, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wire::storeLe32(l->detail + 4, at + 8 + ev.argSize);
+    recordOf(l->detail)->availableSizeInBytes = at + 8 + ev.argSize;
   }
   if (l->format) {
-    U32 at = wire::loadLe32(l->format + 4);
+    U32 at = recordOf(l->format)->availableSizeInBytes;
     U8* f = l->format + at;
     memset(f, 0, 4);
     f[0] = (U8)ffKept;
     if (ffKept) memcpy(f + 4, ev.data + ev.argSize, ffKept);
     zlSetHdr(l->format, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    wire::storeLe32(l->format + 4, at + 4 + ffKept);
+    recordOf(l->format)->availableSizeInBytes = at + 4 + ffKept;
   }
   ++*taken;
   if (l->info) {
-    U8* e = l->info + 8 + kInfoSize * infoCount(l->info);
+    ZL8_EVENT_INFO* e = reinterpret_cast<ZL8_EVENT_INFO*>(l->info + 8 + kInfoSize * infoCount(l->info));
     memset(e, 0, kInfoSize);
-    memcpy(e + 0, ev.head + 0, 8);    // time stamp
-    memcpy(e + 8, ev.head + 8, 4);    // sequence number
-    memcpy(e + 12, ev.head + 12, 2);  // code
-    memcpy(e + 14, ev.head + 14, 2);  // argument type
-    memcpy(e + 16, ev.head + 16, 2);  // locale
-    e[18] = ev.head[18];
-    e[19] = ev.head[19];
-    e[20] = (U8)(nonPersistent & 1u);
+    e->timeStampUTC = ev.head.TimeStamp;
+    e->seqNumber = ev.head.SequenceNumber;
+    e->eventCode = ev.head.LogCode;
+    e->eventArgType = ev.head.ArgType;
+    e->eventLocale = ev.head.Locale;
+    e->eventClass = ev.head.Class;
+    e->eventFlags = ev.head.Flags;
+    e->setIsNonPersistent((U8)(nonPersistent & 1u));
     U16 n = (U16)(infoCount(l->info) + 1);
-    wire::storeLe16(l->info + 2, n);
-    wire::storeLe16(l->info + 4, n);
+    listOf(l->info)->availableNumberOfElements = n;
+    listOf(l->info)->numberOfArrayElements = n;
   }
   debugLog(ZL8_DBG_DETAIL, "logsReadSoFar = 0x%x", *taken);
   return 0;
@@ -648,14 +660,14 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
   const char* fn = __func__;
   if (l->info && l->infoSize) {
     memset(l->info, 0, l->infoSize);
-    wire::storeLe16(l->info + 6, kInfoSize);
+    listOf(l->info)->sizeOfEachElementInBytes = kInfoSize;
   }
   U8* vars[3] = {l->desc, l->detail, l->format};
   U32 sizes[3] = {l->descSize, l->detailSize, l->formatSize};
   for (int i = 0; i < 3; ++i)
     if (vars[i] && sizes[i]) {
       memset(vars[i], 0, sizes[i]);
-      wire::storeLe32(vars[i] + 4, 8);
+      recordOf(vars[i])->availableSizeInBytes = 8;
     }
   debugLog(ZL8_DBG_DETAIL,
            "%s: Requested data sizes: [reqEventInfoBufSize:reqEventDetBufSize:reqEventFormatBufSize:reqEventDescBufSize] "
@@ -672,16 +684,17 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
   bool pending = false;
   U32 taken = 0, result = 0;
   for (U32 i = 0; i < logCount; ++i) {
-    const U8* entry = eventList + 8 + ZL8_PEL_ENTRY_SIZE * i;
+    const MPI3_PEL_ENTRY* entry =
+        reinterpret_cast<const MPI3_PEL_ENTRY*>(eventList + 8 + ZL8_PEL_ENTRY_SIZE * i);
     debugHexDump(ZL8_DBG_HEXDUMP, "getData: pPelEntry", entry, ZL8_PEL_ENTRY_SIZE);
-    debugLog(ZL8_DBG_DETAIL, "%s: ExtNum = 0x%x", fn, entry[20]);
-    debugLog(ZL8_DBG_DETAIL, "%s: NumExts = 0x%x", fn, entry[21]);
-    if (entry[20] == 0) {
+    debugLog(ZL8_DBG_DETAIL, "%s: ExtNum = 0x%x", fn, entry->ExtNum);
+    debugLog(ZL8_DBG_DETAIL, "%s: NumExts = 0x%x", fn, entry->NumExts);
+    if (entry->ExtNum == 0) {
       free(ev.data);
       memset(&ev, 0, sizeof ev);
-      memcpy(ev.head, entry, 32);
-      ev.argSize = entry[22] * 4u;
-      ev.ffSize = entry[23] * 4u;
+      ev.head = *entry;
+      ev.argSize = entry->ArgDataSize * 4u;
+      ev.ffSize = entry->FixedFormatStringsSize * 4u;
       ev.total = ev.argSize + ev.ffSize;
       debugLog(ZL8_DBG_DETAIL, "%s: pLog->argDataSize = 0x%x", fn, ev.argSize);
       debugLog(ZL8_DBG_DETAIL, "%s: pLog->fixedFormatSize = 0x%x", fn, ev.ffSize);
@@ -693,7 +706,7 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
           return ZL8_STATUS_MEMORY_ALLOC_FAILED;
         }
         ev.filled = ev.total < kEntryData ? ev.total : kEntryData;
-        memcpy(ev.data, entry + 32, ev.filled);
+        memcpy(ev.data, entry->Data, ev.filled);
       }
       pending = ev.filled < ev.total;
       if (pending) continue;
@@ -703,7 +716,7 @@ U32 getData(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const U8* eventList, U32 listLe
         continue;
       }
       U32 n = ev.total - ev.filled < kEntryData ? ev.total - ev.filled : kEntryData;
-      memcpy(ev.data + ev.filled, entry + 32, n);
+      memcpy(ev.data + ev.filled, entry->Data, n);
       ev.filled += n;
       pending = ev.filled < ev.total;
       if (pending) continue;
@@ -879,12 +892,12 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     rsp.comStatus = com;
     return stored(plcp, r);
   }
-  if (wire::loadLe16(reply + 10) != 0 || wire::loadLe32(reply + 12) != 0 || wire::loadLe16(reply + 20) != 0) {
-    debugLog(ZL8_DBG_ERROR, "%s: pelGetSequenceNumberAction failed with pPELRep->IOCStatus 0x%x", fn, wire::loadLe16(reply + 10));
+  if (pelReplyOf(reply)->Header.IOCStatus != 0 || pelReplyOf(reply)->Header.IOCLogInfo != 0 || pelReplyOf(reply)->PELogStatus != 0) {
+    debugLog(ZL8_DBG_ERROR, "%s: pelGetSequenceNumberAction failed with pPELRep->IOCStatus 0x%x", fn, pelReplyOf(reply)->Header.IOCStatus);
     rsp.ZLExtStat = ZL8_STAT_EXT_PEL;
-    rsp.status.fwStatus.IOCStatus = wire::loadLe16(reply + 10);
-    rsp.status.fwStatus.IOCLoginfo = wire::loadLe32(reply + 12);
-    rsp.status.fwStatus.extStatus.pelStat.PELogStatus = wire::loadLe16(reply + 20);
+    rsp.status.fwStatus.IOCStatus = pelReplyOf(reply)->Header.IOCStatus;
+    rsp.status.fwStatus.IOCLoginfo = pelReplyOf(reply)->Header.IOCLogInfo;
+    rsp.status.fwStatus.extStatus.pelStat.PELogStatus = pelReplyOf(reply)->PELogStatus;
     return stored(plcp, ZL8_STATUS_IOC_PEL_FAILED);
   }
   const U32 newest = seq[0], oldest = seq[1];
@@ -910,9 +923,9 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     rsp.comStatus = com;
     return stored(plcp, r);
   }
-  const U16 iocStatus = wire::loadLe16(reply + 10);
-  const U32 logInfo = wire::loadLe32(reply + 12);
-  U16 pelStatus = wire::loadLe16(reply + 20);
+  const U16 iocStatus = pelReplyOf(reply)->Header.IOCStatus;
+  const U32 logInfo = pelReplyOf(reply)->Header.IOCLogInfo;
+  U16 pelStatus = pelReplyOf(reply)->PELogStatus;
   if (iocStatus != 0 || logInfo != 0) {
     debugLog(ZL8_DBG_ERROR, "%s: pelGetLogAction failed with pPELRep->IOCStatus 0x%x", fn, iocStatus);
     free(pelList);
@@ -979,13 +992,13 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
     U8* info = out[1];
     memset(info, 0, 8);
     zlSetHdr(info, ZL8_API_HEADER_TYPE_ARRAY, st);
-    wire::storeLe16(info + 6, kInfoSize);
+    listOf(info)->sizeOfEachElementInBytes = kInfoSize;
     setBufStatus(plcp, 1, 8, st);
     for (U32 i = 2; i <= 4; ++i) {
       if (!out[i]) continue;
       memset(out[i], 0, 8);
       zlSetHdr(out[i], ZL8_API_HEADER_TYPE_REGULAR, st);
-      wire::storeLe32(out[i] + 4, 8);
+      recordOf(out[i])->availableSizeInBytes = 8;
       setBufStatus(plcp, i, 8, st);
     }
   } else {
@@ -1066,9 +1079,9 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
       U8* info = out[1];
       memset(info, 0, 8);
       zlSetHdr(info, ZL8_API_HEADER_TYPE_ARRAY, ZL8_API_BUFFER_STATUS_SUCCESS);
-      wire::storeLe16(info + 2, (U16)(newest - in.startingSeqNumber + 1u));
-      wire::storeLe16(info + 4, (U16)count);
-      wire::storeLe16(info + 6, kInfoSize);
+      listOf(info)->availableNumberOfElements = (U16)(newest - in.startingSeqNumber + 1u);
+      listOf(info)->numberOfArrayElements = (U16)count;
+      listOf(info)->sizeOfEachElementInBytes = kInfoSize;
       setBufStatus(plcp, 1, 8 + kInfoSize * count, ZL8_API_BUFFER_STATUS_SUCCESS);
       for (U32 i = 2; i <= 4; ++i) {
         if (!out[i]) continue;
@@ -1076,7 +1089,7 @@ U32 pelGetLog(ZL8_LIB_CMD_PARAM_T* plcp) {
         for (U32 j = 0; j < count; ++j) bytes += cut[i][j];
         memset(out[i], 0, 4);
         zlSetHdr(out[i], ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-        wire::storeLe32(out[i] + 4, bytes);
+        recordOf(out[i])->availableSizeInBytes = bytes;
         setBufStatus(plcp, i, bytes, ZL8_API_BUFFER_STATUS_SUCCESS);
       }
     }

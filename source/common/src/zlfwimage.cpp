@@ -12,6 +12,8 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpending.h"
+#include "source/common/inc/zlctrltable.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/ByteOrder.h"
 
@@ -1017,12 +1019,12 @@ void fillElementFromEntry(U8* el, const U8* manifestComp, U32 manSize, const U8*
 }
 
 void setArrayHeader(U8* h, U8 type, U8 status, U16 available, U16 inBuffer) {
-  memset(h, 0, 8);
-  zlSetHdr(h, type, status);
-  memcpy(h + 2, &available, 2);
-  memcpy(h + 4, &inBuffer, 2);
-  U16 sz = ZL8_FLASH_COMPONENT_SIZE;
-  memcpy(h + 6, &sz, 2);
+  ZL8_ARRAY_HEADER_T* a = reinterpret_cast<ZL8_ARRAY_HEADER_T*>(h);
+  memset(a, 0, sizeof *a);
+  zlSetHdr(a, type, status);
+  a->availableNumberOfElements = available;
+  a->numberOfArrayElements = inBuffer;
+  a->sizeOfEachElementInBytes = ZL8_FLASH_COMPONENT_SIZE;
 }
 
 }  // namespace

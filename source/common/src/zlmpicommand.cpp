@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "source/common/inc/zlcommon.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {

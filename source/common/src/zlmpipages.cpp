@@ -6,6 +6,7 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpassthru.h"
+#include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 
 namespace {
@@ -15,11 +16,7 @@ const U32 kStatusReplyBytes = 16;
 
 U8* addrOf(const ZL8_DATA_BUF_T& b) { return reinterpret_cast<U8*>((uintptr_t)b.address); }
 
-U16 iocStatusOf(const U8* st) {
-  U16 v;
-  memcpy(&v, st, 2);
-  return v;
-}
+U16 iocStatusOf(const U8* st) { return reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(st)->IOCStatus; }
 
 // Reads one page with the status reply checked (masked IOC status).
 U32 readChecked(U32 ctrlId, U8 type, U8 number, U8 action, U32 address, U16 words, void** ppPage, U64 oem,
@@ -54,8 +51,7 @@ U32 formAddress(U16 handle, U8 form) { return form == 1 ? mpi3PageAddrHandle(han
 
 void zlConfigPageFailure(ZL8_RSP_STATUS_T* rsp, const MPI3_CONFIG_REQUEST* req, const U8* statusReply) {
   if (rsp == nullptr) return;
-  U32 log = 0;
-  memcpy(&log, statusReply + 4, 4);
+  const U32 log = reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(statusReply)->IOCLogInfo;
   rsp->ZLStatus = ZL8_STATUS_IOC_CONFIG_PAGE_FAILED;
   rsp->ZLExtStat = ZL8_STAT_EXT_CONFIG_PAGE_INFO;
   rsp->status.fwStatus.mpiFunction = MPI3_FUNCTION_CONFIG;
@@ -93,8 +89,7 @@ U32 mpiCofigPagePassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U8* h = addrOf(*b0);
   if (b1 == nullptr || b1->address == 0 || b1->length < 8 || h == nullptr || b0->length < 8)
     return fail(ZL8_STATUS_INSUFFICIENT_BUFFER);
-  U32 avail = 0;
-  memcpy(&avail, h + 4, 4);
+  const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(h)->availableSizeInBytes;
   if (zlHdrType(h) != ZL8_API_HEADER_TYPE_REGULAR || avail == 0 || avail > b0->length)
     return fail(ZL8_STATUS_INVALID_INPUT_PARAMETER);
   // The request record is read only when it is whole.
@@ -138,8 +133,7 @@ U32 mpiCofigPagePassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
   rsp->dataBufStatus.dataBufStat.numberOfElements = n;
   setBufStatus(plcp, 0, b0->length, ZL8_API_BUFFER_STATUS_SUCCESS);
   U16 ioc = iocStatusOf(st);
-  U32 log = 0;
-  memcpy(&log, st + 4, 4);
+  const U32 log = reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(st)->IOCLogInfo;
   rsp->status.fwStatus.IOCStatus = ioc;
   rsp->status.fwStatus.IOCLoginfo = log;
   if (ioc != 0 || log != 0) {

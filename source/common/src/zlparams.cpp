@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zlcommon.h"
+#include "source/common/inc/zlmemory.h"
 
 namespace {
 
@@ -75,26 +77,23 @@ U32 getLibParameters(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   const ZL8_DATA_BUF_T* b0 = zlPacketDataBuf(plcp, 0);
   if (present(b0)) {
-    U8* pZL8LibParam = static_cast<U8*>(calloc(1, kLibParamSize));
+    ZlHeld<ZL8_LIB_PARAMETERS> held = zlAllocZeroed<ZL8_LIB_PARAMETERS>(kLibParamSize);
+    ZL8_LIB_PARAMETERS* pZL8LibParam = held.get();
     if (pZL8LibParam == nullptr) {
       debugLog(ZL8_DBG_ERROR, "%s: [pZL8LibParam] Memory Alloc failed", fn);
       setBufStatus(plcp, 0, 0, ZL8_API_BUFFER_STATUS_ERROR);
       plcp->cmdRsp.ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
       return ZL8_STATUS_MEMORY_ALLOC_FAILED;
     }
-    zlSetHdr(pZL8LibParam, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    U32 avail = kLibParamSize;
-    memcpy(pZL8LibParam + 4, &avail, 4);
-    U32 mask = getDebugLevelMask();
-    memcpy(pZL8LibParam + 8, &mask, 4);
-    pZL8LibParam[12] = (U8)getDebugLevel();
-    pZL8LibParam[13] = getAppend() ? 0 : 1;
-    pZL8LibParam[14] = gZL8Debug.printString;
-    pZL8LibParam[15] = gZL8Debug.fileCount;
-    U32 size = getDebugLogSize();
-    memcpy(pZL8LibParam + 16, &size, 4);
+    zlSetHdr(&pZL8LibParam->header, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
+    pZL8LibParam->header.availableSizeInBytes = kLibParamSize;
+    pZL8LibParam->debugLevelMask = getDebugLevelMask();
+    pZL8LibParam->debugLevel = (U8)getDebugLevel();
+    pZL8LibParam->overwriteLog = getAppend() ? 0 : 1;
+    pZL8LibParam->eventPrintStrings = gZL8Debug.printString;
+    pZL8LibParam->logFileCount = gZL8Debug.fileCount;
+    pZL8LibParam->logSizeKiB = getDebugLogSize();
     memcpy(bufAddr(b0), pZL8LibParam, b0->length < kLibParamSize ? b0->length : kLibParamSize);
-    free(pZL8LibParam);
     setBufStatus(plcp, 0, kLibParamSize, ZL8_API_BUFFER_STATUS_SUCCESS);
     debugLog(ZL8_DBG_DETAIL, "%s: Filled ZL8 LIB PARAMETERS", fn);
   }
@@ -157,8 +156,7 @@ U32 setLibParameters(ZL8_LIB_CMD_PARAM_T* plcp) {
       plcp->cmdRsp.ZLStatus = ZL8_STATUS_INVALID_INPUT_PARAMETER;
       return ZL8_STATUS_INVALID_INPUT_PARAMETER;
     }
-    U32 avail = 0;
-    memcpy(&avail, data + 4, 4);
+    const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(data)->availableSizeInBytes;
     if (avail == 0) {
       debugLog(ZL8_DBG_ERROR, "%s: Insufficient length [availableSizeInBytes] [%u]", fn, avail);
       plcp->cmdRsp.ZLStatus = ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
@@ -172,11 +170,10 @@ U32 setLibParameters(ZL8_LIB_CMD_PARAM_T* plcp) {
       return ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
     }
   }
-  const U8* p0 = bufAddr(zlPacketDataBuf(plcp, 0));
-  U32 mask = 0, size = 0;
-  memcpy(&mask, p0 + 8, 4);
-  memcpy(&size, p0 + 16, 4);
-  if (setDebugLevel(p0[12]) != 0) return fail(plcp, fn, ZL8_STATUS_INVALID_INPUT_PARAMETER);
+  const ZL8_LIB_PARAMETERS* p0 = reinterpret_cast<const ZL8_LIB_PARAMETERS*>(bufAddr(zlPacketDataBuf(plcp, 0)));
+  const U32 mask = p0->debugLevelMask;
+  const U32 size = p0->logSizeKiB;
+  if (setDebugLevel(p0->debugLevel) != 0) return fail(plcp, fn, ZL8_STATUS_INVALID_INPUT_PARAMETER);
   setDebugLevelMask(mask & 0xFFu);
   if (marksBefore != 0) {
     setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
@@ -185,16 +182,15 @@ U32 setLibParameters(ZL8_LIB_CMD_PARAM_T* plcp) {
     debugLog(ZL8_DBG_WARNING, "%s: Only debug level and mask parameter is set   Exit, rval=0x%x", fn, 0u);
     return 0;
   }
-  if (setAppend(p0[13]) != 0) return fail(plcp, fn, ZL8_STATUS_INVALID_INPUT_PARAMETER);
-  setDebugFileCount(p0[15]);
+  if (setAppend(p0->overwriteLog) != 0) return fail(plcp, fn, ZL8_STATUS_INVALID_INPUT_PARAMETER);
+  setDebugFileCount(p0->logFileCount);
   if (setDebugLogSize(size) != 0) return fail(plcp, fn, ZL8_STATUS_INVALID_INPUT_PARAMETER);
   setBufStatus(plcp, 0, zlPacketDataBuf(plcp, 0)->length, ZL8_API_BUFFER_STATUS_SUCCESS);
-  gZL8Debug.printString = p0[14];
+  gZL8Debug.printString = p0->eventPrintStrings;
   gZL8Debug.configured = ZL8_DBG_CONFIGURED_PARAMS;
   if (n >= 2) {
     const U8* p1 = bufAddr(zlPacketDataBuf(plcp, 1));
-    U32 avail = 0;
-    memcpy(&avail, p1 + 4, 4);
+    const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(p1)->availableSizeInBytes;
     if (setDebugDirPath(reinterpret_cast<const char*>(p1 + 8), avail - 8) != 0)
       gZL8Debug.level = 0;
     else
@@ -203,8 +199,7 @@ U32 setLibParameters(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   if (n >= 3) {
     const U8* p2 = bufAddr(zlPacketDataBuf(plcp, 2));
-    U32 avail = 0;
-    memcpy(&avail, p2 + 4, 4);
+    const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(p2)->availableSizeInBytes;
     if (setDebugFileName(reinterpret_cast<const char*>(p2 + 8), avail - 8) != 0)
       gZL8Debug.level = 0;
     else

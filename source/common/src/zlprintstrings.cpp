@@ -7,6 +7,7 @@
 
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlevtlog.h"
+#include "source/common/inc/zlctrltable.h"
 #include "wire/ByteOrder.h"
 
 namespace {

@@ -271,8 +271,7 @@ U32 sendSCSIPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
     if (h == nullptr || b0->length < 8) {
       status = ZL8_STATUS_INSUFFICIENT_BUFFER;
     } else {
-      U32 avail = 0;
-      memcpy(&avail, h + 4, 4);
+      const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(h)->availableSizeInBytes;
       if (zlHdrType(h) != ZL8_API_HEADER_TYPE_REGULAR || avail == 0 || avail > b0->length)
         status = ZL8_STATUS_INVALID_INPUT_PARAMETER;
       else if (b0->length < sizeof(ZL8_SCSI_PASSTHRU_T))  // the record must be whole before it is read

@@ -30,8 +30,7 @@ U32 checkPacket(ZL8_LIB_CMD_PARAM_T* plcp, bool smp, U32 recordBytes) {
   const ZL8_DATA_BUF_T* b0 = zlPacketDataBuf(plcp, 0);
   const U8* h = addrOf(*b0);
   if (h == nullptr || b0->length < 8) return ZL8_STATUS_INSUFFICIENT_BUFFER;
-  U32 avail = 0;
-  memcpy(&avail, h + 4, 4);
+  const U32 avail = reinterpret_cast<const ZL8_API_HEADER*>(h)->availableSizeInBytes;
   if (zlHdrType(h) != ZL8_API_HEADER_TYPE_REGULAR || avail == 0 || avail > b0->length)
     return ZL8_STATUS_INVALID_INPUT_PARAMETER;
   if (b0->length < recordBytes) return ZL8_STATUS_INSUFFICIENT_BUFFER;  // read only a whole record
@@ -329,8 +328,12 @@ U32 mpiMessagePassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
   // The others end in the 16-byte scatter-gather entry the driver fills.
   if (!whole && b0->length < 16) return fail(ZL8_STATUS_INSUFFICIENT_BUFFER);
   const ZL8_DATA_BUF_T* b1 = zlPacketDataBuf(plcp, 1);
-  const U16 replyBytes = (U16)(b1->length + 4u);
-  U8* reply = static_cast<U8*>(calloc(1, replyBytes ? replyBytes : 4));
+  // The driver is offered the caller's reply length after the reply header;
+  // the buffer always holds at least a reply head, so that the status read
+  // below stays inside it whatever length the caller gave.
+  const U32 replyBytes = b1->length + 4u;
+  const size_t replyRoom = replyBytes < 4u + sizeof(MPI3_DEFAULT_REPLY) ? 4u + sizeof(MPI3_DEFAULT_REPLY) : replyBytes;
+  U8* reply = static_cast<U8*>(calloc(1, replyRoom));
   ZL8_BUF_ENTRY_LIST* list = static_cast<ZL8_BUF_ENTRY_LIST*>(calloc(1, ZL8_BUF_ENTRY_LIST_SIZE(n - 1)));
   if (reply == nullptr || list == nullptr) {
     free(reply);
@@ -365,15 +368,18 @@ U32 mpiMessagePassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
     U16 ioc = 0;
     U32 log = 0;
     bool known = true;
+    const U8* answer = reply + MPI3_REPLY_BUFFER_HEADER_BYTES;
     if (reply[0] == MPI3_REPLY_TYPE_STATUS_DESCRIPTOR) {
-      memcpy(&ioc, reply + 4, 2);
-      memcpy(&log, reply + 8, 4);
+      const MPI3_STATUS_REPLY_DESCRIPTOR* d = reinterpret_cast<const MPI3_STATUS_REPLY_DESCRIPTOR*>(answer);
+      ioc = d->IOCStatus;
+      log = d->IOCLogInfo;
     } else if (reply[0] == MPI3_REPLY_TYPE_FULL_FRAME) {
       U8* out = addrOf(*b1);
-      if (out != nullptr) memcpy(out, reply + 4, b1->length);
+      if (out != nullptr) memcpy(out, answer, b1->length);
       if (b1->length + 4u >= 16u) {
-        memcpy(&ioc, reply + 4 + 10, 2);
-        memcpy(&log, reply + 4 + 12, 4);
+        const MPI3_DEFAULT_REPLY* f = reinterpret_cast<const MPI3_DEFAULT_REPLY*>(answer);
+        ioc = f->IOCStatus;
+        log = f->IOCLogInfo;
       }
       setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);
     } else {

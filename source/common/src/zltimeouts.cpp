@@ -4,7 +4,11 @@
 #include <string.h>
 
 #include "wire/ZrController.h"
+#include "source/common/inc/zlctrltable.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlcommon.h"
+#include "source/common/inc/zlmpi.h"
+#include "source/common/inc/zlevtlog.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Opcodes.h"
 

@@ -486,20 +486,26 @@ U32 getTopologyInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     o.u16(8 + 14, 24);
     o.array(24, ctrlPhys);
     U32 next = 32 + 8u * ctrlPhys;
-    const U8 pciePhys = t.pcieIOUnitPage0Bytes >= 16 ? t.pcieIOUnitPage0[12] : 0;
+    const MPI3_SAS_IO_UNIT_PAGE0* sasPage = reinterpret_cast<const MPI3_SAS_IO_UNIT_PAGE0*>(t.sasIOUnitPage0);
+    const MPI3_PCIE_IO_UNIT_PAGE0* pciePage = reinterpret_cast<const MPI3_PCIE_IO_UNIT_PAGE0*>(t.pcieIOUnitPage0);
+    const U8 pciePhys = t.pcieIOUnitPage0Bytes >= offsetof(MPI3_PCIE_IO_UNIT_PAGE0, PhyData) ? pciePage->NumPhys : 0;
     for (U32 k = 0; k < ctrlPhys; ++k) {
       const U32 e = 32 + 8 * k;
       MPI3_SAS_IO_UNIT0_PHY_DATA sp;
       memset(&sp, 0, sizeof sp);
-      if (16 + 20 * (k + 1) <= t.sasIOUnitPage0Bytes) memcpy(&sp, t.sasIOUnitPage0 + 16 + 20 * k, sizeof sp);
+      // Only phy entries the page read delivered are looked at.
+      if (offsetof(MPI3_SAS_IO_UNIT_PAGE0, PhyData) + sizeof sp * (k + 1) <= t.sasIOUnitPage0Bytes)
+        memcpy(&sp, &sasPage->PhyData[0] + k, sizeof sp);
       o.u8(e + kPhyPort, sp.IOUnitPort);
       o.u8(e + kPhyId, (U8)k);
       U16 h = sp.AttachedDevHandle;
       if (h == 0 || h == 0xFFFF) {
         h = 0;
-        if (pciePhys > k && 16 + 16 * (k + 1) <= t.pcieIOUnitPage0Bytes) {
+        if (pciePhys > k &&
+            offsetof(MPI3_PCIE_IO_UNIT_PAGE0, PhyData) + sizeof(MPI3_PCIE_IO_UNIT0_PHY_DATA) * (k + 1) <=
+                t.pcieIOUnitPage0Bytes) {
           MPI3_PCIE_IO_UNIT0_PHY_DATA pp;
-          memcpy(&pp, t.pcieIOUnitPage0 + 16 + 16 * k, sizeof pp);
+          memcpy(&pp, &pciePage->PhyData[0] + k, sizeof pp);
           if (pp.AttachedDevHandle != 0 && pp.AttachedDevHandle != 0xFFFF) h = pp.AttachedDevHandle;
         }
       }

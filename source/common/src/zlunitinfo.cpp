@@ -6,8 +6,10 @@
 #include <string.h>
 
 #include "wire/ZrController.h"
+#include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zlctrltable.h"
 
 namespace {
 

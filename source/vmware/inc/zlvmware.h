@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "source/common/inc/zlcommon.h"
 
 // Identity of an adapter as the driver reports it: the first 37 bytes of
@@ -67,7 +69,8 @@ extern uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
 typedef int32_t (*ZL8_DRIVER_INVOKE)(uint64_t handle, uint64_t instanceId, uint64_t callbackId, uint32_t numParams,
                                      void* param);
 void zlSetDriverInvoke(ZL8_DRIVER_INVOKE invoke);
-extern volatile U8 gQuitAEN;
+// Set once at library end to stop the event workers; read by them.
+extern std::atomic<U8> gQuitAEN;
 
 U32 discoverCtrlOnOS(ZL8_LIB_CMD_PARAM_T* plcp);
 U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand);

@@ -12,11 +12,14 @@
 
 #include "platform/drvmgmt.h"
 #include "source/common/inc/zlaen.h"
+#include "source/common/inc/zlmemory.h"
+#include "source/common/inc/zlmpi.h"
+#include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zldiscovery.h"
 #include "platform/vmkmgmt.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
-volatile U8 gQuitAEN = 0;
+std::atomic<U8> gQuitAEN{0};
 
 namespace {
 ZL8_DRIVER_INVOKE gDriverInvoke = nullptr;
@@ -299,16 +302,21 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   }
   ZL8_BUF_ENTRY_LIST* list = pMpiCommand->bufEntryList;
   U32 n = list ? list->numOfEntries : 0;
-  U8* pTempBuff = static_cast<U8*>(calloc(1, DRV_BUF_ENTRY_LIST_SIZE(n)));
-  if (pTempBuff == nullptr) {
+  ZlHeld<DRV_BUF_ENTRY_LIST> held = zlAllocZeroed<DRV_BUF_ENTRY_LIST>(DRV_BUF_ENTRY_LIST_SIZE(n));
+  DRV_BUF_ENTRY_LIST* drvList = held.get();
+  if (drvList == nullptr) {
     debugLog(ZL8_DBG_ERROR, "%s: [pTempBuff] Memory Alloc failed", __func__);
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
-  DRV_BUF_ENTRY_LIST* drvList = reinterpret_cast<DRV_BUF_ENTRY_LIST*>(pTempBuff);
   drvList->num_entries = (U8)n;
   for (U32 i = 0; i < n; ++i) {
-    memcpy(pTempBuff + 8 + 20 * i, &list->bufEntry[i], 16);
-    debugHexDump(ZL8_DBG_HEXDUMP, "bufEntry", &list->bufEntry[i], 16);
+    const ZL8_BUF_ENTRY& from = list->bufEntry[i];
+    DRV_BUF_ENTRY& to = drvList->entries[i];
+    to.buf_type = from.bufferType;
+    memcpy(to.reserved0, from.reserved, sizeof to.reserved0);
+    to.length = from.length;
+    to.address = from.address;
+    debugHexDump(ZL8_DBG_HEXDUMP, "bufEntry", &from, sizeof from);
   }
   DRV_MPT_COMMAND cmd;
   memset(&cmd, 0, sizeof cmd);
@@ -317,7 +325,7 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: ioctlMptCmd.timeout=%d seconds", __func__, (int)cmd.timeout);
   cmd.msg_length = pMpiCommand->mpiMsgLength;
   cmd.mpi_msg_buf = (U64)(uintptr_t)pMpiCommand->mpiMsg;
-  cmd.buf_entry_list = (U64)(uintptr_t)pTempBuff;
+  cmd.buf_entry_list = (U64)(uintptr_t)drvList;
   cmd.buf_entry_list_size = DRV_BUF_ENTRY_LIST_SIZE(n);
   cmd.status = DRV_STATUS_NOT_FILLED;
   debugHexDump(ZL8_DBG_HEXDUMP, "ioctlMptCmd", &cmd, sizeof cmd);
@@ -372,12 +380,18 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   }
   if (result == 0) {
     debugLog(ZL8_DBG_DETAIL, "%s Copying buffer back to pMpiCommand buffer", __func__);
-    for (U32 i = 0; i < n; ++i) memcpy(&list->bufEntry[i], pTempBuff + 8 + 20 * i, 16);
-    free(pTempBuff);
+    // The driver may have updated the entries (lengths moved).
+    for (U32 i = 0; i < n; ++i) {
+      const DRV_BUF_ENTRY& from = drvList->entries[i];
+      ZL8_BUF_ENTRY& to = list->bufEntry[i];
+      to.bufferType = from.buf_type;
+      memcpy(to.reserved, from.reserved0, sizeof to.reserved);
+      to.length = from.length;
+      to.address = from.address;
+    }
     debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit ioctlMptCmdStatus=0x%x", __func__, cmd.status);
     return 0;
   }
-  free(pTempBuff);
   debugLog(ZL8_DBG_DETAIL, "%s: Exit nRetVal=0x%x", __func__, result);
   return result;
 }
@@ -444,12 +458,14 @@ U32 getDriverVersion(U32 ctrlId, void* pVer72) {
   U32 r = busyRetry(__func__, ctrlId, DRV_CB_ADAPTER_INFO, &info, [](const DRV_ADAPTER_INFO& p) { return p.ret_val; },
                     &ok);
   if (ok) {
-    U8* out = static_cast<U8*>(pVer72);
-    memset(out, 0, 72);
-    memcpy(out, info.driver_name, 20);
-    memcpy(out + 20, info.driver_version, 32);
-    memcpy(out + 52, info.driver_release_date, 20);
-    out[19] = out[51] = out[71] = 0;
+    ZL8_DRIVER_VERSION_T* out = static_cast<ZL8_DRIVER_VERSION_T*>(pVer72);
+    memset(out, 0, sizeof *out);
+    memcpy(out->driverName, info.driver_name, sizeof out->driverName);
+    memcpy(out->driverVersion, info.driver_version, sizeof out->driverVersion);
+    memcpy(out->driverReleaseDate, info.driver_release_date, sizeof out->driverReleaseDate);
+    out->driverName[sizeof out->driverName - 1] = 0;
+    out->driverVersion[sizeof out->driverVersion - 1] = 0;
+    out->driverReleaseDate[sizeof out->driverReleaseDate - 1] = 0;
   }
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit nRetVal=0x%x", __func__, r);
   return r;

@@ -1,0 +1,86 @@
+// Child processes measured by wait4: wall time around fork and reap, CPU
+// time and peak resident memory from the child's resource usage.
+#include "bench/Measure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qvbench {
+
+RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                     const std::string& workDir, bool keepOutput) {
+  RunResult r;
+  int fds[2] = {-1, -1};
+  if (keepOutput && pipe(fds) != 0) return r;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid < 0) {
+    if (keepOutput) {
+      close(fds[0]);
+      close(fds[1]);
+    }
+    return r;
+  }
+  if (pid == 0) {
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
+    for (const auto& kv : env) {
+      if (kv.second.empty())
+        unsetenv(kv.first.c_str());
+      else
+        setenv(kv.first.c_str(), kv.second.c_str(), 1);
+    }
+    int null = open("/dev/null", O_WRONLY);
+    if (keepOutput) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+    } else if (null >= 0) {
+      dup2(null, 1);
+    }
+    if (null >= 0) {
+      dup2(null, 2);
+      close(null);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (keepOutput) {
+    close(fds[1]);
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+  }
+  int status = 0;
+  struct rusage ru {};
+  pid_t w;
+  do {
+    w = wait4(pid, &status, 0, &ru);
+  } while (w < 0 && errno == EINTR);
+  auto t1 = std::chrono::steady_clock::now();
+  if (w != pid) return r;
+  r.started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  r.cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+  r.peakKB = ru.ru_maxrss;
+  return r;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace qvbench

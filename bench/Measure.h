@@ -1,0 +1,31 @@
+// Runs one program as a child process and measures it: wall time, CPU time
+// (user and system) and peak resident memory, with its standard output kept
+// when asked for.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qvbench {
+
+struct RunResult {
+  bool started = false;   // false when the program could not be run
+  int exitCode = -1;      // -1 when it ended by a signal
+  double wallMs = 0;
+  double cpuMs = 0;
+  long peakKB = 0;
+  std::string output;     // standard output, when kept
+};
+
+// Runs argv[0] with argv in directory workDir, the environment changed by
+// `env` (a name with an empty value is removed), standard error discarded and
+// standard output kept in the result when keepOutput is set (otherwise
+// discarded).
+RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                     const std::string& workDir, bool keepOutput);
+
+// The median of the values (0 for none).
+double median(std::vector<double> v);
+
+}  // namespace qvbench
