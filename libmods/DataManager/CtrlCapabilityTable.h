@@ -87,6 +87,11 @@ constexpr U16 CTRL_CAP_ADAPTER_STATUS = 172;
     X(isCCScheduleSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS0, 4, 29, 1, QV_CAP_POP)    \
     X(isNVCacheRekeySupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 7, 1, QV_CAP_POP)   \
     X(isNVCacheEraseSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 6, 1, QV_CAP_POP)   \
+    X(isEnergyPackPresent, bool, QV_CAP_S, CTRL_CAP_HW_PRESENT, 4, 0, 1, QV_CAP_POP)        \
+    X(isSnapdumpSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 19, 1, QV_CAP_POP)      \
+    X(allowSSDHDDMixInLD, U8, QV_CAP_S, 180, 4, 5, 1, QV_CAP_POP)                            \
+    X(isKekHmacInfoSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 16, 1, QV_CAP_POP)   \
+    X(isDebugStateInfoSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 15, 1, QV_CAP_POP) \
     X(isSpinDownUnconfiguredSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 3, 1, QV_CAP_POP) \
     X(isSpinDownHSSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 4, 1, QV_CAP_POP)           \
     X(isBBMSupported, U8, QV_CAP_S, CTRL_CAP_LD_OPS, 4, 6, 1, QV_CAP_POP)                    \

@@ -175,6 +175,15 @@ public:
     // Seconds by which local time is ahead of UTC now.
     static int time_offset();
     static int isLeap(int year);
+    // Firmware times in milliseconds: below 946,080,000,000 they count from
+    // the controller's boot, from there on from the epoch.
+    static bool isMsAfterBoot(U64 timeMs);
+    // The text of a firmware time: after boot "0x%llx" of the milliseconds;
+    // otherwise the local time, "%04d/%02d/%02d %02d:%02d:%02d" for display
+    // ("Unknown" when it cannot be converted) or "%04d%02d%02d%02d%02d%02d"
+    // in file names ("unknown"). Answers whether the time is after boot.
+    enum class FwTimeForm { Display, FileName };
+    static bool firmwareTimeText(U64 timeMs, FwTimeForm form, std::string& text);
     // Decodes seconds since 2000-01-01 00:00:00.
     static void InterpretDate(U32 seconds, TIME_STAMP* time_stamp);
 
@@ -440,6 +449,115 @@ public:
     int getPlatformSecurityInfo(ZR8_CTRL_PSEC_INFO* info);
 
     // ---- hardware and maintenance records ----
+
+    // Component images (CtrlDataManagerImages.cpp). Every status of the
+    // adapter is passed on unchanged.
+    // One component-image command (action 1 sends the image); the status
+    // record is copied on 0 and on 0x10000028 (all but the FMC updated).
+    int downloadComponentImage(U8 action, U8* imageBuf, U32 totalImageSize, U8 writeCacheFlushRate,
+                               ZL8_CI_DOWNLOAD_STAT& componentImageDownloadResp);
+    // Online (2) or offline (3) activation; the record is copied on 0 only.
+    int activateComponentImage(U8 action, ZL8_CI_DOWNLOAD_STAT& componentImageDownloadResp);
+    // Status queries (action 4): the download-in-progress bit and the 3-bit
+    // activation status; 1 after a failure.
+    int isDownloadInProgress(U8* downloadInProgress);
+    int isActivationRequired(U8* activationRequired);
+    // Parses a package in memory; on success both lists are the caller's,
+    // on failure the pointers are not written.
+    int readComponentPackage(U8* fileBufferPtr, U64 fileLength, ZL8_FLASH_COMPONENT_INFO_LIST_T** flashComponentInfoList,
+                             ZL8_CI_MANIFEST_DETAILS_T** packageManifestDetails);
+    // Reads the flash manifest, driver and library versions again (no
+    // cache); after a failure all three members are null.
+    int getFlashComponentVersionInfo();
+    // The manifest read by getFlashComponentVersionInfo; it stays the
+    // manager's and is valid until the next read.
+    int getControllerFlashInfo(ZL8_CI_MANIFEST_DETAILS_T** ctrlPackageManifestDetails);
+
+    // Snapdumps (CtrlDataManagerSnapdump.cpp).
+    // Loads the controller information, then the three property copies once.
+    int getSnapdumpProp();
+    // Capability bits of the current property copy (the populated copy is
+    // not consulted); the answer is written on success only.
+    int isFWTriggeredSnapdumpSupported(bool* supported);
+    int isOndemandSnapdumpSupported(bool* supported);
+    int isClearAllSnapdumpSupported(bool* supported);
+    int isEnhanceDebugSnapdumpSupported(bool* supported);
+    int isFuncSpecificSnapdumpSupported(U8* supported);
+    int isExtTTYSnapdumpSupported(U8* supported);
+    // isSnapdumpSupported and allowSSDHDDMixInLD are rows of the capability
+    // table (static-information bits under the populated rule).
+    // The "Save Count across power cycle" row when reported.
+    int readSnapdumpProp(json::Array* arrInfo);
+    // One row per stored snapdump; the count receives how many are stored.
+    int getSnapdumpInfo(json::Array* arrInfo, U32* snapdumpCountInt);
+    // Copies every stored snapdump into its file under folderName (a prefix
+    // joined as given; null for none), one status row each; the status of
+    // the last one that failed, or 0.
+    int getAllSnapdumps(json::Array* arrInfo, char* folderName);
+    // Copies one snapdump; on failure the message and error-type texts are set.
+    int getSnapdumpData(U8 snapDumpId, U32 snapDumpSizeInBytes, U64 snapdumpTime, std::string* errMsg,
+                        std::string* errType, char* folderName);
+    // The name of a snapdump's file: prefix, controller SAS address text, id
+    // and capture time.
+    static std::string snapdumpFileName(const char* folderName, const std::string& sasText, U8 snapDumpId,
+                                        U64 snapdumpTime);
+    // The length of a file in bytes; -1 when it cannot be opened or sought.
+    int getFileLength(std::string fileName, U64* fLength);
+
+    // NV cache (CtrlDataManagerNvCache.cpp): flash capacity, bad-block
+    // capacity (MiB) and the share of allowed bad blocks consumed.
+    int getBadBlockCount(json::Object& objResp);
+
+    // Energy pack (CtrlDataManagerEnergyPack.cpp, CtrlDataManagerEnergyPackVpd.cpp).
+    // The status with the current and populated detailed records, the
+    // properties (current, populated, modifiable) and the VPD (current,
+    // populated) are each read once; a failed read keeps nothing.
+    // isEnergyPackPresent is a row of the capability table.
+    int getEPackStatus();
+    int getEPackProperties();
+    int getEPackVpd();
+    // The texts of the set status bits 0-18 joined by ","; "Optimal" when none.
+    static std::string getEPackFWStatus(ZR8_ENERGY_PACK_FW_STATUS epackFWStatus);
+    // "Energy Pack Info": type, subtype, voltage, temperature and health.
+    int getEPackStatusInfo(json::Object& objEPackInfo);
+    // "Energy Pack Info" with the status of a pack of model 3; nothing else.
+    int getEPackDetailedStatus(json::Object& objEPackInfo);
+    // "Status" (reason, detailed status), "Capabilities", and for a battery
+    // "Properties".
+    int getEPackPropInfo(json::Object& ePackPropInfo);
+    // Loads the status; a supercapacitor has no detailed members.
+    int getSupercapDetailedStatus(json::Object& ePackStat);
+    // The battery's gas-gauge members that the populated record marks.
+    int getBatteryDetailedStatus(json::Object& object);
+    // Clears the object, then writes the VPD of the pack's kind.
+    int getEPackVPDInfo(json::Object& ePackVpdData);
+    int getSupercapVPDInfo(json::Object& ePackVpdData);
+    int getBatteryVPDInfo(json::Object& ePackVpdData);
+    // The year of a 7-bit manufacturing year (80-99 1900s, below 80 2000s,
+    // 0 from 100) and the "%05d" serial of a high and a low byte.
+    static int ePackMfgYear(U8 year);
+    static std::string ePackSerialText(U8 highByte, U8 lowByte);
+
+    // Platform security (CtrlDataManagerPlatformSecurity.cpp), read afresh
+    // on every call. The summary ("Security Protocol", provisioning) or the
+    // detailed report with counts, algorithms and slots.
+    int getPlatformSecurityInfo(json::Object& ctrlInfoJson, bool isDet);
+    // The status object of one slot; -1 with "Invalid Slotgroup" or
+    // "Invalid Slot" for a number out of range (the group tested first).
+    int getPSecSlotStaus(json::Array& objResp, U8 sltGrpNo, U8 sltNo, std::string& errMsg);
+    // Append the names of the set bits, joined by ", ", to algoName.
+    static void getAsymmetricAlgorithmName(U32 algoVal, std::string& algoName);
+    static void getHashAlgorithmName(U32 algoVal, std::string& algoName);
+    static void getMeasurementAlgorithmName(U8 algoVal, std::string& algoName);
+
+    // KEK/HMAC slots and the debug state (CtrlDataManagerSecurityState.cpp).
+    // The support queries isKekHmacInfoSupported and
+    // isDebugStateInfoSupported are rows of the capability table.
+    int getKekHmacDetails(json::Object& objKekHmac);
+    int getDebugPortStateDetails(json::Object& objdebugInfo);
+    // The authorization methods of a dbgMethod mask joined by ", ";
+    // "Unknown" when no known bit is set.
+    static std::string debugMethodText(U16 dbgMethod);
 
     // ---- show output records ----
 

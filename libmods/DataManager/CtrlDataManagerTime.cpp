@@ -1,6 +1,7 @@
 // CtrlDataManager time helpers and the controller clock: local-time
 // conversion, daylight-saving and time-zone offsets, leap years, dates
 // counted from 2000, and the IO unit control timestamp get and update.
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -162,4 +163,30 @@ void CtrlDataManager::InterpretDate(U32 seconds, TIME_STAMP* time_stamp)
     time_stamp->hour = static_cast<U8>(hour);
     time_stamp->min = static_cast<U8>(minute);
     time_stamp->sec = static_cast<U8>(second);
+}
+
+bool CtrlDataManager::isMsAfterBoot(U64 timeMs)
+{
+    return timeMs <= ZR8_TIME_STAMP_BOOT_LIMIT;
+}
+
+bool CtrlDataManager::firmwareTimeText(U64 timeMs, FwTimeForm form, std::string& text)
+{
+    char buf[100];
+    if (isMsAfterBoot(timeMs)) {
+        std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(timeMs));
+        text = buf;
+        return true;
+    }
+    time_t secs = static_cast<time_t>(timeMs / 1000);
+    const struct tm* t = getDstAdjustedLocalTime(&secs);
+    if (!t) {
+        text = form == FwTimeForm::Display ? "Unknown" : "unknown";
+        return false;
+    }
+    std::snprintf(buf, sizeof buf,
+                  form == FwTimeForm::Display ? "%04d/%02d/%02d %02d:%02d:%02d" : "%04d%02d%02d%02d%02d%02d",
+                  t->tm_year + 1900, t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec);
+    text = buf;
+    return false;
 }

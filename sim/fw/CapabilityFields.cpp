@@ -227,6 +227,7 @@ const CapField kFields[] = {
     {"supportNonPrintableLKM", "keyId", 83, 1, 0, 1},
     {"supportNonPrintableLKM", "lockKey", 83, 1, 1, 1},
     {"supportNonPrintableLKM", "secretKey", 83, 1, 2, 1},
+    {"pdSupport", "allowSSDHDDMixInLD", 180, 4, 5, 1},
 };
 
 uint32_t getField(const uint8_t* rec, const CapField& f) {

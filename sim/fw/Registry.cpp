@@ -49,6 +49,9 @@ void registerAllOpcodes(Registry& r) {
   registerDrivePowerOpcodes(r);
   registerSnapdumpPropertyOpcodes(r);
   registerPlatformSecurityOpcodes(r);
+  registerSecurityStateOpcodes(r);
+  registerNvCacheOpcodes(r);
+  registerEnergyPackOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -60,6 +60,9 @@ void registerAutoConfigOpcodes(Registry& r);
 void registerDrivePowerOpcodes(Registry& r);
 void registerSnapdumpPropertyOpcodes(Registry& r);
 void registerPlatformSecurityOpcodes(Registry& r);
+void registerSecurityStateOpcodes(Registry& r);
+void registerNvCacheOpcodes(Registry& r);
+void registerEnergyPackOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

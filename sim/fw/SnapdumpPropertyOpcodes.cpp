@@ -1,12 +1,18 @@
-// Snapdump properties (0x010E0100) of the simulated firmware: the value,
+// Snapdumps of the simulated firmware. Properties (0x010E0100): the value,
 // populated and modifiable copies, from the model's "snapdumpProperties"
 // (capability bits onDemand, clearAll, faultSpecificDebug,
 // ctrlFuncSpecificDebug, debugPersistedInFlash; maxPowerCyclePersistent).
+// The list (0x010E0300) and the data chunks (0x010E0400) of the stored
+// snapdumps of the model's "snapdumps" (sim/model/Snapdumps.h).
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "wire/Opcodes.h"
 #include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/model/Snapdumps.h"
 
 namespace qvsim {
 
@@ -38,10 +44,60 @@ void snapdumpProperties(FwCommand& c) {
   c.putRecord(4, &mod, sizeof mod);
 }
 
+// 0x010E0300: 2 the snapdump array. The array header carries the full
+// count; as many elements as the buffer holds follow.
+void snapdumpList(FwCommand& c) {
+  const Json& list = getA(c.ctrl(), "snapdumps");
+  std::vector<ZR8_SNAPDUMP_INFO> elems;
+  for (const Json& d : list) {
+    ZR8_SNAPDUMP_INFO e;
+    std::memset(&e, 0, sizeof e);
+    e.header.info.setType(1);
+    e.header.availableSizeInBytes = sizeof e;
+    e.snapDumpTime = getU(d, "timeMs", 0);
+    e.snapDumpSizeInBytes = static_cast<U32>(getU(d, "sizeInBytes", 0));
+    e.snapDumpId = static_cast<U8>(getU(d, "id", 0));
+    e.snapDumpTrigger = static_cast<U8>(getU(d, "trigger", 0));
+    elems.push_back(e);
+  }
+  c.putArray(2, elems.data(), static_cast<U16>(elems.size()), sizeof(ZR8_SNAPDUMP_INFO));
+}
+
+// 0x010E0400: 2 the request (id, offset, byte count), 3 the chunk: an
+// 8-byte header whose availableSizeInBytes counts itself and the data, then
+// at most 32,768 bytes of the dump from the offset.
+void snapdumpData(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_SNAPDUMP_DATA_REQUEST)) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  ZR8_SNAPDUMP_DATA_REQUEST req;
+  std::memcpy(&req, in, sizeof req);
+  const Json* dump = nullptr;
+  for (const Json& d : getA(c.ctrl(), "snapdumps"))
+    if (getU(d, "id", 0) == req.snapDumpId) dump = &d;
+  if (!dump) {
+    c.fail(FW_INVALID_PARAMETER, req.snapDumpId, 0);
+    return;
+  }
+  const uint64_t size = getU(*dump, "sizeInBytes", 0);
+  const uint64_t offset = req.requestedOffset;
+  uint64_t count = offset < size ? size - offset : 0;
+  count = std::min<uint64_t>({count, req.requestedByteCount, 32768u});
+  std::vector<uint8_t> chunk(sizeof(ZR8_API_HEADER) + count, 0);
+  for (uint64_t i = 0; i < count; ++i)
+    chunk[sizeof(ZR8_API_HEADER) + i] = snapdumpByte(req.snapDumpId, offset + i);
+  c.putRecord(3, chunk.data(), static_cast<uint32_t>(chunk.size()));
+}
+
 }  // namespace
 
 void registerSnapdumpPropertyOpcodes(Registry& r) {
   r.add(0x010E0100, snapdumpProperties, "snapdump properties");
+  r.add(ZR8_OPC_CTRL_SNAPDUMP_LIST, snapdumpList, "snapdump list");
+  r.add(ZR8_OPC_CTRL_SNAPDUMP_DATA, snapdumpData, "snapdump data");
 }
 
 }  // namespace qvsim

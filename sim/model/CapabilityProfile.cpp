@@ -13,12 +13,16 @@ Json defaultCapabilityProfile(int personality) {
                 {"supportLKM", 0},        {"supportEKM", 0},        {"raidLevel_00", 0},
                 {"supportLockmer", 0},
                 {"supportResizeArray", 0},
-                {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}};
+                {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
+                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1}};
   }
   return Json{{"supportPatrolRead", 1},
               {"supportCCSchedule", 1},
               {"supportSnapDump", 1},
               {"supportPlatformSecurity", 1},
+              {"supportNVCacheInfoGet", 1},
+              {"supportKekHmacKeyMgmt", 1},
+              {"supportDebugStateInfo", 1},
               {"supportOCE", 2},
               {"supportLdUnmap", 1},
               {"supportLdWSUnmap", 1},

@@ -7,6 +7,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/Snapdumps.h"
 
 namespace qvsim {
 
@@ -122,6 +123,24 @@ Json makeLanes(uint32_t count, uint32_t linked) {
 
 }  // namespace
 
+// The vital product data of the default supercapacitor pack.
+Json defaultSupercapVpd() {
+  return Json{{"mfgName", "QVCAPS"},   {"mfgYear", 26},          {"mfgMonth", 6},
+              {"mfgDay", 15},          {"pcbVersionNo", "B2"},   {"packVersionNo", "A1"},
+              {"serialNo", 258},       {"pcbAssmNo", "PCB-04411"}, {"packAssmNo", "PK-07219"},
+              {"capAssemblerNo", "C3"}, {"deviceChemistry", "EDLC"}, {"designCapacity", 6500},
+              {"designVoltage", 9600}, {"criticalTemperature", 70}, {"maxTemperature", 60},
+              {"deviceName", "QVEP-05"}, {"moduleVersion", "6635-02A"}};
+}
+
+// A controller that carries an energy pack reports it in its capabilities.
+void markEnergyPack(Json& c) {
+  Json& prof = c["capabilityProfile"];
+  prof["energyPack"] = 1;
+  prof["supportEnergyPack"] = 1;
+  prof["supportEnergyPackVPD"] = 1;
+}
+
 size_t addController(Json& state, int personality) {
   Json& list = state["controllers"];
   if (!list.is_array()) list = Json::array();
@@ -190,7 +209,7 @@ size_t addController(Json& state, int personality) {
   c["phys"] = makePhys(16, sasBase, 8);
   c["lanes"] = makeLanes(16, 4);
   c["operations"] = Json::array();
-  c["snapdumps"] = Json::array();
+  c["snapdumps"] = defaultSnapdumps();
   list.push_back(std::move(c));
   return list.size() - 1;
 }
@@ -304,7 +323,10 @@ Json buildDefaultSystem() {
   c["energyPack"] = {{"type", "QVEP-05"}, {"state", "optimal"}, {"temperatureC", 29},
                      {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
                      {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},
-                     {"learnCycle", {{"state", "idle"}, {"nextMs", 0}}}};
+                     {"learnCycle", {{"state", "idle"}, {"nextMs", 0}}},
+                     {"kind", "supercap"}, {"subType", 1},
+                     {"vpd", defaultSupercapVpd()}};
+  markEnergyPack(c);
   c["events"] = makeEvents(1797000000000ull);
 
   // Controller 1: HBA personality, four host drives.
@@ -349,7 +371,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40", "caps-min", "limits", "drives", "unusable"};
+          "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -480,6 +502,34 @@ bool buildFixture(const std::string& name, Json* out) {
   if (name == "ctrl40") return generateSystem(40, 2, out);
   if (name == "drives") {
     *out = buildDrivesFixture();
+    return true;
+  }
+  if (name == "battery-pack") {
+    // A battery pack learning on a schedule, with its gas gauge.
+    if (!buildFixture("single-raid", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    c["energyPack"] = {
+        {"kind", "battery"}, {"subType", 2}, {"voltageMv", 4012}, {"temperatureC", 31},
+        {"gauge", {{"chargerStatus", 2}, {"charge", 87}, {"maxError", 2}, {"remainingCapacity", 1180},
+                   {"fullCapacity", 1350}, {"timeToFullMinutes", 25}, {"cycleCount", 14},
+                   {"remainingTimeAlarm", 10}, {"remainingCapacityAlarm", 150}, {"currentMa", -120}}},
+        {"learn", {{"bbuMode", 3}, {"autoLearnMode", 0}, {"learnDelayHours", 4}, {"execFreqSeconds", 43200},
+                   {"nextMs", 1799000000000ull}, {"lastMs", 0x3A980ull}}},
+        {"vpd", {{"mfgName", "QVBATT"}, {"mfgYear", 99}, {"mfgMonth", 3}, {"mfgDay", 9}, {"deviceChemistry", "LION"},
+                 {"designCapacity", 1400}, {"designVoltage", 4100}, {"specificationInfo", 33},
+                 {"serialNumber", 4660}, {"packStatConfiguration", 0x2A0}, {"deviceName", "QVBB-2"},
+                 {"mfgData", "\x05LOT42"}, {"transparentLearns", 1}, {"moduleVersion", "B1.07"}, {"appData", 7}}}};
+    markEnergyPack(c);
+    return true;
+  }
+  if (name == "snapdumps") {
+    // Times on both sides of the after-boot limit and a dump of size 0.
+    if (!buildFixture("single-raid", out)) return false;
+    (*out)["controllers"][0]["snapdumps"] = Json::array({
+        Json{{"id", 1}, {"sizeInBytes", 0}, {"timeMs", 5000}, {"trigger", 2}},
+        Json{{"id", 2}, {"sizeInBytes", 70000}, {"timeMs", 946079999999ull}, {"trigger", 1}},
+        Json{{"id", 3}, {"sizeInBytes", 100}, {"timeMs", 946080000000ull}, {"trigger", 3}},
+    });
     return true;
   }
   return buildCapabilityFixture(name, out);

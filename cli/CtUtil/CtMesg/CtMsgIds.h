@@ -30,6 +30,12 @@ const int CLI_CTRL_FLSH_FAILED = 4141;
 const int CLI_CTRL_FLSH_FAILED_NEED_OFFLINE = 4142;
 const int CLI_CTRL_FW_DOWNGRADE = 4143;
 
+// Snapdump copies and energy-pack texts.
+const int CLI_SNAPDUMP_FILE_CREATE_FAIL = 20676;
+const int CLI_SNAPDUMP_FILE_WRITE_FAIL = 20677;
+const int CLI_SNAPDUMP_CHUNK_INVALID = 20678;
+const int CLI_EPACK_TEMPERATURE_HIGH = 20679;
+
 // Preserved cache, key files and events.
 const int CLI_STAT_PRSV_CACHE_PRESENT = 12306;
 const int CLI_STAT_KEY_FILE_NOT_FOUND = 12320;
