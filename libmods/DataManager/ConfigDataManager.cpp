@@ -2,17 +2,16 @@
 #include "libmods/DataManager/ConfigDataManager.h"
 
 #include <cstring>
-#include <map>
-#include <memory>
 
+#include "libmods/DataManager/InstanceTable.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "wire/ArrayWalk.h"
 
 namespace {
 
-std::map<Controller*, std::unique_ptr<ConfigDataManager>>& instances()
+InstanceTable<ConfigDataManager>& instances()
 {
-    static std::map<Controller*, std::unique_ptr<ConfigDataManager>> all;
+    static InstanceTable<ConfigDataManager> all;
     return all;
 }
 
@@ -20,12 +19,7 @@ std::map<Controller*, std::unique_ptr<ConfigDataManager>>& instances()
 
 ConfigDataManager* ConfigDataManager::getInstance(Controller* controller)
 {
-    if (!controller)
-        return nullptr;
-    std::unique_ptr<ConfigDataManager>& slot = instances()[controller];
-    if (!slot)
-        slot.reset(new ConfigDataManager());
-    return slot.get();
+    return instances().get(controller, [] { return new ConfigDataManager(); });
 }
 
 void ConfigDataManager::releaseInstances()

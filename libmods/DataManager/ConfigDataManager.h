@@ -12,7 +12,7 @@
 class ConfigDataManager {
 public:
     // The controller's manager, created on first use; null for a null
-    // controller.
+    // controller or a 65th one.
     static ConfigDataManager* getInstance(Controller* controller);
     // Drops every instance (the attached data is not owned).
     static void releaseInstances();

@@ -2,37 +2,27 @@
 #include "libmods/DataManager/DriveDataManager.h"
 
 #include "libmods/DataManager/HostExposure.h"
+#include "libmods/DataManager/InstanceTable.h"
 #include "wire/ZrCommon.h"
 
 namespace {
 
-constexpr U8 kMaxInstances = 64;
-DriveDataManager* gInstances[kMaxInstances];
-U8 gCount = 0;
+InstanceTable<DriveDataManager>& instances()
+{
+    static InstanceTable<DriveDataManager> all;
+    return all;
+}
 
 } // namespace
 
 DriveDataManager* DriveDataManager::getInstance(Controller* ctrl)
 {
-    if (!ctrl)
-        return nullptr;
-    for (U8 i = 0; i < gCount; ++i) {
-        if (gInstances[i]->getController() == ctrl)
-            return gInstances[i];
-    }
-    if (gCount >= kMaxInstances)
-        return nullptr;
-    gInstances[gCount] = new DriveDataManager(ctrl);
-    return gInstances[gCount++];
+    return instances().get(ctrl, [ctrl] { return new DriveDataManager(ctrl); });
 }
 
 void DriveDataManager::releaseInstances()
 {
-    for (U8 i = 0; i < gCount; ++i) {
-        delete gInstances[i];
-        gInstances[i] = nullptr;
-    }
-    gCount = 0;
+    instances().clear();
 }
 
 int DriveDataManager::isPDExposedToHost(U16 persistentId, bool& isExposed)

@@ -2,37 +2,27 @@
 #include "libmods/DataManager/VolumeDataManager.h"
 
 #include "libmods/DataManager/HostExposure.h"
+#include "libmods/DataManager/InstanceTable.h"
 #include "wire/ZrCommon.h"
 
 namespace {
 
-constexpr U8 kMaxInstances = 64;
-VolumeDataManager* gInstances[kMaxInstances];
-U8 gCount = 0;
+InstanceTable<VolumeDataManager>& instances()
+{
+    static InstanceTable<VolumeDataManager> all;
+    return all;
+}
 
 } // namespace
 
 VolumeDataManager* VolumeDataManager::getInstance(Controller* ctrl)
 {
-    if (!ctrl)
-        return nullptr;
-    for (U8 i = 0; i < gCount; ++i) {
-        if (gInstances[i]->getController() == ctrl)
-            return gInstances[i];
-    }
-    if (gCount >= kMaxInstances)
-        return nullptr;
-    gInstances[gCount] = new VolumeDataManager(ctrl);
-    return gInstances[gCount++];
+    return instances().get(ctrl, [ctrl] { return new VolumeDataManager(ctrl); });
 }
 
 void VolumeDataManager::releaseInstances()
 {
-    for (U8 i = 0; i < gCount; ++i) {
-        delete gInstances[i];
-        gInstances[i] = nullptr;
-    }
-    gCount = 0;
+    instances().clear();
 }
 
 int VolumeDataManager::isLDExposedToHost(U16 persistentId, bool& isExposed)
