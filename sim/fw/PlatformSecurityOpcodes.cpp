@@ -7,8 +7,8 @@
 // ([major, minor, update] each), the slots in use ("slotsInUse": [group,
 // slot] pairs; "slotsWriteOnce" likewise), the certificate algorithms per
 // slot group ("certificateAlgorithms": {group, baseAsymAlgo, baseHashAlgo})
-// and the measurement algorithms ("measurementAlgorithms": {specification,
-// algorithm}). A controller without it refuses the command.
+// and the measurement algorithms ("measurementAlgorithms": {"specification",
+// "algorithm"}). A controller without it refuses the command.
 #include <cstring>
 #include <vector>
 
