@@ -91,28 +91,3 @@ int CtrlDataManager::getAutoCfgProperties(ZR8_AUTOCFG_PROPERTIES* value, ZR8_AUT
             std::memcpy(out[i], &c[i], sizeof(ZR8_AUTOCFG_PROPERTIES));
     return 0;
 }
-
-int CtrlDataManager::getPlatformSecurityInfo(ZR8_CTRL_PSEC_INFO* info)
-{
-    if (!m_psecInfo) {
-        ZR8_CTRL_PSEC_INFO* rec = m_psecInfo.create();
-        ZR8_CTRL_PSEC_SLOT_STATUS_ARRAY* slots = nullptr;
-        ZR8_CTRL_PSEC_VERSION_ARRAY* versions = nullptr;
-        ZR8_CTRL_PSEC_CERTIFICATE_ALGO_ARRAY* certAlgos = nullptr;
-        ZR8_CTRL_PSEC_MEASUREMENT_HASH_ALGO_ARRAY* hashAlgos = nullptr;
-        const int status = static_cast<int>(ZorLIBFacade::getInstance()->getSPDMPsecInfo(
-            static_cast<U32>(getQuellonCtrlId()), rec, &slots, &versions, &certAlgos, &hashAlgos));
-        for (void* a : {static_cast<void*>(slots), static_cast<void*>(versions), static_cast<void*>(certAlgos),
-                        static_cast<void*>(hashAlgos)})
-            if (a)
-                ZorLIBFacade::releaseAnswer(a);
-        if (status != 0) {
-            m_psecInfo.reset();
-            DEBUG_LOG(4, "CtrlDataManager getPlatformSecurityInfo - read failed:0x%X\n", static_cast<U32>(status));
-            return status;
-        }
-    }
-    if (info)
-        std::memcpy(info, m_psecInfo.get(), sizeof(*info));
-    return 0;
-}

@@ -128,6 +128,22 @@ void CtrlDataManager::getMeasurementAlgorithmName(U8 algoVal, std::string& algoN
     appendNames(algoVal, kMeasurementAlgorithms, algoName);
 }
 
+int CtrlDataManager::getPlatformSecurityInfo(ZR8_CTRL_PSEC_INFO* info)
+{
+    if (!m_psecInfo) {
+        PsecRead r;
+        const int status = readPsec(getQuellonCtrlId(), r);
+        if (status != 0) {
+            DEBUG_LOG(4, "CtrlDataManager getPlatformSecurityInfo - read failed:0x%X\n", static_cast<U32>(status));
+            return status;
+        }
+        std::memcpy(m_psecInfo.create(), &r.info, sizeof r.info);
+    }
+    if (info)
+        std::memcpy(info, m_psecInfo.get(), sizeof(*info));
+    return 0;
+}
+
 int CtrlDataManager::getPlatformSecurityInfo(json::Object& ctrlInfoJson, bool isDet)
 {
     DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Entering detailed:%d\n", isDet ? 1 : 0);

@@ -97,36 +97,48 @@ bool CtrlDataManager::isMultiSpanRaidLevel(U8 RaidLevel)
            RaidLevel == RAID_LEVEL_CODE_00;
 }
 
+namespace {
+
+// The least drive count of a level from the controller's table: of the whole
+// virtual drive (spans 1) or of one span (spans 2, which halves the counts of
+// the spanned levels; RAID 1E RLQ0 is not spanned). False for an unknown level.
+bool minimumDrivesOf(const ZR8_CTRL_STATIC_INFO& s, U8 raidLevel, U32 spans, const char* caller, U32* out)
+{
+    const auto& p = s.pdsForRaidLevels;
+    switch (raidLevel) {
+        case 0: *out = p.minPdRaidLevel_0(); return true;
+        case 1: *out = p.minPdRaidLevel_1(); return true;
+        case 5: *out = p.minPdRaidLevel_5(); return true;
+        case 6: *out = p.minPdRaidLevel_6(); return true;
+        case RAID_LEVEL_CODE_50: *out = p.minPdRaidLevel_50() / spans; return true;
+        case RAID_LEVEL_CODE_60: *out = p.minPdRaidLevel_60() / spans; return true;
+        case RAID_LEVEL_CODE_00: *out = p.minPdRaidLevel_00() / spans; return true;
+        case RAID_LEVEL_CODE_10: {
+            const U32 absent = s.supportedFWConfig.maxRaidConfigurablePDs;
+            const U32 r10 = s.raidLevels.raidLevel_10() ? p.minPdRaidLevel_10() / spans : absent;
+            const U32 r1e = s.raidLevels.raidLevel_1E_RLQ0() ? p.minPdRaidLevel_1E_RLQ0() : absent;
+            const U32 r1e0 = s.raidLevels.raidLevel_1E0_RLQ0() ? p.minPdRaidLevel_1E0_RLQ0() / spans : absent;
+            DEBUG_LOG(3, "CtrlDataManager::%s - r10MinPd:%u r1EMinPd:%u r1E0MinPd:%u\n", caller, r10, r1e, r1e0);
+            *out = std::min({r10, r1e, r1e0});
+            return true;
+        }
+        default:
+            DEBUG_LOG(3, "CtrlDataManager::%s - unknown level; Exiting retCode:%d\n", caller, -1);
+            return false;
+    }
+}
+
+}  // namespace
+
 int CtrlDataManager::getMinimumDrives(U8* minPds, U8 RaidLevel)
 {
     DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives Entering level 0x%02X\n", RaidLevel);
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
-    const ZR8_CTRL_STATIC_INFO& s = *m_zrStaticCtrlInfo_;
-    const auto& p = s.pdsForRaidLevels;
     U32 v = 0;
-    switch (RaidLevel) {
-        case 0: v = p.minPdRaidLevel_0(); break;
-        case 1: v = p.minPdRaidLevel_1(); break;
-        case 5: v = p.minPdRaidLevel_5(); break;
-        case 6: v = p.minPdRaidLevel_6(); break;
-        case RAID_LEVEL_CODE_50: v = p.minPdRaidLevel_50(); break;
-        case RAID_LEVEL_CODE_60: v = p.minPdRaidLevel_60(); break;
-        case RAID_LEVEL_CODE_00: v = p.minPdRaidLevel_00(); break;
-        case RAID_LEVEL_CODE_10: {
-            const U32 absent = s.supportedFWConfig.maxRaidConfigurablePDs;
-            const U32 r10 = s.raidLevels.raidLevel_10() ? p.minPdRaidLevel_10() : absent;
-            const U32 r1e = s.raidLevels.raidLevel_1E_RLQ0() ? p.minPdRaidLevel_1E_RLQ0() : absent;
-            const U32 r1e0 = s.raidLevels.raidLevel_1E0_RLQ0() ? p.minPdRaidLevel_1E0_RLQ0() : absent;
-            DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives - r10MinPd:%u r1EMinPd:%u r1E0MinPd:%u\n", r10, r1e, r1e0);
-            v = std::min({r10, r1e, r1e0});
-            break;
-        }
-        default:
-            DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives - unknown level; Exiting retCode:%d\n", -1);
-            return -1;
-    }
+    if (!minimumDrivesOf(*m_zrStaticCtrlInfo_, RaidLevel, 1, "getMinimumDrives", &v))
+        return -1;
     if (minPds)
         *minPds = sat8(v);
     DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives minPds:%u Exiting retCode:%d\n", v, status);
@@ -139,30 +151,9 @@ int CtrlDataManager::getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel)
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
-    const ZR8_CTRL_STATIC_INFO& s = *m_zrStaticCtrlInfo_;
-    const auto& p = s.pdsForRaidLevels;
     U32 v = 0;
-    switch (RaidLevel) {
-        case 0: v = p.minPdRaidLevel_0(); break;
-        case 1: v = p.minPdRaidLevel_1(); break;
-        case 5: v = p.minPdRaidLevel_5(); break;
-        case 6: v = p.minPdRaidLevel_6(); break;
-        case RAID_LEVEL_CODE_50: v = p.minPdRaidLevel_50() / 2u; break;
-        case RAID_LEVEL_CODE_60: v = p.minPdRaidLevel_60() / 2u; break;
-        case RAID_LEVEL_CODE_00: v = p.minPdRaidLevel_00() / 2u; break;
-        case RAID_LEVEL_CODE_10: {
-            const U32 absent = s.supportedFWConfig.maxRaidConfigurablePDs;
-            const U32 r10 = s.raidLevels.raidLevel_10() ? p.minPdRaidLevel_10() / 2u : absent;
-            const U32 r1e = s.raidLevels.raidLevel_1E_RLQ0() ? p.minPdRaidLevel_1E_RLQ0() : absent;
-            const U32 r1e0 = s.raidLevels.raidLevel_1E0_RLQ0() ? p.minPdRaidLevel_1E0_RLQ0() / 2u : absent;
-            DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan - r10MinPd:%u r1EMinPd:%u r1E0MinPd:%u\n", r10, r1e, r1e0);
-            v = std::min({r10, r1e, r1e0});
-            break;
-        }
-        default:
-            DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan - unknown level; Exiting retCode:%d\n", -1);
-            return -1;
-    }
+    if (!minimumDrivesOf(*m_zrStaticCtrlInfo_, RaidLevel, 2, "getMinPdPerSpan", &v))
+        return -1;
     if (minPdPerSpan)
         *minPdPerSpan = sat8(v);
     DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan minPdPerSpan:%u Exiting retCode:%d\n", v, status);
