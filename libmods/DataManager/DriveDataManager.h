@@ -39,6 +39,15 @@ public:
     // returns its status with isExposed false.
     int isPDExposedToHost(U16 persistentId, bool& isExposed);
 
+    // ---- texts ----
+    // Trimming in place; each returns its argument (null for null). rtrim
+    // never removes the first character; ltrim moves the text after the
+    // leading whitespace to the start; trim is ltrim(rtrim()), so a text of
+    // blanks becomes empty.
+    static char* rtrim(char* stringPtr) { return CLIHelper::rtrimKeepFirst(stringPtr); }
+    static char* ltrim(char* str) { return CLIHelper::ltrim(str); }
+    static char* trim(char* str) { return ltrim(rtrim(str)); }
+
     // ---- enclosures ----
     // Loads the enclosure records, slot map, partner lists, receptacle maps
     // and OEM records unless all five are held (one firmware command per

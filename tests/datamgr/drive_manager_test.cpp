@@ -1,7 +1,9 @@
 // The drive data manager's instances and the drive orderings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "elements/element_doubles.h"
@@ -128,6 +130,35 @@ TEST_F(DriveManager, AListSortsAscendingWithUnreadableDrivesInFront)
         EXPECT_EQ(e, want[i][0]);
         EXPECT_EQ(s, want[i][1]);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DriveTexts, TrimmingKeepsTheFirstCharacterOnTheRightOnly)
+{
+    struct Case {
+        const char* fn;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"rtrim", " ", " "},       {"rtrim", "ab \t\n", "ab"}, {"rtrim", "", ""},
+        {"ltrim", "  ab ", "ab "}, {"ltrim", "ab", "ab"},      {"trim", "   ", ""},
+        {"trim", "ab", "ab"},      {"trim", " \ta b\n ", "a b"},
+    };
+    for (const Case& k : cases) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s", k.in);
+        const std::string fn = k.fn;
+        char* r = fn == "rtrim" ? DriveDataManager::rtrim(buf)
+                  : fn == "ltrim" ? DriveDataManager::ltrim(buf)
+                                  : DriveDataManager::trim(buf);
+        EXPECT_EQ(r, buf);
+        EXPECT_STREQ(buf, k.out) << k.fn << " '" << k.in << "'";
+    }
+    EXPECT_EQ(DriveDataManager::trim(nullptr), nullptr);
 }
 
 } // namespace
