@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "libmods/DataManager/EnclosureInfo.h"
 #include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
@@ -97,6 +98,12 @@ public:
 
     // The process-wide drive-status rows of the drive commands.
     json::Array& arrDriveStatus;
+
+    // Hands out a new list (the caller owns the container, not the drives) of
+    // the model's drives that can take a new configuration, as the model
+    // holds them; 0, or -1 without a model (the pointer is set to null when
+    // the drive list is missing).
+    int getUncfgPdList(PdList** pdListPtrP);
 
 private:
     explicit DriveDataManager(Controller* ctrl);

@@ -53,6 +53,7 @@ void registerAllOpcodes(Registry& r) {
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
   registerEnclosureOpcodes(r);
+  registerConfigOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
