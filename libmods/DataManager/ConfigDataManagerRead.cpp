@@ -115,14 +115,17 @@ int ConfigDataManager::readDrives(bool reloadEnclosures)
             DCMD_MBOX dm;
             std::memset(&dm, 0, sizeof dm);
             dm.s[0] = id;
-            ZR8_PD_STATIC_INFO* info = nullptr;
+            // The static record goes into a buffer of ours; the adapter
+            // allocates the path array.
+            ZR8_PD_STATIC_INFO staticInfo;
+            std::memset(&staticInfo, 0, sizeof staticInfo);
+            ZR8_PD_STATIC_INFO* info = &staticInfo;
             ZR8_PD_PATH_INFO_ARRAY* paths = nullptr;
             const U32 ds = ZorLIBFacade::getInstance()->getDriveInfo(ctrlId, dm, &info, nullptr, nullptr, nullptr,
                                                                       &paths, nullptr, nullptr, nullptr);
-            if (ds != 0 || !info || !paths) {
+            if (ds != 0 || !paths) {
                 if (ds == 0)
                     DEBUG_LOG(1, "ConfigDataManager::updateConfig - pdStaticInfo OR pdPathInfoArray is NULL\n");
-                ZorLIBFacade::releaseAnswer(info);
                 ZorLIBFacade::releaseAnswer(paths);
                 continue;
             }
@@ -131,12 +134,10 @@ int ConfigDataManager::readDrives(bool reloadEnclosures)
             for (U32 p = 0; p < pv.count() && encl == 0xFFFF; ++p) {
                 ZR8_PD_PATH_INFO path;
                 pv.read(p, path);
-                if (path.isPathInfoValid() == 1 && path.isPrimaryPath() == 1 &&
-                    path.enclPersistentId != 0xFFFF)
+                if (path.isPathInfoValid() == 1 && path.isPrimaryPath() == 1 && path.enclPersistentId != 0xFFFF)
                     encl = path.enclPersistentId;
             }
-            const U16 slot = info->slotNumber;
-            ZorLIBFacade::releaseAnswer(info);
+            const U16 slot = staticInfo.slotNumber;
             ZorLIBFacade::releaseAnswer(paths);
             if (!addDrive(list, encl, slot, id)) {
                 delete list;
