@@ -227,6 +227,28 @@ TEST_F(ConfigRead, RecordsTargetsThreeAndOneEmptyLdEntryAndMissingMember)
     EXPECT_EQ(m->getPdList()->getCount(), 3);
 }
 
+TEST_F(ConfigRead, DedicatedSpareOfAnArrayNoVirtualDriveReachesDropsTheLists)
+{
+    begin("single-raid");
+    std::vector<ZR8_SPARE> spares(1);
+    std::memset(spares.data(), 0, sizeof spares[0]);
+    spares[0].pdRef.zrDevRef.persistentId = 2;
+    spares[0].spareType.zrSpareType.setIsDedicated(1);
+    std::vector<ZR8_SPARE_ZRARRAY_MAP> map(1);
+    std::memset(map.data(), 0, sizeof map[0]);
+    map[0].pdRef = spares[0].pdRef;
+    map[0].associatedArrayRef.zrArrRef.index = 9;
+    ZR8_SPARE_ARRAY* rec = arrayRecord<ZR8_SPARE, ZR8_SPARE_ARRAY>(spares);
+    EXPECT_EQ(cfg()->saveConfig(raid(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rec,
+                                arrayRecord<ZR8_SPARE_ZRARRAY_MAP, ZR8_SPARE_ZRARRAY_MAP_ARRAY>(map), nullptr,
+                                nullptr, nullptr, nullptr, false),
+              -1);
+    EXPECT_EQ(cfg()->getVdList(), nullptr);
+    EXPECT_EQ(cfg()->getGhsList(), nullptr);
+    EXPECT_FALSE(cfg()->getisConfigAlreadyUpdated());
+    EXPECT_EQ(cfg()->getSpareInfo(), rec);  // the records stay cached
+}
+
 TEST_F(ConfigRead, FirmwareFailureIsTheAnswerAndTheNextCallReadsAgain)
 {
     begin("default", {firmwareFault(ZR8_OPC_CFG_INFO, 3)});
@@ -286,6 +308,35 @@ TEST_F(ConfigRead, InitListsDropsTheNamedContainers)
     EXPECT_EQ(cfg()->getGhsList(), nullptr);
     cfg()->initLists(true, false);
     EXPECT_EQ(cfg()->getPdList(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The model build sends the same commands for 200 and 240 drives: one
+// enclosure read, the configuration probe and its exact re-read.
+TEST_F(ConfigRead, ModelBuildCommandsDoNotGrowWithTheDrives)
+{
+    std::vector<size_t> commands;
+    for (int drives : {200, 240}) {
+        SCOPED_TRACE(drives);
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::generateSystem(1, drives, &s));
+        beginWith(s);
+        ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+        EXPECT_EQ(cfg()->getPdList()->getCount(), drives);
+        EXPECT_EQ(cfg()->getVdList()->getCount(), drives / 2 / 8);
+        // The enclosure read is re-sent once at its exact size when the slot
+        // map outgrows the first buffer.
+        EXPECT_LE(sentCount(ZR8_OPC_ENCL_INFO), 2);
+        EXPECT_EQ(sentCount(ZR8_OPC_CFG_INFO), 2);
+        EXPECT_EQ(sentCount(ZR8_OPC_PD_INFO), 0);
+        commands.push_back(sentOf(MPI3_FUNCTION_MGMT_PASSTHROUGH).size());
+        TearDown();
+        SetUp();
+    }
+    EXPECT_EQ(commands[0], commands[1]);
 }
 
 }  // namespace
