@@ -14,7 +14,10 @@ Json defaultCapabilityProfile(int personality) {
                 {"supportLockmer", 0},
                 {"supportResizeArray", 0},
                 {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
-                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1}};
+                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1},
+                {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1},
+                {"ctrlSupportsHDD", 1}, {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1},
+                {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}};
   }
   return Json{{"supportPatrolRead", 1},
               {"supportCCSchedule", 1},
@@ -33,6 +36,15 @@ Json defaultCapabilityProfile(int personality) {
               {"supportEKM", 1},
               {"supportLKMToEKM", 1},
               {"supportEKMToLKM", 1},
+              {"ctrlSupportsSAS", 1},
+              {"ctrlSupportsSATA", 1},
+              {"ctrlSupportsNVMe", 1},
+              {"ctrlSupportsHDD", 1},
+              {"ctrlSupportsSSD", 1},
+              {"supportHostInfo", 1},
+              {"keyProvider.ekmKey", 3},
+              {"deviceInterface.sasSataSpeed", 3},
+              {"deviceInterface.pciLinkSpeed", 0x0F},
               {"raidLevel_0", 1},
               {"raidLevel_1", 1},
               {"raidLevel_5", 1},
