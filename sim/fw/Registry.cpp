@@ -52,6 +52,8 @@ void registerAllOpcodes(Registry& r) {
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
+  registerEnclosureOpcodes(r);
+  registerConfigOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

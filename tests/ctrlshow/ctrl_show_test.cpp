@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "ctrldm/ctrldm_support.h"
+#include "datamgr/config_support.h"
 #include "libmods/DataManager/CtrlStatusRules.h"
 #include "libmods/KelUtil/json/writer.h"
 
@@ -98,8 +98,44 @@ std::vector<std::string> reasonsOf(const ArrayList<std::string>& l)
     return out;
 }
 
+// Controllers as discovery makes them: with the personality of the model,
+// which the configuration data manager reads.
 class CtrlShow : public CtrlDmTest {
 protected:
+    void TearDown() override
+    {
+        stop();
+        CtrlDmTest::TearDown();
+    }
+    void start(qvsim::Json state, const std::vector<qvsim::Json>& faults = {})
+    {
+        CtrlDmTest::start(state, faults);
+        for (size_t i = 0; i < state["controllers"].size(); ++i) {
+            const U32 id = dynamic_cast<QuellonCtrlId*>(CtrlDmTest::ctrl(i)->getControllerId())->getCtrlId();
+            // The library lists the controllers in PCI order, as the model does.
+            const U8 mode = static_cast<U8>(controllerModel(i).value("personality", 2));
+            modes_.emplace_back(new cfgtest::ModeController(id, mode));
+        }
+        clearSent();
+    }
+    void startFixture(const char* name, const std::vector<qvsim::Json>& faults = {})
+    {
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::buildFixture(name, &s)) << name;
+        start(s, faults);
+    }
+    void stop()
+    {
+        CtrlDataManager::releaseInstances();
+        ConfigDataManager::freeList();
+        VolumeDataManager::releaseInstances();
+        DriveDataManager::releaseInstances();
+        modes_.clear();
+        CtrlDmTest::stop();
+    }
+    Controller* ctrl(size_t i = 0) { return modes_.at(i).get(); }
+    CtrlDataManager* dm(size_t i = 0) { return CtrlDataManager::getInstance(ctrl(i)); }
+
     // The default system with controller 0 changed by `edit`.
     template <typename F>
     void startDefault(F edit)
@@ -109,6 +145,9 @@ protected:
         edit(s["controllers"][0]);
         start(s);
     }
+
+private:
+    std::vector<std::unique_ptr<cfgtest::ModeController>> modes_;
 };
 
 } // namespace
@@ -125,7 +164,10 @@ TEST_F(CtrlShow, RatingOfTheFixtures)
         {"critical",
          0,
          {"One or more uncorrectable errors are detected in the DDR memory", "The controller is running in safe mode"}},
-        {"attention", 1, {"A system reboot is required"}},
+        {"attention",
+         1,
+         {"One or more virtual drives are not in an optimal state",
+          "One or more enclosures are in a fault or needs attention state", "A system reboot is required"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -223,6 +265,8 @@ TEST_F(CtrlShow, SummaryRowsAndSubstitutes)
     EXPECT_EQ(text(row, "SASAddress"), "0X5025156000000000");
     EXPECT_EQ(text(row, "Status"), "Optimal");
     EXPECT_EQ(text(row, "PD(s)"), "<number 12>");
+    EXPECT_EQ(text(row, "VD(s)"), "<number 2>");
+    EXPECT_EQ(text(row, "VNOpt"), "<number 0>");
     EXPECT_EQ(text(row, "EPack"), "Optimal");
     EXPECT_EQ(text(row, "SerialNumber"), "SKC0A1B2C00");
     json::Object hba;
