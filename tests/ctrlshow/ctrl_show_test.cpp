@@ -298,6 +298,22 @@ TEST_F(CtrlShow, SummaryRowsAndSubstitutes)
     }
 }
 
+TEST_F(CtrlShow, PageFaultRefusesOnlyThatPage)
+{
+    // An MPI fault on manufacturing page 0 alone: page 2 still answers.
+    const qvsim::Json fault = {{"match", {{"point", "mpi"}, {"value", MPI3_FUNCTION_CONFIG}, {"page", {{"type", 1}, {"number", 0}}}}},
+                               {"action", {{"iocStatus", 0x0022}}},
+                               {"remaining", -1}};
+    startDefault([](qvsim::Json& c) { c["board"] = {{"customSerial", "QV-OEM-77"}}; });
+    arm(fault);
+    json::Object row, basics;
+    ASSERT_EQ(dm()->getCtrlSummary(row), 0);
+    EXPECT_EQ(text(row, "ProductName"), "-");
+    dm()->getBasics(basics);
+    EXPECT_EQ(text(basics, "Product Name"), "<absent>");
+    EXPECT_EQ(text(basics, "Custom Serial Number"), "QV-OEM-77");
+}
+
 TEST_F(CtrlShow, ControllerTimeAroundTheBootLimit)
 {
     UtcZone utc;
