@@ -600,6 +600,14 @@ public:
     // One "Encryption Key Details N" object per IO unit page 17 instance;
     // the status of the read that ended the walk.
     int getCurrentKeyFromIOUnit17(json::Object& objResp);
+    // "Supported Controller operations" (CtrlShowCapabilities.cpp, as the
+    // two below): loads the information and the properties; a failed load
+    // returns its status with nothing written.
+    int getShowSupportedAdpOperations(json::Object& section);
+    // "Supported PD operations" and "Supported VD operations": load the
+    // information only.
+    int getShowSupportedPDOperations(json::Object& section);
+    int getShowSupportedVDOperations(json::Object& section);
 
     // ---- members ----
     // Change flags of the cached settings records, set by their setters and

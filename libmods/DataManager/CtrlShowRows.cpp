@@ -64,6 +64,11 @@ bool writeShowRow(const CtrlDataManager& dm, const ShowRow& row, json::Object& o
         if (showFieldValue(dm, row.record, row.field, true) == 0)
             return false;
         break;
+    case ShowGate::BothSet:
+        if (showFieldValue(dm, row.record, row.field, false) == 0 ||
+            showFieldValue(dm, row.record, row.field, true) == 0)
+            return false;
+        break;
     case ShowGate::CapabilityBoth:
         if (showFieldValue(dm, row.gateRecord, row.gateField, false) == 0 ||
             showFieldValue(dm, row.gateRecord, row.gateField, true) == 0)
@@ -87,9 +92,14 @@ bool writeShowRow(const CtrlDataManager& dm, const ShowRow& row, json::Object& o
         for (U8 i = 0; i < row.enumCount; ++i)
             if (row.enumTexts[i].value == v)
                 text = row.enumTexts[i].text;
+        if (!text)
+            return false;
         obj[key] = json::String(text);
         break;
     }
+    case ShowKind::Both:
+        obj[key] = json::String(v && showFieldValue(dm, row.record, row.field, true) ? "Yes" : "No");
+        break;
     }
     return true;
 }

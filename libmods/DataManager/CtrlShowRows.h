@@ -36,6 +36,7 @@ enum class ShowGate : U8 {
     Always,
     Populated,       // the value's field is non-zero in the populated copy
     CapabilityBoth,  // the gate field is set in both the value and the populated copy
+    BothSet,         // the value's field is non-zero in both copies (a "Yes" only row)
 };
 
 // How a value is shown.
@@ -44,6 +45,8 @@ enum class ShowKind : U8 {
     YesNo,   // "Yes" when non-zero
     NoYes,   // "No" when non-zero (a "not supported" or "disable" bit)
     Enum,    // the text of the value in the row's table, else its default
+             // (no default: the row is not written)
+    Both,    // "Yes" when non-zero in both the value and the populated copy
 };
 
 // One value of an enumeration.

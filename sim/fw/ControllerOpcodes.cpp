@@ -335,6 +335,11 @@ void controllerInfo(FwCommand& c) {
   std::memset(&oem, 0, sizeof oem);
   copyText(oem.serialNumber, sizeof oem.serialNumber, getS(getO(ctrl, "identity"), "serialNumber"));
   c.putRecord(5, &oem, sizeof oem);
+  // A controller that marks nothing as supplied ("populatedNone").
+  if (getB(ctrl, "populatedNone")) {
+    std::memset(&stPop, 0, sizeof stPop);
+    std::memset(&dyPop, 0, sizeof dyPop);
+  }
   c.putRecord(6, &stPop, sizeof stPop);
   c.putRecord(7, &dyPop, sizeof dyPop);
 }

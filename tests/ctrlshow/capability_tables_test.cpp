@@ -1,0 +1,173 @@
+// The capability sections of "/cx show all" through the controller data
+// manager against the simulator: "Supported Controller operations",
+// "Supported PD operations" and "Supported VD operations".
+#include <string>
+#include <vector>
+
+#include "ctrldm/ctrldm_support.h"
+
+using namespace ctrldm;
+
+namespace {
+
+class LeafText : public json::ConstVisitor {
+public:
+    void Visit(const json::Array&) override { out = "<array>"; }
+    void Visit(const json::Object&) override { out = "<object>"; }
+    void Visit(const json::Number& n) override { out = "<number " + std::to_string(n.Value()) + ">"; }
+    void Visit(const json::RealNumber& n) override { out = "<number " + std::to_string(n.Value()) + ">"; }
+    void Visit(const json::String& s) override { out = s.Value(); }
+    void Visit(const json::Boolean&) override { out = "<boolean>"; }
+    void Visit(const json::Null&) override { out = "<null>"; }
+    std::string out;
+};
+
+// Key and value of every member, in order.
+std::vector<std::pair<std::string, std::string>> members(const json::Object& o)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (json::Object::iterator it = o.Begin(); it != o.End(); ++it) {
+        LeafText t;
+        it->element.Accept(t);
+        out.emplace_back(it->name, t.out);
+    }
+    return out;
+}
+
+std::string text(const json::Object& o, const std::string& key)
+{
+    for (const auto& m : members(o))
+        if (m.first == key)
+            return m.second;
+    return "<absent>";
+}
+
+int countOf(const json::Object& o, const std::string& value)
+{
+    int n = 0;
+    for (const auto& m : members(o))
+        n += m.second == value;
+    return n;
+}
+
+struct Sections {
+    json::Object adp, pd, vd;
+};
+
+class CapabilityTables : public CtrlDmTest {
+protected:
+    Sections sections()
+    {
+        Sections s;
+        EXPECT_EQ(dm()->getShowSupportedAdpOperations(s.adp), 0);
+        EXPECT_EQ(dm()->getShowSupportedPDOperations(s.pd), 0);
+        EXPECT_EQ(dm()->getShowSupportedVDOperations(s.vd), 0);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(CapabilityTables, NothingSupplied)
+{
+    startFixture("caps-none");
+    const Sections s = sections();
+    EXPECT_EQ(members(s.adp).size(), 66u);
+    EXPECT_EQ(countOf(s.adp, "No"), 66);
+    for (const char* absent : {"Support LKM", "Support EKM", "Support Dual FW Update", "Support limiting of SAS Link speed",
+                               "Support limiting of SAS Link speed per Phy",
+                               "Support limiting of PCIe Link Speed per Link", "Support Controller Function",
+                               "Support LD size assistance"})
+        EXPECT_EQ(text(s.adp, absent), "<absent>") << absent;
+    EXPECT_EQ(members(s.pd).size(), 17u);
+    EXPECT_EQ(countOf(s.pd, "No"), 17);
+    EXPECT_EQ(text(s.pd, "Support Drive Power State Change"), "<absent>");
+    EXPECT_EQ(members(s.vd).size(), 15u);
+    EXPECT_EQ(countOf(s.vd, "No"), 15);
+}
+
+TEST_F(CapabilityTables, EverythingSupplied)
+{
+    startFixture("caps-all");
+    const Sections s = sections();
+    EXPECT_EQ(members(s.adp).size(), 79u);
+    EXPECT_EQ(text(s.adp, "Support LKM"), "Yes, Supported using both in-band and out-of-band command");
+    EXPECT_EQ(text(s.adp, "Support EKM"), "Yes, Supported using both in-band and out-of-band command");
+    EXPECT_EQ(text(s.adp, "Support limiting of SAS Link speed"),
+              "Yes, Supports both max and min link speed limit control of a SAS phy");
+    EXPECT_EQ(text(s.adp, "Support limiting of SAS Link speed per Phy"), "Yes");
+    EXPECT_EQ(text(s.adp, "Support limiting of PCIe Link Speed per Link"), "Yes");
+    EXPECT_EQ(text(s.adp, "Support Security Key Per PD"), "Yes");
+    EXPECT_EQ(text(s.adp, "Support Multiple Security keys(One Per PD)"), "Yes");
+    EXPECT_EQ(countOf(s.adp, "Yes"), 76);
+    // Output order is table order, not bit order.
+    const auto adp = members(s.adp);
+    EXPECT_EQ(adp[6].first, "FW and Event Time in GMT");
+    EXPECT_EQ(adp[28].first, "Support Drive Performance Monitoring");
+    EXPECT_EQ(adp.back().first, "Support LD size assistance");
+    EXPECT_EQ(members(s.pd).size(), 18u);
+    EXPECT_EQ(text(s.pd, "Support Drive Power State Change"), "Yes, Supports Spin-Up and Spin-Down");
+    EXPECT_EQ(text(s.pd, "Support SpinDown HotSpare"), "Yes");
+    EXPECT_EQ(members(s.pd)[11].first, "Support SSD Wear Gauge");
+    EXPECT_EQ(members(s.vd).size(), 15u);
+    EXPECT_EQ(text(s.vd, "Support Online Capacity Expansion"), "Yes, with VD Expansion and addition of Drives only");
+    EXPECT_EQ(text(s.vd, "Support Unmap for single drive RAID 0 VDs"), "Yes");
+    EXPECT_EQ(countOf(s.vd, "Yes"), 14);
+}
+
+TEST_F(CapabilityTables, MultiBitFieldsAndTheirGates)
+{
+    struct Case {
+        const char* name;
+        qvsim::Json profile;
+        const char* section;  // adp, pd or vd
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"LKM supplied as 0", {{"supportLKM", 0}}, "adp", "Support LKM", "No"},
+        {"LKM not reported", {{"supportLKM", "not reported"}}, "adp", "Support LKM", "<absent>"},
+        {"SAS link speed set 3", {{"supportSASLinkSpeedSet", 3}, {"supportSASLinkSpeedMix", 0}}, "adp",
+         "Support limiting of SAS Link speed", "<absent>"},
+        {"SAS mix with set 3", {{"supportSASLinkSpeedSet", 3}, {"supportSASLinkSpeedMix", 0}}, "adp",
+         "Support limiting of SAS Link speed per Phy", "No"},
+        {"SAS set 1", {{"supportSASLinkSpeedSet", 1}}, "adp", "Support limiting of SAS Link speed",
+         "Yes, Supports only max link speed limit control of a SAS Phy"},
+        {"PCIe set clear", {{"supportPCIeLinkSpeedSet", 0}, {"supportPCIeLinkSpeedMix", 1}}, "adp",
+         "Support limiting of PCIe Link Speed per Link", "<absent>"},
+        {"PCIe set without mix", {{"supportPCIeLinkSpeedSet", 1}, {"supportPCIeLinkSpeedMix", 0}}, "adp",
+         "Support limiting of PCIe Link Speed per Link", "No"},
+        {"dual FW update", {{"supportDualFWUpdate", 1}}, "adp", "Support Dual FW Update", "Yes"},
+        {"dual FW update clear", {{"supportDualFWUpdate", 0}}, "adp", "Support Dual FW Update", "<absent>"},
+        {"function supplied clear", {{"supportMultiFunction", 0}}, "adp", "Support Controller Function", "No"},
+        {"power state 1", {{"supportManualPDPowerState", 1}}, "pd", "Support Drive Power State Change",
+         "Yes, Supports only Spin-Up"},
+        {"power state 3", {{"supportManualPDPowerState", 3}}, "pd", "Support Drive Power State Change", "<absent>"},
+        {"OCE 1", {{"supportOCE", 1}}, "vd", "Support Online Capacity Expansion", "Yes, with VD Expansion only"},
+        {"OCE 3", {{"supportOCE", 3}}, "vd", "Support Online Capacity Expansion", ""},
+        {"OCE 0", {{"supportOCE", 0}}, "vd", "Support Online Capacity Expansion", "No"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithProfile(c.profile);
+        const Sections s = sections();
+        const json::Object& o = std::string(c.section) == "adp" ? s.adp : std::string(c.section) == "pd" ? s.pd : s.vd;
+        EXPECT_EQ(text(o, c.key), c.value);
+        stop();
+    }
+}
+
+TEST_F(CapabilityTables, FailedLoadsLeaveTheSectionEmpty)
+{
+    startFixture("single-raid", {firmwareFault(ZR8_OPC_CTRL_PROPS, 4)});
+    json::Object adp, pd;
+    EXPECT_NE(dm()->getShowSupportedAdpOperations(adp), 0);
+    EXPECT_TRUE(adp.Empty());
+    // The drive section does not need the properties.
+    EXPECT_EQ(dm()->getShowSupportedPDOperations(pd), 0);
+    stop();
+    startFixture("single-raid", {firmwareFault(ZR8_OPC_CTRL_INFO, 4)});
+    json::Object vd;
+    EXPECT_NE(dm()->getShowSupportedVDOperations(vd), 0);
+    EXPECT_TRUE(vd.Empty());
+}
