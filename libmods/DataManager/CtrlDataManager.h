@@ -608,6 +608,10 @@ public:
     // information only.
     int getShowSupportedPDOperations(json::Object& section);
     int getShowSupportedVDOperations(json::Object& section);
+    // "Scheduled Tasks" (CtrlShowSchedule.cpp): the patrol-read frequency
+    // and next start from the cached patrol-read properties; the load's
+    // status.
+    int getShowNextSchdTask(json::Object& section);
 
     // ---- members ----
     // Change flags of the cached settings records, set by their setters and

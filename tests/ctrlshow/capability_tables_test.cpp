@@ -1,6 +1,8 @@
 // The capability sections of "/cx show all" through the controller data
 // manager against the simulator: "Supported Controller operations",
 // "Supported PD operations" and "Supported VD operations".
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -170,4 +172,46 @@ TEST_F(CapabilityTables, FailedLoadsLeaveTheSectionEmpty)
     json::Object vd;
     EXPECT_NE(dm()->getShowSupportedVDOperations(vd), 0);
     EXPECT_TRUE(vd.Empty());
+}
+
+TEST_F(CapabilityTables, ScheduledTasks)
+{
+    // TZ=UTC for the calendar case.
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct Case {
+        qvsim::Json patrol;
+        std::vector<std::pair<std::string, std::string>> expect;
+    };
+    const Case cases[] = {
+        {{{"opMode", 1}, {"execFreq", {{"unit", 2}, {"value", 168}}}, {"nextExecMs", 3600000}},
+         {{"Patrol Read Execution Frequency(hours)", "168"},
+          {"Next Patrol Read Start time(Milliseconds after boot)", "0x36ee80"}}},
+        {{{"opMode", 1}, {"execFreq", {{"unit", 8}, {"value", 1}}}, {"nextExecMs", 946079999999ull}},
+         {{"Patrol Read Execution Frequency(weeks)", "1"},
+          {"Next Patrol Read Start time(Milliseconds after boot)", "0xdc46c327ff"}}},
+        // 2025-03-13 14:37:21 UTC: the hour only.
+        {{{"opMode", 1}, {"execFreq", {{"unit", 1}, {"value", 0}}}, {"nextExecMs", 1741876641000ull}},
+         {{"Patrol Read Execution Frequency", "Continuous"},
+          {"Next Patrol Read Start time(LocalTime yyyy/mm/dd hh:mm:sec)", "2025/03/13 14:00:00"}}},
+        {{{"opMode", 1}, {"execFreq", {{"unit", 1}, {"value", 5}}}, {"nextExecMs", 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::buildFixture("single-raid", &s));
+        for (auto it = c.patrol.begin(); it != c.patrol.end(); ++it)
+            s["controllers"][0]["patrolRead"][it.key()] = it.value();
+        start(s);
+        json::Object o;
+        EXPECT_EQ(dm()->getShowNextSchdTask(o), 0);
+        EXPECT_EQ(members(o), c.expect);
+        stop();
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
