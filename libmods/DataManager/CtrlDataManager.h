@@ -612,6 +612,15 @@ public:
     // and next start from the cached patrol-read properties; the load's
     // status.
     int getShowNextSchdTask(json::Object& section);
+    // "HwCfg" (CtrlShowHwConfig.cpp): components, memory sizes, DDR width and
+    // temperatures from the cached information; the load's status.
+    int getShowHwConfig(json::Object& section);
+    // "Max. Supported Config" (CtrlShowMaxConfig.cpp): the reported limits;
+    // the load's status.
+    int getShowMaxConfig(json::Object& section);
+    // "Capabilities" (CtrlShowCapabilityList.cpp): drive interfaces, RAID
+    // levels, drive mixes and media types; the load's status.
+    int getShowCapabilities(json::Object& section);
 
     // ---- members ----
     // Change flags of the cached settings records, set by their setters and

@@ -100,6 +100,12 @@ bool writeShowRow(const CtrlDataManager& dm, const ShowRow& row, json::Object& o
     case ShowKind::Both:
         obj[key] = json::String(v && showFieldValue(dm, row.record, row.field, true) ? "Yes" : "No");
         break;
+    case ShowKind::Present:
+        obj[key] = json::String(v && showFieldValue(dm, row.record, row.field, true) ? "Present" : "Absent");
+        break;
+    case ShowKind::ReportedOrZero:
+        obj[key] = json::Number(static_cast<int64_t>(showFieldValue(dm, row.record, row.field, true) ? v : 0));
+        break;
     }
     return true;
 }

@@ -47,6 +47,8 @@ enum class ShowKind : U8 {
     Enum,    // the text of the value in the row's table, else its default
              // (no default: the row is not written)
     Both,    // "Yes" when non-zero in both the value and the populated copy
+    Present,       // "Present" when non-zero in both copies, else "Absent"
+    ReportedOrZero,  // the value as a number when supplied, else the number 0
 };
 
 // One value of an enumeration.

@@ -245,6 +245,11 @@ const CapField kFields[] = {
     {"", "cacheOffloadEncryptTypes", 296, 1, 0, 0},
     {"", "reconfigureTypes", 297, 1, 0, 0},
     {"", "subOem", 283, 1, 0, 0},
+    {"", "NVRAMSize", 98, 2, 0, 0},
+    {"", "DDRWidth", 104, 2, 0, 0},
+    {"", "NORFlashSize", 106, 2, 0, 0},
+    {"", "gildvaneFlashSize", 108, 4, 0, 0},
+    {"", "OCMMemorySize", 112, 1, 0, 0},
 };
 
 uint32_t getField(const uint8_t* rec, const CapField& f) {

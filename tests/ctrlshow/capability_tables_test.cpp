@@ -215,3 +215,112 @@ TEST_F(CapabilityTables, ScheduledTasks)
         unsetenv("TZ");
     tzset();
 }
+
+TEST_F(CapabilityTables, HardwareConfiguration)
+{
+    startFixture("single-raid");
+    json::Object o;
+    ASSERT_EQ(dm()->getShowHwConfig(o), 0);
+    const std::vector<std::pair<std::string, std::string>> expect = {
+        {"NVRAM", "Present"},
+        {"NVRAM Size(KiB)", "<number 128>"},
+        {"DDR Memory Size(MiB)", "<number 8192>"},
+        {"Flash", "Present"},
+        {"NOR Flash Size(MiB)", "<number 16>"},
+        {"Gildvane Flash Size(MiB)", "<number 0>"},
+        {"OCM Memory", "Present"},
+        {"OCM Memory Size(MiB)", "<number 2>"},
+        {"Current Size of FW Cache(MiB)", "<number 8192>"},
+        {"DDR Width", "72-bit"},
+        {"Energy Pack", "Absent"},
+        {"On Board Expander", "Absent"},
+        {"Temperature Sensor for Chip", "Present"},
+        {"Temperature Sensor for Board", "Present"},
+        {"Upgradable Board Logic", "Absent"},
+        {"PCI Switch", "Absent"},
+        {"Serial Debugger", "Absent"},
+        {"Chip temperature(C)", "<number 47>"},
+        {"Board temperature(C)", "<number 39>"},
+        {"Controller Fan", "Absent"},
+    };
+    EXPECT_EQ(members(o), expect);
+    stop();
+
+    struct Case {
+        long temperature;
+        const char* chip;
+    };
+    // The low byte as a signed number; 0xFF is no reading.
+    const Case cases[] = {{45, "<number 45>"}, {255, "Unavailable"}, {-10, "<number -10>"}, {-1, "Unavailable"}};
+    for (const Case& c : cases) {
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::buildFixture("single-raid", &s));
+        s["controllers"][0]["temperatureC"] = c.temperature;
+        start(s);
+        json::Object h;
+        ASSERT_EQ(dm()->getShowHwConfig(h), 0);
+        EXPECT_EQ(text(h, "Chip temperature(C)"), c.chip) << c.temperature;
+        stop();
+    }
+
+    startFixture("caps-none");
+    json::Object none;
+    ASSERT_EQ(dm()->getShowHwConfig(none), 0);
+    EXPECT_EQ(text(none, "NVRAM"), "Absent");
+    EXPECT_EQ(text(none, "NVRAM Size(KiB)"), "<number 0>");
+    EXPECT_EQ(text(none, "DDR Memory Size(MiB)"), "<number 0>");
+    EXPECT_EQ(text(none, "DDR Width"), "Unknown");
+    EXPECT_EQ(text(none, "Chip temperature(C)"), "<absent>");
+    // The board sensor bit of the value copy alone shows the board reading.
+    EXPECT_EQ(text(none, "Board temperature(C)"), "<number 39>");
+}
+
+TEST_F(CapabilityTables, MaximumConfiguration)
+{
+    startFixture("caps-none");
+    json::Object none;
+    ASSERT_EQ(dm()->getShowMaxConfig(none), 0);
+    EXPECT_EQ(members(none), (std::vector<std::pair<std::string, std::string>>{
+                                 {"Max VD's per Array in configuration", "<number 0>"}}));
+    stop();
+    // Host-drive limits summed without wrapping at 65535.
+    startWithProfile({{"maxHostPDs", 65535}, {"maxAdvHostPDs", 65535}, {"maxPDPerArray", 0}});
+    json::Object o;
+    ASSERT_EQ(dm()->getShowMaxConfig(o), 0);
+    EXPECT_EQ(text(o, "Max JBODs"), "<number 131070>");
+    EXPECT_EQ(text(o, "Max PD Per Array"), "<number 0>");
+    EXPECT_EQ(text(o, "Max Number of VDs"), "<number 240>");
+    EXPECT_EQ(text(o, "Max Arrays Per DedicatedHSPs"), "<absent>");
+    const auto m = members(o);
+    EXPECT_EQ(m.front().first, "Max Number of VDs");
+    EXPECT_EQ(m[11].first, "Max JBODs");
+}
+
+TEST_F(CapabilityTables, CapabilitiesSection)
+{
+    startFixture("default");
+    json::Object o;
+    ASSERT_EQ(dm()->getShowCapabilities(o), 0);
+    EXPECT_EQ(text(o, "Supported Drive Interfaces"), "SAS, SATA, NVMe");
+    EXPECT_EQ(text(o, "Supported RAID Levels"), "RAID0, RAID00, RAID1, RAID5, RAID6, RAID10, RAID50, RAID60");
+    EXPECT_EQ(text(o, "Mix of SSD/HDD in VD"), "Not Allowed");
+    EXPECT_EQ(text(o, "Supported Drive Media Types"), "HDD, SSD");
+    stop();
+    startWithProfile({{"ctrlSupportsSAS", 0}, {"raidLevel_10", 0}, {"raidLevel_1E_RLQ0", 1}, {"ctrlSupportsHDD", 0},
+                      {"allowSSDHDDMixInLD", 1}});
+    json::Object p;
+    ASSERT_EQ(dm()->getShowCapabilities(p), 0);
+    EXPECT_EQ(text(p, "Supported Drive Interfaces"), "SATA, NVMe");
+    EXPECT_NE(text(p, "Supported RAID Levels").find("RAID10"), std::string::npos);
+    EXPECT_EQ(text(p, "Mix of SSD/HDD in VD"), "Allowed");
+    EXPECT_EQ(text(p, "Supported Drive Media Types"), "SSD");
+    stop();
+    startFixture("caps-none");
+    json::Object n;
+    ASSERT_EQ(dm()->getShowCapabilities(n), 0);
+    EXPECT_EQ(text(n, "Supported Drive Interfaces"), "None");
+    EXPECT_EQ(text(n, "Supported RAID Levels"), "None");
+    EXPECT_EQ(countOf(n, "Not Allowed"), 6);
+    // The value copy names media types; none is supplied.
+    EXPECT_EQ(text(n, "Supported Drive Media Types"), "");
+}
