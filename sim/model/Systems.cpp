@@ -372,7 +372,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "config-mixed", "multipath", "faulty-enclosure"};
+          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -620,6 +620,23 @@ bool buildFixture(const std::string& name, Json* out) {
                  {"serialNumber", 4660}, {"packStatConfiguration", 0x2A0}, {"deviceName", "QVBB-2"},
                  {"mfgData", "\x05LOT42"}, {"transparentLearns", 1}, {"moduleVersion", "B1.07"}, {"appData", 7}}}};
     markEnergyPack(c);
+    return true;
+  }
+  if (name == "attention" || name == "critical") {
+    // The default system with controller 0 needing attention (a reboot
+    // required, the RAID 5 virtual drive degraded, the backplane needing
+    // attention) or critical (uncorrectable DDR errors, safe mode, the RAID
+    // 5 virtual drive degraded).
+    *out = buildDefaultSystem();
+    Json& c = (*out)["controllers"][0];
+    c["virtualDrives"][1]["state"] = "degraded";
+    if (name == "attention") {
+      c["statusFlags"] = {{"systemRebootRequired", true}};
+      c["enclosures"][0]["state"] = "needs attention";
+    } else {
+      c["memoryErrors"] = {{"correctable", 12}, {"uncorrectable", 2}, {"eccBuckets", 3}};
+      c["safeMode"] = true;
+    }
     return true;
   }
   if (name == "snapdumps") {
