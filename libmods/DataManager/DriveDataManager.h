@@ -1,12 +1,11 @@
 // DriveDataManager: the per-controller drive and enclosure data manager.
-// This part holds the host-exposure query and the list of unconfigured drives; one instance per controller.
+// This part holds the host-exposure query; one instance per controller.
 #pragma once
 
-#include "libmods/KelUtil/ArList.h"
+#include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/KelUtil/Types.h"
 
 class Controller;
-class PhysicalDevice;
 
 class DriveDataManager {
 public:
@@ -21,12 +20,13 @@ public:
     // returns its status with isExposed false.
     int isPDExposedToHost(U16 persistentId, bool& isExposed);
 
-    // A new list (the caller owns it, not the drives) of the configuration's
-    // drives that report themselves configurable; -1 without a
-    // configuration manager or drive list.
-    int getUncfgPdList(ArrayList<PhysicalDevice*>** list);
-
     Controller* getController() const { return controllerPtr_; }
+
+    // Hands out a new list (the caller owns the container, not the drives) of
+    // the model's drives that can take a new configuration, as the model
+    // holds them; 0, or -1 without a model (the pointer is set to null when
+    // the drive list is missing).
+    int getUncfgPdList(PdList** pdListPtrP);
 
 private:
     explicit DriveDataManager(Controller* ctrl) : controllerPtr_(ctrl) {}

@@ -63,6 +63,7 @@ void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
+void registerConfigOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.
