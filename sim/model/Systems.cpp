@@ -542,6 +542,43 @@ Json buildPlanningFixture() {
   return s;
 }
 
+// Fixture "vd-detail": one RAID controller whose virtual drives show the
+// cases of the virtual-drive rows and detail: target 2 (drive group 0), a
+// RAID 5 of 3 drives at strip 7 (64 KiB) with 1,171,062,784 blocks of 512
+// bytes, secured, hidden from the host, a consistency check suspended at
+// half (32768), a 66-character serial number (a 70-byte page); target 35, a
+// RAID 10 of 4 spans of 2 drives, offline with access status 4, no
+// creation time (FF 00 00 00). The controller erases virtual drives. Drive
+// persistent ids start at 40, clear of the target ids.
+Json buildVdDetailFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 12, "QRX BP12G+EXP"));
+  for (uint32_t i = 0; i < 11; ++i)
+    c["drives"].push_back(makeDrive(kSasHdd, 40 + i, 0, i, "online", 0x9900 + i, sas));
+  addArray(c, 0, {40, 41, 42});
+  for (uint32_t a = 0; a < 4; ++a) addArray(c, 1 + a, {43 + 2 * a, 44 + 2 * a});
+  addVd(c, 2, 5, {0}, 1171062784ull, "detail5");
+  Json& r5 = c["virtualDrives"].back();
+  r5["stripeKiB"] = 64;
+  r5["exposed"] = false;
+  r5["serial"] = "QVVD" + std::string(62, '5');
+  r5["secured"] = true;
+  addVd(c, 35, 10, {1, 2, 3, 4}, 4 * 400000000ull, "detail10");
+  Json& r10 = c["virtualDrives"].back();
+  r10["state"] = "offline";
+  r10["accessStatus"] = 4;
+  r10["createdEpoch"] = 0xFF000000u;
+  c["capabilityProfile"]["supportLDSecureErase"] = 1;
+  const uint64_t now = simNowMs(s);
+  const uint64_t ran = 32768000ull;  // 32768 / 65535 of the check
+  Json& cc = startOperation(c, "cc", Json{{"targetId", 2}}, now > ran ? now - ran : 0, 65535000ull);
+  suspendOperation(cc, now > ran ? now : ran);
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
   if (name == "config-mixed") {
     *out = buildConfigMixedFixture();
@@ -585,6 +622,10 @@ bool buildFixture(const std::string& name, Json* out) {
     return true;
   }
   if (name == "ctrl40") return generateSystem(40, 2, out);
+  if (name == "vd-detail") {
+    *out = buildVdDetailFixture();
+    return true;
+  }
   if (name == "planning") {
     *out = buildPlanningFixture();
     return true;
