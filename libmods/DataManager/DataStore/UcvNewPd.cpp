@@ -221,7 +221,8 @@ int UnCfgdVdOnFreshPd::validatePdLst(bool* valid)
               maxSpans, minPd, maxPd);
     if (spans < minSpans || spans > maxSpans)
         return -1;
-    // The firmware takes each drive once and one block size throughout.
+    // The firmware takes only unconfigured drives, each once, and one block
+    // size throughout.
     std::set<PhysicalDevice*> seen;
     bool first = true;
     U16 blockSize = 0;
@@ -241,6 +242,12 @@ int UnCfgdVdOnFreshPd::validatePdLst(bool* valid)
         for (U16 j = 0; j < n; ++j) {
             PhysicalDevice* pd = span->get(j);
             if (!pd || !seen.insert(pd).second)
+                return -1;
+            bool configurable = false;
+            status = pd->isConfigurable(&configurable, nullptr);
+            if (status != 0)
+                return status;
+            if (!configurable)
                 return -1;
             U16 bs = 0;
             status = pd->getBlockSize(&bs);

@@ -43,7 +43,9 @@ public:
     int getMinPdSzIntheLst(PdList* pdListPtr, U64* minPdSz);
     // Smallest over all span lists; -1 for a null holder or span list.
     int getMinPdSzInAllLsts(PdListList* pdListListPtr, U64* minPdSz);
-    // Whether the span lists fit the controller's limits for the level; the
+    // Whether the span lists fit the controller's limits for the level and
+    // hold what the firmware's create check takes (configurable drives, each
+    // once, one block size, enough drives per span for the level); the
     // output is false first. -1 without lists or level, for a spanned
     // request without drives per span, and for any limit not met.
     int validatePdLst(bool* valid);

@@ -83,6 +83,8 @@ public:
     // KiB of a strip code: 0 for 0, 2^(code-1) for 1 to 13, 0xFFFFFFFF for
     // any other; always 0.
     static int getStripeSize(U32 inputStripeSizeEnum, U32* PtrOutputStripeSizeInKB);
+    // The planners set no lower bound of their own (no 100 MiB floor): a
+    // size below one stripe row is the add-VD command's to refuse with this.
     // 0 when sizeInKB holds one strip (the fourth argument is the strip
     // code) on every data drive of numDrives at the level over spanDepth
     // spans; 1 when it does not, for an unknown strip code, and for a span
