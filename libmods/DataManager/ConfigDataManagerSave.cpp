@@ -196,7 +196,10 @@ int ConfigDataManager::saveConfig(Controller*, ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZR
         }
     }
 
-    for (U16 v = 0; v < made.vds->getCount(); ++v) {
+    // A foreign configuration's virtual drives are marked by what their
+    // drives carry. The own configuration holds none, and asking would read
+    // every member drive while the model is built.
+    for (U16 v = 0; isForeign && v < made.vds->getCount(); ++v) {
         bool foreign = false;
         VirtualDisk* vd = made.vds->get(v);
         if (vd->isVdForeign(&foreign) == 0 && foreign)

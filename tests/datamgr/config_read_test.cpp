@@ -289,3 +289,32 @@ TEST_F(ConfigRead, InitListsDropsTheNamedContainers)
 }
 
 }  // namespace
+
+namespace {
+
+// The model build sends the same commands for 200 and 240 drives: one
+// enclosure read, the configuration probe and its exact re-read.
+TEST_F(ConfigRead, ModelBuildCommandsDoNotGrowWithTheDrives)
+{
+    std::vector<size_t> commands;
+    for (int drives : {200, 240}) {
+        SCOPED_TRACE(drives);
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::generateSystem(1, drives, &s));
+        beginWith(s);
+        ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+        EXPECT_EQ(cfg()->getPdList()->getCount(), drives);
+        EXPECT_EQ(cfg()->getVdList()->getCount(), drives / 2 / 8);
+        // The enclosure read is re-sent once at its exact size when the slot
+        // map outgrows the first buffer.
+        EXPECT_LE(sentCount(ZR8_OPC_ENCL_INFO), 2);
+        EXPECT_EQ(sentCount(ZR8_OPC_CFG_INFO), 2);
+        EXPECT_EQ(sentCount(ZR8_OPC_PD_INFO), 0);
+        commands.push_back(sentOf(MPI3_FUNCTION_MGMT_PASSTHROUGH).size());
+        TearDown();
+        SetUp();
+    }
+    EXPECT_EQ(commands[0], commands[1]);
+}
+
+}  // namespace
