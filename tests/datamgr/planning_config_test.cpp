@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "config_support.h"
+#include "libmods/DataManager/DataStore/PdDataZfi.h"
+#include "sim/model/Systems.h"
 #include "libmods/DataManager/DataStore/UcvFreSp.h"
 #include "libmods/DataManager/DataStore/UcvNewPd.h"
 
@@ -22,15 +24,8 @@ protected:
         delete holder_;
         ConfigTest::TearDown();
     }
-    // The configuration, then every drive of the model (in enclosure 252,
-    // slot = persistent id) as the drive list holds them.
-    void read()
-    {
-        ASSERT_EQ(readConfigOnly(), 0);
-        const size_t n = controllerModel()["drives"].size();
-        for (U16 pid = 0; pid < n; ++pid)
-            ASSERT_NE(cfg()->getPd(pid, 252, pid), nullptr) << pid;
-    }
+    // The drives and the configuration, as a command reads them.
+    void read() { ASSERT_EQ(ConfigDataManager::updateConfig(raid(), true, true, false, false, false), 0); }
 
     // The model's drive of that persistent id.
     PhysicalDevice* drive(U16 pid)
@@ -177,6 +172,46 @@ TEST_F(Planning, DefaultSystemAsANewUserFindsIt)
     ASSERT_EQ(fs->getValidVdSizeForGvnSize(&size, hundredGB), 0);
     EXPECT_GE(size, hundredGB);
     EXPECT_LE(size, available);
+}
+
+TEST_F(Planning, EachDrivesInformationReadOnceForAGeneratedController)
+{
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::generateSystem(1, 240, &s));
+    beginWith(s);
+    read();
+    // What one read of a drive's information sends.
+    {
+        PdDataZfi one(raid(), new PdIdZfi(0, 0, 239, 240));
+        bool configurable = false;
+        clearSent();
+        ASSERT_EQ(one.isConfigurable(&configurable, nullptr), 0);
+    }
+    const int perRead = sentCount(0x02010000);
+    ASSERT_GT(perRead, 0);
+    clearSent();
+    std::unique_ptr<UnCfgdVdOnFreshPd> p(UnCfgdVdOnFreshPd::create(raid()));
+    PdList* list = nullptr;
+    ASSERT_EQ(p->getConfigurablePdList(&list), 0);
+    EXPECT_EQ(list->getCount(), 120);
+    PdList* sata = nullptr;
+    ASSERT_EQ(p->getSataPdList(&sata), 0);
+    std::unique_ptr<PdList> own(sata);
+    std::vector<U16> four;
+    for (U16 i = 0; i < 4; ++i)
+        four.push_back(pdId(sata->get(i))->getDeviceId());
+    std::unique_ptr<UnCfgdVdOnFreshPd> r0 = fresh(0x00, {four}, 9);
+    bool valid = false;
+    ASSERT_EQ(r0->validatePdLst(&valid), 0);
+    U64 available = 0;
+    ASSERT_EQ(r0->getAvailableVdSize(&available), 0);
+    // One read of each drive's information, and the library's unit read of
+    // the four sized drives asks their information once more.
+    EXPECT_LE(sentCount(0x02010000), (240 + 4) * perRead);
+    clearSent();
+    ASSERT_EQ(r0->getAvailableVdSize(&available), 0);
+    ASSERT_EQ(p->getConfigurablePdList(&list), 0);
+    EXPECT_EQ(sentCount(0x02010000), 0);
 }
 
 }  // namespace
