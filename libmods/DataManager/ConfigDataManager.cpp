@@ -86,7 +86,7 @@ ConfigDataManager::~ConfigDataManager()
 
 void ConfigDataManager::attach(ZR8_SPAN_ARRAY* spans, RaidElementGraph* graph)
 {
-    borrowed_ = graph != nullptr;
+    attached_ = graph;
     m_spanInfoPtr = spans;
     m_pdListPtr_ = graph ? graph->pds : nullptr;
     m_dgListPtr_ = graph ? graph->dgs : nullptr;
@@ -97,9 +97,16 @@ void ConfigDataManager::attach(ZR8_SPAN_ARRAY* spans, RaidElementGraph* graph)
 
 // ---------------------------------------------------------------- lists
 
+bool ConfigDataManager::isAttached(const void* list) const
+{
+    return attached_ && list &&
+           (list == attached_->pds || list == attached_->dgs || list == attached_->arrays || list == attached_->vds ||
+            list == attached_->spares);
+}
+
 int ConfigDataManager::setPdList(PdList* list)
 {
-    if (!borrowed_)
+    if (!isAttached(list))
         own(pdLists_, list);
     m_pdListPtr_ = list;
     return 0;
@@ -107,7 +114,7 @@ int ConfigDataManager::setPdList(PdList* list)
 
 int ConfigDataManager::setDgList(DgList* list)
 {
-    if (!borrowed_)
+    if (!isAttached(list))
         own(dgLists_, list);
     m_dgListPtr_ = list;
     return 0;
@@ -115,7 +122,7 @@ int ConfigDataManager::setDgList(DgList* list)
 
 int ConfigDataManager::setArrayList(ReArrayList* list)
 {
-    if (!borrowed_)
+    if (!isAttached(list))
         own(arrayLists_, list);
     m_arrayListPtr_ = list;
     return 0;
@@ -123,7 +130,7 @@ int ConfigDataManager::setArrayList(ReArrayList* list)
 
 int ConfigDataManager::setVdList(VdList* list)
 {
-    if (!borrowed_)
+    if (!isAttached(list))
         own(vdLists_, list);
     m_vdListPtr_ = list;
     return 0;
@@ -131,7 +138,7 @@ int ConfigDataManager::setVdList(VdList* list)
 
 int ConfigDataManager::setGhsList(SpareList* list)
 {
-    if (!borrowed_)
+    if (!isAttached(list))
         own(spareLists_, list);
     m_gHsListPtr_ = list;
     return 0;
@@ -139,24 +146,26 @@ int ConfigDataManager::setGhsList(SpareList* list)
 
 int ConfigDataManager::addToVdList(VirtualDisk* vd)
 {
-    if (!m_vdListPtr_)
-        setVdList(new VdList(4));
+    if (!m_vdListPtr_) {
+        m_vdListPtr_ = new VdList(4);
+        own(vdLists_, m_vdListPtr_);
+    }
     m_vdListPtr_->add(vd);
     return 0;
 }
 
 int ConfigDataManager::addToArrayList(Array* array)
 {
-    if (!m_arrayListPtr_)
-        setArrayList(new ReArrayList(4));
+    if (!m_arrayListPtr_) {
+        m_arrayListPtr_ = new ReArrayList(4);
+        own(arrayLists_, m_arrayListPtr_);
+    }
     m_arrayListPtr_->add(array);
     return 0;
 }
 
 void ConfigDataManager::initLists(bool initDriveLists, bool initConfigLists)
 {
-    if (borrowed_)
-        return;
     // The containers stay registered (a caller may still hold one); they go
     // with the manager.
     if (initDriveLists)

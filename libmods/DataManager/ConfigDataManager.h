@@ -205,6 +205,7 @@ private:
     std::vector<SpareList*> spareLists_;
     // Every record taken over, each once.
     std::vector<void*> records_;
-    // The lists came from attach() and are not the manager's.
-    bool borrowed_ = false;
+    // The model given to attach() (not the manager's), or null.
+    RaidElementGraph* attached_ = nullptr;
+    bool isAttached(const void* list) const;
 };

@@ -6,6 +6,7 @@
 
 #include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/KelUtil/Types.h"
+#include "libmods/KelUtil/json/elements.h"
 #include "wire/Records.h"
 
 class Controller;
@@ -64,6 +65,16 @@ public:
     int getZrLdInfo(U32 ldPersistentId, ZR8_LD_INFO** ldInfo, ZR8_LD_PROPERTIES** ldProps,
                     ZR8_LD_PARAMETERS** ldParams, ZR8_SPAN_ARRAY** spans, ZR8_ZRARRAY_PD_AU_MAP_ARRAY** pdAuMap,
                     ZR8_GENERIC_DATA** vpd);
+
+    // ---- report sections ----
+    // Writes "Virtual Drives" (the rows listed), "VD LIST" and the legend
+    // when at least one row results, the virtual drives ascending by target
+    // id; always 0 (a failed read writes nothing).
+    int readBasicVolumeInfo(json::Object& volumeInfo);
+    // Writes "VD Operations Progress Information" with the virtual drives
+    // that have an operation in progress; -1 without a configuration
+    // manager, the read status, or the status of the last progress query.
+    int readVolumeProgressInfo(json::Object& volumeProgInfo);
 
 private:
     explicit VolumeDataManager(Controller* ctrl) : controllerPtr_(ctrl) {}

@@ -372,7 +372,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "multipath", "faulty-enclosure"};
+          "config-mixed", "multipath", "faulty-enclosure"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of

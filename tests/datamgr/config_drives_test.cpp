@@ -134,6 +134,18 @@ TEST_F(ConfigDrives, EnclosureFailureIsTheAnswerAndNothingIsListed)
     EXPECT_EQ(drives().size(), 12u);
 }
 
+TEST_F(ConfigDrives, NoDriveListedGivesNoListAndIsAskedAgain)
+{
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("single-raid", &s));
+    s["controllers"][0]["drives"] = qvsim::Json::array();
+    s["controllers"][0]["enclSlotMapStatus"] = 2;
+    beginWith(s);
+    ASSERT_EQ(readDrivesOnly(), 0);
+    EXPECT_EQ(cfg()->getPdList(), nullptr);
+    EXPECT_FALSE(cfg()->getisDriveAlreadyUpdated());
+}
+
 TEST_F(ConfigDrives, UnconfiguredDrivesOfTheModel)
 {
     begin("default");

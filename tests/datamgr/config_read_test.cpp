@@ -227,6 +227,28 @@ TEST_F(ConfigRead, RecordsTargetsThreeAndOneEmptyLdEntryAndMissingMember)
     EXPECT_EQ(m->getPdList()->getCount(), 3);
 }
 
+TEST_F(ConfigRead, DedicatedSpareOfAnArrayNoVirtualDriveReachesDropsTheLists)
+{
+    begin("single-raid");
+    std::vector<ZR8_SPARE> spares(1);
+    std::memset(spares.data(), 0, sizeof spares[0]);
+    spares[0].pdRef.zrDevRef.persistentId = 2;
+    spares[0].spareType.zrSpareType.setIsDedicated(1);
+    std::vector<ZR8_SPARE_ZRARRAY_MAP> map(1);
+    std::memset(map.data(), 0, sizeof map[0]);
+    map[0].pdRef = spares[0].pdRef;
+    map[0].associatedArrayRef.zrArrRef.index = 9;
+    ZR8_SPARE_ARRAY* rec = arrayRecord<ZR8_SPARE, ZR8_SPARE_ARRAY>(spares);
+    EXPECT_EQ(cfg()->saveConfig(raid(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rec,
+                                arrayRecord<ZR8_SPARE_ZRARRAY_MAP, ZR8_SPARE_ZRARRAY_MAP_ARRAY>(map), nullptr,
+                                nullptr, nullptr, nullptr, false),
+              -1);
+    EXPECT_EQ(cfg()->getVdList(), nullptr);
+    EXPECT_EQ(cfg()->getGhsList(), nullptr);
+    EXPECT_FALSE(cfg()->getisConfigAlreadyUpdated());
+    EXPECT_EQ(cfg()->getSpareInfo(), rec);  // the records stay cached
+}
+
 TEST_F(ConfigRead, FirmwareFailureIsTheAnswerAndTheNextCallReadsAgain)
 {
     begin("default", {firmwareFault(ZR8_OPC_CFG_INFO, 3)});
