@@ -7,6 +7,7 @@
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
@@ -26,6 +27,41 @@ std::string withPdWord(const char* format)
     return buf;
 }
 
+// A member of an array without its drive (no persistent id): it has no row
+// of its own, the missing-drive table names its position.
+bool isMissingMember(PhysicalDevice* pd)
+{
+    PdIdZfi* id = pd ? pd->getPdIdZfiObject() : nullptr;
+    return !id || id->getDeviceId() == CLI_NO_PID;
+}
+
+// A position of an array whose drive is missing: no drive element, a member
+// without persistent id, or a drive the firmware reports missing.
+bool isMissingPosition(PhysicalDevice* pd)
+{
+    if (!pd || isMissingMember(pd))
+        return true;
+    bool missing = false;
+    return pd->isPdMissing(&missing) == 0 && missing;
+}
+
+// An array every drive of which is missing (the model's own answer, or
+// every position of its drive list).
+bool isArrayMissing(Array* arr, int* status)
+{
+    bool missing = false;
+    *status = arr->isArrMissing(&missing);
+    if (missing)
+        return true;
+    PdList* members = nullptr;
+    if (arr->getPdList(&members) != 0 || !members || members->getCount() == 0)
+        return false;
+    for (U16 r = 0; r < members->getCount(); ++r)
+        if (!isMissingPosition(members->get(r)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
@@ -43,9 +79,12 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
     json::Array drives;
     json::Array luns;
     int count = 0;
+    PhysicalDevice* first = nullptr;
     std::set<U16> handled;
     for (U16 i = 0; i < pds->getCount(); ++i) {
         PhysicalDevice* pd = pds->get(i);
+        if (isMissingMember(pd))
+            continue;
         U16 id = CLI_NO_PID;
         pd->getDeviceId(&id);
         if (handled.count(id))
@@ -55,6 +94,8 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
             drives.Insert(row);
             ++count;
         }
+        if (!first)
+            first = pd;
         pd->getAllLunInfo(luns);
         handled.insert(id);
     }
@@ -64,7 +105,7 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
         driveInfo[withPdWord("%s LIST")] = drives;
         if (!luns.Empty())
             driveInfo["LU/NS LIST"] = luns;
-        driveInfo["Legacy Message"] = json::String(pds->get(0)->getLegends());
+        driveInfo["Legacy Message"] = json::String(first->getLegends());
     }
     return 0;
 }
@@ -85,6 +126,8 @@ int DriveDataManager::readDriveProgInfo(json::Object& driveProgInfo)
     std::set<U16> handled;
     for (U16 i = 0; i < pds->getCount(); ++i) {
         PhysicalDevice* pd = pds->get(i);
+        if (isMissingMember(pd))
+            continue;
         U16 id = CLI_NO_PID;
         pd->getDeviceId(&id);
         if (handled.count(id))
@@ -133,27 +176,24 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
         // group whose arrays are all missing, the configuration's drive map.
         bool perArrayKnown = false;
         U32 perArray = 0;
-        for (U16 ai = 0; ai < arrays->getCount(); ++ai) {
-            bool missing = true;
+        for (U16 ai = 0; ai < arrays->getCount() && !perArrayKnown; ++ai) {
+            int st = 0;
             PdList* members = nullptr;
-            if (arrays->get(ai)->isArrMissing(&missing) == 0 && !missing &&
-                arrays->get(ai)->getPdList(&members) == 0 && members) {
+            if (!isArrayMissing(arrays->get(ai), &st) && arrays->get(ai)->getPdList(&members) == 0 && members) {
                 perArray = members->getCount();
                 perArrayKnown = true;
-                break;
             }
         }
         for (U16 ai = 0; ai < arrays->getCount(); ++ai) {
             const U8 a = static_cast<U8>(ai);
             Array* arr = arrays->get(ai);
-            bool missing = false;
-            status = arr->isArrMissing(&missing);
+            const bool missing = isArrayMissing(arr, &status);
             DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d missing=%d\n", g, a, missing);
             if (missing) {
                 U32 n = perArray;
                 U16 ref = 0;
                 if (!perArrayKnown && arr->getArrRef(&ref) == 0)
-                    n = static_cast<U32>(cfg->numberOfDrivesPerArray(ref, cfg->getArrayPdMapInfo()));
+                    n = ConfigDataManager::numberOfDrivesPerArray(ref, cfg->getArrayPdMapInfo());
                 for (U32 r = 0; r < n; ++r)
                     addRow(g, a, r);
                 continue;
@@ -162,13 +202,10 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
             if (arr->getPdList(&members) != 0 || !members)
                 continue;
             for (U16 r = 0; r < members->getCount(); ++r) {
-                PhysicalDevice* pd = members->get(r);
-                bool pdMissing = false;
-                if (pd)
-                    pd->isPdMissing(&pdMissing);
+                const bool pdMissing = isMissingPosition(members->get(r));
                 DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d rowNum=%d pdmissing=%d\n", g,
                           a, r, pdMissing);
-                if (!pd || pdMissing)
+                if (pdMissing)
                     addRow(g, a, r);
             }
         }
