@@ -26,6 +26,7 @@
 #include "wire/Records.h"
 
 class Controller;
+class FileHandle;
 
 // The request of "set ps": ds_on 1 on, 0 off, -1 not given; type 0 not
 // given, 1 unconfigured-good drives, 2 hot spares, 3 both; the three values
@@ -558,6 +559,46 @@ public:
     // The authorization methods of a dbgMethod mask joined by ", ";
     // "Unknown" when no known bit is set.
     static std::string debugMethodText(U16 dbgMethod);
+
+    // ---- controller event log (CtrlDataManagerEvents.cpp, CtrlDataManagerEventFormat.cpp,
+    // CtrlDataManagerBootAck.cpp) ----
+    // Statuses of the library pass through unchanged; nothing is written to
+    // an output after a failed read.
+
+    // The six landmark sequence numbers as decimal texts.
+    int getEventSeqInfo(json::Object& objEventInfo);
+    int clearEventLog();
+    // One landmark by selector: 1, 65, 66 boot; 2 shutdown; 4 clear; 6
+    // newest; 9 last acknowledged; any other value oldest.
+    int getSpecificEventSeqInfo(unsigned short eventOption, unsigned long long* seqNumber);
+    // Events from seqNum of at least eventClass whose locale shares a bit
+    // with locale.
+    int getEventCount(unsigned int seqNum, unsigned short locale, unsigned char eventClass,
+                      unsigned long long* count);
+    // Lists the events from seqNum (class filter: 0 all, else that class
+    // only) on the screen or appended to fileName; -1 with errMsg and the
+    // error type "CLI" when the file cannot be opened or written.
+    int getEventDetail(unsigned long long seqNum, unsigned long long eventLocale, unsigned long long eventClass,
+                       std::string fileName, std::string* errMsg);
+    // Lists the newest userEvents events; -1 for a file failure.
+    int getLatestEvents(int userEventClass, int userEvents, std::string fileName);
+    // The block of one event on the screen (0) or in an open file (0, -1
+    // when a write failed). The entries must hold what their headers say.
+    int logEventDetail(ZL8_EVENT_INFO* eventInfo, ZL8_EVENT_DESCRIPTION* eventDesc, ZL8_EVT_ARG_DATA* eventDetail,
+                       ZL8_EVENT_FORMAT_STRING* eventFormatString);
+    int logEventDetailToFile(ZL8_EVENT_INFO* eventInfo, ZL8_EVENT_DESCRIPTION* eventDesc,
+                             ZL8_EVT_ARG_DATA* eventDetail, ZL8_EVENT_FORMAT_STRING* eventFormatString,
+                             FileHandle* filePtr);
+    // The identity line of a virtual drive, drive, addressable unit or
+    // enclosure: on the screen for a null file (0), else the write's result.
+    int printLdDetails(ZR8_EVT_ARG_LD* evtArgLdPtr, FileHandle* filePtr);
+    int printPdDetails(ZR8_EVT_ARG_PD* evtArgPdPtr, FileHandle* filePtr);
+    int printPdAUDetails(ZR8_EVT_ARG_PD_AU* evtArgPdAuPtr, FileHandle* filePtr);
+    int printEnclDetails(ZR8_EVT_ARG_ENCL* evtArgEnclPtr, FileHandle* filePtr);
+    // Acknowledges the boot events up to userSeqNum; when the controller is
+    // to leave safe mode, watches its state three times 3 seconds apart.
+    // 0 (errMsg may ask for a reboot), -1 with errMsg, or a library status.
+    int ackEvent(unsigned int userSeqNum, std::string* errMsg);
 
     // ---- show output records ----
 

@@ -28,7 +28,11 @@ void putText(char* dst, size_t size, const std::string& text) {
   std::memcpy(dst, text.data(), text.size() < size ? text.size() : size - 1);
 }
 
-uint8_t adapterState(const Json& ctrl) { return static_cast<uint8_t>(getU(ctrl, "adapterState", 0)); }
+uint8_t adapterState(const Json& ctrl) {
+  if (getS(ctrl, kRunFaultKey) == Session::instance().runId() && !Session::instance().runId().empty())
+    return DRV_ADP_STATE_FAULT;
+  return static_cast<uint8_t>(getU(ctrl, "adapterState", 0));
+}
 
 // A controller that is faulted, resetting or unrecoverable answers the
 // callbacks that need the firmware with the status that makes the library

@@ -7,6 +7,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/Events.h"
 #include "sim/model/Snapdumps.h"
 
 namespace qvsim {
@@ -371,7 +372,8 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack"};
+          "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
+          "events", "events-10k"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -520,6 +522,20 @@ bool buildFixture(const std::string& name, Json* out) {
                  {"serialNumber", 4660}, {"packStatConfiguration", 0x2A0}, {"deviceName", "QVBB-2"},
                  {"mfgData", "\x05LOT42"}, {"transparentLearns", 1}, {"moduleVersion", "B1.07"}, {"appData", 7}}}};
     markEnergyPack(c);
+    return true;
+  }
+  if (name == "events") {
+    // One event of every argument type, and boot events since the boot.
+    if (!buildFixture("single-raid", out)) return false;
+    addEveryArgTypeEvents((*out)["controllers"][0]);
+    return true;
+  }
+  if (name == "events-10k") {
+    // A log of 10,000 events from sequence number 1.
+    if (!buildFixture("single-raid", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    c["events"] = generatedEvents(10000, 1797000000000ull);
+    c["pel"] = Json{{"boot", 1}};
     return true;
   }
   if (name == "snapdumps") {
