@@ -27,6 +27,7 @@
 
 class Controller;
 class FileHandle;
+class KeyValueAdapter;
 
 // The request of "set ps": ds_on 1 on, 0 off, -1 not given; type 0 not
 // given, 1 unconfigured-good drives, 2 hot spares, 3 both; the three values
@@ -504,6 +505,29 @@ public:
                                         U64 snapdumpTime);
     // The length of a file in bytes; -1 when it cannot be opened or sought.
     int getFileLength(std::string fileName, U64* fLength);
+
+    // Snapdump operations (CtrlDataManagerSnapdumpOps.cpp). Each status row
+    // goes into `out` when built; -1 for a failure found here (file, id).
+    // One stored snapdump into its file in the working directory.
+    int getSnapdumpById(unsigned char id, json::Array* out);
+    // Hands the controller the debug request in debugFile for faultCode; a
+    // success adds no row. A file too long for one request is refused unread.
+    int setEnhancedSnapdump(unsigned int faultCode, std::string debugFile, json::Array* out);
+    // Captures a snapdump now, driven by the debug request file, and copies it.
+    int getEnhancedOndemandSnapdump(std::string debugFile, json::Array* out);
+    // Captures a snapdump now (for the "pf=" functions and with the extended
+    // terminal log when the command names them) and copies it.
+    int getDefaultOndemandSnapdump(json::Array* out, KeyValueAdapter options);
+    int clearAllSnapdump();
+    int clearEnhancedSnapdump();
+    // The power-cycle count of the cached properties with its populated and
+    // modifiable marks.
+    int getSnapdumpPowerCycleCount(unsigned char* count, bool* populated, bool* modifiable);
+    // Writes the count into the cached properties and sends them.
+    int setSnapdumpProperties(unsigned char maxPowerCyclePersistent);
+    // Asks the controller to prepare a capture when the properties offer it
+    // and it is not prepared yet; *prepared tells whether they offer it.
+    int prepareSnapdumpCapture(bool* prepared);
 
     // NV cache (CtrlDataManagerNvCache.cpp): flash capacity, bad-block
     // capacity (MiB) and the share of allowed bad blocks consumed.

@@ -48,6 +48,7 @@ void registerAllOpcodes(Registry& r) {
   registerAutoConfigOpcodes(r);
   registerDrivePowerOpcodes(r);
   registerSnapdumpPropertyOpcodes(r);
+  registerSnapdumpOpcodes(r);
   registerPlatformSecurityOpcodes(r);
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
