@@ -624,6 +624,20 @@ public:
     // 0 (errMsg may ask for a reboot), -1 with errMsg, or a library status.
     int ackEvent(unsigned int userSeqNum, std::string* errMsg);
 
+    // ---- diagnostic triggers (CtrlDataManagerDiagTriggers.cpp) ----
+    // Driver page 2 is read afresh by each call; a change writes it whole.
+    // Statuses of the page read and write pass through; -1 with message for
+    // a value that does not parse or a page without a free slot.
+
+    // The asked kinds ("GLOBAL", "EVENT", "SCSI", "MPI" or "ALL") into
+    // objObj; message "No Triggers are set" when no element and no global
+    // trigger was asked and found.
+    int getDiagTriggerElementInfo(KeyValueAdapter options, std::string& message);
+    // Removes the asked kinds, the kept elements packed in their order.
+    int deleteDiagTriggerElements(KeyValueAdapter options, std::string& message);
+    // Sets the global trigger and/or appends the elements the command names.
+    int addDiagTriggerElement(KeyValueAdapter options, std::string& message);
+
     // ---- show output records ----
 
     // ---- members ----
