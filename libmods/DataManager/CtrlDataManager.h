@@ -638,6 +638,33 @@ public:
     // Sets the global trigger and/or appends the elements the command names.
     int addDiagTriggerElement(KeyValueAdapter options, std::string& message);
 
+    // ---- host diagnostic buffers (CtrlDataManagerDiagBuffers.cpp) ----
+    // Library statuses pass through; -1 with message for a failure found
+    // here (size, memory, file, a refused manage action, an upload that
+    // does not end).
+
+    int issueDiagBufferRegister(unsigned char type);
+    // Whether the driver holds a buffer of the type (not in state 1); false
+    // when the query fails.
+    bool isDiagBufferAllocated(unsigned char type);
+    // "Diagnostic Buffer Query Status": one row per buffer; with none,
+    // message "Diagnostic Buffers are not present." and nothing in out.
+    int getDiagBufferQuery(json::Object& out, std::string& message);
+    // Release (1), pause (2) or resume (3) of the buffer.
+    int issueDiagBufferManage(unsigned char type, unsigned char action, std::string& message);
+    // length bytes of the buffer from offset into a new file.
+    int getDiagBufferRead(unsigned char type, unsigned int offset, unsigned int length, std::string fileName,
+                          std::string& message);
+    // Re-reads the triggers from region 1 current, 2 default, 3 NVSRAM.
+    int issueDiagBufferRefresh(unsigned char pageType);
+    // Appends the whole buffer to the file, 4,096 bytes a message.
+    int issueDiagBufferUpload(unsigned char type, std::string fileName, std::string& message);
+
+    // ---- self diagnostics (CtrlDataManagerSelfDiag.cpp) ----
+    // Runs the self tests for `duration` seconds and appends one row per
+    // test; a controller without the capability runs them and gets no row.
+    int startDiag(unsigned int duration, json::Array* out);
+
     // ---- show output records ----
 
     // ---- members ----

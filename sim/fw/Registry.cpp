@@ -49,6 +49,7 @@ void registerAllOpcodes(Registry& r) {
   registerDrivePowerOpcodes(r);
   registerSnapdumpPropertyOpcodes(r);
   registerSnapdumpOpcodes(r);
+  registerSelfDiagOpcodes(r);
   registerPlatformSecurityOpcodes(r);
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);

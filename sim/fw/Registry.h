@@ -60,6 +60,7 @@ void registerAutoConfigOpcodes(Registry& r);
 void registerDrivePowerOpcodes(Registry& r);
 void registerSnapdumpPropertyOpcodes(Registry& r);
 void registerSnapdumpOpcodes(Registry& r);
+void registerSelfDiagOpcodes(Registry& r);
 void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
