@@ -665,6 +665,15 @@ public:
     // test; a controller without the capability runs them and gets no row.
     int startDiag(unsigned int duration, json::Array* out);
 
+    // ---- driver real-time trace (CtrlDataManagerRtt.cpp) ----
+    // Copies the driver's trace into "<folder><driver>_<version>_c<id>_<time>.rtt"
+    // (folderName a prefix, null for none): 0, or the status of its one
+    // failure row in the shared status array. Tracing paused for the copy
+    // is always switched on again.
+    int getRTTDump(char* folderName);
+    // The text of a driver trace status (1-5); others leave errMsg alone.
+    void getRTTStatus(unsigned char rttStatus, std::string& errMsg);
+
     // ---- show output records ----
 
     // ---- members ----
