@@ -54,6 +54,8 @@ void registerAllOpcodes(Registry& r) {
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
+  registerConfigOpcodes(r);
+  registerEnclosureOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

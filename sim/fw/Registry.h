@@ -65,6 +65,9 @@ void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
+void registerConfigOpcodes(Registry& r);
+// Enclosure records, slot map, partner lists, receptacle maps, OEM records.
+void registerEnclosureOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.
