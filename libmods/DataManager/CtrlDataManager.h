@@ -606,6 +606,11 @@ public:
                        std::string fileName, std::string* errMsg);
     // Lists the newest userEvents events; -1 for a file failure.
     int getLatestEvents(int userEventClass, int userEvents, std::string fileName);
+    // Lists the inconsistent-parity events since the boot of the virtual
+    // drives named by TOKEN_OBJ_VD (all for TOKEN_OBJ_ALL); -1 with errMsg
+    // for a file failure, no virtual drives, or none of the named found.
+    int getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned char eventClass, unsigned int eventLocale,
+                                std::string fileName, std::string* errMsg);
     // The block of one event on the screen (0) or in an open file (0, -1
     // when a write failed). The entries must hold what their headers say.
     int logEventDetail(ZL8_EVENT_INFO* eventInfo, ZL8_EVENT_DESCRIPTION* eventDesc, ZL8_EVT_ARG_DATA* eventDetail,

@@ -6,7 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "cli/Parser/PrsdObj/KeyValue.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/EventSink.h"
+#include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/System/System.h"
 #include "maint/maint_support.h"
@@ -401,6 +407,103 @@ TEST_F(Events, LeavingSafeModeAsksForAReboot)
     bool safeMode = true;
     ASSERT_EQ(dm()->getUpdatedSafeModeStatus(&safeMode), 0);
     EXPECT_FALSE(safeMode);
+}
+
+} // namespace
+
+namespace {
+
+// A RAID controller object of a given library id.
+class RaidController : public QuellonController {
+public:
+    explicit RaidController(U32 id)
+        : Controller(nullptr), QuellonController(nullptr),
+          id_(new QuellonCtrlId(id, 0, 0, 0, 2, 0, 0, "SN", 0, 0, 0, 0, 0, ""))
+    {
+    }
+    ControllerId* getControllerId() const override { return id_.get(); }
+
+private:
+    std::unique_ptr<QuellonCtrlId> id_;
+};
+
+class CcEvents : public Events {
+protected:
+    void TearDown() override
+    {
+        for (KeyValue* kv : owned_)
+            delete kv;
+        ConfigDataManager::releaseInstances();
+        VolumeDataManager::releaseInstances();
+        DriveDataManager::releaseInstances();
+        Events::TearDown();
+        raid_.reset();
+    }
+    // The manager of the RAID controller object of controller 0.
+    CtrlDataManager* raidDm()
+    {
+        if (!raid_)
+            raid_.reset(new RaidController(static_cast<U32>(dm()->getQuellonCtrlId())));
+        return CtrlDataManager::getInstance(raid_.get());
+    }
+    std::unique_ptr<RaidController> raid_;
+    KeyValueAdapter vds(std::vector<std::string> values)
+    {
+        lists_.emplace_back(new KeyValuePairList());
+        for (auto& v : values) {
+            owned_.push_back(new KeyValue(TOKEN_OBJ_VD, v));
+            lists_.back()->add(owned_.back());
+        }
+        return KeyValueAdapter(*lists_.back());
+    }
+    // The default system with inconsistency events since the boot at 10.
+    void startWithCcEvents(U32 boot = 10)
+    {
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::buildFixture("default", &s));
+        auto ev = [](U32 seq, U16 code, U16 type, U16 target) {
+            char hex[40];
+            std::snprintf(hex, sizeof hex, "%02x%02x0000000000000000000000000000", target & 0xFF, target >> 8);
+            return qvsim::Json{{"seq", seq}, {"timeMs", 5000 + seq}, {"code", code}, {"class", 3}, {"locale", 1},
+                               {"argType", type}, {"args", hex}, {"description", "Inconsistent parity"}};
+        };
+        s["controllers"][0]["events"] = {ev(9, 296, 18, 0), ev(10, 296, 18, 0), ev(11, 296, 18, 1),
+                                         ev(12, 0x112, 18, 0), ev(13, 296, 18, 0)};
+        s["controllers"][0]["pel"] = {{"boot", boot}};
+        start(s);
+    }
+    std::vector<std::unique_ptr<KeyValuePairList>> lists_;
+    std::vector<KeyValue*> owned_;
+};
+
+TEST_F(CcEvents, TheNamedDrivesEventsSinceTheBoot)
+{
+    startWithCcEvents();
+    std::string err;
+    ASSERT_EQ(raidDm()->getCCInconsistentEvents(vds({"0"}), 0, 1, "", &err), 0);
+    EXPECT_EQ(listedSeqs(gScreen), (std::vector<U32>{10, 13}));
+    gScreen.clear();
+    ASSERT_EQ(raidDm()->getCCInconsistentEvents(vds({std::to_string(TOKEN_OBJ_ALL)}), 0, 1, "", &err), 0);
+    EXPECT_EQ(listedSeqs(gScreen), (std::vector<U32>{10, 11, 13}));
+}
+
+TEST_F(CcEvents, AMissingDriveIsReportedAfterTheWholeLog)
+{
+    startWithCcEvents();
+    std::string err;
+    EXPECT_EQ(raidDm()->getCCInconsistentEvents(vds({"3"}), 0, 1, "", &err), -1);
+    EXPECT_EQ(err, "VD not found.");
+    EXPECT_EQ(gScreen, "");
+}
+
+TEST_F(CcEvents, NoEventSinceTheBootSaysSoOnTheScreen)
+{
+    startWithCcEvents(14);
+    const std::string path = dir_ + "/cc.txt";
+    std::string err;
+    ASSERT_EQ(raidDm()->getCCInconsistentEvents(vds({"0"}), 0, 1, path, &err), 0);
+    EXPECT_EQ(gScreen, "Adapter 0: No VD related event logged.\n");
+    EXPECT_EQ(readFile(path), "\n");
 }
 
 } // namespace
