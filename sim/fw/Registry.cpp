@@ -48,6 +48,8 @@ void registerAllOpcodes(Registry& r) {
   registerAutoConfigOpcodes(r);
   registerDrivePowerOpcodes(r);
   registerSnapdumpPropertyOpcodes(r);
+  registerSnapdumpOpcodes(r);
+  registerSelfDiagOpcodes(r);
   registerPlatformSecurityOpcodes(r);
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);

@@ -59,6 +59,8 @@ void registerFactoryOpcodes(Registry& r);
 void registerAutoConfigOpcodes(Registry& r);
 void registerDrivePowerOpcodes(Registry& r);
 void registerSnapdumpPropertyOpcodes(Registry& r);
+void registerSnapdumpOpcodes(Registry& r);
+void registerSelfDiagOpcodes(Registry& r);
 void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);

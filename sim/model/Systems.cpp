@@ -7,6 +7,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/Events.h"
 #include "sim/model/Snapdumps.h"
 
 namespace qvsim {
@@ -372,7 +373,8 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all"};
+          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
+          "events", "events-10k"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -732,6 +734,20 @@ bool buildFixture(const std::string& name, Json* out) {
       c["memoryErrors"] = {{"correctable", 12}, {"uncorrectable", 2}, {"eccBuckets", 3}};
       c["safeMode"] = true;
     }
+    return true;
+  }
+  if (name == "events") {
+    // One event of every argument type, and boot events since the boot.
+    if (!buildFixture("single-raid", out)) return false;
+    addEveryArgTypeEvents((*out)["controllers"][0]);
+    return true;
+  }
+  if (name == "events-10k") {
+    // A log of 10,000 events from sequence number 1.
+    if (!buildFixture("single-raid", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    c["events"] = generatedEvents(10000, 1797000000000ull);
+    c["pel"] = Json{{"boot", 1}};
     return true;
   }
   if (name == "snapdumps") {
