@@ -41,9 +41,10 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     if (e.type == DRV_BUF_ERROR_RESPONSE && e.data && !sense) sense = &e;
     if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data && !data) data = &e;
   }
-  const Json* drive = nullptr;
-  for (const auto& d : getA(ctrl, "drives"))
-    if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) drive = &d;
+  Json* drive = nullptr;
+  if (ctrl.contains("drives") && ctrl["drives"].is_array())
+    for (auto& d : ctrl["drives"])
+      if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) drive = &d;
   if (!drive) {
     writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
     return DRV_STATUS_SUCCESS;
@@ -62,7 +63,9 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     res.sense = fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00);
   } else {
     uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
-    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
+    bool changed = false;
+    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN}, &changed);
+    if (changed) Session::instance().markDirty();
   }
   uint32_t transfer = 0;
   if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN && !res.data.empty()) {

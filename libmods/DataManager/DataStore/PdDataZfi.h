@@ -12,6 +12,8 @@
 #include "wire/Records.h"
 
 class ZorLIBFacadeZR;
+struct PdUnitView;
+enum class PdSmartOp : U8;
 
 // Sizes aggregated over a drive's addressable units; rebuilt whenever the
 // unit records are read.
@@ -85,6 +87,22 @@ public:
     static char* ltrim(char* str);
     static char* trim(char* str);
 
+    // Power-on hours helpers. REQUEST SENSE: 0 with key, ASC and ASCQ, or
+    // the adapter's status with errMsg set and the outputs untouched.
+    int requestSenseData(int deviceId, int& nSense, int& nASQ, int& nASCQ, std::string& errMsg);
+    // Whether the drive lists the log page (false also when the read fails).
+    bool isDriveLogPageSupported(U8 pageCode);
+    // 32 bytes of the Self-Test Results log page; the fetch or adapter status.
+    int getSASPdPOH(U8* pPdDataBuff);
+    // The big-endian 16-bit value at `offset`.
+    static U64 extractPOHFromInquiryData(U8* inquiryData, int offset);
+    // Waits 3 seconds through the installed pause.
+    static void issueDelay();
+    // The pause of issueDelay (seconds), a sleep by default; tests replace
+    // it (null restores the default).
+    typedef void (*DelayPause)(unsigned seconds);
+    static void setDelayPause(DelayPause pause);
+
     // Cached records for the report builders; null when not read.
     const ZR8_PD_STATIC_INFO* staticInfo() const { return zrPdStaticInfoPtr_.get(); }
     const ZR8_PD_STATIC_INFO* staticPopulated() const { return zrPdStaticInfoPopulatedPtr_.get(); }
@@ -125,6 +143,12 @@ private:
     U16 unitWalkCount() const;
     const ZR8_PD_AU_INFO* unitAt(U16 i) const;
     const ZR8_PD_AU_INFO* unitTwinAt(U16 i) const;
+    // Units walked over the reference array beside the info array and its
+    // twin: the smallest element count of the three.
+    U16 unitRefWalkCount() const;
+    const ZR8_PD_AU_REF* unitRefAt(U16 i) const;
+    // Base units and the support bit for the unit reports; 0.
+    int unitView(PdUnitView* view);
     // Valid entries of the path array, bounded by its element count.
     U16 pathCount() const;
     const ZR8_PD_PATH_INFO* pathAt(U16 i) const;
@@ -135,6 +159,10 @@ private:
     int beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId);
     // Writes the status line of `name` and returns the status.
     int endOperation(const char* name, int status);
+    // Sends the SMART command of `op` for the drive's interface with the
+    // argument bytes filled in; -1 with nothing sent for an interface
+    // without one, else the adapter's status.
+    int sendSmartCommand(PdSmartOp op, const char* name, U8* buffer, U8 arg0, U8 arg1, U32 dataLength);
     // Sends the operation of one table row.
     int runTableOperation(U8 row);
 
