@@ -222,8 +222,8 @@ TEST_F(DgTopology, EarlyEnds)
     empty->getDgTopology(rows, 0, false);
     EXPECT_EQ(rows.Size(), 0u);
 
-    // A drive without a summary row is left out; a failed progress query of
-    // the array's last drive ends the table after that array.
+    // A drive without a summary row is left out; a failed progress query
+    // shows no task and the table goes on.
     DiskGroup* dg = b.dg(1);
     TopoPd* gone = drive(1, 1);
     gone->noRow = true;
@@ -237,6 +237,8 @@ TEST_F(DgTopology, EarlyEnds)
         "1|-|-|-|-|RAID10|-|-|N|0 KB|enbl|N|N",
         "1|0|-|-|-|RAID10|-|-|N|512 KB|enbl|N|N",
         "1|0|1|252:2|2|DRIVE|Conf|Online|N|1.8 TB|enbl|N|-",
+        "1|1|-|-|-|RAID10|-|-|N|0 KB|enbl|N|N",
+        "1|1|0|252:3|3|DRIVE|Conf|Online|N|1.8 TB|enbl|N|-",
     };
     EXPECT_EQ(lines(rows), want);
 }

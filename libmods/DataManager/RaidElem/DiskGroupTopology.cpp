@@ -127,7 +127,8 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
         PdList* pds = nullptr;
         if (a->getPdList(&pds) != 0 || !pds)
             continue;
-        int lastStatus = 0;
+        // A drive whose progress or foreign query fails shows the query's
+        // default (no task, not foreign) and the table goes on.
         for (U16 pdin = 0; pdin < pds->getCount(); ++pdin) {
             PhysicalDevice* pd = pds->get(pdin);
             if (!pd)
@@ -139,8 +140,8 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
                 if (pd->PdInfo(pdobj) != 0)
                     continue;
                 ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
-                lastStatus = pd->getProgress(&prog);
-                const bool isActive = lastStatus == 0 && prog && prog->arrayHeader.availableNumberOfElements != 0;
+                const int progStatus = pd->getProgress(&prog);
+                const bool isActive = progStatus == 0 && prog && prog->arrayHeader.availableNumberOfElements != 0;
                 ZorLIBFacade::releaseAnswer(prog);
                 row["EID:Slot"] = rowMember(pdobj, "EID:Slt");
                 row["Type"] = json::String("DRIVE");
@@ -150,8 +151,7 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
                 bool frn = false;
                 bool showForeign = false;
                 if (isforeign) {
-                    lastStatus = pd->doesPdContainFrnCfg(&frn);
-                    showForeign = lastStatus == 0 && frn;
+                    showForeign = pd->doesPdContainFrnCfg(&frn) == 0 && frn;
                 }
                 row["State"] = showForeign ? json::UnknownElement(json::String("Frgn")) : rowMember(pdobj, "State");
                 row["Status"] = showForeign ? json::UnknownElement(json::String("-")) : rowMember(pdobj, "Status");
@@ -178,8 +178,6 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
             }
             arr.Insert(row);
         }
-        if (lastStatus != 0)
-            return;
     }
 
     row["Secured"] = json::String("-");
