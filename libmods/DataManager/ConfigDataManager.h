@@ -29,6 +29,9 @@ public:
     ZR8_SPAN_ARRAY* getSpanInfo() const { return spans_; }
     // Every array of the configuration; null when none is held.
     ReArrayList* getArrayList() const { return graph_ ? graph_->arrays : nullptr; }
+    // The configuration's drive elements (entries may be null); null when
+    // no configuration is held.
+    PdList* getPdList() const { return graph_ ? graph_->pds : nullptr; }
     // The drive groups in drive-group order; null when none was built.
     DgList* getDgList() const { return graph_ ? graph_->dgs : nullptr; }
     // Appends the drives of the virtual drive with that target id, array by

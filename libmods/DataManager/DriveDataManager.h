@@ -19,6 +19,10 @@ public:
     // returns its status with isExposed false.
     int isPDExposedToHost(U16 persistentId, bool& isExposed);
 
+    // The name of a connector type code into `name` (at least 24 bytes):
+    // "0x%x(Unknown)" for a code without a name.
+    void getConnectorTypeStr(U8 connectorType, char* name);
+
     Controller* getController() const { return controllerPtr_; }
 
 private:

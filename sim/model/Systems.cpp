@@ -428,6 +428,17 @@ Json buildDrivesFixture() {
   c["drives"][6]["keyId"] = "QVKEY-0001";
   c["drives"].back()["keyId"] = "QVKEY-0001";
   c["drives"][2]["allowedOps"] = Json::array({"reprovision"});
+  // The detail report: drive 2 offers four erase methods, two of them
+  // uninterrupted, and has worn 10 percent in 1000 hours; drive 3 finished
+  // its shield diagnostics 5000 ms after boot.
+  c["drives"][2]["eraseTypes"] = Json::array({0, 1, 2, 32});
+  c["drives"][2]["uninterruptedEraseTypes"] = Json::array({2, 32});
+  c["drives"][2]["powerOnHours"] = 1000;
+  c["drives"][2]["wearPercent"] = 10;
+  c["drives"][3]["shieldTimeMs"] = 5000;
+  for (const char* cap : {"supportShieldState", "supportPDSecureErase", "supportSSDWearGauge",
+                          "supportReprovisionWithPSID", "supportTemperature"})
+    c["capabilityProfile"][cap] = 1;
   addArray(c, 0, {9, 10});
   addArray(c, 1, {11, 12});
   c["spares"].push_back({{"pid", 8}, {"type", "dedicated"}, {"arrays", Json::array({0, 1})}, {"enclAffinity", false}});

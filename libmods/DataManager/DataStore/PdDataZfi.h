@@ -14,6 +14,7 @@
 class ZorLIBFacadeZR;
 struct PdUnitView;
 enum class PdSmartOp : U8;
+struct PdDetailContext;
 
 // Sizes aggregated over a drive's addressable units; rebuilt whenever the
 // unit records are read.
@@ -127,6 +128,15 @@ public:
     // of its recovery reason): "Unknown" for a code without a text.
     static std::string unusableErrorText(U8 errorCode, U8 reason);
 
+    // Texts of the detail report: device bytes with each unprintable byte
+    // as a blank (full width); a sector size below 1 KiB in bytes ("520B"),
+    // larger ones in the chosen units; a size followed by
+    // " [0x%llx Sectors]"; a link speed ("Unknown" outside the table).
+    static std::string filteredText(const U8* data, size_t bytes);
+    static std::string sectorSizeText(U32 bytes, U8 baseUnits);
+    static std::string sizeWithSectors(U64 blocks, U16 sectorSize, U8 baseUnits);
+    static std::string speedText(U8 code);
+
     // Empties the key-id cache of the run (the entries and their arrays).
     static void releaseKeyIdCache();
 
@@ -159,6 +169,11 @@ private:
     int beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId);
     // Writes the status line of `name` and returns the status.
     int endOperation(const char* name, int status);
+    // The three member groups of the detail report's properties object; the
+    // last also fills the per-unit summary.
+    void detailIdentity(json::Object& propObj, const PdDetailContext& cx);
+    void detailCapabilities(json::Object& propObj, const PdDetailContext& cx);
+    void detailConnections(json::Object& propObj, const PdDetailContext& cx, json::Array& arrLunObjShort);
     // Sends the SMART command of `op` for the drive's interface with the
     // argument bytes filled in; -1 with nothing sent for an interface
     // without one, else the adapter's status.

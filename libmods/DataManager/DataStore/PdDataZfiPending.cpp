@@ -3,9 +3,6 @@
 // empty text, 255 for a placement that is not known).
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 
-int PdDataZfi::PdInfoDetail(json::Object & PdDataDetail, char* ctrlID, bool osDriveName)
-{ (void)PdDataDetail; (void)ctrlID; (void)osDriveName; return -1; }
-
 U8 PdDataZfi::getDedicatedDGList(Controller * controller, ArrayList<U8> * dgNumListPtr)
 { (void)controller; (void)dgNumListPtr; return 255; }
 
