@@ -7,6 +7,8 @@
 #include "datamgr/drive_health_support.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/KelUtil/json/writer.h"
+#include "libmods/ZorLibAdapter/LibEntry.h"
+#include "wire/Opcodes.h"
 
 using namespace ctrldm;
 using drivehealth::member;
@@ -126,6 +128,44 @@ TEST_F(DriveDetail, UnitsOfANamespaceDrive)
     json::Array& units = o["LU/NS Information for Drive /c0/e252/s1 "].ConvertTo<json::Array>();
     EXPECT_EQ(units.Size(), 2u);
     EXPECT_NE(member(props, "Inquiry Data"), "<none>");
+}
+
+namespace {
+std::vector<U32> gOpcodes;
+U32 recordingEntry(ZL8_LIB_CMD_PARAM_T* packet)
+{
+    if (packet->numDataBufElements > 0) {
+        const ZL8_DATA_BUF_T* frame = zlPacketDataBuf(packet, 0);
+        if (frame->address != 0 && frame->length >= sizeof(ZL8_DCMD_PASSTHRU_T))
+            gOpcodes.push_back(reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address))->opCode);
+    }
+    return ProcessLibCommand8(packet);
+}
+}  // namespace
+
+TEST_F(DriveDetail, AReportOverCachedRecordsSendsOnlyItsOwnFirmwareCommands)
+{
+    json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
+    PdDataZfi pd(ctrl(), new PdIdZfi(0, 2, 2, 252));
+    json::Object row;
+    ASSERT_EQ(pd.PdInfo(row), 0);
+    zlSetLibEntry(&recordingEntry);
+    gOpcodes.clear();
+    json::Object o;
+    char c0[] = "c0";
+    EXPECT_EQ(pd.PdInfoDetail(o, c0, false), 0);
+    zlSetLibEntry(&ProcessLibCommand8);
+    // The allowed operations and the erase methods, read on every report,
+    // and the controller properties for the host-security check, read once.
+    const std::vector<U32> want = {ZR8_OPC_PD_ALLOWED_OPS, ZR8_OPC_PD_SECURE_ERASE_INFO, ZR8_OPC_CTRL_PROPS};
+    EXPECT_EQ(gOpcodes, want);
+    gOpcodes.clear();
+    zlSetLibEntry(&recordingEntry);
+    json::Object again;
+    EXPECT_EQ(pd.PdInfoDetail(again, c0, false), 0);
+    zlSetLibEntry(&ProcessLibCommand8);
+    const std::vector<U32> second = {ZR8_OPC_PD_ALLOWED_OPS, ZR8_OPC_PD_SECURE_ERASE_INFO};
+    EXPECT_EQ(gOpcodes, second);
 }
 
 TEST_F(DriveDetail, AnUnknownDriveAddsNothing)
