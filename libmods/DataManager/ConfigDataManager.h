@@ -25,6 +25,12 @@ public:
         graph_ = graph;
     }
 
+    // Attaches the spare-to-array map read with the configuration (not
+    // owned; null detaches).
+    void attachSpareMap(ZR8_SPARE_ZRARRAY_MAP_ARRAY* map) { spareMap_ = map; }
+    // The spare-to-array map; null when none is held.
+    ZR8_SPARE_ZRARRAY_MAP_ARRAY* getSpareArrayInfo() const { return spareMap_; }
+
     // The configuration's spans (all virtual drives); null when none is held.
     ZR8_SPAN_ARRAY* getSpanInfo() const { return spans_; }
     // Every array of the configuration; null when none is held.
@@ -42,4 +48,5 @@ private:
     ConfigDataManager() = default;
     ZR8_SPAN_ARRAY* spans_ = nullptr;
     RaidElementGraph* graph_ = nullptr;
+    ZR8_SPARE_ZRARRAY_MAP_ARRAY* spareMap_ = nullptr;
 };
