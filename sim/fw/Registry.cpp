@@ -38,6 +38,8 @@ void registerAllOpcodes(Registry& r) {
   registerDriveOpcodes(r);
   registerDriveStateOpcodes(r);
   registerDriveActionOpcodes(r);
+  registerDriveSecureOpcodes(r);
+  registerDriveReconfigOpcodes(r);
   registerLdOpcodes(r);
   registerLdPropertyOpcodes(r);
   registerArrayOpcodes(r);

@@ -49,6 +49,10 @@ void registerDriveOpcodes(Registry& r);
 // Drive progress, allowed operations, key ids and secure-erase types.
 void registerDriveStateOpcodes(Registry& r);
 void registerDriveActionOpcodes(Registry& r);
+// Reprovision, JBOD and unconfigured-good secure, drive recovery.
+void registerDriveSecureOpcodes(Registry& r);
+// NVMe reconfiguration information.
+void registerDriveReconfigOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
 void registerLdPropertyOpcodes(Registry& r);
 void registerArrayOpcodes(Registry& r);
