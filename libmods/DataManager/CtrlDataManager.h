@@ -23,9 +23,11 @@
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
+#include "wire/Mpi3.h"
 #include "wire/Records.h"
 
 class Controller;
+class KeyValueAdapter;
 
 // The request of "set ps": ds_on 1 on, 0 off, -1 not given; type 0 not
 // given, 1 unconfigured-good drives, 2 hot spares, 3 both; the three values
@@ -558,6 +560,51 @@ public:
     // The authorization methods of a dbgMethod mask joined by ", ";
     // "Unknown" when no known bit is set.
     static std::string debugMethodText(U16 dbgMethod);
+
+    // SAS phys and PCIe lanes (CtrlDataManagerPhys.cpp; the texts in
+    // PhyTextTable.h). The two connection arrays are read once per run and
+    // kept; a failed read keeps nothing, so the next call reads again.
+    int getSASPhyInformation();
+    int getPCIeLaneInformation();
+    // True with the first element of that number (out may be null); false
+    // when none matches or the array cannot be read.
+    bool isSASPhyValid(U8 phyNumber, ZR8_SAS_PHY_CONNECTION* phy);
+    bool isPCIeLaneValid(U8 laneNumber, ZR8_PCIE_LANE_CONNECTION* lane);
+    bool isPCIeLinkNumValid(U16 linkNumber, ZR8_PCIE_LANE_CONNECTION* lane);
+    // The link of the first lane of that number; 255 when none.
+    U8 getPCIeLinkNumForPhy(U16 phyNumber);
+    // Appends each link number once, in the order of its first lane; the
+    // load status (list untouched on failure).
+    int createPCIeLinknumberList(ArrayList<unsigned char>* linkList);
+    // Appends the lanes of a link in array order; the load status.
+    int getValidPhys(U8 linkNumber, ArrayList<unsigned char>* phyList);
+    // Speed texts of a code ("-" for an unknown code); buf holds 16 bytes.
+    static void getSASSpeedStr(U8 speed, char* buf);
+    static void getPCIeSpeedStr(U8 speed, char* buf);
+    // The phy show: one object per phy (all, or the numbers of the
+    // TOKEN_OBJ_PHY attributes in command order) and one failure row per
+    // number that names no phy. 0, or the status of a failed array read
+    // with nothing added.
+    int readSASPhyInfo(KeyValueAdapter& attributes, json::Array& phys, json::Array& failures);
+    int readPCIeLaneInfo(KeyValueAdapter& attributes, json::Array& lanes, json::Array& failures);
+    // One phy or lane object; linkNumber 255 leaves out "LinkNum".
+    void formSASPhyObject(const ZR8_SAS_PHY_CONNECTION* phy, json::Object& object, U8 linkNumber);
+    void formPCIeLaneObject(const ZR8_PCIE_LANE_CONNECTION* lane, json::Object& object);
+    // Error counters (SAS phy page 1 per phy, PCIe link page 0 per link),
+    // read afresh: one object per phy or link, one failure row per invalid
+    // or disabled phy and failed page read. The status of the last page
+    // read (0 when none was read), or of a failed array read.
+    int readSASPhyerrorcounters(KeyValueAdapter& attributes, json::Array& counters, json::Array& failures);
+    int readPCIePhyerrorcounters(KeyValueAdapter& attributes, json::Array& counters, json::Array& failures);
+    void formSASPhyerrcounterObject(U8 phyNumber, const MPI3_SAS_PHY_PAGE1* page, json::Object& object);
+    void formPCIePhyerrcounterObject(U8 linkNumber, const MPI3_PCIE_LINK_PAGE0* page, json::Object& object);
+    // The firmware code of a typed speed ("6.0", "22.5", "16.0", ...); 255
+    // for any other text.
+    static void getSASPhyLinkspeedVal(const std::string& speed, U8& code);
+    static void getPCIePhyLanespeedVal(const std::string& speed, U8& code);
+    // The phy configuration capabilities are rows of the capability table.
+    // Sets the maximum speed of one PCIe link (opcode 0x09020000).
+    int setPCIeLinkSpeed(U8 linkNumber, U8 speedCode);
 
     // ---- show output records ----
 

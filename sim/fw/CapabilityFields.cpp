@@ -228,6 +228,7 @@ const CapField kFields[] = {
     {"supportNonPrintableLKM", "lockKey", 83, 1, 1, 1},
     {"supportNonPrintableLKM", "secretKey", 83, 1, 2, 1},
     {"pdSupport", "allowSSDHDDMixInLD", 180, 4, 5, 1},
+    {"pdSupport", "ctrlSupportsHDD", 180, 4, 9, 1},
 };
 
 uint32_t getField(const uint8_t* rec, const CapField& f) {

@@ -52,6 +52,8 @@ void registerAllOpcodes(Registry& r) {
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
+  registerPhyOpcodes(r);
+  registerDpmOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

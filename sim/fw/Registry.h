@@ -63,6 +63,10 @@ void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
+// SAS phy and PCIe lane connections and link speeds.
+void registerPhyOpcodes(Registry& r);
+// Drive performance monitoring.
+void registerDpmOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.
