@@ -606,6 +606,24 @@ public:
     // Sets the maximum speed of one PCIe link (opcode 0x09020000).
     int setPCIeLinkSpeed(U8 linkNumber, U8 speedCode);
 
+    // Drive performance monitoring (CtrlDataManagerDpm.cpp). -1 without an
+    // adapter; otherwise the adapter's status. The properties are read
+    // afresh by every call (a failed read keeps no copy).
+    int stopDPM();
+    int deleteDPM();
+    int readDPMProperties();
+    // The properties the populated copy marks, in table order.
+    int getDPMProperties(json::Object& object);
+    // Sets the duration and the running-average factor where valid and
+    // modifiable, then writes the whole record (also unchanged).
+    int setDPMProperties(U16 duration, bool durationValid, U16 raFactor, bool raFactorValid, json::Object& object);
+    // One drive's data: histogram rows (bins with a count), long-command
+    // rows (none without a time unit), running averages and totals.
+    int getShowDpmHISTData(U16 persistentId, json::Array& rows);
+    int getShowDpmLCTData(U16 persistentId, json::Array& rows);
+    int getShowDpmRAData(const char* eidSlt, U16 persistentId, json::Object& object);
+    int getShowDpmEXTData(const char* eidSlt, U16 persistentId, json::Object& object);
+
     // ---- show output records ----
 
     // ---- members ----
