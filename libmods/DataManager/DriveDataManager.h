@@ -2,6 +2,7 @@
 // This part holds the host-exposure query; one instance per controller.
 #pragma once
 
+#include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/KelUtil/Types.h"
 
 class Controller;
@@ -20,6 +21,12 @@ public:
     int isPDExposedToHost(U16 persistentId, bool& isExposed);
 
     Controller* getController() const { return controllerPtr_; }
+
+    // Hands out a new list (the caller owns the container, not the drives) of
+    // the model's drives that can take a new configuration, as the model
+    // holds them; 0, or -1 without a model (the pointer is set to null when
+    // the drive list is missing).
+    int getUncfgPdList(PdList** pdListPtrP);
 
 private:
     explicit DriveDataManager(Controller* ctrl) : controllerPtr_(ctrl) {}

@@ -54,6 +54,7 @@ void registerAllOpcodes(Registry& r) {
   registerEnergyPackOpcodes(r);
   registerPhyOpcodes(r);
   registerDpmOpcodes(r);
+  registerConfigOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -67,6 +67,7 @@ void registerEnergyPackOpcodes(Registry& r);
 void registerPhyOpcodes(Registry& r);
 // Drive performance monitoring.
 void registerDpmOpcodes(Registry& r);
+void registerConfigOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.
