@@ -162,7 +162,8 @@ private:
     explicit ConfigDataManager(Controller* controller);
     void refreshIdentity();
     // The drive stage and the configuration stage of updateConfig.
-    int readDrives();
+    // `reloadEnclosures` reads the enclosure records again (a forced re-read).
+    int readDrives(bool reloadEnclosures);
     int readConfiguration();
     // Creates a drive for the identity and appends it to `list`; false when
     // the element cannot be built.

@@ -3,10 +3,12 @@
 // and the configuration stage (the eleven configuration records).
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
+#include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -24,24 +26,6 @@ bool isFaulty(const ZR8_ENCL_INFO& e)
     return e.enclState == kEnclStateFaulty || (e.enclState == kEnclStateUnknown && e.isFault != 0);
 }
 
-// The enclosure records and slot map of one read, released at the end of the
-// drive stage.
-struct EnclosureRecords {
-    ZR8_ENCL_INFO_ARRAY* encl = nullptr;
-    ZR8_ENCL_SLOT_MAP_ARRAY* slots = nullptr;
-    ZR8_ENCL_PARTNER_LIST_ARRAY* partners = nullptr;
-    ZR8_ENCL_RECEPTACLE_MAP_ARRAY* receptacles = nullptr;
-    ZR8_ENCL_OEM_INFO_ARRAY* oem = nullptr;
-    ~EnclosureRecords()
-    {
-        ZorLIBFacade::releaseAnswer(encl);
-        ZorLIBFacade::releaseAnswer(slots);
-        ZorLIBFacade::releaseAnswer(partners);
-        ZorLIBFacade::releaseAnswer(receptacles);
-        ZorLIBFacade::releaseAnswer(oem);
-    }
-};
-
 }  // namespace
 
 bool ConfigDataManager::addDrive(PdList* list, U16 enclId, U16 slot, U16 pid)
@@ -53,22 +37,24 @@ bool ConfigDataManager::addDrive(PdList* list, U16 enclId, U16 slot, U16 pid)
     return true;
 }
 
-int ConfigDataManager::readDrives()
+int ConfigDataManager::readDrives(bool reloadEnclosures)
 {
     const U32 ctrlId = static_cast<U32>(m_QuellonCtrlId);
-    EnclosureRecords er;
-    DCMD_MBOX mbox;
-    std::memset(&mbox, 0, sizeof mbox);
-    mbox.s[0] = 0xFFFF;
-    int status = static_cast<int>(ZorLIBFacade::getInstance()->getEnclInfo(ctrlId, mbox, &er.encl, &er.slots,
-                                                                             &er.partners, &er.receptacles, &er.oem));
+    // The enclosure records the drive data manager keeps for the run.
+    DriveDataManager* ddm = DriveDataManager::getInstance(controllerPtr_);
+    if (!ddm)
+        return -1;
+    if (reloadEnclosures)
+        ddm->reloadEnclosureInfo();
+    int status = ddm->getEnclosureInfo();
     if (status != 0)
         return status;
 
-    // The enclosures before the first faulty one whose drives are listed.
+    // The enclosures before the first faulty one whose drives are listed: a
+    // secondary path of a multipath enclosure is left out.
     std::vector<U16> listed;
     bool faulty = false;
-    ZrArrayView ev = recordView(er.encl);
+    ZrArrayView ev = recordView(ddm->enclInfo());
     for (U32 i = 0; i < ev.count() && !faulty; ++i) {
         ZR8_ENCL_INFO e;
         ev.read(i, e);
@@ -76,12 +62,17 @@ int ConfigDataManager::readDrives()
             faulty = true;
             break;
         }
-        listed.push_back(e.enclPersistentId);
+        bool displayable = true;
+        std::string partners = "-";
+        ddm->checkEnclPartnerPersistentIdTable(e.enclPersistentId, &displayable, partners);
+        if (displayable)
+            listed.push_back(e.enclPersistentId);
     }
 
     PdList* list = nullptr;
-    ZrArrayView sv = recordView(er.slots);
-    if (!faulty && er.slots && sv.header().info.status() == ZR8_API_BUFFER_STATUS_SUCCESS) {
+    const ZR8_ENCL_SLOT_MAP_ARRAY* slotMap = ddm->enclSlotMap();
+    ZrArrayView sv = recordView(slotMap);
+    if (!faulty && slotMap && sv.header().info.status() == ZR8_API_BUFFER_STATUS_SUCCESS) {
         // Slot-map road.
         if (sv.count())
             list = new PdList(static_cast<U16>(sv.count()));
@@ -124,14 +115,17 @@ int ConfigDataManager::readDrives()
             DCMD_MBOX dm;
             std::memset(&dm, 0, sizeof dm);
             dm.s[0] = id;
-            ZR8_PD_STATIC_INFO* info = nullptr;
+            // The static record goes into a buffer of ours; the adapter
+            // allocates the path array.
+            ZR8_PD_STATIC_INFO staticInfo;
+            std::memset(&staticInfo, 0, sizeof staticInfo);
+            ZR8_PD_STATIC_INFO* info = &staticInfo;
             ZR8_PD_PATH_INFO_ARRAY* paths = nullptr;
             const U32 ds = ZorLIBFacade::getInstance()->getDriveInfo(ctrlId, dm, &info, nullptr, nullptr, nullptr,
                                                                       &paths, nullptr, nullptr, nullptr);
-            if (ds != 0 || !info || !paths) {
+            if (ds != 0 || !paths) {
                 if (ds == 0)
                     DEBUG_LOG(1, "ConfigDataManager::updateConfig - pdStaticInfo OR pdPathInfoArray is NULL\n");
-                ZorLIBFacade::releaseAnswer(info);
                 ZorLIBFacade::releaseAnswer(paths);
                 continue;
             }
@@ -140,12 +134,10 @@ int ConfigDataManager::readDrives()
             for (U32 p = 0; p < pv.count() && encl == 0xFFFF; ++p) {
                 ZR8_PD_PATH_INFO path;
                 pv.read(p, path);
-                if (path.isPathInfoValid() == 1 && path.isPrimaryPath() == 1 &&
-                    path.enclPersistentId != 0xFFFF)
+                if (path.isPathInfoValid() == 1 && path.isPrimaryPath() == 1 && path.enclPersistentId != 0xFFFF)
                     encl = path.enclPersistentId;
             }
-            const U16 slot = info->slotNumber;
-            ZorLIBFacade::releaseAnswer(info);
+            const U16 slot = staticInfo.slotNumber;
             ZorLIBFacade::releaseAnswer(paths);
             if (!addDrive(list, encl, slot, id)) {
                 delete list;
@@ -200,7 +192,7 @@ int ConfigDataManager::updateConfig(Controller* controller, bool updateConfig, b
     int status = 0;
     const bool wantDrives = updateDrives || updateAll || forceUpdateDrives;
     if (wantDrives && !m->m_isDriveUpdated) {
-        status = m->readDrives();
+        status = m->readDrives(forceUpdateDrives);
         if (status != 0)
             return status;
     }

@@ -55,6 +55,7 @@ void registerAllOpcodes(Registry& r) {
   registerPhyOpcodes(r);
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
+  registerEnclosureOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

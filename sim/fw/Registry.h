@@ -68,6 +68,8 @@ void registerPhyOpcodes(Registry& r);
 // Drive performance monitoring.
 void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
+// Enclosure records, slot map, partner lists, receptacle maps, OEM records.
+void registerEnclosureOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.
