@@ -624,6 +624,40 @@ public:
     int getShowDpmRAData(const char* eidSlt, U16 persistentId, json::Object& object);
     int getShowDpmEXTData(const char* eidSlt, U16 persistentId, json::Object& object);
 
+    // Controller functions (CtrlDataManagerFunctions.cpp): the function
+    // list, read once per run; properties and profiles read by every call.
+    // True when the information loads and both the populated and the value
+    // bit are set.
+    bool isMultiFunctionSupported();
+    bool isFIPSComplianceDescriptorSupported();
+    bool isCtrlSupportsHDD();
+    int getZrCtrlFuncInfo();
+    int getCtrlFunctionCount(U16* count);
+    // Leaves *funcId as it was for a position past the end.
+    int getCtrlFunctionIDByIndex(U8 index, U8* funcId);
+    bool isCtrlFunctionEnabled(U8 funcId);
+    bool isUsrReqFuncPresent(KeyValueAdapter& attributes, U8 funcId);
+    int getCtrlFunctionProperty(U8 funcId, ZR8_CTRL_FUNC_PROPERTIES* value, ZR8_CTRL_FUNC_PROPERTIES* populated,
+                                ZR8_CTRL_FUNC_PROPERTIES* modifiable);
+    int setCtrlFunctionProperty(ZR8_CTRL_FUNC_PROPERTIES* props);
+    // The "/cx/pfx show [all]" output for the TOKEN_OBJ_FUNC ids (all for
+    // ctrlFuncID 255); one error row per id not found (result -1).
+    int getCtrlFunctionInfo(KeyValueAdapter& attributes, U8 ctrlFuncID, json::Array& funcErr, bool isDetailed);
+    // "Function Profile Information"; 20670 when no profile is offered.
+    int getCtrlFunctionProfileInfo();
+    // Selects the TOKEN_FUNC_PROFILE profile (TOKEN_FORCE: with force);
+    // 20669 with nothing sent when it is not offered.
+    int setCtrlFunctionProfileInfo(KeyValueAdapter& attributes);
+    // Function maps (CtrlDataManagerFunctionMaps.cpp): one function's rows
+    // (and with fillRefMap the rows of what may still be mapped); the show
+    // map of the requested functions; one map change with its summary.
+    int getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
+                             bool* funcMapFound);
+    int getCtrlFunctionLdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
+                             bool* funcMapFound);
+    int getCtrlFunctionMapInfo(KeyValueAdapter& attributes, json::Array& funcErr, int& mapCount);
+    int setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attributes, std::string& mesg);
+
     // ---- show output records ----
 
     // ---- members ----

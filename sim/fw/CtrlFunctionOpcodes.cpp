@@ -14,6 +14,7 @@
 
 #include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
@@ -227,12 +228,156 @@ void functionList(FwCommand& c) {
   c.putArray(3, populated.data(), n, sizeof(ZR8_CTRL_FUNC_INFO));
 }
 
+// True when any function of the model maps the drive (pdMap) or the
+// virtual drive (ldMap).
+bool mappedAnywhere(const Json& ctrl, const char* key, uint64_t id) {
+  for (const Json& f : getA(ctrl, "functions"))
+    for (const Json& m : getA(f, key)) {
+      const uint64_t mid = m.is_object() ? getU(m, "pid") : (m.is_number() ? m.get<uint64_t>() : 0xFFFFFFFF);
+      if (mid == id) return true;
+    }
+  return false;
+}
+
+const Json* functionOf(const Json& list, U8 id) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (idOf(list[i], i) == id) return &list[i];
+  return nullptr;
+}
+
+// 0x06030100: s[0] the function; 2 its drive map, 3 the drives no function
+// maps yet.
+void functionPdMap(FwCommand& c) {
+  const Json list = functions(c.ctrl());
+  const U8 id = static_cast<U8>(c.s(0));
+  const Json* f = functionOf(list, id);
+  if (!f) {
+    c.fail(FW_INVALID_ID, c.s(0), 0);
+    return;
+  }
+  std::vector<ZR8_CTRL_FUNC_PD_AU_MAP> map;
+  for (const Json& m : getA(*f, "pdMap")) {
+    ZR8_CTRL_FUNC_PD_AU_MAP e;
+    std::memset(&e, 0, sizeof e);
+    e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId = id;
+    e.ctrlFuncRef.zrCtrlFuncRef.seqNum = static_cast<U16>(getU(*f, "seqNum", 1));
+    e.exposure.setHost(1);
+    e.exposure.setManagementOnly(getB(m, "managementOnly", false) ? 1 : 0);
+    const uint64_t pid = getU(m, "pid");
+    e.pdRef.zrDevRef.persistentId = static_cast<U16>(pid);
+    const Json* d = findDrive(c.ctrl(), static_cast<uint32_t>(pid));
+    e.pdRef.zrDevRef.seqNum = static_cast<U16>(d ? getU(*d, "seqNum", 1) : 0);
+    map.push_back(e);
+  }
+  std::vector<ZR8_PD_AU_REF> refs;
+  for (const Json& d : getA(c.ctrl(), "drives")) {
+    const uint64_t pid = getU(d, "pid");
+    if (mappedAnywhere(c.ctrl(), "pdMap", pid)) continue;
+    ZR8_PD_AU_REF r;
+    std::memset(&r, 0, sizeof r);
+    r.ref.zrDevRef.persistentId = static_cast<U16>(pid);
+    r.ref.zrDevRef.seqNum = static_cast<U16>(getU(d, "seqNum", 1));
+    refs.push_back(r);
+  }
+  c.putArray(2, map.data(), static_cast<U16>(map.size()), sizeof(ZR8_CTRL_FUNC_PD_AU_MAP));
+  c.putArray(3, refs.data(), static_cast<U16>(refs.size()), sizeof(ZR8_PD_AU_REF));
+}
+
+// 0x06030300: s[0] the function; 2 its virtual-drive map, 3 the virtual
+// drives no function maps yet.
+void functionLdMap(FwCommand& c) {
+  const Json list = functions(c.ctrl());
+  const U8 id = static_cast<U8>(c.s(0));
+  const Json* f = functionOf(list, id);
+  if (!f) {
+    c.fail(FW_INVALID_ID, c.s(0), 0);
+    return;
+  }
+  std::vector<ZR8_CTRL_FUNC_LD_MAP> map;
+  for (const Json& m : getA(*f, "ldMap")) {
+    ZR8_CTRL_FUNC_LD_MAP e;
+    std::memset(&e, 0, sizeof e);
+    e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId = id;
+    e.exposure.setHost(1);
+    e.ldRef.zrDevRef.persistentId = static_cast<U16>(m.is_number() ? m.get<uint64_t>() : getU(m, "pid"));
+    e.ldRef.zrDevRef.seqNum = 1;
+    map.push_back(e);
+  }
+  std::vector<ZR8_REF> refs;
+  for (const Json& v : getA(c.ctrl(), "virtualDrives")) {
+    const uint64_t tid = getU(v, "targetId");
+    if (mappedAnywhere(c.ctrl(), "ldMap", tid)) continue;
+    ZR8_REF r;
+    r.zrDevRef.persistentId = static_cast<U16>(tid);
+    r.zrDevRef.seqNum = static_cast<U16>(getU(v, "seqNum", 1));
+    refs.push_back(r);
+  }
+  c.putArray(2, map.data(), static_cast<U16>(map.size()), sizeof(ZR8_CTRL_FUNC_LD_MAP));
+  c.putArray(3, refs.data(), static_cast<U16>(refs.size()), sizeof(ZR8_REF));
+}
+
+// The 16-bit ids of a request list of `stride`-byte references.
+bool requestIds(FwCommand& c, std::vector<uint16_t>* ids) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_ARRAY_HEADER)) return false;
+  ZR8_ARRAY_HEADER h;
+  std::memcpy(&h, in, sizeof h);
+  if (h.sizeOfEachElementInBytes < 4) return false;
+  for (uint32_t i = 0; i < h.numberOfArrayElements; ++i) {
+    const size_t at = sizeof h + static_cast<size_t>(i) * h.sizeOfEachElementInBytes;
+    if (at + 4 > len) return false;
+    uint16_t v = 0;
+    std::memcpy(&v, in + at, 2);
+    ids->push_back(v);
+  }
+  return true;
+}
+
+// 0x06030200 / 0x06030400: w[0] the function's reference, b[4] 1 remove,
+// 0 add; 2 the references. Management-only entries are never touched.
+void changeMap(FwCommand& c, const char* key) {
+  ZR8_REF ref;
+  ref.ref = c.w(0);
+  Json* f = findFunction(c.ctrl(), ref.zrCtrlFuncRef.ctrlFuncId);
+  std::vector<uint16_t> ids;
+  if (!f || !requestIds(c, &ids)) {
+    c.fail(f ? FW_INVALID_PARAMETER : FW_INVALID_ID, ref.ref, 0);
+    return;
+  }
+  Json& map = (*f)[key];
+  if (!map.is_array()) map = Json::array();
+  const bool pd = std::strcmp(key, "pdMap") == 0;
+  auto idOfEntry = [pd](const Json& m) { return pd ? getU(m, "pid") : (m.is_number() ? m.get<uint64_t>() : 0); };
+  for (uint16_t id : ids) {
+    if (c.b(4) == 1) {
+      Json kept = Json::array();
+      for (const Json& m : map)
+        if (idOfEntry(m) != id || (pd && getB(m, "managementOnly", false))) kept.push_back(m);
+      map = kept;
+    } else {
+      bool have = false;
+      for (const Json& m : map)
+        if (idOfEntry(m) == id) have = true;
+      if (!have) map.push_back(pd ? Json{{"pid", id}} : Json(id));
+    }
+  }
+  c.changed();
+}
+
+void setFunctionPdMap(FwCommand& c) { changeMap(c, "pdMap"); }
+void setFunctionLdMap(FwCommand& c) { changeMap(c, "ldMap"); }
+
 }  // namespace
 
 void registerControllerFunctionOpcodes(Registry& r) {
   r.add(ZR8_OPC_FUNC_LIST, functionList, "controller functions");
   r.add(ZR8_OPC_FUNC_PROPS, functionProperties, "function properties");
   r.add(ZR8_OPC_FUNC_SET_PROPS, setFunctionProperties, "set function properties");
+  r.add(ZR8_OPC_FUNC_PD_MAP, functionPdMap, "function drive map");
+  r.add(ZR8_OPC_FUNC_SET_PD_MAP, setFunctionPdMap, "set function drive map");
+  r.add(ZR8_OPC_FUNC_LD_MAP, functionLdMap, "function LD map");
+  r.add(ZR8_OPC_FUNC_SET_LD_MAP, setFunctionLdMap, "set function LD map");
   r.add(ZR8_OPC_FUNC_PROFILES, functionProfiles, "function profiles");
   r.add(ZR8_OPC_FUNC_SELECT_PROFILE, selectProfile, "select profile");
 }

@@ -669,7 +669,7 @@ bool buildFixture(const std::string& name, Json* out) {
     // Three PCI functions (function 2 not reported by the populated list), a
     // management-only map entry on function 1, and two profiles, the second
     // with two parameter sets.
-    if (!buildFixture("single-raid", out)) return false;
+    if (!buildFixture("default", out)) return false;
     Json& c = (*out)["controllers"][0];
     c["capabilityProfile"]["supportMultiFunction"] = 1;
     c["capabilityProfile"]["supportFunctionProfileMgmt"] = 1;
