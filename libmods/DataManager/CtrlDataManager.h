@@ -612,6 +612,11 @@ public:
     int stopDPM();
     int deleteDPM();
     int readDPMProperties();
+    // "DPM State" and the drives of each non-empty list ("Ongoing Drives",
+    // "Completed Drives", "Pending Drives", "Failed Drives"); -1 without a
+    // drive data manager, the status read's failure with nothing written,
+    // else the status of the last drive-list conversion that failed.
+    int getDPMStatus(json::Object& object);
     // The properties the populated copy marks, in table order.
     int getDPMProperties(json::Object& object);
     // Sets the duration and the running-average factor where valid and

@@ -35,6 +35,7 @@ static_assert(sizeof(kDpmProps) / sizeof(kDpmProps[0]) == 8, "DPM property rows"
 
 // Unit texts of a histogram bound; codes above 4 have none ("-").
 const char* const kBinUnits[] = {"-", "ns", "us", "ms", "s"};
+const char* const kDpmStates[] = {"Ready", "Active", "Stopped"};
 constexpr U32 kNumReadUnknown = 0xFFFFFFFFu;
 constexpr U32 kCdbBytes = 16;
 
@@ -56,6 +57,24 @@ ZrArrayView viewOf(const A* arr)
         return ZrArrayView(nullptr, 0);
     return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.numberOfArrayElements,
                                                arr->arrayHeader.sizeOfEachElementInBytes));
+}
+
+// The ids of the set bits of a bitmap below numberOfValidBits, ascending.
+std::vector<int> idsOf(const ZR8_BITMAP* map)
+{
+    std::vector<int> ids;
+    if (!map)
+        return ids;
+    const U32 n = map->numberOfValidBits;
+    const U8* bytes = reinterpret_cast<const U8*>(map->w);
+    const U32 total = zrBitmapWords(n) * 4u;
+    for (U32 b = 0; b < total; ++b)
+        for (U32 bit = 0; bit < 8; ++bit) {
+            const U32 id = b * 8 + bit;
+            if (id < n && ((bytes[b] >> bit) & 1u))
+                ids.push_back(static_cast<int>(id));
+        }
+    return ids;
 }
 
 // The collected data of one drive, as one firmware command returns it.
@@ -109,6 +128,44 @@ int CtrlDataManager::deleteDPM()
     const int status = static_cast<int>(lib->deleteDPM(static_cast<U32>(getQuellonCtrlId())));
     DEBUG_LOG(3, "CtrlDataManager::deleteDPM Exiting retCode:%d\n", status);
     return status;
+}
+
+int CtrlDataManager::getDPMStatus(json::Object& object)
+{
+    ZorLIBFacade* lib = ZorLIBFacade::getInstance();
+    DriveDataManager* drives = DriveDataManager::getInstance(controllerPtr_);
+    if (!lib || !drives)
+        return -1;
+    ZR8_DPM_STATUS* st = nullptr;
+    ZR8_BITMAP* maps[4] = {nullptr, nullptr, nullptr, nullptr};
+    const int status = static_cast<int>(
+        lib->getDPMStatus(static_cast<U32>(getQuellonCtrlId()), &st, &maps[0], &maps[1], &maps[2], &maps[3]));
+    OwnedRecord<ZR8_BITMAP> owned[4];
+    for (int i = 0; i < 4; ++i)
+        owned[i].adopt(maps[i]);
+    m_dpmStatus.adopt(st);
+    if (status != 0) {
+        m_dpmStatus.reset();
+        DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d\n", status);
+        return status;
+    }
+    const U8 state = m_dpmStatus ? m_dpmStatus->state : 0xFF;
+    object["DPM State"] = json::String(state < 3 ? kDpmStates[state] : "");
+    static const char* const kKeys[4] = {"Ongoing Drives", "Completed Drives", "Pending Drives", "Failed Drives"};
+    int result = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<int> ids = idsOf(owned[i].get());
+        if (ids.empty())
+            continue;
+        json::Array list;
+        const int st2 = drives->showDriveFromBitMap(ids.data(), static_cast<int>(ids.size()), list);
+        if (st2 != 0)
+            result = st2;
+        if (!list.Empty())
+            object[kKeys[i]] = list;
+    }
+    DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d\n", result);
+    return result;
 }
 
 int CtrlDataManager::readDPMProperties()

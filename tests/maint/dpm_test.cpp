@@ -1,6 +1,8 @@
 // Drive performance monitoring through the controller data manager against
 // the simulator: properties and their change, one drive's histogram,
 // long-time commands, running averages and totals, stop and delete.
+#include <cstring>
+
 #include "maint/maint_support.h"
 
 namespace {
@@ -145,6 +147,60 @@ TEST_F(Dpm, RunningAveragesAndTotals)
     json::Object unknown;
     EXPECT_NE(dm()->getShowDpmEXTData("9:9", 999, unknown), 0);
     EXPECT_TRUE(unknown.Empty());
+}
+
+TEST_F(Dpm, StatusListsTheDrivesOfEachStateOnTheClock)
+{
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("default", &s));
+    start(s);
+    // Started as the drive data manager starts it: a delay of 10 s, two
+    // drives at once.
+    U8 buf[16] = {};
+    ZR8_REF_ARRAY* refs = reinterpret_cast<ZR8_REF_ARRAY*>(buf);
+    refs->arrayHeader.availableNumberOfElements = 2;
+    refs->arrayHeader.numberOfArrayElements = 2;
+    refs->arrayHeader.sizeOfEachElementInBytes = 4;
+    refs->refArray[0].zrDevRef.persistentId = 9;
+    refs->refArray[0].zrDevRef.seqNum = 1;
+    ZR8_REF second;
+    second.zrDevRef.persistentId = 0;
+    second.zrDevRef.seqNum = 1;
+    std::memcpy(buf + 12, &second, sizeof second);
+    DCMD_MBOX mbox;
+    std::memset(&mbox, 0, sizeof mbox);
+    mbox.s[0] = 10;
+    mbox.s[1] = 2;
+    ASSERT_EQ(ZorLIBFacade::getInstance()->startDPM(static_cast<U32>(dm()->getQuellonCtrlId()), mbox, refs), 0u);
+    json::Object obj;
+    EXPECT_EQ(dm()->getDPMStatus(obj), 0);
+    EXPECT_EQ(flat(obj),
+              "{DPM State:\"Active\",Pending Drives:[{EID:Slt:\"252:0\",PID:0},{EID:Slt:\"252:9\",PID:9}]}");
+    advanceClock(11000);
+    json::Object ongoing;
+    EXPECT_EQ(dm()->getDPMStatus(ongoing), 0);
+    EXPECT_EQ(flat(ongoing),
+              "{DPM State:\"Active\",Ongoing Drives:[{EID:Slt:\"252:0\",PID:0},{EID:Slt:\"252:9\",PID:9}]}");
+    advanceClock(60000);
+    json::Object done;
+    EXPECT_EQ(dm()->getDPMStatus(done), 0);
+    EXPECT_NE(flat(done).find("Completed Drives:["), std::string::npos) << flat(done);
+}
+
+TEST_F(Dpm, StatusWithoutDrivesOrWithAnUnknownState)
+{
+    struct Case {
+        int state;
+        const char* expected;
+    };
+    const Case cases[] = {{0, "{DPM State:\"Ready\"}"}, {2, "{DPM State:\"Stopped\"}"}, {7, "{DPM State:\"\"}"}};
+    for (const Case& c : cases) {
+        startWithDpm(qvsim::Json{{"state", c.state}});
+        json::Object obj;
+        EXPECT_EQ(dm()->getDPMStatus(obj), 0);
+        EXPECT_EQ(flat(obj), c.expected);
+        stop();
+    }
 }
 
 TEST_F(Dpm, StopAndDelete)
