@@ -663,6 +663,22 @@ public:
     int getCtrlFunctionMapInfo(KeyValueAdapter& attributes, json::Array& funcErr, int& mapCount);
     int setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attributes, std::string& mesg);
 
+    // Phy and lane state (CtrlDataManagerPhyState.cpp): "state" on or off
+    // for all phys (one page write, host phys and persistently disabled SAS
+    // phys untouched) or for the named phys, PCIe lanes in whole links only
+    // (one fresh page read and write per link). Rows of changed phys go to
+    // the first array, refused and failed ones to the second.
+    int setSASPhyState(KeyValueAdapter& KeyValues, json::Array& sasPhyArr, json::Array& sasPhyArrErr);
+    int setPCIePhyState(KeyValueAdapter& KeyValues, json::Array& pciePhyArr, json::Array& pciePhyArrErr);
+    // The links (or their lanes) all of whose lanes are named, and the named
+    // phys outside them; the lane load status.
+    int doesPhyFormLinkGroup(ArrayList<unsigned short>* userPhyList, ArrayList<unsigned short>* masterLinkList,
+                             ArrayList<unsigned short>* notFoundPhyList);
+    int doesPhyFormPortNumGroup(ArrayList<unsigned short>* userPhyList, ArrayList<unsigned short>* masterPhyList,
+                                ArrayList<unsigned short>* notFoundPhyList);
+    // Manufacturing page 0 profile 3, or no PCIe configuration support.
+    bool isPCIedisabled();
+
     // ---- show output records ----
 
     // ---- members ----

@@ -259,6 +259,7 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   if (mpiImageConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
+  if (mpiPhyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   if (mpiTopologyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
   MpiBuffer* data = nullptr;

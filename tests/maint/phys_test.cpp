@@ -125,7 +125,8 @@ TEST_F(Phys, LaneObjectsSpeedMasksAndProfileWithoutLinks)
     stop();
 
     startFixture("lanes-profile3");
-    KeyValueAdapter none = Attributes{}.adapter();
+    Attributes noPhysnone({});
+    KeyValueAdapter none = noPhysnone.adapter();
     json::Array all, none2;
     EXPECT_EQ(dm()->readSASPhyInfo(none, all, none2), 0);
     EXPECT_EQ(all.Size(), 16u);
@@ -136,7 +137,8 @@ TEST_F(Phys, LaneObjectsSpeedMasksAndProfileWithoutLinks)
 TEST_F(Phys, ArrayReadFailureAddsNothingAndIsTriedAgain)
 {
     startFixture("single-raid", {firmwareFault(ZR8_OPC_SAS_PHY_CONNECTIONS, 4)});
-    KeyValueAdapter a = Attributes{}.adapter();
+    Attributes noPhysa({});
+    KeyValueAdapter a = noPhysa.adapter();
     json::Array phys, failures;
     EXPECT_EQ(dm()->readSASPhyInfo(a, phys, failures), 4);
     EXPECT_TRUE(phys.Empty());
@@ -183,7 +185,8 @@ TEST_F(Phys, SasErrorCountersSkipDisabledPhys)
     EXPECT_EQ(configAddresses(MPI3_CONFIG_PAGETYPE_SAS_PHY), std::vector<U32>{0});
 
     // All phys: one page per enabled phy, a fresh read on every call.
-    KeyValueAdapter all = Attributes{}.adapter();
+    Attributes noPhysall({});
+    KeyValueAdapter all = noPhysall.adapter();
     json::Array c2, f2;
     EXPECT_EQ(dm()->readSASPhyerrorcounters(all, c2, f2), 0);
     EXPECT_EQ(c2.Size(), 15u);
@@ -194,7 +197,8 @@ TEST_F(Phys, SasErrorCountersSkipDisabledPhys)
 TEST_F(Phys, PcieErrorCountersOnePagePerLink)
 {
     startFixture("lanes");
-    KeyValueAdapter all = Attributes{}.adapter();
+    Attributes noPhysall({});
+    KeyValueAdapter all = noPhysall.adapter();
     json::Array counters, failures;
     EXPECT_EQ(dm()->readPCIePhyerrorcounters(all, counters, failures), 0);
     EXPECT_EQ(flat(counters),
