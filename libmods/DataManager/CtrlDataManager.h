@@ -679,6 +679,17 @@ public:
     // Manufacturing page 0 profile 3, or no PCIe configuration support.
     bool isPCIedisabled();
 
+    // Link speeds (CtrlDataManagerLinkSpeed.cpp): the typed speed of
+    // TOKEN_PHY_LINK_SPEED / TOKEN_PCI_LANE_SPEED for all phys (one array
+    // when speeds cannot be mixed) or per phy or whole link. Speed rows go
+    // to the first array (failed requests too), refusals to the second. A
+    // request the firmware accepted asking for a reboot or reset succeeds
+    // with that text; any other non-zero status fails.
+    int setSASPhyLinkSpeed(KeyValueAdapter& KeyValues, json::Array& sasPhyArr, json::Array& sasPhyArrErr);
+    int setPCIePhyLaneSpeed(KeyValueAdapter& KeyValues, json::Array& pcieLaneArr, json::Array& pcieLaneArrErr);
+    // One phy's minimum and maximum speed (opcode 0x08020000).
+    int setSASLinkSpeed(U8 phyNum, U8 minLinkSpeed, U8 maxLinkSpeedTobeset);
+
     // ---- show output records ----
 
     // ---- members ----

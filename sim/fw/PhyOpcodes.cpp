@@ -1,5 +1,5 @@
 // The controller's own SAS phys and PCIe lanes (groups 08 and 09): the two
-// connection arrays and the PCIe link speed, from the model's "phys" and
+// connection arrays and the SAS and PCIe link speeds, from the model's "phys" and
 // "lanes":
 //   phys[i]: "phy", "linkRateGbps" (negotiated: 6, 12, 22.5 or 24; 0 none),
 //     "minSpeed", "maxSpeed" (speed codes, default 1 and 4),
@@ -177,10 +177,62 @@ void pcieSetLinkSpeed(FwCommand& c) {
   c.changed();
 }
 
+// 0x08020000: 2 (to the controller) the SAS link speed control array.
+// Every element must name a phy, with speeds it supports and a minimum not
+// above the maximum; then the phys keep the new limits.
+void sasSetLinkSpeed(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_ARRAY_HEADER)) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  ZR8_ARRAY_HEADER h;
+  std::memcpy(&h, in, sizeof h);
+  const uint32_t stride = h.sizeOfEachElementInBytes;
+  Json& phys = c.ctrl()["phys"];
+  if (stride < 3 || h.numberOfArrayElements == 0 || !phys.is_array() ||
+      sizeof h + static_cast<size_t>(stride) * h.numberOfArrayElements > len) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  struct Change {
+    size_t index;
+    U8 minSpeed, maxSpeed;
+  };
+  std::vector<Change> changes;
+  for (uint32_t k = 0; k < h.numberOfArrayElements; ++k) {
+    const uint8_t* e = in + sizeof h + static_cast<size_t>(k) * stride;
+    bool found = false;
+    for (size_t i = 0; i < phys.size(); ++i) {
+      ZR8_SAS_PHY_CONNECTION p;
+      sasPhy(phys[i], static_cast<uint32_t>(i), p);
+      if (p.phyNumber != e[0]) continue;
+      found = true;
+      const bool single = e[2] != 0 && (e[2] & (e[2] - 1)) == 0;
+      if (!single || !(p.supportedLinkSpeed & e[2]) || (e[1] != 0 && e[1] > e[2])) {
+        c.fail(FW_INVALID_PARAMETER);
+        return;
+      }
+      changes.push_back(Change{i, e[1], e[2]});
+    }
+    if (!found) {
+      c.fail(FW_INVALID_PARAMETER);
+      return;
+    }
+  }
+  for (const Change& ch : changes) {
+    if (ch.minSpeed) phys[ch.index]["minSpeed"] = ch.minSpeed;
+    phys[ch.index]["maxSpeed"] = ch.maxSpeed;
+  }
+  c.changed();
+}
+
 }  // namespace
 
 void registerPhyOpcodes(Registry& r) {
   r.add(ZR8_OPC_SAS_PHY_CONNECTIONS, sasPhyConnections, "SAS phy connections");
+  r.add(ZR8_OPC_SAS_SET_LINK_SPEED, sasSetLinkSpeed, "SAS link speed");
   r.add(ZR8_OPC_PCIE_LANE_CONNECTIONS, pcieLaneConnections, "PCIe lane connections");
   r.add(ZR8_OPC_PCIE_SET_LINK_SPEED, pcieSetLinkSpeed, "PCIe link speed");
 }
