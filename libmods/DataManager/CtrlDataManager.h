@@ -690,6 +690,12 @@ public:
     // One phy's minimum and maximum speed (opcode 0x08020000).
     int setSASLinkSpeed(U8 phyNum, U8 minLinkSpeed, U8 maxLinkSpeedTobeset);
 
+    // Firmware activation (CtrlDataManagerActivation.cpp): six rows
+    // {"Prop", "Description"} of the download and activation state, and the
+    // cancel of a pending offline activation; the library's status.
+    int getActivationStatus(json::Array& arrStatObj);
+    int deleteOfflineActivation();
+
     // ---- show output records ----
 
     // ---- members ----
