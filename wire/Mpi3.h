@@ -1160,17 +1160,18 @@ struct MPI3_PCIE_LINK_PAGE0 {
   U8 Link;                         // 8
   U8 Reserved09[7];                // 9
   U32 ReceiverErrorCount;          // 16
-  U32 BadTLPCount;                 // 20: the counters of 16..51 in this project's order
-  U32 BadDLLPCount;                // 24
-  U32 ReplayNumRolloverCount;      // 28
-  U32 ReplayTimerTimeoutCount;     // 32
-  U32 CorrectableErrorCount;       // 36
-  U32 NonFatalErrorCount;          // 40
-  U32 FatalErrorCount;             // 44
-  U32 UnsupportedRequestCount;     // 48
+  U32 RecoveryCount;               // 20
+  U32 CorrErrorMsgCount;           // 24
+  U32 NonFatalErrorMsgCount;       // 28
+  U32 FatalErrorMsgCount;          // 32
+  U32 NonFatalErrorCount;          // 36
+  U32 FatalErrorCount;             // 40
+  U32 BadDLLPCount;                // 44
+  U32 BadTLPCount;                 // 48
 };
 ZR_CHECK_SIZE(MPI3_PCIE_LINK_PAGE0, 52);
 ZR_CHECK_OFFSET(MPI3_PCIE_LINK_PAGE0, ReceiverErrorCount, 16);
+ZR_CHECK_OFFSET(MPI3_PCIE_LINK_PAGE0, BadTLPCount, 48);
 
 // ---------------------------------------------------------------- component images
 

@@ -64,6 +64,14 @@ constexpr U16 CTRL_CAP_ADAPTER_STATUS = 172;
     X(getMaxDataTransferSize, U32, QV_CAP_S, 92, 4, 0, 0, QV_CAP_POP)                        \
     X(isDPMSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 9, 1, QV_CAP_POP)            \
     X(isMultiFunctionSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 17, 1, QV_CAP_POP) \
+    X(isSASConfigSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 23, 1, QV_CAP_POP)    \
+    X(isSASLinkSpeedSetSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 24, 2, QV_CAP_POP) \
+    X(isSASLinkSpeedMixSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 29, 1, QV_CAP_POP) \
+    X(isPCIeConfigSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 26, 1, QV_CAP_POP)   \
+    X(isPCIeLinkSpeedSetSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 27, 1, QV_CAP_POP) \
+    X(isPCIeLinkSpeedMixSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS1, 4, 30, 1, QV_CAP_POP) \
+    X(isFunctionProfileMgmtSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 18, 1, QV_CAP_POP) \
+    X(isFactoryDefaultsRestProfileSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 24, 1, QV_CAP_POP) \
     X(isVDEraseSupported, bool, QV_CAP_S, CTRL_CAP_LD_OPS, 4, 16, 1, QV_CAP_POP)             \
     X(getMaxParallelFwDwlndDrives, U8, QV_CAP_S, 254, 2, 0, 0, QV_CAP_POP)                   \
     X(getMaxReplicateIOPDs, U8, QV_CAP_S, 256, 2, 0, 0, QV_CAP_POP)                          \

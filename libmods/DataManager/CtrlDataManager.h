@@ -23,6 +23,7 @@
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
+#include "wire/Mpi3.h"
 #include "wire/Records.h"
 
 class Controller;
@@ -678,6 +679,140 @@ public:
     int getRTTDump(char* folderName);
     // The text of a driver trace status (1-5); others leave errMsg alone.
     void getRTTStatus(unsigned char rttStatus, std::string& errMsg);
+    // SAS phys and PCIe lanes (CtrlDataManagerPhys.cpp; the texts in
+    // PhyTextTable.h). The two connection arrays are read once per run and
+    // kept; a failed read keeps nothing, so the next call reads again.
+    int getSASPhyInformation();
+    int getPCIeLaneInformation();
+    // True with the first element of that number (out may be null); false
+    // when none matches or the array cannot be read.
+    bool isSASPhyValid(U8 phyNumber, ZR8_SAS_PHY_CONNECTION* phy);
+    bool isPCIeLaneValid(U8 laneNumber, ZR8_PCIE_LANE_CONNECTION* lane);
+    bool isPCIeLinkNumValid(U16 linkNumber, ZR8_PCIE_LANE_CONNECTION* lane);
+    // The link of the first lane of that number; 255 when none.
+    U8 getPCIeLinkNumForPhy(U16 phyNumber);
+    // Appends each link number once, in the order of its first lane; the
+    // load status (list untouched on failure).
+    int createPCIeLinknumberList(ArrayList<unsigned char>* linkList);
+    // Appends the lanes of a link in array order; the load status.
+    int getValidPhys(U8 linkNumber, ArrayList<unsigned char>* phyList);
+    // Speed texts of a code ("-" for an unknown code); buf holds 16 bytes.
+    static void getSASSpeedStr(U8 speed, char* buf);
+    static void getPCIeSpeedStr(U8 speed, char* buf);
+    // The phy show: one object per phy (all, or the numbers of the
+    // TOKEN_OBJ_PHY attributes in command order) and one failure row per
+    // number that names no phy. 0, or the status of a failed array read
+    // with nothing added.
+    int readSASPhyInfo(KeyValueAdapter& attributes, json::Array& phys, json::Array& failures);
+    int readPCIeLaneInfo(KeyValueAdapter& attributes, json::Array& lanes, json::Array& failures);
+    // One phy or lane object; linkNumber 255 leaves out "LinkNum".
+    void formSASPhyObject(const ZR8_SAS_PHY_CONNECTION* phy, json::Object& object, U8 linkNumber);
+    void formPCIeLaneObject(const ZR8_PCIE_LANE_CONNECTION* lane, json::Object& object);
+    // Error counters (SAS phy page 1 per phy, PCIe link page 0 per link),
+    // read afresh: one object per phy or link, one failure row per invalid
+    // or disabled phy and failed page read. The status of the last page
+    // read (0 when none was read), or of a failed array read.
+    int readSASPhyerrorcounters(KeyValueAdapter& attributes, json::Array& counters, json::Array& failures);
+    int readPCIePhyerrorcounters(KeyValueAdapter& attributes, json::Array& counters, json::Array& failures);
+    void formSASPhyerrcounterObject(U8 phyNumber, const MPI3_SAS_PHY_PAGE1* page, json::Object& object);
+    void formPCIePhyerrcounterObject(U8 linkNumber, const MPI3_PCIE_LINK_PAGE0* page, json::Object& object);
+    // The firmware code of a typed speed ("6.0", "22.5", "16.0", ...); 255
+    // for any other text.
+    static void getSASPhyLinkspeedVal(const std::string& speed, U8& code);
+    static void getPCIePhyLanespeedVal(const std::string& speed, U8& code);
+    // The phy configuration capabilities are rows of the capability table.
+    // Sets the maximum speed of one PCIe link (opcode 0x09020000).
+    int setPCIeLinkSpeed(U8 linkNumber, U8 speedCode);
+
+    // Drive performance monitoring (CtrlDataManagerDpm.cpp). -1 without an
+    // adapter; otherwise the adapter's status. The properties are read
+    // afresh by every call (a failed read keeps no copy).
+    int stopDPM();
+    int deleteDPM();
+    int readDPMProperties();
+    // "DPM State" and the drives of each non-empty list ("Ongoing Drives",
+    // "Completed Drives", "Pending Drives", "Failed Drives"); -1 without a
+    // drive data manager, the status read's failure with nothing written,
+    // else the status of the last drive-list conversion that failed.
+    int getDPMStatus(json::Object& object);
+    // The properties the populated copy marks, in table order.
+    int getDPMProperties(json::Object& object);
+    // Sets the duration and the running-average factor where valid and
+    // modifiable, then writes the whole record (also unchanged).
+    int setDPMProperties(U16 duration, bool durationValid, U16 raFactor, bool raFactorValid, json::Object& object);
+    // One drive's data: histogram rows (bins with a count), long-command
+    // rows (none without a time unit), running averages and totals.
+    int getShowDpmHISTData(U16 persistentId, json::Array& rows);
+    int getShowDpmLCTData(U16 persistentId, json::Array& rows);
+    int getShowDpmRAData(const char* eidSlt, U16 persistentId, json::Object& object);
+    int getShowDpmEXTData(const char* eidSlt, U16 persistentId, json::Object& object);
+
+    // Controller functions (CtrlDataManagerFunctions.cpp): the function
+    // list, read once per run; properties and profiles read by every call.
+    // True when the information loads and both the populated and the value
+    // bit are set.
+    bool isMultiFunctionSupported();
+    bool isFIPSComplianceDescriptorSupported();
+    bool isCtrlSupportsHDD();
+    int getZrCtrlFuncInfo();
+    int getCtrlFunctionCount(U16* count);
+    // Leaves *funcId as it was for a position past the end.
+    int getCtrlFunctionIDByIndex(U8 index, U8* funcId);
+    bool isCtrlFunctionEnabled(U8 funcId);
+    bool isUsrReqFuncPresent(KeyValueAdapter& attributes, U8 funcId);
+    int getCtrlFunctionProperty(U8 funcId, ZR8_CTRL_FUNC_PROPERTIES* value, ZR8_CTRL_FUNC_PROPERTIES* populated,
+                                ZR8_CTRL_FUNC_PROPERTIES* modifiable);
+    int setCtrlFunctionProperty(ZR8_CTRL_FUNC_PROPERTIES* props);
+    // The "/cx/pfx show [all]" output for the TOKEN_OBJ_FUNC ids (all for
+    // ctrlFuncID 255); one error row per id not found (result -1).
+    int getCtrlFunctionInfo(KeyValueAdapter& attributes, U8 ctrlFuncID, json::Array& funcErr, bool isDetailed);
+    // "Function Profile Information"; 20670 when no profile is offered.
+    int getCtrlFunctionProfileInfo();
+    // Selects the TOKEN_FUNC_PROFILE profile (TOKEN_FORCE: with force);
+    // 20669 with nothing sent when it is not offered.
+    int setCtrlFunctionProfileInfo(KeyValueAdapter& attributes);
+    // Function maps (CtrlDataManagerFunctionMaps.cpp): one function's rows
+    // (and with fillRefMap the rows of what may still be mapped); the show
+    // map of the requested functions; one map change with its summary.
+    int getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
+                             bool* funcMapFound);
+    int getCtrlFunctionLdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
+                             bool* funcMapFound);
+    int getCtrlFunctionMapInfo(KeyValueAdapter& attributes, json::Array& funcErr, int& mapCount);
+    int setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attributes, std::string& mesg);
+
+    // Phy and lane state (CtrlDataManagerPhyState.cpp): "state" on or off
+    // for all phys (one page write, host phys and persistently disabled SAS
+    // phys untouched) or for the named phys, PCIe lanes in whole links only
+    // (one fresh page read and write per link). Rows of changed phys go to
+    // the first array, refused and failed ones to the second.
+    int setSASPhyState(KeyValueAdapter& KeyValues, json::Array& sasPhyArr, json::Array& sasPhyArrErr);
+    int setPCIePhyState(KeyValueAdapter& KeyValues, json::Array& pciePhyArr, json::Array& pciePhyArrErr);
+    // The links (or their lanes) all of whose lanes are named, and the named
+    // phys outside them; the lane load status.
+    int doesPhyFormLinkGroup(ArrayList<unsigned short>* userPhyList, ArrayList<unsigned short>* masterLinkList,
+                             ArrayList<unsigned short>* notFoundPhyList);
+    int doesPhyFormPortNumGroup(ArrayList<unsigned short>* userPhyList, ArrayList<unsigned short>* masterPhyList,
+                                ArrayList<unsigned short>* notFoundPhyList);
+    // Manufacturing page 0 profile 3, or no PCIe configuration support.
+    bool isPCIedisabled();
+
+    // Link speeds (CtrlDataManagerLinkSpeed.cpp): the typed speed of
+    // TOKEN_PHY_LINK_SPEED / TOKEN_PCI_LANE_SPEED for all phys (one array
+    // when speeds cannot be mixed) or per phy or whole link. Speed rows go
+    // to the first array (failed requests too), refusals to the second. A
+    // request the firmware accepted asking for a reboot or reset succeeds
+    // with that text; any other non-zero status fails.
+    int setSASPhyLinkSpeed(KeyValueAdapter& KeyValues, json::Array& sasPhyArr, json::Array& sasPhyArrErr);
+    int setPCIePhyLaneSpeed(KeyValueAdapter& KeyValues, json::Array& pcieLaneArr, json::Array& pcieLaneArrErr);
+    // One phy's minimum and maximum speed (opcode 0x08020000).
+    int setSASLinkSpeed(U8 phyNum, U8 minLinkSpeed, U8 maxLinkSpeedTobeset);
+
+    // Firmware activation (CtrlDataManagerActivation.cpp): six rows
+    // {"Prop", "Description"} of the download and activation state, and the
+    // cancel of a pending offline activation; the library's status.
+    int getActivationStatus(json::Array& arrStatObj);
+    int deleteOfflineActivation();
 
     // ---- show output records ----
     // Each writes its keys into the caller's object in output order; a

@@ -134,6 +134,12 @@ public:
     // "0x%x(Unknown)" for a code without a name.
     void getConnectorTypeStr(U8 connectorType, char* name);
 
+    // One entry {"EID:Slt", "PID"} per listed persistent id that names a
+    // drive of the model, in the model's drive order (enclosure, slot); ids
+    // without a drive add nothing. -1 without a configuration manager, else
+    // the status of the last drive getter (DriveDataManagerBitmap.cpp).
+    int showDriveFromBitMap(int* pdIdList, int pdCount, json::Array& arrDrive);
+
 private:
     explicit DriveDataManager(Controller* ctrl);
     DriveDataManager(const DriveDataManager&) = delete;

@@ -267,6 +267,7 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   d.adapterStatus.setSnapdumpPrepareReady(getB(ctrl, "snapdumpPrepared") ? 1 : 0);
   d.adapterStatus.setIsCachePreserved(getB(ctrl, "cachePreserved") ? 1 : 0);
   d.adapterStatus.setPersonalityChangePending(getB(ctrl, "personalityChangePending") ? 1 : 0);
+  d.adapterStatus.setFunctionProfileChangePending(getB(ctrl, "functionProfileChangePending") ? 1 : 0);
   // The lock key's binding (0 none, 1 controller, 2 pass phrase, 3 EKMS)
   // and the escrow keys held.
   d.lockKeyBinding = static_cast<U8>(getU(getO(ctrl, "lockKey"), "binding", 0));

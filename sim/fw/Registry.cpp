@@ -56,6 +56,8 @@ void registerAllOpcodes(Registry& r) {
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
+  registerPhyOpcodes(r);
+  registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerEnclosureOpcodes(r);
 }

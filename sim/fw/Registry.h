@@ -69,6 +69,10 @@ void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
+// SAS phy and PCIe lane connections and link speeds.
+void registerPhyOpcodes(Registry& r);
+// Drive performance monitoring.
+void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);

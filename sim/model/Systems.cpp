@@ -102,23 +102,32 @@ Json makeEvents(uint64_t baseMs) {
   return ev;
 }
 
+// The controller's SAS phys: the first linkedPhys form one wide port (port
+// 0) to the backplane expander at sasBase + 0x80; phy 0 has seen errors.
 Json makePhys(uint32_t count, uint64_t sasBase, uint32_t linkedPhys) {
   Json phys = Json::array();
   for (uint32_t i = 0; i < count; ++i) {
     bool linked = i < linkedPhys;
-    phys.push_back({{"phy", i},
-                    {"sasAddress", hex16(sasBase + 0x100 + i)},
-                    {"linkRateGbps", linked ? 12 : 0},
-                    {"attachedSasAddress", linked ? hex16(sasBase + 0x80) : hex16(0)},
-                    {"errors", {{"invalidDword", 0}, {"disparity", 0}, {"lossOfSync", 0}, {"resetProblem", 0}}}});
+    Json p = {{"phy", i},
+              {"sasAddress", hex16(sasBase + 0x100 + i)},
+              {"linkRateGbps", linked ? 12 : 0},
+              {"attachedSasAddress", linked ? hex16(sasBase + 0x80) : hex16(0)},
+              {"errors", {{"invalidDword", i == 0 ? 3 : 0}, {"disparity", i == 0 ? 1 : 0},
+                          {"lossOfSync", 0}, {"resetProblem", 0}}}};
+    if (linked) {
+      p["port"] = 0;
+      p["attachedType"] = "edge";
+    }
+    phys.push_back(p);
   }
   return phys;
 }
 
+// The controller's PCIe lanes, four to a link.
 Json makeLanes(uint32_t count, uint32_t linked) {
   Json lanes = Json::array();
   for (uint32_t i = 0; i < count; ++i)
-    lanes.push_back({{"lane", i}, {"linkSpeedGTs", i < linked ? 16 : 0}, {"width", i < linked ? 1 : 0}});
+    lanes.push_back({{"lane", i}, {"link", i / 4}, {"linkSpeedGTs", i < linked ? 16 : 0}, {"width", i < linked ? 1 : 0}});
   return lanes;
 }
 
@@ -207,7 +216,7 @@ size_t addController(Json& state, int personality) {
   c["foreignConfigs"] = Json::array();
   c["events"] = Json::array();
   c["energyPack"] = nullptr;
-  c["phys"] = makePhys(16, sasBase, 8);
+  c["phys"] = makePhys(16, sasBase, 4);
   c["lanes"] = makeLanes(16, 4);
   c["operations"] = Json::array();
   c["snapdumps"] = defaultSnapdumps();
@@ -374,7 +383,7 @@ std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
-          "events", "events-10k"};
+          "events", "events-10k", "lanes", "lanes-profile3", "multifunction"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -779,6 +788,54 @@ bool buildFixture(const std::string& name, Json* out) {
         Json{{"id", 1}, {"sizeInBytes", 0}, {"timeMs", 5000}, {"trigger", 2}},
         Json{{"id", 2}, {"sizeInBytes", 70000}, {"timeMs", 946079999999ull}, {"trigger", 1}},
         Json{{"id", 3}, {"sizeInBytes", 100}, {"timeMs", 946080000000ull}, {"trigger", 3}},
+    });
+    return true;
+  }
+  if (name == "lanes" || name == "lanes-profile3") {
+    // Lanes 0-3 form link 0, 4-7 link 1 and 8-11 link 2, whose first lane
+    // is disabled; SAS phy 2 is disabled. The profile-3 variant reports no
+    // PCIe link numbers in manufacturing page 0.
+    if (!buildFixture("single-raid", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    Json lanes = Json::array();
+    for (uint32_t i = 0; i < 12; ++i) {
+      Json l = {{"lane", i}, {"link", i / 4}, {"linkSpeedGTs", i < 8 ? 16 : 0}, {"supportedSpeeds", 0x1F}};
+      if (i == 8) l["disabled"] = true;
+      if (i < 4) {
+        l["deviceType"] = 1;
+        l["wwid"] = "5025156000000A01";
+      }
+      lanes.push_back(l);
+    }
+    c["lanes"] = lanes;
+    c["phys"][2]["disabled"] = true;
+    c["phys"][1]["supportedSpeeds"] = 0x05;
+    c["pcieLinkErrors"] = Json::array({Json{{"link", 0}, {"receiverErrors", 4}, {"badTlp", 2}},
+                                      Json{{"link", 1}, {"recovery", 1}}});
+    if (name == "lanes-profile3") c["profileIdentifier"] = 3;
+    return true;
+  }
+  if (name == "multifunction") {
+    // Three PCI functions (function 2 not reported by the populated list), a
+    // management-only map entry on function 1, and two profiles, the second
+    // with two parameter sets.
+    if (!buildFixture("default", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    c["capabilityProfile"]["supportMultiFunction"] = 1;
+    c["capabilityProfile"]["supportFunctionProfileMgmt"] = 1;
+    c["functions"] = Json::array({
+        Json{{"id", 0}, {"name", "QV Supervisor"}, {"current", true}, {"supervisor", true}},
+        Json{{"id", 1}, {"name", "QV Host A"}, {"function", 1}, {"firstDevicePersistentId", 4},
+             {"pdMap", Json::array({Json{{"pid", 0}}, Json{{"pid", 1}}, Json{{"pid", 2}, {"managementOnly", true}}})},
+             {"ldMap", Json::array({0})}},
+        Json{{"id", 2}, {"name", "QV Host B"}, {"function", 2}, {"type", 2}, {"enabled", false}, {"unreported", true}},
+    });
+    c["functionProfiles"] = Json::array({
+        Json{{"profile", 0}, {"current", true}, {"selectable", true}, {"dmhi", 1},
+             {"params", Json::array({Json{{"type", 1}, {"min", 1}, {"max", 1}, {"queue", 128}, {"vector", 128}, {"start", 0}}})}},
+        Json{{"profile", 1}, {"selectable", false}, {"selectableWithForce", true}, {"dmhi", 0},
+             {"params", Json::array({Json{{"type", 1}, {"min", 1}, {"max", 1}, {"queue", 64}, {"vector", 64}, {"start", 0}},
+                                     Json{{"type", 2}, {"min", 1}, {"max", 2}, {"queue", 32}, {"vector", 32}, {"start", 1}}})}},
     });
     return true;
   }

@@ -149,13 +149,19 @@ void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) 
 
 // The status bytes of a download reply: compatible, activation status
 // (0 nothing staged, 1 staged, 2 offline activation pending, 3 activated),
-// offline activation required, and the number of staged components.
+// offline activation required, and the number of staged components. The
+// model's "status" {activationStatus, keyUpdatePending, offlineRequired,
+// inProgress, cacheDirty, pendingCount} overrides each field it names.
 void downloadStatus(Json& flash, uint8_t out[3]) {
   uint32_t staged = static_cast<uint32_t>(flash["staged"].size());
   uint8_t act = flash.value("pendingOffline", false) ? 2 : staged ? 1 : (getU(flash, "activations") ? 3 : 0);
-  out[0] = static_cast<uint8_t>(1u | (act << 1) | (staged ? 0x20u : 0));
-  out[1] = 0;
-  out[2] = static_cast<uint8_t>(staged > 255 ? 255 : staged);
+  const Json& o = getO(flash, "status");
+  act = static_cast<uint8_t>(getU(o, "activationStatus", act) & 7u);
+  const bool offline = getB(o, "offlineRequired", staged != 0);
+  out[0] = static_cast<uint8_t>(1u | (act << 1) | (getB(o, "keyUpdatePending", false) ? 0x10u : 0) |
+                                (offline ? 0x20u : 0) | (getB(o, "inProgress", false) ? 0x80u : 0));
+  out[1] = static_cast<uint8_t>(getU(o, "cacheDirty", 0));
+  out[2] = static_cast<uint8_t>(getU(o, "pendingCount", staged > 255 ? 255 : staged));
 }
 
 void activate(Json& ctrl, Json& flash) {
@@ -222,7 +228,9 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     case MPI3_CI_DOWNLOAD_ACTION_GET_STATUS:
       break;
     case MPI3_CI_DOWNLOAD_ACTION_CANCEL_OFFLINE_ACTIVATION:
-      flash["pendingOffline"] = false;
+      // Nothing to cancel without a pending offline activation.
+      if (!flash.value("pendingOffline", false)) ioc = kIocInvalidField;
+      else flash["pendingOffline"] = false;
       break;
     default:
       ioc = kIocInvalidField;

@@ -90,6 +90,7 @@ U16 manufacturing0(const Json& ctrl, U32, Page* page) {
   }
   text(p.BoardRevision, sizeof p.BoardRevision, getS(board, "revision", "A"));
   text(p.ProductName, sizeof p.ProductName, getS(board, "productName", getS(id, "productName")));
+  p.ProfileIdentifier = static_cast<U8>(getU(ctrl, "profileIdentifier", 0));
   *page = asPage(p);
   return MPI3_IOCSTATUS_SUCCESS;
 }
@@ -325,6 +326,62 @@ U16 driver2(const Json& ctrl, U32, Page* page) {
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
+// SAS phy page 1: the error counters of the phy that the page address
+// names ("errors" of the model's phy; null: a header of length 0).
+U16 sasPhy1(const Json& ctrl, U32 pageAddress, Page* page) {
+  for (const auto& ph : getA(ctrl, "phys")) {
+    if (getU(ph, "phy") != pageAddress) continue;
+    if (ph.contains("errors") && ph["errors"].is_null()) {
+      MPI3_CONFIG_PAGE_HEADER h;
+      std::memset(&h, 0, sizeof h);
+      header(h, MPI3_CONFIG_PAGETYPE_SAS_PHY, 1, 0);
+      *page = asPage(h);
+      return MPI3_IOCSTATUS_SUCCESS;
+    }
+    const Json& e = getO(ph, "errors");
+    MPI3_SAS_PHY_PAGE1 p;
+    std::memset(&p, 0, sizeof p);
+    header(p.Header, MPI3_CONFIG_PAGETYPE_SAS_PHY, 1, sizeof p);
+    p.InvalidDwordCount = static_cast<U32>(getU(e, "invalidDword"));
+    p.RunningDisparityErrorCount = static_cast<U32>(getU(e, "disparity"));
+    p.LossDwordSynchCount = static_cast<U32>(getU(e, "lossOfSync"));
+    p.PhyResetProblemCount = static_cast<U32>(getU(e, "resetProblem"));
+    *page = asPage(p);
+    return MPI3_IOCSTATUS_SUCCESS;
+  }
+  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+}
+
+// PCIe link page 0 at 0x10000000 | link: the link's counters
+// ("pcieLinkErrors" of the model, zero when it lists none) for a link that
+// one of the model's lanes carries.
+U16 pcieLink0(const Json& ctrl, U32 pageAddress, Page* page) {
+  if ((pageAddress & 0xF0000000u) != 0x10000000u) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+  const U32 link = pageAddress & 0xFF;
+  bool known = false;
+  for (const auto& l : getA(ctrl, "lanes"))
+    if (getU(l, "link", getU(l, "lane") / 4) == link) known = true;
+  if (!known) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+  Json e = Json::object();
+  for (const auto& x : getA(ctrl, "pcieLinkErrors"))
+    if (getU(x, "link") == link) e = x;
+  MPI3_PCIE_LINK_PAGE0 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_PCIE_LINK, 0, sizeof p);
+  p.Link = static_cast<U8>(link);
+  p.ReceiverErrorCount = static_cast<U32>(getU(e, "receiverErrors"));
+  p.RecoveryCount = static_cast<U32>(getU(e, "recovery"));
+  p.CorrErrorMsgCount = static_cast<U32>(getU(e, "corrErrorMsgs"));
+  p.NonFatalErrorMsgCount = static_cast<U32>(getU(e, "nonFatalErrorMsgs"));
+  p.FatalErrorMsgCount = static_cast<U32>(getU(e, "fatalErrorMsgs"));
+  p.NonFatalErrorCount = static_cast<U32>(getU(e, "nonFatalErrors"));
+  p.FatalErrorCount = static_cast<U32>(getU(e, "fatalErrors"));
+  p.BadDLLPCount = static_cast<U32>(getU(e, "badDllp"));
+  p.BadTLPCount = static_cast<U32>(getU(e, "badTlp"));
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
 struct PageRow {
   U8 type;
   U8 number;
@@ -342,6 +399,8 @@ const PageRow kPages[] = {
     {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
     {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
     {MPI3_CONFIG_PAGETYPE_DRIVER, 2, driver2},
+    {MPI3_CONFIG_PAGETYPE_SAS_PHY, 1, sasPhy1},
+    {MPI3_CONFIG_PAGETYPE_PCIE_LINK, 0, pcieLink0},
 };
 
 }  // namespace
@@ -352,6 +411,7 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   if (mpiImageConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
+  if (mpiPhyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   if (mpiTopologyConfigPage(ctrl, r)) return DRV_STATUS_SUCCESS;
   const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
   MpiBuffer* data = nullptr;

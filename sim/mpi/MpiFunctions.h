@@ -71,6 +71,8 @@ uint32_t mpiAccepted(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiComponentDownload(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiComponentUpload(Json& state, Json& ctrl, MpiRequest& r);
 bool mpiImageConfigPage(Json& ctrl, MpiRequest& r);
+// SAS and PCIe IO unit page 1 (phy enables); false for any other page.
+bool mpiPhyConfigPage(Json& ctrl, MpiRequest& r);
 
 // Persistent event log (EventLog.cpp) and the driver's own event log data
 // of callback 0x16 (buf of size bytes, 108-byte records).

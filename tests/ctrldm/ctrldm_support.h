@@ -33,6 +33,7 @@ struct SentRequest {
     U8 pageAction = 0;              // configuration pages
     U8 pageType = 0;
     U8 pageNumber = 0;
+    U32 pageAddress = 0;
     U16 pageLength = 0;
     U32 dataLength = 0;             // configuration pages: the page buffer
     U8 ioUnitOperation = 0;         // IO unit control
@@ -207,6 +208,7 @@ private:
             r.pageAction = req.Action;
             r.pageType = req.PageType;
             r.pageNumber = req.PageNumber;
+            r.pageAddress = req.PageAddress;
             r.pageLength = req.PageLength;
             for (U32 i = 0; i < v.entries(); ++i)
                 if (v.type(i) == DRV_BUF_DATA_IN || v.type(i) == DRV_BUF_DATA_OUT)

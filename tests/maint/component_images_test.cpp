@@ -111,3 +111,57 @@ TEST_F(ComponentImages, FlashManifestIsReadOnEveryCall)
 }
 
 } // namespace
+
+namespace {
+
+class Activation : public maint::MaintTest {
+protected:
+    void startWithStatus(const qvsim::Json& status)
+    {
+        qvsim::Json s;
+        ASSERT_TRUE(qvsim::buildFixture("single-raid", &s));
+        s["controllers"][0]["flash"]["status"] = status;
+        start(s);
+    }
+};
+
+TEST_F(Activation, StatusRowsFromTheStatusByte)
+{
+    struct Case {
+        qvsim::Json status;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {qvsim::Json{{"activationStatus", 0}, {"inProgress", true}, {"offlineRequired", false}},
+         "[{Prop:\"Activation Status\",Description:\"No Component Images need activation\"},"
+         "{Prop:\"Download In Progress\",Description:\"Yes\"},{Prop:\"Cache Dirty\",Description:\"0%\"},"
+         "{Prop:\"Pending Count\",Description:\"0\"},{Prop:\"Key Update Pending\",Description:\"No\"},"
+         "{Prop:\"Offline Activation Required\",Description:\"No\"}]"},
+        {qvsim::Json{{"activationStatus", 0}, {"keyUpdatePending", true}, {"offlineRequired", true},
+                     {"cacheDirty", 40}, {"pendingCount", 2}},
+         "[{Prop:\"Activation Status\",Description:\"No Component Images need activation\"},"
+         "{Prop:\"Download In Progress\",Description:\"No\"},{Prop:\"Cache Dirty\",Description:\"40%\"},"
+         "{Prop:\"Pending Count\",Description:\"2\"},"
+         "{Prop:\"Key Update Pending\",Description:\"Yes, A Complete Reset is required to update the Public Key\"},"
+         "{Prop:\"Offline Activation Required\",Description:\"Yes\"}]"},
+    };
+    for (const Case& c : cases) {
+        startWithStatus(c.status);
+        json::Array rows;
+        EXPECT_EQ(dm()->getActivationStatus(rows), 0);
+        EXPECT_EQ(maint::flat(rows), c.expected);
+        stop();
+    }
+    startWithStatus(qvsim::Json{{"activationStatus", 5}});
+    json::Array rows;
+    EXPECT_EQ(dm()->getActivationStatus(rows), 0);
+    EXPECT_EQ(maint::flat(rows).find("[{Prop:\"Activation Status\",Description:\"\"}"), 0u) << maint::flat(rows);
+}
+
+TEST_F(Activation, CancelWithNothingPendingFails)
+{
+    startWithStatus(qvsim::Json::object());
+    EXPECT_NE(dm()->deleteOfflineActivation(), 0);
+}
+
+} // namespace

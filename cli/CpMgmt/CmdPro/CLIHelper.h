@@ -87,7 +87,8 @@ public:
     static char* rtrimKeepFirst(char* s);
 
     // ---- phy, link and lane rows ----
-    void formPhyShowOpStat(int status, U8 phy, std::string errMsg, json::Object& row, std::string errType);
+    // The phy number as requested (numbers of 256 and more name no phy).
+    void formPhyShowOpStat(int status, U16 phy, std::string errMsg, json::Object& row, std::string errType);
     void formLinkStateOpStat(int status, U8 link, U16 phy, std::string state, std::string errMsg, json::Object& row,
                              std::string errType);
     void formPhyStateOpStat(int status, U8 phy, std::string state, std::string errMsg, json::Object& row,

@@ -260,7 +260,7 @@ void phyErrors(json::Object& row, int status, const std::string& errMsg, const s
 
 } // namespace
 
-void CLIHelper::formPhyShowOpStat(int status, U8 phy, std::string errMsg, json::Object& row, std::string errType)
+void CLIHelper::formPhyShowOpStat(int status, U16 phy, std::string errMsg, json::Object& row, std::string errType)
 {
     row["PhyNum"] = num(phy);
     row["Status"] = text(status != 0 ? "Failed" : "Succeeded");

@@ -88,6 +88,7 @@ const CliZfiMsg CliStringMsg[] = {
     {4161, "Module microcode update required"},
     {4162, "Cable to energy-pack should be replaced"},
     {4163, "[STR_CTRL_OBJ] personality not supported."},
+    {4164, "Phy error counters are not available"},
     {4167, "Set Factory Defaults Successful."},
     {4168, "No Snapdumps present."},
     {4169, "SAS Phy is disabled"},
