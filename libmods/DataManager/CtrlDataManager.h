@@ -206,6 +206,11 @@ public:
     // As getManufacturingPage; pageLength receives the page size in bytes.
     int GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
                                U32 pageAddress);
+    // As GetConfigPageByPagenum, but read from the controller on every call
+    // (pages whose contents move while the controller runs, such as error
+    // counters).
+    int getConfigPageFresh(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
+                           U32 pageAddress);
     // Writes the body of a page image (its own header is rebuilt) to page
     // address 0.
     int writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8* pageData);

@@ -127,6 +127,16 @@ int CtrlDataManager::GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageTyp
     return 0;
 }
 
+int CtrlDataManager::getConfigPageFresh(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
+                                        U32 pageAddress)
+{
+    for (size_t i = readPages_.size(); i-- > 0;)
+        if (readPages_[i].pageNumber == pageNumber && readPages_[i].action == action &&
+            readPages_[i].pageType == pageType && readPages_[i].pageAddress == pageAddress)
+            readPages_.erase(readPages_.begin() + static_cast<std::ptrdiff_t>(i));
+    return GetConfigPageByPagenum(pageNumber, action, pageType, pageData, pageLength, pageAddress);
+}
+
 int CtrlDataManager::writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8* pageData)
 {
     DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData Entering page type 0x%02X number %u length %u\n",

@@ -446,7 +446,7 @@ int readCounterPage(CtrlDataManager& m, U8 pageNumber, U8 pageType, U32 pageAddr
 {
     U8* data = nullptr;
     U16 bytes = 0;
-    const int status = m.GetConfigPageByPagenum(pageNumber, 2, pageType, &data, bytes, pageAddress);
+    const int status = m.getConfigPageFresh(pageNumber, 2, pageType, &data, bytes, pageAddress);
     int result = status;
     if (status == 0) {
         if (data && bytes >= sizeof(Page))
