@@ -10,6 +10,7 @@
 
 #include "wire/ZrDrive.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -149,6 +150,27 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
   }
 }
 
+// An enclosure's SES device: its identity and its paths (the model's
+// "ses" "paths" list, or one primary path through its own enclosure).
+void sesDeviceInfo(FwCommand& c, const Json& encl) {
+  const Json& ses = encl["ses"];
+  ZR8_PD_STATIC_INFO s;
+  std::memset(&s, 0, sizeof s);
+  s.ref.zrDevRef.persistentId = static_cast<U16>(getU(ses, "pid"));
+  s.ref.zrDevRef.seqNum = 1;
+  s.slotNumber = 0xFFFF;
+  s.interfaceType = 1;
+  s.scsiDevType = 0x0D;
+  c.putRecord(2, &s, sizeof s);
+  Json dev = {{"pid", getU(ses, "pid")}, {"sasAddress", getS(ses, "sasAddress")}};
+  if (ses.contains("paths")) dev["paths"] = ses["paths"];
+  if (!ses.contains("paths"))
+    dev["paths"] = Json::array({{{"enclosure", getU(encl, "deviceId")}, {"primary", true},
+                                 {"receptacle", getU(ses, "receptacle", 0)}}});
+  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(c.ctrl(), dev);
+  c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
+}
+
 void pdInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const bool raid = raidMode(ctrl);
@@ -166,6 +188,10 @@ void pdInfo(FwCommand& c) {
     return;
   }
   Json* dp = findDrive(ctrl, c.s(0));
+  if (!dp && findSesEnclosure(ctrl, c.s(0))) {
+    sesDeviceInfo(c, *findSesEnclosure(ctrl, c.s(0)));
+    return;
+  }
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;

@@ -52,6 +52,7 @@ void registerAllOpcodes(Registry& r) {
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
+  registerDriveDownloadOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

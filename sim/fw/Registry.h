@@ -63,6 +63,8 @@ void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
+// Drive firmware download window and mirrored SCSI IO.
+void registerDriveDownloadOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

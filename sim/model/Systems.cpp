@@ -7,6 +7,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/SesModel.h"
 #include "sim/model/Snapdumps.h"
 
 namespace qvsim {
@@ -320,6 +321,9 @@ Json buildDefaultSystem() {
   addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
+  // The backplane's SES device behind its expander.
+  c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);
+  addBackplaneExpander(c, 0);
   c["energyPack"] = {{"type", "QVEP-05"}, {"state", "optimal"}, {"temperatureC", 29},
                      {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
                      {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},

@@ -1,5 +1,7 @@
 // SMP pass-through (MPI function 0x22): REPORT GENERAL and DISCOVER of the
-// expanders of the controller's topology.
+// expanders of the controller's topology. An expander of the model may give
+// "enclosureLogicalId" (hex) and "zoning" (bool) for REPORT GENERAL.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,15 +27,17 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     writeFullReply(r, f);
     return DRV_STATUS_SUCCESS;
   }
-  uint8_t rsp[64] = {};
+  uint8_t rsp[128] = {};
   uint16_t len = 4;
   rsp[0] = 0x41;
   rsp[1] = out->data[1];
-  if (out->data[1] == 0x00) {  // REPORT GENERAL
-    len = 28;
-    rsp[3] = 6;
+  if (out->data[1] == 0x00) {  // REPORT GENERAL (SAS-2): 80 bytes
+    len = 80;
+    rsp[3] = 18;
     wire::storeBe16(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
     rsp[9] = static_cast<uint8_t>(getU(*x, "phys", 24));
+    wire::storeBe64(rsp + 12, std::strtoull(getS(*x, "enclosureLogicalId", "0").c_str(), nullptr, 16));
+    rsp[36] = getB(*x, "zoning") ? 0x01 : 0x00;
   } else if (out->data[1] == 0x10 && out->length >= 10) {  // DISCOVER
     len = 60;
     rsp[3] = 14;
@@ -41,7 +45,9 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   } else {
     rsp[2] = 0x01;  // unknown SMP function
   }
-  if (in) std::memcpy(in->data, rsp, std::min<size_t>(len, in->length));
+  // The response is cut to the host's buffer.
+  if (in) len = static_cast<uint16_t>(std::min<size_t>(len, in->length));
+  if (in) std::memcpy(in->data, rsp, len);
   f.ResponseDataLength = len;
   writeFullReply(r, f);
   return DRV_STATUS_SUCCESS;

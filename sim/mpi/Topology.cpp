@@ -12,6 +12,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
+#include "sim/drives/SesDevice.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -74,9 +75,12 @@ uint64_t hexOf(const Json& o, const char* key, uint64_t def) {
   return s.empty() ? def : std::strtoull(s.c_str(), nullptr, 16);
 }
 
+// A drive of the model, or the "ses" object of the enclosure whose SES
+// device has that persistent id (it attaches as a SAS end device).
 const Json* driveByPid(const Json& ctrl, uint64_t pid) {
   for (const auto& d : getA(ctrl, "drives"))
     if (getU(d, "pid") == pid) return &d;
+  if (const Json* e = findSesEnclosure(ctrl, static_cast<uint32_t>(pid))) return &(*e)["ses"];
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 //                   "uplinkPhys": [20, 21], "parentPhys": [0, 1], "disabledPhys": [7]}],
 //    "switches": [{"ports": 8, "wwid": "...", "ctrlPhy": 4, "uplinkPort": 0}],
 //    "attach": [{"pid": 3, "to": "ctrl" | "exp" | "sw", "index": 0, "phy": 5}]}
+// An "attach" pid may also be an enclosure's SES device.
 // Without it every SAS/SATA drive sits on its own controller phy and every
 // NVMe drive on its own PCIe phy, in drive order.
 #pragma once

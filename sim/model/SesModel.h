@@ -1,0 +1,27 @@
+// The SES devices and backplane expanders of the built-in systems: the
+// element set of an enclosure's SES device and the topology that puts the
+// drives and the SES device of a backplane behind one expander.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/core/SimJson.h"
+
+namespace qvsim {
+
+// Persistent id of the SES device of enclosure `index` (drives stay below).
+constexpr uint32_t kSesPidBase = 256;
+
+// The "ses" object of a backplane of `slots` array-device slots: two power
+// supplies, two fans, two temperature and two voltage sensors, an audible
+// alarm, the SES electronics, the chassis and two SAS connectors. Its SAS
+// address and enclosure logical id derive from `sasBase`.
+Json backplaneSesDevice(uint32_t index, uint64_t sasBase, uint32_t slots);
+
+// Gives controller `ctrl` one backplane expander of 24 phys on controller
+// phys 0-3 (its phys 20-23), with every SAS/SATA drive on the expander phy
+// of its slot, every NVMe drive on a controller PCIe phy, and the SES
+// device of enclosure `enclIndex` on expander phy 12.
+void addBackplaneExpander(Json& ctrl, uint32_t enclIndex);
+
+}  // namespace qvsim
