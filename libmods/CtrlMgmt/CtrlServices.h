@@ -1,8 +1,8 @@
 // What controller dispatch and the shared output need of the data managers:
 // whether a controller's data manager can be had, a manufacturing page of the
 // controller, its live safe-mode state, and the release of the element models
-// at the end of a run. The controller data manager provides them; tests may
-// install others.
+// at the end of a run. The controller data manager provides them and
+// controller dispatch registers them as the default; tests may install others.
 #pragma once
 
 #include "libmods/KelUtil/Types.h"
@@ -30,9 +30,15 @@ public:
     virtual void freeElementModels() = 0;
 };
 
-// The installed services (those of the data managers when none was installed).
+// The installed services; when none was installed, the registered default;
+// when none was registered, services under which no controller has a data
+// manager.
 CtrlDataServices* getCtrlDataServices();
-// Installs services; null restores those of the data managers. Not owned.
+// Installs services over the default; null restores the default. Not owned.
 void setCtrlDataServices(CtrlDataServices* services);
-// The services of the data managers (defined with the controller data manager).
+// Registers the default services (controller dispatch registers those of the
+// data managers). Not owned.
+void registerDefaultCtrlDataServices(CtrlDataServices* services);
+// The services of the data managers (defined with the controller data
+// manager; the controller layer never calls it).
 CtrlDataServices* dataManagerCtrlDataServices();

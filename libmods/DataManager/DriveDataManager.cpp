@@ -1,4 +1,5 @@
-// DriveDataManager instances, identity and the host-exposure list.
+// DriveDataManager instances, identity, the host-exposure query and the
+// drive orderings.
 #include "libmods/DataManager/DriveDataManager.h"
 
 #include <cstring>
@@ -6,7 +7,9 @@
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/InstanceTable.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/json/stub.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ZrCommon.h"
 
@@ -18,22 +21,18 @@ InstanceTable<DriveDataManager>& instances()
     return all;
 }
 
-const QuellonCtrlId* identityOf(Controller* ctrl)
+json::Array& sharedDriveStatus()
 {
-    ControllerId* cid = ctrl ? ctrl->getControllerId() : nullptr;
-    return dynamic_cast<const QuellonCtrlId*>(cid);
+    if (!g__arrDriveStatus)
+        gConstructor();
+    return *g__arrDriveStatus;
 }
 
 } // namespace
 
-DriveDataManager* DriveDataManager::getInstance(Controller* ctrl)
+DriveDataManager::DriveDataManager(Controller* ctrl)
+    : CLIHelper(), arrDriveStatus(sharedDriveStatus()), controllerPtr_(ctrl)
 {
-    return instances().get(ctrl, [ctrl] { return new DriveDataManager(ctrl); });
-}
-
-void DriveDataManager::releaseInstances()
-{
-    instances().clear();
 }
 
 DriveDataManager::~DriveDataManager()
@@ -41,16 +40,36 @@ DriveDataManager::~DriveDataManager()
     delete pdExposedToHostDevices;
 }
 
-int DriveDataManager::getQuellonCtrlId() const
+DriveDataManager* DriveDataManager::getInstance(Controller* ctrl)
 {
-    const QuellonCtrlId* q = identityOf(controllerPtr_);
-    return q ? static_cast<int>(q->getCtrlId()) : 0;
+    DEBUG_LOG(3, "DriveDataManager getInstance Entering\n");
+    bool created = false;
+    DriveDataManager* mgr = instances().get(ctrl, [ctrl, &created] {
+        created = true;
+        return new DriveDataManager(ctrl);
+    });
+    if (!mgr)
+        return nullptr;
+    if (created)
+        DEBUG_LOG(4, "DriveDataManager::getInstance - Creating new instance and returning\n");
+    else
+        DEBUG_LOG(4, "DriveDataManager::getInstance - Returning already configured instance\n");
+    mgr->refreshIdentity();
+    return mgr;
 }
 
-U8 DriveDataManager::getCtrlOEM() const
+void DriveDataManager::releaseInstances()
 {
-    const QuellonCtrlId* q = identityOf(controllerPtr_);
-    return q ? q->getCtrlOEM() : 0;
+    instances().clear();
+}
+
+void DriveDataManager::refreshIdentity()
+{
+    ControllerId* id = controllerPtr_ ? controllerPtr_->getControllerId() : nullptr;
+    QuellonCtrlId* q = dynamic_cast<QuellonCtrlId*>(id);
+    m_QuellonCtrlId = q ? static_cast<int>(q->getCtrlId()) : 0;
+    m_ctrlPersonality = q ? q->getCtrlMode() : 0;
+    m_ctrlOEM = q ? q->getCtrlOEM() : 0;
 }
 
 int DriveDataManager::getPDExposedToHostList()
@@ -94,4 +113,42 @@ int DriveDataManager::isPDExposedToHost(U16 persistentId, bool& isExposed)
             isExposed = true;
     DEBUG_LOG(4, "DriveDataManager::isPDExposedToHost pid %u exposed %d\n", persistentId, isExposed ? 1 : 0);
     return status;
+}
+
+namespace {
+
+// One key of a drive: read (true) or not; unread keys sort first and equal.
+int compareKey(bool firstRead, U16 first, bool secondRead, U16 second)
+{
+    if (!firstRead || !secondRead)
+        return (firstRead ? 1 : 0) - (secondRead ? 1 : 0);
+    return static_cast<int>(first) - static_cast<int>(second);
+}
+
+int compareByEnclosureThenSlot(const void* a, const void* b)
+{
+    PhysicalDevice* first = *static_cast<PhysicalDevice* const*>(a);
+    PhysicalDevice* second = *static_cast<PhysicalDevice* const*>(b);
+    U16 e1 = 0, e2 = 0;
+    const bool r1 = first && first->getEnclDeviceId(&e1) == 0;
+    const bool r2 = second && second->getEnclDeviceId(&e2) == 0;
+    int c = compareKey(r1, e1, r2, e2);
+    if (c != 0 || !r1 || !r2)
+        return c;
+    U16 s1 = 0, s2 = 0;
+    const bool t1 = first->getSlotNumber(&s1) == 0;
+    const bool t2 = second->getSlotNumber(&s2) == 0;
+    return compareKey(t1, s1, t2, s2);
+}
+
+} // namespace
+
+int sortPhysicalDrives(const void* first, const void* second)
+{
+    return compareByEnclosureThenSlot(first, second);
+}
+
+int sortDrives(const void* first, const void* second)
+{
+    return compareByEnclosureThenSlot(first, second);
 }

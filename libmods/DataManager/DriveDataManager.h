@@ -1,42 +1,101 @@
-// DriveDataManager: the per-controller drive and enclosure data manager;
-// one instance per controller.
-//
-// Every operation returns an int status: 0, a library or firmware status of
-// the controller-access adapter passed through unchanged, or -1 for a
-// failure the manager finds itself. The class is declared in blocks, one per
-// family of members, each defined in its own source file.
+// DriveDataManager: the per-controller drive and enclosure data manager. One
+// instance per controller (at most 64), created on first use and kept until
+// the process ends; it holds the controller's enclosure records as read once
+// for the run, and answers the enclosure list, the multipath partner
+// questions and the drive ordering.
 #pragma once
 
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "libmods/DataManager/EnclosureInfo.h"
+#include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/DataManager/SesPages.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
 #include "wire/Records.h"
+#include "wire/ZrEnclosure.h"
 
 class Controller;
 class PhysicalDevice;
 
 class DriveDataManager : public CLIHelper {
 public:
-    ~DriveDataManager() override;
-    DriveDataManager(const DriveDataManager&) = delete;
-    DriveDataManager& operator=(const DriveDataManager&) = delete;
-
-    // The manager of `ctrl` (not null), created on first use; null for a
-    // 65th controller or a null controller.
+    // The manager of `ctrl`, created on first use; its library id,
+    // personality and OEM code are re-read from the controller's identity on
+    // every call. Null for a null controller or a 65th one.
     static DriveDataManager* getInstance(Controller* ctrl);
     // Destroys every instance (end of a run; tests).
     static void releaseInstances();
 
+    ~DriveDataManager() override;
+
     Controller* getController() const { return controllerPtr_; }
-    // The library controller id of the manager's controller (0 without an
-    // identity).
-    int getQuellonCtrlId() const;
-    // The controller's OEM code (0 without an identity).
-    U8 getCtrlOEM() const;
+    int getQuellonCtrlId() const { return m_QuellonCtrlId; }
+    int getCtrlPersonality() const { return m_ctrlPersonality; }
+    U8 getCtrlOEM() const { return m_ctrlOEM; }
+
+    // isExposed becomes true when the firmware lists the drive of that
+    // persistent id as exposed to the host (query 18, read once per
+    // manager); a failed query returns its status with isExposed false.
+    int isPDExposedToHost(U16 persistentId, bool& isExposed);
+
+    // ---- texts ----
+    // Trimming in place; each returns its argument (null for null). rtrim
+    // never removes the first character; ltrim moves the text after the
+    // leading whitespace to the start; trim is ltrim(rtrim()), so a text of
+    // blanks becomes empty.
+    static char* rtrim(char* stringPtr) { return CLIHelper::rtrimKeepFirst(stringPtr); }
+    static char* ltrim(char* str) { return CLIHelper::ltrim(str); }
+    static char* trim(char* str) { return ltrim(rtrim(str)); }
+
+    // ---- enclosures ----
+    // Loads the enclosure records, slot map, partner lists, receptacle maps
+    // and OEM records unless all five are held (one firmware command per
+    // run); the adapter's status, with all five released on a failure.
+    int getEnclosureInfo();
+    // Releases the five records, so that the next getEnclosureInfo reads
+    // them again (a forced drive re-read).
+    void reloadEnclosureInfo();
+    // Appends one new record (the list's owner frees them) per enclosure in
+    // firmware order, partners included, virtual enclosures without an SES
+    // device left out; the load status, nothing appended on a failure.
+    int getAllEnclosureList(ArrayList<CLI_ENCL_INFO*>* cliEnclInfoList);
+    // Slots of that enclosure in the slot map that hold a drive (0 without a
+    // slot map).
+    U32 getEnclNumDrives(U32 enclPersistentId, const ZR8_ENCL_SLOT_MAP_ARRAY* enclSlotMapArrayInfo) const;
+    // Physical enclosures (partner groups) less a virtual enclosure without
+    // an SES device; the output is untouched on a failed load or without
+    // partner lists.
+    int getEnclosureCount(U16* enclosureCount);
+    // True when some partner list of more than one id holds enclPid (false
+    // on a failed load).
+    bool isEnclosureInMultipath(U16 enclPid);
+    // The other ids of the enclosure's partner group, in list order, in a new
+    // array the caller frees with delete[]; both outputs untouched when the
+    // enclosure has no partners. Uses the records as loaded; answers 0.
+    int getEnclPartnerPersistentIds(U16 enclPid, U8* enclPersistentIdCount, U16** enclPartnerPersistentIds);
+    // The receptacle indexes of one enclosure (the pointer refers into the
+    // cached receptacle map and is not freed); untouched without an entry.
+    int getEnclReceptacleIndex(U16 userEnclPid, U8* receptacleCount, U8** receptacleIndexes);
+    // Appends the multipath enclosures reached through that receptacle, once
+    // per matching receptacle index, in receptacle-map order.
+    int getEnclPidBasedOnReceptacleIndex(U8 userReceptacleIndex, ArrayList<U16>* enclIdList);
+    // The primary enclosure of the enclosure's partner group; untouched for
+    // an enclosure that is not in multipath.
+    int getEnclPrimDevID(U16 enclPid, U16* primEnclID);
+    // Whether the enclosure is listed (false for a secondary path) and the
+    // text of its partner ids ("-" when none); both untouched for an
+    // enclosure that is not in multipath; -1 for a null isDisplayable.
+    int checkEnclPartnerPersistentIdTable(U16 enclPid, bool* isDisplayable, std::string& enclPartPIDs);
+
+    // The cached records (null until loaded).
+    const ZR8_ENCL_INFO_ARRAY* enclInfo() const { return m_enclArrayInfo.get(); }
+    const ZR8_ENCL_SLOT_MAP_ARRAY* enclSlotMap() const { return m_enclSlotMapArrayInfo.get(); }
+    const ZR8_ENCL_PARTNER_LIST_ARRAY* enclPartnerLists() const { return m_enclPartnerListArrayInfo.get(); }
+    const ZR8_ENCL_RECEPTACLE_MAP_ARRAY* enclReceptacleMaps() const { return m_enclReceptacleMapArrayInfo.get(); }
+    const ZR8_ENCL_OEM_INFO_ARRAY* enclOemInfo() const { return m_enclOEMInfoArray.get(); }
 
     // ---- SES enclosure status pages (DriveDataManagerSes.cpp) ----
 
@@ -110,10 +169,8 @@ public:
     std::string getEnclLegends() const;
     // The drive legend in the wording of the controller's OEM code.
     std::string getLegends() const;
-    // isExposed becomes true when the firmware lists the drive of that
-    // persistent id as exposed to the host (query 18, read once per manager);
-    // a failed query returns its status with isExposed false.
-    int isPDExposedToHost(U16 persistentId, bool& isExposed);
+    // Builds the list of drives exposed to the host (query 18) once per
+    // manager; a failed query leaves it unbuilt.
     int getPDExposedToHostList();
     // dest[i] = src[len - 1 - i].
     static void swapBytes(const void* src, void* dest, U32 len);
@@ -131,9 +188,35 @@ public:
     typedef long long (*HostClock)();
     static void setHostClock(HostClock clock);
 
+    // The process-wide drive-status rows of the drive commands.
+    json::Array& arrDriveStatus;
+
 private:
-    explicit DriveDataManager(Controller* ctrl) : CLIHelper(), controllerPtr_(ctrl) {}
+    explicit DriveDataManager(Controller* ctrl);
+    DriveDataManager(const DriveDataManager&) = delete;
+    DriveDataManager& operator=(const DriveDataManager&) = delete;
+
+    void refreshIdentity();
+    // The partner group's members reached through the lowest receptacles,
+    // primary first; the status of the partner look-up.
+    int primaryCandidates(U16 enclPid, ArrayList<U16>& candidates);
+
+    OwnedRecord<ZR8_ENCL_INFO_ARRAY> m_enclArrayInfo;
+    OwnedRecord<ZR8_ENCL_SLOT_MAP_ARRAY> m_enclSlotMapArrayInfo;
+    OwnedRecord<ZR8_ENCL_PARTNER_LIST_ARRAY> m_enclPartnerListArrayInfo;
+    OwnedRecord<ZR8_ENCL_RECEPTACLE_MAP_ARRAY> m_enclReceptacleMapArrayInfo;
+    OwnedRecord<ZR8_ENCL_OEM_INFO_ARRAY> m_enclOEMInfoArray;
 
     Controller* controllerPtr_;
-    ArrayList<U16>* pdExposedToHostDevices = nullptr;
+    int m_QuellonCtrlId = 0;
+    int m_ctrlPersonality = 0;
+    U8 m_ctrlOEM = 0;
+    ArrayList<U16>* pdExposedToHostDevices = nullptr;  // null until built
 };
+
+// Drive orderings in the shape ArrayList::sort takes (two PhysicalDevice*
+// slots): ascending by enclosure device id, then slot number. A drive whose
+// enclosure id (or, in one enclosure, slot) cannot be read sorts first; two
+// such drives compare equal, so the order is a strict weak one.
+int sortPhysicalDrives(const void* first, const void* second);
+int sortDrives(const void* first, const void* second);

@@ -9,6 +9,7 @@
 
 #include "sim/drives/DriveModels.h"
 #include "wire/ByteOrder.h"
+#include "wire/DiskLabel.h"
 
 namespace qvsim {
 
@@ -252,18 +253,21 @@ std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count) {
     uint8_t* blk = out.data() + static_cast<size_t>(k) * bs;
     if (b == 0 && image != "none" && bs >= 512) {
       bool gpt = image == "gpt" || image == "gptNoHeader";
-      uint8_t* e = blk + 446;
-      e[4] = gpt ? 0xEE : 0x83;
-      e[8] = gpt ? 1 : 0x00;
-      e[9] = gpt ? 0 : 0x08;
-      blk[510] = 0x55;
-      blk[511] = 0xAA;
-    } else if (b == 1 && image == "gpt") {
-      std::memcpy(blk, "EFI PART", 8);
-      std::memcpy(blk + 72, &entryLba, 8);
-      uint32_t entries = static_cast<uint32_t>(getU(d, "gptEntries", 128)), size = 128;
-      std::memcpy(blk + 80, &entries, 4);
-      std::memcpy(blk + 84, &size, 4);
+      DISK_MBR mbr;
+      std::memcpy(&mbr, blk, sizeof mbr);
+      mbr.partition[0].partitionType = gpt ? DISK_MBR_TYPE_GPT_PROTECTIVE : 0x83;
+      mbr.partition[0].firstLba = gpt ? 1 : 0x0800;
+      mbr.signature[0] = 0x55;
+      mbr.signature[1] = 0xAA;
+      std::memcpy(blk, &mbr, sizeof mbr);
+    } else if (b == 1 && image == "gpt" && bs >= sizeof(DISK_GPT_HEADER)) {
+      DISK_GPT_HEADER h;
+      std::memset(&h, 0, sizeof h);
+      std::memcpy(h.signature, "EFI PART", sizeof h.signature);
+      h.partitionEntryLba = entryLba;
+      h.numberOfPartitionEntries = static_cast<uint32_t>(getU(d, "gptEntries", 128));
+      h.sizeOfPartitionEntry = 128;
+      std::memcpy(blk, &h, sizeof h);
     }
   }
   return out;

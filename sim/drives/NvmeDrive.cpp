@@ -11,7 +11,7 @@ namespace qvsim {
 std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   std::vector<uint8_t> id(4096, 0);
   if (cns == 1) {
-    uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x1E0F));
+    uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x5156));
     id[0] = static_cast<uint8_t>(vid);
     id[1] = static_cast<uint8_t>(vid >> 8);
     drive::text(id, 4, 20, getS(d, "serial"));

@@ -1,6 +1,7 @@
 // Query lists (group 00): bit maps of drives, virtual drives and supported
 // query types, answered in a header-less buffer.
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "sim/fw/Registry.h"
@@ -27,10 +28,10 @@ struct Bits {
     bits = (bits + 31) / 32 * 32;
     std::vector<uint32_t> w(words);
     w.resize(bits / 32, 0);
-    std::vector<uint8_t> out(4 + 4 * w.size(), 0);
+    std::vector<uint8_t> out(offsetof(ZR8_BITMAP, w) + sizeof(uint32_t) * w.size(), 0);
     uint16_t nb = static_cast<uint16_t>(std::min<uint32_t>(bits, 0xFFFF));
-    std::memcpy(out.data(), &nb, 2);
-    if (!w.empty()) std::memcpy(out.data() + 4, w.data(), 4 * w.size());
+    std::memcpy(out.data() + offsetof(ZR8_BITMAP, numberOfValidBits), &nb, sizeof nb);
+    if (!w.empty()) std::memcpy(out.data() + offsetof(ZR8_BITMAP, w), w.data(), sizeof(uint32_t) * w.size());
     return out;
   }
 };

@@ -375,7 +375,8 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
-          "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack"};
+          "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
+          "multipath", "faulty-enclosure"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -465,7 +466,72 @@ Json buildUnusableFixture() {
   return s;
 }
 
+// Fixture "multipath": one RAID controller whose backplane is reached over
+// two paths, enclosure 1 through receptacle 3 and enclosure 2 through
+// receptacle 0 (the primary path, which holds the drives); a single-path
+// enclosure 252 through receptacle 1; a virtual enclosure 70 without an SES
+// device.
+Json buildMultipathFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  Json second = makeEnclosure(0, 1, 8, "QRX BP8-2P");
+  second["pathOf"] = 1;
+  second["receptacles"] = Json::array({3});
+  second["sesDeviceId"] = 200;
+  Json primary = makeEnclosure(1, 2, 8, "QRX BP8-2P");
+  primary["receptacles"] = Json::array({0});
+  primary["sesDeviceId"] = 201;
+  Json single = makeEnclosure(2, 252, 4, "QRX BP4");
+  single["receptacles"] = Json::array({1});
+  single["sesDeviceId"] = 202;
+  Json virt = makeEnclosure(3, 70, 0, "QRX VENCL");
+  virt["type"] = 1;
+  virt["receptacles"] = Json::array();
+  c["enclosures"] = Json::array({second, primary, single, virt});
+  for (uint32_t slot = 0; slot < 4; ++slot) {
+    Json d = makeDrive(kSasHdd, slot, 1, slot, "ugood", 0x8100 + slot, sas);
+    d["paths"] = Json::array({{{"enclosure", 2}, {"sasAddress", hex16(sas + 0x800 + 2 * slot)}, {"primary", true}, {"receptacle", 0}},
+                              {{"enclosure", 1}, {"sasAddress", hex16(sas + 0x801 + 2 * slot)}, {"primary", false}, {"receptacle", 3}}});
+    c["drives"].push_back(d);
+  }
+  for (uint32_t slot = 0; slot < 2; ++slot)
+    c["drives"].push_back(makeDrive(kSataSsd, 4 + slot, 2, slot, "ugood", 0x8104 + slot, sas));
+  return s;
+}
+
+// Fixture "faulty-enclosure": one RAID controller with a sound backplane 252
+// and a faulty one 253, two drives each, and a RAID 1 over one drive of
+// each.
+Json buildFaultyEnclosureFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 4, "QRX BP4"));
+  Json faulty = makeEnclosure(1, 253, 4, "QRX BP4");
+  faulty["state"] = "faulty";
+  faulty["isFault"] = true;
+  c["enclosures"].push_back(faulty);
+  c["drives"].push_back(makeDrive(kSasHdd, 0, 0, 0, "online", 0x8200, sas));
+  c["drives"].push_back(makeDrive(kSasHdd, 1, 0, 1, "ugood", 0x8201, sas));
+  c["drives"].push_back(makeDrive(kSasHdd, 2, 1, 0, "online", 0x8202, sas));
+  c["drives"].push_back(makeDrive(kSasHdd, 3, 1, 2, "ugood", 0x8203, sas));
+  addArray(c, 0, {0, 2});
+  addVd(c, 0, 1, {0}, kSasHdd.bytes / 512 / 2, "mirror");
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
+  if (name == "multipath") {
+    *out = buildMultipathFixture();
+    return true;
+  }
+  if (name == "faulty-enclosure") {
+    *out = buildFaultyEnclosureFixture();
+    return true;
+  }
   if (name == "unusable") {
     *out = buildUnusableFixture();
     return true;

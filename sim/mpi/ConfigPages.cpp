@@ -4,6 +4,7 @@
 // 3). A written page is kept and answers the later header and current reads
 // of its type, number and address; persistent reads answer the built page.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -118,19 +119,19 @@ U16 manufacturing5(const Json& ctrl, U32, Page* page) {
   const uint64_t ctrlSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
   const Json& phys = getA(ctrl, "phys");
   const size_t n = std::max<size_t>(1, std::min<size_t>(phys.size(), 255));
-  Page p(16 + 16 * n, 0);
+  Page p(offsetof(MPI3_MAN_PAGE5, Phy) + sizeof(MPI3_MAN5_PHY_ENTRY) * n, 0);
   MPI3_CONFIG_PAGE_HEADER h;
   std::memset(&h, 0, sizeof h);
   header(h, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, p.size());
   std::memcpy(p.data(), &h, sizeof h);
-  p[8] = static_cast<uint8_t>(n);
+  p[offsetof(MPI3_MAN_PAGE5, NumPhys)] = static_cast<uint8_t>(n);
   for (size_t i = 0; i < n; ++i) {
     MPI3_MAN5_PHY_ENTRY e;
     e.IOC_WWID = i == 0 || i >= phys.size()
                      ? ctrlSas
                      : std::strtoull(getS(phys[i], "sasAddress", "0").c_str(), nullptr, 16);
     e.DeviceName = ctrlSas;
-    std::memcpy(p.data() + 16 + 16 * i, &e, sizeof e);
+    std::memcpy(p.data() + offsetof(MPI3_MAN_PAGE5, Phy) + sizeof e * i, &e, sizeof e);
   }
   *page = std::move(p);
   return MPI3_IOCSTATUS_SUCCESS;

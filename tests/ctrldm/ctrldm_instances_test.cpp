@@ -159,6 +159,7 @@ TEST_F(Instances, DataServicesAnswerThroughTheManager)
     ASSERT_TRUE(qvsim::buildFixture("single-raid", &s));
     s["controllers"][0]["safeMode"] = true;
     start(s);
+    registerDefaultCtrlDataServices(dataManagerCtrlDataServices());  // as controller dispatch does
     CtrlDataServices* services = getCtrlDataServices();
     EXPECT_TRUE(services->hasDataManager(ctrl()));
     EXPECT_FALSE(services->hasDataManager(nullptr));

@@ -122,6 +122,13 @@ CpControllerMgmt::CpControllerMgmt() : controllerIdListPtr_(nullptr), controller
 
 CpControllerMgmt* CpControllerMgmt::getInstance()
 {
+    // The controller layer reaches the data managers through the services
+    // registered here.
+    static const bool registered = [] {
+        registerDefaultCtrlDataServices(dataManagerCtrlDataServices());
+        return true;
+    }();
+    (void)registered;
     static CpControllerMgmt* instance = new CpControllerMgmt();
     return instance;
 }

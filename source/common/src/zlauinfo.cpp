@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+#include "wire/ArrayWalk.h"
 #include "wire/Mpi3.h"
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
@@ -51,7 +52,7 @@ U32 nsOf(U64 lun, U8 ifType) {
 
 U64 lunEntry(const U8* list, U32 i) {
   U64 v;
-  memcpy(&v, list + 8 + 8 * i, 8);
+  memcpy(&v, list + ZR8_ARRAY_HEADER_BYTES + sizeof v * i, sizeof v);
   return v;
 }
 
@@ -331,7 +332,7 @@ U32 fillPDAUInfoActualBuffersForLUNZero(ZL8_LIB_CMD_PARAM_T* p) {
   for (U32 i = 5; i <= 7; ++i) {
     if (numbers && present(p, i) && zlPacketDataBuf(p, i)->length >= 8) {
       U32 e;
-      memcpy(&e, addr(p, 4) + 8 + 4 * (i - 5), 4);
+      memcpy(&e, addr(p, 4) + ZR8_ARRAY_HEADER_BYTES + sizeof e * (i - 5), sizeof e);
       setArrayHeader(addr(p, i), ZL8_API_BUFFER_STATUS_SUCCESS, 0, 0, (U16)e);
       setBufStatus(p, i, 0, ZL8_API_BUFFER_STATUS_SUCCESS);
     } else {
@@ -453,8 +454,8 @@ U32 fillLimitedPDAUInfoForNSPF(ZL8_LIB_CMD_PARAM_T* plcp, U32 ctrlId, U16 pid) {
   setArrayHeader(vals, ZL8_API_BUFFER_STATUS_SUCCESS, n, n, (U16)kAu);
   setArrayHeader(pops, ZL8_API_BUFFER_STATUS_SUCCESS, n, n, (U16)kAu);
   copyOut(plcp, 2, refs, kRef * n + 8);
-  copyOut(plcp, 3, vals, kAu * n + 8);
-  copyOut(plcp, 8, pops, kAu * n + 8);
+  copyOut(plcp, 3, vals, zrArrayBufferBytes(n, kAu));
+  copyOut(plcp, 8, pops, zrArrayBufferBytes(n, kAu));
   const bool numbers = present(plcp, 4) && zlPacketDataBuf(plcp, 4)->length >= 20;
   U8 reuse = 0;
   if (present(plcp, 5)) {
@@ -558,13 +559,13 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   heldRefs = zlAllocZeroed<U8>(kRef * n + 8);
   refs = heldRefs.get();
-  heldVals = zlAllocZeroed<U8>(kAu * n + 8);
+  heldVals = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
   vals = heldVals.get();
-  heldLegacy = zlAllocZeroed<U8>(kAu * n + 8);
+  heldLegacy = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
   legacy = heldLegacy.get();
-  heldPops = zlAllocZeroed<U8>(kAu * n + 8);
+  heldPops = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
   pops = heldPops.get();
-  heldCons = zlAllocZeroed<U8>(kAu * n + 8);
+  heldCons = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
   cons = heldCons.get();
   heldPacket = zlAllocZeroed<ZL8_LIB_CMD_PARAM_T>(zlCmdPacketSize(9));
   p2 = heldPacket.get();
@@ -625,13 +626,13 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
           if (fw2 != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
           return finish(r);
         }
-        if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, kAu * n + 8);
+        if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, zrArrayBufferBytes(n, kAu));
         for (U32 i = 1; i < n; ++i) memcpy(auAt(cons, i), auAt(cons, 0), kAu);
         setArrayHeader(cons, ZL8_API_BUFFER_STATUS_SUCCESS, (U16)n, (U16)n, (U16)kAu);
-        if (zlHdrStatus(pops) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(pops, cons, kAu * n + 8);
+        if (zlHdrStatus(pops) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(pops, cons, zrArrayBufferBytes(n, kAu));
       }
     } else {
-      if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, kAu * n + 8);
+      if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, zrArrayBufferBytes(n, kAu));
       if (zlHdrStatus(legacy) == ZL8_API_BUFFER_STATUS_SKIPPED) {
         fillAllPDAUInfoBitmap(auAt(cons, 0), auAt(legacy, 0));
       } else {
@@ -693,8 +694,8 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     if (mode != 0 && numbers) setBufStatus(plcp, 4, 0, ZL8_API_BUFFER_STATUS_SKIPPED);
     const U32 refBytes = kRef * (U32)avail(refs) + 8;
     copyOut(plcp, 2, refs, refBytes > kRef * n + 8 ? kRef * n + 8 : refBytes);
-    copyOut(plcp, 3, mode == 0 ? vals : legacy, kAu * n + 8);
-    copyOut(plcp, 8, mode == 0 ? pops : cons, kAu * n + 8);
+    copyOut(plcp, 3, mode == 0 ? vals : legacy, zrArrayBufferBytes(n, kAu));
+    copyOut(plcp, 8, mode == 0 ? pops : cons, zrArrayBufferBytes(n, kAu));
     status = fillStatus == ZL8_STATUS_MEMORY_ALLOC_FAILED ? fillStatus : 0;
   }
   return finish(status);

@@ -10,6 +10,7 @@
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlmemory.h"
 #include "source/common/inc/zlhandlers.h"
+#include "wire/DiskLabel.h"
 #include "wire/Opcodes.h"
 
 namespace {
@@ -112,13 +113,15 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
     free(blk);
     return r;
   }
-  if (blk[510] != 0x55 || blk[511] != 0xAA) {
+  DISK_MBR mbr;
+  memcpy(&mbr, blk, sizeof mbr);
+  if (mbr.signature[0] != 0x55 || mbr.signature[1] != 0xAA) {
     *indicator = 0;
     free(blk);
     return 0;
   }
   bool gpt = false;
-  for (U32 e = 0; e < 4; ++e) gpt = gpt || blk[446 + 16 * e + 4] == 0xEE;
+  for (const DISK_MBR_PARTITION_ENTRY& e : mbr.partition) gpt = gpt || e.partitionType == DISK_MBR_TYPE_GPT_PROTECTIVE;
   if (gpt) {
     r = getDeviceLBAData(ctrlId, pid, lun, blk, 1, 1, blockSize, oem, &busy);
     if (r != 0 || busy) {
@@ -126,14 +129,14 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
       free(blk);
       return r;
     }
-    if (memcmp(blk, "EFI PART", 8) != 0) {
+    DISK_GPT_HEADER header;
+    memcpy(&header, blk, sizeof header);
+    if (memcmp(header.signature, "EFI PART", sizeof header.signature) != 0) {
       free(blk);
       return 0;
     }
-    U64 entryLba = 0;
-    U32 entries = 0;
-    memcpy(&entryLba, blk + 72, 8);
-    memcpy(&entries, blk + 80, 4);
+    const U64 entryLba = header.partitionEntryLba;
+    const U32 entries = header.numberOfPartitionEntries;
     // Counted in 64 bits: 1,024 entries of 128 bytes do not wrap.
     const U64 bytes = (U64)entries * 128u;
     const U64 blocks = (bytes + blockSize - 1) / blockSize;

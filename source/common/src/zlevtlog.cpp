@@ -9,6 +9,7 @@
 
 #include "source/common/inc/zlhandlers.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Mpi3.h"
 #include "wire/ByteOrder.h"
 
 namespace {
@@ -198,7 +199,7 @@ U32 issuePELCmd(MPI_REQUEST_PARAM* param, U32* pComStatus) {
   if (r != 0) {
     if (pComStatus) *pComStatus = rsp->comStatus;
   } else if (n >= 2 && d[1].address != 0) {
-    memcpy(reinterpret_cast<void*>((uintptr_t)d[1].address), reply + 4, d[1].length);
+    memcpy(reinterpret_cast<void*>((uintptr_t)d[1].address), reply + MPI3_REPLY_BUFFER_HEADER_BYTES, d[1].length);
   }
   free(list);
   free(rsp);

@@ -15,6 +15,7 @@
 #include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Mpi3.h"
 #include "wire/ByteOrder.h"
 
 const U32 gComponentImage[9] = {0,
@@ -397,8 +398,9 @@ U32 sendCI(U32 ctrlId, void* request, U32 requestLength, void* reply, U32 replyL
   cmd.bufEntryList = list;
   cmd.mpiMsg = request;
   U32 r = issueMpiCallToDriver(&cmd);
-  U32 copy = replyLength < replyBufLen - 4u ? replyLength : replyBufLen - 4u;
-  if (download || r == 0) memcpy(reply, replyBuf + 4, copy);
+  U32 copy = replyLength < replyBufLen - MPI3_REPLY_BUFFER_HEADER_BYTES ? replyLength
+                                                                   : replyBufLen - MPI3_REPLY_BUFFER_HEADER_BYTES;
+  if (download || r == 0) memcpy(reply, replyBuf + MPI3_REPLY_BUFFER_HEADER_BYTES, copy);
   if (r != 0) {
     if (pComStatus) *pComStatus = rsp->comStatus;
   } else if (download) {

@@ -6,6 +6,7 @@
 #include "source/common/inc/zlcommon.h"
 #include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/Mpi3.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ U32 issueMpiPassthruCmd(MPI_REQUEST_PARAM* param) {
   cmd.mpiMsg = reinterpret_cast<void*>((uintptr_t)req.address);
   U32 r = issueMpiCallToDriver(&cmd);
   if (r == 0) {
-    if (reply[0] == 1) {
+    if (reinterpret_cast<const MPI3_REPLY_BUFFER_HEADER*>(reply)->ReplyType == MPI3_REPLY_TYPE_STATUS_DESCRIPTOR) {
       U32 copy = status.length < kStatusReplySize ? status.length : kStatusReplySize;
-      if (status.address != 0) memcpy(reinterpret_cast<void*>((uintptr_t)status.address), reply + 4, copy);
+      if (status.address != 0) memcpy(reinterpret_cast<void*>((uintptr_t)status.address), reply + MPI3_REPLY_BUFFER_HEADER_BYTES, copy);
     } else {
       r = ZL8_STATUS_UNKNOWN_REPLY_TYPE;
     }

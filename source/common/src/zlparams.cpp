@@ -29,10 +29,10 @@ void fillGenericText(ZL8_LIB_CMD_PARAM_T* plcp, U32 index, const char* text) {
   ZL8_API_HEADER h;
   memset(&h, 0, sizeof h);
   zlSetHdr(&h, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-  h.availableSizeInBytes = 8 + len;
-  memcpy(out, &h, 8);
-  U32 room = b->length - 8;
-  memcpy(out + 8, text, room < len ? room : len);
+  h.availableSizeInBytes = (U32)sizeof h + len;
+  memcpy(out, &h, sizeof h);
+  U32 room = b->length - (U32)sizeof h;
+  memcpy(out + sizeof h, text, room < len ? room : len);
   setBufStatus(plcp, index, h.availableSizeInBytes, ZL8_API_BUFFER_STATUS_SUCCESS);
 }
 

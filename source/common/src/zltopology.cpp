@@ -2,6 +2,7 @@
 // are read into a catalogue, the output size is bounded from above, and the
 // links are walked from the controller phys outward. Each device is written
 // once; later links point to it by its byte offset in the buffer.
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -73,19 +74,22 @@ struct Out {
   U8* b;
   U32 len;
   bool fits(U32 off, U32 bytes) const { return (U64)off + bytes <= len; }
+  // A record header (its first byte the header info, the rest untouched)
+  // with the type byte after it.
   void record(U32 off, U32 size, U8 type) {
-    if (!fits(off, 9)) return;
+    if (!fits(off, sizeof(ZR8_API_HEADER) + 1)) return;
     b[off] = kRecordInfo;
-    memcpy(b + off + 4, &size, 4);
-    b[off + 8] = type;
+    memcpy(b + off + offsetof(ZR8_API_HEADER, availableSizeInBytes), &size, sizeof size);
+    b[off + sizeof(ZR8_API_HEADER)] = type;
   }
+  // An array header of count elements of 8 bytes.
   void array(U32 off, U16 count) {
-    if (!fits(off, 8)) return;
-    U16 eight = 8;
+    if (!fits(off, sizeof(ZR8_ARRAY_HEADER))) return;
+    const U16 stride = 8;
     b[off] = kArrayInfo;
-    memcpy(b + off + 2, &count, 2);
-    memcpy(b + off + 4, &count, 2);
-    memcpy(b + off + 6, &eight, 2);
+    memcpy(b + off + offsetof(ZR8_ARRAY_HEADER, availableNumberOfElements), &count, sizeof count);
+    memcpy(b + off + offsetof(ZR8_ARRAY_HEADER, numberOfArrayElements), &count, sizeof count);
+    memcpy(b + off + offsetof(ZR8_ARRAY_HEADER, sizeOfEachElementInBytes), &stride, sizeof stride);
   }
   void u8(U32 off, U8 v) {
     if (fits(off, 1)) b[off] = v;
@@ -480,7 +484,7 @@ U32 getTopologyInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     return fail(ZL8_STATUS_INVALID_INPUT_PARAMETER);
   }
   buf[0] = kRecordInfo;
-  memcpy(buf + 4, &size, 4);
+  memcpy(buf + offsetof(ZR8_API_HEADER, availableSizeInBytes), &size, sizeof size);
   if (b0->length > 8) {
     o.record(8, 16, ZL8_CONTROLLER);
     o.u16(8 + 14, 24);

@@ -3,8 +3,10 @@
 // firmware left it to the library, and the controller information answer
 // completed with the controller's serial number.
 #include <stdlib.h>
+#include <stddef.h>
 #include <string.h>
 
+#include "wire/ArrayWalk.h"
 #include "wire/ZrController.h"
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
@@ -13,20 +15,20 @@
 
 namespace {
 
-U16 hdrU16(const U8* b, U32 at) {
-  U16 v;
-  memcpy(&v, b + at, 2);
-  return v;
+ZR8_ARRAY_HEADER headerOf(const U8* b) {
+  ZR8_ARRAY_HEADER h;
+  memcpy(&h, b, sizeof h);
+  return h;
 }
 
 U32 number(const U8* numArray, U32 i) {
   U32 v;
-  memcpy(&v, numArray + 8 + 4 * i, 4);
+  memcpy(&v, numArray + ZR8_ARRAY_HEADER_BYTES + sizeof v * i, sizeof v);
   return v;
 }
 
 const ZR8_PD_AU_REF* refAt(const U8* refArray, U32 i) {
-  return reinterpret_cast<const ZR8_PD_AU_REF*>(refArray + 8 + 16 * i);
+  return reinterpret_cast<const ZR8_PD_AU_REF*>(refArray + ZR8_ARRAY_HEADER_BYTES + sizeof(ZR8_PD_AU_REF) * i);
 }
 
 // One unit's data: status, the full data length, and the data itself.
@@ -42,11 +44,13 @@ struct UnitData {
 template <typename Probe>
 U32 walkUnits(const U8* refArray, U32 elemSize, U8* buf, U32 len, ZL8_DATA_BUFFER_STATUS* bs, Probe probe,
               bool headerCheck = true) {
-  if (len < 8) return 0;
-  memcpy(buf + 6, &elemSize, 2);
+  if (len < ZR8_ARRAY_HEADER_BYTES) return 0;
+  const U16 stride = (U16)elemSize;
+  memcpy(buf + offsetof(ZR8_ARRAY_HEADER, sizeOfEachElementInBytes), &stride, sizeof stride);
   if (headerCheck && zlHdrStatus(buf) != ZL8_API_BUFFER_STATUS_SKIPPED) return 0;
-  const U16 avail = hdrU16(refArray, 2);
-  const U16 refs = hdrU16(refArray, 4);
+  const ZR8_ARRAY_HEADER refHeader = headerOf(refArray);
+  const U16 avail = refHeader.availableNumberOfElements;
+  const U16 refs = refHeader.numberOfArrayElements;
   if (refs == 0) {
     setArrayHeader(buf, ZL8_API_BUFFER_STATUS_ERROR, avail, 0, (U16)elemSize);
     setBufferStatus(bs, ZL8_API_BUFFER_STATUS_ERROR, 8);
@@ -67,7 +71,7 @@ U32 walkUnits(const U8* refArray, U32 elemSize, U8* buf, U32 len, ZL8_DATA_BUFFE
     if (cut > space - 8) cut = space - 8;
     if (cut > elemSize - 8) cut = elemSize - 8;
     setAPIHeader(e, u.status, u.fullLength + 8);
-    if (u.status == ZL8_API_BUFFER_STATUS_SUCCESS && u.data && cut) memcpy(e + 8, u.data, cut);
+    if (u.status == ZL8_API_BUFFER_STATUS_SUCCESS && u.data && cut) memcpy(e + sizeof(ZR8_API_HEADER), u.data, cut);
     ++done;
     if (space < elemSize) break;
     at += elemSize;

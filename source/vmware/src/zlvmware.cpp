@@ -4,6 +4,7 @@
 #include "source/vmware/inc/zlvmware.h"
 
 #include <errno.h>
+#include <stddef.h>
 #include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
@@ -531,7 +532,8 @@ U32 getTargetDeviceInfoList(U32 ctrlId, ZL8_TARGET_MAP_LIST* pList, U32 numTarge
       m.persistentId = e.persistent_id;
       m.targetId = e.target_id;
       m.bus = e.bus;
-      memcpy(reinterpret_cast<U8*>(pList) + 2 + sizeof(ZL8_TARGET_MAP) * pList->count, &m, sizeof m);
+      memcpy(reinterpret_cast<U8*>(pList) + offsetof(ZL8_TARGET_MAP_LIST, map) + sizeof(ZL8_TARGET_MAP) * pList->count, &m,
+             sizeof m);
       pList->count++;
     }
   }

@@ -1,6 +1,7 @@
 // Operating-system names of the disks behind a controller, from the ESXi
 // storage stack: the active device UIDs of the controller's vmkernel adapter
 // matched to the driver's target list.
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -72,7 +73,8 @@ U32 getOsDiskInformation(U32 ctrlId, ZL8_TARGET_MAP_LIST* pTargetMap, ZL_INT_OS_
     if (rv == 0 && paths > 0 && pTargetMap != nullptr && pOsNameList != nullptr && uids[u] != nullptr) {
       for (U32 t = 0; t < pTargetMap->count; ++t) {
         ZL8_TARGET_MAP m;
-        memcpy(&m, reinterpret_cast<const U8*>(pTargetMap) + 2 + sizeof(ZL8_TARGET_MAP) * t, sizeof m);
+        memcpy(&m, reinterpret_cast<const U8*>(pTargetMap) + offsetof(ZL8_TARGET_MAP_LIST, map) + sizeof(ZL8_TARGET_MAP) * t,
+               sizeof m);
         if (m.targetId != targets[0]) continue;
         // The caller sizes the output for one element per target; further
         // names beyond that room are not stored.
@@ -86,7 +88,9 @@ U32 getOsDiskInformation(U32 ctrlId, ZL8_TARGET_MAP_LIST* pTargetMap, ZL_INT_OS_
         if (len > kNameField) len = kNameField;  // a longer UID is cut to the name field
         e.nameLength = (U16)len;
         memcpy(e.name, uids[u], len);
-        memcpy(reinterpret_cast<U8*>(pOsNameList) + 2 + sizeof(ZL_INT_OS_NAME) * pOsNameList->count, &e, sizeof e);
+        memcpy(reinterpret_cast<U8*>(pOsNameList) + offsetof(ZL_INT_OS_NAME_LIST, element) +
+                   sizeof(ZL_INT_OS_NAME) * pOsNameList->count,
+               &e, sizeof e);
         pOsNameList->count++;
         debugLog(ZL8_DBG_DETAIL, "%s OSDev found for TgtId=0x%x lun=0x%x persistentId=0x%x Osname=%.256s ", fn,
                  m.targetId, luns[0], m.persistentId, uids[u]);
