@@ -38,6 +38,10 @@ DriveDataManager::DriveDataManager(Controller* ctrl)
 DriveDataManager::~DriveDataManager()
 {
     delete pdExposedToHostDevices;
+    delete enclPdPathInfoArrList;
+    for (auto& e : m_pathInfoCache)
+        ZorLIBFacade::releaseAnswer(e.second);
+    ZorLIBFacade::releaseAnswer(m_topologyInfo);
 }
 
 DriveDataManager* DriveDataManager::getInstance(Controller* ctrl)

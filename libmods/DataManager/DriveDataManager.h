@@ -6,9 +6,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "libmods/DataManager/EnclInquiry.h"
 #include "libmods/DataManager/EnclosureInfo.h"
+#include "libmods/DataManager/ExpanderMap.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/DataManager/SesPages.h"
 #include "libmods/KelUtil/ArList.h"
@@ -188,6 +192,78 @@ public:
     typedef long long (*HostClock)();
     static void setHostClock(HostClock clock);
 
+    // 0 with the enclosure's box number; -1 when its OEM record gives none;
+    // the load status of the enclosure records.
+    int getEnclBoxNumber(U32 enclPid, U32* boxNumber);
+
+    // ---- enclosure table, slot map and INQUIRY (DriveDataManagerEnclTable.cpp) ----
+
+    // "Enclosures", "Enclosure List" and the legend of the controller show
+    // reports; writes nothing for an empty table; the enclosure count's
+    // status.
+    int readBasicEnclInfo(json::Object& enclObjInfo);
+    // Appends one enclosure table row; -2 (with a failed detailed-status row)
+    // when the enclosure's device cannot be read, -1 without managers.
+    int getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclArrData, std::string partPids);
+    // Appends one object per slot of the enclosure (cached slot map). 0.
+    int getEnclSlotMapIDs(U16 enclPid, CLI_ENCL_INFO* enclInfo, json::Array& arrEnclSlotMap);
+    // Standard INQUIRY (248 bytes) of the SES device into *stdInquiryData.
+    int getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersistentId);
+    // The printable INQUIRY fields, each non-printable byte a blank. 0.
+    static int extractEnclInquiryData(const U8* inquiryData, ENCL_INQUIRY_DATA* enclInquiryData);
+    // Whether the enclosure's own device answers as a device of the
+    // controller (read once per run, never added to the drive list).
+    bool isEnclosureDeviceKnown(U16 deviceId);
+
+    // ---- enclosure properties, connectors, serial number (DriveDataManagerEnclProps.cpp) ----
+
+    // Adds "Enclosure /c%d/e%d Properties"; -1 without a configuration data
+    // manager, or the enclosure load status.
+    int getEnclObjData(CLI_ENCL_INFO* enclPtr, json::Object& enclObjData);
+    // One object per distinct connector (id and name) of the enclosure; the
+    // status of the last receptacle look-up.
+    int getEnclReceptacleInfo(U16 enclId, json::Array* receptacleArrObj);
+    // The SES connector type name (buffer of at least 100 bytes).
+    static void getConnectorTypeStr(U8 connectorType, char* connTypeStr);
+    // The unit serial number VPD page in a new buffer (delete[]) and its
+    // length; -1 when the device lists no page 0x80.
+    int getEnclosureSerialNum(U16 enclSesPersistentId, U8** serialNum, U32* serialNumLength = nullptr);
+
+    // ---- SAS expander topology walk (DriveDataManagerTopology.cpp) ----
+
+    // Reads the controller topology once per manager.
+    int readTopology();
+    // Builds the expander map and the enclosure expander map; the status of
+    // readTopology.
+    int formExpanderTopology();
+    int createExpanderNode(U16 attachedDeviceOffset, U16 IOUnitPortNum);
+    int lookupExpander(U16 offsetToArrayHeader, U16 numPhys, U64 sasAddr, U16 IOUnitPortNum, U64 enLogID);
+    // One SMP REPORT GENERAL; on 0 *response is a new 80-byte answer (delete).
+    int getExpanderReportGeneralInfo(U64 sasAddr, _SMP_RESPONSE_REPORT_GENERAL_T** response);
+    int saveEnclosureDriveInformation();
+    // The path information of a device, read once per run; the array stays
+    // the manager's (the caller does not free it).
+    int getEnclPDInfo(U32 EnclPersistenId, ZR8_PD_PATH_INFO_ARRAY** array);
+    bool isValidEnclosureSESPersistentId(U16 tempSespersistentId, U16* enclPersistentId, U64 enLogID, U16 IOUnitPort);
+    // True when the expander map already holds that address on that port.
+    bool canAddExpander(U64 sasAddr, U16 IOUnitPortNum) const;
+    // The same test on the enclosure expander map.
+    bool isExpanderAdded(U64 sasAddr, U16 IOUnitPortNum) const;
+    void SetExpanderVisited(U64 sasAddr, U16 IOUnitPortNum);
+    bool IsExpVisited(U64 sasAddr, U16 IOUnitPortNum) const;
+    void SetExpanderPhyVisited(U8 phyIdentifier, U64 sasAddr, U16 IOUnitPortNum);
+    bool IsExpPhyVisited(U64 sasAddr, U8 phyId, U16 IOUnitPortNum) const;
+    bool isExpanderVisited(U64 sasAddr) const;
+    // Up to four controller port numbers for SMP requests to a zoned
+    // expander into the caller's four bytes (set to 255 beforehand).
+    int populatePortNumber(U64 topologySasAddr, U8* sasPortNumber);
+
+    // The expander maps as built by the walk.
+    const SAS_ADDRESS_ENCLID_MAP* expanderMap() const { return expanderMapPtr; }
+    U8 expanderMapCount() const { return expanderMapIndex; }
+    const SAS_ADDRESS_ENCLID_MAP* enclosureExpanderMap() const { return m_expanderMapPtr; }
+    U8 enclosureExpanderCount() const { return expanderCount; }
+
     // The process-wide drive-status rows of the drive commands.
     json::Array& arrDriveStatus;
 
@@ -212,6 +288,22 @@ private:
     int m_ctrlPersonality = 0;
     U8 m_ctrlOEM = 0;
     ArrayList<U16>* pdExposedToHostDevices = nullptr;  // null until built
+
+    // Enclosure devices looked up this run: id and whether it answered.
+    std::vector<std::pair<U16, bool>> m_enclDevicesRead;
+    // Topology walk.
+    U8* m_topologyInfo = nullptr;  // the adapter's buffer, released at destruction
+    SAS_ADDRESS_ENCLID_MAP expanderMapPtr[EXPANDER_MAP_MAX_ENTRIES] = {};
+    U8 expanderMapIndex = 0;
+    SAS_ADDRESS_ENCLID_MAP m_expanderMapPtr[EXPANDER_MAP_MAX_ENTRIES] = {};
+    U8 expanderCount = 0;
+    EXPANDER_VISITED_T m_expVisitList[EXPANDER_MAP_MAX_ENTRIES] = {};
+    U16 m_expVisitCount = 0;
+    ArrayList<ZR8_PD_PATH_INFO_ARRAY*>* enclPdPathInfoArrList = nullptr;
+    // Path arrays read this run by device id (owned; the list above points
+    // into them).
+    std::vector<std::pair<U16, ZR8_PD_PATH_INFO_ARRAY*>> m_pathInfoCache;
+    bool m_enclDriveInfoSaved = false;
 };
 
 // Drive orderings in the shape ArrayList::sort takes (two PhysicalDevice*

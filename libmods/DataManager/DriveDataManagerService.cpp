@@ -193,3 +193,26 @@ int DriveDataManager::setEnclosureTime(U16 deviceId)
     DEBUG_LOG(3, "DriveDataManager::setEnclosureTime Exiting retCode:%d\n", status);
     return status;
 }
+
+int DriveDataManager::getEnclBoxNumber(U32 enclPid, U32* boxNumber)
+{
+    const int status = getEnclosureInfo();
+    if (status != 0)
+        return status;
+    const ZR8_ENCL_OEM_INFO_ARRAY* oems = enclOemInfo();
+    if (!oems)
+        return -1;
+    const U16 stride = oems->arrayHeader.sizeOfEachElementInBytes;
+    const U8* base = reinterpret_cast<const U8*>(oems);
+    for (U16 i = 0; i < oems->arrayHeader.numberOfArrayElements && stride >= sizeof(ZR8_ENCL_OEM_INFO); ++i) {
+        ZR8_ENCL_OEM_INFO o;
+        std::memcpy(&o, base + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride, sizeof o);
+        if (o.enclPersistentId != enclPid)
+            continue;
+        if (!o.capabilities.boxNumber())
+            return -1;
+        *boxNumber = o.id.boxNumber;
+        return 0;
+    }
+    return -1;
+}

@@ -150,19 +150,20 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
   }
 }
 
-// An enclosure's SES device: its identity and its paths (the model's
-// "ses" "paths" list, or one primary path through its own enclosure).
-void sesDeviceInfo(FwCommand& c, const Json& encl) {
-  const Json& ses = encl["ses"];
+// An enclosure's SES device (or, with ses false, the enclosure device
+// itself): its identity and its paths (the model's "ses" "paths" list, or
+// one primary path through its own enclosure).
+void sesDeviceInfo(FwCommand& c, const Json& encl, bool sesDevice) {
+  const Json& ses = getO(encl, "ses");
   ZR8_PD_STATIC_INFO s;
   std::memset(&s, 0, sizeof s);
-  s.ref.zrDevRef.persistentId = static_cast<U16>(getU(ses, "pid"));
+  s.ref.zrDevRef.persistentId = static_cast<U16>(sesDevice ? getU(ses, "pid") : getU(encl, "deviceId"));
   s.ref.zrDevRef.seqNum = 1;
   s.slotNumber = 0xFFFF;
   s.interfaceType = 1;
   s.scsiDevType = 0x0D;
   c.putRecord(2, &s, sizeof s);
-  Json dev = {{"pid", getU(ses, "pid")}, {"sasAddress", getS(ses, "sasAddress")}};
+  Json dev = {{"pid", s.ref.zrDevRef.persistentId}, {"sasAddress", getS(ses, "sasAddress")}};
   if (ses.contains("paths")) dev["paths"] = ses["paths"];
   if (!ses.contains("paths"))
     dev["paths"] = Json::array({{{"enclosure", getU(encl, "deviceId")}, {"primary", true},
@@ -189,8 +190,15 @@ void pdInfo(FwCommand& c) {
   }
   Json* dp = findDrive(ctrl, c.s(0));
   if (!dp && findSesEnclosure(ctrl, c.s(0))) {
-    sesDeviceInfo(c, *findSesEnclosure(ctrl, c.s(0)));
+    sesDeviceInfo(c, *findSesEnclosure(ctrl, c.s(0)), true);
     return;
+  }
+  if (!dp) {
+    for (const auto& e : getA(ctrl, "enclosures"))
+      if (getU(e, "deviceId", 0xFFFF) == c.s(0)) {
+        sesDeviceInfo(c, e, false);
+        return;
+      }
   }
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);

@@ -4,7 +4,7 @@
 //
 // Model of an enclosure: index, deviceId, slots, state ("OK", "faulty",
 // "attention", "unknown"), optional type (default 2, SAS), subtype,
-// sesDeviceId (default 0xFFFF), isFault, proximity and the element counts,
+// sesDeviceId (default the pid of its "ses" device, else 0xFFFF), isFault, proximity and the element counts,
 // receptacles (controller receptacle indexes, default [0]), pathOf (the
 // index of the enclosure this one is another path to: it shows that
 // enclosure's drives and shares its partner list), slotStatus (slot number
@@ -60,7 +60,8 @@ ZR8_ENCL_INFO enclRecord(const Json& e) {
   const uint64_t logical = getU(e, "logicalId", 0x5000515600000000ull + idOf(e));
   std::memcpy(r.enclLogicalID, &logical, sizeof r.enclLogicalID);
   r.enclPersistentId = idOf(e);
-  r.enclSesPersistentId = static_cast<U16>(getU(e, "sesDeviceId", kAll));
+  // The SES device: "sesDeviceId" as given, else the enclosure's own "ses".
+  r.enclSesPersistentId = static_cast<U16>(getU(e, "sesDeviceId", getU(getO(e, "ses"), "pid", kAll)));
   r.type = static_cast<U8>(getU(e, "type", ZR8_ENCL_TYPE_SAS));
   r.subtype = static_cast<U8>(getU(e, "subtype", 0));
   r.proximity = static_cast<U8>(getU(e, "proximity", ZR8_ENCL_PROXIMITY_INTERNAL));
