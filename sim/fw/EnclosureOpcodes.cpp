@@ -3,7 +3,7 @@
 // receptacle maps and the OEM records, from the controller's "enclosures".
 //
 // Model of an enclosure: index, deviceId, slots, state ("OK", "faulty",
-// "attention", "unknown"), optional type (default 2, SAS), subtype,
+// "attention", "unknown"; "stateCode" gives a raw code), optional type (default 2, SAS), subtype,
 // sesDeviceId (default the pid of its "ses" device, else 0xFFFF), isFault, proximity and the element counts,
 // receptacles (controller receptacle indexes, default [0]), pathOf (the
 // index of the enclosure this one is another path to: it shows that
@@ -40,6 +40,7 @@ uint16_t idOf(const Json& e) { return static_cast<uint16_t>(getU(e, "deviceId", 
 uint64_t driveIndexOf(const Json& e) { return getU(e, "pathOf", getU(e, "index", kAll)); }
 
 uint8_t stateCode(const Json& e) {
+  if (e.contains("stateCode")) return static_cast<uint8_t>(getU(e, "stateCode"));  // a raw code as given
   const std::string s = getS(e, "state", "OK");
   if (s == "OK" || s == "optimal") return ZR8_ENCL_STATE_OPTIMAL;
   if (s == "faulty" || s == "failed") return ZR8_ENCL_STATE_FAULTY;

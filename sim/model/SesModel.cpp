@@ -70,3 +70,55 @@ void addBackplaneExpander(Json& ctrl, uint32_t enclIndex) {
 }
 
 }  // namespace qvsim
+
+namespace qvsim {
+
+Json buildEnclosuresFixtureController(Json c) {
+  const uint64_t sas = std::strtoull(getS(getO(c, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  Json& encls = c["enclosures"];
+  for (auto& e : encls) {
+    const uint32_t id = static_cast<uint32_t>(getU(e, "deviceId"));
+    const uint32_t index = static_cast<uint32_t>(getU(e, "index"));
+    if (id == 1 || id == 2 || id == 252) {
+      e["ses"] = backplaneSesDevice(index, sas, static_cast<uint32_t>(getU(e, "slots")));
+      e.erase("sesDeviceId");
+    }
+  }
+  for (auto& e : encls) {
+    const uint32_t id = static_cast<uint32_t>(getU(e, "deviceId"));
+    if (id == 2) e["ses"].erase("serial");
+    if (id != 252) continue;
+    e["receptacles"] = Json::array({1});
+    e["subtype"] = 1;
+    e["oem"] = {{"name", "QVBOX-A"}, {"capabilities", 0x0A}, {"id", 7}};
+    Json types = Json::array();
+    types.push_back({{"type", 1}, {"count", 130}, {"status", 1}});
+    types.push_back({{"type", 1}, {"count", 130}, {"status", 1}});
+    types.push_back({{"type", 3}, {"elements", {element(1, 0, 0, 0x27), element(12, 0, 0, 0x21)}}});
+    types.push_back({{"type", 2}, {"elements", {element(2, 0, 0x08, 0x02), element(1, 0, 0, 0)}}});
+    types.push_back({{"type", 4}, {"elements", {element(1, 0, 45, 0), element(7, 0, 0, 0)}}});
+    types.push_back({{"type", 18}, {"elements", {element(2, 0x02, 0xFF, 0x38)}}});
+    types.push_back({{"type", 7}, {"elements", {element(1, 0, 0, 0)}}});
+    e["ses"]["types"] = types;
+    e["ses"]["subenclosures"] = Json::array(
+        {{{"types", Json::array({{{"type", 2}, {"elements", {element(1, 0, 0, 0)}}},
+                                 {{"type", 23}, {"count", 4}, {"status", 1}}})}}});
+  }
+  Json simple = {{"index", 4}, {"deviceId", 30}, {"slots", 4}, {"vendor", "QUORVEX"}, {"product", "QRX SBP4"},
+                 {"firmware", "0101"}, {"subtype", 22}, {"stateCode", 4}, {"receptacles", Json::array({1})},
+                 {"sesDeviceId", 261}};
+  Json zeb = {{"index", 5}, {"deviceId", 31}, {"slots", 2}, {"vendor", "QUORVEX"}, {"product", "QRX ZEB2"},
+              {"firmware", "0101"}, {"type", 1}, {"subtype", 23}, {"receptacles", Json::array({1})},
+              {"sesDeviceId", 262}};
+  Json unknown = {{"index", 6}, {"deviceId", 40}, {"slots", 2}, {"vendor", "QUORVEX"}, {"product", "QRX U2"},
+                  {"firmware", "0101"}, {"type", 0}, {"receptacles", Json::array({1})}};
+  encls.push_back(simple);
+  encls.push_back(zeb);
+  encls.push_back(unknown);
+  c["receptacles"] = Json::array({{{"index", 0}, {"name", "C0"}, {"location", 1}, {"connectorType", 22}, {"connectorId", 0}},
+                                  {{"index", 1}, {"name", "C1"}, {"location", 1}, {"connectorType", 3}, {"connectorId", 1}},
+                                  {{"index", 3}, {"name", "C3"}, {"location", 2}, {"connectorType", 5}, {"connectorId", 3}}});
+  return c;
+}
+
+}  // namespace qvsim

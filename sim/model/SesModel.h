@@ -24,4 +24,14 @@ Json backplaneSesDevice(uint32_t index, uint64_t sasBase, uint32_t slots);
 // device of enclosure `enclIndex` on expander phy 12.
 void addBackplaneExpander(Json& ctrl, uint32_t enclIndex);
 
+// The state of fixture "enclosures": one RAID controller with a multipath
+// pair (1 secondary through receptacle 3, 2 primary through receptacle 0),
+// backplane 252 whose SES device reports a power supply in AC FAIL and DC
+// OVER VOLTAGE, a voltage of -200 counts, a status code 12, 260 slot
+// elements before its fans and a secondary subenclosure, with OEM box and
+// bay ids and a connector of type 3; enclosure 30 of subtype 22 in state
+// code 4, a virtual enclosure 31 of subtype 23, an enclosure 40 of type 0
+// without SES device, and an SES device without a serial number page (2).
+Json buildEnclosuresFixtureController(Json ctrl);
+
 }  // namespace qvsim

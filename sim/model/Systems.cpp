@@ -376,7 +376,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "multipath", "faulty-enclosure"};
+          "multipath", "faulty-enclosure", "enclosures"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -530,6 +530,12 @@ bool buildFixture(const std::string& name, Json* out) {
   }
   if (name == "faulty-enclosure") {
     *out = buildFaultyEnclosureFixture();
+    return true;
+  }
+  if (name == "enclosures") {
+    // The multipath pair with more enclosures and SES devices around it.
+    *out = buildMultipathFixture();
+    (*out)["controllers"][0] = buildEnclosuresFixtureController((*out)["controllers"][0]);
     return true;
   }
   if (name == "unusable") {
