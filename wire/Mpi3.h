@@ -573,6 +573,36 @@ ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, ArgDataSize, 22);
 ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, FixedFormatStringsSize, 23);
 ZR_CHECK_OFFSET(MPI3_PEL_ENTRY, Data, 32);
 constexpr U32 MPI3_PEL_MAX_ENTRIES_PER_READ = 60;
+
+// The get-print-strings answer: this head, then the entries one after the
+// other, each an entry head, NumArgMap argument-map items and StringLength
+// bytes of text (the next entry starts right after the text).
+struct MPI3_PEL_PRINT_STRINGS_HEADER {
+  U32 NumEntries;    // 0: entries in this answer
+  U32 MoreEntries;   // 4: non-zero when entries follow after the last code
+  U8 Reserved08[8];  // 8
+};
+ZR_CHECK_SIZE(MPI3_PEL_PRINT_STRINGS_HEADER, 16);
+ZR_CHECK_OFFSET(MPI3_PEL_PRINT_STRINGS_HEADER, MoreEntries, 4);
+struct MPI3_PEL_PRINT_STRING_ENTRY {
+  U16 EventCodeKey;  // 0
+  U16 StringLength;  // 2
+  U8 NumArgMap;      // 4
+  U8 Reserved05[3];  // 5
+};
+ZR_CHECK_SIZE(MPI3_PEL_PRINT_STRING_ENTRY, 8);
+ZR_CHECK_OFFSET(MPI3_PEL_PRINT_STRING_ENTRY, StringLength, 2);
+ZR_CHECK_OFFSET(MPI3_PEL_PRINT_STRING_ENTRY, NumArgMap, 4);
+struct MPI3_PEL_ARG_MAP {
+  U8 ArgType;         // 0
+  U8 Length;          // 1
+  U16 StartLocation;  // 2
+};
+ZR_CHECK_SIZE(MPI3_PEL_ARG_MAP, 4);
+// Bytes of an entry with k argument-map items and len bytes of text.
+constexpr U32 mpi3PelPrintStringEntryBytes(U32 k, U32 len) {
+  return static_cast<U32>(sizeof(MPI3_PEL_PRINT_STRING_ENTRY) + sizeof(MPI3_PEL_ARG_MAP) * k) + len;
+}
 struct MPI3_PEL_ENTRIES {
   U32 LogCount;                         // 0
   U32 Reserved04;                       // 4

@@ -19,12 +19,17 @@ CtrlDataServices* gDefault = nullptr;
 
 } // namespace
 
-CtrlDataServices* getCtrlDataServices()
+CtrlDataServices* noCtrlDataServices()
 {
     static NoCtrlDataServices none;
+    return &none;
+}
+
+CtrlDataServices* getCtrlDataServices()
+{
     if (gInstalled)
         return gInstalled;
-    return gDefault ? gDefault : &none;
+    return gDefault ? gDefault : noCtrlDataServices();
 }
 
 void setCtrlDataServices(CtrlDataServices* services)

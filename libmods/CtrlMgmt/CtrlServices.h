@@ -34,6 +34,8 @@ public:
 // when none was registered, services under which no controller has a data
 // manager.
 CtrlDataServices* getCtrlDataServices();
+// Services under which no controller has a data manager.
+CtrlDataServices* noCtrlDataServices();
 // Installs services over the default; null restores the default. Not owned.
 void setCtrlDataServices(CtrlDataServices* services);
 // Registers the default services (controller dispatch registers those of the

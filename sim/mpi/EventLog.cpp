@@ -243,29 +243,40 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       }
       uint32_t size = std::min(data->length, kPage);
       std::memset(data->data, 0, data->length);
-      uint32_t pos = 16, count = 0, more = 0;
+      uint32_t pos = sizeof(MPI3_PEL_PRINT_STRINGS_HEADER), count = 0, more = 0;
       for (const PrintString& p : printStringsOf(ctrl)) {
         if (p.code < localeArg || p.code > kMaxCode) continue;
-        uint32_t need = 8 + 4 * static_cast<uint32_t>(p.maps.size()) + static_cast<uint32_t>(p.text.size());
+        uint32_t need = mpi3PelPrintStringEntryBytes(static_cast<uint32_t>(p.maps.size()),
+                                                     static_cast<uint32_t>(p.text.size()));
         if (pos + need > size) {
           more = 1;
           break;
         }
         uint8_t* q = data->data + pos;
-        wire::storeLe16(q, p.code);
-        wire::storeLe16(q + 2, static_cast<uint16_t>(p.text.size()));
-        q[4] = static_cast<uint8_t>(p.maps.size());
-        for (size_t i = 0; i < p.maps.size(); ++i) {
-          q[8 + 4 * i] = static_cast<uint8_t>(p.maps[i][0]);
-          q[9 + 4 * i] = static_cast<uint8_t>(p.maps[i][1]);
-          wire::storeLe16(q + 10 + 4 * i, p.maps[i][2]);
+        MPI3_PEL_PRINT_STRING_ENTRY head;
+        std::memset(&head, 0, sizeof head);
+        head.EventCodeKey = p.code;
+        head.StringLength = static_cast<uint16_t>(p.text.size());
+        head.NumArgMap = static_cast<uint8_t>(p.maps.size());
+        std::memcpy(q, &head, sizeof head);
+        q += sizeof head;
+        for (const auto& item : p.maps) {
+          MPI3_PEL_ARG_MAP m;
+          m.ArgType = static_cast<uint8_t>(item[0]);
+          m.Length = static_cast<uint8_t>(item[1]);
+          m.StartLocation = static_cast<uint16_t>(item[2]);
+          std::memcpy(q, &m, sizeof m);
+          q += sizeof m;
         }
-        std::memcpy(q + 8 + 4 * p.maps.size(), p.text.data(), p.text.size());
+        std::memcpy(q, p.text.data(), p.text.size());
         pos += need;
         ++count;
       }
-      wire::storeLe32(data->data, count);
-      wire::storeLe32(data->data + 4, more);
+      MPI3_PEL_PRINT_STRINGS_HEADER answer;
+      std::memset(&answer, 0, sizeof answer);
+      answer.NumEntries = count;
+      answer.MoreEntries = more;
+      std::memcpy(data->data, &answer, sizeof answer);
       writePelReply(r, 0, 0, pos);
       break;
     }

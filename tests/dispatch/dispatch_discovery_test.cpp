@@ -358,13 +358,6 @@ TEST_F(FakeLibraryTest, BusyControllerRefusesEveryControllerByNumber)
 
 // A controller whose data manager cannot be had fails the run, and the
 // library is still shut down.
-class NoDataManager : public CtrlDataServices {
-public:
-    bool hasDataManager(Controller*) override { return false; }
-    int getManufacturingPage(Controller*, U8, U8, U8, U8**, U32) override { return -1; }
-    int getUpdatedSafeModeStatus(Controller*, bool*) override { return -1; }
-    void freeElementModels() override {}
-};
 
 TEST_F(FakeLibraryTest, NoDataManagerFailsAndShutsTheLibraryDown)
 {
@@ -372,8 +365,7 @@ TEST_F(FakeLibraryTest, NoDataManagerFailsAndShutsTheLibraryDown)
         EXPECT_EXIT(
             {
                 gLib.ctrls.resize(2);
-                NoDataManager none;
-                setCtrlDataServices(&none);
+                setCtrlDataServices(noCtrlDataServices());
                 std::string out;
                 int rc = dispatchOne(displayId, TOKEN_SHOW, TOKEN_CPID_CTRL_INFO, &out);
                 std::exit(rc == -1 && gLib.exitCalls == 1 ? 0 : 1);

@@ -454,8 +454,9 @@ TEST_F(VdDetail, StripSizesAccessStatusesAndOperations)
         json::Object out;
         ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, true), 0);
         json::Object props = json::UnknownElement(out["VD Properties"]).ConvertTo<json::Object>();
-        if (i < 4)
+        if (i < 4) {
             EXPECT_EQ(m(props, "Strip Size"), strips[i].text);
+        }
         EXPECT_EQ(m(props, "Background Operations"), ops[i].text);
         EXPECT_EQ(m(props, "Access Policy Status"),
                   i == 0 ? "Unknown" : "VD access has been reduced due to controller in safe mode");

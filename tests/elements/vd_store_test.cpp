@@ -602,8 +602,9 @@ TEST(VdProgressRow, Texts)
         EXPECT_EQ(member(row, "Operation"), c.operation);
         EXPECT_EQ(member(row, "Progress%"), c.percent) << c.prog.progress.zrProgress.progress;
         EXPECT_EQ(member(row, "Status"), c.status);
-        if (std::string(c.left) != "<any>")
+        if (std::string(c.left) != "<any>") {
             EXPECT_EQ(member(row, "Estimated Time Left"), c.left);
+        }
         auto it = row.Begin();
         EXPECT_EQ(it->name, "DG/VD");
     }

@@ -482,16 +482,22 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
     zlSetHdr(strList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
     zlSetHdr(mapList, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
     // Entries are read within the page only.
-    U32 count = wire::loadLe32(page), more = wire::loadLe32(page + 4);
-    U32 pos = 16, taken = 0;
+    MPI3_PEL_PRINT_STRINGS_HEADER answer;
+    memcpy(&answer, page, sizeof answer);
+    U32 count = answer.NumEntries, more = answer.MoreEntries;
+    U32 pos = sizeof answer, taken = 0;
     U32 lastCode = 0;
     bool full = false;
     for (U32 i = 0; i < count; ++i) {
-      if (ZL8_PEL_PAGE_SIZE - pos < 8) break;
+      if (ZL8_PEL_PAGE_SIZE - pos < sizeof(MPI3_PEL_PRINT_STRING_ENTRY)) break;
       const U8* e = page + pos;
-      U16 code = wire::loadLe16(e), len = wire::loadLe16(e + 2);
-      U8 k = e[4];
-      U32 size = 8u + 4u * k + len;
+      MPI3_PEL_PRINT_STRING_ENTRY head;
+      memcpy(&head, e, sizeof head);
+      U16 code = head.EventCodeKey, len = head.StringLength;
+      U8 k = head.NumArgMap;
+      U32 size = mpi3PelPrintStringEntryBytes(k, len);
+      const U8* mapBytes = e + sizeof head;
+      const U8* textBytes = mapBytes + sizeof(MPI3_PEL_ARG_MAP) * k;
       if (size > ZL8_PEL_PAGE_SIZE - pos) break;
       if (b0->length - strUsed < 8u + len) {
         recordOf(strList)->availableSizeInBytes = b0->length;
@@ -506,12 +512,12 @@ U32 pelGetPrintStrings(ZL8_LIB_CMD_PARAM_T* plcp) {
       U8* s = strList + strUsed;
       wire::storeLe16(s, code);
       wire::storeLe16(s + 4, len);
-      memcpy(s + 8, e + 8 + 4u * k, len);
+      memcpy(s + 8, textBytes, len);
       strUsed += 8u + len;
       U8* m = mapList + mapUsed;
       wire::storeLe16(m, code);
       m[2] = k;
-      memcpy(m + 4, e + 8, 4u * k);
+      memcpy(m + 4, mapBytes, sizeof(MPI3_PEL_ARG_MAP) * k);
       mapUsed += 4u + 4u * k;
       recordOf(strList)->availableSizeInBytes = strUsed;
       recordOf(mapList)->availableSizeInBytes = mapUsed;

@@ -9,6 +9,7 @@
 #include "source/common/inc/zlevtlog.h"
 #include "source/common/inc/zlctrltable.h"
 #include "wire/ByteOrder.h"
+#include "wire/Mpi3.h"
 
 namespace {
 
@@ -140,16 +141,22 @@ U32 parsePrintStringPage(const U8* page, U32 pageLength, ZL8_PRINT_STRING_NODE**
   const char* fn = __func__;
   *appended = 0;
   *stop = 0;
-  if (pageLength < 16) return 0;
-  const U32 count = wire::loadLe32(page);
-  U32 pos = 16;
+  if (pageLength < sizeof(MPI3_PEL_PRINT_STRINGS_HEADER)) return 0;
+  MPI3_PEL_PRINT_STRINGS_HEADER answer;
+  memcpy(&answer, page, sizeof answer);
+  const U32 count = answer.NumEntries;
+  U32 pos = sizeof answer;
   for (U32 i = 0; i < count; ++i) {
     // Every entry must lie within the page.
-    if (pageLength - pos < 8) break;
+    if (pageLength - pos < sizeof(MPI3_PEL_PRINT_STRING_ENTRY)) break;
     const U8* e = page + pos;
-    const U16 code = wire::loadLe16(e), len = wire::loadLe16(e + 2);
-    const U8 k = e[4];
-    const U32 size = 8u + 4u * k + len;
+    MPI3_PEL_PRINT_STRING_ENTRY entry;
+    memcpy(&entry, e, sizeof entry);
+    const U16 code = entry.EventCodeKey, len = entry.StringLength;
+    const U8 k = entry.NumArgMap;
+    const U32 size = mpi3PelPrintStringEntryBytes(k, len);
+    const U8* mapBytes = e + sizeof entry;
+    const U8* textBytes = mapBytes + sizeof(MPI3_PEL_ARG_MAP) * k;
     if (size > pageLength - pos) {
       debugLog(ZL8_DBG_ERROR, "%s: entry of code 0x%x runs past the page", fn, code);
       break;
@@ -162,12 +169,12 @@ U32 parsePrintStringPage(const U8* page, U32 pageLength, ZL8_PRINT_STRING_NODE**
     U8* map = nullptr;
     char* text = nullptr;
     if (k > 0) {
-      map = static_cast<U8*>(malloc(4u * k));
+      map = static_cast<U8*>(malloc(sizeof(MPI3_PEL_ARG_MAP) * k));
       if (map == nullptr) {
         debugLog(ZL8_DBG_ERROR, "%s: [pelArgMap] memory allocation failed", fn);
         return ZL8_STATUS_MEMORY_ALLOC_FAILED;
       }
-      memcpy(map, e + 8, 4u * k);
+      memcpy(map, mapBytes, sizeof(MPI3_PEL_ARG_MAP) * k);
     }
     if (len > 0) {
       text = static_cast<char*>(malloc(len));
@@ -176,7 +183,7 @@ U32 parsePrintStringPage(const U8* page, U32 pageLength, ZL8_PRINT_STRING_NODE**
         free(map);
         return ZL8_STATUS_MEMORY_ALLOC_FAILED;
       }
-      memcpy(text, e + 8 + 4u * k, len);
+      memcpy(text, textBytes, len);
     }
     U32 r = insertPrintString(head, code, k, map, len, text);
     if (r != 0) {
