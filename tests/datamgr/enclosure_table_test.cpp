@@ -148,6 +148,20 @@ TEST_F(EnclosureTable, PropertiesOfABackplaneWithOemIdsAndASerialNumber)
         << text(p);
 }
 
+TEST_F(EnclosureTable, AnOemNameThatFillsItsField)
+{
+    stop();
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("enclosures", &s));
+    const std::string name(64, 'N');
+    s["controllers"][0]["enclosures"][2]["oem"] = {{"name", name}, {"capabilities", 0x01}, {"id", 3}};
+    start(s);
+    json::Object p = properties(252);
+    json::Object info = member(p, "Information");
+    EXPECT_NE(text(info).find("\"Name\":\"" + name + "\","), std::string::npos) << text(info);
+    EXPECT_EQ(text(info).find("Box"), std::string::npos);
+}
+
 TEST_F(EnclosureTable, PropertiesWithoutSerialPageOrInquiry)
 {
     // Enclosure 2's SES device lists no unit serial number page.
