@@ -258,6 +258,23 @@ public:
     // expander into the caller's four bytes (set to 255 beforehand).
     int populatePortNumber(U64 topologySasAddr, U8* sasPortNumber);
 
+    // ---- SMP expander phy error counters (DriveDataManagerSmpPhy.cpp) ----
+
+    // One row per phy of the expander serving enclId (the walk must have
+    // run); -1 with errMsg when it is not found, has no phys or a request
+    // through the last port fails; else the status of the last request.
+    int getExpanderPhyErrorCounters(json::Array& arrPhyErrObj, std::string* errMsg, U16 enclId);
+    // One REPORT PHY ERROR LOG through controller port portNumber; on 0 a
+    // new 32-byte response the caller deletes.
+    int getExpanderPhyErrorCounters(U8 phyId, U64 sasAddr, _SMP_RESPONSE_REPORT_PHY_ERROR_LOG_T** resPhyErrorLog,
+                                    U8 portNumber);
+    // The four big-endian counters of a REPORT PHY ERROR LOG response.
+    static void extractPhyErrCounters(const U8* phyErrCountersInfo, U32* invalidDwordCount,
+                                      U32* runningDisparityErrorCount, U32* lossDwordSyncCount,
+                                      U32* phyResetProblemCount);
+    // The SAS link rate text of a rate code ("-" for an unknown one).
+    static const char* expGetSpeed(U8 rate);
+
     // The expander maps as built by the walk.
     const SAS_ADDRESS_ENCLID_MAP* expanderMap() const { return expanderMapPtr; }
     U8 expanderMapCount() const { return expanderMapIndex; }

@@ -34,3 +34,10 @@ constexpr U32 SMP_REPORT_GENERAL_RESPONSE_BYTES = 80;
 struct _SMP_RESPONSE_REPORT_GENERAL_T {
     U8 bytes[SMP_REPORT_GENERAL_RESPONSE_BYTES];  // 9 NUMBER OF PHYS, 12-19 logical id (BE), 36 bit 0 zoning
 };
+
+// SMP REPORT PHY ERROR LOG response (SAS-2, raw byte order): bytes 12-27 the
+// four counters, big-endian.
+constexpr U32 SMP_REPORT_PHY_ERROR_LOG_RESPONSE_BYTES = 32;
+struct _SMP_RESPONSE_REPORT_PHY_ERROR_LOG_T {
+    U8 bytes[SMP_REPORT_PHY_ERROR_LOG_RESPONSE_BYTES];
+};

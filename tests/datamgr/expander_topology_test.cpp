@@ -105,6 +105,48 @@ TEST_F(ExpanderTopology, VisitListIsKeyedByAddressAndPort)
     EXPECT_FALSE(d->isExpanderVisited(0x11));
 }
 
+TEST_F(ExpanderTopology, PhyErrorCountersOfTheBackplaneExpander)
+{
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("default", &s));
+    qvsim::Json& x = s["controllers"][0]["topology"]["expanders"][0];
+    x["phyErrors"] = qvsim::Json::array(
+        {{{"phy", 2}, {"invalidDword", 7}, {"disparity", 8}, {"lossOfSync", 9}, {"resetProblem", 0x01020304}}});
+    start(s);
+    json::Array rows;
+    std::string msg;
+    EXPECT_NE(drives()->getExpanderPhyErrorCounters(rows, &msg, 252), 0) << "before the walk";
+    EXPECT_EQ(msg, "Expander not found in the topology");
+    ASSERT_EQ(drives()->formExpanderTopology(), 0);
+    ASSERT_EQ(drives()->getExpanderPhyErrorCounters(rows, &msg, 252), 0);
+    ASSERT_EQ(rows.Size(), 24u);
+    EXPECT_EQ(text(rows[2].ConvertTo<json::Object>()),
+              "{\"EID\":252,\"PNO\":2,\"InDwdCnt\":7,\"RnDiErCnt\":8,\"LsDwSyCnt\":9,\"PRstPrbCnt\":16909060}");
+    EXPECT_EQ(text(rows[0].ConvertTo<json::Object>()),
+              "{\"EID\":252,\"PNO\":0,\"InDwdCnt\":0,\"RnDiErCnt\":0,\"LsDwSyCnt\":0,\"PRstPrbCnt\":0}");
+}
+
+TEST_F(ExpanderTopology, PhysWithARefusedErrorLogHaveNoRow)
+{
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("default", &s));
+    s["controllers"][0]["topology"]["expanders"][0]["functionResult"] = {{"17", 2}};
+    start(s);
+    ASSERT_EQ(drives()->formExpanderTopology(), 0);
+    json::Array rows;
+    std::string msg;
+    EXPECT_EQ(drives()->getExpanderPhyErrorCounters(rows, &msg, 252), 0);
+    EXPECT_TRUE(rows.Empty());
+}
+
+TEST(DriveServices, LinkRateTexts)
+{
+    const char* expected[] = {"-", "1.5", "3.0", "6.0", "12.0", "22.5", "-"};
+    const U8 codes[] = {7, 8, 9, 10, 11, 12, 13};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_STREQ(DriveDataManager::expGetSpeed(codes[i]), expected[i]) << static_cast<int>(codes[i]);
+}
+
 TEST(DriveServices, BytesReversedRowsAndLegends)
 {
     const U8 in[8] = {1, 2, 3, 4, 5, 6, 7, 8};
