@@ -5,6 +5,7 @@
 // questions and the drive ordering.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,6 +275,25 @@ public:
                                       U32* phyResetProblemCount);
     // The SAS link rate text of a rate code ("-" for an unknown one).
     static const char* expGetSpeed(U8 rate);
+
+    // ---- SMP phy and route tables (DriveDataManagerSmpTables.cpp) ----
+
+    // One phy table of the expander serving enclId into tfp: the first true
+    // flag of EDFB, direct attached, speed chooses it. 0 when the last phy
+    // answered, else -1.
+    int getExpanderPhyInformation(U16 enclId, bool edfbFlag, bool daFlag, bool speedFlag, FILE* tfp);
+    // The expander's route table into tfp; 0, or -1 after a failed request.
+    int getExpanderRouteInformation(U16 enclId, FILE* tfp);
+    int getEnclSmpDiscoverResponse(U8 phyId, U64 sasAddr, U8 portNumber, _SMP_DISCOVER_RESPONSE* response, FILE* tfp);
+    int getEnclSmpEDFBResponse(U64 sasAddr, _SMP_REPORT_EDFB_SETTINGS_RESPONSE* response, FILE* tfp);
+    int expGetReportGeneralResponse(U64 sasAddr, _SMP_REPORT_GENERAL_RESPONSE* response, FILE* tfp);
+    int expGetTotalRouteTable(_SMP_REPORT_EXP_ROUTE_TABLE_LIST_RESPONSE* response, U32 SASAddressIndex, U64 sasAddr,
+                              FILE* tfp);
+    static void enclPrintPhyHeaders(FILE* tfp, bool edfbFlag, bool daFlag, bool speedFlag);
+    static void printPhyEdfbInfo(FILE* tfp, U8 phy, const _SMP_REPORT_EDFB_SETTINGS_RESPONSE& edfb,
+                                 const _SMP_DISCOVER_RESPONSE& discover);
+    static void printPhyDirectAttachedInfo(FILE* tfp, U8 phy, const _SMP_DISCOVER_RESPONSE& discover);
+    static void printPhySpeedInfo(FILE* tfp, const _SMP_DISCOVER_RESPONSE& discover, U8 phy);
 
     // The expander maps as built by the walk.
     const SAS_ADDRESS_ENCLID_MAP* expanderMap() const { return expanderMapPtr; }

@@ -41,3 +41,18 @@ constexpr U32 SMP_REPORT_PHY_ERROR_LOG_RESPONSE_BYTES = 32;
 struct _SMP_RESPONSE_REPORT_PHY_ERROR_LOG_T {
     U8 bytes[SMP_REPORT_PHY_ERROR_LOG_RESPONSE_BYTES];
 };
+
+// SMP responses of the phy and route tables, each as received (SAS byte
+// order; multi-byte fields are read big-endian at their SAS offsets).
+struct _SMP_DISCOVER_RESPONSE {
+    U8 bytes[120];
+};
+struct _SMP_REPORT_EDFB_SETTINGS_RESPONSE {
+    U8 bytes[104];
+};
+struct _SMP_REPORT_GENERAL_RESPONSE {
+    U8 bytes[72];
+};
+struct _SMP_REPORT_EXP_ROUTE_TABLE_LIST_RESPONSE {
+    U8 bytes[1024];
+};

@@ -449,6 +449,43 @@ MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DriveP
   return p;
 }
 
+ExpanderPhyLink expanderPhyLink(const Json& ctrl, uint64_t expanderSas, uint8_t phy) {
+  ExpanderPhyLink out;
+  Model m = buildModel(ctrl);
+  const uint64_t ctrlSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  for (const Expander& x : m.expanders) {
+    if (x.sas != expanderSas) continue;
+    out.phys = x.phys;
+    if (phy >= x.phys) return out;
+    out.known = true;
+    out.disabled = x.disabled[phy];
+    const Link& l = x.link[phy];
+    if (l.controller) {
+      out.toController = true;
+      out.attachedType = 1;  // the controller's initiator phy
+      out.attachedSas = ctrlSas;
+      out.attachedPhy = l.remotePhy;
+      return out;
+    }
+    if (l.handle == 0) return out;
+    for (const Expander& y : m.expanders)
+      if (y.handle == l.handle) {
+        out.attachedType = 2;
+        out.attachedSas = y.sas;
+        out.attachedPhy = l.remotePhy;
+        return out;
+      }
+    auto d = m.drives.find(l.handle);
+    if (d != m.drives.end()) {
+      out.attachedType = 1;
+      out.attachedSas = hexOf(*d->second.drive, "sasAddress", 0);
+      out.sata = getS(*d->second.drive, "interface") == "SATA";
+    }
+    return out;
+  }
+  return out;
+}
+
 bool mpiTopologyConfigPage(Json& ctrl, MpiRequest& r) {
   if (r.msgBytes < offsetof(MPI3_CONFIG_REQUEST, Reserved18)) return false;
   const auto req = requestOf<MPI3_CONFIG_REQUEST>(r);
