@@ -93,7 +93,7 @@ void DriveDataManager::printPhyEdfbInfo(FILE* f, U8 phy, const _SMP_REPORT_EDFB_
     const bool virt = isVirtualPhy(d);
     // Phy p is bit p mod 32 of big-endian word 7 - p / 32 (bytes 8-39).
     const bool enabled =
-        phy < 256 && ((wire::loadBe32(edfb.bytes + 8 + 4 * (7 - phy / 32)) >> (phy % 32)) & 1u) != 0;
+        ((wire::loadBe32(edfb.bytes + 8 + 4 * (7 - phy / 32)) >> (phy % 32)) & 1u) != 0;
     std::fprintf(f, "%-2s", virt ? "-" : enabled ? "Y" : "N");
     std::fprintf(f, "%-8s ", expGetSpeed(d.bytes[94] & 0x0F));
     if (virt) {
