@@ -1,42 +1,211 @@
-// The controller's configuration data manager, as far as the data stores
-// use it: one instance per controller, holding the configuration's span
-// array and element graph that the configuration reader attaches, and the
-// look-ups over them (spans, arrays, drive groups, the drives of a virtual
-// drive).
+// The controller's configuration data manager: one instance per controller
+// for one command run. It reads the drives and the eleven configuration
+// records into the element model (drives, drive groups, arrays, spans,
+// virtual drives, spares), caches those records, answers look-ups over the
+// model and releases all of it at the end of the command.
 #pragma once
+
+#include <vector>
 
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/DataManager/RaidElem/ElementGraph.h"
+#include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "wire/Records.h"
+
+class PdIdZfi;
+class VdIdZfi;
 
 class ConfigDataManager {
 public:
-    // The controller's manager, created on first use; null for a null
-    // controller or a 65th one.
+    // The controller's manager, created on first use (the element create
+    // functions are registered once per process on the first call); the
+    // controller's library id and personality are taken again on every call.
+    // Null for a null controller or a 65th one.
     static ConfigDataManager* getInstance(Controller* controller);
-    // Drops every instance (the attached data is not owned).
-    static void releaseInstances();
+    // Releases every manager with its element model and cached records; the
+    // next getInstance creates a new, empty manager.
+    static void freeList();
+    // The same as freeList (kept for the callers that drop the managers
+    // between tests).
+    static void releaseInstances() { freeList(); }
+    // Number of registered managers.
+    static size_t instanceCount();
 
-    // Attaches the configuration read by the configuration reader (not
-    // owned; null detaches).
-    void attach(ZR8_SPAN_ARRAY* spans, RaidElementGraph* graph)
-    {
-        spans_ = spans;
-        graph_ = graph;
-    }
+    Controller* getController() const { return controllerPtr_; }
+    int getQuellonCtrlId() const { return m_QuellonCtrlId; }
+    int getCtrlPersonality() const { return m_ctrlPersonality; }
 
-    // The configuration's spans (all virtual drives); null when none is held.
-    ZR8_SPAN_ARRAY* getSpanInfo() const { return spans_; }
-    // Every array of the configuration; null when none is held.
-    ReArrayList* getArrayList() const { return graph_ ? graph_->arrays : nullptr; }
-    // The drive groups in drive-group order; null when none was built.
-    DgList* getDgList() const { return graph_ ? graph_->dgs : nullptr; }
+    // A model built elsewhere (tests): the span record and the lists of
+    // `graph`, neither owned; null detaches. Nothing of it is released here.
+    void attach(ZR8_SPAN_ARRAY* spans, RaidElementGraph* graph);
+
+    // ---- lists: plain reads; a setter replaces the pointer and answers 0
+    // (the container it replaces stays where it is until freeList) ----
+    PdList* getPdList() const { return m_pdListPtr_; }
+    int setPdList(PdList* list);
+    DgList* getDgList() const { return m_dgListPtr_; }
+    int setDgList(DgList* list);
+    ReArrayList* getArrayList() const { return m_arrayListPtr_; }
+    int setArrayList(ReArrayList* list);
+    VdList* getVdList() const { return m_vdListPtr_; }
+    int setVdList(VdList* list);
+    SpareList* getGhsList() const { return m_gHsListPtr_; }
+    int setGhsList(SpareList* list);
+
+    // ---- cached records: plain reads; a setter takes the record over (it is
+    // released by freeList, never earlier, since elements point into it) ----
+    ZR8_ZRARRAY_ARRAY* getArrayInfo() const { return m_arrayInfoPtr; }
+    int setArrayInfo(ZR8_ZRARRAY_ARRAY* p);
+    ZR8_ZRARRAY_PD_MAP_ARRAY* getArrayPdMapInfo() const { return m_arrayPdMapInfoPtr; }
+    int setArrayPdMapInfo(ZR8_ZRARRAY_PD_MAP_ARRAY* p);
+    ZR8_LD_INFO_ARRAY* getLdInfo() const { return m_ldInfoPtr; }
+    int setLdInfo(ZR8_LD_INFO_ARRAY* p);
+    ZR8_LD_PROPERTIES_ARRAY* getLdPropInfo() const { return m_ldPropInfoPtr; }
+    int setLdPropInfo(ZR8_LD_PROPERTIES_ARRAY* p);
+    ZR8_LD_PARAMETERS_ARRAY* getLdParamInfo() const { return m_ldParamInfoPtr; }
+    int setLdParamInfo(ZR8_LD_PARAMETERS_ARRAY* p);
+    ZR8_SPAN_ARRAY* getSpanInfo() const { return m_spanInfoPtr; }
+    int setSpanInfo(ZR8_SPAN_ARRAY* p);
+    ZR8_SPARE_ARRAY* getSpareInfo() const { return m_spareInfoPtr; }
+    int setSpareInfo(ZR8_SPARE_ARRAY* p);
+    ZR8_SPARE_ZRARRAY_MAP_ARRAY* getSpareArrayInfo() const { return m_spareArrayMapInfoPtr; }
+    int setSpareArrayInfo(ZR8_SPARE_ZRARRAY_MAP_ARRAY* p);
+    ZR8_ZRARRAY_PD_AU_MAP_ARRAY* getPDAUArrayMapInfo() const { return m_pdAUArrayMapInfoPtr; }
+    int setPDAUArrayMapInfo(ZR8_ZRARRAY_PD_AU_MAP_ARRAY* p);
+    ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY* getSpareAUArrayMapInfo() const { return m_spareAUArrayMapInfoPtr; }
+    int setSpareAUArrayMapInfo(ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY* p);
+    ZR8_GENERIC_DATA_ARRAY* getLdVpdArrayInfo() const { return m_ldVpdInfoArrayInfoPtr; }
+    int setLdVpdArrayInfo(ZR8_GENERIC_DATA_ARRAY* p);
+    ZR8_BITMAP_BUFFER* getNonImportableDriveBufferBitmap() const { return m_nonImportableDriveBitmapBuffer; }
+    int setNonImportableDriveBufferBitmap(ZR8_BITMAP_BUFFER* p);
+
+    // ---- update flags ----
+    bool getisConfigAlreadyUpdated() const;
+    void setisConfigAlreadyUpdated(bool value);
+    bool getisDriveAlreadyUpdated() const;
+    void setisDriveAlreadyUpdated(bool value);
+
+    // Appends to the list, creating it (capacity 4) when there is none; 0.
+    int addToVdList(VirtualDisk* vd);
+    int addToArrayList(Array* array);
+    // Drops the drive-list container (first flag) and the drive-group, array,
+    // virtual-drive and global-spare containers (second flag) before a
+    // re-read; the elements stay owned here until freeList.
+    void initLists(bool initDriveLists, bool initConfigLists);
+
+    // ---- reading ----
+    // Makes the drive list and (RAID personality) the configuration current:
+    // each stage runs when asked for and not yet current, or when forced.
+    // 0, -1 (no manager, an element not built) or the failing read's status.
+    static int updateConfig(Controller* controller, bool updateConfig, bool updateDrives, bool updateAll,
+                            bool forceUpdateDrives, bool forceUpdateConfig);
+    // Builds the virtual drives, arrays, drive groups, spans and spares from
+    // the eleven records, which become the cached set (taken over). 0, or -1
+    // with the new lists dropped.
+    int saveConfig(Controller* controller, ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZRARRAY_PD_MAP_ARRAY* arrayPdMap,
+                   ZR8_LD_INFO_ARRAY* ldInfo, ZR8_LD_PROPERTIES_ARRAY* ldProps, ZR8_LD_PARAMETERS_ARRAY* ldParams,
+                   ZR8_SPAN_ARRAY* spans, ZR8_SPARE_ARRAY* spares, ZR8_SPARE_ZRARRAY_MAP_ARRAY* spareArrayMap,
+                   ZR8_ZRARRAY_PD_AU_MAP_ARRAY* pdAuMap, ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY* spareAuMap,
+                   ZR8_GENERIC_DATA_ARRAY* ldVpd, ZR8_BITMAP_BUFFER* nonImportable, bool isForeign);
+    // Builds only the virtual-drive list (no spans) unless one exists and
+    // `force` is not set; 0 or the read's status.
+    int createVDList(bool force);
+    // Reads the configuration once and, on success, brings the model up to
+    // date; always 0.
+    int readConfig();
+
+    // ---- drive look-ups ----
+    // The drive of that persistent id (in enclosure enclId, any when 0xFFFF),
+    // created and appended when absent or when deviceId is 0xFFFF (a missing
+    // drive of that slot); null when it cannot be built.
+    PhysicalDevice* getPd(U16 deviceId, U16 enclId, U16 slotNumber);
+    // The drive at the enclosure and slot, after bringing the drive list up to
+    // date; null when absent or the read failed.
+    PhysicalDevice* getPd(const EnclSlotId& id);
+    // Finders that never create.
+    PhysicalDevice* searchPd(U16 deviceId, U16 enclId);
+    PhysicalDevice* searchPd(const EnclSlotId& id);
     // Appends the drives of the virtual drive with that target id, array by
-    // array in span order; -1 for a null list or without configuration data.
-    int getPdListInLd(ArrayList<PhysicalDevice*>* list, U16 targetId);
+    // array in span order, each array's drives in map order; -1 for a null
+    // list or without spans or arrays.
+    int getPdListInLd(PdList* list, U16 targetId);
+
+    // ---- configuration helpers ----
+    // Map entries of that array.
+    static U16 numberOfDrivesPerArray(U16 arrayIndex, const ZR8_ZRARRAY_PD_MAP_ARRAY* map);
+    // The array of that index in the list, or null.
+    static Array* searchArrayList(ReArrayList* list, U16 arrayIndex);
+    // Links the drives the map names for that array; 0.
+    int assignPdToArray(const ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZRARRAY_PD_MAP_ARRAY* map, U16 arrayIndex, Array* array,
+                        bool isForeign);
+
+    // ---- element constructors (the element is owned here) ----
+    PhysicalDevice* createPd(PdIdZfi* id);
+    // 0 and the element in *vd; the three records are attached only when all
+    // three are given. -1 when the element cannot be built.
+    int createVd(VdIdZfi* id, VirtualDisk** vd, ZR8_LD_INFO* info, ZR8_LD_PROPERTIES* props,
+                 ZR8_LD_PARAMETERS* params);
+    Array* createArray(ArrayIdZfi* id, ZR8_ZRARRAY* record);
+    DiskGroup* createDiskGroup(DiskGroupId* id);
+    Spare* createSpare(ZR8_SPARE* record);
+    Span* createSpan(ZR8_SPAN* record);
+
+    // Keeps a record the adapter allocated until freeList (records that
+    // elements built elsewhere point into).
+    void keepRecord(void* record);
+
+    ~ConfigDataManager();
+    ConfigDataManager(const ConfigDataManager&) = delete;
+    ConfigDataManager& operator=(const ConfigDataManager&) = delete;
 
 private:
-    ConfigDataManager() = default;
-    ZR8_SPAN_ARRAY* spans_ = nullptr;
-    RaidElementGraph* graph_ = nullptr;
+    explicit ConfigDataManager(Controller* controller);
+    void refreshIdentity();
+    // The drive stage and the configuration stage of updateConfig.
+    // `reloadEnclosures` reads the enclosure records again (a forced re-read).
+    int readDrives(bool reloadEnclosures);
+    int readConfiguration();
+    // Creates a drive for the identity and appends it to `list`; false when
+    // the element cannot be built.
+    bool addDrive(PdList* list, U16 enclId, U16 slot, U16 pid);
+    // The virtual drives of the LD records, in ascending target id.
+    VdList* buildVdList(ZR8_LD_INFO_ARRAY* ldInfo, ZR8_LD_PROPERTIES_ARRAY* ldProps,
+                        ZR8_LD_PARAMETERS_ARRAY* ldParams);
+
+    Controller* controllerPtr_;
+    PdList* m_pdListPtr_ = nullptr;
+    DgList* m_dgListPtr_ = nullptr;
+    ReArrayList* m_arrayListPtr_ = nullptr;
+    VdList* m_vdListPtr_ = nullptr;
+    SpareList* m_gHsListPtr_ = nullptr;
+    ZR8_ZRARRAY_ARRAY* m_arrayInfoPtr = nullptr;
+    ZR8_ZRARRAY_PD_MAP_ARRAY* m_arrayPdMapInfoPtr = nullptr;
+    ZR8_LD_INFO_ARRAY* m_ldInfoPtr = nullptr;
+    ZR8_LD_PROPERTIES_ARRAY* m_ldPropInfoPtr = nullptr;
+    ZR8_LD_PARAMETERS_ARRAY* m_ldParamInfoPtr = nullptr;
+    ZR8_SPAN_ARRAY* m_spanInfoPtr = nullptr;
+    ZR8_SPARE_ARRAY* m_spareInfoPtr = nullptr;
+    ZR8_SPARE_ZRARRAY_MAP_ARRAY* m_spareArrayMapInfoPtr = nullptr;
+    ZR8_ZRARRAY_PD_AU_MAP_ARRAY* m_pdAUArrayMapInfoPtr = nullptr;
+    ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY* m_spareAUArrayMapInfoPtr = nullptr;
+    ZR8_GENERIC_DATA_ARRAY* m_ldVpdInfoArrayInfoPtr = nullptr;
+    ZR8_BITMAP_BUFFER* m_nonImportableDriveBitmapBuffer = nullptr;
+    bool m_isConfigUpdated = false;
+    bool m_isDriveUpdated = false;
+    int m_QuellonCtrlId = 0;
+    int m_ctrlPersonality = 0;
+
+    // Every element created this run, each once, whatever list shows it.
+    RaidElementGraph elements_;
+    // Every list container set here (released once by freeList).
+    std::vector<PdList*> pdLists_;
+    std::vector<DgList*> dgLists_;
+    std::vector<ReArrayList*> arrayLists_;
+    std::vector<VdList*> vdLists_;
+    std::vector<SpareList*> spareLists_;
+    // Every record taken over, each once.
+    std::vector<void*> records_;
+    // The model given to attach() (not the manager's), or null.
+    RaidElementGraph* attached_ = nullptr;
+    bool isAttached(const void* list) const;
 };

@@ -560,6 +560,67 @@ public:
     static std::string debugMethodText(U16 dbgMethod);
 
     // ---- show output records ----
+    // Each writes its keys into the caller's object in output order; a
+    // failed load of the controller information returns its status with
+    // nothing written.
+
+    // The health rating (CtrlStatusRules.h: 2 optimal, 1 needs attention,
+    // 0 critical) with its reasons appended to the caller's list, in rule
+    // order. Only a failed load of the controller information or
+    // properties is returned (rating and list untouched); a failed probe
+    // only leaves its rule out (CtrlDataManagerStatus.cpp).
+    int getControllerStatus(U8* ctrlStatus, ArrayList<std::string>* statusReason);
+    // The basic block of "/cx show": identity, versions, clocks, bus,
+    // platform security, PCI slot. The status of the last read that ran:
+    // host information when supported, else the personality read
+    // (CtrlShowIdentity.cpp, as the two below).
+    int readBasicCtrlInfo(json::Object& ctrlInfoJson);
+    // One row of the system "show": -1 without a configuration data manager
+    // (the row ends after "PD(s)").
+    int getCtrlSummary(json::Object& ctrlSummary);
+    // "Basics" of "/cx show all": the status of the last read issued.
+    int getBasics(json::Object& objBasic);
+    // "Status" of "/cx show all" (CtrlShowStatus.cpp): the personality
+    // read's status; a failed rating only leaves out its two rows.
+    int getShowStatus(json::Object& objResp);
+    // "Version" (CtrlShowVersion.cpp): the status of the IO unit page 0 read.
+    int getVersion(json::Object& objResp);
+    // "%.2d%.2d.%.2d%.2d.%.2d-%.4d" of a component version (26 bytes or more).
+    static void formatComponentVersion(ZL8_FLASH_COMPONENT_VERSION_T compVersion, char* compVer);
+    // Host and device interface keys (CtrlShowBus.cpp; the two objects may
+    // be one): the status of the PCI information read.
+    int readCtrlBus(json::Object& objHostIntf, json::Object& objDevIntf);
+    // The PCI information, read once per run (a failed read is not kept).
+    int readPCIInformation();
+    // One "PCI Address" row appended to arrSuccess; the read's status.
+    int getPCIInformation(json::Array* arrSuccess);
+    // "Secure Boot Details" from IO unit page 8 (CtrlShowSecureBoot.cpp):
+    // the page read's status, nothing written when it fails.
+    int getSecureBootDetails(json::Object& objResp, bool details);
+    // One "Encryption Key Details N" object per IO unit page 17 instance;
+    // the status of the read that ended the walk.
+    int getCurrentKeyFromIOUnit17(json::Object& objResp);
+    // "Supported Controller operations" (CtrlShowCapabilities.cpp, as the
+    // two below): loads the information and the properties; a failed load
+    // returns its status with nothing written.
+    int getShowSupportedAdpOperations(json::Object& section);
+    // "Supported PD operations" and "Supported VD operations": load the
+    // information only.
+    int getShowSupportedPDOperations(json::Object& section);
+    int getShowSupportedVDOperations(json::Object& section);
+    // "Scheduled Tasks" (CtrlShowSchedule.cpp): the patrol-read frequency
+    // and next start from the cached patrol-read properties; the load's
+    // status.
+    int getShowNextSchdTask(json::Object& section);
+    // "HwCfg" (CtrlShowHwConfig.cpp): components, memory sizes, DDR width and
+    // temperatures from the cached information; the load's status.
+    int getShowHwConfig(json::Object& section);
+    // "Max. Supported Config" (CtrlShowMaxConfig.cpp): the reported limits;
+    // the load's status.
+    int getShowMaxConfig(json::Object& section);
+    // "Capabilities" (CtrlShowCapabilityList.cpp): drive interfaces, RAID
+    // levels, drive mixes and media types; the load's status.
+    int getShowCapabilities(json::Object& section);
 
     // ---- members ----
     // Change flags of the cached settings records, set by their setters and
@@ -664,6 +725,9 @@ private:
         std::vector<U8> bytes;
     };
     std::vector<ReadPage> readPages_;
+    // The page of this run's read, reading it when there is none; the
+    // read's status (a failed read is not kept).
+    int readPageOnce(U8 pageNumber, U8 action, U8 pageType, U32 pageAddress, const ReadPage** out);
 
     // The table-driven accessors and queries.
     int getPropertyField(const CtrlPropField& field, U32* value, bool* isPopulated, bool* isModifiable,

@@ -2,6 +2,7 @@
 // controller's data manager, its manufacturing pages and its live safe-mode
 // state come from its CtrlDataManager.
 #include "libmods/CtrlMgmt/CtrlServices.h"
+#include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 
 namespace {
@@ -30,9 +31,9 @@ public:
         return mgr->getUpdatedSafeModeStatus(safeMode);
     }
 
-    // The element models belong to the configuration data managers, which
-    // release their own; nothing is held here.
-    void freeElementModels() override {}
+    // The element models of the command end with the configuration data
+    // managers that hold them.
+    void freeElementModels() override { ConfigDataManager::freeList(); }
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "libmods/DataManager/EnclosureInfo.h"
 #include "libmods/DataManager/ExpanderMap.h"
 #include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/DataManager/SesPages.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
@@ -45,6 +46,32 @@ public:
     // persistent id as exposed to the host (query 18, read once per
     // manager); a failed query returns its status with isExposed false.
     int isPDExposedToHost(U16 persistentId, bool& isExposed);
+
+    // ---- report sections and look-ups over the configuration ----
+    // Writes "Physical Drives" (the rows listed), "PD LIST", "LU/NS LIST"
+    // and the legend when at least one drive row results, the drives
+    // ascending by enclosure and slot and each persistent id once; 0, or -1
+    // without a configuration manager (a failed read writes nothing).
+    int readBasicDriveInfo(json::Object& driveInfo);
+    // Writes "PD Operations Progress Information" with the drives that have
+    // an operation in progress; 0, -1 without a configuration manager, or
+    // the read status.
+    int readDriveProgInfo(json::Object& driveProgInfo);
+    // Writes "Missing Drives Count" and "Missing Drives" (drive group, span,
+    // row of each position without its drive) when there is one; nothing in
+    // the HBA personality. 0, -1 without a configuration manager or adapter,
+    // or the read status.
+    int getMissingDrvTable(json::Object& missingDriveInfo);
+    // Appends the LUN objects of the dedicated spare LUNs of that array (of
+    // drives reporting several LUNs); the status of the last query, or the
+    // read status, or -1 without a configuration manager.
+    int getSparePDLUNInfo(U16 arrRef, json::Array& arrSpareLunInfo);
+    // The enclosure id and slot of the drive of that persistent id; 0, or -1
+    // (outputs untouched) when the model holds no such drive; the read status.
+    int getEnclSlotIDs(U64 userPdPersistenId, U16* userEnclId, U16* userSlotId);
+    // True when the array exists, the row is below its member count and some
+    // member has no drive (no configuration read here).
+    bool isDriveMissing(U16 arrayNum, U8 rowNum);
 
     // ---- texts ----
     // Trimming in place; each returns its argument (null for null). rtrim
@@ -303,6 +330,12 @@ public:
 
     // The process-wide drive-status rows of the drive commands.
     json::Array& arrDriveStatus;
+
+    // Hands out a new list (the caller owns the container, not the drives) of
+    // the model's drives that can take a new configuration, as the model
+    // holds them; 0, or -1 without a model (the pointer is set to null when
+    // the drive list is missing).
+    int getUncfgPdList(PdList** pdListPtrP);
 
 private:
     explicit DriveDataManager(Controller* ctrl);

@@ -1,15 +1,23 @@
-// VolumeDataManager: the per-controller virtual-drive data manager. This
-// part holds the host-exposure query; one instance per controller.
+// VolumeDataManager: the per-controller virtual-drive data manager. It
+// answers virtual-drive look-ups, counts, target ids and deletion from the
+// element model of the configuration data manager, and asks the firmware
+// for what the model does not hold.
 #pragma once
 
+#include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/KelUtil/Types.h"
+#include "libmods/KelUtil/json/elements.h"
+#include "wire/Records.h"
 
 class Controller;
+class KeyValueAdapter;
+class VdId;
 
 class VolumeDataManager {
 public:
-    // The manager of `ctrl` (not null), created on first use; null for a
-    // 65th controller or a null controller.
+    // The manager of `ctrl` (not null), created on first use; the library
+    // controller id is taken again on every call. Null for a 65th controller
+    // or a null controller.
     static VolumeDataManager* getInstance(Controller* ctrl);
     // Destroys every instance (end of a run; tests).
     static void releaseInstances();
@@ -20,8 +28,62 @@ public:
     int isLDExposedToHost(U16 persistentId, bool& isExposed);
 
     Controller* getController() const { return controllerPtr_; }
+    int getQuellonCtrlId() const { return m_QuellonCtrlId; }
+
+    // Sorts the list in place, ascending display id.
+    static void sortVdList(VdList* vdList);
+
+    // ---- look-up, deletion, target ids and counts ----
+    // The model's virtual drive with that target id (no refresh); null when
+    // none or without a model.
+    VirtualDisk* searchVd(VdId* vdIdPtr);
+    // The model's virtual drive, or a new element built from the firmware's
+    // records of a virtual drive the firmware lists (and added to the model);
+    // 0, -1 (no identity, adapter or manager; not listed) or the read status.
+    int getVd(VdId* vdIdPtr, VirtualDisk** vdPtrP);
+    // Deletes the virtual drive (discardcache 1 drops its preserved cache);
+    // the firmware status, the read status or -1.
+    int deleteVd(U16 ldTargetId, U8 discardcache);
+    // Whether a virtual drive with that target id exists; true when the
+    // configuration cannot be read. `update` is not used.
+    bool isTargetIdValid(U16 targetId, bool update);
+    bool isTargetIdAlreadyUsed(U16 targetId, bool update);
+    // The number of virtual drives after bringing the model up to date; 0,
+    // -1 without manager or the read status (count untouched).
+    int getVDCount(int* vdCount);
+    // The number of virtual drives whose state reads as not optimal; 0.
+    int getNonOptVdCount(U16* nOptVdCnt);
+    // 1 when every virtual drive the command names exists (or it names
+    // "vall" or none), else 0.
+    int GivenVdsValid(KeyValueAdapter& keyValues);
+    // The firmware's list of target ids (query 64), released by the caller;
+    // the adapter status.
+    int getLDIDBitmap(ZR8_BITMAP** ldIdBitmap);
+    int getZrLdList(ZR8_BITMAP** bitMap);
+    // The six records of one virtual drive, released by the caller; the
+    // adapter status.
+    int getZrLdInfo(U32 ldPersistentId, ZR8_LD_INFO** ldInfo, ZR8_LD_PROPERTIES** ldProps,
+                    ZR8_LD_PARAMETERS** ldParams, ZR8_SPAN_ARRAY** spans, ZR8_ZRARRAY_PD_AU_MAP_ARRAY** pdAuMap,
+                    ZR8_GENERIC_DATA** vpd);
+
+    // ---- report sections ----
+    // Writes "Virtual Drives" (the rows listed), "VD LIST" and the legend
+    // when at least one row results, the virtual drives ascending by target
+    // id; always 0 (a failed read writes nothing).
+    int readBasicVolumeInfo(json::Object& volumeInfo);
+    // Writes "VD Operations Progress Information" with the virtual drives
+    // that have an operation in progress; -1 without a configuration
+    // manager, the read status, or the status of the last progress query.
+    int readVolumeProgressInfo(json::Object& volumeProgInfo);
 
 private:
     explicit VolumeDataManager(Controller* ctrl) : controllerPtr_(ctrl) {}
+    void refreshIdentity();
     Controller* controllerPtr_;
+    int m_QuellonCtrlId = 0;
 };
+
+// The ordering of virtual drives over two VirtualDisk pointer slots, in the
+// shape ArrayList::sort takes: ascending display id, 0 for equal ids (and
+// for two drives without identity, which sort after the others).
+int vdSortFunc(const void* first, const void* second);

@@ -44,6 +44,72 @@ uint8_t stripCode(uint64_t kib) {
   return n;
 }
 
+}  // namespace
+
+void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPERTIES& props, ZR8_LD_PARAMETERS& p) {
+  const U16 tid = static_cast<U16>(getU(v, "targetId"));
+  const U16 seq = static_cast<U16>(getU(v, "seqNum", 1));
+  std::memset(&li, 0, sizeof li);
+  li.ref.zrDevRef.persistentId = tid;
+  li.ref.zrDevRef.seqNum = seq;
+  li.userDataBlockSize = static_cast<U16>(getU(v, "blockSize", 512));
+  li.sizeInBlocks = getU(v, "blocks");
+
+  ldPropertiesOf(v, props);
+
+  std::memset(&p, 0, sizeof p);
+  p.ref = li.ref;
+  p.PRL = static_cast<U8>(getU(v, "primaryLevel"));
+  p.stripSize = static_cast<U8>(getU(v, "stripCode", stripCode(getU(v, "stripeKiB", 256))));
+  p.startBlock = getU(v, "startBlock");
+  p.numBlocks = getU(v, "blocksPerDrive");
+  p.numDrivesPerSpan = static_cast<U16>(getU(v, "drivesPerSpan"));
+  p.spanDepth = static_cast<U8>(getU(v, "spanDepth", 1));
+  p.state = static_cast<U8>(getU(v, "stateCode", codeOf(kLdStates, 4, getS(v, "state", "optimal"), 3)));
+  p.encryptionType = getB(v, "secured") ? 1 : 0;
+  // Without cache memory the firmware writes through whatever was asked.
+  const bool cacheMemory = getU(getO(ctrl, "limits"), "memoryMiB") != 0;
+  p.currentCachePolicy = cacheMemory ? props.cachePolicy : static_cast<U8>(props.cachePolicy & ~kWriteBits);
+  p.currentAccessPolicy = codeOf(kLdAccess, 3, getS(v, "accessPolicy", "rw"), 0);
+  p.accessPolicyStatus = static_cast<U16>(getU(v, "accessStatus", 0));
+  p.status.setInitState(static_cast<U32>(getU(v, "initState", getB(v, "initialized") ? 2 : 0)));
+  p.status.setIsConsistent(getB(v, "consistent", true) ? 1 : 0);
+  p.status.setBadBlocksExist(getB(v, "badBlocks") ? 1 : 0);
+  p.characteristics.setUnmapEnabled(props.unmapEnabled());
+  p.characteristics.setWsUnmapEnabled(props.wsUnmapEnabled());
+  p.characteristics.setCacheBypassIOSize(props.cacheBypassIOSize());
+  p.characteristics.setCacheBypassMode(props.cacheBypassMode());
+  p.numAUs = 1;
+  p.ctrlFuncId = static_cast<U8>(getU(v, "ctrlFuncId", 0xFF));
+}
+
+void ldVpdOf(uint32_t instance, const Json& v, uint8_t d[kLdVpdBytes]) {
+  // Identification data: an NAA identifier (bytes 8-23) per virtual drive;
+  // the creation time, big-endian, in its bytes 16-19.
+  const U16 tid = static_cast<U16>(getU(v, "targetId"));
+  std::memset(d, 0, kLdVpdBytes);
+  d[0] = 0x00;
+  d[1] = 0x83;
+  d[3] = 20;
+  d[4] = 0x01;
+  d[5] = 0x03;
+  d[7] = 16;
+  d[8] = 0x60;
+  d[9] = 0x0a;
+  d[10] = 0x5c;
+  d[11] = static_cast<uint8_t>(instance);
+  const uint32_t created = static_cast<uint32_t>(getU(v, "createdEpoch", kDefaultCreated + 3600u * tid));
+  for (int i = 0; i < 4; ++i) d[12 + i] = 0x10 + static_cast<uint8_t>(i);
+  d[16] = static_cast<uint8_t>(created >> 24);
+  d[17] = static_cast<uint8_t>(created >> 16);
+  d[18] = static_cast<uint8_t>(created >> 8);
+  d[19] = static_cast<uint8_t>(created);
+  d[22] = static_cast<uint8_t>(tid >> 8);
+  d[23] = static_cast<uint8_t>(tid);
+}
+
+namespace {
+
 void ldInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   Json* v = findVd(ctrl, c.s(0));
@@ -51,47 +117,13 @@ void ldInfo(FwCommand& c) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
   }
-  const U16 tid = static_cast<U16>(getU(*v, "targetId"));
-  const U16 seq = static_cast<U16>(getU(*v, "seqNum", 1));
   ZR8_LD_INFO li;
-  std::memset(&li, 0, sizeof li);
-  li.ref.zrDevRef.persistentId = tid;
-  li.ref.zrDevRef.seqNum = seq;
-  li.userDataBlockSize = static_cast<U16>(getU(*v, "blockSize", 512));
-  li.sizeInBlocks = getU(*v, "blocks");
-  c.putRecord(2, &li, sizeof li);
-
   ZR8_LD_PROPERTIES props;
-  ldPropertiesOf(*v, props);
-  c.putRecord(3, &props, sizeof props);
-
   ZR8_LD_PARAMETERS p;
-  std::memset(&p, 0, sizeof p);
-  p.ref = li.ref;
-  p.PRL = static_cast<U8>(getU(*v, "primaryLevel"));
-  p.stripSize = static_cast<U8>(getU(*v, "stripCode", stripCode(getU(*v, "stripeKiB", 256))));
-  p.startBlock = getU(*v, "startBlock");
-  p.numBlocks = getU(*v, "blocksPerDrive");
-  p.numDrivesPerSpan = static_cast<U16>(getU(*v, "drivesPerSpan"));
-  p.spanDepth = static_cast<U8>(getU(*v, "spanDepth", 1));
-  p.state = static_cast<U8>(getU(*v, "stateCode", codeOf(kLdStates, 4, getS(*v, "state", "optimal"), 3)));
-  p.encryptionType = getB(*v, "secured") ? 1 : 0;
-  // Without cache memory the firmware writes through whatever was asked.
-  const bool cacheMemory = getU(getO(ctrl, "limits"), "memoryMiB") != 0;
-  p.currentCachePolicy = cacheMemory ? props.cachePolicy : static_cast<U8>(props.cachePolicy & ~kWriteBits);
-  p.currentAccessPolicy = codeOf(kLdAccess, 3, getS(*v, "accessPolicy", "rw"), 0);
-  p.accessPolicyStatus = static_cast<U16>(getU(*v, "accessStatus", 0));
-  p.status.setInitState(static_cast<U32>(getU(*v, "initState", getB(*v, "initialized") ? 2 : 0)));
-  p.status.setIsConsistent(getB(*v, "consistent", true) ? 1 : 0);
-  p.status.setBadBlocksExist(getB(*v, "badBlocks") ? 1 : 0);
-  p.characteristics.setUnmapEnabled(props.unmapEnabled());
-  p.characteristics.setWsUnmapEnabled(props.wsUnmapEnabled());
-  p.characteristics.setCacheBypassIOSize(props.cacheBypassIOSize());
-  p.characteristics.setCacheBypassMode(props.cacheBypassMode());
-  p.numAUs = 1;
-  p.ctrlFuncId = static_cast<U8>(getU(*v, "ctrlFuncId", 0xFF));
+  ldRecordsOf(ctrl, *v, li, props, p);
+  c.putRecord(2, &li, sizeof li);
+  c.putRecord(3, &props, sizeof props);
   c.putRecord(4, &p, sizeof p);
-
   // Spans: one per array, in the model's order; the drive units of those
   // arrays.
   std::vector<ZR8_SPAN> spans;
@@ -119,37 +151,14 @@ void ldInfo(FwCommand& c) {
   c.putArray(6, units.empty() ? nullptr : units.data(), static_cast<uint16_t>(units.size()),
              sizeof(ZR8_ZRARRAY_PD_AU_MAP));
 
-  // Identification data: an NAA identifier (bytes 8-23) per virtual drive;
-  // the creation time, big-endian, in its bytes 16-19.
-  std::vector<uint8_t> vpd(8 + 24, 0);
-  const uint32_t dataBytes = 24;
+  std::vector<uint8_t> vpd(8 + kLdVpdBytes, 0);
   ZR8_API_HEADER hdr;
   std::memset(&hdr, 0, sizeof hdr);
   hdr.info.setType(1);
   hdr.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
-  hdr.availableSizeInBytes = dataBytes;
+  hdr.availableSizeInBytes = kLdVpdBytes;
   std::memcpy(vpd.data(), &hdr, sizeof hdr);
-  uint8_t* d = vpd.data() + 8;
-  d[0] = 0x00;
-  d[1] = 0x83;
-  d[3] = 20;
-  d[4] = 0x01;
-  d[5] = 0x03;
-  d[7] = 16;
-  d[8] = 0x60;
-  d[9] = 0x0a;
-  d[10] = 0x5c;
-  d[11] = static_cast<uint8_t>(c.instance());
-  const uint32_t created = static_cast<uint32_t>(getU(*v, "createdEpoch", kDefaultCreated + 3600u * tid));
-  for (int i = 0; i < 4; ++i) d[12 + i] = 0x10 + static_cast<uint8_t>(i);
-  d[16] = static_cast<uint8_t>(created >> 24);
-  d[17] = static_cast<uint8_t>(created >> 16);
-  d[18] = static_cast<uint8_t>(created >> 8);
-  d[19] = static_cast<uint8_t>(created);
-  d[20] = 0;
-  d[21] = 0;
-  d[22] = static_cast<uint8_t>(tid >> 8);
-  d[23] = static_cast<uint8_t>(tid);
+  ldVpdOf(c.instance(), *v, vpd.data() + 8);
   c.putRaw(7, vpd.data(), static_cast<uint32_t>(vpd.size()));
 }
 

@@ -52,6 +52,7 @@ void registerAllOpcodes(Registry& r) {
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
+  registerConfigOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
 }

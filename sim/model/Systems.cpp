@@ -376,7 +376,8 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "multipath", "faulty-enclosure", "enclosures"};
+          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
+          "enclosures"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -523,7 +524,41 @@ Json buildFaultyEnclosureFixture() {
   return s;
 }
 
+// Fixture "config-mixed": one RAID controller whose configuration shows the
+// cases of reading it: a RAID 1 on target 0; targets 3 and 1 on arrays of
+// their own, with target 2 beside target 1 on one array; a member of
+// target 3's array missing (slot 3 holds no drive); drive 7 a spare
+// dedicated to arrays 0 and 2; drives 8 and 9 unconfigured good.
+Json buildConfigMixedFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 12, "QRX BP12"));
+  const char* states[10] = {"online", "online", "online", nullptr, "online",
+                            "online", "online", "hotspare", "ugood", "ugood"};
+  for (uint32_t slot = 0; slot < 10; ++slot)
+    if (states[slot]) c["drives"].push_back(makeDrive(kSasHdd, slot, 0, slot, states[slot], 0x5C00 + slot, sas));
+  addArray(c, 0, {0, 1});
+  addArray(c, 1, {2});
+  c["arrays"].back()["drives"].push_back({{"enclosure", 252}, {"slot", 3}});
+  addArray(c, 2, {4, 5, 6});
+  const uint64_t hdd = kSasHdd.bytes / 512;
+  addVd(c, 0, 1, {0}, hdd / 2, "mirror");
+  addVd(c, 3, 1, {1}, hdd / 4, "half");
+  c["virtualDrives"].back()["state"] = "degraded";
+  addVd(c, 1, 5, {2}, hdd / 2, "first");
+  addVd(c, 2, 5, {2}, hdd / 2, "second");
+  c["virtualDrives"].back()["startBlock"] = hdd / 4;
+  c["spares"].push_back({{"pid", 7}, {"type", "dedicated"}, {"arrays", Json::array({0, 2})}, {"enclAffinity", false}});
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
+  if (name == "config-mixed") {
+    *out = buildConfigMixedFixture();
+    return true;
+  }
   if (name == "multipath") {
     *out = buildMultipathFixture();
     return true;
@@ -596,6 +631,23 @@ bool buildFixture(const std::string& name, Json* out) {
                  {"serialNumber", 4660}, {"packStatConfiguration", 0x2A0}, {"deviceName", "QVBB-2"},
                  {"mfgData", "\x05LOT42"}, {"transparentLearns", 1}, {"moduleVersion", "B1.07"}, {"appData", 7}}}};
     markEnergyPack(c);
+    return true;
+  }
+  if (name == "attention" || name == "critical") {
+    // The default system with controller 0 needing attention (a reboot
+    // required, the RAID 5 virtual drive degraded, the backplane needing
+    // attention) or critical (uncorrectable DDR errors, safe mode, the RAID
+    // 5 virtual drive degraded).
+    *out = buildDefaultSystem();
+    Json& c = (*out)["controllers"][0];
+    c["virtualDrives"][1]["state"] = "degraded";
+    if (name == "attention") {
+      c["statusFlags"] = {{"systemRebootRequired", true}};
+      c["enclosures"][0]["state"] = "needs attention";
+    } else {
+      c["memoryErrors"] = {{"correctable", 12}, {"uncorrectable", 2}, {"eccBuckets", 3}};
+      c["safeMode"] = true;
+    }
     return true;
   }
   if (name == "snapdumps") {

@@ -1,0 +1,133 @@
+// Benchmark (not a test): one generated controller of 120 and of 240
+// drives; each round reads the configuration into the element model and
+// writes the five drive and virtual-drive sections of the controller
+// reports (drive list, virtual-drive list, virtual-drive progress, drive
+// progress, missing drives), as one command does. Prints the time per
+// round of each size and the ratio of the two.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libmods/CtrlMgmt/Ctrl.h"
+#include "libmods/CtrlMgmt/CtrlId.h"
+#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/VolumeDataManager.h"
+#include "libmods/KelUtil/json/elements.h"
+#include "libmods/ZorLibAdapter/LibEntry.h"
+#include "sim/SimControl.h"
+#include "sim/core/StateStore.h"
+#include "sim/model/Systems.h"
+#include "source/common/inc/zorlib.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+
+class BenchController : public QuellonController {
+public:
+    explicit BenchController(U32 id)
+        : Controller(nullptr), QuellonController(nullptr),
+          id_(new QuellonCtrlId(id, 0, 0, 0, 2, 0, 0, "SN", 0, 0, 0, 0, 0, ""))
+    {
+    }
+    ControllerId* getControllerId() const override { return id_.get(); }
+
+private:
+    std::unique_ptr<QuellonCtrlId> id_;
+};
+
+U32 libraryCommand(U16 cmd, U32 buffers, void* data, U32 length)
+{
+    std::vector<uint64_t> mem((zlCmdPacketSize(buffers ? buffers : 1) + 7) / 8, 0);
+    ZL8_LIB_CMD_PARAM_T* p = reinterpret_cast<ZL8_LIB_CMD_PARAM_T*>(mem.data());
+    p->cmdType = ZL8_LIB_CMD_TYPE;
+    p->cmd = cmd;
+    p->numDataBufElements = buffers;
+    if (buffers > 1) {
+        p->cmdParam0.cmdParam_1b[0] = 1;
+        ZL8_DATA_BUF_T* b = zlPacketDataBuf(p, 1);
+        b->address = reinterpret_cast<uintptr_t>(data);
+        b->length = length;
+        b->flags = ZL8_DIR_READ;
+    }
+    return ProcessLibCommand8(p);
+}
+
+// Seconds per round on a generated controller of `drives` drives; -1 when
+// the system could not be set up or a section failed.
+double secondsPerRound(const std::string& dir, int drives, long* rows)
+{
+    const std::string state = dir + "/state-" + std::to_string(drives) + ".json";
+    setenv("QUORVEX2_SIM_STATE", state.c_str(), 1);
+    qvsim::Json system;
+    if (!qvsim::generateSystem(1, drives, &system))
+        return -1;
+    {
+        qvsim::StateStore s;
+        if (s.lockOnly(state) != qvsim::StoreStatus::Ok || s.save(system) != qvsim::StoreStatus::Ok)
+            return -1;
+        s.close();
+    }
+    std::vector<U8> list(4096, 0);
+    if (libraryCommand(ZL8_INIT_LIB, 2, list.data(), static_cast<U32>(list.size())) != 0)
+        return -1;
+    const ZL8_CTRL_LIST_T* ctrls = reinterpret_cast<const ZL8_CTRL_LIST_T*>(list.data());
+    const ZL8_CTRL_INFO_T* info = reinterpret_cast<const ZL8_CTRL_INFO_T*>(list.data() + 8);
+    if (ctrls->arrayHeader.availableNumberOfElements < 1)
+        return -1;
+    double total = 0;
+    bool ok = true;
+    for (int r = 0; r < kRounds && ok; ++r) {
+        // A command's life: new controller object and managers, one model
+        // build, five sections, the model released.
+        BenchController ctrl(info->uID.ctrlId);
+        const auto start = std::chrono::steady_clock::now();
+        ConfigDataManager* cfg = ConfigDataManager::getInstance(&ctrl);
+        DriveDataManager* dm = DriveDataManager::getInstance(&ctrl);
+        VolumeDataManager* vm = VolumeDataManager::getInstance(&ctrl);
+        ok = cfg && dm && vm && cfg->updateConfig(&ctrl, false, false, true, false, false) == 0;
+        json::Object doc;
+        ok = ok && dm->readBasicDriveInfo(doc) == 0;
+        ok = ok && vm->readBasicVolumeInfo(doc) == 0;
+        ok = ok && vm->readVolumeProgressInfo(doc) == 0;
+        ok = ok && dm->readDriveProgInfo(doc) == 0;
+        ok = ok && dm->getMissingDrvTable(doc) == 0;
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (rows && cfg && cfg->getPdList())
+            *rows = cfg->getPdList()->getCount();
+        ConfigDataManager::freeList();
+        DriveDataManager::releaseInstances();
+        VolumeDataManager::releaseInstances();
+        CtrlDataManager::releaseInstances();
+    }
+    libraryCommand(ZL8_EXIT_LIB, 0, nullptr, 0);
+    qvsim::simEndRun();
+    return ok ? total / kRounds : -1;
+}
+
+}  // namespace
+
+int main()
+{
+    char tmpl[] = "/tmp/qvbenchXXXXXX";
+    if (!mkdtemp(tmpl))
+        return 1;
+    zlSetLibEntry(&ProcessLibCommand8);
+    long rows120 = 0, rows240 = 0;
+    const double t120 = secondsPerRound(tmpl, 120, &rows120);
+    const double t240 = secondsPerRound(tmpl, 240, &rows240);
+    const std::string cleanup = "rm -rf '" + std::string(tmpl) + "'";
+    const bool removed = std::system(cleanup.c_str()) == 0;
+    if (t120 <= 0 || t240 <= 0) {
+        std::printf("configuration sections: a round failed\n");
+        return 1;
+    }
+    std::printf("model and five sections: %ld drives %.4f s, %ld drives %.4f s per round; ratio %.2f\n", rows120,
+                t120, rows240, t240, t240 / t120);
+    return removed ? 0 : 1;
+}

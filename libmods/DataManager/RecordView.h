@@ -1,0 +1,40 @@
+// Views of the configuration's firmware array records: the walkable part of
+// a record the adapter handed over, and typed pointers to its elements for
+// the data objects that point into the record.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "wire/ArrayWalk.h"
+
+// The record's elements as placed in its buffer (the firmware places no more
+// than fit, and the view walks no more than it claims to hold); a null
+// record walks nothing.
+inline ZrArrayView recordView(const void* record)
+{
+    if (!record)
+        return ZrArrayView(nullptr, 0);
+    ZR8_ARRAY_HEADER h;
+    std::memcpy(&h, record, sizeof h);
+    return ZrArrayView(record, zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes));
+}
+
+// Element i of the record as a T that stays inside the record: null when i is
+// beyond the walkable count, or when the record's stride is shorter than T
+// or would place T out of its alignment.
+template <typename T>
+T* recordElement(const void* record, U32 i)
+{
+    ZrArrayView v = recordView(record);
+    const U8* e = v.element(i);
+    if (!e || v.stride() < sizeof(T) || reinterpret_cast<std::uintptr_t>(e) % alignof(T) != 0)
+        return nullptr;
+    return reinterpret_cast<T*>(const_cast<U8*>(e));
+}
+
+// Number of walkable elements of the record (0 for null).
+inline U32 recordCount(const void* record)
+{
+    return recordView(record).count();
+}

@@ -1,0 +1,245 @@
+// The simulated firmware's own configuration read (the eleven arrays from the
+// model's arrays, virtual drives and spares) and the deletion of a virtual
+// drive.
+#include <cstring>
+#include <vector>
+
+#include "sim/fw/LdRecords.h"
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+#include "wire/ZrDrive.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr U16 kNone = 0xFFFF;
+
+// Sets a regular header (type 1, status 7) announcing `size` bytes.
+void regularHeader(ZR8_API_HEADER& h, uint32_t size) {
+  std::memset(&h, 0, sizeof h);
+  h.info.setType(ZR8_API_HEADER_TYPE_REGULAR);
+  h.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+  h.availableSizeInBytes = size;
+}
+
+// The enclosure device id of the model's drive (0xFFFF without enclosure).
+U16 enclosureOf(const Json& ctrl, const Json& d) {
+  const uint64_t index = getU(d, "enclIndex", UINT64_MAX);
+  for (const auto& e : getA(ctrl, "enclosures"))
+    if (getU(e, "index", UINT64_MAX) == index) return static_cast<U16>(getU(e, "deviceId", kNone));
+  return kNone;
+}
+
+// One member of an array: a drive of the model by persistent id, or an
+// object {"enclosure", "slot"} naming the slot of a member that is missing.
+// The map entry carries persistent id 0xFFFF for a missing member.
+ZR8_ZRARRAY_PD_MAP mapEntry(const Json& ctrl, const Json& arr, const Json& member) {
+  ZR8_ZRARRAY_PD_MAP m;
+  std::memset(&m, 0, sizeof m);
+  m.arrayRef.zrArrRef.index = static_cast<U16>(getU(arr, "index"));
+  m.arrayRef.zrArrRef.seqNum = static_cast<U16>(getU(arr, "seqNum", 1));
+  m.pdRef.zrDevRef.persistentId = kNone;
+  m.enclPersistentId = kNone;
+  m.slot = kNone;
+  if (member.is_object()) {
+    m.enclPersistentId = static_cast<U16>(getU(member, "enclosure", kNone));
+    m.slot = static_cast<U16>(getU(member, "slot", kNone));
+    m.pdState = findDriveState("missing")->pdState;
+    return m;
+  }
+  const Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
+  if (!d) return m;
+  const std::string state = getS(*d, "state", "online");
+  m.enclPersistentId = enclosureOf(ctrl, *d);
+  m.slot = static_cast<U16>(getU(*d, "slot", kNone));
+  const DriveStateName* st = findDriveState(state);
+  m.pdState = static_cast<U16>(st ? st->pdState : 2);
+  if (state != "missing") {
+    m.pdRef.zrDevRef.persistentId = static_cast<U16>(getU(*d, "pid"));
+    m.pdRef.zrDevRef.seqNum = static_cast<U16>(getU(*d, "seqNum", 1));
+  }
+  return m;
+}
+
+template <class T>
+void put(FwCommand& c, uint32_t k, const std::vector<T>& v) {
+  c.putArray(k, v.empty() ? nullptr : v.data(), static_cast<uint16_t>(v.size()), sizeof(T));
+}
+
+void configInfo(FwCommand& c) {
+  const Json& ctrl = c.ctrl();
+  std::vector<ZR8_ZRARRAY> arrays;
+  std::vector<ZR8_ZRARRAY_PD_MAP> map;
+  std::vector<ZR8_ZRARRAY_PD_AU_MAP> pdAu;
+  for (const auto& a : getA(ctrl, "arrays")) {
+    ZR8_ZRARRAY r;
+    regularHeader(r.header, sizeof r);
+    r.ref.zrArrRef.index = static_cast<U16>(getU(a, "index"));
+    r.ref.zrArrRef.seqNum = static_cast<U16>(getU(a, "seqNum", 1));
+    r.stripSize = 0;
+    r.state = 3;
+    r.userDataBlockSize = static_cast<U16>(getU(a, "blockSize", 512));
+    r.sizeInBlocksPerAu = getU(a, "blocksPerDrive");
+    r.maxSizeInBlocksPerAu = getU(a, "maxBlocksPerDrive", r.sizeInBlocksPerAu);
+    arrays.push_back(r);
+    for (const auto& member : getA(a, "drives")) {
+      ZR8_ZRARRAY_PD_MAP m = mapEntry(ctrl, a, member);
+      map.push_back(m);
+      ZR8_ZRARRAY_PD_AU_MAP u;
+      std::memset(&u, 0, sizeof u);
+      u.pdAuRef.ref = m.pdRef;
+      u.arrayRef = m.arrayRef;
+      pdAu.push_back(u);
+    }
+  }
+
+  std::vector<ZR8_LD_INFO> infos;
+  std::vector<ZR8_LD_PROPERTIES> props;
+  std::vector<ZR8_LD_PARAMETERS> params;
+  std::vector<ZR8_SPAN> spans;
+  struct VpdElement {
+    ZR8_API_HEADER header;
+    uint8_t data[kLdVpdBytes];
+  };
+  static_assert(sizeof(VpdElement) == 32, "identification element");
+  std::vector<VpdElement> vpds;
+  for (const auto& v : getA(ctrl, "virtualDrives")) {
+    ZR8_LD_INFO li;
+    ZR8_LD_PROPERTIES pr;
+    ZR8_LD_PARAMETERS pa;
+    ldRecordsOf(ctrl, v, li, pr, pa);
+    regularHeader(li.header, sizeof li);
+    regularHeader(pr.header, sizeof pr);
+    regularHeader(pa.header, sizeof pa);
+    infos.push_back(li);
+    props.push_back(pr);
+    params.push_back(pa);
+    for (const auto& idx : getA(v, "arrays")) {
+      if (!idx.is_number()) continue;
+      ZR8_SPAN sp;
+      std::memset(&sp, 0, sizeof sp);
+      sp.arrayRef.zrArrRef.index = static_cast<U16>(idx.get<uint32_t>());
+      for (const auto& a : getA(ctrl, "arrays"))
+        if (getU(a, "index", kNone) == sp.arrayRef.zrArrRef.index)
+          sp.arrayRef.zrArrRef.seqNum = static_cast<U16>(getU(a, "seqNum", 1));
+      sp.ldRef = li.ref;
+      spans.push_back(sp);
+    }
+    VpdElement e;
+    regularHeader(e.header, kLdVpdBytes);
+    ldVpdOf(c.instance(), v, e.data);
+    vpds.push_back(e);
+  }
+
+  std::vector<ZR8_SPARE> spares;
+  std::vector<ZR8_SPARE_ZRARRAY_MAP> spareMap;
+  std::vector<ZR8_SPARE_AU_ZRARRAY_MAP> spareAu;
+  for (const auto& s : getA(ctrl, "spares")) {
+    const Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(s, "pid", kNone)));
+    ZR8_SPARE r;
+    regularHeader(r.header, sizeof r);
+    std::memset(r.pad, 0, sizeof r.pad);
+    r.pdRef.zrDevRef.persistentId = static_cast<U16>(getU(s, "pid", kNone));
+    r.pdRef.zrDevRef.seqNum = static_cast<U16>(d ? getU(*d, "seqNum", 1) : 1);
+    r.spareType.type = 0;
+    const bool dedicated = getS(s, "type", "global") == "dedicated";
+    r.spareType.zrSpareType.setIsDedicated(dedicated ? 1 : 0);
+    r.spareType.zrSpareType.setIsEnclAffinity(getB(s, "enclAffinity") ? 1 : 0);
+    spares.push_back(r);
+    if (!dedicated) continue;
+    for (const auto& idx : getA(s, "arrays")) {
+      if (!idx.is_number()) continue;
+      ZR8_SPARE_ZRARRAY_MAP m;
+      std::memset(&m, 0, sizeof m);
+      m.pdRef = r.pdRef;
+      m.associatedArrayRef.zrArrRef.index = static_cast<U16>(idx.get<uint32_t>());
+      for (const auto& a : getA(ctrl, "arrays"))
+        if (getU(a, "index", kNone) == m.associatedArrayRef.zrArrRef.index)
+          m.associatedArrayRef.zrArrRef.seqNum = static_cast<U16>(getU(a, "seqNum", 1));
+      spareMap.push_back(m);
+      ZR8_SPARE_AU_ZRARRAY_MAP u;
+      std::memset(&u, 0, sizeof u);
+      u.pdAuRef.ref = r.pdRef;
+      u.associatedArrayRef = m.associatedArrayRef;
+      spareAu.push_back(u);
+    }
+  }
+
+  put(c, 2, arrays);
+  put(c, 3, map);
+  put(c, 4, infos);
+  put(c, 5, props);
+  put(c, 6, params);
+  put(c, 7, spans);
+  put(c, 8, spares);
+  put(c, 9, spareMap);
+  put(c, 10, pdAu);
+  put(c, 11, spareAu);
+  put(c, 12, vpds);
+}
+
+// Delete LD: mailbox word 0 the LD reference, byte 4 1 to drop the pinned
+// cache. The virtual drive and its spans go; an array no other virtual drive
+// uses goes with them and its drives become unconfigured good (a dedicated
+// spare loses the array).
+void deleteLd(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  const U16 tid = static_cast<U16>(c.w(0) & 0xFFFF);
+  const U16 seq = static_cast<U16>(c.w(0) >> 16);
+  Json& vds = ctrl["virtualDrives"];
+  size_t at = vds.is_array() ? vds.size() : 0;
+  for (size_t i = 0; vds.is_array() && i < vds.size(); ++i)
+    if (getU(vds[i], "targetId", kNone) == tid) at = i;
+  if (!vds.is_array() || at == vds.size()) {
+    c.fail(FW_DEVICE_NOT_FOUND, tid, 1);
+    return;
+  }
+  const uint32_t current = static_cast<uint32_t>(getU(vds[at], "seqNum", 1));
+  if (seq != current) {
+    c.fail(FW_INVALID_SEQUENCE_NUMBER, current | (static_cast<uint32_t>(tid) << 16), 1);
+    return;
+  }
+  const Json removed = vds[at];
+  vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
+  Json& arrays = ctrl["arrays"];
+  for (const auto& idx : getA(removed, "arrays")) {
+    if (!idx.is_number()) continue;
+    const uint64_t index = idx.get<uint64_t>();
+    bool used = false;
+    for (const auto& v : vds)
+      for (const auto& other : getA(v, "arrays"))
+        used = used || (other.is_number() && other.get<uint64_t>() == index);
+    if (used || !arrays.is_array()) continue;
+    for (size_t a = 0; a < arrays.size(); ++a) {
+      if (getU(arrays[a], "index", kNone) != index) continue;
+      for (const auto& member : getA(arrays[a], "drives")) {
+        Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
+        if (d) (*d)["state"] = "ugood";
+      }
+      arrays.erase(arrays.begin() + static_cast<std::ptrdiff_t>(a));
+      break;
+    }
+    for (auto& s : ctrl["spares"]) {
+      Json& list = s["arrays"];
+      if (!list.is_array()) continue;
+      for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].is_number() && list[k].get<uint64_t>() == index) {
+          list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+          break;
+        }
+    }
+  }
+  c.changed();
+}
+
+}  // namespace
+
+void registerConfigOpcodes(Registry& r) {
+  r.add(ZR8_OPC_CFG_INFO, configInfo, "own configuration");
+  r.add(ZR8_OPC_LD_DELETE, deleteLd, "delete LD");
+}
+
+}  // namespace qvsim
