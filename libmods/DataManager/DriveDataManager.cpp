@@ -2,13 +2,15 @@
 // drive orderings.
 #include "libmods/DataManager/DriveDataManager.h"
 
+#include <cstring>
+
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/HostExposure.h"
 #include "libmods/DataManager/InstanceTable.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/stub.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ZrCommon.h"
 
 namespace {
@@ -33,7 +35,14 @@ DriveDataManager::DriveDataManager(Controller* ctrl)
 {
 }
 
-DriveDataManager::~DriveDataManager() {}
+DriveDataManager::~DriveDataManager()
+{
+    delete pdExposedToHostDevices;
+    delete enclPdPathInfoArrList;
+    for (auto& e : m_pathInfoCache)
+        ZorLIBFacade::releaseAnswer(e.second);
+    ZorLIBFacade::releaseAnswer(m_topologyInfo);
+}
 
 DriveDataManager* DriveDataManager::getInstance(Controller* ctrl)
 {
@@ -67,9 +76,47 @@ void DriveDataManager::refreshIdentity()
     m_ctrlOEM = q ? q->getCtrlOEM() : 0;
 }
 
+int DriveDataManager::getPDExposedToHostList()
+{
+    DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Entering\n");
+    if (pdExposedToHostDevices)
+        return 0;
+    DCMD_MBOX mbox;
+    std::memset(&mbox, 0, sizeof mbox);
+    mbox.b[0] = ZR8_QUERY_TYPE_PD_EXPOSED_TO_HOST;
+    ZR8_BITMAP* bm = nullptr;
+    const int status =
+        static_cast<int>(ZorLIBFacade::getInstance()->getQueryList(static_cast<U32>(getQuellonCtrlId()), mbox, &bm));
+    if (status != 0) {
+        ZorLIBFacade::releaseAnswer(bm);
+        DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Exiting retCode:%d\n", status);
+        return status;
+    }
+    pdExposedToHostDevices = new ArrayList<U16>(4);
+    if (bm && bm->numberOfValidBits) {
+        const U32 words = (bm->numberOfValidBits + 31u) / 32u;
+        const U8* bytes = reinterpret_cast<const U8*>(bm->w);
+        for (U32 k = 0; k < words * 4; ++k)
+            for (U32 b = 0; b < 8; ++b)
+                if (bytes[k] & (1u << b))
+                    pdExposedToHostDevices->add(static_cast<U16>(8 * k + b));
+    }
+    ZorLIBFacade::releaseAnswer(bm);
+    DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Exiting retCode:0\n");
+    return 0;
+}
+
 int DriveDataManager::isPDExposedToHost(U16 persistentId, bool& isExposed)
 {
-    return queryListHasId(controllerPtr_, ZR8_QUERY_TYPE_PD_EXPOSED_TO_HOST, persistentId, isExposed);
+    isExposed = false;
+    const int status = getPDExposedToHostList();
+    if (status != 0 || !pdExposedToHostDevices)
+        return status;
+    for (U16 i = 0; i < pdExposedToHostDevices->getCount(); ++i)
+        if ((*pdExposedToHostDevices)[i] == persistentId)
+            isExposed = true;
+    DEBUG_LOG(4, "DriveDataManager::isPDExposedToHost pid %u exposed %d\n", persistentId, isExposed ? 1 : 0);
+    return status;
 }
 
 namespace {

@@ -5,15 +5,22 @@
 // questions and the drive ordering.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "libmods/DataManager/EnclInquiry.h"
 #include "libmods/DataManager/EnclosureInfo.h"
+#include "libmods/DataManager/ExpanderMap.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/RaidElement.h"
+#include "libmods/DataManager/SesPages.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
+#include "wire/Records.h"
 #include "wire/ZrEnclosure.h"
 
 class Controller;
@@ -36,8 +43,8 @@ public:
     U8 getCtrlOEM() const { return m_ctrlOEM; }
 
     // isExposed becomes true when the firmware lists the drive of that
-    // persistent id as exposed to the host (query 18); a failed query
-    // returns its status with isExposed false.
+    // persistent id as exposed to the host (query 18, read once per
+    // manager); a failed query returns its status with isExposed false.
     int isPDExposedToHost(U16 persistentId, bool& isExposed);
 
     // ---- report sections and look-ups over the configuration ----
@@ -122,6 +129,205 @@ public:
     const ZR8_ENCL_RECEPTACLE_MAP_ARRAY* enclReceptacleMaps() const { return m_enclReceptacleMapArrayInfo.get(); }
     const ZR8_ENCL_OEM_INFO_ARRAY* enclOemInfo() const { return m_enclOEMInfoArray.get(); }
 
+    // ---- SES enclosure status pages (DriveDataManagerSes.cpp) ----
+
+    // One RECEIVE DIAGNOSTIC RESULTS of page `pageCode` from the SES device
+    // `enclDevId`; on 0 copies buffLen bytes into pBuffer. The pass-through
+    // status otherwise.
+    int getEnclosurePages(U16 enclDevId, U8 pageCode, U16 buffLen, void* pBuffer);
+    // Reads and holds the Configuration page; the record is zero on failure.
+    int issueEnclConfig(U16 enclDeviceId, _ENCL_CONFIG_T* pEnclConfig);
+    // Byte offset in the Enclosure Status page of individual element
+    // `elemNum` of `elemType` in the primary subenclosure; 0 when it is not
+    // found (not a Configuration page, no such type, past the held page or
+    // past 16 bits).
+    static U16 SESEnclGetElemOffset(const _ENCL_CONFIG_T* pEnclConfig, U8 elemType, U8 elemNum);
+    // Reads both pages of the SES device enclPID, fills the summary and
+    // writes the element tables into objEnclStatus; the pass-through status
+    // of a failed read (summary and output untouched).
+    int getEnclStatus(U16 enclPID, _ENCL_STATUS_EX_T* pEnclStatus, json::Object& objEnclStatus);
+    // Fills the summary's entries from the status page in pBuffer
+    // (bufferLength bytes); an element whose offset is missing or lies past
+    // the buffer keeps a zero entry. Always 0.
+    int fillEnclStatus(const _ENCL_CONFIG_T* pEnclConfig, _ENCL_STATUS_EX_T* pEnclStatus, const void* pBuffer,
+                       U32 bufferLength);
+
+    // ---- enclosure element status output (DriveDataManagerSesOutput.cpp) ----
+
+    // Adds one table per element type present, in the fixed order. 0.
+    int populateEnclStatus(const _ENCL_STATUS_EX_T* enclStatus, json::Object& objEnclStatus);
+    // Sets "Status" of the row to the text of the element status code.
+    static void populateEnclElementStatus(int status, json::Object& objEnclStatus);
+
+    // ---- drive and enclosure firmware download (DriveDataManagerDownload.cpp) ----
+
+    // The file's length; -1 when it cannot be opened or measured.
+    int getFileLength(const char* fileName, U64* length);
+    // Removes trailing white space in place; white space only leaves " ".
+    static void trimEndSpaces(char* text);
+    // One download control command (type 0 prepare, 1 complete) for a drive
+    // or, with 0xFFFFFFFF, every drive of refs (may be null).
+    int issueDriveFWDownloadCommand(U8 downloadType, U32 drivePid, int timeout, ZR8_REF_ARRAY* refs);
+    int issue_Mode5_PDFWDownload(const char* fileName, U16 devicePid, U8 interfaceType, std::string& errMsg,
+                                 U8 bufferId);
+    int issue_Mode7_PDFWDownload(const char* fileName, U16 devicePid, U8 interfaceType, std::string& errMsg,
+                                 U32 deviceRef, U16 timeout, bool doPrepare, U8 bufferId, U32 chunkSize);
+    int issue_ModeE_PDFWDownload(const char* fileName, U16 drivePid, std::string& errMsg, U8 bufferId,
+                                 U32 chunkSize);
+    int issue_ModeF_PDFWDownload(U16 drivePid, U8 bufferId);
+    int issue_Mode5_Parallel_Download(bool doPrepare, const char* fileName, ZR8_REF_ARRAY* pdRef, std::string& errMsg,
+                                      ZR8_PD_IO_STATUS_ARRAY** stat);
+    // Chunks to every drive of *pdRef; *pdRef is replaced by the drives
+    // still succeeding (the caller frees the final array with delete[] on
+    // its bytes) and failures are copied into *pdStat.
+    int issue_Mode_7_E_Parallel_Download(const char* fileName, U8 mode, bool doPrepare, ZR8_REF_ARRAY** pdRef,
+                                         std::string& errMsg, ZR8_PD_IO_STATUS_ARRAY** pdStat, U32 chunkSize);
+    // Keeps in *pdRef the drives whose record of *mirrorStat succeeded and
+    // copies the failures into *pdStatBkp; does nothing unless the status
+    // array is valid (header status 7).
+    void repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_STATUS_ARRAY** pdStatBkp,
+                                ZR8_PD_IO_STATUS_ARRAY** mirrorStat);
+    int issue_ModeF_Parallel_Download(bool doPrepare, ZR8_REF_ARRAY* pdRef, ZR8_PD_IO_STATUS_ARRAY** stat);
+
+    // ---- drive and enclosure service operations (DriveDataManagerService.cpp) ----
+
+    // The bitmap of drives in the Unusable state (query 17, value 6), which
+    // the caller frees with ZorLIBFacade::releaseAnswer.
+    int getUnusableDriveList(ZR8_BITMAP** bitMap);
+    // One row of the expander phy error-counter table.
+    static void ShwPhyErrorCount(U16 enclId, int phyCnt, U32 invalidDwordCount, U32 runningDisparityErrorCount,
+                                 U32 lossDwordSyncCount, U32 phyResetProblemCount, json::Object& objPhyErCnt);
+    // The legend printed under the enclosure table.
+    std::string getEnclLegends() const;
+    // The drive legend in the wording of the controller's OEM code.
+    std::string getLegends() const;
+    // Builds the list of drives exposed to the host (query 18) once per
+    // manager; a failed query leaves it unbuilt.
+    int getPDExposedToHostList();
+    // dest[i] = src[len - 1 - i].
+    static void swapBytes(const void* src, void* dest, U32 len);
+    // Element counts of the enclosure's SES Configuration page; slotCount is
+    // added to, the others take the last header of their type.
+    int getFaultyEnclosureStatus(U16 enclPID, U16& slotCount, U16& psCnt, U16& fanCnt, U16& tsCnt, U16& almCnt,
+                                 U16& simCnt);
+    // Starts drive performance monitoring on the drives of pdList.
+    int startDPM(ArrayList<PhysicalDevice*>* pdList, int delay, int maxconcupd);
+    // Sets the SES device's clock to the host's time (SET TIMESTAMP).
+    int setEnclosureTime(U16 deviceId);
+
+    // The host clock of setEnclosureTime, seconds since the epoch (tests
+    // give a fixed one; null restores the system clock).
+    typedef long long (*HostClock)();
+    static void setHostClock(HostClock clock);
+
+    // 0 with the enclosure's box number; -1 when its OEM record gives none;
+    // the load status of the enclosure records.
+    int getEnclBoxNumber(U32 enclPid, U32* boxNumber);
+
+    // ---- enclosure table, slot map and INQUIRY (DriveDataManagerEnclTable.cpp) ----
+
+    // "Enclosures", "Enclosure List" and the legend of the controller show
+    // reports; writes nothing for an empty table; the enclosure count's
+    // status.
+    int readBasicEnclInfo(json::Object& enclObjInfo);
+    // Appends one enclosure table row; -2 (with a failed detailed-status row)
+    // when the enclosure's device cannot be read, -1 without managers.
+    int getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclArrData, std::string partPids);
+    // Appends one object per slot of the enclosure (cached slot map). 0.
+    int getEnclSlotMapIDs(U16 enclPid, CLI_ENCL_INFO* enclInfo, json::Array& arrEnclSlotMap);
+    // Standard INQUIRY (248 bytes) of the SES device into *stdInquiryData.
+    int getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersistentId);
+    // The printable INQUIRY fields, each non-printable byte a blank. 0.
+    static int extractEnclInquiryData(const U8* inquiryData, ENCL_INQUIRY_DATA* enclInquiryData);
+    // Whether the enclosure's own device answers as a device of the
+    // controller (read once per run, never added to the drive list).
+    bool isEnclosureDeviceKnown(U16 deviceId);
+
+    // ---- enclosure properties, connectors, serial number (DriveDataManagerEnclProps.cpp) ----
+
+    // Adds "Enclosure /c%d/e%d Properties"; -1 without a configuration data
+    // manager, or the enclosure load status.
+    int getEnclObjData(CLI_ENCL_INFO* enclPtr, json::Object& enclObjData);
+    // One object per distinct connector (id and name) of the enclosure; the
+    // status of the last receptacle look-up.
+    int getEnclReceptacleInfo(U16 enclId, json::Array* receptacleArrObj);
+    // The SES connector type name (buffer of at least 100 bytes).
+    static void getConnectorTypeStr(U8 connectorType, char* connTypeStr);
+    // The unit serial number VPD page in a new buffer (delete[]) and its
+    // length; -1 when the device lists no page 0x80.
+    int getEnclosureSerialNum(U16 enclSesPersistentId, U8** serialNum, U32* serialNumLength = nullptr);
+
+    // ---- SAS expander topology walk (DriveDataManagerTopology.cpp) ----
+
+    // Reads the controller topology once per manager.
+    int readTopology();
+    // Builds the expander map and the enclosure expander map; the status of
+    // readTopology.
+    int formExpanderTopology();
+    int createExpanderNode(U16 attachedDeviceOffset, U16 IOUnitPortNum);
+    int lookupExpander(U16 offsetToArrayHeader, U16 numPhys, U64 sasAddr, U16 IOUnitPortNum, U64 enLogID);
+    // One SMP REPORT GENERAL; on 0 *response is a new 80-byte answer (delete).
+    int getExpanderReportGeneralInfo(U64 sasAddr, _SMP_RESPONSE_REPORT_GENERAL_T** response);
+    int saveEnclosureDriveInformation();
+    // The path information of a device, read once per run; the array stays
+    // the manager's (the caller does not free it).
+    int getEnclPDInfo(U32 EnclPersistenId, ZR8_PD_PATH_INFO_ARRAY** array);
+    bool isValidEnclosureSESPersistentId(U16 tempSespersistentId, U16* enclPersistentId, U64 enLogID, U16 IOUnitPort);
+    // True when the expander map already holds that address on that port.
+    bool canAddExpander(U64 sasAddr, U16 IOUnitPortNum) const;
+    // The same test on the enclosure expander map.
+    bool isExpanderAdded(U64 sasAddr, U16 IOUnitPortNum) const;
+    void SetExpanderVisited(U64 sasAddr, U16 IOUnitPortNum);
+    bool IsExpVisited(U64 sasAddr, U16 IOUnitPortNum) const;
+    void SetExpanderPhyVisited(U8 phyIdentifier, U64 sasAddr, U16 IOUnitPortNum);
+    bool IsExpPhyVisited(U64 sasAddr, U8 phyId, U16 IOUnitPortNum) const;
+    bool isExpanderVisited(U64 sasAddr) const;
+    // Up to four controller port numbers for SMP requests to a zoned
+    // expander into the caller's four bytes (set to 255 beforehand).
+    int populatePortNumber(U64 topologySasAddr, U8* sasPortNumber);
+
+    // ---- SMP expander phy error counters (DriveDataManagerSmpPhy.cpp) ----
+
+    // One row per phy of the expander serving enclId (the walk must have
+    // run); -1 with errMsg when it is not found, has no phys or a request
+    // through the last port fails; else the status of the last request.
+    int getExpanderPhyErrorCounters(json::Array& arrPhyErrObj, std::string* errMsg, U16 enclId);
+    // One REPORT PHY ERROR LOG through controller port portNumber; on 0 a
+    // new 32-byte response the caller deletes.
+    int getExpanderPhyErrorCounters(U8 phyId, U64 sasAddr, _SMP_RESPONSE_REPORT_PHY_ERROR_LOG_T** resPhyErrorLog,
+                                    U8 portNumber);
+    // The four big-endian counters of a REPORT PHY ERROR LOG response.
+    static void extractPhyErrCounters(const U8* phyErrCountersInfo, U32* invalidDwordCount,
+                                      U32* runningDisparityErrorCount, U32* lossDwordSyncCount,
+                                      U32* phyResetProblemCount);
+    // The SAS link rate text of a rate code ("-" for an unknown one).
+    static const char* expGetSpeed(U8 rate);
+
+    // ---- SMP phy and route tables (DriveDataManagerSmpTables.cpp) ----
+
+    // One phy table of the expander serving enclId into tfp: the first true
+    // flag of EDFB, direct attached, speed chooses it. 0 when the last phy
+    // answered, else -1.
+    int getExpanderPhyInformation(U16 enclId, bool edfbFlag, bool daFlag, bool speedFlag, FILE* tfp);
+    // The expander's route table into tfp; 0, or -1 after a failed request.
+    int getExpanderRouteInformation(U16 enclId, FILE* tfp);
+    int getEnclSmpDiscoverResponse(U8 phyId, U64 sasAddr, U8 portNumber, _SMP_DISCOVER_RESPONSE* response, FILE* tfp);
+    int getEnclSmpEDFBResponse(U64 sasAddr, _SMP_REPORT_EDFB_SETTINGS_RESPONSE* response, FILE* tfp);
+    int expGetReportGeneralResponse(U64 sasAddr, _SMP_REPORT_GENERAL_RESPONSE* response, FILE* tfp);
+    int expGetTotalRouteTable(_SMP_REPORT_EXP_ROUTE_TABLE_LIST_RESPONSE* response, U32 SASAddressIndex, U64 sasAddr,
+                              FILE* tfp);
+    static void enclPrintPhyHeaders(FILE* tfp, bool edfbFlag, bool daFlag, bool speedFlag);
+    static void printPhyEdfbInfo(FILE* tfp, U8 phy, const _SMP_REPORT_EDFB_SETTINGS_RESPONSE& edfb,
+                                 const _SMP_DISCOVER_RESPONSE& discover);
+    static void printPhyDirectAttachedInfo(FILE* tfp, U8 phy, const _SMP_DISCOVER_RESPONSE& discover);
+    static void printPhySpeedInfo(FILE* tfp, const _SMP_DISCOVER_RESPONSE& discover, U8 phy);
+
+    // The expander maps as built by the walk.
+    const SAS_ADDRESS_ENCLID_MAP* expanderMap() const { return expanderMapPtr; }
+    U8 expanderMapCount() const { return expanderMapIndex; }
+    const SAS_ADDRESS_ENCLID_MAP* enclosureExpanderMap() const { return m_expanderMapPtr; }
+    U8 enclosureExpanderCount() const { return expanderCount; }
+
     // The process-wide drive-status rows of the drive commands.
     json::Array& arrDriveStatus;
 
@@ -160,6 +366,23 @@ private:
     int m_QuellonCtrlId = 0;
     int m_ctrlPersonality = 0;
     U8 m_ctrlOEM = 0;
+    ArrayList<U16>* pdExposedToHostDevices = nullptr;  // null until built
+
+    // Enclosure devices looked up this run: id and whether it answered.
+    std::vector<std::pair<U16, bool>> m_enclDevicesRead;
+    // Topology walk.
+    U8* m_topologyInfo = nullptr;  // the adapter's buffer, released at destruction
+    SAS_ADDRESS_ENCLID_MAP expanderMapPtr[EXPANDER_MAP_MAX_ENTRIES] = {};
+    U8 expanderMapIndex = 0;
+    SAS_ADDRESS_ENCLID_MAP m_expanderMapPtr[EXPANDER_MAP_MAX_ENTRIES] = {};
+    U8 expanderCount = 0;
+    EXPANDER_VISITED_T m_expVisitList[EXPANDER_MAP_MAX_ENTRIES] = {};
+    U16 m_expVisitCount = 0;
+    ArrayList<ZR8_PD_PATH_INFO_ARRAY*>* enclPdPathInfoArrList = nullptr;
+    // Path arrays read this run by device id (owned; the list above points
+    // into them).
+    std::vector<std::pair<U16, ZR8_PD_PATH_INFO_ARRAY*>> m_pathInfoCache;
+    bool m_enclDriveInfoSaved = false;
 };
 
 // Drive orderings in the shape ArrayList::sort takes (two PhysicalDevice*

@@ -9,6 +9,7 @@
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "sim/driver/Driver.h"
+#include "sim/drives/SesDevice.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
 #include "platform/drvmgmt.h"
@@ -133,12 +134,20 @@ void setStatus(uint32_t id, void* payload, uint32_t v) {
   if (st) std::memcpy(st, &v, 4);
 }
 
-// The driver's target list: every drive (bus 0, target id = persistent id)
-// and every virtual drive (bus 1).
+// The driver's target list: every drive and SES device (bus 0, target id =
+// persistent id) and every virtual drive (bus 1).
 void fillTargets(const Json& ctrl, DRV_TARGET_INFO* t) {
   std::vector<DRV_TARGET_ENTRY> list;
   for (const auto& d : getA(ctrl, "drives")) {
     uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+    DRV_TARGET_ENTRY e{};
+    e.dev_handle = driveDevHandle(pid);
+    e.persistent_id = static_cast<uint16_t>(pid);
+    e.target_id = pid;
+    e.bus = 0;
+    list.push_back(e);
+  }
+  for (uint32_t pid : sesDevicePids(ctrl)) {  // the enclosures' SES devices
     DRV_TARGET_ENTRY e{};
     e.dev_handle = driveDevHandle(pid);
     e.persistent_id = static_cast<uint16_t>(pid);

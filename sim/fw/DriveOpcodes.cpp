@@ -10,6 +10,7 @@
 
 #include "wire/ZrDrive.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -188,6 +189,28 @@ void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATI
   }
 }
 
+// An enclosure's SES device (or, with ses false, the enclosure device
+// itself): its identity and its paths (the model's "ses" "paths" list, or
+// one primary path through its own enclosure).
+void sesDeviceInfo(FwCommand& c, const Json& encl, bool sesDevice) {
+  const Json& ses = getO(encl, "ses");
+  ZR8_PD_STATIC_INFO s;
+  std::memset(&s, 0, sizeof s);
+  s.ref.zrDevRef.persistentId = static_cast<U16>(sesDevice ? getU(ses, "pid") : getU(encl, "deviceId"));
+  s.ref.zrDevRef.seqNum = 1;
+  s.slotNumber = 0xFFFF;
+  s.interfaceType = 1;
+  s.scsiDevType = 0x0D;
+  c.putRecord(2, &s, sizeof s);
+  Json dev = {{"pid", s.ref.zrDevRef.persistentId}, {"sasAddress", getS(ses, "sasAddress")}};
+  if (ses.contains("paths")) dev["paths"] = ses["paths"];
+  if (!ses.contains("paths"))
+    dev["paths"] = Json::array({{{"enclosure", getU(encl, "deviceId")}, {"primary", true},
+                                 {"receptacle", getU(ses, "receptacle", 0)}}});
+  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(c.ctrl(), dev);
+  c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
+}
+
 void pdInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const bool raid = raidMode(ctrl);
@@ -205,6 +228,17 @@ void pdInfo(FwCommand& c) {
     return;
   }
   Json* dp = findDrive(ctrl, c.s(0));
+  if (!dp && findSesEnclosure(ctrl, c.s(0))) {
+    sesDeviceInfo(c, *findSesEnclosure(ctrl, c.s(0)), true);
+    return;
+  }
+  if (!dp) {
+    for (const auto& e : getA(ctrl, "enclosures"))
+      if (getU(e, "deviceId", 0xFFFF) == c.s(0)) {
+        sesDeviceInfo(c, e, false);
+        return;
+      }
+  }
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;

@@ -3,8 +3,8 @@
 // receptacle maps and the OEM records, from the controller's "enclosures".
 //
 // Model of an enclosure: index, deviceId, slots, state ("OK", "faulty",
-// "attention", "unknown"), optional type (default 2, SAS), subtype,
-// sesDeviceId (default 0xFFFF), isFault, proximity and the element counts,
+// "attention", "unknown"; "stateCode" gives a raw code), optional type (default 2, SAS), subtype,
+// sesDeviceId (default the pid of its "ses" device, else 0xFFFF), isFault, proximity and the element counts,
 // receptacles (controller receptacle indexes, default [0]), pathOf (the
 // index of the enclosure this one is another path to: it shows that
 // enclosure's drives and shares its partner list), slotStatus (slot number
@@ -40,6 +40,7 @@ uint16_t idOf(const Json& e) { return static_cast<uint16_t>(getU(e, "deviceId", 
 uint64_t driveIndexOf(const Json& e) { return getU(e, "pathOf", getU(e, "index", kAll)); }
 
 uint8_t stateCode(const Json& e) {
+  if (e.contains("stateCode")) return static_cast<uint8_t>(getU(e, "stateCode"));  // a raw code as given
   const std::string s = getS(e, "state", "OK");
   if (s == "OK" || s == "optimal") return ZR8_ENCL_STATE_OPTIMAL;
   if (s == "faulty" || s == "failed") return ZR8_ENCL_STATE_FAULTY;
@@ -60,7 +61,8 @@ ZR8_ENCL_INFO enclRecord(const Json& e) {
   const uint64_t logical = getU(e, "logicalId", 0x5000515600000000ull + idOf(e));
   std::memcpy(r.enclLogicalID, &logical, sizeof r.enclLogicalID);
   r.enclPersistentId = idOf(e);
-  r.enclSesPersistentId = static_cast<U16>(getU(e, "sesDeviceId", kAll));
+  // The SES device: "sesDeviceId" as given, else the enclosure's own "ses".
+  r.enclSesPersistentId = static_cast<U16>(getU(e, "sesDeviceId", getU(getO(e, "ses"), "pid", kAll)));
   r.type = static_cast<U8>(getU(e, "type", ZR8_ENCL_TYPE_SAS));
   r.subtype = static_cast<U8>(getU(e, "subtype", 0));
   r.proximity = static_cast<U8>(getU(e, "proximity", ZR8_ENCL_PROXIMITY_INTERNAL));

@@ -60,6 +60,7 @@ void registerAllOpcodes(Registry& r) {
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerEnclosureOpcodes(r);
+  registerDriveDownloadOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -76,6 +76,8 @@ void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
+// Drive firmware download window and mirrored SCSI IO.
+void registerDriveDownloadOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

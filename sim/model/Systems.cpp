@@ -8,6 +8,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
 #include "sim/model/Events.h"
+#include "sim/model/SesModel.h"
 #include "sim/model/Snapdumps.h"
 
 namespace qvsim {
@@ -330,6 +331,9 @@ Json buildDefaultSystem() {
   addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
+  // The backplane's SES device behind its expander.
+  c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);
+  addBackplaneExpander(c, 0);
   c["energyPack"] = {{"type", "QVEP-05"}, {"state", "optimal"}, {"temperatureC", 29},
                      {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
                      {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},
@@ -383,7 +387,8 @@ std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
-          "events", "events-10k", "lanes", "lanes-profile3", "multifunction"};
+          "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
+          "enclosures"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -680,6 +685,12 @@ bool buildFixture(const std::string& name, Json* out) {
   }
   if (name == "faulty-enclosure") {
     *out = buildFaultyEnclosureFixture();
+    return true;
+  }
+  if (name == "enclosures") {
+    // The multipath pair with more enclosures and SES devices around it.
+    *out = buildMultipathFixture();
+    (*out)["controllers"][0] = buildEnclosuresFixtureController((*out)["controllers"][0]);
     return true;
   }
   if (name == "unusable") {

@@ -1,5 +1,6 @@
 // SCSI IO requests (MPI function 0x20): routed by device handle to the drive
-// model or a virtual drive's target, answered with a status descriptor or a SCSI IO reply frame and the
+// model, to a virtual drive's target or to an enclosure's SES device, answered with a
+// status descriptor or a SCSI IO reply frame and the
 // sense data in the error-response buffer. Injected drive-command faults
 // answer CHECK CONDITION with their sense data.
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/drives/FirmwareDownload.h"
+#include "sim/drives/SesDevice.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 
@@ -72,7 +75,11 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
         vd = &v;
         break;
       }
-  if (!drive && !vd) {
+  Json* sesEncl = nullptr;
+  if (!drive && !vd)
+    for (uint32_t sesPid : sesDevicePids(ctrl))
+      if (driveDevHandle(sesPid) == req.DevHandle) sesEncl = findSesEnclosure(ctrl, sesPid);
+  if (!drive && !vd && !sesEncl) {
     writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
     return DRV_STATUS_SUCCESS;
   }
@@ -81,7 +88,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     const ScsiResult res = vdScsiCommand(ctrl, *vd, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
     return answerCommand(r, res, data, sense, req.DevHandle);
   }
-  int32_t pid = static_cast<int32_t>(getU(*drive, "pid"));
+  int32_t pid = static_cast<int32_t>(drive ? getU(*drive, "pid") : getU((*sesEncl)["ses"], "pid"));
   ScsiResult res;
   FaultAction fa;
   if (takeFault(state, FaultPoint::DriveCommand, r.instance, req.CDB[0], nullptr, pid, &fa)) {
@@ -95,9 +102,21 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     res.sense = fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00);
   } else {
     uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
-    bool changed = false;
-    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN}, &changed);
-    if (changed) Session::instance().markDirty();
+    const bool out = data && data->type == DRV_BUF_DATA_OUT;
+    const uint8_t* outData = out ? data->data : nullptr;
+    const uint32_t outLength = out ? std::min(data->length, req.DataLength) : 0;
+    DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN};
+    if (sesEncl) {
+      res = sesScsiCommand(*sesEncl, cdb, outData, outLength);
+      if (req.CDB[0] == 0xA4 || req.CDB[0] == 0x3B) Session::instance().markDirty();
+    } else if (req.CDB[0] == 0x3B) {
+      res = writeBufferCommand(*drive, "firmware", req.CDB, outData, outLength);
+      Session::instance().markDirty();
+    } else {
+      bool changed = false;
+      res = driveScsiCommand(ctrl, *drive, cdb, &changed);
+      if (changed) Session::instance().markDirty();
+    }
   }
   return answerCommand(r, res, data, sense, req.DevHandle);
 }

@@ -12,6 +12,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
+#include "sim/drives/SesDevice.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -74,9 +75,12 @@ uint64_t hexOf(const Json& o, const char* key, uint64_t def) {
   return s.empty() ? def : std::strtoull(s.c_str(), nullptr, 16);
 }
 
+// A drive of the model, or the "ses" object of the enclosure whose SES
+// device has that persistent id (it attaches as a SAS end device).
 const Json* driveByPid(const Json& ctrl, uint64_t pid) {
   for (const auto& d : getA(ctrl, "drives"))
     if (getU(d, "pid") == pid) return &d;
+  if (const Json* e = findSesEnclosure(ctrl, static_cast<uint32_t>(pid))) return &(*e)["ses"];
   return nullptr;
 }
 
@@ -443,6 +447,43 @@ MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DriveP
     f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
   }
   return p;
+}
+
+ExpanderPhyLink expanderPhyLink(const Json& ctrl, uint64_t expanderSas, uint8_t phy) {
+  ExpanderPhyLink out;
+  Model m = buildModel(ctrl);
+  const uint64_t ctrlSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  for (const Expander& x : m.expanders) {
+    if (x.sas != expanderSas) continue;
+    out.phys = x.phys;
+    if (phy >= x.phys) return out;
+    out.known = true;
+    out.disabled = x.disabled[phy];
+    const Link& l = x.link[phy];
+    if (l.controller) {
+      out.toController = true;
+      out.attachedType = 1;  // the controller's initiator phy
+      out.attachedSas = ctrlSas;
+      out.attachedPhy = l.remotePhy;
+      return out;
+    }
+    if (l.handle == 0) return out;
+    for (const Expander& y : m.expanders)
+      if (y.handle == l.handle) {
+        out.attachedType = 2;
+        out.attachedSas = y.sas;
+        out.attachedPhy = l.remotePhy;
+        return out;
+      }
+    auto d = m.drives.find(l.handle);
+    if (d != m.drives.end()) {
+      out.attachedType = 1;
+      out.attachedSas = hexOf(*d->second.drive, "sasAddress", 0);
+      out.sata = getS(*d->second.drive, "interface") == "SATA";
+    }
+    return out;
+  }
+  return out;
 }
 
 bool mpiTopologyConfigPage(Json& ctrl, MpiRequest& r) {

@@ -9,6 +9,7 @@
 //                   "uplinkPhys": [20, 21], "parentPhys": [0, 1], "disabledPhys": [7]}],
 //    "switches": [{"ports": 8, "wwid": "...", "ctrlPhy": 4, "uplinkPort": 0}],
 //    "attach": [{"pid": 3, "to": "ctrl" | "exp" | "sw", "index": 0, "phy": 5}]}
+// An "attach" pid may also be an enclosure's SES device.
 // Without it every SAS/SATA drive sits on its own controller phy and every
 // NVMe drive on its own PCIe phy, in drive order.
 #pragma once
@@ -34,6 +35,19 @@ struct DrivePlacement {
 
 // Device page 0 of a drive of the model, placed at `at`.
 MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& drive, const DrivePlacement& at);
+
+// What one phy of an expander (by SAS address) faces, for SMP DISCOVER.
+struct ExpanderPhyLink {
+  bool known = false;        // the expander and phy exist
+  uint8_t phys = 0;          // phys of the expander
+  uint8_t attachedType = 0;  // 0 none, 1 end device, 2 expander
+  bool disabled = false;
+  bool toController = false; // the phy faces the controller (an uplink)
+  bool sata = false;
+  uint64_t attachedSas = 0;
+  uint8_t attachedPhy = 0;
+};
+ExpanderPhyLink expanderPhyLink(const Json& ctrl, uint64_t expanderSas, uint8_t phy);
 
 // Answers configuration requests for the topology pages; false when the
 // request is for another page (the caller answers it).

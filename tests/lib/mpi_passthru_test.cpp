@@ -199,7 +199,7 @@ TEST_F(Passthru, SmpReportGeneralAndRetriesOnAStatusDescriptor) {
   p.setBuf(1, frame.data(), 8, ZL8_DIR_WRITE);
   p.setBuf(2, resp.data(), 64, ZL8_DIR_READ);
   ASSERT_EQ(p.run(), 0u);
-  EXPECT_EQ(p.bufLength(2), 28u);
+  EXPECT_EQ(p.bufLength(2), 64u);  // the 80-byte answer cut to the buffer
   EXPECT_EQ(p.bufStatus(2), ZL8_API_BUFFER_STATUS_SUCCESS);
   EXPECT_EQ(p.bufLength(1), 8u);
   EXPECT_EQ(resp[9], 36);

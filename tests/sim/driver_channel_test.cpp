@@ -85,7 +85,7 @@ TEST_F(DriverChannel, TargetListHasEveryDriveAndVirtualDriveWithinTheBuffer) {
   t.status = DRV_STATUS_NOT_FILLED;
   ASSERT_EQ(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_TARGET_INFO, 1, &t), VMK_OK);
   EXPECT_EQ(t.status, 0u);
-  EXPECT_EQ(t.num_targets, 14) << "12 drives and 2 virtual drives";
+  EXPECT_EQ(t.num_targets, 15) << "12 drives, the backplane's SES device and 2 virtual drives";
   EXPECT_EQ(buf[2].persistent_id, 2);
   EXPECT_EQ(buf[3].bus, 0xFF) << "nothing past the buffer length";
   for (int i = 0; i < 3; ++i) EXPECT_NE(buf[i].dev_handle, 0);

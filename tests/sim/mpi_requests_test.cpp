@@ -86,13 +86,16 @@ TEST_F(MpiRequests, DevicePagesWalkByNextHandleToTheEnd) {
     pids.push_back(p.PersistentID);
     handle = p.DevHandle;
   }
-  EXPECT_EQ(pids.size(), 12u);
+  // Twelve drives, the backplane's SES device and its expander.
+  EXPECT_EQ(pids.size(), 14u);
   std::vector<uint8_t> data(64, 0);
   ASSERT_EQ(page(MPI3_CONFIG_PAGETYPE_DEVICE, 0, MPI3_CONFIG_ACTION_READ_CURRENT, mpi3PageAddrHandle(handle), &data), 0);
   MPI3_DEVICE_PAGE0 last;
   std::memcpy(&last, data.data(), sizeof last);
   EXPECT_EQ(last.DevHandle, handle) << "by handle";
-  EXPECT_EQ(last.DeviceForm, MPI3_DEVICE_DEVFORM_PCIE) << "the last slots hold NVMe drives";
+  EXPECT_EQ(last.DeviceForm, MPI3_DEVICE_DEVFORM_SAS_SATA) << "the expander has the highest handle";
+  EXPECT_EQ(pids[11], 11u) << "the NVMe drive of the last slot";
+  EXPECT_EQ(pids[12], 256u) << "the SES device";
 }
 
 TEST_F(MpiRequests, HeadersManufacturingDataAndUnknownPages) {

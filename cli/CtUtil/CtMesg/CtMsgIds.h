@@ -17,6 +17,8 @@ const int CLI_STAT_CONFIG_READ_FAIL = 2316;
 const int CLI_STAT_PD_DM_FAIL = 2317;
 const int CLI_STAT_CTRL_INFO_FAIL = 2318;
 const int CLI_STAT_NON_MODIFIABLE = 2319;
+// A drive or enclosure image beyond the 24-bit offsets of WRITE BUFFER.
+const int CLI_MSG_IMAGE_TOO_LARGE = 0x80030;
 
 // Controller firmware flash.
 const int CLI_CTRL_FLSH_DNLD_WAIT = 4133;

@@ -1,0 +1,231 @@
+// The simulated SES device of an enclosure (SPC-4 INQUIRY, SES-3 diagnostic
+// pages 1 and 2, SPC-4 SET TIMESTAMP, WRITE BUFFER).
+#include "sim/drives/SesDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "sim/drives/FirmwareDownload.h"
+#include "wire/ByteOrder.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr uint8_t kEnclosureServicesDevice = 0x0D;  // peripheral device type
+constexpr uint8_t kConfigurationPage = 0x01;
+constexpr uint8_t kStatusPage = 0x02;
+constexpr size_t kEnclosureDescriptorBytes = 40;    // 4 + descriptor length 36
+
+uint64_t hexOf(const Json& o, const char* key) { return std::strtoull(getS(o, key, "0").c_str(), nullptr, 16); }
+
+// One element's status element (4 bytes): status code, then bytes 1-3.
+struct Element {
+  uint8_t b[4] = {0, 0, 0, 0};
+};
+
+struct TypeDescriptor {
+  uint8_t type = 0;
+  uint8_t subenclosure = 0;
+  std::string text;
+  std::vector<Element> elements;
+};
+
+std::vector<TypeDescriptor> typesOf(const Json& list, uint8_t subenclosure) {
+  std::vector<TypeDescriptor> out;
+  for (const auto& t : list) {
+    if (!t.is_object()) continue;
+    TypeDescriptor d;
+    d.type = static_cast<uint8_t>(getU(t, "type"));
+    d.subenclosure = subenclosure;
+    d.text = getS(t, "text");
+    if (t.contains("elements") && t["elements"].is_array()) {
+      for (const auto& e : t["elements"]) {
+        Element x;
+        x.b[0] = static_cast<uint8_t>(getU(e, "status", 1) & 0x0F);
+        const Json& bytes = getA(e, "bytes");
+        for (size_t i = 0; i < 3 && i < bytes.size(); ++i)
+          if (bytes[i].is_number()) x.b[i + 1] = static_cast<uint8_t>(bytes[i].get<int64_t>());
+        d.elements.push_back(x);
+      }
+    } else {
+      Element x;
+      x.b[0] = static_cast<uint8_t>(getU(t, "status", 1) & 0x0F);
+      d.elements.assign(std::min<uint64_t>(getU(t, "count"), 255), x);
+    }
+    if (d.elements.size() > 255) d.elements.resize(255);
+    out.push_back(d);
+  }
+  return out;
+}
+
+// The type descriptors of every subenclosure, primary first.
+std::vector<std::vector<TypeDescriptor>> subenclosuresOf(const Json& encl) {
+  const Json& ses = getO(encl, "ses");
+  std::vector<std::vector<TypeDescriptor>> out;
+  out.push_back(typesOf(getA(ses, "types"), 0));
+  uint8_t id = 1;
+  for (const auto& s : getA(ses, "subenclosures")) out.push_back(typesOf(getA(s, "types"), id++));
+  return out;
+}
+
+std::vector<uint8_t> cut(std::vector<uint8_t> v, uint32_t allocation) {
+  if (v.size() > allocation) v.resize(allocation);
+  return v;
+}
+
+ScsiResult answer(std::vector<uint8_t> v, uint32_t allocation) {
+  ScsiResult r;
+  r.data = cut(std::move(v), allocation);
+  return r;
+}
+
+std::vector<uint8_t> inquiry(const Json& encl) {
+  std::vector<uint8_t> v(248, 0);
+  v[0] = kEnclosureServicesDevice;
+  v[2] = 6;  // SPC-4
+  v[3] = 2;
+  v[4] = static_cast<uint8_t>(v.size() - 5);
+  v[6] = 0x40;  // EncServ
+  drive::text(v, 8, 8, getS(encl, "vendor", "QUORVEX"));
+  drive::text(v, 16, 16, getS(encl, "product"));
+  drive::text(v, 32, 4, getS(encl, "firmware", "0001"));
+  drive::text(v, 36, 20, getS(getO(encl, "ses"), "vendorSpecific"));
+  return v;
+}
+
+std::vector<uint8_t> vpd(const Json& encl, uint8_t page, bool* known) {
+  const std::string serial = getS(getO(encl, "ses"), "serial");
+  *known = true;
+  if (page == 0x00) {
+    std::vector<uint8_t> v = {kEnclosureServicesDevice, 0x00, 0x00, 0x00, 0x00};
+    if (!serial.empty()) v.push_back(0x80);
+    v.push_back(0x83);
+    v[3] = static_cast<uint8_t>(v.size() - 4);
+    return v;
+  }
+  if (page == 0x80 && !serial.empty()) {
+    std::vector<uint8_t> v(4 + serial.size(), 0);
+    v[0] = kEnclosureServicesDevice;
+    v[1] = 0x80;
+    drive::putBe16(v, 2, static_cast<uint32_t>(serial.size()));
+    drive::text(v, 4, serial.size(), serial);
+    return v;
+  }
+  if (page == 0x83) {
+    std::vector<uint8_t> v(16, 0);
+    v[0] = kEnclosureServicesDevice;
+    v[1] = 0x83;
+    v[3] = 12;
+    v[4] = 0x01;  // binary
+    v[5] = 0x03;  // NAA
+    v[7] = 8;
+    drive::putBe64(v, 8, hexOf(getO(encl, "ses"), "sasAddress"));
+    return v;
+  }
+  *known = false;
+  return {};
+}
+
+}  // namespace
+
+Json* findSesEnclosure(Json& ctrl, uint32_t pid) {
+  if (!ctrl.contains("enclosures") || !ctrl["enclosures"].is_array()) return nullptr;
+  for (auto& e : ctrl["enclosures"])
+    if (e.contains("ses") && e["ses"].is_object() && getU(e["ses"], "pid", 0xFFFF) == pid) return &e;
+  return nullptr;
+}
+
+const Json* findSesEnclosure(const Json& ctrl, uint32_t pid) {
+  for (const auto& e : getA(ctrl, "enclosures"))
+    if (e.contains("ses") && e["ses"].is_object() && getU(e["ses"], "pid", 0xFFFF) == pid) return &e;
+  return nullptr;
+}
+
+std::vector<uint32_t> sesDevicePids(const Json& ctrl) {
+  std::vector<uint32_t> out;
+  for (const auto& e : getA(ctrl, "enclosures"))
+    if (e.contains("ses") && e["ses"].is_object() && getU(e["ses"], "pid", 0xFFFF) != 0xFFFF)
+      out.push_back(static_cast<uint32_t>(getU(e["ses"], "pid")));
+  return out;
+}
+
+std::vector<uint8_t> sesConfigurationPage(const Json& encl) {
+  const auto subs = subenclosuresOf(encl);
+  const Json& ses = getO(encl, "ses");
+  std::vector<uint8_t> v(8, 0);
+  v[0] = kConfigurationPage;
+  v[1] = static_cast<uint8_t>(subs.size() - 1);
+  for (size_t s = 0; s < subs.size(); ++s) {
+    size_t at = v.size();
+    v.resize(at + kEnclosureDescriptorBytes, 0);
+    v[at] = 0x11;  // one enclosure services process, this one
+    v[at + 1] = static_cast<uint8_t>(s);
+    v[at + 2] = static_cast<uint8_t>(subs[s].size());
+    v[at + 3] = static_cast<uint8_t>(kEnclosureDescriptorBytes - 4);
+    drive::putBe64(v, at + 4, hexOf(ses, "logicalId") + s);
+    drive::text(v, at + 12, 8, getS(encl, "vendor", "QUORVEX"));
+    drive::text(v, at + 20, 16, getS(encl, "product"));
+    drive::text(v, at + 36, 4, getS(encl, "firmware", "0001"));
+  }
+  for (const auto& sub : subs)
+    for (const TypeDescriptor& t : sub)
+      v.insert(v.end(), {t.type, static_cast<uint8_t>(t.elements.size()), t.subenclosure,
+                         static_cast<uint8_t>(std::min<size_t>(t.text.size(), 255))});
+  for (const auto& sub : subs)
+    for (const TypeDescriptor& t : sub) v.insert(v.end(), t.text.begin(), t.text.begin() + std::min<size_t>(t.text.size(), 255));
+  drive::putBe16(v, 2, static_cast<uint32_t>(v.size() - 4));
+  return v;
+}
+
+std::vector<uint8_t> sesStatusPage(const Json& encl) {
+  std::vector<uint8_t> v(8, 0);
+  v[0] = kStatusPage;
+  for (const auto& sub : subenclosuresOf(encl)) {
+    for (const TypeDescriptor& t : sub) {
+      v.insert(v.end(), {1, 0, 0, 0});  // overall status element: OK
+      for (const Element& e : t.elements) v.insert(v.end(), e.b, e.b + 4);
+    }
+  }
+  drive::putBe16(v, 2, static_cast<uint32_t>(v.size() - 4));
+  return v;
+}
+
+ScsiResult sesScsiCommand(Json& encl, const DriveCdb& c, const uint8_t* data, uint32_t dataLength) {
+  const uint8_t* cdb = c.cdb;
+  switch (cdb[0]) {
+    case 0x00:  // TEST UNIT READY
+      return ScsiResult{};
+    case 0x12: {  // INQUIRY
+      uint32_t alloc = std::min<uint32_t>(wire::loadBe16(cdb + 3), c.allocation);
+      if ((cdb[1] & 0x01) == 0) return answer(inquiry(encl), alloc);
+      bool known = false;
+      std::vector<uint8_t> page = vpd(encl, cdb[2], &known);
+      if (!known) return drive::check(0x05, 0x24, 0x00);
+      return answer(page, alloc);
+    }
+    case 0x1C: {  // RECEIVE DIAGNOSTIC RESULTS
+      uint32_t alloc = std::min<uint32_t>(wire::loadBe16(cdb + 3), c.allocation);
+      if ((cdb[1] & 0x01) == 0) return drive::check(0x05, 0x24, 0x00);
+      if (cdb[2] == kConfigurationPage) return answer(sesConfigurationPage(encl), alloc);
+      if (cdb[2] == kStatusPage) return answer(sesStatusPage(encl), alloc);
+      return drive::check(0x05, 0x35, 0x01);  // unsupported enclosure function
+    }
+    case 0xA4: {  // MAINTENANCE OUT
+      if ((cdb[1] & 0x1F) != 0x0F) return drive::check(0x05, 0x24, 0x00);
+      const uint32_t length = wire::loadBe32(cdb + 6);
+      if (length < 10 || !data || dataLength < 10) return drive::check(0x05, 0x1A, 0x00);  // parameter list length
+      uint64_t ms = 0;
+      for (int i = 4; i < 10; ++i) ms = ms << 8 | data[i];
+      encl["ses"]["timeMs"] = ms;
+      return ScsiResult{};
+    }
+    case 0x3B:  // WRITE BUFFER
+      return writeBufferCommand(encl, "firmware", cdb, data, dataLength);
+    default:
+      return drive::check(0x05, 0x20, 0x00);  // invalid command operation code
+  }
+}
+
+}  // namespace qvsim

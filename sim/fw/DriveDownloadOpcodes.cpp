@@ -1,0 +1,163 @@
+// Drive firmware download of the simulated firmware: the download window
+// (0x020F0100 prepare opens it, 0x020F0200 complete closes it) and the
+// mirrored SCSI IO (0x020F0300) that replicates one SCSI command, with the
+// image data, to every drive of a reference array and answers one status
+// record per drive.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "sim/core/Faults.h"
+#include "sim/drives/DriveModels.h"
+#include "sim/drives/FirmwareDownload.h"
+#include "sim/fw/Registry.h"
+#include "wire/Mpi3.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrDrive.h"
+#include "wire/ZrStatus.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr uint32_t kAllDrives = 0xFFFFFFFFu;
+constexpr uint16_t kIocDeviceNotThere = 0x0043;
+constexpr uint16_t kFwSomeDrivesFailed = 2;
+
+Json* findDrive(Json& ctrl, uint32_t pid) {
+  Json& drives = ctrl["drives"];
+  if (!drives.is_array()) return nullptr;
+  for (auto& d : drives)
+    if (getU(d, "pid", 0xFFFF) == pid) return &d;
+  return nullptr;
+}
+
+// The drive references of packet buffer k (a ZR8_REF_ARRAY), bounded by the
+// buffer's length.
+std::vector<ZR8_REF> refsOf(const FwCommand& c, uint32_t k) {
+  std::vector<ZR8_REF> out;
+  uint32_t len = 0;
+  const uint8_t* p = c.input(k, &len);
+  if (!p || len < sizeof(ZR8_ARRAY_HEADER)) return out;
+  ZR8_ARRAY_HEADER h;
+  std::memcpy(&h, p, sizeof h);
+  const uint32_t stride = h.sizeOfEachElementInBytes ? h.sizeOfEachElementInBytes : sizeof(ZR8_REF);
+  for (uint32_t i = 0; i < h.availableNumberOfElements; ++i) {
+    const uint64_t at = sizeof h + static_cast<uint64_t>(i) * stride;
+    if (at + sizeof(ZR8_REF) > len) break;
+    ZR8_REF r;
+    std::memcpy(&r, p + at, sizeof r);
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The drives a download-window command names: w[0] one drive, or every drive
+// of the reference array in buffer 2 for 0xFFFFFFFF (all drives without one).
+std::vector<uint32_t> windowDrives(FwCommand& c) {
+  std::vector<uint32_t> pids;
+  const uint32_t id = c.w(0);
+  if (id != kAllDrives && id != 0xFFFF) {
+    pids.push_back(id & 0xFFFF);
+    return pids;
+  }
+  std::vector<ZR8_REF> refs = refsOf(c, 2);
+  if (!refs.empty()) {
+    for (const ZR8_REF& r : refs) pids.push_back(r.zrDevRef.persistentId);
+    return pids;
+  }
+  for (const auto& d : getA(c.ctrl(), "drives")) pids.push_back(static_cast<uint32_t>(getU(d, "pid")));
+  return pids;
+}
+
+void setWindow(FwCommand& c, bool open) {
+  std::vector<uint32_t> pids = windowDrives(c);
+  for (uint32_t pid : pids) {
+    if (!findDrive(c.ctrl(), pid)) {
+      c.fail(FW_DEVICE_NOT_FOUND);
+      return;
+    }
+  }
+  for (uint32_t pid : pids) {
+    Json& d = *findDrive(c.ctrl(), pid);
+    if (open)
+      d["downloadWindow"] = true;
+    else
+      d.erase("downloadWindow");
+  }
+  c.changed();
+}
+
+void downloadPrepare(FwCommand& c) { setWindow(c, true); }
+void downloadComplete(FwCommand& c) { setWindow(c, false); }
+
+void fillSense(ZR8_PD_IO_STATUS& s, const std::vector<uint8_t>& sense) {
+  s.SCSIStatus = 2;
+  if (sense.size() > 13) {
+    s.senseKey = sense[2] & 0x0F;
+    s.asc = sense[12];
+    s.ascq = sense[13];
+  }
+}
+
+void mirrorIo(FwCommand& c) {
+  std::vector<ZR8_REF> refs = refsOf(c, 2);
+  uint32_t reqLen = 0;
+  const uint8_t* req = c.input(3, &reqLen);
+  if (!req || reqLen < sizeof(ZR8_API_HEADER) + sizeof(MPI3_SCSI_IO_REQUEST) || refs.empty()) {
+    c.fail(ZR8_DCMD_STAT_SCSI_IO_INVALID_REQUEST);
+    return;
+  }
+  MPI3_SCSI_IO_REQUEST io;
+  std::memcpy(&io, req + sizeof(ZR8_API_HEADER), sizeof io);
+  if (io.Header.Function != MPI3_FUNCTION_SCSI_IO) {
+    c.fail(ZR8_DCMD_STAT_SCSI_IO_INVALID_REQUEST);
+    return;
+  }
+  uint32_t imageLen = 0;
+  const uint8_t* image = c.input(4, &imageLen);
+  imageLen = std::min(imageLen, io.DataLength);
+  std::vector<ZR8_PD_IO_STATUS> out;
+  bool anyFailed = false;
+  for (const ZR8_REF& r : refs) {
+    ZR8_PD_IO_STATUS s;
+    std::memset(&s, 0, sizeof s);
+    s.ref = r;
+    const uint16_t pid = r.zrDevRef.persistentId;
+    Json* d = findDrive(c.ctrl(), pid);
+    FaultAction fa;
+    if (!d) {
+      s.IOCStatus = kIocDeviceNotThere;
+    } else if (takeFault(c.state(), FaultPoint::DriveCommand, c.instance(), io.CDB[0], nullptr, pid, &fa)) {
+      if (fa.iocStatus) {
+        s.IOCStatus = fa.iocStatusValue;
+        s.IOCLogInfo = fa.iocLogInfo;
+      } else {
+        fillSense(s, fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00));
+      }
+    } else {
+      ScsiResult res;
+      if (io.CDB[0] == 0x3B) {
+        res = writeBufferCommand(*d, "firmware", io.CDB, image, imageLen);
+      } else {
+        res = driveScsiCommand(c.ctrl(), *d, DriveCdb{io.CDB, sizeof io.CDB, 0, io.LUN});
+      }
+      if (res.status != 0) fillSense(s, res.sense);
+    }
+    if (s.IOCStatus != 0 || s.SCSIStatus != 0) anyFailed = true;
+    out.push_back(s);
+  }
+  c.changed();
+  c.putArray(5, out.data(), static_cast<uint16_t>(out.size()), sizeof(ZR8_PD_IO_STATUS));
+  if (anyFailed) c.fail(kFwSomeDrivesFailed);
+}
+
+}  // namespace
+
+void registerDriveDownloadOpcodes(Registry& r) {
+  r.add(ZR8_OPC_PD_FW_DOWNLOAD_PREPARE, downloadPrepare, "drive firmware download prepare");
+  r.add(ZR8_OPC_PD_FW_DOWNLOAD_COMPLETE, downloadComplete, "drive firmware download complete");
+  r.add(ZR8_OPC_PD_MIRROR_IO, mirrorIo, "mirrored SCSI IO");
+}
+
+}  // namespace qvsim
