@@ -336,9 +336,6 @@ public:
     // holds them; 0, or -1 without a model (the pointer is set to null when
     // the drive list is missing).
     int getUncfgPdList(PdList** pdListPtrP);
-    // The name of a connector type code into `name` (at least 24 bytes):
-    // "0x%x(Unknown)" for a code without a name.
-    void getConnectorTypeStr(U8 connectorType, char* name);
 
     // One entry {"EID:Slt", "PID"} per listed persistent id that names a
     // drive of the model, in the model's drive order (enclosure, slot); ids
