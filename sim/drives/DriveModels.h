@@ -34,6 +34,11 @@ struct DriveCdb {
 // Routes a SCSI command to the model of the drive's interface.
 ScsiResult driveScsiCommand(const Json& ctrl, const Json& drive, const DriveCdb& c);
 
+// A SCSI command to a virtual drive's target (VirtualDriveScsi.cpp):
+// standard INQUIRY and the VPD pages 0x00 and 0x80 (the serial number, from
+// the model's "serial" or made from the controller instance and target id).
+ScsiResult vdScsiCommand(const Json& ctrl, const Json& vd, const DriveCdb& c);
+
 ScsiResult sasDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult sataDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult nvmeDriveCommand(const Json& drive, const DriveCdb& c);
