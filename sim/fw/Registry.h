@@ -64,6 +64,7 @@ void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
+void registerConfigCreateOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 
