@@ -164,6 +164,99 @@ TEST_F(Commit, FreshDrivePlansAsTheFirmwareLaysThemOut)
     }
 }
 
+// The bytes of each create command as the driver receives them: the
+// mailbox and packet buffers 2-7 (the six records).
+struct SentCreate {
+    std::vector<U8> mbox;
+    std::vector<std::vector<U8>> records;
+    template <class T>
+    T at(int rec, size_t offset) const
+    {
+        T v;
+        std::memcpy(&v, records[rec].data() + offset, sizeof v);
+        return v;
+    }
+};
+
+class CommitBytes : public Commit {
+protected:
+    void capture()
+    {
+        auto prev = libcore::hook().answer;
+        libcore::hook().answer = [this, prev](uint64_t cb, void* payload, int32_t* rv) {
+            if (cb == DRV_CB_MPT_COMMAND) {
+                libcore::MpiView v(payload);
+                if (v.function() == MPI3_FUNCTION_MGMT_PASSTHROUGH && v.opcode() == 0x04020000) {
+                    SentCreate c;
+                    const U8* mbox = v.data(0) + offsetof(MPI3_DCMD_FRAME, Mbox);
+                    c.mbox.assign(mbox, mbox + 32);
+                    for (U32 k = 2; k <= 7; ++k)
+                        c.records.emplace_back(v.packetBuf(k), v.packetBuf(k) + v.length(2 + k));
+                    creates_.push_back(c);
+                }
+            }
+            return prev ? prev(cb, payload, rv) : false;
+        };
+    }
+    std::vector<SentCreate> creates_;
+};
+
+TEST_F(CommitBytes, Raid5OnFourDrivesAndTheMailbox)
+{
+    begin("planning");
+    read();
+    capture();
+    // Drives of 1000, 1200, 1100 and 2000 blocks: 896 per drive on the
+    // 128-block strip, 3 x 896 blocks of data, P = 336 units of 4 KiB.
+    std::unique_ptr<UnCfgdVdOnFreshPd> p = fresh(0x05, {{0, 1, 2, 3}}, 7, 512);
+    p->setSize(336);
+    p->setName("abcdefghijklmno");
+    ASSERT_EQ(cfg()->commitConfig(*p), 0);
+    ASSERT_EQ(creates_.size(), 1u);
+    const SentCreate& c = creates_[0];
+    const U16 sizes[] = {32, 16, 24, 40, 64, 8};
+    const U16 counts[] = {1, 4, 1, 1, 1, 1};
+    for (int r = 0; r < 6; ++r) {
+        ASSERT_GE(c.records[r].size(), 8u + counts[r] * sizes[r]) << r;
+        EXPECT_EQ(c.records[r][0] & 7, 2) << r;
+        EXPECT_EQ(c.at<U16>(r, 2), counts[r]) << r;
+        EXPECT_EQ(c.at<U16>(r, 4), counts[r]) << r;
+        EXPECT_EQ(c.at<U16>(r, 6), sizes[r]) << r;
+    }
+    for (int r = 2; r < 5; ++r) {
+        EXPECT_EQ(c.records[r][8] & 7, 1) << r;
+        EXPECT_EQ(c.at<U32>(r, 12), sizes[r]) << r;
+    }
+    EXPECT_EQ(c.at<U16>(0, 8 + 14), 512);
+    EXPECT_EQ(c.at<U64>(0, 8 + 16), 896u);
+    for (U16 i = 0; i < 4; ++i)
+        EXPECT_EQ(c.at<U16>(1, 8 + 16 * i + 4), i);  // persistent ids in list order
+    EXPECT_EQ(c.at<U16>(2, 8 + 14), 4096);
+    EXPECT_EQ(c.at<U64>(2, 8 + 16), 336u);
+    const std::string name(reinterpret_cast<const char*>(c.records[3].data() + 8 + 12), 15);
+    EXPECT_EQ(name, "abcdefghijklmno");
+    EXPECT_EQ(c.records[3][8 + 27], 0);
+    const size_t pa = 8;
+    EXPECT_EQ(c.records[4][pa + 12], 5);   // PRL
+    EXPECT_EQ(c.records[4][pa + 13], 3);   // RLQ
+    EXPECT_EQ(c.records[4][pa + 15], 7);   // strip
+    EXPECT_EQ(c.at<U64>(4, pa + 16), 0u);  // startBlock
+    EXPECT_EQ(c.at<U64>(4, pa + 24), 8u * 336 / 3);
+    EXPECT_EQ(c.at<U16>(4, pa + 32), 4);
+    EXPECT_EQ(c.records[4][pa + 34], 1);
+    EXPECT_EQ(c.records[4][pa + 35], 3);
+    EXPECT_EQ(c.mbox, std::vector<U8>(32, 0));
+
+    // Reusing the persistent id asks for it in mailbox byte 0.
+    std::unique_ptr<UnCfgdVdOnFreshPd> q = fresh(0x01, {{4, 5}}, 7, 512);
+    q->setSize(100);
+    q->setReusePersistentId(1);
+    ASSERT_EQ(cfg()->commitConfig(*q), 0);
+    ASSERT_EQ(creates_.size(), 2u);
+    EXPECT_EQ(creates_[1].mbox[0], 1);
+    EXPECT_EQ(creates_[1].records[4][pa + 12], 1);  // a mirror of two
+}
+
 TEST_F(Commit, UnknownLevelAndTooFewDrivesSendNothing)
 {
     begin("planning");
