@@ -20,6 +20,7 @@ class UnConfiguredVd;
 class UnCfgdVdOnFreshPd;
 class UnCfgdVdOnFreeSpOnPd;
 struct ADD_VD_EACH_PROPS;
+class KeyValueAdapter;
 union DCMD_MBOX;
 
 class ConfigDataManager {
@@ -196,6 +197,23 @@ public:
     // Clears the whole configuration (mailbox byte 4 = 1 with `force`); the
     // firmware's status, the model re-read at the next use.
     int clearConfiguration(bool force);
+
+    // ---- checks before a new virtual drive, drive-group filters ----
+    // The per-span drive lists describe `dg`: one list per array, a list
+    // starting with a drive of the group, the arrays' free extents alike.
+    // 0, -1 (no lists), 8223, 8226, 8227 or 8230.
+    int verfyDgAndPdsForCfgCreation(ArrayList<PdList*>* lists, DiskGroup* dg);
+    // Whether the group can take one more virtual drive; 0, -1 or 8230.
+    int configAllowedOnDg(DiskGroup* dg, bool* allowed);
+    // Whether a new virtual drive can be made on the controller at all; 0,
+    // 15 (the VD limit is reached), -1 (no configurable drive) or a status.
+    int configAllowed(bool* allowed, bool* pdAllSecure);
+    // 1 when the element belongs to one of the command's drive groups
+    // (attribute TOKEN_OBJ_DG; "DALL" for all, except in isDgInGivenDgList,
+    // whose caller handles it), else 0.
+    int isDgInGivenDgList(U32 dgNumber, KeyValueAdapter& values);
+    int isVdInGivenDgList(VirtualDisk* vd, KeyValueAdapter& values);
+    int isPdInGivenDgList(PhysicalDevice* pd, KeyValueAdapter& values);
 
     // Keeps a record the adapter allocated until freeList (records that
     // elements built elsewhere point into).
