@@ -401,6 +401,48 @@ TEST_F(Commit, OneRaid0PerDriveTakesEachKindsDefaults)
     ZorLIBFacade::releaseAnswer(refs);
 }
 
+TEST_F(Commit, DefaultSystemBothRoadsAsANewUserTriesThem)
+{
+    begin("default");
+    read();
+    // 252:6-8 as RAID 5 at the default strip and the whole available size.
+    std::unique_ptr<UnCfgdVdOnFreshPd> r5 = fresh(0x05, {{6, 7, 8}}, 9, 512);
+    U64 available = 0;
+    ASSERT_EQ(r5->getAvailableVdSize(&available), 0);
+    r5->setSize(available / 8);
+    ASSERT_EQ(cfg()->commitConfig(*r5), 0);
+    const U16 made = newTarget(*r5);
+    const qvsim::Json v = vdModel(made);
+    ASSERT_FALSE(v.is_null());
+    U64 coerced = 0;
+    drive(6)->getCoercedSize(&coerced);
+    EXPECT_LE(v["blocksPerDrive"].get<U64>(), coerced);
+
+    // The existing RAID 5 group's free space, in a new run.
+    restart();
+    begin("default");
+    read();
+    DgList* dgs = cfg()->getDgList();
+    ASSERT_NE(dgs, nullptr);
+    bool placed = false;
+    for (U16 g = 0; g < dgs->getCount() && !placed; ++g) {
+        std::unique_ptr<UnCfgdVdOnFreeSpOnPd> fs = onFreeSpace(g, 0x05, 9, 512);
+        ArraySpaceInfo* extent = nullptr;
+        if (!fs || fs->getArrSpaceInfo(&extent) != 0 || !extent)
+            continue;
+        U64 room = 0;
+        if (fs->getAvailableVdSize(&room) != 0 || room == 0)
+            continue;
+        U64 size = 0;
+        ASSERT_EQ(fs->getValidVdSizeForGvnSize(&size, room / 2), 0);
+        fs->setSize(size);
+        ASSERT_EQ(cfg()->commitConfig(*fs), 0) << "group " << g;
+        EXPECT_FALSE(vdModel(newTarget(*fs)).is_null());
+        placed = true;
+    }
+    EXPECT_TRUE(placed);
+}
+
 TEST_F(Commit, ClearConfigurationRemovesEverythingOrNothing)
 {
     begin("default", {firmwareFault(0x04030000, 4)});
