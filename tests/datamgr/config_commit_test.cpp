@@ -8,6 +8,7 @@
 
 #include "config_support.h"
 #include "libmods/DataManager/AddVdEachProps.h"
+#include "libmods/DataManager/ConfigRecords.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/UcvFreSp.h"
 #include "libmods/DataManager/DataStore/UcvNewPd.h"
@@ -257,6 +258,36 @@ TEST_F(CommitBytes, Raid5OnFourDrivesAndTheMailbox)
     EXPECT_EQ(creates_[1].records[4][pa + 12], 1);  // a mirror of two
 }
 
+TEST_F(CommitBytes, EachDriveRecordsAndTheMailbox)
+{
+    begin("default");
+    read();
+    capture();
+    std::unique_ptr<UnCfgdVdOnFreshPd> p = fresh(0x00, {{8, 9, 10}}, 0, 512);
+    ADD_VD_EACH_PROPS props;
+    props.strpSz = 7;
+    props.isStrpSzGiven = true;
+    ZR8_REF_ARRAY* refs = nullptr;
+    ASSERT_EQ(cfg()->commitR0EachConfig(*p, props, &refs), 0);
+    ZorLIBFacade::releaseAnswer(refs);
+    std::unique_ptr<UnCfgdVdOnFreshPd> q = fresh(0x00, {{11}}, 0, 512);
+    q->setReusePersistentId(1);
+    ASSERT_EQ(cfg()->commitR0EachConfig(*q, props, nullptr), 0);
+    ASSERT_EQ(creates_.size(), 2u);
+    const SentCreate& c = creates_[0];
+    EXPECT_EQ(c.mbox, std::vector<U8>(32, 0));
+    EXPECT_EQ(creates_[1].mbox[0], 1);
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(c.at<U16>(r, 2), 3) << r;
+    for (U16 i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.at<U16>(2, 8 + 24 * i + 8), i);      // LD info create index
+        EXPECT_EQ(c.at<U16>(5, 8 + 8 * i), i);           // span: array i
+        EXPECT_EQ(c.at<U16>(5, 8 + 8 * i + 4), i);       // span: LD i
+        EXPECT_EQ(c.records[4][8 + 64 * i + 15], 7) << i;  // the strip given applies to all
+        EXPECT_EQ(c.at<U16>(4, 8 + 64 * i + 32), 1) << i;
+    }
+}
+
 TEST_F(Commit, UnknownLevelAndTooFewDrivesSendNothing)
 {
     begin("planning");
@@ -342,6 +373,32 @@ TEST_F(Commit, FreeSpaceOfTheGroups)
         EXPECT_EQ(v["startBlock"], extent->getStartBlock() * (c.blockSize == 512 ? 8 : 1)) << c.what;
         restart();
     }
+}
+
+TEST_F(Commit, MirrorRecordsOnUnequalArraysOfAGroup)
+{
+    begin("free-space");
+    read();
+    // The planner keeps such a group for equal arrays; the records of the
+    // fill still say what a mirror over 2 + 3 drives is.
+    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> p = onFreeSpace(0, 0x01, 7, 512);
+    ASSERT_NE(p, nullptr);
+    p->setSize(1000);
+    std::unique_ptr<ConfigRecords> rec;
+    DCMD_MBOX mbox;
+    std::memset(&mbox, 0, sizeof mbox);
+    ASSERT_EQ(cfg()->fillConfigStructsForFreeSpaceOnDrives(*p, &rec, &mbox), 0);
+    EXPECT_EQ(rec->arrays()->arrayHeader.numberOfArrayElements, 2);
+    EXPECT_EQ(rec->map()->arrayHeader.numberOfArrayElements, 5);
+    EXPECT_EQ(rec->params(0)->PRL, 0x11);
+    EXPECT_EQ(rec->params(0)->numDrivesPerSpan, 0);
+    EXPECT_EQ(rec->params(0)->spanDepth, 2);
+    // 2 x 8000 blocks over 5 drives, to the nearest 128-block strip.
+    EXPECT_EQ(rec->params(0)->numBlocks, 3200u);
+    for (U16 i = 0; i < 5; ++i)
+        EXPECT_NE(rec->mapEntry(i)->pdState, 0) << i;  // the drives' current firmware state
+    EXPECT_EQ(rec->span(1)->arrayRef.zrArrRef.index, 1);
+    EXPECT_EQ(mbox.b[0], 0);
 }
 
 TEST_F(Commit, FreeSpaceRefusesLevel17AndAnInvalidSize)
