@@ -74,28 +74,36 @@ int CtrlDataManager::readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType
     return status;
 }
 
+int CtrlDataManager::readPageOnce(U8 pageNumber, U8 action, U8 pageType, U32 pageAddress, const ReadPage** out)
+{
+    for (const ReadPage& p : readPages_)
+        if (p.pageNumber == pageNumber && p.action == action && p.pageType == pageType && p.pageAddress == pageAddress)
+            *out = &p;
+    if (*out)
+        return 0;
+    U16 length = 0;
+    int status = getMfgPageHeaderLength(pageNumber, pageType, &length, pageAddress);
+    U8* page = nullptr;
+    if (status == 0 && length != 0)
+        status = readMfgConfigPageData(pageNumber, action, pageType, length, &page, pageAddress);
+    // A failed read is sent again by the next call; nothing is kept.
+    if (status != 0)
+        return status;
+    ReadPage read{pageNumber, action, pageType, pageAddress, {}};
+    if (page)
+        read.bytes.assign(page, page + length * 4u);
+    delete[] page;
+    readPages_.push_back(std::move(read));
+    *out = &readPages_.back();
+    return 0;
+}
+
 int CtrlDataManager::getManufacturingPage(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U32 pageAddress)
 {
     const ReadPage* found = nullptr;
-    for (const ReadPage& p : readPages_)
-        if (p.pageNumber == pageNumber && p.action == action && p.pageType == pageType && p.pageAddress == pageAddress)
-            found = &p;
-    if (!found) {
-        U16 length = 0;
-        int status = getMfgPageHeaderLength(pageNumber, pageType, &length, pageAddress);
-        U8* page = nullptr;
-        if (status == 0 && length != 0)
-            status = readMfgConfigPageData(pageNumber, action, pageType, length, &page, pageAddress);
-        // A failed read is sent again by the next call; nothing is kept.
-        if (status != 0)
-            return status;
-        ReadPage read{pageNumber, action, pageType, pageAddress, {}};
-        if (page)
-            read.bytes.assign(page, page + length * 4u);
-        delete[] page;
-        readPages_.push_back(std::move(read));
-        found = &readPages_.back();
-    }
+    const int status = readPageOnce(pageNumber, action, pageType, pageAddress, &found);
+    if (status != 0)
+        return status;
     if (!found->bytes.empty() && pageData) {
         *pageData = new U8[found->bytes.size()];
         std::memcpy(*pageData, found->bytes.data(), found->bytes.size());
@@ -107,16 +115,16 @@ int CtrlDataManager::GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageTyp
                                             U32 pageAddress)
 {
     pageLength = 0;
-    const int status = getMfgPageHeaderLength(pageNumber, pageType, &pageLength, pageAddress);
-    if (status != 0 || pageLength == 0)
+    const ReadPage* found = nullptr;
+    const int status = readPageOnce(pageNumber, action, pageType, pageAddress, &found);
+    if (status != 0)
         return status;
-    if (pageLength > kMaxPageUnits) {
-        pageLength = 0;
-        return -1;
+    if (!found->bytes.empty() && pageData) {
+        *pageData = new U8[found->bytes.size()];
+        std::memcpy(*pageData, found->bytes.data(), found->bytes.size());
+        pageLength = static_cast<U16>(found->bytes.size());
     }
-    const int readStatus = readMfgConfigPageData(pageNumber, action, pageType, pageLength, pageData, pageAddress);
-    pageLength = static_cast<U16>(pageLength * 4u);
-    return readStatus;
+    return 0;
 }
 
 int CtrlDataManager::writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8* pageData)

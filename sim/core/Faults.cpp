@@ -58,6 +58,12 @@ bool validateFault(const Json& rule, std::string* error) {
       return fail("match.mboxByte needs index 0..31 and value 0..255");
   }
   if (match.contains("pid") && p != FaultPoint::DriveCommand) return fail("a drive condition needs a drive match");
+  if (match.contains("page")) {
+    const Json& pg = match["page"];
+    if (p != FaultPoint::MpiFunction) return fail("a page condition needs an mpi match");
+    if (!pg.is_object() || getU(pg, "type", 999) > 255 || getU(pg, "number", 999) > 255)
+      return fail("match.page needs type 0..255 and number 0..255");
+  }
   const Json& a = getO(rule, "action");
   static const char* const kActions[] = {"invokeFailure", "driverStatus", "iocStatus", "fwStatus", "sense",
                                          "adapterState", "buffers"};
@@ -122,6 +128,12 @@ bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t valu
       if (!mbox || idx > 31 || mbox[idx] != getU(mb, "value", 999)) continue;
     }
     if (match.contains("pid") && static_cast<int64_t>(getU(match, "pid")) != pid) continue;
+    // A page condition: mbox is then the configuration request (page
+    // number at byte 13, page type at byte 14).
+    if (match.contains("page")) {
+      const Json& pg = match["page"];
+      if (!mbox || mbox[14] != getU(pg, "type", 999) || mbox[13] != getU(pg, "number", 999)) continue;
+    }
 
     const Json& a = getO(rule, "action");
     FaultAction out;

@@ -48,7 +48,8 @@ bool validateFault(const Json& rule, std::string* error);
 // (a rule whose uses run out is removed) and fills action. Returns false when
 // none matches. controller is the driver instance; value is the callback id,
 // MPI function, opcode or SCSI operation code; mbox (32 bytes, may be null)
-// serves the mailbox-byte condition and pid the drive condition.
+// serves the mailbox-byte condition (for an MPI request: the first 32 bytes
+// of the request, for the page condition) and pid the drive condition.
 bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t value,
                const uint8_t* mbox, int32_t pid, FaultAction* action);
 

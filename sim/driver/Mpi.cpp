@@ -59,7 +59,11 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
 
   const MpiRegistry& reg = mpiRegistry();
   FaultAction fa;
-  if (takeFault(state, FaultPoint::MpiFunction, instance, r.function, nullptr, -1, &fa)) {
+  // The first 32 bytes of the request serve the page condition of a rule.
+  uint8_t head[32] = {};
+  if (r.msg) std::memcpy(head, r.msg, r.msgBytes < sizeof head ? r.msgBytes : sizeof head);
+  if (takeFault(state, FaultPoint::MpiFunction, instance, r.function,
+                r.function == MPI3_FUNCTION_CONFIG ? head : nullptr, -1, &fa)) {
     s.markDirty();
     if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
     s.flush();

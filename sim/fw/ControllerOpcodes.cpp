@@ -90,6 +90,9 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   s.hostInterface.maxPortWidth = static_cast<U8>(getU(pci, "linkWidth", 8));
   pop(p.hostInterface.maxPciLinkSpeed);
   pop(p.hostInterface.maxPortWidth);
+  // A PCI Express host link unless the model says otherwise.
+  s.hostInterface.setPCIE(getB(pci, "pcie", true) ? 1 : 0);
+  p.hostInterface.setPCIE(1);
   copyText(s.chipRevision, sizeof s.chipRevision, getS(id, "chipRevision", "B0"));
   pop(p.chipRevision);
   s.sasAddr = std::strtoull(getS(id, "sasAddress", "0").c_str(), nullptr, 16);
@@ -172,6 +175,8 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   pop(fp.maxHostPhys);
   s.oem = static_cast<U8>(getU(id, "oem"));
   pop(p.oem);
+  s.subOem = static_cast<U8>(getU(id, "subOem"));
+  pop(p.subOem);
   // The serial number is left out when the model says so, so that the
   // library's own fallback (manufacturing pages) can be exercised.
   if (!getB(id, "serialFromManufacturingPages", false)) {
@@ -180,6 +185,31 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   }
   // Capability bits and limits named by the controller's profile.
   applyCapabilityProfile(ctrl, s, p);
+}
+
+// The adapter status bits a model may set by name ("statusFlags":
+// {"systemRebootRequired": true, ...}), beside the older model members
+// (safeMode, cachePreserved, personalityChangePending, resetRequired).
+struct StatusFlag {
+  const char* name;
+  uint8_t bit;
+};
+const StatusFlag kStatusFlags[] = {
+    {"lockKeyAssigned", 0},          {"lockKeyFailed", 1},           {"biosNotDetected", 2},
+    {"isCachePreserved", 3},         {"lockKeyRebootRequired", 4},   {"safeModeBoot", 5},
+    {"systemRebootRequired", 8},     {"systemShutdownRequired", 9},  {"personalityChangePending", 11},
+    {"lockKeyRekeyPending", 12},     {"ctrlResetRequired", 13},      {"firstDeviceIdChangePending", 14},
+    {"functionProfileChangePending", 15}, {"unstablePDDetected", 16}, {"snapdumpPrepareReady", 17},
+};
+
+void applyStatusFlags(const Json& flags, U32& raw) {
+  for (const StatusFlag& f : kStatusFlags)
+    if (flags.contains(f.name)) {
+      if (getB(flags, f.name))
+        raw |= 1u << f.bit;
+      else
+        raw &= ~(1u << f.bit);
+    }
 }
 
 void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d, ZR8_CTRL_DYNAMIC_INFO& p) {
@@ -222,11 +252,19 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   pop(p.pdDiskPredFailureCount);
   pop(p.pdDiskFailedCount);
   pop(p.arrayConfiguredCount);
+  // DDR error counters ("memoryErrors": correctable, uncorrectable,
+  // eccBuckets).
+  const Json& mem = getO(ctrl, "memoryErrors");
+  d.memCorrectableErrorCount = static_cast<U16>(getU(mem, "correctable"));
+  d.memUnCorrectableErrorCount = static_cast<U16>(getU(mem, "uncorrectable"));
+  d.eccBucketCount = static_cast<U16>(getU(mem, "eccBuckets"));
   pop(p.memCorrectableErrorCount);
   pop(p.memUnCorrectableErrorCount);
+  pop(p.eccBucketCount);
   copyText(d.packageVersion, sizeof d.packageVersion, getS(getO(ctrl, "firmware"), "package"));
   pop(p.packageVersion);
   d.adapterStatus.setSafeModeBoot(getB(ctrl, "safeMode") ? 1 : 0);
+  d.adapterStatus.setSnapdumpPrepareReady(getB(ctrl, "snapdumpPrepared") ? 1 : 0);
   d.adapterStatus.setIsCachePreserved(getB(ctrl, "cachePreserved") ? 1 : 0);
   d.adapterStatus.setPersonalityChangePending(getB(ctrl, "personalityChangePending") ? 1 : 0);
   // The lock key's binding (0 none, 1 controller, 2 pass phrase, 3 EKMS)
@@ -236,7 +274,14 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   d.escrowKeyCount = static_cast<U8>(getU(ctrl, "escrowKeyCount", 0));
   pop(p.escrowKeyCount);
   d.adapterStatus.setCtrlResetRequired(getB(ctrl, "resetRequired") ? 1 : 0);
+  applyStatusFlags(getO(ctrl, "statusFlags"), d.adapterStatus.raw);
   p.adapterStatus.raw = 0x0003FFFF;
+  // Whether only the firmware assigns devices to controller functions; not
+  // reported unless the model names it.
+  if (ctrl.contains("deviceMgmtFwOnly")) {
+    d.ctrlFuncs.setDeviceMgmtFwOnly(getB(ctrl, "deviceMgmtFwOnly") ? 1 : 0);
+    p.ctrlFuncs.setDeviceMgmtFwOnly(1);
+  }
   d.hostInterface.currentPciLinkSpeed = linkSpeedCode(getU(pci, "linkSpeedGTs", 16));
   d.hostInterface.currentPortWidth = static_cast<U8>(getU(pci, "linkWidth", 8));
   pop(p.hostInterface.currentPciLinkSpeed);
@@ -291,6 +336,11 @@ void controllerInfo(FwCommand& c) {
   std::memset(&oem, 0, sizeof oem);
   copyText(oem.serialNumber, sizeof oem.serialNumber, getS(getO(ctrl, "identity"), "serialNumber"));
   c.putRecord(5, &oem, sizeof oem);
+  // A controller that marks nothing as supplied ("populatedNone").
+  if (getB(ctrl, "populatedNone")) {
+    std::memset(&stPop, 0, sizeof stPop);
+    std::memset(&dyPop, 0, sizeof dyPop);
+  }
   c.putRecord(6, &stPop, sizeof stPop);
   c.putRecord(7, &dyPop, sizeof dyPop);
 }

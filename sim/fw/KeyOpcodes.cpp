@@ -222,7 +222,7 @@ void hostInfo(FwCommand& c) {
   std::string v = getS(getO(ctrl, "driver"), "version");
   std::memcpy(h.driverVersion, v.data(), std::min(v.size(), sizeof h.driverVersion - 1));
   h.pciSegment = static_cast<U16>(getU(getO(ctrl, "pci"), "segment", 0));
-  h.supportpciSegment = 1;
+  h.supportpciSegment = getB(host, "segmentSupport", true) ? 1 : 0;
   c.putRecord(2, &h, sizeof h);
   // No generic data: a regular header that announces 0 data bytes.
   ZR8_API_HEADER gen;

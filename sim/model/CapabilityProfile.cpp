@@ -14,7 +14,10 @@ Json defaultCapabilityProfile(int personality) {
                 {"supportLockmer", 0},
                 {"supportResizeArray", 0},
                 {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
-                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1}};
+                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1},
+                {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1},
+                {"ctrlSupportsHDD", 1}, {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1},
+                {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}};
   }
   return Json{{"supportPatrolRead", 1},
               {"supportCCSchedule", 1},
@@ -23,6 +26,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportNVCacheInfoGet", 1},
               {"supportKekHmacKeyMgmt", 1},
               {"supportDebugStateInfo", 1},
+              {"supportSelfDiagCheck", 1},
               {"supportOCE", 2},
               {"supportLdUnmap", 1},
               {"supportLdWSUnmap", 1},
@@ -33,6 +37,24 @@ Json defaultCapabilityProfile(int personality) {
               {"supportEKM", 1},
               {"supportLKMToEKM", 1},
               {"supportEKMToLKM", 1},
+              {"ctrlSupportsSAS", 1},
+              {"ctrlSupportsSATA", 1},
+              {"ctrlSupportsNVMe", 1},
+              {"ctrlSupportsHDD", 1},
+              {"ctrlSupportsSSD", 1},
+              {"supportHostInfo", 1},
+              {"keyProvider.ekmKey", 3},
+              {"nvram", 1},
+              {"flash", 1},
+              {"memory", 1},
+              {"tempSensorChip", 1},
+              {"tempSensorBoard", 1},
+              {"NVRAMSize", 128},
+              {"DDRWidth", 1},
+              {"NORFlashSize", 16},
+              {"OCMMemorySize", 2},
+              {"deviceInterface.sasSataSpeed", 3},
+              {"deviceInterface.pciLinkSpeed", 0x0F},
               {"raidLevel_0", 1},
               {"raidLevel_1", 1},
               {"raidLevel_5", 1},
@@ -67,6 +89,55 @@ bool buildCapabilityFixture(const std::string& name, Json* out) {
   Json profile;
   if (name == "caps-min") {
     profile = {{"reportOnlyListed", true}, {"supportPatrolRead", 1}, {"maxLDs", 64}};
+  } else if (name == "caps-none") {
+    // Nothing the firmware reports is marked as supplied.
+    Json s;
+    if (!buildFixture("single-raid", &s)) return false;
+    s["controllers"][0]["populatedNone"] = true;
+    s["controllers"][0]["capabilityProfile"]["supportOCE"] = 0;
+    *out = std::move(s);
+    return true;
+  } else if (name == "caps-all") {
+    // Every named capability bit of the adapter, virtual-drive and drive
+    // operations in both copies; key management both ways, SAS link speeds
+    // with both limits, capacity expansion with added drives, spin-up and
+    // spin-down.
+    static const char* const kBits[] = {
+        "supportEnclAffinity", "supportForeignConfigImport", "supportForeignConfigClear", "supportSelfDiagCheck",
+        "supportDiagRetentionTest", "supportDiagColInfo", "supportAbortCCOnError", "supportMultipath",
+        "supportLockmer", "supportLockmerSuggest", "supportLockKeyPerPD", "supportPortableLockKey",
+        "supportPersistentIdReuse", "supportReprovisionWithPSID", "supportLKMToEKM", "supportEKMToLKM",
+        "adapterOperations.supportLdbbm", "supportShieldState", "supportSSDLdDiskCacheChange",
+        "supportSuspendResumeBGops", "supportEmergencySpares", "supportDeviceMgmtPEL", "supportPlatformSecurity",
+        "supportCCSchedule", "supportPatrolRead", "supportSSDPatrolRead", "supportResizeArray",
+        "supportEmulatedDrives", "supportLimitedDedHSP", "supportFactoryDefaultsSet", "supportPersonality",
+        "supportNVCacheInfoGet", "supportNVCacheErase", "supportCacheOffloadEncryption", "supportCacheBypassModes",
+        "supportPurgeCacheDuringLDDelete", "supportBoardLogicUpdate", "supportR6IndividualPDSuspendResume",
+        "supportSESCtrlInMultipathCfg", "supportDualFWUpdate", "supportHostInfo", "supportGVHealthInfo",
+        "supportPCIe", "supportExtMfgVPD", "supportSnapDump", "supportEnergyPack", "supportEnergyPackVPD",
+        "supportSASConfig", "supportPCIeConfig", "supportPCIeLinkSpeedSet", "supportPCIeConfigLaneMapping",
+        "supportSASLinkSpeedMix", "supportPCIeLinkSpeedMix", "supportEnhancedScheduling",
+        "supportAutoCfgExecuteOnce", "supportNVMeRecover", "supportPCIeClockMode", "supportLdSizeAssist",
+        "supportDPM", "supportPdParallelFwDownload", "supportPdReplicateIO", "supportMakersAuthority",
+        "supportSedPdFwDownloadMgmt", "supportDebugStateInfo", "supportKekHmacKeyMgmt", "supportMultiFunction",
+        "supportFunctionProfileMgmt", "supportEscrowKeyClear", "supportSIDOwnership", "supportFactoryRepurpose",
+        "supportFactoryDefaultsProfileReset", "fwAndEventTimeInGMT", "supportNonPrintableLKM.keyId",
+        "supportNonPrintableLKM.lockKey", "supportNonPrintableLKM.secretKey", "readPolicy", "writePolicy",
+        "diskCachePolicy", "ldOperations.supportLdbbm", "supportUnmapForSingleDriveR0LDs", "supportUnmapForR0LDs",
+        "supportUnmapForR1LDs", "supportUnmapForR5R6LDs", "supportWSUnmapForSingleDriveR0LDs",
+        "supportWSUnmapForR0LDs", "supportWSUnmapForR1LDs", "supportWSUnmapForR5R6LDs", "supportT10Atomicity",
+        "supportLDSecureErase", "supportForceOnline", "supportMakeOffline", "supportMakeFailed",
+        "supportSpinDownUnconfigured", "supportSpinDownHS", "supportSpinDownConfigured", "supportT10PowerState",
+        "supportTemperature", "supportWCE", "supportDegradedMedia", "supportPDSecureErase", "supportMarkMissing",
+        "supportReplaceMissing", "supportPrepareForRemoval", "supportSSDWearGauge", "supportNVMeReconfigure",
+        "supportPdFIPSComplianceDescriptor",
+    };
+    for (const char* b : kBits) profile[b] = 1;
+    profile["supportLKM"] = 3;
+    profile["supportEKM"] = 3;
+    profile["supportSASLinkSpeedSet"] = 2;
+    profile["supportOCE"] = 2;
+    profile["supportManualPDPowerState"] = 2;
   } else if (name == "limits") {
     profile = {{"raidLevel_10", 0},          {"raidLevel_1E0_RLQ0", 0},          {"raidLevel_1E_RLQ0", 1},
                {"minPdRaidLevel_1E_RLQ0", 3}, {"maxPdRaidLevel_1E_RLQ0", 32},     {"maxPdRaidLevel_00", 256},

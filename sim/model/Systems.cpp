@@ -7,6 +7,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/Events.h"
 #include "sim/model/Snapdumps.h"
 
 namespace qvsim {
@@ -372,7 +373,8 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "config-mixed", "multipath", "faulty-enclosure", "free-space"};
+          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
+          "events", "events-10k", "free-space"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -429,6 +431,17 @@ Json buildDrivesFixture() {
   c["drives"][6]["keyId"] = "QVKEY-0001";
   c["drives"].back()["keyId"] = "QVKEY-0001";
   c["drives"][2]["allowedOps"] = Json::array({"reprovision"});
+  // The detail report: drive 2 offers four erase methods, two of them
+  // uninterrupted, and has worn 10 percent in 1000 hours; drive 3 finished
+  // its shield diagnostics 5000 ms after boot.
+  c["drives"][2]["eraseTypes"] = Json::array({0, 1, 2, 32});
+  c["drives"][2]["uninterruptedEraseTypes"] = Json::array({2, 32});
+  c["drives"][2]["powerOnHours"] = 1000;
+  c["drives"][2]["wearPercent"] = 10;
+  c["drives"][3]["shieldTimeMs"] = 5000;
+  for (const char* cap : {"supportShieldState", "supportPDSecureErase", "supportSSDWearGauge",
+                          "supportReprovisionWithPSID", "supportTemperature"})
+    c["capabilityProfile"][cap] = 1;
   addArray(c, 0, {9, 10});
   addArray(c, 1, {11, 12});
   c["spares"].push_back({{"pid", 8}, {"type", "dedicated"}, {"arrays", Json::array({0, 1})}, {"enclAffinity", false}});
@@ -441,7 +454,8 @@ Json buildDrivesFixture() {
 // Fixture "unusable": one RAID controller with drives it cannot use: a
 // namespace failure (error 81, reason 2) whose recovery is possible, an
 // error code without a text (7) under recovery, and one that reports no
-// recovery fields and no persistent id; drives 3 and 4 are usable.
+// recovery fields and no persistent id; drives 3 and 4 are usable, and
+// drive 5 an NVMe drive that can be reconfigured.
 Json buildUnusableFixture() {
   Json s = emptyState();
   size_t ci = addController(s, 2);
@@ -459,6 +473,16 @@ Json buildUnusableFixture() {
   c["drives"].push_back(quiet);
   c["drives"].push_back(makeDrive(kSasHdd, 3, 0, 3, "ugood", 0x7103, sas));
   c["drives"].push_back(makeDrive(kSasHdd, 4, 0, 4, "ugood", 0x7104, sas));
+  // pid 5: an NVMe drive in slot 3 without an enclosure whose two namespaces
+  // offer 512 and 4096 (5) and every format (15); namespace 1 is formatted
+  // with the lowest of two format bits set (6).
+  Json nvme = makeDrive(kNvmeSsd, 5, 0xFFFF, 3, "ugood", 0x7105, sas);
+  nvme["reconfig"] = {
+      {"sizeBlocks", 3125000000ull}, {"unallocatedBlocks", 1000000}, {"management", true}, {"maxNamespaces", 32},
+      {"uniformFormat", false},
+      {"options", Json::array({{{"ns", 1}, {"options", 5}, {"metadata", 1}}, {{"ns", 2}, {"options", 15}, {"metadata", 3}}})},
+      {"formats", Json::array({{{"ns", 1}, {"blocks", 2000000}, {"configuration", 6}, {"metadataType", 2}}})}};
+  c["drives"].push_back(nvme);
   return s;
 }
 
@@ -741,6 +765,37 @@ bool buildFixture(const std::string& name, Json* out) {
                  {"serialNumber", 4660}, {"packStatConfiguration", 0x2A0}, {"deviceName", "QVBB-2"},
                  {"mfgData", "\x05LOT42"}, {"transparentLearns", 1}, {"moduleVersion", "B1.07"}, {"appData", 7}}}};
     markEnergyPack(c);
+    return true;
+  }
+  if (name == "attention" || name == "critical") {
+    // The default system with controller 0 needing attention (a reboot
+    // required, the RAID 5 virtual drive degraded, the backplane needing
+    // attention) or critical (uncorrectable DDR errors, safe mode, the RAID
+    // 5 virtual drive degraded).
+    *out = buildDefaultSystem();
+    Json& c = (*out)["controllers"][0];
+    c["virtualDrives"][1]["state"] = "degraded";
+    if (name == "attention") {
+      c["statusFlags"] = {{"systemRebootRequired", true}};
+      c["enclosures"][0]["state"] = "needs attention";
+    } else {
+      c["memoryErrors"] = {{"correctable", 12}, {"uncorrectable", 2}, {"eccBuckets", 3}};
+      c["safeMode"] = true;
+    }
+    return true;
+  }
+  if (name == "events") {
+    // One event of every argument type, and boot events since the boot.
+    if (!buildFixture("single-raid", out)) return false;
+    addEveryArgTypeEvents((*out)["controllers"][0]);
+    return true;
+  }
+  if (name == "events-10k") {
+    // A log of 10,000 events from sequence number 1.
+    if (!buildFixture("single-raid", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    c["events"] = generatedEvents(10000, 1797000000000ull);
+    c["pel"] = Json{{"boot", 1}};
     return true;
   }
   if (name == "snapdumps") {

@@ -276,9 +276,21 @@ bool mpiImageConfigPage(Json& ctrl, MpiRequest& r) {
     p.Header.PageLength = sizeof p / 4;
     const Json& psoc = getO(ctrl, "psoc");
     if (!psoc.empty()) {
-      p.Flags = 1;
+      // Bit 0 present; bit 7 reports the versions below.
+      p.Flags = static_cast<U8>(getU(psoc, "flags", 1));
       std::string part = getS(psoc, "partNumber");
       std::memcpy(p.BoardIdentification, part.data(), part.size() < 16 ? part.size() : 16);
+      // "hw" and "fw" as [major, minor].
+      const Json& hw = getA(psoc, "hw");
+      const Json& fw = getA(psoc, "fw");
+      if (hw.size() == 2) {
+        p.HWVersionMajor = static_cast<U8>(hw[0].get<int64_t>());
+        p.HWVersionMinor = static_cast<U8>(hw[1].get<int64_t>());
+      }
+      if (fw.size() == 2) {
+        p.FWVersionMajor = static_cast<U8>(fw[0].get<int64_t>());
+        p.FWVersionMinor = static_cast<U8>(fw[1].get<int64_t>());
+      }
     }
     if (data) std::memcpy(data->data, &p, data->length < sizeof p ? data->length : sizeof p);
     writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);

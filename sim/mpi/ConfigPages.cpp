@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/Hex.h"
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/mpi/MpiFunctions.h"
@@ -61,22 +62,122 @@ U16 ioUnit0(const Json& ctrl, U32, Page* page) {
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
+// Manufacturing page 0: the board identity; "board" of the model replaces
+// any of the texts and dates (mfgDate and reworkDate as [year, month, day]).
 U16 manufacturing0(const Json& ctrl, U32, Page* page) {
   const Json& id = getO(ctrl, "identity");
+  const Json& board = getO(ctrl, "board");
   MPI3_MAN_PAGE0 p;
   std::memset(&p, 0, sizeof p);
   header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, sizeof p);
-  text(p.ChipRevision, sizeof p.ChipRevision, getS(id, "chipRevision", "B0"));
-  text(p.ChipName, sizeof p.ChipName, "QVC1600");
-  text(p.BoardName, sizeof p.BoardName, getS(id, "productName"));
-  text(p.BoardAssembly, sizeof p.BoardAssembly, "QV-16000-0002");
-  text(p.BoardTracerNumber, sizeof p.BoardTracerNumber, getS(id, "serialNumber"));
-  p.MfgDay = 15;
-  p.MfgMonth = 6;
-  p.MfgYear = 2026;
-  text(p.BoardRevision, sizeof p.BoardRevision, "A");
-  text(p.ProductName, sizeof p.ProductName, getS(id, "productName"));
+  text(p.ChipRevision, sizeof p.ChipRevision, getS(board, "chipRevision", getS(id, "chipRevision", "B0")));
+  text(p.ChipName, sizeof p.ChipName, getS(board, "chipName", "QVC1600"));
+  text(p.BoardName, sizeof p.BoardName, getS(board, "name", getS(id, "productName")));
+  text(p.BoardAssembly, sizeof p.BoardAssembly, getS(board, "assembly", "QV-16000-0002"));
+  text(p.BoardTracerNumber, sizeof p.BoardTracerNumber, getS(board, "tracerNumber", getS(id, "serialNumber")));
+  const Json& mfg = getA(board, "mfgDate");
+  p.MfgYear = static_cast<U16>(mfg.size() == 3 ? mfg[0].get<int64_t>() : 2026);
+  p.MfgMonth = static_cast<U8>(mfg.size() == 3 ? mfg[1].get<int64_t>() : 6);
+  p.MfgDay = static_cast<U8>(mfg.size() == 3 ? mfg[2].get<int64_t>() : 15);
+  // Rework date: day at 164, month at 165, year (16 bits) at 166.
+  const Json& rework = getA(board, "reworkDate");
+  if (rework.size() == 3) {
+    const U16 year = static_cast<U16>(rework[0].get<int64_t>());
+    p.BoardRework[0] = static_cast<U8>(rework[2].get<int64_t>());
+    p.BoardRework[1] = static_cast<U8>(rework[1].get<int64_t>());
+    p.BoardRework[2] = static_cast<U8>(year & 0xFF);
+    p.ReservedA7 = static_cast<U8>(year >> 8);
+  }
+  text(p.BoardRevision, sizeof p.BoardRevision, getS(board, "revision", "A"));
+  text(p.ProductName, sizeof p.ProductName, getS(board, "productName", getS(id, "productName")));
   *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// Manufacturing page 2: the board maker's own tracer number, valid when
+// the model's board names one ("customSerial").
+U16 manufacturing2(const Json& ctrl, U32, Page* page) {
+  const Json& board = getO(ctrl, "board");
+  MPI3_MAN_PAGE2 p;
+  std::memset(&p, 0, sizeof p);
+  header(p.Header, MPI3_CONFIG_PAGETYPE_MANUFACTURING, 2, sizeof p);
+  if (board.contains("customSerial")) {
+    p.Flags = 1;
+    text(p.OEMBoardTracerNumber, sizeof p.OEMBoardTracerNumber, getS(board, "customSerial"));
+  }
+  *page = asPage(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// Bytes of a model member in hexadecimal text, else `count` bytes of a
+// pattern that starts at `seed`.
+std::vector<uint8_t> bytesOf(const Json& obj, const char* name, size_t count, uint8_t seed) {
+  std::vector<uint8_t> b;
+  if (obj.contains(name) && hexToBytes(getS(obj, name), &b)) return b;
+  b.resize(count);
+  for (size_t i = 0; i < count; ++i) b[i] = static_cast<uint8_t>(seed + 7 * i);
+  return b;
+}
+
+// IO unit page 8: secure boot ("secureBoot" of the model: mode, state,
+// flags, slotsAvailable, keyAlgo, hashAlgo, svn [major, minor, unit, dev],
+// key, slots [{status, digest}]). Without it: enabled, configurable
+// secure, one valid SHA2-256 slot with metadata, an RSA-2048 key.
+U16 ioUnit8(const Json& ctrl, U32, Page* page) {
+  const Json& sb = getO(ctrl, "secureBoot");
+  const Json& slots = getA(sb, "slots");
+  const size_t numSlots = sb.contains("slots") ? std::min<size_t>(slots.size(), 255) : 1;
+  const size_t bytes = std::max<size_t>(sizeof(MPI3_IO_UNIT_PAGE8), 536 + 80 * numSlots);
+  Page p(bytes, 0);
+  MPI3_CONFIG_PAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  header(h, MPI3_CONFIG_PAGETYPE_IO_UNIT, 8, bytes);
+  std::memcpy(p.data(), &h, sizeof h);
+  p[8] = static_cast<uint8_t>(getU(sb, "mode", 0x01));
+  p[9] = static_cast<uint8_t>(getU(sb, "state", 0x01));
+  p[10] = static_cast<uint8_t>(getU(sb, "flags", 0x01));
+  p[12] = static_cast<uint8_t>(getU(sb, "numSlots", numSlots));
+  p[13] = static_cast<uint8_t>(getU(sb, "slotsAvailable", 0));
+  p[14] = static_cast<uint8_t>(getU(sb, "keyAlgo", 4));
+  p[15] = static_cast<uint8_t>(getU(sb, "hashAlgo", 0x41));
+  const Json& svn = getA(sb, "svn");
+  for (size_t i = 0; i < 4; ++i)  // Dev at 16 up to Major at 19
+    p[19 - i] = static_cast<uint8_t>(svn.size() == 4 ? svn[i].get<int64_t>() : (i == 0 ? 1 : 0));
+  const std::vector<uint8_t> key = bytesOf(sb, "key", 256, 0x30);
+  std::memcpy(p.data() + 24, key.data(), std::min<size_t>(key.size(), 512));
+  const bool meta = (p[10] & 0x07) == 1;
+  for (size_t i = 0; i < numSlots; ++i) {
+    const Json& slot = i < slots.size() ? slots[i] : Json::object();
+    const std::vector<uint8_t> d = bytesOf(slot, "digest", 32, static_cast<uint8_t>(0x90 + i));
+    uint8_t* e = p.data() + 536 + 80 * i;
+    if (meta) e[0] = static_cast<uint8_t>(getU(slot, "status", 3));
+    std::memcpy(e + (meta ? 16 : 0), d.data(), std::min<size_t>(d.size(), 64));
+  }
+  *page = std::move(p);
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
+// IO unit page 17: key instance pageAddress of "secureBoot.keys" ([{algo,
+// key}]); refused past the last one.
+U16 ioUnit17(const Json& ctrl, U32 pageAddress, Page* page) {
+  const Json& keys = getA(getO(ctrl, "secureBoot"), "keys");
+  if (pageAddress >= keys.size()) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+  const Json& k = keys[pageAddress];
+  const std::vector<uint8_t> key = bytesOf(k, "key", 32, 0x50);
+  const size_t bytes = (32 + key.size() + 3) / 4 * 4;
+  Page p(std::max<size_t>(bytes, sizeof(MPI3_IO_UNIT_PAGE17)), 0);
+  MPI3_CONFIG_PAGE_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  header(h, MPI3_CONFIG_PAGETYPE_IO_UNIT, 17, p.size());
+  std::memcpy(p.data(), &h, sizeof h);
+  p[8] = static_cast<uint8_t>(keys.size());
+  p[9] = static_cast<uint8_t>(pageAddress);
+  const U16 length = static_cast<U16>(getU(k, "keyLength", key.size()));
+  p[28] = static_cast<uint8_t>(length & 0xFF);
+  p[29] = static_cast<uint8_t>(length >> 8);
+  p[30] = static_cast<uint8_t>(getU(k, "algo", 7));
+  std::memcpy(p.data() + 32, key.data(), key.size());
+  *page = std::move(p);
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
@@ -177,6 +278,53 @@ U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
   return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
 }
 
+// Driver page 2, the diagnostic triggers: "driverPage2" {global (hex
+// text), slots (element slots the page offers, default 8), triggers
+// [{type 0 event / 1 sense / 2 reply, flags, event, senseKey, asc, ascq,
+// iocStatus, iocLogInfo, iocLogInfoMask}], numTriggers (the count the page
+// claims, default the elements placed)}. A page the host wrote replaces it.
+U16 driver2(const Json& ctrl, U32, Page* page) {
+  const Json& m = getO(ctrl, "driverPage2");
+  const uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(getU(m, "slots", 8), 255));
+  const size_t bytes = 32 + 16 * static_cast<size_t>(slots);
+  Page p(bytes, 0);
+  MPI3_DRIVER_PAGE2 head;
+  std::memset(&head, 0, sizeof head);
+  header(head.Header, MPI3_CONFIG_PAGETYPE_DRIVER, 2, bytes);
+  head.GlobalTrigger = std::strtoull(getS(m, "global", "0").c_str(), nullptr, 16);
+  std::memcpy(p.data(), &head, 32);
+  uint32_t n = 0;
+  for (const Json& t : getA(m, "triggers")) {
+    if (n >= slots) break;
+    U8* e = p.data() + 32 + 16 * n;
+    e[0] = static_cast<U8>(getU(t, "type"));
+    e[1] = static_cast<U8>(getU(t, "flags"));
+    switch (e[0]) {
+      case MPI3_DRIVER2_TRIGGER_TYPE_EVENT:
+        e[3] = static_cast<U8>(getU(t, "event"));
+        break;
+      case MPI3_DRIVER2_TRIGGER_TYPE_SCSI_SENSE:
+        e[4] = static_cast<U8>(getU(t, "ascq"));
+        e[5] = static_cast<U8>(getU(t, "asc"));
+        e[6] = static_cast<U8>(getU(t, "senseKey"));
+        break;
+      default: {
+        const U16 ioc = static_cast<U16>(getU(t, "iocStatus"));
+        const U32 info = static_cast<U32>(getU(t, "iocLogInfo"));
+        const U32 mask = static_cast<U32>(getU(t, "iocLogInfoMask"));
+        std::memcpy(e + 2, &ioc, 2);
+        std::memcpy(e + 4, &info, 4);
+        std::memcpy(e + 8, &mask, 4);
+      }
+    }
+    ++n;
+  }
+  // "numTriggers" overrides the count, as a damaged page might carry it.
+  p[28] = static_cast<U8>(getU(m, "numTriggers", n));
+  *page = p;
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
 struct PageRow {
   U8 type;
   U8 number;
@@ -185,11 +333,15 @@ struct PageRow {
 
 const PageRow kPages[] = {
     {MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, ioUnit0},
+    {MPI3_CONFIG_PAGETYPE_IO_UNIT, 8, ioUnit8},
+    {MPI3_CONFIG_PAGETYPE_IO_UNIT, 17, ioUnit17},
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0, manufacturing0},
+    {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 2, manufacturing2},
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1, manufacturing1},
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, manufacturing5},
     {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
     {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
+    {MPI3_CONFIG_PAGETYPE_DRIVER, 2, driver2},
 };
 
 }  // namespace
@@ -222,6 +374,24 @@ uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   if (req.Action != MPI3_CONFIG_ACTION_PAGE_HEADER && req.Action != MPI3_CONFIG_ACTION_READ_CURRENT &&
       req.Action != MPI3_CONFIG_ACTION_READ_PERSISTENT && req.Action != MPI3_CONFIG_ACTION_WRITE_CURRENT) {
     writeStatusReply(r, kIocStatusConfigInvalidAction, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  // A per-page answer of the model ("pageAnswers": {"TYPE:NUMBER": "empty"
+  // or "refuse"}): a header of length 0, or the page refused.
+  const std::string pageKey = std::to_string(req.PageType) + ":" + std::to_string(req.PageNumber);
+  const std::string answer = getS(getO(ctrl, "pageAnswers"), pageKey.c_str());
+  if (answer == "refuse") {
+    writeStatusReply(r, MPI3_IOCSTATUS_CONFIG_INVALID_PAGE, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (answer == "empty" && req.Action != MPI3_CONFIG_ACTION_WRITE_CURRENT) {
+    if (data && data->type == DRV_BUF_DATA_IN) {
+      MPI3_CONFIG_PAGE_HEADER h;
+      std::memset(&h, 0, sizeof h);
+      header(h, req.PageType, req.PageNumber, 0);
+      std::memcpy(data->data, &h, std::min<size_t>(sizeof h, data->length));
+    }
+    writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
     return DRV_STATUS_SUCCESS;
   }
   Page page;

@@ -25,7 +25,10 @@ uint32_t mpiIoUnitControl(Json& state, Json& ctrl, MpiRequest& r) {
     Session::instance().markDirty();
     Session::instance().flush();
   } else if (req.Operation == MPI3_IOUCTL_OP_GET_TIMESTAMP) {
-    f.Value64[0] = simNowMs(state) + static_cast<uint64_t>(getI(ctrl, "clockOffsetMs", 0));
+    // A controller whose model holds "fixedClockMs" answers that time and
+    // no other.
+    f.Value64[0] = ctrl.contains("fixedClockMs") ? getU(ctrl, "fixedClockMs")
+                                                 : simNowMs(state) + static_cast<uint64_t>(getI(ctrl, "clockOffsetMs", 0));
   } else {
     f.Header.IOCStatus = kIocInvalidField;
   }

@@ -23,6 +23,7 @@ const char kFaultUsage[] =
     "  --controller N        only on the controller of driver instance N\n"
     "  --mbox-byte I=V       (opcode) only when mailbox byte I holds V\n"
     "  --pid N               (drive) only for the drive with persistent id N\n"
+    "  --page TYPE:NUMBER    (mpi, configuration pages) only for that page type and number\n"
     "actions (one or more):\n"
     "  --invoke-failure N    the callback is not delivered, the call returns N\n"
     "  --driver-status N     the driver answers status N (0x0BAD0004 busy, ...)\n"
@@ -61,6 +62,15 @@ int faultAdd(const std::vector<std::string>& a) {
     } else if (o == "--value" || o == "--controller" || o == "--pid") {
       if (!takeNumber(a, &i, &v, &err)) return usageError(err);
       match[o.substr(2)] = v;
+    } else if (o == "--page") {
+      if (i + 1 >= a.size()) return usageError("--page needs TYPE:NUMBER");
+      std::string s = a[++i];
+      size_t colon = s.find(':');
+      uint64_t type = 0, number = 0;
+      if (colon == std::string::npos || !parseNumber(s.substr(0, colon), &type) ||
+          !parseNumber(s.substr(colon + 1), &number))
+        return usageError("--page needs TYPE:NUMBER, for example 0:8");
+      match["page"] = {{"type", type}, {"number", number}};
     } else if (o == "--mbox-byte") {
       if (i + 1 >= a.size()) return usageError("--mbox-byte needs I=V");
       std::string s = a[++i];

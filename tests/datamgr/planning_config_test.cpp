@@ -42,6 +42,7 @@ protected:
         p->setRaidLevel(level);
         p->setStrpSz(strip);
         p->setPdPerSpan(static_cast<U8>(groups[0].size()));
+        delete holder_;
         holder_ = new PdListList(4);
         for (const auto& g : groups) {
             PdList* l = new PdList(4);

@@ -38,6 +38,7 @@ protected:
     // configuration reader hands them over.
     void drives(U16 count, std::vector<U16> only = {})
     {
+        freeRaidElementGraph(graph_);
         if (only.empty())
             for (U16 pid = 0; pid < count; ++pid)
                 only.push_back(pid);
