@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "libmods/CtrlMgmt/Ctrl.h"
+#include "libmods/KelUtil/json/elements.h"
 #include "libmods/DataManager/RaidElem/ElementGraph.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "wire/Records.h"
@@ -216,6 +217,11 @@ public:
     int isDgInGivenDgList(U32 dgNumber, KeyValueAdapter& values);
     int isVdInGivenDgList(VirtualDisk* vd, KeyValueAdapter& values);
     int isPdInGivenDgList(PhysicalDevice* pd, KeyValueAdapter& values);
+
+    // The drive-group topology of the controller reports: "Drive Groups",
+    // "TOPOLOGY" (the rows of every group in list order) and the legend as
+    // "Legacy Message"; nothing without drive groups. 0 or the read's status.
+    int getDGInfo(json::Object& object);
 
     // Keeps a record the adapter allocated until freeList (records that
     // elements built elsewhere point into).

@@ -137,3 +137,41 @@ TEST_F(Checks, DriveGroupFilters)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cfgtest;
+
+class Topology : public ConfigTest {};
+
+TEST_F(Topology, DriveGroupsInListOrderWithTheLegend)
+{
+    begin("planning");
+    json::Object o;
+    ASSERT_EQ(cfg()->getDGInfo(o), 0);
+    ASSERT_TRUE(o.Find("Drive Groups") != o.End());
+    EXPECT_EQ(o["Drive Groups"].ConvertTo<json::Number>().Value(), 3.0);
+    json::Array& rows = o["TOPOLOGY"].ConvertTo<json::Array>();
+    ASSERT_GT(rows.Size(), 3u);
+    // The rows of groups 0, 1 and 2, in that order.
+    std::vector<int> groups;
+    for (unsigned i = 0; i < rows.Size(); ++i) {
+        const int dg = static_cast<int>(rows[i].ConvertTo<json::Object>()["DG"].ConvertTo<json::Number>().Value());
+        if (groups.empty() || groups.back() != dg)
+            groups.push_back(dg);
+    }
+    EXPECT_EQ(groups, (std::vector<int>{0, 1, 2}));
+    const std::string legend = o["Legacy Message"].ConvertTo<json::String>().Value();
+    EXPECT_EQ(legend, cfg()->getDgList()->get(0)->getlegend());
+}
+
+TEST_F(Topology, NothingWithoutDriveGroups)
+{
+    begin("default");
+    ASSERT_EQ(cfg()->clearConfiguration(false), 0);
+    json::Object o;
+    EXPECT_EQ(cfg()->getDGInfo(o), 0);
+    EXPECT_TRUE(o.Empty());
+}
+
+}  // namespace
