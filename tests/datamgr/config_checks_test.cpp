@@ -161,7 +161,10 @@ TEST_F(Topology, DriveGroupsInListOrderWithTheLegend)
             groups.push_back(dg);
     }
     EXPECT_EQ(groups, (std::vector<int>{0, 1, 2}));
-    const std::string legend = o["Legacy Message"].ConvertTo<json::String>().Value();
+    // (operator[] would add another "Legacy Message" member.)
+    json::Object::iterator legendAt = o.Find("Legacy Message");
+    ASSERT_TRUE(legendAt != o.End());
+    const std::string legend = legendAt->element.ConvertTo<json::String>().Value();
     EXPECT_EQ(legend, cfg()->getDgList()->get(0)->getlegend());
 }
 
