@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "libmods/CtrlMgmt/CtrlId.h"
+#include "libmods/DataManager/DataStore/VdIdZfi.h"
 #include "libmods/DataManager/InstanceTable.h"
 #include "libmods/DataManager/RaidElem/RaidElementFactory.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"

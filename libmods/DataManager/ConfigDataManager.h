@@ -5,15 +5,24 @@
 // model and releases all of it at the end of the command.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "libmods/CtrlMgmt/Ctrl.h"
+#include "libmods/KelUtil/json/elements.h"
 #include "libmods/DataManager/RaidElem/ElementGraph.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "wire/Records.h"
 
 class PdIdZfi;
 class VdIdZfi;
+class ConfigRecords;
+class UnConfiguredVd;
+class UnCfgdVdOnFreshPd;
+class UnCfgdVdOnFreeSpOnPd;
+struct ADD_VD_EACH_PROPS;
+class KeyValueAdapter;
+union DCMD_MBOX;
 
 class ConfigDataManager {
 public:
@@ -152,6 +161,68 @@ public:
     Spare* createSpare(ZR8_SPARE* record);
     Span* createSpan(ZR8_SPAN* record);
 
+    // ---- creating and clearing the configuration ----
+    // Creates the planned virtual drive in one create-configuration command;
+    // on success the request holds the new VD's id (kept here until
+    // freeList). 0, -1 (no manager, no drive lists, a level the road does not
+    // take, too few drives for it) or the failing query's or command's status.
+    int commitConfig(UnCfgdVdOnFreshPd& request);
+    int commitConfig(UnCfgdVdOnFreeSpOnPd& request);
+    // One RAID 0 virtual drive on each drive of the request's first list, in
+    // one command; options not given in `props` take the controller's
+    // defaults per drive kind (the policy defaults are written back into
+    // `props`). The references of the created drives in *refs (the caller
+    // releases them with ZorLIBFacade::releaseAnswer).
+    int commitR0EachConfig(UnCfgdVdOnFreshPd& request, ADD_VD_EACH_PROPS& props, ZR8_REF_ARRAY** refs);
+    // The records of the two single-VD roads; *out is the caller's, also
+    // after a failure. Mailbox byte 0 is 1 when the persistent id is reused.
+    int fillConfigStructsForFreshPds(UnCfgdVdOnFreshPd& request, std::unique_ptr<ConfigRecords>* out,
+                                     DCMD_MBOX* mbox);
+    int fillConfigStructsForFreeSpaceOnDrives(UnCfgdVdOnFreeSpOnPd& request, std::unique_ptr<ConfigRecords>* out,
+                                              DCMD_MBOX* mbox);
+    // The cachePolicy byte of the request's read and write policy codes; -1
+    // without a controller data manager, the cache-memory query's status
+    // with *out untouched, else 0.
+    int getCachePolicy(UnConfiguredVd& request, U8* out);
+    // The size rounded up to a whole strip (strip code in 512-byte blocks)
+    // of drives of that block size.
+    static U64 getStripeAlignedSize(U16 blockSize, U8 strip, U64 size);
+    // The same rounded down: sizes taken from the drives' capacity, which a
+    // rounded-up value could pass.
+    static U64 getStripeAlignedSizeDown(U16 blockSize, U8 strip, U64 size);
+    // 0 when both arrays have free extents, as many of them, and each of the
+    // first has an equal one in the second; else 8230.
+    int compArraysForMatchingFreeSlots(Array* first, Array* second);
+    // The lowest target id (0-239) no cached VD has; 240 and -1 when all are
+    // taken; 0 with *out untouched without a VD list.
+    int getAvailableTargetId(U8* out);
+    bool isTargetIdAlreadyUsed(U8 targetId, bool update);
+    // Clears the whole configuration (mailbox byte 4 = 1 with `force`); the
+    // firmware's status, the model re-read at the next use.
+    int clearConfiguration(bool force);
+
+    // ---- checks before a new virtual drive, drive-group filters ----
+    // The per-span drive lists describe `dg`: one list per array, a list
+    // starting with a drive of the group, the arrays' free extents alike.
+    // 0, -1 (no lists), 8223, 8226, 8227 or 8230.
+    int verfyDgAndPdsForCfgCreation(ArrayList<PdList*>* lists, DiskGroup* dg);
+    // Whether the group can take one more virtual drive; 0, -1 or 8230.
+    int configAllowedOnDg(DiskGroup* dg, bool* allowed);
+    // Whether a new virtual drive can be made on the controller at all; 0,
+    // 15 (the VD limit is reached), -1 (no configurable drive) or a status.
+    int configAllowed(bool* allowed, bool* pdAllSecure);
+    // 1 when the element belongs to one of the command's drive groups
+    // (attribute TOKEN_OBJ_DG; "DALL" for all, except in isDgInGivenDgList,
+    // whose caller handles it), else 0.
+    int isDgInGivenDgList(U32 dgNumber, KeyValueAdapter& values);
+    int isVdInGivenDgList(VirtualDisk* vd, KeyValueAdapter& values);
+    int isPdInGivenDgList(PhysicalDevice* pd, KeyValueAdapter& values);
+
+    // The drive-group topology of the controller reports: "Drive Groups",
+    // "TOPOLOGY" (the rows of every group in list order) and the legend as
+    // "Legacy Message"; nothing without drive groups. 0 or the read's status.
+    int getDGInfo(json::Object& object);
+
     // Keeps a record the adapter allocated until freeList (records that
     // elements built elsewhere point into).
     void keepRecord(void* record);
@@ -207,6 +278,13 @@ private:
     std::vector<SpareList*> spareLists_;
     // Every record taken over, each once.
     std::vector<void*> records_;
+    // Identities handed to commit requests (they own nothing they are given).
+    std::vector<std::unique_ptr<VdIdZfi>> createdIds_;
+    // Reads the current configuration and drops it: the create road's check
+    // that the configuration can be read.
+    int readConfigOnce();
+    // The identity of the first created reference into the request.
+    void storeNewId(UnConfiguredVd& request, const ZR8_REF_ARRAY* refs);
     // The model given to attach() (not the manager's), or null.
     RaidElementGraph* attached_ = nullptr;
     bool isAttached(const void* list) const;

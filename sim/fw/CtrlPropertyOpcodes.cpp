@@ -49,6 +49,11 @@ void fromModel(const Json& props, const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
   r.spinupDriveCount = static_cast<U8>(getU(props, "spinupDriveCount", 4));
   r.spinupDelay = static_cast<U8>(getU(props, "spinupDelaySecs", 2));
   r.spinDownTimeInMinutes = static_cast<U16>(getU(props, "spinDownMinutes", 30));
+  // The strip a new virtual drive takes per drive kind: 256 KiB (code 9).
+  const U8 strip = static_cast<U8>(getU(props, "defaultStripCode", 9));
+  r.ldDefaultHDD.stripSize = strip;
+  r.ldDefaultSSD.stripSize = strip;
+  r.ldDefaultNVMe.stripSize = strip;
 }
 
 // Writes the record's known fields back into the model's "properties".

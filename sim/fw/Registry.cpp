@@ -59,6 +59,7 @@ void registerAllOpcodes(Registry& r) {
   registerPhyOpcodes(r);
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
+  registerConfigCreateOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
 }

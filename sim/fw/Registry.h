@@ -74,6 +74,7 @@ void registerPhyOpcodes(Registry& r);
 // Drive performance monitoring.
 void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
+void registerConfigCreateOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 // Drive firmware download window and mirrored SCSI IO.

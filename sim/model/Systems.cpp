@@ -388,7 +388,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures"};
+          "enclosures", "free-space"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -637,6 +637,28 @@ Json buildPlanningFixture() {
   return s;
 }
 
+// Fixture "free-space": one RAID controller with a RAID 10 drive group of
+// two unequal arrays (pids 0-1 and 2-4, 16000 blocks of 512 bytes each),
+// its virtual drive (target 0) on the first half, and three unconfigured
+// drives (5-7) of the same size.
+Json buildFreeSpaceFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 24, "QRX BP24"));
+  const DriveKind kSmallSas = {"SAS", "HDD", 0, 512, "QVDISK", "QD1-0016S", "Q100", 7200, 12};
+  for (uint32_t pid = 0; pid < 8; ++pid) {
+    Json d = makeDrive(kSmallSas, pid, 0, pid, pid < 5 ? "online" : "ugood", 0x9900 + pid, sas);
+    d["blocks"] = 16000;
+    c["drives"].push_back(d);
+  }
+  addArray(c, 0, {0, 1});
+  addArray(c, 1, {2, 3, 4});
+  addVd(c, 0, 10, {0, 1}, 16000, "r10half");
+  return s;
+}
+
 // Fixture "vd-detail": one RAID controller whose virtual drives show the
 // cases of the virtual-drive rows and detail: target 2 (drive group 0), a
 // RAID 5 of 3 drives at strip 7 (64 KiB) with 1,171,062,784 blocks of 512
@@ -733,6 +755,10 @@ bool buildFixture(const std::string& name, Json* out) {
   if (name == "ctrl40") return generateSystem(40, 2, out);
   if (name == "vd-detail") {
     *out = buildVdDetailFixture();
+    return true;
+  }
+  if (name == "free-space") {
+    *out = buildFreeSpaceFixture();
     return true;
   }
   if (name == "planning") {

@@ -1,0 +1,369 @@
+// The simulated firmware's configuration changes: creating virtual drives
+// from the six configuration records (new drives or the free space of
+// existing arrays) and clearing the whole configuration.
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr U16 kNone = 0xFFFF;
+constexpr uint32_t kMaxTargetIds = 240;
+
+// One received array record: its element count and elements.
+struct Received {
+  uint16_t count = 0;
+  uint16_t stride = 0;
+  const uint8_t* elems = nullptr;
+  template <class T>
+  T at(uint16_t i) const {
+    T t;
+    std::memset(&t, 0, sizeof t);
+    std::memcpy(&t, elems + static_cast<size_t>(i) * stride, std::min<size_t>(stride, sizeof t));
+    return t;
+  }
+};
+
+bool readArray(FwCommand& c, uint32_t k, uint16_t elemSize, Received* out) {
+  uint32_t len = 0;
+  const uint8_t* p = c.input(k, &len);
+  if (!p || len < 8) return false;
+  ZR8_ARRAY_HEADER h;
+  std::memcpy(&h, p, sizeof h);
+  if (h.info.type() != ZR8_API_HEADER_TYPE_ARRAY || h.sizeOfEachElementInBytes < elemSize) return false;
+  if (8ull + static_cast<uint64_t>(h.numberOfArrayElements) * h.sizeOfEachElementInBytes > len) return false;
+  out->count = h.numberOfArrayElements;
+  out->stride = h.sizeOfEachElementInBytes;
+  out->elems = p + 8;
+  return true;
+}
+
+// Invalid parameter: payload buffer `k` (packet buffer k), byte `offset` of
+// the buffer.
+void refuse(FwCommand& c, uint32_t k, uint32_t offset, uint16_t length = 1) {
+  c.fail(FW_INVALID_PARAMETER, offset, length | (static_cast<uint32_t>((32 + (k - 1)) << 1) << 16));
+}
+
+// Limit exceeded: maxExceed {cmdExtStatus 0, maxValue, tryValue, type}.
+void exceed(FwCommand& c, uint32_t maxValue, uint32_t tryValue, uint8_t type) {
+  c.fail(15, (maxValue & 0xFFFF) << 16, (tryValue & 0xFFFF) | (static_cast<uint32_t>(type) << 16));
+}
+
+uint64_t limit(const Json& ctrl, const char* name, uint64_t dflt) { return getU(getO(ctrl, "limits"), name, dflt); }
+
+Json* arrayOf(Json& ctrl, uint64_t index) {
+  for (auto& a : ctrl["arrays"])
+    if (getU(a, "index", kNone) == index) return &a;
+  return nullptr;
+}
+
+// The free extents [start, end) of an array's drives, drive blocks.
+std::vector<std::pair<uint64_t, uint64_t>> usedExtents(const Json& ctrl, uint64_t index) {
+  std::vector<std::pair<uint64_t, uint64_t>> used;
+  for (const auto& v : getA(ctrl, "virtualDrives")) {
+    bool on = false;
+    for (const auto& a : getA(v, "arrays")) on = on || (a.is_number() && a.get<uint64_t>() == index);
+    if (!on) continue;
+    const uint64_t start = getU(v, "startBlock");
+    used.emplace_back(start, start + getU(v, "blocksPerDrive"));
+  }
+  return used;
+}
+
+int raidLevelOf(uint8_t prl, uint8_t depth) {
+  switch (prl) {
+    case 0x11: return depth > 1 ? 10 : 1;
+    case 5: return depth > 1 ? 50 : 5;
+    case 6: return depth > 1 ? 60 : 6;
+    default: return prl;
+  }
+}
+
+// Drives per span the primary level takes.
+bool countFits(uint8_t prl, uint16_t n, uint8_t depth) {
+  switch (prl) {
+    case 0: return n >= 1;
+    case 1: return n == 2;
+    case 0x11: return n >= 3 || depth > 1 || n == 0;
+    case 5: return n >= 3;
+    case 6: return n >= 4;
+    default: return false;
+  }
+}
+
+void addConfig(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  Received arr, map, info, props, params, spans;
+  const struct { uint32_t k; uint16_t size; Received* out; } bufs[] = {
+      {2, 32, &arr}, {3, 16, &map}, {4, 24, &info}, {5, 40, &props}, {6, 64, &params}, {7, 8, &spans}};
+  for (const auto& b : bufs)
+    if (!readArray(c, b.k, b.size, b.out)) {
+      refuse(c, b.k, 0, 8);
+      return;
+    }
+  if (info.count == 0 || props.count != info.count || params.count != info.count) {
+    refuse(c, 5, 2, 2);
+    return;
+  }
+  if (!ctrl["arrays"].is_array()) ctrl["arrays"] = Json::array();
+  if (!ctrl["virtualDrives"].is_array()) ctrl["virtualDrives"] = Json::array();
+  const uint64_t maxLds = std::min<uint64_t>(limit(ctrl, "maxVirtualDrives", kMaxTargetIds), kMaxTargetIds);
+  if (ctrl["virtualDrives"].size() + info.count > maxLds) {
+    exceed(c, static_cast<uint32_t>(maxLds), static_cast<uint32_t>(ctrl["virtualDrives"].size() + info.count), 1);
+    return;
+  }
+
+  // Arrays: existing ones (free space) are found by index and sequence
+  // number; new ones get an index and their drives must be unconfigured.
+  std::vector<bool> isNew(arr.count);
+  std::vector<std::vector<uint32_t>> members(arr.count);
+  std::vector<uint64_t> newIndex(arr.count);
+  std::set<uint32_t> seen;
+  for (uint16_t i = 0; i < arr.count; ++i) {
+    const ZR8_ZRARRAY a = arr.at<ZR8_ZRARRAY>(i);
+    Json* existing = arrayOf(ctrl, a.ref.zrArrRef.index);
+    isNew[i] = !(existing && getU(*existing, "seqNum", 1) == a.ref.zrArrRef.seqNum && a.ref.zrArrRef.seqNum != 0);
+  }
+  for (uint16_t m = 0; m < map.count; ++m) {
+    const ZR8_ZRARRAY_PD_MAP e = map.at<ZR8_ZRARRAY_PD_MAP>(m);
+    uint16_t i = 0;
+    while (i < arr.count && arr.at<ZR8_ZRARRAY>(i).ref.ref != e.arrayRef.ref) ++i;
+    const uint32_t at = 8 + m * map.stride;
+    Json* d = findDrive(ctrl, e.pdRef.zrDevRef.persistentId);
+    if (i == arr.count || !d) {
+      if (i == arr.count) refuse(c, 3, at, 4);
+      else c.fail(FW_DEVICE_NOT_FOUND, e.pdRef.zrDevRef.persistentId);
+      return;
+    }
+    if (getU(*d, "seqNum", 1) != e.pdRef.zrDevRef.seqNum) {
+      c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*d, "seqNum", 1)));
+      return;
+    }
+    if (!seen.insert(e.pdRef.zrDevRef.persistentId).second ||
+        (isNew[i] && (getS(*d, "state") != "ugood" || getB(*d, "foreign")))) {
+      refuse(c, 3, at + 4, 4);
+      return;
+    }
+    // One block size per array: the array's own.
+    if (getU(*d, "blockSize", 512) != arr.at<ZR8_ZRARRAY>(i).userDataBlockSize) {
+      refuse(c, 2, 8 + i * arr.stride + 14, 2);
+      return;
+    }
+    members[i].push_back(e.pdRef.zrDevRef.persistentId);
+  }
+  for (uint16_t i = 0; i < arr.count; ++i) {
+    if (members[i].empty()) {
+      refuse(c, 2, 8 + i * arr.stride + 8, 4);
+      return;
+    }
+    if (members[i].size() > limit(ctrl, "maxDrivesPerArray", 32)) {
+      exceed(c, static_cast<uint32_t>(limit(ctrl, "maxDrivesPerArray", 32)),
+             static_cast<uint32_t>(members[i].size()), 2);
+      return;
+    }
+    if (!isNew[i]) {
+      // The map must list the array's current drives.
+      std::vector<uint32_t> current;
+      for (const auto& d : getA(*arrayOf(ctrl, arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index), "drives"))
+        if (d.is_number()) current.push_back(d.get<uint32_t>());
+      std::vector<uint32_t> given = members[i];
+      std::sort(current.begin(), current.end());
+      std::sort(given.begin(), given.end());
+      if (current != given) {
+        refuse(c, 3, 8, 16);
+        return;
+      }
+    }
+  }
+
+  // The LDs: levels, counts, blocks within the drives and free space.
+  std::vector<uint32_t> usedTids;
+  for (const auto& v : ctrl["virtualDrives"]) usedTids.push_back(static_cast<uint32_t>(getU(v, "targetId")));
+  struct NewLd { uint32_t tid; std::vector<uint16_t> spanArrays; };
+  std::vector<NewLd> lds(info.count);
+  for (uint16_t l = 0; l < info.count; ++l) {
+    const ZR8_LD_PARAMETERS p = params.at<ZR8_LD_PARAMETERS>(l);
+    const uint32_t at = 8 + l * params.stride;
+    for (uint16_t s = 0; s < spans.count; ++s) {
+      const ZR8_SPAN sp = spans.at<ZR8_SPAN>(s);
+      if (sp.ldRef.zrCreateIndex.index != l) continue;
+      uint16_t i = 0;
+      while (i < arr.count && arr.at<ZR8_ZRARRAY>(i).ref.ref != sp.arrayRef.ref) ++i;
+      if (i == arr.count) {
+        refuse(c, 7, 8 + s * spans.stride, 4);
+        return;
+      }
+      lds[l].spanArrays.push_back(i);
+    }
+    if (lds[l].spanArrays.empty() || lds[l].spanArrays.size() != p.spanDepth) {
+      refuse(c, 6, at + 34);
+      return;
+    }
+    if (p.spanDepth > limit(ctrl, "maxSpans", 8)) {
+      exceed(c, static_cast<uint32_t>(limit(ctrl, "maxSpans", 8)), p.spanDepth, 3);
+      return;
+    }
+    const uint16_t n = static_cast<uint16_t>(members[lds[l].spanArrays[0]].size());
+    if ((p.numDrivesPerSpan != 0 && p.numDrivesPerSpan != n) || !countFits(p.PRL, p.numDrivesPerSpan, p.spanDepth)) {
+      refuse(c, 6, at + 32, 2);
+      return;
+    }
+    if (p.RLQ != ((p.PRL == 5 || p.PRL == 6) ? 3 : 0)) {
+      refuse(c, 6, at + 13);
+      return;
+    }
+    if (p.stripSize < 7 || p.stripSize > 11 || p.numBlocks == 0) {
+      refuse(c, 6, p.numBlocks == 0 ? at + 24 : at + 15, p.numBlocks == 0 ? 8 : 1);
+      return;
+    }
+    for (uint16_t i : lds[l].spanArrays) {
+      for (uint32_t pid : members[i]) {
+        const Json* d = findDrive(ctrl, pid);
+        if (p.startBlock + p.numBlocks > getU(*d, "blocks")) {
+          refuse(c, 6, at + 24, 8);
+          return;
+        }
+      }
+      if (!isNew[i]) {
+        const Json* a = arrayOf(ctrl, arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index);
+        const uint64_t end = p.startBlock + p.numBlocks;
+        bool clash = end > getU(*a, "blocksPerDrive");
+        for (const auto& u : usedExtents(ctrl, getU(*a, "index")))
+          clash = clash || (p.startBlock < u.second && u.first < end);
+        if (clash) {
+          refuse(c, 6, at + 16, 8);
+          return;
+        }
+      }
+    }
+  }
+  // Target ids: the lowest free one (a request to reuse the persistent id
+  // finds it free as well: nothing here keeps deleted ids).
+  for (uint16_t l = 0; l < info.count; ++l) {
+    uint32_t tid = 0;
+    while (tid < kMaxTargetIds && std::find(usedTids.begin(), usedTids.end(), tid) != usedTids.end()) ++tid;
+    if (tid == kMaxTargetIds) {
+      c.fail(20);
+      return;
+    }
+    lds[l].tid = tid;
+    usedTids.push_back(tid);
+  }
+
+  // Create: new arrays, the LDs, drives online, BGI unless noBGI.
+  uint64_t nextIndex = 0;
+  for (const auto& a : ctrl["arrays"]) nextIndex = std::max<uint64_t>(nextIndex, getU(a, "index") + 1);
+  for (uint16_t i = 0; i < arr.count; ++i) {
+    const ZR8_ZRARRAY a = arr.at<ZR8_ZRARRAY>(i);
+    if (!isNew[i]) {
+      newIndex[i] = a.ref.zrArrRef.index;
+      continue;
+    }
+    newIndex[i] = nextIndex++;
+    Json drives = Json::array();
+    for (uint32_t pid : members[i]) {
+      drives.push_back(pid);
+      (*findDrive(ctrl, pid))["state"] = "online";
+    }
+    ctrl["arrays"].push_back({{"index", newIndex[i]}, {"seqNum", 1}, {"blockSize", a.userDataBlockSize},
+                              {"blocksPerDrive", a.sizeInBlocksPerAu}, {"drives", drives}});
+  }
+  std::vector<ZR8_REF> refs;
+  const uint64_t now = simNowMs(c.state());
+  for (uint16_t l = 0; l < info.count; ++l) {
+    const ZR8_LD_INFO li = info.at<ZR8_LD_INFO>(l);
+    const ZR8_LD_PROPERTIES pr = props.at<ZR8_LD_PROPERTIES>(l);
+    const ZR8_LD_PARAMETERS p = params.at<ZR8_LD_PARAMETERS>(l);
+    char name[16];
+    std::memcpy(name, pr.name, 15);
+    name[15] = '\0';
+    Json arrays = Json::array();
+    for (uint16_t i : lds[l].spanArrays) arrays.push_back(newIndex[i]);
+    const uint64_t n = members[lds[l].spanArrays[0]].size();
+    const uint16_t blockSize = arr.at<ZR8_ZRARRAY>(lds[l].spanArrays[0]).userDataBlockSize;
+    const uint64_t bytes = li.sizeInBlocks * 4096ull;
+    Json v = {{"targetId", lds[l].tid},
+              {"seqNum", 1},
+              {"name", name},
+              {"raidLevel", raidLevelOf(p.PRL, p.spanDepth)},
+              {"primaryLevel", p.PRL},
+              {"arrays", arrays},
+              {"blocks", bytes / blockSize},
+              {"blockSize", blockSize},
+              {"state", "optimal"},
+              {"stripCode", p.stripSize},
+              {"startBlock", p.startBlock},
+              {"blocksPerDrive", p.numBlocks},
+              {"drivesPerSpan", p.numDrivesPerSpan ? p.numDrivesPerSpan : n},
+              {"spanDepth", p.spanDepth},
+              {"readPolicy", (pr.cachePolicy & ZR8_LD_CACHE_READ_AHEAD) ? "ra" : "nora"},
+              {"writePolicy", (pr.cachePolicy & ZR8_LD_CACHE_WRITE_CACHE_ALWAYS) ? "awb"
+                              : (pr.cachePolicy & ZR8_LD_CACHE_WRITE_BACK) ? "wb" : "wt"},
+              {"ioPolicy", "direct"},
+              {"accessPolicy", "rw"},
+              {"diskCache", pr.diskCachePolicy == 1 ? "enabled" : pr.diskCachePolicy == 2 ? "disabled" : "default"},
+              {"powerSavePolicy", pr.psPolicy},
+              {"noBgi", pr.noBGI != 0},
+              {"unmap", pr.unmapEnabled() != 0},
+              {"wsUnmap", pr.wsUnmapEnabled() != 0},
+              {"cacheBypassSize", pr.cacheBypassIOSize()},
+              {"cacheBypassMode", pr.cacheBypassMode()},
+              {"secured", p.encryptionType != 0},
+              {"initState", p.status.initState()},
+              {"createdEpoch", simNowMs(c.state()) / 1000}};
+    ctrl["virtualDrives"].push_back(v);
+    const Json target = {{"targetId", lds[l].tid}};
+    if (!pr.noBGI && p.status.initState() == 0)
+      startOperation(ctrl, "bgi", target, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
+    ZR8_REF r;
+    r.zrDevRef.persistentId = static_cast<U16>(lds[l].tid);
+    r.zrDevRef.seqNum = 1;
+    refs.push_back(r);
+  }
+  c.putArray(8, refs.data(), static_cast<uint16_t>(refs.size()), sizeof(ZR8_REF));
+  c.changed();
+}
+
+// Clear configuration: every LD, array and spare removed, their drives
+// unconfigured good, their operations ended.
+void clearConfig(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  std::set<uint32_t> pids;
+  for (const auto& a : getA(ctrl, "arrays"))
+    for (const auto& d : getA(a, "drives"))
+      if (d.is_number()) pids.insert(d.get<uint32_t>());
+  for (const auto& s : getA(ctrl, "spares")) pids.insert(static_cast<uint32_t>(getU(s, "pid", kNone)));
+  for (uint32_t pid : pids) {
+    Json* d = findDrive(ctrl, pid);
+    if (d && getS(*d, "state") != "missing") (*d)["state"] = "ugood";
+  }
+  Json& ops = ctrl["operations"];
+  if (ops.is_array())
+    ops.erase(std::remove_if(ops.begin(), ops.end(),
+                             [](const Json& o) { return getO(o, "target").contains("targetId"); }),
+              ops.end());
+  ctrl["virtualDrives"] = Json::array();
+  ctrl["arrays"] = Json::array();
+  ctrl["spares"] = Json::array();
+  c.changed();
+}
+
+}  // namespace
+
+void registerConfigCreateOpcodes(Registry& r) {
+  r.add(ZR8_OPC_CFG_ADD, addConfig, "add configuration");
+  r.add(ZR8_OPC_CFG_CLEAR, clearConfig, "clear configuration");
+}
+
+}  // namespace qvsim
