@@ -57,6 +57,7 @@ void registerAllOpcodes(Registry& r) {
   registerNvCacheOpcodes(r);
   registerEnergyPackOpcodes(r);
   registerConfigOpcodes(r);
+  registerForeignOpcodes(r);
   registerEnclosureOpcodes(r);
 }
 

@@ -70,6 +70,8 @@ void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);
 void registerEnergyPackOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
+// Foreign configurations: scan, read, import, clear.
+void registerForeignOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 
