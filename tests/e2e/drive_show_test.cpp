@@ -125,4 +125,14 @@ TEST_F(DriveShow, TheDetailFormListsEachDrive)
     EXPECT_EQ(text.out.find("Drives List"), std::string::npos);
 }
 
+TEST_F(DriveShow, AControllerWithoutDrivesHasNoDriveToShow)
+{
+    ASSERT_TRUE(sim({"init", "--generate", "1:0"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/eall/sall", "show"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(c["Command Status"]["Status"], "Success");
+    EXPECT_EQ(c["Command Status"]["Description"], "No PD found.");
+}
+
 } // namespace
