@@ -12,6 +12,7 @@
 #include "libmods/KelUtil/json/elements.h"
 #include "libmods/DataManager/RaidElem/ElementGraph.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
+#include "libmods/KelUtil/json/elements.h"
 #include "wire/Records.h"
 
 class PdIdZfi;
@@ -140,6 +141,30 @@ public:
     // array in span order, each array's drives in map order; -1 for a null
     // list or without spans or arrays.
     int getPdListInLd(PdList* list, U16 targetId);
+
+    // ---- foreign configurations ----
+    // The unlocked and locked foreign drives (0x04090100); on 0 or 4 both
+    // lists are handed out (the caller frees them), otherwise untouched.
+    int scanForeignCfg(ZR8_REF_ARRAY** unlockedDriveRef, ZR8_REF_ARRAY** lockedDriveRef);
+    // Loads the foreign configuration into the model with the controller's
+    // non-importable bitmap; a failure leaves the model as it was.
+    int getForeignConfig();
+    // Size of the non-importable bitmap buffer for that maximum id.
+    static U32 foreignBitmapBytes(U16 maxPersistentId);
+    int importForeignConfig();
+    int clearForeignConfig();
+    // Appends the foreign drives that can be imported, and their rows.
+    int getImportableDrives(ZR8_REF_ARRAY* unlocked, PdList* list, json::Array& rows);
+    // Appends the foreign drives that cannot be imported, then the locked
+    // ones, and their rows with "Locked" and "KeyId".
+    int getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_ARRAY* locked, PdList* list, json::Array& rows);
+    // 1 when a drive of the list has that persistent id.
+    static int isNonImportableDriveAdded(PdList* list, U16 pid);
+
+    // ---- configuration checks ----
+    // Whether the per-span drive lists describe that drive group: 0, -1 or
+    // the id of the message that says why not.
+    int verfyDgAndPdsForCfgCreation(PdListList* lists, DiskGroup* dg);
 
     // ---- configuration helpers ----
     // Map entries of that array.

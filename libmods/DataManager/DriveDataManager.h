@@ -23,7 +23,11 @@
 #include "wire/Records.h"
 #include "wire/ZrEnclosure.h"
 
+class CmdObject;
 class Controller;
+class CpController;
+class DiskGroup;
+class KeyValueAdapter;
 class PhysicalDevice;
 
 class DriveDataManager : public CLIHelper {
@@ -342,6 +346,30 @@ public:
     // without a drive add nothing. -1 without a configuration manager, else
     // the status of the last drive getter (DriveDataManagerBitmap.cpp).
     int showDriveFromBitMap(int* pdIdList, int pdCount, json::Array& arrDrive);
+
+    // ---- drive selection of the drive commands ----
+    // Fills drvListPtr with the drives the command's enclosure and slot
+    // values name (ascending by enclosure and slot, each drive once) and
+    // arrList with one failure row per enclosure or slot that cannot be
+    // resolved. 0 when a drive was found, or when every enclosure and every
+    // slot were named; -1 otherwise or without adapter or configuration
+    // manager; the configuration read's or enclosure list's status.
+    int extractDriveList(CpController* cpControllerPtr, CmdObject* cmdObjectPtr,
+                         ArrayList<PhysicalDevice*>* drvListPtr, json::Array& arrList, bool updateConfig);
+    // 1 when every drive of the "drives=" list exists, else 0 (also when the
+    // configuration cannot be consulted).
+    int GivenPdsValid(KeyValueAdapter& keyValues);
+    // Whether the per-span drive lists name fresh drives (0, *dgPtrP null)
+    // or the complete arrays of one drive group (0, *dgPtrP that group);
+    // otherwise -1, 8247 or 20537 with the message in errMsg. raidLvl 1
+    // lets the spans differ in drive count.
+    int getDgFromPds(PdListList* pdListListPtr, DiskGroup** dgPtrP, U8 raidLvl, std::string& errMsg);
+    // Appends one row ("EID:Slt", "PID", "Status", "ErrType", "ErrCd",
+    // "ErrMsg") to arrDriveStatus; 65535 as slot or persistent id shows "-".
+    void buildDrvManagerCmdStatus(U16 enclId, U16 slotNumber, U16 drivePid, const std::string& cmdDescStr,
+                                  const std::string& errMsg, int statusCode);
+    // 1 when the id is in the list, 0 when not or without a list.
+    static int isEnclIdPartOfMasterEnclList(U16 enclId, ArrayList<U16>* list);
 
 private:
     explicit DriveDataManager(Controller* ctrl);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sim/fw/ConfigRecords.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
@@ -69,8 +70,9 @@ void put(FwCommand& c, uint32_t k, const std::vector<T>& v) {
   c.putArray(k, v.empty() ? nullptr : v.data(), static_cast<uint16_t>(v.size()), sizeof(T));
 }
 
-void configInfo(FwCommand& c) {
-  const Json& ctrl = c.ctrl();
+}  // namespace
+
+void putConfigurationRecords(FwCommand& c, const Json& ctrl) {
   std::vector<ZR8_ZRARRAY> arrays;
   std::vector<ZR8_ZRARRAY_PD_MAP> map;
   std::vector<ZR8_ZRARRAY_PD_AU_MAP> pdAu;
@@ -180,6 +182,10 @@ void configInfo(FwCommand& c) {
   put(c, 11, spareAu);
   put(c, 12, vpds);
 }
+
+namespace {
+
+void configInfo(FwCommand& c) { putConfigurationRecords(c, c.ctrl()); }
 
 // Delete LD: mailbox word 0 the LD reference, byte 4 1 to drop the pinned
 // cache. The virtual drive and its spans go; an array no other virtual drive

@@ -60,6 +60,7 @@ void registerAllOpcodes(Registry& r) {
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
+  registerForeignOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
 }

@@ -75,6 +75,8 @@ void registerPhyOpcodes(Registry& r);
 void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
 void registerConfigCreateOpcodes(Registry& r);
+// Foreign configurations: scan, read, import, clear.
+void registerForeignOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 // Drive firmware download window and mirrored SCSI IO.

@@ -388,7 +388,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space"};
+          "enclosures", "free-space", "foreign"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -696,7 +696,53 @@ Json buildVdDetailFixture() {
   return s;
 }
 
+// Fixture "foreign": one RAID controller with its own RAID 1 on drives 0
+// and 1, and two foreign configurations found on drives of another system:
+// drives 3 and 12 hold an offline RAID 1, drive 7 a RAID 0 that may be
+// imported; the controller marks 3 and 12 as not importable. Drive 14 is a
+// locked foreign drive with a key id; the other drives are unconfigured.
+Json buildForeignFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 16, "QRX BP16"));
+  for (uint32_t slot = 0; slot < 16; ++slot) {
+    Json d = makeDrive(kSasHdd, slot, 0, slot, slot < 2 ? "online" : "ugood", 0x5F00 + slot, sas);
+    if (slot == 3 || slot == 7 || slot == 12 || slot == 14) d["foreign"] = true;
+    if (slot == 7) d["allowedOps"] = Json::array({"foreignImport"});
+    if (slot == 14) {
+      d["locked"] = true;
+      d["securityEnabled"] = true;
+      d["foreignKey"] = true;
+      d["keyId"] = "QVX-FOREIGN-KEY-0014";
+    }
+    c["drives"].push_back(d);
+  }
+  const uint64_t hdd = kSasHdd.bytes / 512;
+  addArray(c, 0, {0, 1});
+  addVd(c, 0, 1, {0}, hdd / 2, "own");
+  Json mirror = {{"drives", c["drives"]}, {"arrays", Json::array()}, {"virtualDrives", Json::array()}};
+  addArray(mirror, 8, {3, 12});
+  addVd(mirror, 0, 1, {8}, hdd / 2, "far-mirror");
+  mirror["virtualDrives"].back()["state"] = "offline";
+  Json single = {{"drives", c["drives"]}, {"arrays", Json::array()}, {"virtualDrives", Json::array()}};
+  addArray(single, 9, {7});
+  addVd(single, 1, 0, {9}, hdd, "far-single");
+  c["foreignConfigs"].push_back({{"arrays", mirror["arrays"]}, {"virtualDrives", mirror["virtualDrives"]},
+                                 {"spares", Json::array()}, {"drives", Json::array({3, 12})},
+                                 {"locked", Json::array()}, {"nonImportable", Json::array({3, 12})}});
+  c["foreignConfigs"].push_back({{"arrays", single["arrays"]}, {"virtualDrives", single["virtualDrives"]},
+                                 {"spares", Json::array()}, {"drives", Json::array({7})},
+                                 {"locked", Json::array({14})}, {"nonImportable", Json::array()}});
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
+  if (name == "foreign") {
+    *out = buildForeignFixture();
+    return true;
+  }
   if (name == "config-mixed") {
     *out = buildConfigMixedFixture();
     return true;

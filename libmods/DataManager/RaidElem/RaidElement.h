@@ -35,6 +35,8 @@ typedef ArrayList<Array*> ReArrayList;
 typedef ArrayList<DiskGroup*> DgList;
 typedef ArrayList<Spare*> SpareList;
 typedef ArrayList<Span*> SpanList;
+// One drive list per span (a new virtual drive's drives).
+typedef ArrayList<PdList*> PdListList;
 
 // Abstract root of every identifier.
 class RaidElementId {

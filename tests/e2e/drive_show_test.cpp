@@ -1,0 +1,138 @@
+// The drive show end to end: selection rows ahead of the drive rows, missing
+// enclosures and drives, every drive of every enclosure, and the detail form.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+using Json = nlohmann::json;
+typedef std::vector<std::string> Words;
+
+std::string unescape(std::string s)
+{
+    const std::pair<const char*, const char*> entities[] = {
+        {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& e : entities) {
+        const std::string from = e.first;
+        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1))
+            s.replace(p, from.size(), e.second);
+    }
+    return s;
+}
+
+class DriveShow : public e2e::Quorvex2Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
+
+    // The first controller of the JSON answer; the exit code into *rc.
+    Json qvJson(Words words, int* rc)
+    {
+        words.push_back("J");
+        RunResult r = runQv(words);
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        *rc = r.exitCode;
+        const std::string body = unescape(r.out);
+        const size_t from = body.find('{'), to = body.rfind('}');
+        if (from == std::string::npos || to == std::string::npos) {
+            ADD_FAILURE() << r.out;
+            return Json();
+        }
+        Json doc = Json::parse(body.substr(from, to - from + 1), nullptr, false);
+        if (doc.is_discarded() || !doc.contains("Controllers")) {
+            ADD_FAILURE() << r.out;
+            return Json();
+        }
+        return doc["Controllers"][0];
+    }
+};
+
+TEST_F(DriveShow, AMissingSlotRowComesBeforeTheDrivesShown)
+{
+    int rc = 0;
+    Json c = qvJson({"/c0/e252/s12,0", "show"}, &rc);
+    EXPECT_EQ(rc, 255);
+    const Json& st = c["Command Status"];
+    EXPECT_EQ(st["Status"], "Failure");
+    EXPECT_EQ(st["Description"], "Show Drive Information Failed.");
+    const Json& rows = st["Detailed Status"];
+    ASSERT_EQ(rows.size(), 2u) << c.dump();
+    EXPECT_EQ(rows[0]["EID:Slt"], "252:12");
+    EXPECT_EQ(rows[0]["PID"], "-");
+    EXPECT_EQ(rows[0]["Status"], "Failure");
+    EXPECT_EQ(rows[0]["ErrType"], "CLI");
+    EXPECT_EQ(rows[0]["ErrMsg"], "Drive not found");
+    EXPECT_EQ(rows[1]["EID:Slt"], "252:0");
+    EXPECT_EQ(rows[1]["Status"], "Success");
+    const Json& table = c["Response Data"]["Drive Information"];
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0]["EID:Slt"], "252:0");
+    EXPECT_FALSE(c["Response Data"].contains("Legacy Message"));
+}
+
+TEST_F(DriveShow, AnEnclosureThatDoesNotExistSelectsNothing)
+{
+    int rc = 0;
+    Json c = qvJson({"/c0/e9/s1", "show"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(c["Command Status"]["Description"], "No PD found.");
+    const Json& rows = c["Command Status"]["Detailed Status"];
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["EID:Slt"], "9:1");
+    EXPECT_EQ(rows[0]["ErrMsg"], "Enclosure 9 not found");
+}
+
+TEST_F(DriveShow, EveryDriveOfEveryEnclosureInAscendingOrder)
+{
+    struct Case {
+        const char* path;
+        size_t drives;
+    } cases[] = {{"/c0/eall/sall", 12}, {"/c1/EALL/sall", 4}};
+    for (const Case& k : cases) {
+        int rc = -1;
+        Json c = qvJson({k.path, "show"}, &rc);
+        EXPECT_EQ(rc, 0) << k.path;
+        EXPECT_EQ(c["Command Status"]["Description"], "Show Drive Information Succeeded.") << k.path;
+        EXPECT_FALSE(c["Command Status"].contains("Detailed Status")) << k.path;
+        const Json& table = c["Response Data"]["Drive Information"];
+        ASSERT_EQ(table.size(), k.drives) << k.path;
+        for (size_t i = 1; i < table.size(); ++i) {
+            const std::string a = table[i - 1]["EID:Slt"], b = table[i]["EID:Slt"];
+            const int ea = std::stoi(a), eb = std::stoi(b);
+            const int sa = std::stoi(a.substr(a.find(':') + 1)), sb = std::stoi(b.substr(b.find(':') + 1));
+            EXPECT_TRUE(ea < eb || (ea == eb && sa < sb)) << a << " before " << b;
+        }
+    }
+}
+
+TEST_F(DriveShow, TheDetailFormListsEachDrive)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0,1", "show", "all"}, &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(c["Response Data"].contains("Drives List")) << c.dump();
+    EXPECT_EQ(c["Response Data"]["Drives List"].size(), 2u);
+
+    RunResult text = runQv({"/c0/e252/s0", "show", "all"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("Drive /c0/e252/s0"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("Drives List"), std::string::npos);
+}
+
+TEST_F(DriveShow, AControllerWithoutDrivesHasNoDriveToShow)
+{
+    ASSERT_TRUE(sim({"init", "--generate", "1:0"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/eall/sall", "show"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(c["Command Status"]["Status"], "Success");
+    EXPECT_EQ(c["Command Status"]["Description"], "No PD found.");
+}
+
+} // namespace
