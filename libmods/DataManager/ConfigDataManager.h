@@ -161,11 +161,6 @@ public:
     // 1 when a drive of the list has that persistent id.
     static int isNonImportableDriveAdded(PdList* list, U16 pid);
 
-    // ---- configuration checks ----
-    // Whether the per-span drive lists describe that drive group: 0, -1 or
-    // the id of the message that says why not.
-    int verfyDgAndPdsForCfgCreation(PdListList* lists, DiskGroup* dg);
-
     // ---- configuration helpers ----
     // Map entries of that array.
     static U16 numberOfDrivesPerArray(U16 arrayIndex, const ZR8_ZRARRAY_PD_MAP_ARRAY* map);
