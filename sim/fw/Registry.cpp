@@ -54,6 +54,7 @@ void registerAllOpcodes(Registry& r) {
   registerEnergyPackOpcodes(r);
   registerConfigOpcodes(r);
   registerForeignOpcodes(r);
+  registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
 }
 

@@ -66,6 +66,8 @@ void registerEnergyPackOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
 // Foreign configurations: scan, read, import, clear.
 void registerForeignOpcodes(Registry& r);
+// Discard of preserved cache.
+void registerPinnedCacheOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 

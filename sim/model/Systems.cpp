@@ -372,7 +372,7 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "config-mixed", "multipath", "faulty-enclosure", "foreign"};
+          "config-mixed", "multipath", "faulty-enclosure", "foreign", "preserved-cache"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -592,6 +592,12 @@ Json buildForeignFixture() {
 }
 
 bool buildFixture(const std::string& name, Json* out) {
+  // The default system with preserved cache pinned for virtual drive 1.
+  if (name == "preserved-cache") {
+    *out = buildDefaultSystem();
+    (*out)["controllers"][0]["virtualDrives"][1]["preservedCache"] = "pinned";
+    return true;
+  }
   if (name == "foreign") {
     *out = buildForeignFixture();
     return true;
