@@ -25,7 +25,11 @@ public:
     // isExposed becomes true when the firmware lists the virtual drive of
     // that persistent id as exposed to the host (query 66); a failed query
     // returns its status with isExposed false.
+    // The list is read once per manager (query 66) and kept.
     int isLDExposedToHost(U16 persistentId, bool& isExposed);
+    // Reads the exposed target ids once; 0 when held, else the adapter
+    // status (the next call reads again).
+    int getLDExposedToHostList();
 
     Controller* getController() const { return controllerPtr_; }
     int getQuellonCtrlId() const { return m_QuellonCtrlId; }
@@ -101,6 +105,7 @@ private:
     VolumeDataManager(const VolumeDataManager&) = delete;
     VolumeDataManager& operator=(const VolumeDataManager&) = delete;
     ZL8_OS_DEVICE_NAME_LIST_T* osDeviceNameList_ = nullptr;
+    ArrayList<U16>* ldExposedToHostDevices = nullptr;
     void refreshIdentity();
     Controller* controllerPtr_;
     int m_QuellonCtrlId = 0;

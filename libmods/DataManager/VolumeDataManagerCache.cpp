@@ -130,4 +130,5 @@ VolumeDataManager::~VolumeDataManager()
 {
     if (osDeviceNameList_)
         ZorLIBFacade::releaseAnswer(osDeviceNameList_);
+    delete ldExposedToHostDevices;
 }

@@ -51,6 +51,17 @@ TEST_F(PreservedCache, PinnedVirtualDrivesAndDiscardingTheirCache)
     EXPECT_NE(vol()->clearPreservedCacheData(9, 1), 0);
 }
 
+TEST_F(PreservedCache, TheExposedListIsReadOncePerManager)
+{
+    begin("preserved-cache");
+    bool exposed = false;
+    EXPECT_EQ(vol()->isLDExposedToHost(1, exposed), 0);
+    EXPECT_TRUE(exposed);
+    EXPECT_EQ(vol()->isLDExposedToHost(7, exposed), 0);
+    EXPECT_FALSE(exposed);
+    EXPECT_EQ(sentCount(ZR8_OPC_QUERY_LIST), 1);
+}
+
 // A name list of entries `stride` bytes wide (wider than the record).
 struct NameList {
     std::vector<U8> bytes;
