@@ -131,8 +131,10 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
     DEBUG_LOG(3, "DriveDataManager::extractDriveList Entering\n");
     if (!ZorLIBFacade::getInstance() || !cmdObjectPtr || !drvListPtr || !cmdObjectPtr->getAttributeList())
         return -1;
-    Controller* ctrl = cpControllerPtr && cpControllerPtr->getController() ? cpControllerPtr->getController()
-                                                                           : controllerPtr_;
+    // The command's controller is this manager's own (one manager per
+    // controller); the processor layer is not reached from here.
+    (void)cpControllerPtr;
+    Controller* ctrl = controllerPtr_;
     arrDriveStatus.Clear();
     arrList.Clear();
 

@@ -25,7 +25,11 @@ public:
     // isExposed becomes true when the firmware lists the virtual drive of
     // that persistent id as exposed to the host (query 66); a failed query
     // returns its status with isExposed false.
+    // The list is read once per manager (query 66) and kept.
     int isLDExposedToHost(U16 persistentId, bool& isExposed);
+    // Reads the exposed target ids once; 0 when held, else the adapter
+    // status (the next call reads again).
+    int getLDExposedToHostList();
 
     Controller* getController() const { return controllerPtr_; }
     int getQuellonCtrlId() const { return m_QuellonCtrlId; }
@@ -76,8 +80,32 @@ public:
     // manager, the read status, or the status of the last progress query.
     int readVolumeProgressInfo(json::Object& volumeProgInfo);
 
+    // ---- preserved cache and operating-system names ----
+    // The virtual drives with preserved cache (query 67; value 0 missing,
+    // 1 pinned) in a new bitmap the caller releases; the adapter status.
+    int getPreservedCacheVDBitmap(ZR8_BITMAP** preserveCacheVD, U8 queryValue);
+    // Discards the preserved cache of that virtual drive; the adapter status.
+    int clearPreservedCacheData(U16 targetId, U16 seqNumber);
+    // Reads the operating system's device names once per manager; 0 when
+    // held, else the library status (the next call reads again).
+    int getOSDriveNameDetails();
+    // The name (at most 99 bytes, terminated) and namespace of the first
+    // entry of that persistent id (and LUN); outputs untouched when none
+    // matches. The status of getOSDriveNameDetails.
+    int getOSDriveName(int persistentId, char* osDiskName, U32* namespaceID);
+    int getLunOSDriveName(int persistentId, char* osDiskName, U32* namespaceID, U64 lun);
+    // The walk of a name list with its header's stride; 1 when found.
+    static int findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, int persistentId, bool matchLun, U64 lun,
+                          char* osDiskName, U32* namespaceID);
+
+    ~VolumeDataManager();
+
 private:
     explicit VolumeDataManager(Controller* ctrl) : controllerPtr_(ctrl) {}
+    VolumeDataManager(const VolumeDataManager&) = delete;
+    VolumeDataManager& operator=(const VolumeDataManager&) = delete;
+    ZL8_OS_DEVICE_NAME_LIST_T* osDeviceNameList_ = nullptr;
+    ArrayList<U16>* ldExposedToHostDevices = nullptr;
     void refreshIdentity();
     Controller* controllerPtr_;
     int m_QuellonCtrlId = 0;

@@ -61,6 +61,7 @@ void registerAllOpcodes(Registry& r) {
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
   registerForeignOpcodes(r);
+  registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
 }

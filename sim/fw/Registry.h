@@ -77,6 +77,8 @@ void registerConfigOpcodes(Registry& r);
 void registerConfigCreateOpcodes(Registry& r);
 // Foreign configurations: scan, read, import, clear.
 void registerForeignOpcodes(Registry& r);
+// Discard of preserved cache.
+void registerPinnedCacheOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 // Drive firmware download window and mirrored SCSI IO.

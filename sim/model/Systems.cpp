@@ -388,7 +388,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign"};
+          "enclosures", "free-space", "foreign", "preserved-cache"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -739,6 +739,12 @@ Json buildForeignFixture() {
 }
 
 bool buildFixture(const std::string& name, Json* out) {
+  // The default system with preserved cache pinned for virtual drive 1.
+  if (name == "preserved-cache") {
+    *out = buildDefaultSystem();
+    (*out)["controllers"][0]["virtualDrives"][1]["preservedCache"] = "pinned";
+    return true;
+  }
   if (name == "foreign") {
     *out = buildForeignFixture();
     return true;

@@ -113,7 +113,8 @@ private:
     // "%d/%d" of the drive-group index and target id, "-/%d" without a match.
     std::string dgVdText(U16 targetId);
     // The properties object of the detail view (the parameters record is held).
-    void addDetailProperties(json::Object& props);
+    // osDriveName adds the operating system's name of the virtual drive.
+    void addDetailProperties(json::Object& props, bool osDriveName = false);
     int startVdOperations(U32 ldDcmdOpCode, U32 param);
     int targetIdMbox(U32 opcode);
     int refWordMbox(DCMD_MBOX* mbox);

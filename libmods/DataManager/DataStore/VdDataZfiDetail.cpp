@@ -11,6 +11,7 @@
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/KelUtil/json/writer.h"
@@ -96,7 +97,7 @@ bool bitSet(const ZR8_BITMAP* bm, U32 n)
 
 }  // namespace
 
-void VdDataZfi::addDetailProperties(json::Object& props)
+void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
 {
     // Copies: the creation time and the serial number read the VD
     // information again, which replaces the records.
@@ -253,6 +254,14 @@ void VdDataZfi::addDetailProperties(json::Object& props)
         props["SCSI NAA Id"] = json::String(hex);
     }
 
+    if (osDriveName) {
+        VolumeDataManager* vol = VolumeDataManager::getInstance(controllerPtr_);
+        char name[100] = "N/A";
+        U32 ns = 0;
+        if (vol && vol->getOSDriveName(target, name, &ns) == 0 && name[0] != '\0')
+            props["OS Drive Name"] = json::String(name);
+    }
+
     U8 unmap = 0;
     if (cdm)
         cdm->isUnmapVDSupported(&unmap);
@@ -356,7 +365,7 @@ int VdDataZfi::getVdDetldInfo(json::Object& objVd, char* ctrlID, bool osDriveNam
     }
 
     json::Object props;
-    addDetailProperties(props);
+    addDetailProperties(props, osDriveName);
     if (text) {
         std::snprintf(title, sizeof title, "VD%d Properties", target);
         objVd[title] = props;
