@@ -41,6 +41,7 @@ void registerAllOpcodes(Registry& r) {
   registerDriveSecureOpcodes(r);
   registerDriveReconfigOpcodes(r);
   registerLdOpcodes(r);
+  registerLdOperationOpcodes(r);
   registerLdPropertyOpcodes(r);
   registerArrayOpcodes(r);
   registerScheduleOpcodes(r);

@@ -54,6 +54,7 @@ void registerDriveSecureOpcodes(Registry& r);
 // NVMe reconfiguration information.
 void registerDriveReconfigOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
+void registerLdOperationOpcodes(Registry& r);
 void registerLdPropertyOpcodes(Registry& r);
 void registerArrayOpcodes(Registry& r);
 void registerScheduleOpcodes(Registry& r);

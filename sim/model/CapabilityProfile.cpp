@@ -49,6 +49,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportEKM", 1},
               {"supportLKMToEKM", 1},
               {"supportEKMToLKM", 1},
+              {"supportSuspendResumeBGops", 1},
               {"ctrlSupportsSAS", 1},
               {"ctrlSupportsSATA", 1},
               {"ctrlSupportsNVMe", 1},

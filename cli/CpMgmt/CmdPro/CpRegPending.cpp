@@ -58,12 +58,7 @@ void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
 void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerCpDelVD() { holdSlot(TOKEN_CPID_DEL_VD); }
-void registerShowVdInfoCp() { holdSlot(TOKEN_CPID_SHOW_VD_INFO); }
 void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
-void registerStartVdOpCp() { holdSlot(TOKEN_CPID_START_VD_OPERATION); }
-void registerStopVdOpCp() { holdSlot(TOKEN_CPID_STOP_VD_OPERATION); }
-void registerSuspendVdOpCp() { holdSlot(TOKEN_CPID_SUSPEND_VD_OPERATION); }
-void registerResumeVdOpCp() { holdSlot(TOKEN_CPID_RESUME_VD_OPERATION); }
 void registerSetVdPropCp() { holdSlot(TOKEN_CPID_SET_VD_PROPERTY); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }

@@ -1,0 +1,156 @@
+// Background operations of a virtual drive: start and abort of the
+// initialisation (fast or full), the consistency check and the background
+// initialisation, the locate of its drives, and suspend and resume of what
+// it runs. The mailbox carries the target id in s[0] and the parameter
+// (init kind, suspend selector) in b[4].
+#include <cstdint>
+#include <string>
+
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+
+namespace qvsim {
+
+namespace {
+
+// Extended codes of a refused operation.
+constexpr uint32_t kExtNoOperation = 27;
+constexpr uint32_t kExtNotRunning = 28;    // nothing running to suspend
+constexpr uint32_t kExtNotSuspended = 29;  // nothing suspended to resume
+
+// Suspend and resume selectors (b[4]) and the kinds they name; "current"
+// takes the first of the kinds that runs.
+const char* const kSelectorKinds[][3] = {
+    {"cc", "bgi", "fgi"},  // 0: current
+    {"cc", nullptr, nullptr},
+    {"bgi", nullptr, nullptr},
+    {"fgi", nullptr, nullptr},
+};
+
+Json vdTarget(const Json& v) { return Json{{"targetId", getU(v, "targetId")}}; }
+
+uint64_t vdBytes(const Json& v) { return getU(v, "blocks") * getU(v, "blockSize", 512); }
+
+uint32_t rate(const Json& ctrl, const char* name) {
+  return static_cast<uint32_t>(getU(getO(ctrl, "properties"), name, 30));
+}
+
+// The virtual drive the mailbox names; refuses the command when none.
+Json* vdOf(FwCommand& c) {
+  Json* v = findVirtualDrive(c.ctrl(), c.s(0));
+  if (!v) c.fail(FW_DEVICE_NOT_FOUND);
+  return v;
+}
+
+bool removeOp(Json& ctrl, const std::string& kind, const Json& tgt) {
+  Json& ops = ctrl["operations"];
+  if (!ops.is_array()) return false;
+  for (auto it = ops.begin(); it != ops.end(); ++it) {
+    if (getS(*it, "kind") == kind && getO(*it, "target") == tgt) {
+      ops.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void startKind(FwCommand& c, const char* kind, const char* rateName) {
+  Json* v = vdOf(c);
+  if (!v) return;
+  startOperation(c.ctrl(), kind, vdTarget(*v), simNowMs(c.state()),
+                 operationDurationMs(vdBytes(*v), rate(c.ctrl(), rateName)));
+  c.changed();
+}
+
+void abortKind(FwCommand& c, const char* kind) {
+  Json* v = vdOf(c);
+  if (!v) return;
+  if (!removeOp(c.ctrl(), kind, vdTarget(*v))) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  c.changed();
+}
+
+// 0x03060100: b[4] 0 fast, 1 full. A fast initialisation clears the start
+// of the drive at once; a full one runs as an operation.
+void ldStartInit(FwCommand& c) {
+  Json* v = vdOf(c);
+  if (!v) return;
+  (*v).erase("bootImage");
+  if (c.b(4) == 0) {
+    (*v)["initialized"] = true;
+    c.changed();
+    return;
+  }
+  startKind(c, "fgi", "bgiRate");
+}
+
+void ldAbortInit(FwCommand& c) { abortKind(c, "fgi"); }
+void ldStartCc(FwCommand& c) { startKind(c, "cc", "ccRate"); }
+void ldAbortCc(FwCommand& c) { abortKind(c, "cc"); }
+void ldAbortBgi(FwCommand& c) { abortKind(c, "bgi"); }
+
+// Locate: the LEDs of the drives of the virtual drive's arrays.
+void setLocate(FwCommand& c, bool on) {
+  Json* v = vdOf(c);
+  if (!v) return;
+  Json& ctrl = c.ctrl();
+  for (const auto& idx : getA(*v, "arrays")) {
+    for (const auto& a : getA(ctrl, "arrays")) {
+      if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
+      for (const auto& pid : getA(a, "drives")) {
+        Json* d = findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>()));
+        if (d) (*d)["locate"] = on;
+      }
+    }
+  }
+  (*v)["locate"] = on;
+  c.changed();
+}
+
+void ldStartLocate(FwCommand& c) { setLocate(c, true); }
+void ldStopLocate(FwCommand& c) { setLocate(c, false); }
+
+void suspendOrResume(FwCommand& c, bool suspend) {
+  Json* v = vdOf(c);
+  if (!v) return;
+  const uint8_t sel = c.b(4);
+  if (sel > 3) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  const uint64_t now = simNowMs(c.state());
+  const Json tgt = vdTarget(*v);
+  for (const char* kind : kSelectorKinds[sel]) {
+    if (!kind) continue;
+    Json* op = findOperation(c.ctrl(), kind, tgt);
+    if (!op) continue;
+    if (!(suspend ? suspendOperation(*op, now) : resumeOperation(*op, now))) break;
+    c.changed();
+    return;
+  }
+  c.fail(FW_ERROR, suspend ? kExtNotRunning : kExtNotSuspended, 0);
+}
+
+void ldSuspend(FwCommand& c) { suspendOrResume(c, true); }
+void ldResume(FwCommand& c) { suspendOrResume(c, false); }
+
+}  // namespace
+
+void registerLdOperationOpcodes(Registry& r) {
+  r.add(ZR8_OPC_LD_START_INIT, ldStartInit, "start VD initialisation");
+  r.add(ZR8_OPC_LD_ABORT_INIT, ldAbortInit, "abort VD initialisation");
+  r.add(ZR8_OPC_LD_START_CC, ldStartCc, "start consistency check");
+  r.add(ZR8_OPC_LD_ABORT_CC, ldAbortCc, "abort consistency check");
+  r.add(ZR8_OPC_LD_ABORT_BGI, ldAbortBgi, "abort background initialisation");
+  r.add(ZR8_OPC_LD_START_LOCATE, ldStartLocate, "start VD locate");
+  r.add(ZR8_OPC_LD_STOP_LOCATE, ldStopLocate, "stop VD locate");
+  r.add(ZR8_OPC_LD_SUSPEND_OP, ldSuspend, "suspend VD operation");
+  r.add(ZR8_OPC_LD_RESUME_OP, ldResume, "resume VD operation");
+}
+
+}  // namespace qvsim
