@@ -234,6 +234,8 @@ public:
     bool isParallelScsiIoDcmdSupported();
     bool isDegradedMediaSupported();
     bool isSesMultipathConfigSupported();
+    // True only when the controller marks hard-disk support populated and set.
+    bool isCtrlSupportsHDD();
 
     // ---- RAID levels and span limits (CtrlDataManagerRaid.cpp) ----
 
