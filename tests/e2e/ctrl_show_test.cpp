@@ -283,6 +283,33 @@ TEST_F(CtrlShow, SesVpdAssociationWithMultipathSupport)
     EXPECT_EQ(propertyRow("sesvpdassociation"), (Json{{"Ctrl_Prop", "SES VPD Association"}, {"Value", "TargetPort"}}));
 }
 
+TEST_F(CtrlShow, ControllerTimeInLocalTime)
+{
+    ASSERT_TRUE(sim({"set", "c0/fixedClockMs", "1700000000999", "--new"}));
+    RunResult r;
+    Json c = qvJson({"/c0", "show", "time"}, &r, {{"TZ", "UTC"}});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(c["Response Data"]["Controller Properties"][0],
+              (Json{{"Ctrl_Prop", "Controller Time(Local Time yyyy/mm/dd hh:mm:sec)"}, {"Value", "2023/11/14 22:13:20"}}));
+}
+
+// An unavailable power-save row fails the command even when the last query
+// of the section succeeded.
+TEST_F(CtrlShow, PowerSaveWithAnUnavailableItemFails)
+{
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportSpinDownUnconfigured", "1", "--new"}));
+    ASSERT_TRUE(sim({"set", "c0/propertiesPopulated", "{\"enableSpinDownUnconfigured\":false}", "--new"}));
+    RunResult r;
+    Json c = qvJson({"/c0", "show", "ps"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(c["Command Status"]["Status"], "Failure");
+    bool unavailable = false;
+    for (const Json& row : c["Command Status"]["Detailed Status"])
+        unavailable = unavailable || row.dump().find("Unavailable") != std::string::npos;
+    EXPECT_TRUE(unavailable) << c.dump();
+    EXPECT_TRUE(c["Response Data"]["Controller Properties"].is_array()) << c.dump();
+}
+
 TEST_F(CtrlShow, PciAddress)
 {
     Json row = propertyRow("pci");
