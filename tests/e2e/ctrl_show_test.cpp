@@ -310,6 +310,26 @@ TEST_F(CtrlShow, PowerSaveWithAnUnavailableItemFails)
     EXPECT_TRUE(c["Response Data"]["Controller Properties"].is_array()) << c.dump();
 }
 
+TEST_F(CtrlShow, VpdSection)
+{
+    RunResult r;
+    Json c = qvJson({"/c0", "show", "vpd"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(c["Response Data"].contains("Controller Properties"));
+    const Json& vpd = c["Response Data"]["VPD Information"];
+    ASSERT_TRUE(vpd.is_object()) << c.dump();
+    EXPECT_EQ(vpd.begin().key(), "Product Name");
+    EXPECT_EQ(vpd["RV"], "0x5a");
+    EXPECT_FALSE(vpd.contains("VPD Data"));
+
+    ASSERT_TRUE(sim({"set", "c0/vpdProgrammed", "false", "--new"}));
+    c = qvJson({"/c0", "show", "vpd"}, &r);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(c["Command Status"]["Detailed Status"],
+              (Json::array({{{"Ctrl_Prop", "VPD Information"}, {"Status", "Failed"}, {"ErrType", "-"}, {"ErrCd", 255},
+                             {"ErrMsg", "VPD information is not programmed on this controller."}}})));
+}
+
 TEST_F(CtrlShow, PciAddress)
 {
     Json row = propertyRow("pci");

@@ -425,6 +425,27 @@ void showReplaceDrive(SwCtPrRun& r)
                    on ? "HDD SMARTer Enabled" : "Replace Drive");
 }
 
+// "VPD": the section goes into the response data as it is.
+void showVpd(SwCtPrRun& r)
+{
+    r.tokenAttr = "VPD Information";
+    json::Object objVpdInfo;
+    std::string displayMessage;
+    r.retCode = r.ctrlDataMgr->getVpdInfo(objVpdInfo, displayMessage);
+    if (r.retCode == 0) {
+        r.helper->objObj["VPD Information"] = objVpdInfo;
+        return;
+    }
+    if (r.retCode == -1) {
+        json::Object row;
+        SwCtPrCp::formOpStat(-1, r.tokenAttr, displayMessage, row, "-");
+        r.arrErr.Insert(row);
+        r.partialErr = true;
+        return;
+    }
+    r.addReadFailure(r.retCode);
+}
+
 // "SECUREBOOTINFO": the section of its own, no populated check.
 void showSecureBoot(SwCtPrRun& r)
 {
@@ -455,6 +476,9 @@ bool runSwCtPrPropertyCase(SwCtPrRun& r, U16 token)
     switch (token) {
     case TOKEN_PCI:
         showPci(r);
+        return true;
+    case TOKEN_VPD:
+        showVpd(r);
         return true;
     case TOKEN_SECUREINFO:
         showSecureBoot(r);
