@@ -126,7 +126,14 @@ TEST_F(CtrlShow, SummaryShowsItsSectionsInOrderAndReadsEachRecordOnce)
     RunResult nolog;
     Json quiet = qvJson({"/c0", "show", "nolog"}, &nolog);
     EXPECT_EQ(nolog.exitCode, 0);
-    EXPECT_EQ(quiet["Response Data"], data);
+    // The same document, apart from the clocks, which may have moved on.
+    Json a = data, b = quiet["Response Data"];
+    for (const char* clock : {"Controller Time(LocalTime yyyy/mm/dd hh:mm:sec)",
+                              "System Time(LocalTime yyyy/mm/dd hh:mm:sec)"}) {
+        a.erase(clock);
+        b.erase(clock);
+    }
+    EXPECT_EQ(b, a);
 }
 
 TEST_F(CtrlShow, SummaryListsVirtualDrivesByTargetId)
