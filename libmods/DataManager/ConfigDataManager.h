@@ -70,6 +70,8 @@ public:
     int setSpareInfo(ZR8_SPARE_ARRAY* p);
     ZR8_SPARE_ZRARRAY_MAP_ARRAY* getSpareArrayInfo() const { return m_spareArrayMapInfoPtr; }
     int setSpareArrayInfo(ZR8_SPARE_ZRARRAY_MAP_ARRAY* p);
+    // A spare-to-array map built elsewhere (tests), not owned; null detaches.
+    void attachSpareMap(ZR8_SPARE_ZRARRAY_MAP_ARRAY* map) { m_spareArrayMapInfoPtr = map; }
     ZR8_ZRARRAY_PD_AU_MAP_ARRAY* getPDAUArrayMapInfo() const { return m_pdAUArrayMapInfoPtr; }
     int setPDAUArrayMapInfo(ZR8_ZRARRAY_PD_AU_MAP_ARRAY* p);
     ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY* getSpareAUArrayMapInfo() const { return m_spareAUArrayMapInfoPtr; }

@@ -125,7 +125,8 @@ constexpr U16 CTRL_CAP_ADAPTER_STATUS = 172;
     X(isForceOnlineSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 0, 1, QV_CAP_POP)          \
     X(isMakeOfflineSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 1, 1, QV_CAP_POP)          \
     X(isMakeFailedSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 2, 1, QV_CAP_POP)           \
-    X(isAutoCfgExecuteOnceSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 0, 1, QV_CAP_POP)
+    X(isAutoCfgExecuteOnceSupported, bool, QV_CAP_S, CTRL_CAP_ADAPTER_OPS2, 4, 0, 1, QV_CAP_POP) \
+    X(isFIPSComplianceDescriptorSupported, bool, QV_CAP_S, CTRL_CAP_PD_OPS, 4, 18, 1, QV_CAP_POP)
 
 namespace ctrlcap {
 #define QV_CTRL_CAPABILITY_FIELD(Name, OutT, rec, offset, bytes, bit, bits, when) \

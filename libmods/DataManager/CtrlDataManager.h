@@ -26,6 +26,8 @@
 #include "wire/Records.h"
 
 class Controller;
+class FileHandle;
+class KeyValueAdapter;
 
 // The request of "set ps": ds_on 1 on, 0 off, -1 not given; type 0 not
 // given, 1 unconfigured-good drives, 2 hot spares, 3 both; the three values
@@ -506,6 +508,29 @@ public:
     // The length of a file in bytes; -1 when it cannot be opened or sought.
     int getFileLength(std::string fileName, U64* fLength);
 
+    // Snapdump operations (CtrlDataManagerSnapdumpOps.cpp). Each status row
+    // goes into `out` when built; -1 for a failure found here (file, id).
+    // One stored snapdump into its file in the working directory.
+    int getSnapdumpById(unsigned char id, json::Array* out);
+    // Hands the controller the debug request in debugFile for faultCode; a
+    // success adds no row. A file too long for one request is refused unread.
+    int setEnhancedSnapdump(unsigned int faultCode, std::string debugFile, json::Array* out);
+    // Captures a snapdump now, driven by the debug request file, and copies it.
+    int getEnhancedOndemandSnapdump(std::string debugFile, json::Array* out);
+    // Captures a snapdump now (for the "pf=" functions and with the extended
+    // terminal log when the command names them) and copies it.
+    int getDefaultOndemandSnapdump(json::Array* out, KeyValueAdapter options);
+    int clearAllSnapdump();
+    int clearEnhancedSnapdump();
+    // The power-cycle count of the cached properties with its populated and
+    // modifiable marks.
+    int getSnapdumpPowerCycleCount(unsigned char* count, bool* populated, bool* modifiable);
+    // Writes the count into the cached properties and sends them.
+    int setSnapdumpProperties(unsigned char maxPowerCyclePersistent);
+    // Asks the controller to prepare a capture when the properties offer it
+    // and it is not prepared yet; *prepared tells whether they offer it.
+    int prepareSnapdumpCapture(bool* prepared);
+
     // NV cache (CtrlDataManagerNvCache.cpp): flash capacity, bad-block
     // capacity (MiB) and the share of allowed bad blocks consumed.
     int getBadBlockCount(json::Object& objResp);
@@ -560,6 +585,101 @@ public:
     // The authorization methods of a dbgMethod mask joined by ", ";
     // "Unknown" when no known bit is set.
     static std::string debugMethodText(U16 dbgMethod);
+
+    // ---- controller event log (CtrlDataManagerEvents.cpp, CtrlDataManagerEventFormat.cpp,
+    // CtrlDataManagerBootAck.cpp) ----
+    // Statuses of the library pass through unchanged; nothing is written to
+    // an output after a failed read.
+
+    // The six landmark sequence numbers as decimal texts.
+    int getEventSeqInfo(json::Object& objEventInfo);
+    int clearEventLog();
+    // One landmark by selector: 1, 65, 66 boot; 2 shutdown; 4 clear; 6
+    // newest; 9 last acknowledged; any other value oldest.
+    int getSpecificEventSeqInfo(unsigned short eventOption, unsigned long long* seqNumber);
+    // Events from seqNum of at least eventClass whose locale shares a bit
+    // with locale.
+    int getEventCount(unsigned int seqNum, unsigned short locale, unsigned char eventClass,
+                      unsigned long long* count);
+    // Lists the events from seqNum (class filter: 0 all, else that class
+    // only) on the screen or appended to fileName; -1 with errMsg and the
+    // error type "CLI" when the file cannot be opened or written.
+    int getEventDetail(unsigned long long seqNum, unsigned long long eventLocale, unsigned long long eventClass,
+                       std::string fileName, std::string* errMsg);
+    // Lists the newest userEvents events; -1 for a file failure.
+    int getLatestEvents(int userEventClass, int userEvents, std::string fileName);
+    // Lists the inconsistent-parity events since the boot of the virtual
+    // drives named by TOKEN_OBJ_VD (all for TOKEN_OBJ_ALL); -1 with errMsg
+    // for a file failure, no virtual drives, or none of the named found.
+    int getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned char eventClass, unsigned int eventLocale,
+                                std::string fileName, std::string* errMsg);
+    // The block of one event on the screen (0) or in an open file (0, -1
+    // when a write failed). The entries must hold what their headers say.
+    int logEventDetail(ZL8_EVENT_INFO* eventInfo, ZL8_EVENT_DESCRIPTION* eventDesc, ZL8_EVT_ARG_DATA* eventDetail,
+                       ZL8_EVENT_FORMAT_STRING* eventFormatString);
+    int logEventDetailToFile(ZL8_EVENT_INFO* eventInfo, ZL8_EVENT_DESCRIPTION* eventDesc,
+                             ZL8_EVT_ARG_DATA* eventDetail, ZL8_EVENT_FORMAT_STRING* eventFormatString,
+                             FileHandle* filePtr);
+    // The identity line of a virtual drive, drive, addressable unit or
+    // enclosure: on the screen for a null file (0), else the write's result.
+    int printLdDetails(ZR8_EVT_ARG_LD* evtArgLdPtr, FileHandle* filePtr);
+    int printPdDetails(ZR8_EVT_ARG_PD* evtArgPdPtr, FileHandle* filePtr);
+    int printPdAUDetails(ZR8_EVT_ARG_PD_AU* evtArgPdAuPtr, FileHandle* filePtr);
+    int printEnclDetails(ZR8_EVT_ARG_ENCL* evtArgEnclPtr, FileHandle* filePtr);
+    // Acknowledges the boot events up to userSeqNum; when the controller is
+    // to leave safe mode, watches its state three times 3 seconds apart.
+    // 0 (errMsg may ask for a reboot), -1 with errMsg, or a library status.
+    int ackEvent(unsigned int userSeqNum, std::string* errMsg);
+
+    // ---- diagnostic triggers (CtrlDataManagerDiagTriggers.cpp) ----
+    // Driver page 2 is read afresh by each call; a change writes it whole.
+    // Statuses of the page read and write pass through; -1 with message for
+    // a value that does not parse or a page without a free slot.
+
+    // The asked kinds ("GLOBAL", "EVENT", "SCSI", "MPI" or "ALL") into
+    // objObj; message "No Triggers are set" when no element and no global
+    // trigger was asked and found.
+    int getDiagTriggerElementInfo(KeyValueAdapter options, std::string& message);
+    // Removes the asked kinds, the kept elements packed in their order.
+    int deleteDiagTriggerElements(KeyValueAdapter options, std::string& message);
+    // Sets the global trigger and/or appends the elements the command names.
+    int addDiagTriggerElement(KeyValueAdapter options, std::string& message);
+
+    // ---- host diagnostic buffers (CtrlDataManagerDiagBuffers.cpp) ----
+    // Library statuses pass through; -1 with message for a failure found
+    // here (size, memory, file, a refused manage action, an upload that
+    // does not end).
+
+    int issueDiagBufferRegister(unsigned char type);
+    // Whether the driver holds a buffer of the type (not in state 1); false
+    // when the query fails.
+    bool isDiagBufferAllocated(unsigned char type);
+    // "Diagnostic Buffer Query Status": one row per buffer; with none,
+    // message "Diagnostic Buffers are not present." and nothing in out.
+    int getDiagBufferQuery(json::Object& out, std::string& message);
+    // Release (1), pause (2) or resume (3) of the buffer.
+    int issueDiagBufferManage(unsigned char type, unsigned char action, std::string& message);
+    // length bytes of the buffer from offset into a new file.
+    int getDiagBufferRead(unsigned char type, unsigned int offset, unsigned int length, std::string fileName,
+                          std::string& message);
+    // Re-reads the triggers from region 1 current, 2 default, 3 NVSRAM.
+    int issueDiagBufferRefresh(unsigned char pageType);
+    // Appends the whole buffer to the file, 4,096 bytes a message.
+    int issueDiagBufferUpload(unsigned char type, std::string fileName, std::string& message);
+
+    // ---- self diagnostics (CtrlDataManagerSelfDiag.cpp) ----
+    // Runs the self tests for `duration` seconds and appends one row per
+    // test; a controller without the capability runs them and gets no row.
+    int startDiag(unsigned int duration, json::Array* out);
+
+    // ---- driver real-time trace (CtrlDataManagerRtt.cpp) ----
+    // Copies the driver's trace into "<folder><driver>_<version>_c<id>_<time>.rtt"
+    // (folderName a prefix, null for none): 0, or the status of its one
+    // failure row in the shared status array. Tracing paused for the copy
+    // is always switched on again.
+    int getRTTDump(char* folderName);
+    // The text of a driver trace status (1-5); others leave errMsg alone.
+    void getRTTStatus(unsigned char rttStatus, std::string& errMsg);
 
     // ---- show output records ----
     // Each writes its keys into the caller's object in output order; a

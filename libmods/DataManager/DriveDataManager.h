@@ -130,6 +130,9 @@ public:
     // holds them; 0, or -1 without a model (the pointer is set to null when
     // the drive list is missing).
     int getUncfgPdList(PdList** pdListPtrP);
+    // The name of a connector type code into `name` (at least 24 bytes):
+    // "0x%x(Unknown)" for a code without a name.
+    void getConnectorTypeStr(U8 connectorType, char* name);
 
 private:
     explicit DriveDataManager(Controller* ctrl);

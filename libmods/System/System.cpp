@@ -10,10 +10,28 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-System* System::getInstance()
+namespace {
+
+System* platformSystem()
 {
     static SystemVmware gSysLinux;
     return &gSysLinux;
+}
+
+System* gReplacement = nullptr;
+
+} // namespace
+
+System* System::getInstance()
+{
+    return gReplacement ? gReplacement : platformSystem();
+}
+
+System* System::replaceInstance(System* replacement)
+{
+    System* before = getInstance();
+    gReplacement = replacement;
+    return before;
 }
 
 void* SystemVmware::loadLibrary(const std::string& libraryName)

@@ -12,6 +12,10 @@ class System {
 public:
     // The process-wide implementation (created on first use).
     static System* getInstance();
+    // Puts `replacement` in the place of the implementation (null restores
+    // the platform's) and answers the one it replaced; tests replace the
+    // waits this way.
+    static System* replaceInstance(System* replacement);
 
     // Loads nothing: always a null handle.
     virtual void* loadLibrary(const std::string& libraryName) = 0;

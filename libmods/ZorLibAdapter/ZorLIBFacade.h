@@ -86,6 +86,11 @@ public:
                                 U8* dataBuffer, U32 dataBufSize);
     int issueMPIMessagePassthruDiagBufferUpload(int ctrlId, U8* mpiRequestBuffer, U8* mpiReplyBuffer,
                                                 U8* mpi3StatusReply, U8* dataBuffer, U32 dataBufSize);
+    // One driver real-time-trace request (library command 266): parameter
+    // byte 0 the RTT command, one data buffer of bufferSize bytes, towards
+    // the driver for command 2 (set parameters) and read back otherwise.
+    int issueRTTDumpRequest(int ctrlId, unsigned char rttCommandType, unsigned char** bufferData,
+                            unsigned int bufferSize);
     int issueMPIConfigPagePassthru(int ctrlId, ZL8_CONFIG_PAGE_INFO* configPageInfo, ZL8_CONFIG_PAGE* configPage,
                                    U16 requestLength, U8 direction);
     int issueSMPPassthru(int ctrlId, ZL8_SMP_PASSTHRU_T* smpPassthru, U8* requestBuf, U32 requestLength,

@@ -340,6 +340,18 @@ int ZorLIBFacade::ackEventSeqNum(U32 ctrlId, ZL8_BOOT_EVENT_IN* eventInfo) {
     return log.ret(c.send(ctrlId));
 }
 
+// ---- driver real-time trace ----
+
+int ZorLIBFacade::issueRTTDumpRequest(int ctrlId, unsigned char rttCommandType, unsigned char** bufferData,
+                                      unsigned int bufferSize) {
+    OpLog log(kCls, "issueRTTDumpRequest", static_cast<U32>(ctrlId));
+    Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_RTTRACE_ALL);
+    c.param().cmdParam_1b[0] = rttCommandType;
+    U8* buf = bufferData ? *bufferData : nullptr;
+    c.add(buf, buf ? bufferSize : 0, rttCommandType == ZL8_RTT_CMD_SET_PARAMS ? ZL8_DIR_WRITE : ZL8_DIR_READ);
+    return log.ret(c.send(static_cast<U32>(ctrlId)));
+}
+
 // ---- component upload, restart, host diagnostic buffers ----
 
 int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload,

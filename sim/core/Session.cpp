@@ -2,6 +2,7 @@
 #include "sim/core/Session.h"
 
 #include <chrono>
+#include <unistd.h>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,13 @@ bool Session::begin() {
   }
   error_.clear();
   dirty_ = false;
+  {
+    static unsigned long sessions = 0;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    runId_ = std::to_string(static_cast<long>(::getpid())) + "-" +
+             std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "-" +
+             std::to_string(++sessions);
+  }
   stats_.clear();
   stats_.setStateLoad(loadUs);
   if (!exitHookSet_) {

@@ -35,6 +35,9 @@ class Session {
   // whose text is what the file holds is not rewritten.
   bool flush();
   RunStats& stats() { return stats_; }
+  // A text that names this session (this run) and no other; a model value
+  // stamped with it holds for the rest of the run only.
+  const std::string& runId() const { return runId_; }
   const std::string& error() const { return error_; }
   std::recursive_mutex& mutex() { return mutex_; }
 
@@ -47,9 +50,15 @@ class Session {
   bool errorShown_ = false;
   bool failed_ = false;  // the state could not be opened in this run
   std::string error_;
+  std::string runId_;
   std::recursive_mutex mutex_;
   void report(const std::string& text);
 };
+
+// Model key of a controller that reports the fault state for the rest of
+// the run whose runId() it holds (a boot-event acknowledgement that leaves
+// safe mode); any later run ignores it.
+constexpr const char* kRunFaultKey = "faultForRun";
 
 // Appends one line to the file named by QUORVEX2_SIM_TRACE, when set.
 void simTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

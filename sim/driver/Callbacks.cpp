@@ -28,7 +28,11 @@ void putText(char* dst, size_t size, const std::string& text) {
   std::memcpy(dst, text.data(), text.size() < size ? text.size() : size - 1);
 }
 
-uint8_t adapterState(const Json& ctrl) { return static_cast<uint8_t>(getU(ctrl, "adapterState", 0)); }
+uint8_t adapterState(const Json& ctrl) {
+  if (getS(ctrl, kRunFaultKey) == Session::instance().runId() && !Session::instance().runId().empty())
+    return DRV_ADP_STATE_FAULT;
+  return static_cast<uint8_t>(getU(ctrl, "adapterState", 0));
+}
 
 // A controller that is faulted, resetting or unrecoverable answers the
 // callbacks that need the firmware with the status that makes the library
@@ -161,16 +165,6 @@ void fillTargets(const Json& ctrl, DRV_TARGET_INFO* t) {
   t->status = DRV_STATUS_SUCCESS;
 }
 
-// Host diagnostic buffers kept per controller: {type, status, trigger, size}.
-Json& hostDiagBuffers(Json& ctrl) {
-  Json& h = ctrl["hostDiagBuffers"];
-  if (!h.is_array() || h.empty()) {
-    h = Json::array({{{"type", 0}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 1024}},
-                     {{"type", 1}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 2048}}});
-  }
-  return h;
-}
-
 Json* hostDiagBuffer(Json& ctrl, uint8_t type) {
   for (auto& e : hostDiagBuffers(ctrl))
     if (getU(e, "type") == type) return &e;
@@ -178,6 +172,19 @@ Json* hostDiagBuffer(Json& ctrl, uint8_t type) {
 }
 
 }  // namespace
+
+// Host diagnostic buffers kept per controller: {type, status, trigger, size};
+// by default the trace (1), firmware (2) and terminal-log (0x30) buffers,
+// posted and running.
+Json& hostDiagBuffers(Json& ctrl) {
+  Json& h = ctrl["hostDiagBuffers"];
+  if (!h.is_array() || h.empty()) {
+    h = Json::array({{{"type", 1}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 1024}},
+                     {{"type", 2}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 2048}},
+                     {{"type", 0x30}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 64}}});
+  }
+  return h;
+}
 
 int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload) {
   Session& s = Session::instance();
@@ -270,8 +277,13 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       uint8_t* buf = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(p->buf));
       size_t fit = buf ? p->buf_length / sizeof(DRV_HDB_ENTRY) : 0;
       size_t i = 0;
+      // The terminal-log buffers (0x20 and up) are the firmware's own: the
+      // driver lists the host buffers only.
+      size_t hostBuffers = 0;
       for (const auto& e : list) {
-        if (i >= fit) break;
+        if (getU(e, "type") >= 0x20) continue;
+        ++hostBuffers;
+        if (i >= fit) continue;
         DRV_HDB_ENTRY h{};
         h.hdb_type = static_cast<uint8_t>(getU(e, "type"));
         h.hdb_status = static_cast<uint8_t>(getU(e, "status", 1));
@@ -280,7 +292,7 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
         std::memcpy(buf + i * sizeof h, &h, sizeof h);
         ++i;
       }
-      p->num_types = static_cast<uint8_t>(list.size());
+      p->num_types = static_cast<uint8_t>(hostBuffers);
       p->element_trigger_format = 1;
       p->ret_val = DRV_STATUS_SUCCESS;
       return 0;

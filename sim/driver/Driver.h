@@ -23,4 +23,8 @@ uint16_t vdDevHandle(uint32_t targetId);
 // Target id of a virtual drive in the target list (drives use their pid).
 uint32_t vdTargetId(uint32_t targetId);
 
+// The controller's host diagnostic buffers ("hostDiagBuffers"), the
+// defaults filled in when the model has none.
+Json& hostDiagBuffers(Json& ctrl);
+
 }  // namespace qvsim

@@ -81,6 +81,8 @@ void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s
 
 uint32_t allocOf(const uint8_t* c) {
   switch (c[0]) {
+    case 0x03:
+      return c[4];
     case 0x12:
       return static_cast<uint32_t>(c[3]) << 8 | c[4];
     case 0x1A:

@@ -31,8 +31,16 @@ struct DriveCdb {
   const uint8_t* lun = nullptr;
 };
 
-// Routes a SCSI command to the model of the drive's interface.
+// Routes a SCSI command to the model of the drive's interface; health
+// commands may change the drive's entry (*changed then true).
+ScsiResult driveScsiCommand(const Json& ctrl, Json& drive, const DriveCdb& c, bool* changed);
+// The same on a copy of the drive: changes are dropped.
 ScsiResult driveScsiCommand(const Json& ctrl, const Json& drive, const DriveCdb& c);
+
+// A SCSI command to a virtual drive's target (VirtualDriveScsi.cpp):
+// standard INQUIRY and the VPD pages 0x00 and 0x80 (the serial number, from
+// the model's "serial" or made from the controller instance and target id).
+ScsiResult vdScsiCommand(const Json& ctrl, const Json& vd, const DriveCdb& c);
 
 ScsiResult sasDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult sataDriveCommand(const Json& drive, const DriveCdb& c);
@@ -67,6 +75,11 @@ uint32_t allocOf(const uint8_t* cdb);  // allocation length by operation code
 // operation is not one of them.
 ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
                   bool nvme, bool* handled);
+// Health commands (sense, self-test, log pages, SMART); *handled false
+// when the command is not one of them.
+ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed);
+// NVMe SMART / Health Information log page (02h), 512 bytes.
+std::vector<uint8_t> nvmeSmartLog(const Json& d);
 // The drive's first blocks: an MBR, a protective MBR with a GPT, or zeros.
 std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count);
 std::vector<uint8_t> securityDiscovery(const Json& d);

@@ -3,13 +3,22 @@
 
 namespace qvsim {
 
-ScsiResult driveScsiCommand(const Json& /*ctrl*/, const Json& d, const DriveCdb& c) {
+ScsiResult driveScsiCommand(const Json& /*ctrl*/, Json& d, const DriveCdb& c, bool* changed) {
   if (c.length < 6 || !c.cdb) return drive::check(0x05, 0x20, 0x00);
   if (getS(d, "state") == "failed") return drive::check(0x04, 0x44, 0x00);
+  bool handled = false;
+  ScsiResult h = drive::health(d, c, &handled, changed);
+  if (handled) return h;
   const std::string iface = getS(d, "interface");
   if (iface == "SATA") return sataDriveCommand(d, c);
   if (iface == "NVMe") return nvmeDriveCommand(d, c);
   return sasDriveCommand(d, c);
+}
+
+ScsiResult driveScsiCommand(const Json& ctrl, const Json& d, const DriveCdb& c) {
+  Json copy = d;
+  bool changed = false;
+  return driveScsiCommand(ctrl, copy, c, &changed);
 }
 
 }  // namespace qvsim

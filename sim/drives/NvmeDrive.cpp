@@ -33,6 +33,32 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   return id;
 }
 
+namespace drive {
+
+// SMART / Health Information (NVMe base specification, log page 02h):
+// composite temperature in kelvins at 1, available spare at 3, percentage
+// used at 5, 128-bit little-endian counters: power cycles at 112, power-on
+// hours at 128, unsafe shutdowns at 144, media errors at 160.
+std::vector<uint8_t> nvmeSmartLog(const Json& d) {
+  std::vector<uint8_t> log(512, 0);
+  const Json& errors = getO(d, "errors");
+  log[0] = getU(errors, "predictiveFailure", 0) ? 0x04 : 0x00;
+  const uint16_t kelvin = static_cast<uint16_t>(getU(d, "temperatureC", 30) + 273);
+  log[1] = static_cast<uint8_t>(kelvin);
+  log[2] = static_cast<uint8_t>(kelvin >> 8);
+  log[3] = 100;
+  log[4] = 10;
+  log[5] = static_cast<uint8_t>(getU(d, "wearPercent", 3));
+  auto put = [&log](size_t at, uint64_t v) { std::memcpy(log.data() + at, &v, 8); };
+  put(112, getU(d, "startStopCycles", 42));
+  put(128, getU(d, "powerOnHours", 0));
+  put(144, getU(d, "unsafeShutdowns", 0));
+  put(160, getU(errors, "media", 0));
+  return log;
+}
+
+}  // namespace drive
+
 ScsiResult nvmeDriveCommand(const Json& d, const DriveCdb& c) {
   bool handled = false;
   ScsiResult r = drive::common(d, c, "NVMe", getS(d, "model"), true, &handled);

@@ -264,6 +264,7 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   copyText(d.packageVersion, sizeof d.packageVersion, getS(getO(ctrl, "firmware"), "package"));
   pop(p.packageVersion);
   d.adapterStatus.setSafeModeBoot(getB(ctrl, "safeMode") ? 1 : 0);
+  d.adapterStatus.setSnapdumpPrepareReady(getB(ctrl, "snapdumpPrepared") ? 1 : 0);
   d.adapterStatus.setIsCachePreserved(getB(ctrl, "cachePreserved") ? 1 : 0);
   d.adapterStatus.setPersonalityChangePending(getB(ctrl, "personalityChangePending") ? 1 : 0);
   // The lock key's binding (0 none, 1 controller, 2 pass phrase, 3 EKMS)

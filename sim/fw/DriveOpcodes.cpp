@@ -149,6 +149,45 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
   }
 }
 
+// The link speed code of a drive's rate ("linkSpeedGbps"): SAS and SATA
+// rates, PCIe transfer rates for NVMe; 0 for a rate without a code.
+uint8_t speedCodeOf(const Json& dr) {
+  const auto it = dr.find("linkSpeedGbps");
+  const double g = it != dr.end() && it->is_number() ? it->get<double>() : 0;
+  if (getS(dr, "interface") == "NVMe") return g >= 32 ? 132 : g >= 16 ? 131 : g >= 8 ? 130 : g >= 5 ? 129 : g > 0 ? 128 : 0;
+  return g >= 22.5 ? 5 : g >= 12 ? 4 : g >= 6 ? 3 : g >= 3 ? 2 : g >= 1.5 ? 1 : 0;
+}
+
+// Speed, data-format, shield, wear and certification fields from the model
+// ("linkSpeedGbps", "sgl", errors "shieldCounter", "shieldTimeMs",
+// "powerOnHours" and "wearPercent" of a flash drive, "notCertified"), each
+// marked in its twin unless the model lists it as not reported.
+void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp, ZR8_PD_DYNAMIC_INFO* d,
+                  ZR8_PD_DYNAMIC_INFO* dyp, ZR8_PD_OEM_INFO* oem) {
+  s->deviceMaxSpeed = speedCodeOf(dr);
+  sp->deviceMaxSpeed = s->deviceMaxSpeed && !notReported(dr, "deviceMaxSpeed") ? 0xFF : 0;
+  if (getS(dr, "interface") == "NVMe" || dr.contains("sgl")) {
+    s->SGLSupportedType = static_cast<U8>(getU(dr, "sgl", 6));
+    sp->SGLSupportedType = notReported(dr, "sgl") ? 0 : 0xFF;
+  }
+  oem->notCertified = getB(dr, "notCertified", false) ? 1 : 0;
+  if (!raid) return;
+  d->shieldCounter = static_cast<U8>(getU(getO(dr, "errors"), "shieldCounter", 0));
+  dyp->shieldCounter = notReported(dr, "shieldCounter") ? 0 : 0xFF;
+  if (dr.contains("shieldTimeMs")) {
+    d->shieldDiagCompletionTime = getU(dr, "shieldTimeMs");
+    dyp->shieldDiagCompletionTime = ~0ull;
+  }
+  if (getS(dr, "media") == "SSD") {
+    d->ssdPowerOnHours = static_cast<U32>(getU(dr, "powerOnHours", 0));
+    dyp->ssdPowerOnHours = notReported(dr, "ssdPowerOnHours") ? 0 : 0xFFFFFFFFu;
+    if (dr.contains("wearPercent")) {
+      d->ssdPercentUsed = static_cast<U8>(getU(dr, "wearPercent"));
+      dyp->ssdPercentUsed = 0xFF;
+    }
+  }
+}
+
 void pdInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const bool raid = raidMode(ctrl);
@@ -232,6 +271,10 @@ void pdInfo(FwCommand& c) {
   if (notReported(dr, "negotiatedWidth")) dyp.negotiatedWidth = 0;
   if (notReported(dr, "auCount")) dyp.auCount = 0;
   if (notReported(dr, "pdState")) dyp.pdState = 0;
+  ZR8_PD_OEM_INFO oem;
+  std::memset(&oem, 0, sizeof oem);
+  oem.ref = s.ref;
+  healthFields(dr, raid, &s, &sp, &d, &dyp, &oem);
   c.putRecord(2, &s, sizeof s);
   ZR8_PD_DDF_TYPE ddf = ddfTypeOf(ctrl, dr);
   c.putRecord(3, &ddf, sizeof ddf);
@@ -241,9 +284,6 @@ void pdInfo(FwCommand& c) {
   fips.ref = s.ref;
   c.putRecord(9, &fips, sizeof fips);
   c.putRecord(4, &d, sizeof d);
-  ZR8_PD_OEM_INFO oem;
-  std::memset(&oem, 0, sizeof oem);
-  oem.ref = s.ref;
   c.putRecord(5, &oem, sizeof oem);
   c.putRecord(7, &sp, sizeof sp, raid ? kDone : kSkipped);
   c.putRecord(8, &dyp, sizeof dyp, raid ? kDone : kSkipped);
@@ -336,7 +376,8 @@ void auInfo(FwCommand& c) {
       v.security.setLocked(getB(dr, "locked", false) ? 1 : 0);
       v.security.setSecurityEnabled(getB(dr, "securityEnabled", false) ? 1 : 0);
       v.security.setFwManaged(getB(dr, "fwManaged", getB(dr, "securityEnabled", false)) ? 1 : 0);
-      v.emulatedBlockSizeRatio = 1;
+      // Physical blocks of 2^ratio logical blocks: 0 for a native drive.
+      v.emulatedBlockSizeRatio = static_cast<U8>(getU(dr, "emulatedRatio", 0));
       v.properties.raw = static_cast<U32>(getU(dr, "protectionType", 0)) & 7;
       auMarks(&pops[i]);
       pops[i].header = v.header;

@@ -166,7 +166,8 @@ void pdKeyId(FwCommand& c) {
   c.putArray(3, refs.data(), static_cast<uint16_t>(refs.size()), sizeof(ZR8_REF));
 }
 
-// Erase types the drive offers: the model's "eraseTypes" (codes), or by
+// Erase types the drive offers: the model's "eraseTypes" (codes; those in
+// "uninterruptedEraseTypes" also as uninterrupted erases), or by
 // media (rotational: simple, normal, thorough; flash: thorough), with the
 // cryptographic erase of a drive with security enabled.
 void pdSecureEraseInfo(FwCommand& c) {
@@ -198,6 +199,8 @@ void pdSecureEraseInfo(FwCommand& c) {
     e.ref.zrDevRef.persistentId = static_cast<U16>(getU(*dp, "pid"));
     e.ref.zrDevRef.seqNum = static_cast<U16>(getU(*dp, "seqNum", 1));
     e.eraseType = types[i];
+    for (const auto& u : getA(*dp, "uninterruptedEraseTypes"))
+      if (u.is_number() && u.get<uint8_t>() == types[i]) e.uninterruptedErase = 1;
   }
   c.putArray(2, out.data(), static_cast<uint16_t>(out.size()), sizeof(ZR8_SECURE_ERASE_INFO));
 }

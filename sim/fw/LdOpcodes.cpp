@@ -1,11 +1,13 @@
 // Virtual-drive records of the simulated firmware: the volume information
 // (block size and size in blocks) and the progress of the background
-// operations running on it, from their state on the simulated clock.
+// operations running on it, from their state on the simulated clock, and
+// the erase types it offers.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "wire/ZrConfig.h"
+#include "wire/ZrDrive.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/LdRecords.h"
@@ -202,11 +204,47 @@ void ldProgress(FwCommand& c) {
   c.putArray(2, list.empty() ? nullptr : list.data(), static_cast<uint16_t>(list.size()), sizeof(ZR8_LD_PROGRESS));
 }
 
+// The erase types a virtual drive offers: those the model lists, else the
+// overwrite erases (simple, normal, thorough, each with both patterns) and,
+// for a secured virtual drive, the cryptographic erase.
+void ldSecureEraseInfo(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  Json* v = findVd(ctrl, c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  std::vector<uint8_t> types;
+  if (v->contains("eraseTypes") && (*v)["eraseTypes"].is_array()) {
+    for (const auto& t : (*v)["eraseTypes"])
+      if (t.is_number_unsigned()) types.push_back(t.get<uint8_t>());
+  } else {
+    types = {ZR8_ERASE_SIMPLE, ZR8_ERASE_NORMAL, ZR8_ERASE_THOROUGH};
+    if (getB(*v, "secured")) types.push_back(ZR8_ERASE_CRYPTOGRAPHIC_ERASE);
+  }
+  std::vector<ZR8_SECURE_ERASE_INFO> out(types.size());
+  for (size_t i = 0; i < types.size(); ++i) {
+    ZR8_SECURE_ERASE_INFO& e = out[i];
+    std::memset(&e, 0, sizeof e);
+    e.header.info.setType(1);
+    e.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+    e.header.availableSizeInBytes = sizeof e;
+    e.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
+    e.ref.zrDevRef.seqNum = static_cast<U16>(getU(*v, "seqNum", 1));
+    e.eraseType = types[i];
+    const bool overwrite = types[i] != ZR8_ERASE_CRYPTOGRAPHIC_ERASE;
+    e.first.supportPatternA = overwrite ? 1 : 0;
+    e.second.supportPatternB = overwrite ? 1 : 0;
+  }
+  c.putArray(2, out.empty() ? nullptr : out.data(), static_cast<uint16_t>(out.size()), sizeof(ZR8_SECURE_ERASE_INFO));
+}
+
 }  // namespace
 
 void registerLdOpcodes(Registry& r) {
   r.add(ZR8_OPC_LD_INFO, ldInfo, "virtual drive information");
   r.add(ZR8_OPC_LD_PROGRESS, ldProgress, "virtual drive progress");
+  r.add(ZR8_OPC_LD_SECURE_ERASE_INFO, ldSecureEraseInfo, "VD secure-erase information");
 }
 
 }  // namespace qvsim

@@ -107,8 +107,13 @@ void queryList(FwCommand& c) {
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_LD_LIST:
-    case ZR8_QUERY_TYPE_LD_EXPOSED_TO_HOST:
       for (const auto& v : vds) bits.set(static_cast<uint32_t>(getU(v, "targetId")));
+      minBits = 256;
+      break;
+    case ZR8_QUERY_TYPE_LD_EXPOSED_TO_HOST:
+      // Every virtual drive unless the model says it is hidden from the host.
+      for (const auto& v : vds)
+        if (getB(v, "exposed", true)) bits.set(static_cast<uint32_t>(getU(v, "targetId")));
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_LD_PRESERVED_CACHE:

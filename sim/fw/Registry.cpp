@@ -38,6 +38,8 @@ void registerAllOpcodes(Registry& r) {
   registerDriveOpcodes(r);
   registerDriveStateOpcodes(r);
   registerDriveActionOpcodes(r);
+  registerDriveSecureOpcodes(r);
+  registerDriveReconfigOpcodes(r);
   registerLdOpcodes(r);
   registerLdPropertyOpcodes(r);
   registerArrayOpcodes(r);
@@ -48,6 +50,8 @@ void registerAllOpcodes(Registry& r) {
   registerAutoConfigOpcodes(r);
   registerDrivePowerOpcodes(r);
   registerSnapdumpPropertyOpcodes(r);
+  registerSnapdumpOpcodes(r);
+  registerSelfDiagOpcodes(r);
   registerPlatformSecurityOpcodes(r);
   registerSecurityStateOpcodes(r);
   registerNvCacheOpcodes(r);

@@ -49,6 +49,10 @@ void registerDriveOpcodes(Registry& r);
 // Drive progress, allowed operations, key ids and secure-erase types.
 void registerDriveStateOpcodes(Registry& r);
 void registerDriveActionOpcodes(Registry& r);
+// Reprovision, JBOD and unconfigured-good secure, drive recovery.
+void registerDriveSecureOpcodes(Registry& r);
+// NVMe reconfiguration information.
+void registerDriveReconfigOpcodes(Registry& r);
 void registerLdOpcodes(Registry& r);
 void registerLdPropertyOpcodes(Registry& r);
 void registerArrayOpcodes(Registry& r);
@@ -59,6 +63,8 @@ void registerFactoryOpcodes(Registry& r);
 void registerAutoConfigOpcodes(Registry& r);
 void registerDrivePowerOpcodes(Registry& r);
 void registerSnapdumpPropertyOpcodes(Registry& r);
+void registerSnapdumpOpcodes(Registry& r);
+void registerSelfDiagOpcodes(Registry& r);
 void registerPlatformSecurityOpcodes(Registry& r);
 void registerSecurityStateOpcodes(Registry& r);
 void registerNvCacheOpcodes(Registry& r);

@@ -1,7 +1,8 @@
 // Snapdumps of the simulated firmware. Properties (0x010E0100): the value,
 // populated and modifiable copies, from the model's "snapdumpProperties"
 // (capability bits onDemand, clearAll, faultSpecificDebug,
-// ctrlFuncSpecificDebug, debugPersistedInFlash; maxPowerCyclePersistent).
+// ctrlFuncSpecificDebug, debugPersistedInFlash, prepareSnapDump;
+// maxPowerCyclePersistent).
 // The list (0x010E0300) and the data chunks (0x010E0400) of the stored
 // snapdumps of the model's "snapdumps" (sim/model/Snapdumps.h).
 #include <algorithm>
@@ -35,6 +36,7 @@ void snapdumpProperties(FwCommand& c) {
   cap.setFaultSpecificDebug(snapdump && getB(m, "faultSpecificDebug", false) ? 1 : 0);
   cap.setCtrlFuncSpecificDebug(snapdump && getB(m, "ctrlFuncSpecificDebug", false) ? 1 : 0);
   cap.setDebugPersistedInFlash(snapdump && getB(m, "debugPersistedInFlash", false) ? 1 : 0);
+  cap.setPrepareSnapDump(snapdump && getB(m, "prepareSnapDump", false) ? 1 : 0);
   v.maxPowerCyclePersistent = static_cast<U8>(getU(m, "maxPowerCyclePersistent", 2));
   std::memset(&pop.maxPowerCyclePersistent, 0xFF, sizeof pop.maxPowerCyclePersistent);
   std::memset(&pop.capabilities, 0xFF, sizeof pop.capabilities);

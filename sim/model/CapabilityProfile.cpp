@@ -26,6 +26,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportNVCacheInfoGet", 1},
               {"supportKekHmacKeyMgmt", 1},
               {"supportDebugStateInfo", 1},
+              {"supportSelfDiagCheck", 1},
               {"supportOCE", 2},
               {"supportLdUnmap", 1},
               {"supportLdWSUnmap", 1},

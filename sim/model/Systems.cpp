@@ -7,6 +7,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/Events.h"
 #include "sim/model/Snapdumps.h"
 
 namespace qvsim {
@@ -372,7 +373,8 @@ bool generateSystem(int controllers, int drivesPerCtrl, Json* out) {
 std::vector<std::string> fixtureNames() {
   return {"default", "empty", "single-raid", "hba-only", "faulted", "unrecoverable", "resetting",
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
-          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all"};
+          "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
+          "events", "events-10k"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -429,6 +431,17 @@ Json buildDrivesFixture() {
   c["drives"][6]["keyId"] = "QVKEY-0001";
   c["drives"].back()["keyId"] = "QVKEY-0001";
   c["drives"][2]["allowedOps"] = Json::array({"reprovision"});
+  // The detail report: drive 2 offers four erase methods, two of them
+  // uninterrupted, and has worn 10 percent in 1000 hours; drive 3 finished
+  // its shield diagnostics 5000 ms after boot.
+  c["drives"][2]["eraseTypes"] = Json::array({0, 1, 2, 32});
+  c["drives"][2]["uninterruptedEraseTypes"] = Json::array({2, 32});
+  c["drives"][2]["powerOnHours"] = 1000;
+  c["drives"][2]["wearPercent"] = 10;
+  c["drives"][3]["shieldTimeMs"] = 5000;
+  for (const char* cap : {"supportShieldState", "supportPDSecureErase", "supportSSDWearGauge",
+                          "supportReprovisionWithPSID", "supportTemperature"})
+    c["capabilityProfile"][cap] = 1;
   addArray(c, 0, {9, 10});
   addArray(c, 1, {11, 12});
   c["spares"].push_back({{"pid", 8}, {"type", "dedicated"}, {"arrays", Json::array({0, 1})}, {"enclAffinity", false}});
@@ -441,7 +454,8 @@ Json buildDrivesFixture() {
 // Fixture "unusable": one RAID controller with drives it cannot use: a
 // namespace failure (error 81, reason 2) whose recovery is possible, an
 // error code without a text (7) under recovery, and one that reports no
-// recovery fields and no persistent id; drives 3 and 4 are usable.
+// recovery fields and no persistent id; drives 3 and 4 are usable, and
+// drive 5 an NVMe drive that can be reconfigured.
 Json buildUnusableFixture() {
   Json s = emptyState();
   size_t ci = addController(s, 2);
@@ -459,6 +473,16 @@ Json buildUnusableFixture() {
   c["drives"].push_back(quiet);
   c["drives"].push_back(makeDrive(kSasHdd, 3, 0, 3, "ugood", 0x7103, sas));
   c["drives"].push_back(makeDrive(kSasHdd, 4, 0, 4, "ugood", 0x7104, sas));
+  // pid 5: an NVMe drive in slot 3 without an enclosure whose two namespaces
+  // offer 512 and 4096 (5) and every format (15); namespace 1 is formatted
+  // with the lowest of two format bits set (6).
+  Json nvme = makeDrive(kNvmeSsd, 5, 0xFFFF, 3, "ugood", 0x7105, sas);
+  nvme["reconfig"] = {
+      {"sizeBlocks", 3125000000ull}, {"unallocatedBlocks", 1000000}, {"management", true}, {"maxNamespaces", 32},
+      {"uniformFormat", false},
+      {"options", Json::array({{{"ns", 1}, {"options", 5}, {"metadata", 1}}, {{"ns", 2}, {"options", 15}, {"metadata", 3}}})},
+      {"formats", Json::array({{{"ns", 1}, {"blocks", 2000000}, {"configuration", 6}, {"metadataType", 2}}})}};
+  c["drives"].push_back(nvme);
   return s;
 }
 
@@ -549,6 +573,93 @@ Json buildConfigMixedFixture() {
   return s;
 }
 
+// Fixture "planning": one RAID controller (RAID 10 from 4 drives, 8 spans at
+// most) with drives of few blocks (coercion none) to plan new virtual
+// drives on: unconfigured SAS drives of 1000, 1200, 1100 and 2000 512-byte
+// blocks (pids 0-3), two SATA drives of 2000 (4, 5), two SAS drives of 1000
+// 4096-byte blocks (6, 7), one ready for removal (8) and a global spare (9);
+// a RAID 5 group of 4 drives with a free extent of 1000 units of 4 KiB
+// (10-13, target 0), a RAID 50 group of two arrays of 4 half used (14-21,
+// target 1) and a RAID 1 group whose virtual drive has 4096-byte blocks
+// (22, 23, target 2).
+Json buildPlanningFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 24, "QRX BP24"));
+  const DriveKind kSmallSas = {"SAS", "HDD", 0, 512, "QVDISK", "QD1-0001S", "Q100", 7200, 12};
+  const DriveKind kSmallSata = {"SATA", "SSD", 0, 512, "QVFLASH", "QF1-0001A", "QF10", 0, 6};
+  const DriveKind kSmall4k = {"SAS", "SSD", 0, 4096, "QVFLASH", "QF1-0004S", "QS10", 0, 12};
+  struct Row {
+    const DriveKind* kind;
+    uint64_t blocks;
+    const char* state;
+  };
+  std::vector<Row> rows = {{&kSmallSas, 1000, "ugood"}, {&kSmallSas, 1200, "ugood"}, {&kSmallSas, 1100, "ugood"},
+                           {&kSmallSas, 2000, "ugood"}, {&kSmallSata, 2000, "ugood"}, {&kSmallSata, 2000, "ugood"},
+                           {&kSmall4k, 1000, "ugood"},  {&kSmall4k, 1000, "ugood"},   {&kSmallSas, 1000, "ugood"},
+                           {&kSmallSas, 2000, "hotspare"}};
+  for (int i = 0; i < 12; ++i) rows.push_back({&kSmallSas, 16000, "online"});
+  rows.push_back({&kSmall4k, 4000, "online"});
+  rows.push_back({&kSmall4k, 4000, "online"});
+  for (uint32_t pid = 0; pid < rows.size(); ++pid) {
+    Json d = makeDrive(*rows[pid].kind, pid, 0, pid, rows[pid].state, 0x8800 + pid, sas);
+    d["blocks"] = rows[pid].blocks;
+    c["drives"].push_back(d);
+  }
+  c["drives"][8]["readyForRemoval"] = true;
+  c["spares"].push_back({{"pid", 9}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
+  addArray(c, 0, {10, 11, 12, 13});
+  addArray(c, 1, {14, 15, 16, 17});
+  addArray(c, 2, {18, 19, 20, 21});
+  addArray(c, 3, {22, 23});
+  addVd(c, 0, 5, {0}, 24000, "r5half");
+  addVd(c, 1, 50, {1, 2}, 48000, "r50half");
+  addVd(c, 2, 1, {3}, 2000, "r1fourk");
+  c["virtualDrives"][2]["blockSize"] = 4096;
+  c["limits"]["maxSpans"] = 8;
+  c["capabilityProfile"]["minPdRaidLevel_10"] = 4;
+  return s;
+}
+
+// Fixture "vd-detail": one RAID controller whose virtual drives show the
+// cases of the virtual-drive rows and detail: target 2 (drive group 0), a
+// RAID 5 of 3 drives at strip 7 (64 KiB) with 1,171,062,784 blocks of 512
+// bytes, secured, hidden from the host, a consistency check suspended at
+// half (32768), a 66-character serial number (a 70-byte page); target 35, a
+// RAID 10 of 4 spans of 2 drives, offline with access status 4, no
+// creation time (FF 00 00 00). The controller erases virtual drives. Drive
+// persistent ids start at 40, clear of the target ids.
+Json buildVdDetailFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 12, "QRX BP12G+EXP"));
+  for (uint32_t i = 0; i < 11; ++i)
+    c["drives"].push_back(makeDrive(kSasHdd, 40 + i, 0, i, "online", 0x9900 + i, sas));
+  addArray(c, 0, {40, 41, 42});
+  for (uint32_t a = 0; a < 4; ++a) addArray(c, 1 + a, {43 + 2 * a, 44 + 2 * a});
+  addVd(c, 2, 5, {0}, 1171062784ull, "detail5");
+  Json& r5 = c["virtualDrives"].back();
+  r5["stripeKiB"] = 64;
+  r5["exposed"] = false;
+  r5["serial"] = "QVVD" + std::string(62, '5');
+  r5["secured"] = true;
+  addVd(c, 35, 10, {1, 2, 3, 4}, 4 * 400000000ull, "detail10");
+  Json& r10 = c["virtualDrives"].back();
+  r10["state"] = "offline";
+  r10["accessStatus"] = 4;
+  r10["createdEpoch"] = 0xFF000000u;
+  c["capabilityProfile"]["supportLDSecureErase"] = 1;
+  const uint64_t now = simNowMs(s);
+  const uint64_t ran = 32768000ull;  // 32768 / 65535 of the check
+  Json& cc = startOperation(c, "cc", Json{{"targetId", 2}}, now > ran ? now - ran : 0, 65535000ull);
+  suspendOperation(cc, now > ran ? now : ran);
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
   if (name == "config-mixed") {
     *out = buildConfigMixedFixture();
@@ -600,6 +711,14 @@ bool buildFixture(const std::string& name, Json* out) {
     return true;
   }
   if (name == "ctrl40") return generateSystem(40, 2, out);
+  if (name == "vd-detail") {
+    *out = buildVdDetailFixture();
+    return true;
+  }
+  if (name == "planning") {
+    *out = buildPlanningFixture();
+    return true;
+  }
   if (name == "drives") {
     *out = buildDrivesFixture();
     return true;
@@ -637,6 +756,20 @@ bool buildFixture(const std::string& name, Json* out) {
       c["memoryErrors"] = {{"correctable", 12}, {"uncorrectable", 2}, {"eccBuckets", 3}};
       c["safeMode"] = true;
     }
+    return true;
+  }
+  if (name == "events") {
+    // One event of every argument type, and boot events since the boot.
+    if (!buildFixture("single-raid", out)) return false;
+    addEveryArgTypeEvents((*out)["controllers"][0]);
+    return true;
+  }
+  if (name == "events-10k") {
+    // A log of 10,000 events from sequence number 1.
+    if (!buildFixture("single-raid", out)) return false;
+    Json& c = (*out)["controllers"][0];
+    c["events"] = generatedEvents(10000, 1797000000000ull);
+    c["pel"] = Json{{"boot", 1}};
     return true;
   }
   if (name == "snapdumps") {

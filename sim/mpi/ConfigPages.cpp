@@ -281,6 +281,53 @@ U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
   return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
 }
 
+// Driver page 2, the diagnostic triggers: "driverPage2" {global (hex
+// text), slots (element slots the page offers, default 8), triggers
+// [{type 0 event / 1 sense / 2 reply, flags, event, senseKey, asc, ascq,
+// iocStatus, iocLogInfo, iocLogInfoMask}], numTriggers (the count the page
+// claims, default the elements placed)}. A page the host wrote replaces it.
+U16 driver2(const Json& ctrl, U32, Page* page) {
+  const Json& m = getO(ctrl, "driverPage2");
+  const uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(getU(m, "slots", 8), 255));
+  const size_t bytes = 32 + 16 * static_cast<size_t>(slots);
+  Page p(bytes, 0);
+  MPI3_DRIVER_PAGE2 head;
+  std::memset(&head, 0, sizeof head);
+  header(head.Header, MPI3_CONFIG_PAGETYPE_DRIVER, 2, bytes);
+  head.GlobalTrigger = std::strtoull(getS(m, "global", "0").c_str(), nullptr, 16);
+  std::memcpy(p.data(), &head, 32);
+  uint32_t n = 0;
+  for (const Json& t : getA(m, "triggers")) {
+    if (n >= slots) break;
+    U8* e = p.data() + 32 + 16 * n;
+    e[0] = static_cast<U8>(getU(t, "type"));
+    e[1] = static_cast<U8>(getU(t, "flags"));
+    switch (e[0]) {
+      case MPI3_DRIVER2_TRIGGER_TYPE_EVENT:
+        e[3] = static_cast<U8>(getU(t, "event"));
+        break;
+      case MPI3_DRIVER2_TRIGGER_TYPE_SCSI_SENSE:
+        e[4] = static_cast<U8>(getU(t, "ascq"));
+        e[5] = static_cast<U8>(getU(t, "asc"));
+        e[6] = static_cast<U8>(getU(t, "senseKey"));
+        break;
+      default: {
+        const U16 ioc = static_cast<U16>(getU(t, "iocStatus"));
+        const U32 info = static_cast<U32>(getU(t, "iocLogInfo"));
+        const U32 mask = static_cast<U32>(getU(t, "iocLogInfoMask"));
+        std::memcpy(e + 2, &ioc, 2);
+        std::memcpy(e + 4, &info, 4);
+        std::memcpy(e + 8, &mask, 4);
+      }
+    }
+    ++n;
+  }
+  // "numTriggers" overrides the count, as a damaged page might carry it.
+  p[28] = static_cast<U8>(getU(m, "numTriggers", n));
+  *page = p;
+  return MPI3_IOCSTATUS_SUCCESS;
+}
+
 struct PageRow {
   U8 type;
   U8 number;
@@ -297,6 +344,7 @@ const PageRow kPages[] = {
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, manufacturing5},
     {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
     {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
+    {MPI3_CONFIG_PAGETYPE_DRIVER, 2, driver2},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/core/Session.h"
+#include "sim/driver/Driver.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 
@@ -15,8 +16,7 @@ constexpr U16 kIocInvalidState = 0x0008;
 constexpr uint32_t kDiagBufferBytesPerKiB = 1024;
 
 Json* diagBuffer(Json& ctrl, uint8_t type) {
-  Json& list = ctrl["hostDiagBuffers"];
-  if (!list.is_array()) return nullptr;
+  Json& list = hostDiagBuffers(ctrl);
   for (auto& e : list)
     if (getU(e, "type") == type) return &e;
   return nullptr;
@@ -34,6 +34,11 @@ uint32_t mpiDiagBufferManage(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   uint64_t st = getU(*b, "status", 1);
   uint64_t next = st;
   U16 ioc = 0;
+  // A buffer the firmware does not let the host manage ("refuseManage").
+  if (getB(*b, "refuseManage")) {
+    writeStatusReply(r, kIocInvalidField, 0);
+    return DRV_STATUS_SUCCESS;
+  }
   switch (req.Action) {
     case MPI3_DIAG_BUFFER_ACTION_RELEASE:
       if (st == 2 || st == 3) next = 4; else ioc = kIocInvalidState;

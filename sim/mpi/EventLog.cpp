@@ -7,7 +7,8 @@
 //
 // Model (per controller): "events" [{seq, timeMs, code, class, locale,
 // description, argType, args (hex), ff [strings]}]; "driverEvents" the same;
-// "pel" {clear, shutdown, boot, lastAck, nextSeq, safeModeExit};
+// "pel" {clear, shutdown, boot, lastAck, nextSeq, safeModeExit}; an event's
+// "flags" is its firmware flags byte (2: acknowledging it leaves safe mode);
 // "printStrings" [{code, text, maps [[type, length, start], ...]}]. Without
 // "printStrings" every event code gets "%s" over its first fixed-format
 // string, and an event without "ff" carries its description there.
@@ -32,6 +33,7 @@ const uint32_t kEntry = MPI3_PEL_ENTRY_BYTES;
 const uint32_t kEntryData = 96;
 const uint32_t kPage = MPI3_PEL_PRINT_STRINGS_PAGE_BYTES;
 const uint32_t kMaxCode = 0xFFFF;
+const uint8_t kLeaveSafeMode = 2;
 
 
 int nib(char c) {
@@ -63,6 +65,7 @@ Event eventOf(const Json& e) {
   ev.argType = static_cast<uint16_t>(getU(e, "argType"));
   ev.locale = static_cast<uint16_t>(getU(e, "locale"));
   ev.cls = static_cast<uint8_t>(getU(e, "class"));
+  ev.flags = static_cast<uint8_t>(getU(e, "flags"));
   std::string hex = getS(e, "args");
   for (size_t i = 0; i + 1 < hex.size(); i += 2) ev.args.push_back(static_cast<uint8_t>(nib(hex[i]) << 4 | nib(hex[i + 1])));
   const Json& ff = getA(e, "ff");
@@ -283,6 +286,12 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     case MPI3_PEL_ACTION_ACKNOWLEDGE: {
       pel["lastAck"] = seqArg;
       pel["safeModeExit"] = req.Header.MsgFlags;
+      if (req.Header.MsgFlags == kLeaveSafeMode) {
+        // The controller leaves safe mode: it reports the fault state for
+        // the rest of this run and comes back ready in the next.
+        ctrl["safeMode"] = false;
+        ctrl[kRunFaultKey] = s.runId();
+      }
       s.markDirty();
       writePelReply(r, 0, 0, 0);
       break;

@@ -1,6 +1,8 @@
 // Encapsulated NVMe commands (MPI function 0x24) to the NVMe drives of the
-// model: Identify of the controller and of each namespace by its id; other
-// commands complete with an error completion (invalid opcode).
+// model: Identify of the controller and of each namespace by its id, Get Log
+// Page of the SMART / Health Information log (02h); other commands complete
+// with an error completion (invalid opcode).
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -16,7 +18,9 @@ namespace qvsim {
 
 namespace {
 
+constexpr uint8_t kAdminGetLogPage = 0x02;
 constexpr uint8_t kAdminIdentify = 0x06;
+constexpr uint8_t kLogSmartHealth = 0x02;
 constexpr uint8_t kCnsNamespace = 0x00;
 constexpr uint8_t kCnsController = 0x01;
 // Command bytes: namespace id (CDW1) at 4, CNS (CDW10 bits 0-7) at 40.
@@ -67,6 +71,18 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
     } else {
       errorCompletion(r, err, kScInternalError);
     }
+    return DRV_STATUS_SUCCESS;
+  }
+  if (opcode == kAdminGetLogPage && cmdBytes > kCnsByte) {
+    // CDW10 bits 0-7: the log page identifier.
+    if (cmd[kCnsByte] != kLogSmartHealth) {
+      errorCompletion(r, err, kScInvalidField);
+      return DRV_STATUS_SUCCESS;
+    }
+    std::vector<uint8_t> log = drive::nvmeSmartLog(*d);
+    if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN))
+      std::memcpy(in->data, log.data(), std::min<size_t>(log.size(), in->length));
+    writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
     return DRV_STATUS_SUCCESS;
   }
   if (opcode != kAdminIdentify || cmdBytes <= kCnsByte) {

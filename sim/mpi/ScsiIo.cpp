@@ -1,5 +1,5 @@
 // SCSI IO requests (MPI function 0x20): routed by device handle to the drive
-// model, answered with a status descriptor or a SCSI IO reply frame and the
+// model or a virtual drive's target, answered with a status descriptor or a SCSI IO reply frame and the
 // sense data in the error-response buffer. Injected drive-command faults
 // answer CHECK CONDITION with their sense data.
 #include <algorithm>
@@ -31,6 +31,23 @@ void writeScsiReply(MpiRequest& r, uint16_t iocStatus, uint8_t scsiStatus, uint3
   writeFullReply(r, f);
 }
 
+// Copies the command's data and sense into the request's buffers and writes
+// its reply frame.
+uint32_t answerCommand(MpiRequest& r, const ScsiResult& res, MpiBuffer* data, MpiBuffer* sense, uint16_t devHandle) {
+  uint32_t transfer = 0;
+  if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN && !res.data.empty()) {
+    transfer = static_cast<uint32_t>(std::min<size_t>(res.data.size(), data->length));
+    std::memcpy(data->data, res.data.data(), transfer);
+  }
+  uint32_t senseCount = 0;
+  if (res.status == 2 && sense) {
+    senseCount = static_cast<uint32_t>(std::min<size_t>(res.sense.size(), sense->length));
+    std::memcpy(sense->data, res.sense.data(), senseCount);
+  }
+  writeScsiReply(r, MPI3_IOCSTATUS_SUCCESS, res.status, transfer, senseCount, devHandle);
+  return DRV_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
@@ -41,12 +58,28 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     if (e.type == DRV_BUF_ERROR_RESPONSE && e.data && !sense) sense = &e;
     if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data && !data) data = &e;
   }
-  const Json* drive = nullptr;
-  for (const auto& d : getA(ctrl, "drives"))
-    if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) drive = &d;
-  if (!drive) {
+  Json* drive = nullptr;
+  if (ctrl.contains("drives") && ctrl["drives"].is_array())
+    for (auto& d : ctrl["drives"])
+      if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) {
+        drive = &d;
+        break;
+      }
+  const Json* vd = nullptr;
+  if (!drive)
+    for (const auto& v : getA(ctrl, "virtualDrives"))
+      if (vdDevHandle(static_cast<uint32_t>(getU(v, "targetId"))) == req.DevHandle) {
+        vd = &v;
+        break;
+      }
+  if (!drive && !vd) {
     writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
     return DRV_STATUS_SUCCESS;
+  }
+  if (vd) {
+    const uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
+    const ScsiResult res = vdScsiCommand(ctrl, *vd, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
+    return answerCommand(r, res, data, sense, req.DevHandle);
   }
   int32_t pid = static_cast<int32_t>(getU(*drive, "pid"));
   ScsiResult res;
@@ -62,20 +95,11 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     res.sense = fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00);
   } else {
     uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
-    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
+    bool changed = false;
+    res = driveScsiCommand(ctrl, *drive, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN}, &changed);
+    if (changed) Session::instance().markDirty();
   }
-  uint32_t transfer = 0;
-  if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN && !res.data.empty()) {
-    transfer = static_cast<uint32_t>(std::min<size_t>(res.data.size(), data->length));
-    std::memcpy(data->data, res.data.data(), transfer);
-  }
-  uint32_t senseCount = 0;
-  if (res.status == 2 && sense) {
-    senseCount = static_cast<uint32_t>(std::min<size_t>(res.sense.size(), sense->length));
-    std::memcpy(sense->data, res.sense.data(), senseCount);
-  }
-  writeScsiReply(r, MPI3_IOCSTATUS_SUCCESS, res.status, transfer, senseCount, req.DevHandle);
-  return DRV_STATUS_SUCCESS;
+  return answerCommand(r, res, data, sense, req.DevHandle);
 }
 
 }  // namespace qvsim

@@ -725,3 +725,44 @@ TEST_F(DriveStore, RowsOfTwoHundredFortyDrivesSendTwoCommandsPerDrive)
 }
 
 }  // namespace
+
+namespace {
+
+// Firmware status 4 with extended status 53 (a SCSI command of the firmware
+// to the drive failed) and reason 8 in the extended word.
+qvsim::Json scsiFailFault(U32 opcode, int count)
+{
+    return qvsim::Json{{"match", {{"point", "opcode"}, {"value", opcode}}},
+                       {"action", {{"fwStatus", 4}, {"ext", {53u | (8u << 16), 0}}}},
+                       {"remaining", count}};
+}
+
+}  // namespace
+
+TEST_F(DriveStore, DriveRecordsAnsweredWithAFailedScsiCommandAreAskedAgain)
+{
+    arm(scsiFailFault(kPdInfo, 1));
+    U64 size = 0;
+    EXPECT_EQ(store(0)->getCoercedSize(&size), 0);
+    EXPECT_GT(size, 0u);
+    EXPECT_EQ(packets(kPdInfo), 2) << "one repetition recovers";
+
+    gPackets.clear();
+    arm(scsiFailFault(kPdInfo, 5));
+    store(1)->getCoercedSize(&size);
+    EXPECT_EQ(packets(kPdInfo), 3) << "at most two repetitions";
+}
+
+TEST_F(DriveStore, ASerialNumberPageAnsweredWithSenseLeavesTheTextAlone)
+{
+    arm(qvsim::Json{{"match", {{"point", "drive"}, {"value", 0x12}, {"pid", 0}}},
+                    {"action", {{"sense", "70000500000000000a00000024000000"}}},
+                    {"remaining", 1}});
+    auto pd = store(0);
+    char serial[40] = "untouched";
+    EXPECT_NE(pd->getVPDPage80(serial, sizeof serial), 0);
+    EXPECT_STREQ(serial, "untouched");
+    serial[0] = '\0';
+    EXPECT_EQ(pd->getVPDPage80(serial, sizeof serial), 0);
+    EXPECT_EQ(std::strlen(serial), 10u);
+}

@@ -28,12 +28,12 @@ TEST_F(HostDiag, QueryFillsAsManyEntriesAsTheBufferHolds) {
   EXPECT_EQ(statusOf(buf)->arrayHeader.availableNumberOfElements, 2);
   EXPECT_EQ(statusOf(buf)->arrayHeader.sizeOfEachElementInBytes, 24);
   EXPECT_EQ(buf[8] & 0x3F, 0x3A);
-  EXPECT_EQ(statusOf(buf)->buffers[0].bufferType, 0);
+  EXPECT_EQ(statusOf(buf)->buffers[0].bufferType, 1);  // the trace buffer
   EXPECT_EQ(statusOf(buf)->buffers[0].bufferStatus, ZL8_HOST_DIAG_BUFFER_STATUS_POSTED_UNPAUSED);
   ASSERT_EQ(query(buf, 64), 0u);
   ZL8_HOST_DIAG_BUFFERS second;
   memcpy(&second, buf.data() + 40, sizeof second);
-  EXPECT_EQ(second.bufferType, 1);
+  EXPECT_EQ(second.bufferType, 2);  // the firmware buffer
   EXPECT_EQ(second.bufferSize, 2048);
   ASSERT_EQ(query(buf, 63), 0u);
   memcpy(&second, buf.data() + 40, sizeof second);

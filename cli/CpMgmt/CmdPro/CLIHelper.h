@@ -118,6 +118,10 @@ public:
     void formDiagEventObj(json::Object& objStat, int index, U8 flags, U8 event);
     void formDiagScsiObj(json::Object& objStat, int index, U8 flags, U8 senseKey, U8 asc, U8 ascq);
     void formDiagMpiObj(json::Object& objStat, int index, U8 flags, U32 iocLogInfo, U16 iocstatus);
+    // Appends a driver-trace row to the shared status array: "CtrlID",
+    // "Status", "ErrType", "ErrCd" (hexadecimal), "ErrMsg" (all "-" on
+    // success; the message as given, also empty, on failure).
+    void buildDriverRTTCmdStatus(int ctrlId, int statusCode, std::string errMsg, std::string errType);
 
     // ---- controller functions and profiles ----
     void formFuncInfoOpStat(json::Object& objStat, const ZR8_CTRL_FUNC_INFO* currInfo,

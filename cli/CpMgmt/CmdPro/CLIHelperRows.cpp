@@ -88,6 +88,20 @@ void CLIHelper::buildDrvCmdStatus(char* position, U16 pid, char* errMsg, std::st
     arrStat.Insert(row);
 }
 
+void CLIHelper::buildDriverRTTCmdStatus(int ctrlId, int statusCode, std::string errMsg, std::string errType)
+{
+    json::Object row;
+    row["CtrlID"] = num(ctrlId);
+    row["Status"] = text(statusCode != 0 ? "Failed" : "Success");
+    row["ErrType"] = text(statusCode != 0 ? orDash(errType) : "-");
+    if (statusCode != 0)
+        row["ErrCd"] = hexNum(statusCode);
+    else
+        row["ErrCd"] = text("-");
+    row["ErrMsg"] = text(statusCode != 0 ? errMsg : "-");
+    arrStat.Insert(row);
+}
+
 void CLIHelper::crtDtldStatusForLdOp(U16 vdId, std::string operation, int status, std::string errMsg,
                                      json::Object& row, std::string errType)
 {

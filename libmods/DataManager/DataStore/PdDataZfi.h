@@ -12,6 +12,9 @@
 #include "wire/Records.h"
 
 class ZorLIBFacadeZR;
+struct PdUnitView;
+enum class PdSmartOp : U8;
+struct PdDetailContext;
 
 // Sizes aggregated over a drive's addressable units; rebuilt whenever the
 // unit records are read.
@@ -85,6 +88,22 @@ public:
     static char* ltrim(char* str);
     static char* trim(char* str);
 
+    // Power-on hours helpers. REQUEST SENSE: 0 with key, ASC and ASCQ, or
+    // the adapter's status with errMsg set and the outputs untouched.
+    int requestSenseData(int deviceId, int& nSense, int& nASQ, int& nASCQ, std::string& errMsg);
+    // Whether the drive lists the log page (false also when the read fails).
+    bool isDriveLogPageSupported(U8 pageCode);
+    // 32 bytes of the Self-Test Results log page; the fetch or adapter status.
+    int getSASPdPOH(U8* pPdDataBuff);
+    // The big-endian 16-bit value at `offset`.
+    static U64 extractPOHFromInquiryData(U8* inquiryData, int offset);
+    // Waits 3 seconds through the installed pause.
+    static void issueDelay();
+    // The pause of issueDelay (seconds), a sleep by default; tests replace
+    // it (null restores the default).
+    typedef void (*DelayPause)(unsigned seconds);
+    static void setDelayPause(DelayPause pause);
+
     // Cached records for the report builders; null when not read.
     const ZR8_PD_STATIC_INFO* staticInfo() const { return zrPdStaticInfoPtr_.get(); }
     const ZR8_PD_STATIC_INFO* staticPopulated() const { return zrPdStaticInfoPopulatedPtr_.get(); }
@@ -109,6 +128,15 @@ public:
     // of its recovery reason): "Unknown" for a code without a text.
     static std::string unusableErrorText(U8 errorCode, U8 reason);
 
+    // Texts of the detail report: device bytes with each unprintable byte
+    // as a blank (full width); a sector size below 1 KiB in bytes ("520B"),
+    // larger ones in the chosen units; a size followed by
+    // " [0x%llx Sectors]"; a link speed ("Unknown" outside the table).
+    static std::string filteredText(const U8* data, size_t bytes);
+    static std::string sectorSizeText(U32 bytes, U8 baseUnits);
+    static std::string sizeWithSectors(U64 blocks, U16 sectorSize, U8 baseUnits);
+    static std::string speedText(U8 code);
+
     // Empties the key-id cache of the run (the entries and their arrays).
     static void releaseKeyIdCache();
 
@@ -125,6 +153,12 @@ private:
     U16 unitWalkCount() const;
     const ZR8_PD_AU_INFO* unitAt(U16 i) const;
     const ZR8_PD_AU_INFO* unitTwinAt(U16 i) const;
+    // Units walked over the reference array beside the info array and its
+    // twin: the smallest element count of the three.
+    U16 unitRefWalkCount() const;
+    const ZR8_PD_AU_REF* unitRefAt(U16 i) const;
+    // Base units and the support bit for the unit reports; 0.
+    int unitView(PdUnitView* view);
     // Valid entries of the path array, bounded by its element count.
     U16 pathCount() const;
     const ZR8_PD_PATH_INFO* pathAt(U16 i) const;
@@ -135,6 +169,15 @@ private:
     int beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId);
     // Writes the status line of `name` and returns the status.
     int endOperation(const char* name, int status);
+    // The three member groups of the detail report's properties object; the
+    // last also fills the per-unit summary.
+    void detailIdentity(json::Object& propObj, const PdDetailContext& cx);
+    void detailCapabilities(json::Object& propObj, const PdDetailContext& cx);
+    void detailConnections(json::Object& propObj, const PdDetailContext& cx, json::Array& arrLunObjShort);
+    // Sends the SMART command of `op` for the drive's interface with the
+    // argument bytes filled in; -1 with nothing sent for an interface
+    // without one, else the adapter's status.
+    int sendSmartCommand(PdSmartOp op, const char* name, U8* buffer, U8 arg0, U8 arg1, U32 dataLength);
     // Sends the operation of one table row.
     int runTableOperation(U8 row);
 

@@ -8,6 +8,7 @@
 
 #include "libmods/DataManager/RaidElem/DgData.h"
 #include "libmods/DataManager/RaidElem/RaidElement.h"
+#include "libmods/KelUtil/json/elements.h"
 
 class DiskGroup : public RaidElement {
 public:
@@ -43,6 +44,11 @@ public:
     int isDiskGrpForeign(bool* foreign);
     // Whether every array of the group is optimal; -1 without arrays.
     int isDskGrpOptimal(bool* optimal);
+    // Appends the group's topology rows to `arr` (group, each array and its
+    // drive positions, the dedicated spares), each with "DG" `dgindex`;
+    // `isforeign` for a group of a foreign configuration. Nothing is
+    // appended without the managers, the array list or a virtual drive.
+    void getDgTopology(json::Array& arr, unsigned char dgindex, bool isforeign);
     // The legend printed under the drive-group tables.
     std::string getlegend();
 

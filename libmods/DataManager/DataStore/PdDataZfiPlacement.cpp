@@ -1,0 +1,109 @@
+// Where a drive sits in the configuration: its drive group, array and
+// position, and the drive groups it is a dedicated hot spare of.
+#include <vector>
+
+#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/DataStore/PdDataZfi.h"
+#include "libmods/DataManager/RaidElem/Array.h"
+#include "libmods/DataManager/RaidElem/DiskGroup.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+
+namespace {
+
+constexpr U8 kNotPlaced = 255;
+
+}  // namespace
+
+U8 PdDataZfi::getPdConfigInfo(U8* dskGrp, U8* span, U8* arm, bool* displayData)
+{
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+    if (!cfg)
+        return kNotPlaced;
+    DgList* dgs = cfg->getDgList();
+    if (!dgs)
+        return kNotPlaced;
+    U16 pid = 0xFFFF;
+    getDeviceId(&pid);
+    for (U16 g = 0; g < dgs->getCount(); ++g) {
+        DiskGroup* dg = dgs->get(g);
+        if (!dg)
+            continue;
+        ReArrayList* arrays = nullptr;
+        const int status = dg->getArrayList(&arrays);
+        if (status != 0)
+            return static_cast<U8>(status);
+        for (U16 a = 0; arrays && a < arrays->getCount(); ++a) {
+            Array* array = arrays->get(a);
+            if (!array)
+                return kNotPlaced;
+            PdList* pds = nullptr;
+            const int pdStatus = array->getPdList(&pds);
+            if (pdStatus != 0)
+                return static_cast<U8>(pdStatus);
+            for (U16 p = 0; pds && p < pds->getCount(); ++p) {
+                PhysicalDevice* pd = pds->get(p);
+                U16 id = 0;
+                if (!pd || pd->getDeviceId(&id) != 0 || id != pid)
+                    continue;
+                if (dskGrp)
+                    *dskGrp = static_cast<U8>(g);
+                if (span)
+                    *span = static_cast<U8>(a);
+                if (arm)
+                    *arm = static_cast<U8>(p);
+                if (displayData)
+                    *displayData = true;
+                return 0;
+            }
+        }
+    }
+    return kNotPlaced;
+}
+
+U8 PdDataZfi::getDedicatedDGList(Controller* controller, ArrayList<U8>* dgNumListPtr)
+{
+    ConfigDataManager* cfg = ConfigDataManager::getInstance(controller);
+    DgList* dgs = cfg ? cfg->getDgList() : nullptr;
+    if (!dgs)
+        return kNotPlaced;
+    U16 pid = 0xFFFF;
+    getDeviceId(&pid);
+    // The arrays the spare-to-array map dedicates this drive to.
+    std::vector<U16> refs;
+    if (const ZR8_SPARE_ZRARRAY_MAP_ARRAY* map = cfg->getSpareArrayInfo()) {
+        const U16 n = map->arrayHeader.availableNumberOfElements < map->arrayHeader.numberOfArrayElements
+                          ? map->arrayHeader.availableNumberOfElements
+                          : map->arrayHeader.numberOfArrayElements;
+        const U8* at = reinterpret_cast<const U8*>(&map->_spareMapArray);
+        for (U16 i = 0; i < n; ++i, at += map->arrayHeader.sizeOfEachElementInBytes) {
+            const auto* e = reinterpret_cast<const ZR8_SPARE_ZRARRAY_MAP*>(at);
+            if (e->pdRef.zrDevRef.persistentId == pid)
+                refs.push_back(e->associatedArrayRef.zrArrRef.index);
+        }
+    }
+    for (U16 g = 0; g < dgs->getCount(); ++g) {
+        DiskGroup* dg = dgs->get(g);
+        if (!dg)
+            continue;
+        ReArrayList* arrays = nullptr;
+        const int status = dg->getArrayList(&arrays);
+        if (status != 0)
+            return static_cast<U8>(status);
+        bool any = false, all = true;
+        for (U16 a = 0; arrays && a < arrays->getCount() && all; ++a) {
+            Array* array = arrays->get(a);
+            if (!array)
+                continue;
+            U16 ref = 0;
+            array->getArrRef(&ref);
+            any = true;
+            bool listed = false;
+            for (U16 r : refs)
+                listed = listed || r == ref;
+            all = listed;
+        }
+        if (any && all && dgNumListPtr)
+            dgNumListPtr->add(static_cast<U8>(g));
+    }
+    return 0;
+}

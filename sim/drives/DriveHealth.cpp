@@ -1,0 +1,355 @@
+// Health commands every simulated drive answers from its model entry
+// (powerOnHours, temperatureC, errors, selfTestPolls, selfTestLog,
+// unsupportedLogPages, startStopCycles): SPC REQUEST SENSE, SEND DIAGNOSTIC,
+// LOG SENSE pages 00h, 0Eh, 10h, 15h, 18h and 2Fh, LOG SELECT, MODE SELECT;
+// and behind SAT ATA PASS-THROUGH(16) the ATA/ACS SMART feature set (READ
+// DATA, READ LOG, EXECUTE OFF-LINE IMMEDIATE, ENABLE/DISABLE OPERATIONS)
+// and READ LOG EXT of the SATA Phy Event Counters log (11h). A self-test
+// answers "in progress" (2/04/09) to the model's number of sense requests,
+// then completes and becomes the newest self-test log entry.
+#include <algorithm>
+#include <string>
+
+#include "sim/drives/DriveModels.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr uint8_t kBackgroundShort = 1, kBackgroundExtended = 2, kAbortBackground = 4;
+
+uint64_t errorCount(const Json& d, const char* name) { return getU(getO(d, "errors"), name, 0); }
+
+bool stopped(const Json& d) { return getS(d, "powerState", "active") == "stopped"; }
+
+bool logPageSupported(const Json& d, uint8_t page) {
+  for (const auto& p : getA(d, "unsupportedLogPages"))
+    if (p.is_number() && p.get<uint32_t>() == page) return false;
+  return true;
+}
+
+// Starts a self-test: it stays running for the model's number of polls.
+void startSelfTest(Json& d, uint8_t code) {
+  d["selfTest"] = Json{{"code", code}, {"pollsLeft", getU(d, "selfTestPolls", 0)}};
+}
+
+// Completes a running self-test into the newest log entry (result 0).
+void completeSelfTest(Json& d) {
+  const uint8_t code = static_cast<uint8_t>(getU(getO(d, "selfTest"), "code", kBackgroundShort));
+  Json entry{{"code", code}, {"result", 0}, {"hours", getU(d, "powerOnHours", 0)}};
+  Json log = d.contains("selfTestLog") && d["selfTestLog"].is_array() ? d["selfTestLog"] : Json::array();
+  log.insert(log.begin(), entry);
+  if (log.size() > 20) log.erase(log.begin() + 20, log.end());
+  d["selfTestLog"] = log;
+  d.erase("selfTest");
+}
+
+bool selfTestRunning(const Json& d) { return d.contains("selfTest") && d["selfTest"].is_object(); }
+
+// REQUEST SENSE: the drive's current condition as fixed-format sense data.
+ScsiResult requestSense(Json& d, bool* changed) {
+  ScsiResult r;
+  if (selfTestRunning(d)) {
+    uint64_t left = getU(d["selfTest"], "pollsLeft", 0);
+    if (left > 0) {
+      d["selfTest"]["pollsLeft"] = left - 1;
+      *changed = true;
+      r.data = fixedSense(0x02, 0x04, 0x09);
+      return r;
+    }
+    completeSelfTest(d);
+    *changed = true;
+  }
+  r.data = stopped(d) ? fixedSense(0x02, 0x04, 0x01) : fixedSense(0x00, 0x00, 0x00);
+  return r;
+}
+
+ScsiResult sendDiagnostic(Json& d, uint8_t code, bool* changed) {
+  if (code == kAbortBackground) {
+    if (selfTestRunning(d)) {
+      d.erase("selfTest");
+      *changed = true;
+    }
+    return ScsiResult{};
+  }
+  if (code != kBackgroundShort && code != kBackgroundExtended && code != 5 && code != 6 && code != 0)
+    return drive::check(0x05, 0x24, 0x00);
+  if (code == 0) return ScsiResult{};  // default self-test, done at once
+  startSelfTest(d, code == 5 ? kBackgroundShort : code == 6 ? kBackgroundExtended : code);
+  *changed = true;
+  return ScsiResult{};
+}
+
+// One log parameter: code, control 03h, the value bytes.
+void param(std::vector<uint8_t>& page, uint16_t code, const std::vector<uint8_t>& value) {
+  page.push_back(static_cast<uint8_t>(code >> 8));
+  page.push_back(static_cast<uint8_t>(code));
+  page.push_back(0x03);
+  page.push_back(static_cast<uint8_t>(value.size()));
+  page.insert(page.end(), value.begin(), value.end());
+}
+
+std::vector<uint8_t> be(uint64_t v, size_t bytes) {
+  std::vector<uint8_t> out(bytes);
+  for (size_t i = 0; i < bytes; ++i) out[bytes - 1 - i] = static_cast<uint8_t>(v >> (8 * i));
+  return out;
+}
+
+std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
+  *known = true;
+  std::vector<uint8_t> out = {page, 0, 0, 0};
+  switch (page) {
+    case 0x00: {
+      const uint8_t pages[] = {0x00, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F};
+      for (uint8_t p : pages)
+        if (logPageSupported(d, p)) out.push_back(p);
+      break;
+    }
+    case 0x0E: {
+      param(out, 0x0001, {'2', '0', '2', '4', '1', '2'});
+      param(out, 0x0002, {'2', '0', '2', '5', '0', '1'});
+      param(out, 0x0003, be(getU(d, "specifiedCycles", 50000), 4));
+      param(out, 0x0004, be(getU(d, "startStopCycles", 42), 4));
+      break;
+    }
+    case 0x10: {
+      const Json& log = getA(d, "selfTestLog");
+      for (uint16_t i = 0; i < 20; ++i) {
+        std::vector<uint8_t> v(16, 0);
+        if (i < log.size()) {
+          const Json& e = log[i];
+          v[0] = static_cast<uint8_t>((getU(e, "code", 1) & 7) << 5 | (getU(e, "result", 0) & 0x0F));
+          v[1] = static_cast<uint8_t>(i + 1);
+          const uint64_t hours = std::min<uint64_t>(getU(e, "hours", 0), 0xFFFF);
+          v[2] = static_cast<uint8_t>(hours >> 8);
+          v[3] = static_cast<uint8_t>(hours);
+          std::fill(v.begin() + 4, v.begin() + 12, 0xFF);
+        }
+        param(out, static_cast<uint16_t>(i + 1), v);
+      }
+      break;
+    }
+    case 0x15: {
+      std::vector<uint8_t> v = be(getU(d, "powerOnHours", 0) * 60, 4);
+      const uint8_t rest[] = {0, 0, 0, 1, 0, 0, 0, 1};
+      v.insert(v.end(), rest, rest + sizeof rest);
+      param(out, 0x0000, v);
+      break;
+    }
+    case 0x18: {
+      // One SAS port of one phy: the phy's error counters.
+      std::vector<uint8_t> v = {0x06, 0x00, 0x00, 0x01};
+      std::vector<uint8_t> phy(48, 0);
+      phy[3] = 0x2C;
+      phy[5] = 0x0B;
+      auto put = [&phy](size_t at, uint64_t x) {
+        std::vector<uint8_t> b = be(x, 4);
+        std::copy(b.begin(), b.end(), phy.begin() + static_cast<long>(at));
+      };
+      put(32, errorCount(d, "invalidDword"));
+      put(36, errorCount(d, "runningDisparity"));
+      put(40, errorCount(d, "lossOfSync"));
+      put(44, errorCount(d, "phyReset"));
+      v.insert(v.end(), phy.begin(), phy.end());
+      param(out, 0x0001, v);
+      break;
+    }
+    case 0x2F: {
+      const bool failing = errorCount(d, "predictiveFailure") > 0;
+      param(out, 0x0000, {static_cast<uint8_t>(failing ? 0x5D : 0x00), 0x00,
+                          static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00});
+      break;
+    }
+    default:
+      *known = false;
+      return {};
+  }
+  drive::putBe16(out, 2, static_cast<uint32_t>(out.size() - 4));
+  return out;
+}
+
+void checksum(std::vector<uint8_t>& sector) {
+  uint8_t sum = 0;
+  for (size_t i = 0; i + 1 < sector.size(); ++i) sum = static_cast<uint8_t>(sum + sector[i]);
+  sector.back() = static_cast<uint8_t>(0x100 - sum);
+}
+
+void putLe16(std::vector<uint8_t>& v, size_t at, uint64_t x) {
+  v[at] = static_cast<uint8_t>(x);
+  v[at + 1] = static_cast<uint8_t>(x >> 8);
+}
+
+// SMART READ DATA: revision, attribute table, self-test execution status.
+std::vector<uint8_t> smartData(const Json& d) {
+  std::vector<uint8_t> s(512, 0);
+  putLe16(s, 0, 0x0010);
+  struct Attr {
+    uint8_t id;
+    uint64_t raw;
+  };
+  const Attr attrs[] = {
+      {5, errorCount(d, "media")},
+      {9, getU(d, "powerOnHours", 0)},
+      {12, getU(d, "startStopCycles", 42)},
+      {194, getU(d, "temperatureC", 30)},
+      {197, errorCount(d, "other")},
+      {199, errorCount(d, "crc")},
+  };
+  size_t at = 2;
+  for (const Attr& a : attrs) {
+    s[at] = a.id;
+    putLe16(s, at + 1, 0x0032);
+    s[at + 3] = 100;
+    s[at + 4] = 100;
+    for (int i = 0; i < 6; ++i) s[at + 5 + i] = static_cast<uint8_t>(a.raw >> (8 * i));
+    at += 12;
+  }
+  s[362] = 0x82;
+  s[363] = selfTestRunning(d) ? 0xF9 : 0x00;
+  checksum(s);
+  return s;
+}
+
+// SMART READ LOG: the self-test log (06h); other addresses an empty log.
+std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
+  std::vector<uint8_t> s(512, 0);
+  putLe16(s, 0, 1);
+  if (address == 0x06) {
+    const Json& log = getA(d, "selfTestLog");
+    const size_t n = std::min<size_t>(log.size(), 21);
+    for (size_t i = 0; i < n; ++i) {
+      // Oldest first; index 508 names the newest.
+      const Json& e = log[n - 1 - i];
+      const size_t at = 2 + i * 24;
+      s[at] = static_cast<uint8_t>(getU(e, "code", 1));
+      s[at + 1] = static_cast<uint8_t>(getU(e, "result", 0) & 0x0F);
+      putLe16(s, at + 2, getU(e, "hours", 0));
+    }
+    s[508] = static_cast<uint8_t>(n);
+  }
+  checksum(s);
+  return s;
+}
+
+// SATA Phy Event Counters (11h): 32-bit counters, each its 16-bit id
+// (length code 2 in bits 12-14) then its value.
+std::vector<uint8_t> phyEventLog(const Json& d) {
+  std::vector<uint8_t> s(512, 0);
+  size_t at = 4;
+  auto counter = [&](uint16_t id, uint64_t value) {
+    putLe16(s, at, 0x2000 | id);
+    for (int i = 0; i < 4; ++i) s[at + 2 + i] = static_cast<uint8_t>(value >> (8 * i));
+    at += 6;
+  };
+  counter(0x0001, errorCount(d, "crc"));
+  counter(0x0003, errorCount(d, "dataFisErrors"));
+  counter(0x000A, errorCount(d, "phyReset"));
+  counter(0x000F, errorCount(d, "invalidDword"));
+  checksum(s);
+  return s;
+}
+
+void clearPhyCounters(Json& d, bool* changed) {
+  if (!d.contains("errors") || !d["errors"].is_object()) return;
+  for (const char* k : {"invalidDword", "runningDisparity", "lossOfSync", "phyReset", "crc", "dataFisErrors"})
+    if (d["errors"].contains(k)) {
+      d["errors"][k] = 0;
+      *changed = true;
+    }
+}
+
+ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* changed) {
+  const uint8_t* cdb = c.cdb;
+  const uint8_t command = cdb[14], feature = cdb[4];
+  ScsiResult r;
+  if (command == 0xB0) {
+    if (cdb[10] != 0x4F || cdb[12] != 0xC2) return drive::check(0x05, 0x24, 0x00);
+    switch (feature) {
+      case 0xD0:
+        r.data = smartData(d);
+        break;
+      case 0xD5:
+        r.data = smartLog(d, cdb[8]);
+        break;
+      case 0xD4: {
+        const uint8_t sub = cdb[8];
+        if (sub == 0x7F) {
+          if (selfTestRunning(d)) d.erase("selfTest");
+        } else if (sub == 1 || sub == 2 || sub == 0x81 || sub == 0x82) {
+          startSelfTest(d, (sub & 0x7F) == 2 ? kBackgroundExtended : kBackgroundShort);
+        } else {
+          return drive::check(0x05, 0x24, 0x00);
+        }
+        *changed = true;
+        return r;
+      }
+      case 0xD8:
+      case 0xD9:
+        d["smartEnabled"] = feature == 0xD8;
+        *changed = true;
+        return r;
+      default:
+        return drive::check(0x05, 0x24, 0x00);
+    }
+  } else if (command == 0x2F && cdb[8] == 0x11) {
+    r.data = phyEventLog(d);
+    if (feature & 0x01) clearPhyCounters(d, changed);
+  } else {
+    *handled = false;
+    return r;
+  }
+  if (r.data.size() > c.allocation) r.data.resize(c.allocation);
+  return r;
+}
+
+}  // namespace
+
+namespace drive {
+
+ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed) {
+  *handled = true;
+  const uint8_t* cdb = c.cdb;
+  const bool sata = getS(d, "interface") == "SATA";
+  ScsiResult r;
+  switch (cdb[0]) {
+    case 0x03:
+      r = requestSense(d, changed);
+      break;
+    case 0x1D:
+      return sendDiagnostic(d, cdb[1] >> 5, changed);
+    case 0x15:
+      return r;  // MODE SELECT: the parameters are taken as sent
+    case 0x4C:
+      if (sata) break;
+      if (cdb[1] & 0x02) clearPhyCounters(d, changed);
+      return r;
+    case 0x4D: {
+      const uint8_t page = cdb[2] & 0x3F;
+      if (sata || page == 0x0D) break;
+      bool known = false;
+      if (!logPageSupported(d, page)) return check(0x05, 0x24, 0x00);
+      r.data = logPage(d, page, &known);
+      if (!known) return check(0x05, 0x24, 0x00);
+      break;
+    }
+    case 0x85:
+      if (!sata || c.length < 16 || cdb[14] == 0xEC) break;
+      return ataPassThrough(d, c, handled, changed);
+    default:
+      break;
+  }
+  if (cdb[0] != 0x03 && cdb[0] != 0x4D) {
+    *handled = false;
+    return r;
+  }
+  if (cdb[0] == 0x4D && r.data.empty()) {
+    *handled = false;
+    return r;
+  }
+  const uint32_t alloc = std::min(c.allocation, allocOf(cdb));
+  if (r.data.size() > alloc) r.data.resize(alloc);
+  return r;
+}
+
+}  // namespace drive
+}  // namespace qvsim

@@ -1,0 +1,66 @@
+// SCSI commands addressed to a virtual drive's target: what the host sees of
+// the volume the controller exposes (INQUIRY and its serial number page).
+#include <algorithm>
+#include <cstdio>
+
+#include "sim/drives/DriveModels.h"
+
+namespace qvsim {
+
+namespace {
+
+// Serial number of a virtual drive: the model's, else one made of the
+// controller instance and target id.
+std::string vdSerial(const Json& ctrl, const Json& vd) {
+  if (vd.contains("serial") && vd["serial"].is_string()) return vd["serial"].get<std::string>();
+  char b[32];
+  std::snprintf(b, sizeof b, "QVVD%04X%08X", static_cast<unsigned>(getU(ctrl, "instance")),
+                static_cast<unsigned>(getU(vd, "targetId")));
+  return b;
+}
+
+ScsiResult answer(std::vector<uint8_t> data, uint32_t allocation) {
+  ScsiResult r;
+  if (data.size() > allocation) data.resize(allocation);
+  r.data = std::move(data);
+  return r;
+}
+
+}  // namespace
+
+ScsiResult vdScsiCommand(const Json& ctrl, const Json& vd, const DriveCdb& c) {
+  if (c.length < 6 || !c.cdb) return drive::check(0x05, 0x20, 0x00);
+  if (c.cdb[0] != 0x12) return drive::check(0x05, 0x20, 0x00);  // invalid operation code
+  const uint32_t allocation = std::min<uint32_t>(c.allocation, drive::allocOf(c.cdb));
+  const bool evpd = (c.cdb[1] & 0x01) != 0;
+  if (!evpd) {
+    if (c.cdb[2] != 0) return drive::check(0x05, 0x24, 0x00);
+    std::vector<uint8_t> d(36, 0);
+    d[0] = 0x00;  // direct-access block device
+    d[2] = 0x06;  // SPC-4
+    d[3] = 0x02;
+    d[4] = 31;
+    drive::text(d, 8, 8, "QUORVEX");
+    drive::text(d, 16, 16, "QRX-R16 VOLUME");
+    drive::text(d, 32, 4, "5.26");
+    return answer(std::move(d), allocation);
+  }
+  switch (c.cdb[2]) {
+    case 0x00: {
+      std::vector<uint8_t> d = {0x00, 0x00, 0x00, 2, 0x00, 0x80};
+      return answer(std::move(d), allocation);
+    }
+    case 0x80: {
+      const std::string serial = vdSerial(ctrl, vd);
+      std::vector<uint8_t> d(4 + serial.size(), 0);
+      d[1] = 0x80;
+      drive::putBe16(d, 2, static_cast<uint32_t>(serial.size()));
+      std::copy(serial.begin(), serial.end(), d.begin() + 4);
+      return answer(std::move(d), allocation);
+    }
+    default:
+      return drive::check(0x05, 0x24, 0x00);  // invalid field in CDB
+  }
+}
+
+}  // namespace qvsim

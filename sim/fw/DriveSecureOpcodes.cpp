@@ -1,0 +1,117 @@
+// Drive security and recovery actions of the simulated firmware:
+// reprovision with the drive's PSID (security reset: unlocked, no longer
+// foreign-locked or secured), securing a host drive or an unconfigured good
+// drive with the controller key, and starting and stopping the recovery of
+// an unusable drive.
+#include <cstring>
+#include <string>
+
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+
+namespace qvsim {
+
+namespace {
+
+constexpr uint16_t kFwIncorrectAdminKey = 148;  // PSID authentication failed
+
+// The drive of the reference in w[0]; refuses the command (not found, stale
+// sequence number) and answers null when it cannot be used.
+Json* driveOfRef(FwCommand& c) {
+  const uint32_t ref = c.w(0);
+  const uint32_t pid = ref & 0xFFFFu;
+  Json* d = findDrive(c.ctrl(), pid);
+  if (!d) {
+    c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
+    return nullptr;
+  }
+  const uint32_t seq = static_cast<uint32_t>(getU(*d, "seqNum", 1));
+  if ((ref >> 16) != seq) {
+    c.fail(FW_INVALID_SEQUENCE_NUMBER, seq | (pid << 16), 2);
+    return nullptr;
+  }
+  return d;
+}
+
+bool isSed(const Json& d) { return getS(d, "sed", "none") != "none" || getB(d, "securityEnabled", false); }
+
+void secured(FwCommand& c, Json& d) {
+  d["securityEnabled"] = true;
+  d["fwManaged"] = true;
+  c.changed();
+}
+
+// The PSID record (header-less, 16-bit length then the text) must match the
+// drive's "psid"; a drive without one takes any.
+void pdReprovision(FwCommand& c) {
+  Json* d = driveOfRef(c);
+  if (!d) return;
+  if (!isSed(*d)) {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    return;
+  }
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  const std::string want = getS(*d, "psid");
+  if (!want.empty()) {
+    ZR8_SECURITY_STR psid;
+    std::memset(&psid, 0, sizeof psid);
+    if (in) std::memcpy(&psid, in, len < sizeof psid ? len : sizeof psid);
+    const size_t n = psid.length <= sizeof psid.keyString ? psid.length : sizeof psid.keyString;
+    if (!in || std::string(reinterpret_cast<const char*>(psid.keyString), n) != want) {
+      c.fail(kFwIncorrectAdminKey);
+      return;
+    }
+  }
+  for (const char* k : {"securityEnabled", "fwManaged", "locked", "foreignKey"}) (*d)[k] = false;
+  d->erase("keyId");
+  c.changed();
+}
+
+void pdSecureJbod(FwCommand& c) {
+  Json* d = driveOfRef(c);
+  if (!d) return;
+  const std::string state = getS(*d, "state");
+  if (getS(*d, "sed", "none") == "none" || (state != "jbod" && state != "advhost")) {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    return;
+  }
+  secured(c, *d);
+}
+
+// b[4] 1: cryptographic erase before the drive is secured.
+void pdSecureUgood(FwCommand& c) {
+  Json* d = driveOfRef(c);
+  if (!d) return;
+  if (getS(*d, "sed", "none") == "none" || getS(*d, "state") != "ugood") {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    return;
+  }
+  if (c.b(4) == 1) d->erase("bootImage");
+  secured(c, *d);
+}
+
+void pdRecovery(FwCommand& c, bool start) {
+  Json* d = driveOfRef(c);
+  if (!d) return;
+  if (!d->contains("recover") || !(*d)["recover"].is_object()) (*d)["recover"] = Json::object();
+  (*d)["recover"]["inProgress"] = start;
+  c.changed();
+}
+
+void pdStartRecovery(FwCommand& c) { pdRecovery(c, true); }
+void pdStopRecovery(FwCommand& c) { pdRecovery(c, false); }
+
+}  // namespace
+
+void registerDriveSecureOpcodes(Registry& r) {
+  r.add(ZR8_OPC_PD_REPROVISION, pdReprovision, "reprovision with PSID");
+  r.add(ZR8_OPC_PD_SECURE_JBOD, pdSecureJbod, "secure a host drive");
+  r.add(ZR8_OPC_PD_SECURE_UGOOD, pdSecureUgood, "secure an unconfigured drive");
+  r.add(ZR8_OPC_PD_START_RECOVERY, pdStartRecovery, "start drive recovery");
+  r.add(ZR8_OPC_PD_STOP_RECOVERY, pdStopRecovery, "stop drive recovery");
+}
+
+}  // namespace qvsim
