@@ -158,5 +158,7 @@ constexpr CtrlCapField kSesMultipath = {CtrlCapRecord::Static, CTRL_CAP_ADAPTER_
                                         CtrlCapWrite::Populated};
 constexpr CtrlCapField kEmulatedDrives = {CtrlCapRecord::Static, CTRL_CAP_ADAPTER_OPS1, 4, 1, 1,
                                           CtrlCapWrite::Populated};
+// pdSupport.ctrlSupportsHDD (byte 181 bit 1).
+constexpr CtrlCapField kCtrlSupportsHDD = {CtrlCapRecord::Static, 180, 4, 9, 1, CtrlCapWrite::Populated};
 constexpr CtrlCapField kMaxPersistentId = {CtrlCapRecord::Static, 72, 4, 0, 0, CtrlCapWrite::Populated};
 } // namespace ctrlcap

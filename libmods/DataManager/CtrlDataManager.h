@@ -242,6 +242,8 @@ public:
     bool isParallelScsiIoDcmdSupported();
     bool isDegradedMediaSupported();
     bool isSesMultipathConfigSupported();
+    // True only when the controller marks hard-disk support populated and set.
+    bool isCtrlSupportsHDD();
 
     // ---- RAID levels and span limits (CtrlDataManagerRaid.cpp) ----
 
@@ -854,6 +856,11 @@ public:
     int readPCIInformation();
     // One "PCI Address" row appended to arrSuccess; the read's status.
     int getPCIInformation(json::Array* arrSuccess);
+    // "VPD Information" from the VPD of manufacturing page 1: "Product Name",
+    // the keyword fields, and "VPD Data" (the raw bytes) when the resource
+    // list does not end well. -1 with `displayMessage` when the VPD is not
+    // programmed; the page read's status when it fails (CtrlDataManagerVpd.cpp).
+    int getVpdInfo(json::Object& objVpdInfo, std::string& displayMessage);
     // "Secure Boot Details" from IO unit page 8 (CtrlShowSecureBoot.cpp):
     // the page read's status, nothing written when it fails.
     int getSecureBootDetails(json::Object& objResp, bool details);

@@ -150,6 +150,11 @@ bool CtrlDataManager::isDegradedMediaSupported()
     return populatedAndSet(*this, ctrlcap::kDegradedMedia, "isDegradedMediaSupported");
 }
 
+bool CtrlDataManager::isCtrlSupportsHDD()
+{
+    return populatedAndSet(*this, ctrlcap::kCtrlSupportsHDD, "isCtrlSupportsHDD");
+}
+
 bool CtrlDataManager::isSesMultipathConfigSupported()
 {
     return populatedAndSet(*this, ctrlcap::kSesMultipath, "isSesMultipathConfigSupported");

@@ -1,8 +1,10 @@
 // Controller properties (0x01020100 read, 0x01020200 write) of the simulated
 // firmware. The current copy is kept in the model as the fields the system
-// shows ("properties") and, once the host has written it, as the exact
-// record written, so that the next read returns it unchanged. Every field is
-// reported; "propertiesModifiable" names the fields the host may not change;
+// shows ("properties", where any field may also be named by its record
+// name) and, once the host has written it, as the exact record written, so
+// that the next read returns it unchanged. Every field is reported unless
+// "propertiesPopulated" says otherwise; "propertiesModifiable" names the
+// fields the host may not change;
 // the factory defaults come from "factoryDefaults" (same keys as
 // "properties").
 #include <cstring>
@@ -27,6 +29,8 @@ bool fromHex(const std::string& s, uint8_t* p, size_t n) {
   std::memcpy(p, bytes.data(), n);
   return true;
 }
+
+void overlayModelFields(const Json& props, ZR8_CTRL_PROPERTIES& r);
 
 // The fields of the model's "properties" as a record.
 void fromModel(const Json& props, const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
@@ -54,6 +58,7 @@ void fromModel(const Json& props, const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
   r.ldDefaultHDD.stripSize = strip;
   r.ldDefaultSSD.stripSize = strip;
   r.ldDefaultNVMe.stripSize = strip;
+  overlayModelFields(props, r);
 }
 
 // Writes the record's known fields back into the model's "properties".
@@ -134,19 +139,34 @@ void setPropField(uint8_t* rec, const PropField& f, uint32_t v) {
   recordFieldSet(rec, f.offset, f.bytes, f.bit, f.bits, v);
 }
 
-// Every field of this firmware is reported.
-void markPopulated(ZR8_CTRL_PROPERTIES& m) {
-  std::memset(&m, 0, sizeof m);
-  std::memset(reinterpret_cast<uint8_t*>(&m) + 8, 0xFF, sizeof m - 8);
+// Any field of the record named in the model's "properties" by its record
+// name (a number or a boolean; the name as text) takes that value.
+void overlayModelFields(const Json& props, ZR8_CTRL_PROPERTIES& r) {
+  uint8_t* rec = reinterpret_cast<uint8_t*>(&r);
+  for (const PropField& f : kPropFields) {
+    auto it = props.find(f.name);
+    if (it == props.end()) continue;
+    if (it->is_boolean())
+      setPropField(rec, f, it->get<bool>() ? 1u : 0u);
+    else if (it->is_number_unsigned() || it->is_number_integer())
+      setPropField(rec, f, static_cast<uint32_t>(it->get<int64_t>()));
+  }
+  auto name = props.find("name");
+  if (name != props.end() && name->is_string()) {
+    const std::string text = name->get<std::string>();
+    std::memset(rec + 94, 0, 32);
+    std::memcpy(rec + 94, text.data(), text.size() < 32 ? text.size() : 32);
+  }
 }
 
-// Every field may be changed unless the model's "propertiesModifiable"
-// says false for it (a number gives the field's modifiable value itself,
-// for example the bits of a mask).
-void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) {
-  markPopulated(m);
+// Every field starts marked; the model's list `key` ("propertiesPopulated"
+// or "propertiesModifiable") clears a field with false, or gives its mark
+// itself with a number (for example the bits of a mask).
+void applyMarks(const Json& ctrl, const char* key, ZR8_CTRL_PROPERTIES& m) {
+  std::memset(&m, 0, sizeof m);
+  std::memset(reinterpret_cast<uint8_t*>(&m) + 8, 0xFF, sizeof m - 8);
   uint8_t* rec = reinterpret_cast<uint8_t*>(&m);
-  const Json& list = getO(ctrl, "propertiesModifiable");
+  const Json& list = getO(ctrl, key);
   for (auto it = list.begin(); it != list.end(); ++it) {
     const Json& v = it.value();
     uint32_t value = 0;
@@ -167,9 +187,13 @@ void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) {
         std::memset(rec + b.offset, value ? 0xFF : 0, b.bytes);
         found = true;
       }
-    if (!found) simTrace("firmware: propertiesModifiable entry \"%s\" names no field", it.key().c_str());
+    if (!found) simTrace("firmware: %s entry \"%s\" names no field", key, it.key().c_str());
   }
 }
+
+void markPopulated(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) { applyMarks(ctrl, "propertiesPopulated", m); }
+
+void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) { applyMarks(ctrl, "propertiesModifiable", m); }
 
 void currentProperties(const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
   std::string raw = getS(ctrl, "propertiesRecord");
@@ -184,7 +208,7 @@ void currentProperties(const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
 void getProperties(FwCommand& c) {
   ZR8_CTRL_PROPERTIES cur, populated, modifiable, def;
   currentProperties(c.ctrl(), cur);
-  markPopulated(populated);
+  markPopulated(c.ctrl(), populated);
   markModifiable(c.ctrl(), modifiable);
   fromModel(getO(c.ctrl(), "factoryDefaults"), c.ctrl(), def);
   c.putRecord(2, &cur, sizeof cur);

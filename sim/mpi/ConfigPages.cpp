@@ -205,12 +205,15 @@ U16 manufacturing1(const Json& ctrl, U32, Page* page) {
   kw("PN", "QV-16000-0002");
   kw("SN", getS(id, "serialNumber"));
   kw("EC", "A");
+  kw("RV", std::string(1, '\x5a'));
   vpd.push_back(0x90);
   vpd.push_back(static_cast<uint8_t>(ro.size()));
   vpd.push_back(0);
   vpd.insert(vpd.end(), ro.begin(), ro.end());
   vpd.push_back(0x78);  // end tag
-  std::memcpy(p.VPD, vpd.data(), std::min(vpd.size(), sizeof p.VPD));
+  // A board whose VPD was never programmed ("vpdProgrammed" false) answers
+  // zeros.
+  if (getB(ctrl, "vpdProgrammed", true)) std::memcpy(p.VPD, vpd.data(), std::min(vpd.size(), sizeof p.VPD));
   *page = asPage(p);
   return MPI3_IOCSTATUS_SUCCESS;
 }

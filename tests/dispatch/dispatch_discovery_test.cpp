@@ -385,7 +385,9 @@ TEST_F(FakeLibraryTest, AllControllersSkipsAControllerWithoutWrapper)
             gLib.ctrls[1].infoFails = true;
             gLib.ctrls[1].personality = 5;  // neither RAID nor HBA: no wrapper kind
             std::string out;
-            int rc = dispatchOne(DISPLAY_ID_ALL_CONTROLLERS, TOKEN_SHOW, TOKEN_CPID_CTRL_INFO, &out);
+            // A processor that serves no controller, so that only dispatch
+            // decides the outcome.
+            int rc = dispatchOne(DISPLAY_ID_ALL_CONTROLLERS, TOKEN_SHOW, TOKEN_CPID_CTRL_ALILOG, &out);
             // Before, one such controller turned the run into "No Controller
             // found" with status 0.
             const bool ok = rc == -1 && gLib.exitCalls == 1;

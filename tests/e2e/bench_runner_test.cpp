@@ -30,12 +30,13 @@ TEST(BenchRunner, ReportsEveryCommandAndNoUnexplainedRepetition)
     }
     EXPECT_EQ(rows[0].value("command", ""), "/call show");
     EXPECT_GT(rows[0].value("firmwareCommands", 0), 0) << "the counting run sends its statistics";
-    // The re-read of the controller information after the output is found
-    // as a repetition, and marked as one the tool sends on purpose.
+    // The re-read of the controller information (controller list, the
+    // summary's data manager, after the output) is found as a repetition,
+    // and marked as one the tool sends on purpose.
     bool reread = false;
     for (const auto& rep : rows[0]["repeats"])
         if (rep.value("request", "") == "c0 fw 0x01010000 mbox - bufs -0,R336,R216,R1024,R48,R336,R216")
-            reread = rep.value("count", 0) == 2;
+            reread = rep.value("count", 0) == 3;
     EXPECT_TRUE(reread) << rows[0]["repeats"].dump();
 }
 

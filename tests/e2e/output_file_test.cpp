@@ -52,7 +52,7 @@ TEST_F(OutputFile, AFifoOrADeviceFailsAtOnce)
     }
     // A regular file still receives the document.
     RunResult r = runQv({"/c0", "show", "logfile=out.txt"});
-    EXPECT_NE(e2e::readFile(dir().file("out.txt")).find("Description = Un-supported command."), std::string::npos);
+    EXPECT_NE(e2e::readFile(dir().file("out.txt")).find("Description = None"), std::string::npos);
 }
 
 } // namespace

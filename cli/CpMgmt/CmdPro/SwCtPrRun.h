@@ -1,0 +1,43 @@
+// The working values of one run of the controller show command, shared by
+// the frame and the property cases.
+#pragma once
+
+#include <string>
+
+#include "libmods/KelUtil/Types.h"
+#include "libmods/KelUtil/json/elements.h"
+
+class CLIHelper;
+class CtrlDataManager;
+class DriveDataManager;
+class VolumeDataManager;
+class ConfigDataManager;
+
+struct SwCtPrRun {
+    CLIHelper* helper = nullptr;
+    CtrlDataManager* ctrlDataMgr = nullptr;
+    DriveDataManager* driveDataMgr = nullptr;
+    VolumeDataManager* volumeDataMgr = nullptr;
+    ConfigDataManager* cfgDataMgr = nullptr;
+    int ctrlType = 0;
+    int retCode = 0;
+    bool partialErr = false;
+    std::string tokenAttr;
+    std::string errMsg;
+    std::string opStat;
+    json::Array arrSuccess;
+    json::Array arrErr;
+
+    // A failed read of the current label: the row message and error type
+    // from the failed controller command, one failure row, `partialErr`.
+    void addReadFailure(int status);
+    // An unpopulated value of the current label.
+    void addUnavailable();
+    // A capability the controller lacks: status 255 with the catalogue text.
+    void addNotSupported(int msgId);
+    void addText(const std::string& text);
+    void addNumber(S64 value);
+};
+
+// Runs the case of one property keyword; false when no case serves it.
+bool runSwCtPrPropertyCase(SwCtPrRun& run, U16 token);
