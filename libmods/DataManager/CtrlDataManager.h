@@ -760,7 +760,6 @@ public:
     // bit are set.
     bool isMultiFunctionSupported();
     bool isFIPSComplianceDescriptorSupported();
-    bool isCtrlSupportsHDD();
     int getZrCtrlFuncInfo();
     int getCtrlFunctionCount(U16* count);
     // Leaves *funcId as it was for a position past the end.

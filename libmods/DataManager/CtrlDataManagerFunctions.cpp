@@ -26,7 +26,6 @@ constexpr size_t kProfileAnswerBytes = 1024;
 // value bit set.
 constexpr CtrlCapField kMultiFunction = {CtrlCapRecord::Static, CTRL_CAP_ADAPTER_OPS2, 4, 17, 1, CtrlCapWrite::Populated};
 constexpr CtrlCapField kFipsDescriptor = {CtrlCapRecord::Static, CTRL_CAP_PD_OPS, 4, 18, 1, CtrlCapWrite::Populated};
-constexpr CtrlCapField kSupportsHdd = {CtrlCapRecord::Static, 180, 4, 9, 1, CtrlCapWrite::Populated};
 
 const char* word(const char* w, const char* fallback) { return w && *w ? w : fallback; }
 const char* pdWord() { return gResStr ? word(gResStr->STR_PD_OBJ, "PD") : "PD"; }
@@ -59,12 +58,6 @@ bool CtrlDataManager::isFIPSComplianceDescriptorSupported()
 {
     bool answer = false;
     return answerCapability(kFipsDescriptor, &answer, "isFIPSComplianceDescriptorSupported") == 0 && answer;
-}
-
-bool CtrlDataManager::isCtrlSupportsHDD()
-{
-    bool answer = false;
-    return answerCapability(kSupportsHdd, &answer, "isCtrlSupportsHDD") == 0 && answer;
 }
 
 int CtrlDataManager::getZrCtrlFuncInfo()
