@@ -19,6 +19,7 @@
 #include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/json/elements.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
+#include "bench/InProcessBench.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
@@ -26,37 +27,11 @@
 
 namespace {
 
+using qvbench::BenchController;
+using qvbench::libraryCommand;
+
+
 constexpr int kRounds = 5;
-
-class BenchController : public QuellonController {
-public:
-    explicit BenchController(U32 id)
-        : Controller(nullptr), QuellonController(nullptr),
-          id_(new QuellonCtrlId(id, 0, 0, 0, 2, 0, 0, "SN", 0, 0, 0, 0, 0, ""))
-    {
-    }
-    ControllerId* getControllerId() const override { return id_.get(); }
-
-private:
-    std::unique_ptr<QuellonCtrlId> id_;
-};
-
-U32 libraryCommand(U16 cmd, U32 buffers, void* data, U32 length)
-{
-    std::vector<uint64_t> mem((zlCmdPacketSize(buffers ? buffers : 1) + 7) / 8, 0);
-    ZL8_LIB_CMD_PARAM_T* p = reinterpret_cast<ZL8_LIB_CMD_PARAM_T*>(mem.data());
-    p->cmdType = ZL8_LIB_CMD_TYPE;
-    p->cmd = cmd;
-    p->numDataBufElements = buffers;
-    if (buffers > 1) {
-        p->cmdParam0.cmdParam_1b[0] = 1;
-        ZL8_DATA_BUF_T* b = zlPacketDataBuf(p, 1);
-        b->address = reinterpret_cast<uintptr_t>(data);
-        b->length = length;
-        b->flags = ZL8_DIR_READ;
-    }
-    return ProcessLibCommand8(p);
-}
 
 // Seconds per round on a generated controller of `drives` drives; -1 when
 // the system could not be set up or a section failed.
@@ -85,7 +60,7 @@ double secondsPerRound(const std::string& dir, int drives, long* rows)
     for (int r = 0; r < kRounds && ok; ++r) {
         // A command's life: new controller object and managers, one model
         // build, five sections, the model released.
-        BenchController ctrl(info->uID.ctrlId);
+        BenchController ctrl(info->uID.ctrlId, 2);
         const auto start = std::chrono::steady_clock::now();
         ConfigDataManager* cfg = ConfigDataManager::getInstance(&ctrl);
         DriveDataManager* dm = DriveDataManager::getInstance(&ctrl);

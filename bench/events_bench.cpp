@@ -14,6 +14,7 @@
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
+#include "bench/InProcessBench.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
@@ -21,18 +22,9 @@
 
 namespace {
 
-class BenchController : public QuellonController {
-public:
-    explicit BenchController(U32 id)
-        : Controller(nullptr), QuellonController(nullptr),
-          id_(new QuellonCtrlId(id, 0, 0, 0, 2, 0, 0, "SN", 0, 0, 0, 0, 0, ""))
-    {
-    }
-    ControllerId* getControllerId() const override { return id_.get(); }
+using qvbench::BenchController;
+using qvbench::libraryCommand;
 
-private:
-    std::unique_ptr<QuellonCtrlId> id_;
-};
 
 U32 gLogReads = 0, gCounts = 0, gLandmarks = 0;
 
@@ -42,23 +34,6 @@ U32 countingEntry(ZL8_LIB_CMD_PARAM_T* p)
         gLogReads += p->cmd == ZL8_EVENT_GET_LOG ? 1 : 0;
         gCounts += p->cmd == ZL8_EVENT_GET_COUNT ? 1 : 0;
         gLandmarks += p->cmd == ZL8_EVENT_GET_SEQNUM ? 1 : 0;
-    }
-    return ProcessLibCommand8(p);
-}
-
-U32 libraryCommand(U16 cmd, U32 buffers, void* data, U32 length)
-{
-    std::vector<uint64_t> mem((zlCmdPacketSize(buffers ? buffers : 1) + 7) / 8, 0);
-    ZL8_LIB_CMD_PARAM_T* p = reinterpret_cast<ZL8_LIB_CMD_PARAM_T*>(mem.data());
-    p->cmdType = ZL8_LIB_CMD_TYPE;
-    p->cmd = cmd;
-    p->numDataBufElements = buffers;
-    if (buffers > 1) {
-        p->cmdParam0.cmdParam_1b[0] = 1;
-        ZL8_DATA_BUF_T* b = zlPacketDataBuf(p, 1);
-        b->address = reinterpret_cast<uintptr_t>(data);
-        b->length = length;
-        b->flags = ZL8_DIR_READ;
     }
     return ProcessLibCommand8(p);
 }
@@ -87,7 +62,7 @@ int main()
     if (libraryCommand(ZL8_INIT_LIB, 2, list.data(), static_cast<U32>(list.size())) != 0)
         return 1;
     const ZL8_CTRL_LIST_T* ctrls = reinterpret_cast<const ZL8_CTRL_LIST_T*>(list.data());
-    BenchController ctrl(ctrls->ctrlInfoArray[0].uID.ctrlId);
+    BenchController ctrl(ctrls->ctrlInfoArray[0].uID.ctrlId, 2);
     CtrlDataManager* dm = CtrlDataManager::getInstance(&ctrl);
     zlSetLibEntry(&countingEntry);
     const auto start = std::chrono::steady_clock::now();

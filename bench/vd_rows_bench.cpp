@@ -16,6 +16,7 @@
 #include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
+#include "bench/InProcessBench.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
@@ -23,36 +24,9 @@
 
 namespace {
 
-class BenchController : public QuellonController {
-public:
-    // A RAID-personality controller over library id `id`.
-    explicit BenchController(U32 id)
-        : Controller(nullptr), QuellonController(nullptr),
-          id_(new QuellonCtrlId(id, 0, 0, 0, 2, 0, 0, "SN", 0, 0, 0, 0, 0, ""))
-    {
-    }
-    ControllerId* getControllerId() const override { return id_.get(); }
+using qvbench::BenchController;
+using qvbench::libraryCommand;
 
-private:
-    std::unique_ptr<QuellonCtrlId> id_;
-};
-
-U32 libraryCommand(U16 cmd, U32 buffers, void* data, U32 length)
-{
-    std::vector<uint64_t> mem((zlCmdPacketSize(buffers ? buffers : 1) + 7) / 8, 0);
-    ZL8_LIB_CMD_PARAM_T* p = reinterpret_cast<ZL8_LIB_CMD_PARAM_T*>(mem.data());
-    p->cmdType = ZL8_LIB_CMD_TYPE;
-    p->cmd = cmd;
-    p->numDataBufElements = buffers;
-    if (buffers > 1) {
-        p->cmdParam0.cmdParam_1b[0] = 1;
-        ZL8_DATA_BUF_T* b = zlPacketDataBuf(p, 1);
-        b->address = reinterpret_cast<uintptr_t>(data);
-        b->length = length;
-        b->flags = ZL8_DIR_READ;
-    }
-    return ProcessLibCommand8(p);
-}
 
 }  // namespace
 
@@ -85,7 +59,7 @@ int main()
     for (U32 i = 0; i < n; ++i) {
         const ZL8_CTRL_INFO_T* info = reinterpret_cast<const ZL8_CTRL_INFO_T*>(
             list.data() + 8 + static_cast<size_t>(i) * ctrls->arrayHeader.sizeOfEachElementInBytes);
-        BenchController ctrl(info->uID.ctrlId);
+        BenchController ctrl(info->uID.ctrlId, 2);
         if (ConfigDataManager::updateConfig(&ctrl, true, false, false, false, false) != 0)
             return 1;
         VdList* vds = ConfigDataManager::getInstance(&ctrl)->getVdList();
