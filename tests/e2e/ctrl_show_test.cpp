@@ -16,18 +16,6 @@ using e2e::RunResult;
 using Json = nlohmann::ordered_json;
 typedef std::vector<std::string> Words;
 
-std::string unescape(std::string s)
-{
-    const std::pair<const char*, const char*> entities[] = {
-        {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&amp;", "&"}};
-    for (const auto& e : entities) {
-        const std::string from = e.first;
-        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1))
-            s.replace(p, from.size(), e.second);
-    }
-    return s;
-}
-
 class CtrlShow : public e2e::Quorvex2Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim({"init"})); }
@@ -45,18 +33,7 @@ protected:
         EXPECT_EQ(e2e::sanitizerErrors(r), "");
         if (out)
             *out = r;
-        const std::string body = unescape(r.out);
-        const size_t from = body.find('{'), to = body.rfind('}');
-        if (from == std::string::npos || to == std::string::npos) {
-            ADD_FAILURE() << r.out;
-            return Json();
-        }
-        Json doc = Json::parse(body.substr(from, to - from + 1), nullptr, false);
-        if (doc.is_discarded() || !doc.contains("Controllers")) {
-            ADD_FAILURE() << r.out;
-            return Json();
-        }
-        return doc["Controllers"][0];
+        return e2e::firstControllerJson<Json>(r.out);
     }
 
     // Firmware commands of the last run to controller 0 with this opcode.
@@ -116,8 +93,9 @@ TEST_F(CtrlShow, SummaryShowsItsSectionsInOrderAndReadsEachRecordOnce)
     ASSERT_GE(at("Virtual Drives"), 0);
     ASSERT_GE(at("Physical Drives"), 0);
     EXPECT_LT(at("Virtual Drives"), at("Physical Drives"));
-    if (at("Energy Pack Info") >= 0)
+    if (at("Energy Pack Info") >= 0) {
         EXPECT_LT(at("Physical Drives"), at("Energy Pack Info"));
+    }
 
     EXPECT_LE(opcodeCount("0x01020100"), 1);
     // One configuration read: its size probe and the read itself.
@@ -197,12 +175,14 @@ TEST_F(CtrlShow, PropertyValues)
     };
     for (const ValueCase& k : cases) {
         SCOPED_TRACE(k.keyword);
-        if (k.simPath)
+        if (k.simPath) {
             ASSERT_TRUE(sim({"set", k.simPath, k.simValue, "--new"}));
+        }
         Json row = propertyRow(k.keyword);
         EXPECT_EQ(row["Ctrl_Prop"], k.label);
-        if (!k.value.is_null())
+        if (!k.value.is_null()) {
             EXPECT_EQ(row["Value"], k.value);
+        }
         EXPECT_EQ(memberNames(row), (std::vector<std::string>{"Ctrl_Prop", "Value"}));
     }
 }

@@ -248,4 +248,36 @@ inline const std::string& envelopeTail()
     return tail;
 }
 
+// The text of an answer with the envelope's XML entities undone.
+inline std::string unescape(std::string s)
+{
+    const std::pair<const char*, const char*> entities[] = {
+        {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& e : entities) {
+        const std::string from = e.first;
+        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1))
+            s.replace(p, from.size(), e.second);
+    }
+    return s;
+}
+
+// The JSON answer of the first controller in the output of a run with J; an
+// empty document, and a test failure, when the output holds none.
+template <typename JsonT>
+JsonT firstControllerJson(const std::string& out)
+{
+    const std::string body = unescape(out);
+    const size_t from = body.find('{'), to = body.rfind('}');
+    if (from == std::string::npos || to == std::string::npos) {
+        ADD_FAILURE() << out;
+        return JsonT();
+    }
+    JsonT doc = JsonT::parse(body.substr(from, to - from + 1), nullptr, false);
+    if (doc.is_discarded() || !doc.contains("Controllers")) {
+        ADD_FAILURE() << out;
+        return JsonT();
+    }
+    return doc["Controllers"][0];
+}
+
 } // namespace e2e

@@ -43,18 +43,6 @@ const std::string kNotes =
     "Controller Index addressing - /cx , x = controller index\n\t    SAS Address addressing - /sas0xABC, ABC = SAS "
     "Address of the controller\n\n";
 
-std::string unescape(std::string s)
-{
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&quot;", "\""}, {"&amp;", "&"}};
-    for (const auto& e : entities) {
-        const std::string from = e.first;
-        for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
-            s.replace(at, from.size(), e.second);
-    }
-    return s;
-}
-
 size_t countOf(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -81,7 +69,7 @@ protected:
         std::string body = r.out.substr(head.size(), r.out.size() - head.size() - tail.size());
         if (!body.empty() && body.back() == '\n')
             body.pop_back();
-        return unescape(body);
+        return e2e::unescape(body);
     }
 
     // The number of lines of an answer that name the program.

@@ -18,18 +18,6 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-std::string unescape(std::string s)
-{
-    const std::pair<const char*, const char*> entities[] = {
-        {"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"}, {"&amp;", "&"}};
-    for (const auto& e : entities) {
-        const std::string from = e.first;
-        for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + 1))
-            s.replace(p, from.size(), e.second);
-    }
-    return s;
-}
-
 class SecurityKey : public e2e::Quorvex2Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim({"init"})); }
@@ -46,18 +34,7 @@ protected:
         EXPECT_EQ(e2e::sanitizerErrors(r), "");
         if (out)
             *out = r;
-        const std::string body = unescape(r.out);
-        const size_t from = body.find('{'), to = body.rfind('}');
-        if (from == std::string::npos || to == std::string::npos) {
-            ADD_FAILURE() << r.out;
-            return Json();
-        }
-        Json doc = Json::parse(body.substr(from, to - from + 1), nullptr, false);
-        if (doc.is_discarded() || !doc.contains("Controllers")) {
-            ADD_FAILURE() << r.out;
-            return Json();
-        }
-        return doc["Controllers"][0];
+        return e2e::firstControllerJson<Json>(r.out);
     }
 
     // Key commands (opcodes 0x0109xxxx) the last qvJson run sent.
