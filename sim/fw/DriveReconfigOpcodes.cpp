@@ -62,7 +62,7 @@ void pdReconfigInfo(FwCommand& c) {
   marks.nsOptions.setMaxCount(maxNs.second ? 0x7F : 0);
   info.nsOptions.setUniformFormatReq(static_cast<U32>(uniform.first & 1));
   marks.nsOptions.setUniformFormatReq(uniform.second ? 1 : 0);
-  const uint8_t status = getB(rc, "valid", true) ? ZR8_API_BUFFER_STATUS_SUCCESS : kStatusInvalid;
+  const uint8_t status = getB(rc, "valid", true) ? static_cast<uint8_t>(ZR8_API_BUFFER_STATUS_SUCCESS) : kStatusInvalid;
 
   std::vector<ZR8_PD_NVME_RECONFIGURE_FORMAT_INFO> options;
   std::vector<ZR8_PD_NVME_FORMAT_INFO> formats;

@@ -89,11 +89,6 @@ void fill(const Json& p, const Json& src, const Field (&fields)[N], uint8_t* cur
   }
 }
 
-void header(uint8_t* rec, uint32_t size) {
-  rec[0] = 1;
-  wire::storeLe32(rec + 4, size);
-}
-
 // 0x07010000: 2 status, 3 detailed status, 4 its populated twin.
 void energyPackStatus(FwCommand& c) {
   ZR8_ENERGY_PACK_STATUS st;

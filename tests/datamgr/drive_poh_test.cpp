@@ -80,8 +80,9 @@ TEST_F(DrivePoh, WithoutTheSelfTestTheNewestEntryCounts)
         U64 hours = 99;
         std::string msg;
         EXPECT_EQ(poh(&hours, &msg, true), c.status) << c.name;
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(hours, c.hours) << c.name;
+        }
         EXPECT_EQ(msg, c.msg) << c.name;
     }
     EXPECT_EQ(gPauses, 0u);

@@ -332,8 +332,9 @@ TEST_F(FreshPlanner, EachDrivesRecordsReadOnce)
         std::unique_ptr<UnCfgdVdOnFreshPd> p(UnCfgdVdOnFreshPd::create(ctrl()));
         PdList* list = nullptr;
         ASSERT_EQ(p->getConfigurablePdList(&list), 0);
-        if (pass == 0)
+        if (pass == 0) {
             EXPECT_EQ(sentCount(0x02010000), 240 * perRead) << "the configurable drives";
+        }
         PdList *sas = nullptr, *sata = nullptr;
         ASSERT_EQ(p->getSasPdList(&sas), 0);
         ASSERT_EQ(p->getSataPdList(&sata), 0);
