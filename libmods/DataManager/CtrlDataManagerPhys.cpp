@@ -132,6 +132,23 @@ void speedCode(const phytext::SpeedRow (&rows)[N], const phytext::SpeedAlias (&a
             code = a.code;
 }
 
+// The first element of the array that `match` accepts, copied to out (which
+// may be null); false when none does.
+template <typename T, typename Match>
+bool findConnection(const ZrArrayView& v, T* out, Match match)
+{
+    for (U32 i = 0; i < v.count(); ++i) {
+        T e;
+        v.read(i, e);
+        if (match(e)) {
+            if (out)
+                *out = e;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int CtrlDataManager::getSASPhyInformation()
@@ -166,51 +183,24 @@ bool CtrlDataManager::isSASPhyValid(U8 phyNumber, ZR8_SAS_PHY_CONNECTION* phy)
 {
     if (getSASPhyInformation() != 0)
         return false;
-    ZrArrayView v = viewOf(m_sasPhyConnectionsArray.get());
-    for (U32 i = 0; i < v.count(); ++i) {
-        ZR8_SAS_PHY_CONNECTION e;
-        v.read(i, e);
-        if (e.phyNumber == phyNumber) {
-            if (phy)
-                *phy = e;
-            return true;
-        }
-    }
-    return false;
+    return findConnection(viewOf(m_sasPhyConnectionsArray.get()), phy,
+                          [&](const ZR8_SAS_PHY_CONNECTION& e) { return e.phyNumber == phyNumber; });
 }
 
 bool CtrlDataManager::isPCIeLaneValid(U8 laneNumber, ZR8_PCIE_LANE_CONNECTION* lane)
 {
     if (getPCIeLaneInformation() != 0)
         return false;
-    ZrArrayView v = viewOf(m_pcieLaneConnectionsArray.get());
-    for (U32 i = 0; i < v.count(); ++i) {
-        ZR8_PCIE_LANE_CONNECTION e;
-        v.read(i, e);
-        if (e.phyNumber == laneNumber) {
-            if (lane)
-                *lane = e;
-            return true;
-        }
-    }
-    return false;
+    return findConnection(viewOf(m_pcieLaneConnectionsArray.get()), lane,
+                          [&](const ZR8_PCIE_LANE_CONNECTION& e) { return e.phyNumber == laneNumber; });
 }
 
 bool CtrlDataManager::isPCIeLinkNumValid(U16 linkNumber, ZR8_PCIE_LANE_CONNECTION* lane)
 {
     if (getPCIeLaneInformation() != 0)
         return false;
-    ZrArrayView v = viewOf(m_pcieLaneConnectionsArray.get());
-    for (U32 i = 0; i < v.count(); ++i) {
-        ZR8_PCIE_LANE_CONNECTION e;
-        v.read(i, e);
-        if (e.pcieLinkNumber == linkNumber) {
-            if (lane)
-                *lane = e;
-            return true;
-        }
-    }
-    return false;
+    return findConnection(viewOf(m_pcieLaneConnectionsArray.get()), lane,
+                          [&](const ZR8_PCIE_LANE_CONNECTION& e) { return e.pcieLinkNumber == linkNumber; });
 }
 
 U8 CtrlDataManager::getPCIeLinkNumForPhy(U16 phyNumber)

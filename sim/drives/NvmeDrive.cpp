@@ -35,7 +35,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
 
 namespace drive {
 
-// SMART / Health Information (NVMe base specification, log page 02h):
+// SMART / Health Information (NVMe log page 02h):
 // composite temperature in kelvins at 1, available spare at 3, percentage
 // used at 5, 128-bit little-endian counters: power cycles at 112, power-on
 // hours at 128, unsafe shutdowns at 144, media errors at 160.
