@@ -143,9 +143,13 @@ int ConfigDataManager::configAllowed(bool* allowed, bool* pdAllSecure)
         *allowed = false;
         return 15;
     }
-    PdList* list = nullptr;
-    if ((st = drives->getUncfgPdList(&list)) != 0)
+    PdList* handed = nullptr;
+    if ((st = drives->getUncfgPdList(&handed)) != 0) {
+        delete handed;
         return st;
+    }
+    // The container is ours, the drives the model's.
+    std::unique_ptr<PdList> list(handed);
     for (U16 i = 0; list && i < list->getCount(); ++i) {
         PhysicalDevice* pd = list->get(i);
         if (!pd)
