@@ -114,7 +114,7 @@ TEST_F(ScheduleCmds, OptionRefusalsMakeRowsAndSendNothing)
         EXPECT_EQ(r.exitCode, 255) << k.words.back() << r.out;
         if (k.key) {
             ASSERT_EQ(rows(c).size(), 1u) << c.dump();
-            const Json& row = rows(c)[0];
+            const Json row = rows(c)[0];
             const char* member = k.words[2] == "cc" ? "CC Property" : "PR Property";
             EXPECT_EQ(row[member], k.key) << c.dump();
             EXPECT_EQ(row["ErrMsg"], k.message);
