@@ -58,7 +58,6 @@ void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerCpDelVD() { holdSlot(TOKEN_CPID_DEL_VD); }
 void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
-void registerSetVdPropCp() { holdSlot(TOKEN_CPID_SET_VD_PROPERTY); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
