@@ -65,6 +65,7 @@ void registerAllOpcodes(Registry& r) {
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
+  registerLdSecureOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -84,6 +84,8 @@ void registerPinnedCacheOpcodes(Registry& r);
 void registerEnclosureOpcodes(Registry& r);
 // Drive firmware download window and mirrored SCSI IO.
 void registerDriveDownloadOpcodes(Registry& r);
+// Securing a virtual drive.
+void registerLdSecureOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

@@ -739,10 +739,18 @@ Json buildForeignFixture() {
 }
 
 bool buildFixture(const std::string& name, Json* out) {
-  // The default system with preserved cache pinned for virtual drive 1.
+  // The default system with an offline RAID 1 on slots 6 and 7 (target 2)
+  // holding pinned cache, and the kept cache of a missing target 3.
   if (name == "preserved-cache") {
     *out = buildDefaultSystem();
-    (*out)["controllers"][0]["virtualDrives"][1]["preservedCache"] = "pinned";
+    Json& c = (*out)["controllers"][0];
+    for (auto& d : c["drives"])
+      if (getU(d, "pid") == 6 || getU(d, "pid") == 7) d["state"] = "online";
+    addArray(c, 2, {6, 7});
+    addVd(c, 2, 1, {2}, kSataSsd.bytes / 512 / 2, "cached");
+    c["virtualDrives"][2]["state"] = "offline";
+    c["virtualDrives"][2]["preservedCache"] = "pinned";
+    c["missingPreservedCache"] = Json::array({3});
     return true;
   }
   if (name == "foreign") {

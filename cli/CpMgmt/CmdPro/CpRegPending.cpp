@@ -38,7 +38,6 @@ void registerStrtCtrP() { holdSlot(TOKEN_CPID_CTRL_START); }
 void registerStopCtrP() { holdSlot(TOKEN_CPID_CTRL_STOP); }
 void registerResCtrP() { holdSlot(TOKEN_CPID_CTRL_RESUME); }
 void registerSusCtrP() { holdSlot(TOKEN_CPID_CTRL_SUSPEND); }
-void registerPreservedCacheCp() { holdSlot(TOKEN_CPID_PRESERVED_CACHE); }
 void registerCtrlRestartCp() { holdSlot(TOKEN_CPID_CTRL_RESTART); }
 void registerCtrlGetStatusCp() { holdSlot(TOKEN_CPID_CTRL_GET_STATUS); }
 void registerDelCtrlActivationCp() { holdSlot(TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION); }
@@ -50,7 +49,6 @@ void registerStFactCp() { holdSlot(TOKEN_CPID_FACTORY_DEFAULTS); }
 void registerSwStPRCp() { holdSlot(TOKEN_CPID_CTRL_PR_PROP); }
 void registerSwStCcCp() { holdSlot(TOKEN_CPID_CTRL_CC_PROP); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
-void registerAutoCfgCp() { holdSlot(TOKEN_CPID_CTRL_AUTOCFG); }
 void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }
 void registerStFactRepCp() { holdSlot(TOKEN_CPID_FACTORY_REPURPOSE); }
 void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
@@ -59,7 +57,6 @@ void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerCpDelVD() { holdSlot(TOKEN_CPID_DEL_VD); }
 void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
-void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
 void registerBbmtCp() { holdSlot(TOKEN_CPID_BBMT); }
 void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
