@@ -34,7 +34,8 @@ TEST_F(PreservedCacheCmd, ForceDiscardDeletesTheOfflineDrive)
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(description(ctrl), "Preserved cache data cleared and offline VD deleted.");
     ASSERT_EQ(model()["virtualDrives"].size(), 2u);
-    for (const Json& v : model()["virtualDrives"])
+    const Json after = model();
+    for (const Json& v : after["virtualDrives"])
         EXPECT_NE(v["targetId"], 2);
 
     // The missing drive's cache is discarded without a drive to delete.
