@@ -85,8 +85,11 @@ void ldProperties(FwCommand& c) {
   marks.cachePolicy = marks.diskCachePolicy = marks.noBGI = 0xFF;
   marks.psPolicy = getU(*v, "powerSavePolicy", 0) ? 0xFF : 0;
   marks.raw = 0x7FB;
+  // A name that was never set (no "name" member) is not reported.
+  ZR8_LD_PROPERTIES populated = marks;
+  if (!v->contains("name")) std::memset(populated.name, 0, sizeof populated.name);
   c.putRecord(2, &cur, sizeof cur);
-  c.putRecord(3, &marks, sizeof marks);
+  c.putRecord(3, &populated, sizeof populated);
   c.putRecord(4, &marks, sizeof marks);
 }
 

@@ -65,6 +65,8 @@ void registerAllOpcodes(Registry& r) {
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
+  registerLdBbmOpcodes(r);
+  registerLdExpansionOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

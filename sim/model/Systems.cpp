@@ -388,7 +388,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache"};
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -739,6 +739,17 @@ Json buildForeignFixture() {
 }
 
 bool buildFixture(const std::string& name, Json* out) {
+  // The default system with bad-block counts on both virtual drives (those
+  // of virtual drive 1 above 2^32) and the name of virtual drive 0 never set.
+  if (name == "bbm") {
+    *out = buildDefaultSystem();
+    Json& vds = (*out)["controllers"][0]["virtualDrives"];
+    vds[0].erase("name");
+    vds[0]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
+    vds[1]["bbm"] = {{"corrected", 5000000000ull}, {"uncorrected", 4294967297ull}};
+    vds[1]["badBlocks"] = true;
+    return true;
+  }
   // The default system with preserved cache pinned for virtual drive 1.
   if (name == "preserved-cache") {
     *out = buildDefaultSystem();
