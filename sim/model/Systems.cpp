@@ -329,6 +329,12 @@ Json buildDefaultSystem() {
   addArray(c, 1, {2, 3, 4});
   uint64_t hddBlocks = kSasHdd.bytes / 512;
   addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
+  // The host boots from virtual drive 0. Its mirror starts at block 0 of
+  // its members, so drive 0 (whose persistent id is also the virtual
+  // drive's target id, and which the host's boot check reads for that id)
+  // shows the same partition table.
+  c["virtualDrives"][0]["bootImage"] = "mbr";
+  c["drives"][0]["bootImage"] = "mbr";
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
   // The backplane's SES device behind its expander.
