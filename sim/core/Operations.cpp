@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/model/Model.h"
+#include "sim/model/VdExpansion.h"
 
 namespace qvsim {
 
@@ -96,6 +97,7 @@ void applyOutcome(Json& ctrl, const Json& op) {
       return;
     }
     if (kind == "fgi" || kind == "bgi") (*v)["initialized"] = true;
+    if (kind == "oce") finishExpansion(ctrl, *v, op);
     if (kind == "cc" || kind == "fgi" || kind == "bgi" || kind == "oce") {
       if (getS(*v, "state") != "offline") (*v)["state"] = "optimal";
     }

@@ -86,7 +86,10 @@ void ldProperties(FwCommand& c) {
   marks.cachePolicy = marks.diskCachePolicy = marks.noBGI = 0xFF;
   marks.psPolicy = getU(*v, "powerSavePolicy", 0) ? 0xFF : 0;
   marks.raw = 0x7FB;
+  // A name that was never set (no "name" member) is not reported;
   // "fixedProperties" names the fields the host may not change.
+  ZR8_LD_PROPERTIES populated = marks;
+  if (!v->contains("name")) std::memset(populated.name, 0, sizeof populated.name);
   ZR8_LD_PROPERTIES modifiable = marks;
   for (const auto& f : getA(*v, "fixedProperties")) {
     const std::string n = f.is_string() ? f.get<std::string>() : std::string();
@@ -103,7 +106,7 @@ void ldProperties(FwCommand& c) {
     }
   }
   c.putRecord(2, &cur, sizeof cur);
-  c.putRecord(3, &marks, sizeof marks);
+  c.putRecord(3, &populated, sizeof populated);
   c.putRecord(4, &modifiable, sizeof modifiable);
 }
 

@@ -66,6 +66,8 @@ void registerAllOpcodes(Registry& r) {
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
   registerLdSecureOpcodes(r);
+  registerLdBbmOpcodes(r);
+  registerLdExpansionOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

@@ -78,6 +78,10 @@ void registerConfigOpcodes(Registry& r);
 void registerConfigCreateOpcodes(Registry& r);
 // Foreign configurations: scan, read, import, clear.
 void registerForeignOpcodes(Registry& r);
+// Bad-block logs of virtual drives.
+void registerLdBbmOpcodes(Registry& r);
+// Online capacity expansion: start and information.
+void registerLdExpansionOpcodes(Registry& r);
 // Discard of preserved cache.
 void registerPinnedCacheOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.

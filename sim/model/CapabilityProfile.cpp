@@ -47,6 +47,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportLdWSUnmap", 1},
               {"supportCacheBypassModes", 1},
               {"supportResizeArray", 1},
+              {"supportPurgeCacheDuringLDDelete", 1},
               {"supportLockmer", 1},
               {"supportLKM", 1},
               {"supportEKM", 1},

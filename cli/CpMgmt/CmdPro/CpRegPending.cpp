@@ -54,7 +54,6 @@ void registerStFactRepCp() { holdSlot(TOKEN_CPID_FACTORY_REPURPOSE); }
 void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
 void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
-void registerCpDelVD() { holdSlot(TOKEN_CPID_DEL_VD); }
 void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
