@@ -1,6 +1,7 @@
 // Bad-block logs of virtual drives: one virtual drive's counts (0x030E0200,
 // target id in s[0]) and every virtual drive's (0x030E0300), from each
-// virtual drive's "bbm" member {"corrected", "uncorrected"} (0 when absent).
+// virtual drive's "bbm" member {"corrected", "uncorrected"} (0 when absent);
+// the clear of one virtual drive's table (0x030E0100, its reference in w[0]).
 #include <cstring>
 #include <vector>
 
@@ -43,9 +44,21 @@ void ldBbmLogAll(FwCommand& c) {
   c.putArray(2, logs.empty() ? nullptr : logs.data(), static_cast<uint16_t>(logs.size()), sizeof(ZR8_LD_BBM_LOG));
 }
 
+void ldClearBbm(FwCommand& c) {
+  Json* v = findVirtualDrive(c.ctrl(), c.w(0) & 0xFFFFu);
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND, c.w(0) & 0xFFFFu);
+    return;
+  }
+  v->erase("bbm");
+  (*v)["badBlocks"] = false;
+  c.changed();
+}
+
 }  // namespace
 
 void registerLdBbmOpcodes(Registry& r) {
+  r.add(ZR8_OPC_LD_CLEAR_BBM, ldClearBbm, "clear LD bad-block table");
   r.add(ZR8_OPC_LD_BBM_LOG, ldBbmLog, "LD bad-block log");
   r.add(ZR8_OPC_LD_BBM_LOG_ALL, ldBbmLogAll, "all LD bad-block logs");
 }

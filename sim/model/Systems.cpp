@@ -336,6 +336,9 @@ Json buildDefaultSystem() {
   c["virtualDrives"][0]["bootImage"] = "mbr";
   c["drives"][0]["bootImage"] = "mbr";
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
+  // Three corrected medium errors on the RAID 5.
+  c["virtualDrives"][1]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
+  c["virtualDrives"][1]["badBlocks"] = true;
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
   // The backplane's SES device behind its expander.
   c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);

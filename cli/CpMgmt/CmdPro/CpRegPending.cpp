@@ -57,7 +57,6 @@ void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
-void registerBbmtCp() { holdSlot(TOKEN_CPID_BBMT); }
 void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
 void registerSetDrvStateCp() { holdSlot(TOKEN_CPID_SET_DRV_STATE); }
 void registerStartDrvOps() { holdSlot(TOKEN_CPID_START_DRV_OPERATION); }
