@@ -65,6 +65,9 @@ void registerAllOpcodes(Registry& r) {
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
+  registerLdSecureOpcodes(r);
+  registerLdBbmOpcodes(r);
+  registerLdExpansionOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

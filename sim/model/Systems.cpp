@@ -329,7 +329,16 @@ Json buildDefaultSystem() {
   addArray(c, 1, {2, 3, 4});
   uint64_t hddBlocks = kSasHdd.bytes / 512;
   addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
+  // The host boots from virtual drive 0. Its mirror starts at block 0 of
+  // its members, so drive 0 (whose persistent id is also the virtual
+  // drive's target id, and which the host's boot check reads for that id)
+  // shows the same partition table.
+  c["virtualDrives"][0]["bootImage"] = "mbr";
+  c["drives"][0]["bootImage"] = "mbr";
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
+  // Three corrected medium errors on the RAID 5.
+  c["virtualDrives"][1]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
+  c["virtualDrives"][1]["badBlocks"] = true;
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
   // The backplane's SES device behind its expander.
   c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);
@@ -388,7 +397,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache"};
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -739,10 +748,29 @@ Json buildForeignFixture() {
 }
 
 bool buildFixture(const std::string& name, Json* out) {
-  // The default system with preserved cache pinned for virtual drive 1.
+  // The default system with bad-block counts on both virtual drives (those
+  // of virtual drive 1 above 2^32) and the name of virtual drive 0 never set.
+  if (name == "bbm") {
+    *out = buildDefaultSystem();
+    Json& vds = (*out)["controllers"][0]["virtualDrives"];
+    vds[0].erase("name");
+    vds[0]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
+    vds[1]["bbm"] = {{"corrected", 5000000000ull}, {"uncorrected", 4294967297ull}};
+    vds[1]["badBlocks"] = true;
+    return true;
+  }
+  // The default system with an offline RAID 1 on slots 6 and 7 (target 2)
+  // holding pinned cache, and the kept cache of a missing target 3.
   if (name == "preserved-cache") {
     *out = buildDefaultSystem();
-    (*out)["controllers"][0]["virtualDrives"][1]["preservedCache"] = "pinned";
+    Json& c = (*out)["controllers"][0];
+    for (auto& d : c["drives"])
+      if (getU(d, "pid") == 6 || getU(d, "pid") == 7) d["state"] = "online";
+    addArray(c, 2, {6, 7});
+    addVd(c, 2, 1, {2}, kSataSsd.bytes / 512 / 2, "cached");
+    c["virtualDrives"][2]["state"] = "offline";
+    c["virtualDrives"][2]["preservedCache"] = "pinned";
+    c["missingPreservedCache"] = Json::array({3});
     return true;
   }
   if (name == "foreign") {
