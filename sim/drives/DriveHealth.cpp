@@ -253,7 +253,7 @@ std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
       const Json& e = log[n - 1 - i];
       const size_t at = 2 + i * 24;
       s[at] = static_cast<uint8_t>(getU(e, "code", 1));
-      s[at + 1] = static_cast<uint8_t>(getU(e, "result", 0) & 0x0F);
+      s[at + 1] = static_cast<uint8_t>((getU(e, "result", 0) & 0x0F) << 4);  // result, 0% remaining
       putLe16(s, at + 2, getU(e, "hours", 0));
     }
     s[508] = static_cast<uint8_t>(n);

@@ -372,6 +372,14 @@ TEST(ScsiDecode, ErrorCounterPages)
     EXPECT_EQ(nm.gotExtraPC, 1);
 }
 
+TEST(DriveStatusByte, AFailureWhoseLowByteIsZeroStillFails)
+{
+    EXPECT_EQ(drvOpStatusByte(0), 0);
+    EXPECT_EQ(drvOpStatusByte(0x100), 255);
+    EXPECT_EQ(drvOpStatusByte(-1), 255);
+    EXPECT_EQ(drvOpStatusByte(0x10C), 0x0C);
+}
+
 TEST(PhyEvents, DescriptionsByTheLowTwelveBits)
 {
     EXPECT_STREQ(ShowDrvOpStatus::find_phy_desc(0x000A), "Signature device-to-host register FISes due to COMRESET");
