@@ -374,6 +374,32 @@ TEST_F(DriveHealth, PhyErrorCountersOfSasAndSataDrives)
     EXPECT_EQ(c["Command Status"]["Description"], "Could not find Protocol Specific Code.");
 }
 
+TEST_F(DriveHealth, ADriveThatRefusesItsFirstPageGivesAFailedRowOnly)
+{
+    const std::string illegalRequest = "70000500000000" "0a00000000" "240000";
+    // The phy counter page and the informational exceptions mode page.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x4D", "--pid", "0", "--sense", illegalRequest,
+                     "--always"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0,6", "show", "phyerrorcounters"}, &rc);
+    EXPECT_EQ(rc, 255);
+    const Json& st = c["Command Status"]["Detailed Status"];
+    ASSERT_EQ(st.size(), 1u) << c.dump();
+    EXPECT_EQ(st[0]["EID:Slt"], "252:0");
+    EXPECT_EQ(st[0]["Status"], "Failed");
+    EXPECT_FALSE(c["Response Data"].contains("/c0/e252/s0"));
+    EXPECT_TRUE(c["Response Data"].contains("/c0/e252/s6"));
+
+    ASSERT_TRUE(sim({"fault", "clear"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x1A", "--pid", "0", "--sense", illegalRequest,
+                     "--always"}));
+    c = qvJson({"/c0/e252/s0,10", "show", "smartinformation"}, &rc);
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(c["Command Status"]["Detailed Status"].size(), 1u) << c.dump();
+    EXPECT_FALSE(c["Response Data"].contains(std::string(kSmartTitle) + "0"));
+    EXPECT_TRUE(c["Response Data"].contains(std::string(kSmartTitle) + "10"));
+}
+
 TEST_F(DriveHealth, ResettingPhyCounters)
 {
     ASSERT_TRUE(sim({"set", "c0/e252/s0/errors/invalidDword", "--new", "5"}));
