@@ -172,6 +172,8 @@ TEST_F(DriveHealth, PowerOnHoursTellOfTheSelfTestInTextOnly)
     EXPECT_NE(r.out.find("Description = Show PD accumulated Power On Hours Info Succeeded."), std::string::npos);
     r = qvText({"/c0/e252/s0", "show", "poh", "ignoreselftest"});
     EXPECT_EQ(countOf(r.out, "Starting Self Test"), 0u);
+    r = qvText({"/c0/e252/s0", "show", "poh", "J"});
+    EXPECT_EQ(countOf(r.out, "Starting Self Test"), 0u);
     ASSERT_TRUE(sim({"set", "c0/e252/s0/powerOnHours", "4321"}));
     int rc = -1;
     Json c = qvJson({"/c0/e252/s0", "show", "poh"}, &rc);
