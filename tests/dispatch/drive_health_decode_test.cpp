@@ -119,6 +119,23 @@ TEST_F(ProgressRows, KeywordsMatchTheirOperationsOnly)
     }
 }
 
+TEST(ProgressCount, TheSixteenBitCountBoundedByTheBuffer)
+{
+    ZR8_PD_AU_PROGRESS_ARRAY a;
+    std::memset(&a, 0, sizeof a);
+    a.arrayHeader.sizeOfEachElementInBytes = sizeof(ZR8_PD_AU_PROGRESS);
+    struct Case {
+        U16 available, placed, count;
+    } cases[] = {{256, 300, 256}, {256, 2, 2}, {3, 3, 3}, {0, 5, 0}};
+    for (const Case& c : cases) {
+        a.arrayHeader.availableNumberOfElements = c.available;
+        a.arrayHeader.numberOfArrayElements = c.placed;
+        EXPECT_EQ(ShowDrvOpStatus::progressElementCount(&a), c.count) << c.available << "/" << c.placed;
+    }
+    a.arrayHeader.sizeOfEachElementInBytes = 8;  // shorter than an element
+    EXPECT_EQ(ShowDrvOpStatus::progressElementCount(&a), 0);
+}
+
 TEST(ProgressLun, AddressMethodsAndNamespaces)
 {
     struct Case {

@@ -361,6 +361,12 @@ TEST_F(DriveHealth, PhyErrorCountersOfSasAndSataDrives)
     EXPECT_EQ(sata["Details"][0]["Data Length"], 4);
     EXPECT_EQ(sata["Details"][0]["Value"], "   7");
 
+    // The SAS page is asked for with the 512 bytes the buffer holds.
+    const std::string stats = dir().file("stats.jsonl");
+    qvJson({"/c0/e252/s0", "show", "phyerrorcounters"}, &rc, {{"QUORVEX2_SIM_STATS", stats}});
+    EXPECT_NE(e2e::readFile(stats).find("len 512 lun - cdb 4d00580000000002"), std::string::npos)
+        << e2e::readFile(stats);
+
     RunResult r = qvText({"/c0/e252/s0,6", "show", "phyerrorcounters"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(countOf(r.out, "EID-Enclosure Persistent ID|Slt-Slot No/Drive Bay No|PD-Drive|PID-Persistent ID|"

@@ -69,9 +69,10 @@ const ZR8_PD_AU_PROGRESS* progressAt(const ZR8_PD_AU_PROGRESS_ARRAY* a, U16 i)
     return reinterpret_cast<const ZR8_PD_AU_PROGRESS*>(base + static_cast<size_t>(step) * i);
 }
 
-// Elements the answer holds: the reported count, bounded by what the
-// library's buffer carries (an element is never shorter than its record).
-U16 progressCount(const ZR8_PD_AU_PROGRESS_ARRAY* a)
+}  // namespace
+
+// An element is never shorter than its record.
+U16 ShowDrvOpStatus::progressElementCount(const ZR8_PD_AU_PROGRESS_ARRAY* a)
 {
     U16 n = a->arrayHeader.availableNumberOfElements;
     if (a->arrayHeader.numberOfArrayElements < n)
@@ -81,8 +82,6 @@ U16 progressCount(const ZR8_PD_AU_PROGRESS_ARRAY* a)
         n = 0;
     return n;
 }
-
-}  // namespace
 
 ShowDrvOpStatus::ShowDrvOpStatus(U16 /*ctrlType*/)
 {
@@ -265,7 +264,7 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
             char dash[] = "-";
             buildDrvCmdStatus(t.driveText, t.pid, dash, "-", 0);
             if (prog) {
-                const U16 n = progressCount(prog);
+                const U16 n = progressElementCount(prog);
                 if (n == 0) {
                     json::Object row = t.row;
                     notInProgress(row);

@@ -41,6 +41,9 @@ public:
     // arrObjObj; type 0 shows the drive's progress, 1 its unit's. 0.
     int formProgressData(KeyValueAdapter& kValHelper, U8 type, const char* drvStr, U16 drivePid,
                          const ZR8_PD_AU_PROGRESS* pdAUProgress);
+    // The elements of a progress answer: the 16-bit count the firmware
+    // reports, bounded by the elements placed in the buffer.
+    static U16 progressElementCount(const ZR8_PD_AU_PROGRESS_ARRAY* a);
     // The "LUN/NSID" text of a progress element.
     static std::string lunNsText(const ZR8_PD_AU_PROGRESS& e);
 
