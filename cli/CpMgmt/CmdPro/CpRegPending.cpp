@@ -51,10 +51,8 @@ void registerStartDrvOps() { holdSlot(TOKEN_CPID_START_DRV_OPERATION); }
 void registerStopDrvOps() { holdSlot(TOKEN_CPID_STOP_DRV_OPERATION); }
 void registerPauseDrvOps() { holdSlot(TOKEN_CPID_PAUSE_DRV_OPERATION); }
 void registerResumeDrvOps() { holdSlot(TOKEN_CPID_RESUME_DRV_OPERATION); }
-void registerShowDrvOpStatus() { holdSlot(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
-void registerResetDrvPhyErrorCcounters() { holdSlot(TOKEN_CPID_CTRL_RESET_PHY_ERROR); }
 void registerInsertDrvCp() { holdSlot(TOKEN_CPID_REPLACE_MISSING_DRV); }
 void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
