@@ -370,6 +370,21 @@ TEST_F(CtrlSet, SubOptionHandlersReadTheirOwnAttributes)
     EXPECT_EQ(recordByte(92), 0x21);          // threshold 2, detection 1
     EXPECT_EQ((recordByte(13) >> 4) & 1, 1);  // disableAutoOnlineCtrlReset, bit 12
 
+    // Names are checked for length before anything else; each endpoint-id
+    // retention time takes the transport typed with it.
+    c = set({"name=abcdefghijklmnopqrstuvwxyz012345", "eidretentiontime=30", "transport=i2c", "eidretentiontime=3",
+             "transport=usb"},
+            &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(properties(c),
+              Json::array({row("I2C Transport", "30 (EID retention upon a MPI soft reset for 30 seconds)")}));
+    EXPECT_EQ(details(c), Json::array({failureRow("Name", "Controller name cannot exceed 31 characters."),
+                                       failureRow("EID retention time(second(s))",
+                                                  "Possible values for type are i2c|pcie.")}));
+    EXPECT_EQ(recordByte(134), 30);
+    c = set({"name=abcdefghijklmnopqrstuvwxyz01234"});
+    EXPECT_EQ(properties(c), Json::array({row("Name", "abcdefghijklmnopqrstuvwxyz01234")}));
+
     // Replace drive for SMART SSDs needs the controller-level switch on.
     c = set({"replacedrive=off", "type=ctrl", "replacedrive=on", "type=smartssd"}, &exitCode);
     EXPECT_EQ(exitCode, 1);

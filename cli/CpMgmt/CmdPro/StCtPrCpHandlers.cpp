@@ -648,7 +648,10 @@ void setEidRetention(StCtPrRun& r)
         r.setterFailure(r.tokenAttr, status);
         return;
     }
-    const KeyValue* transport = r.first(TOKEN_TRANSPORT);
+    // The grammar places the transport right before its retention time.
+    const KeyValue* transport = r.index > 0 ? r.attrs->get(r.index - 1) : nullptr;
+    if (transport && transport->getKey() != TOKEN_TRANSPORT)
+        transport = nullptr;
     const std::string typeStr = transport ? upperText(transport->getValue()) : std::string();
     const bool pcie = typeStr == "PCIE";
     if (!pcie && typeStr != "I2C") {
