@@ -78,6 +78,8 @@ void registerConfigOpcodes(Registry& r);
 void registerConfigCreateOpcodes(Registry& r);
 // Foreign configurations: scan, read, import, clear.
 void registerForeignOpcodes(Registry& r);
+// Unlock of locked foreign drives by key id and key.
+void registerDriveUnlockOpcodes(Registry& r);
 // Discard of preserved cache.
 void registerPinnedCacheOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.

@@ -26,7 +26,6 @@ void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerStCtPrCp() { holdSlot(TOKEN_CPID_SET_CTRL_PROPS); }
-void registerForeignCp() { holdSlot(TOKEN_CPID_FOREIGN); }
 void registerSwEvtCp() { holdSlot(TOKEN_CPID_CTRL_EVNT_INFO); }
 void registerStartDiagCp() { holdSlot(TOKEN_CPID_CTRL_START_DIAG); }
 void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
