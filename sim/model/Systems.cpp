@@ -186,7 +186,8 @@ size_t addController(Json& state, int personality) {
                      {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
                      {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
                      {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
-                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}},
+                     {"name", raid ? "QRX-R16 Array" : "QHX-H16 Host"}};
   // Patrol read every 168 hours (on for RAID), the consistency-check
   // schedule off, no lock key.
   c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
