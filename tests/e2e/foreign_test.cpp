@@ -140,10 +140,52 @@ TEST_F(Foreign, TypedKeyUnlocksTheLockedGroupWithoutLoggingTheKey)
     EXPECT_EQ(d["Foreign Configuration"][1]["Type"], "RAID0");
     EXPECT_FALSE(d.contains("Non Importable Drives"));
 
+    // Nor does the simulator's trace or its statistics.
+    const std::string trace = dir().file("trace.txt"), stats = dir().file("stats.json");
+    runQv({"/c0/fall", "import", "securitykey=Abc123Secret", "keyid=KID-7731"},
+          {{"QUORVEX2_SIM_TRACE", trace}, {"QUORVEX2_SIM_STATS", stats}});
+    for (const std::string& file : {trace, stats, simState()}) {
+        const std::string text = e2e::readFile(file);
+        EXPECT_EQ(text.find("Abc123Secret"), std::string::npos) << file;
+    }
+    EXPECT_EQ(e2e::readFile(trace).find("KID-7731"), std::string::npos);
+
     const std::string log = debugLog();
     EXPECT_FALSE(log.empty());
     EXPECT_EQ(log.find("Abc123Secret"), std::string::npos);
     EXPECT_EQ(log.find("KID-7731"), std::string::npos);
+}
+
+// Locked drives of two key ids: without a key id neither a typed key nor a
+// key file unlocks anything; a key id, typed or from the file, picks its
+// drives.
+TEST_F(Foreign, DifferentKeyIdsNeedTheKeyId)
+{
+    const Json differ = Json::parse(R"({"Prop":"Unlock Drive","Status":"Failed","ErrType":"CLI","ErrCd":255,
+        "ErrMsg":"Multiple different keyid present. Cannot unlock the PD without 'keyid' option. "})");
+    const std::string bare = keyFile("bare", "SECURITYKEY Abc123Secret\n");
+    const std::string withId = keyFile("with-id", "SECURITYKEY Abc123Secret\nKEYID KID-7731\n");
+    for (const Words& key : {Words{"securitykey=Abc123Secret"}, Words{"file=" + bare}}) {
+        ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s3/keyId", "KID-0042"}));
+        Words words = {"/c0/fall", "show"};
+        words.insert(words.end(), key.begin(), key.end());
+        RunResult r;
+        const Json ctrl = qvJson(words, &r);
+        EXPECT_EQ(r.exitCode, 255) << key[0];
+        EXPECT_EQ(data(ctrl)["Unlock drive status"], Json::array({differ})) << key[0] << ctrl.dump();
+    }
+    for (const Words& key : {Words{"securitykey=Abc123Secret", "keyid=KID-7731"}, Words{"file=" + withId}}) {
+        ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s3/keyId", "KID-0042"}));
+        Words words = {"/c0/fall", "show"};
+        words.insert(words.end(), key.begin(), key.end());
+        RunResult r;
+        const Json ctrl = qvJson(words, &r);
+        EXPECT_EQ(r.exitCode, 0) << key[0] << r.out;
+        EXPECT_EQ(eidSlots(data(ctrl)["Unlocked Drive Information"], "EID:Slot"), (std::vector<std::string>{"252:2"}))
+            << key[0] << ctrl.dump();
+    }
 }
 
 TEST_F(Foreign, UnlockRefusalsGiveOneRowAndFailTheCommand)
