@@ -96,8 +96,9 @@ TEST_F(CtrlShow, SummaryShowsItsSectionsInOrderAndReadsEachRecordOnce)
                            "Physical Drives", "PD LIST", "Enclosures", "Enclosure List", "Energy Pack Info"};
     for (size_t i = 0; i < sizeof(order) / sizeof(order[0]); ++i) {
         ASSERT_GE(at(order[i]), 0) << order[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+        }
     }
     EXPECT_FALSE(data.contains("Foreign Configuration"));
 
@@ -165,6 +166,25 @@ TEST_F(CtrlShow, FailedSectionsLeaveOneDetailedStatusRow)
         EXPECT_TRUE(data.contains(present)) << present;
     for (const char* absent : {"TOPOLOGY", "VD LIST"})
         EXPECT_FALSE(data.contains(absent)) << absent;
+}
+
+// The summary's requests grow linearly with the drives: from 60 to 120 to
+// 240 drives each step adds twice the firmware commands of the one before.
+TEST_F(CtrlShow, SummaryRequestsGrowLinearlyWithTheDrives)
+{
+    std::vector<long> sent;
+    for (int drives : {60, 120, 240}) {
+        ASSERT_TRUE(sim({"init", "--generate", "1:" + std::to_string(drives)}));
+        RunResult r;
+        qvJson({"/c0", "show"}, &r);
+        ASSERT_EQ(r.exitCode, 0) << drives;
+        const nlohmann::json stats = nlohmann::json::parse(e2e::readFile(statsFile()));
+        sent.push_back(stats.value("firmwareCommands", 0L));
+    }
+    const long first = sent[1] - sent[0], second = sent[2] - sent[1];
+    ASSERT_GT(first, 0);
+    EXPECT_LE(second, first * 2 + first / 10) << sent[0] << " " << sent[1] << " " << sent[2];
+    EXPECT_GE(second, first * 2 - first / 10) << sent[0] << " " << sent[1] << " " << sent[2];
 }
 
 TEST_F(CtrlShow, SummaryListsVirtualDrivesByTargetId)
