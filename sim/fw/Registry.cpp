@@ -62,6 +62,7 @@ void registerAllOpcodes(Registry& r) {
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
   registerForeignOpcodes(r);
+  registerDriveUnlockOpcodes(r);
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);

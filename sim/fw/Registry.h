@@ -82,6 +82,8 @@ void registerForeignOpcodes(Registry& r);
 void registerLdBbmOpcodes(Registry& r);
 // Online capacity expansion: start and information.
 void registerLdExpansionOpcodes(Registry& r);
+// Unlock of locked foreign drives by key id and key.
+void registerDriveUnlockOpcodes(Registry& r);
 // Discard of preserved cache.
 void registerPinnedCacheOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.

@@ -11,6 +11,7 @@ Json defaultCapabilityProfile(int personality) {
     return Json{{"supportPatrolRead", 0}, {"supportCCSchedule", 0}, {"supportOCE", 0},
                 {"supportLdUnmap", 0},    {"supportLdWSUnmap", 0},  {"supportCacheBypassModes", 0},
                 {"supportLKM", 0},        {"supportEKM", 0},        {"raidLevel_00", 0},
+                {"supportForeignConfigImport", 1}, {"supportForeignConfigClear", 1},
                 {"supportLockmer", 0},
                 {"supportResizeArray", 0},
                 {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
@@ -20,6 +21,8 @@ Json defaultCapabilityProfile(int personality) {
                 {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}};
   }
   return Json{{"supportPatrolRead", 1},
+              {"supportForeignConfigImport", 1},
+              {"supportForeignConfigClear", 1},
               {"supportCCSchedule", 1},
               {"supportSASConfig", 1},
               {"supportSASLinkSpeedSet", 1},

@@ -25,7 +25,6 @@ void holdSlot(U16 processorId)
 void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
-void registerForeignCp() { holdSlot(TOKEN_CPID_FOREIGN); }
 void registerSwEvtCp() { holdSlot(TOKEN_CPID_CTRL_EVNT_INFO); }
 void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
 void registerSwEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACKINFO); }
