@@ -61,6 +61,7 @@ void registerAllOpcodes(Registry& r) {
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
+  registerSpanLayoutOpcodes(r);
   registerForeignOpcodes(r);
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);

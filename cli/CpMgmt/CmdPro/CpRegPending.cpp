@@ -57,7 +57,6 @@ void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
 void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerCpDelVD() { holdSlot(TOKEN_CPID_DEL_VD); }
-void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerSetVdPropCp() { holdSlot(TOKEN_CPID_SET_VD_PROPERTY); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }
