@@ -118,6 +118,65 @@ TEST_F(AddVd, Raid5OnNewDrivesInOneCommitAfterOneConfigurationRead)
     EXPECT_NE(show.out.find("2/2   RAID5"), std::string::npos) << show.out;
 }
 
+TEST_F(AddVd, Raid1OnTwoNewDrives)
+{
+    RunResult r;
+    add({"r1", "drives=252:6,7"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(sent("0x04020000"), 1);
+    const Json m = model();
+    const Json* vd = vdOf(m, 2);
+    ASSERT_NE(vd, nullptr);
+    unsigned arrayIndex = (*vd)["arrays"][0];
+    for (const Json& a : m["arrays"])
+        if (a["index"] == arrayIndex)
+            EXPECT_EQ(a["drives"], Json::array({6, 7}));
+    EXPECT_EQ(state(m, 6), "online");
+    EXPECT_EQ(state(m, 7), "online");
+    EXPECT_EQ(runQv({"/c0/v2", "show"}).exitCode, 0);
+}
+
+// Target id 0 is a virtual drive like any other: its row shows its number.
+TEST_F(AddVd, VirtualDriveOfTargetIdZeroShowsItsNumber)
+{
+    Json m = model();
+    Json vds = Json::array(), arrays = Json::array();
+    for (const Json& v : m["virtualDrives"])
+        if (v["targetId"] != 0)
+            vds.push_back(v);
+    for (const Json& a : m["arrays"])
+        if (a["index"] != 0)
+            arrays.push_back(a);
+    ASSERT_TRUE(sim({"set", "c0/virtualDrives", vds.dump()}));
+    ASSERT_TRUE(sim({"set", "c0/arrays", arrays.dump()}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "ugood"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "ugood"}));
+    RunResult r;
+    const Json ctrl = add({"r1", "drives=252:6,7", "hotspare=252:8"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    m = model();
+    const Json* vd = vdOf(m, 0);
+    ASSERT_NE(vd, nullptr) << m["virtualDrives"].dump();
+    EXPECT_EQ(rows(ctrl), Json::array({successRow(0, sizeOf(*vd)),
+                                       successRow(0, sizeOf(*vd), "Hot Spare assignment successful, Eid:Sid(252:8).")}));
+}
+
+TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
+{
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "3"}));
+    RunResult r;
+    const Json ctrl = add({"r1", "drives=252:6,7"}, &r);
+    EXPECT_EQ(r.exitCode, 3);
+    const Json detail = ctrl["Command Status"]["Detailed Status"];
+    ASSERT_EQ(detail.size(), 1u) << ctrl.dump();
+    EXPECT_EQ(detail[0]["Prop"], "Add VD");
+    EXPECT_EQ(detail[0]["Status"], "Failed");
+    EXPECT_EQ(detail[0]["ErrCd"], 3);
+    EXPECT_EQ(detail[0]["ErrMsg"], description(ctrl));
+    EXPECT_FALSE(ctrl.contains("Response Data"));
+    EXPECT_EQ(sent("0x04020000"), 0);
+}
+
 TEST_F(AddVd, OptionRefusalsChangeNothing)
 {
     struct Case {
@@ -150,6 +209,30 @@ TEST_F(AddVd, OptionRefusalsChangeNothing)
         EXPECT_EQ(sent("0x04020000"), 0) << c.text;
     }
     EXPECT_EQ(model()["virtualDrives"].size(), 2u);
+}
+
+TEST_F(AddVd, OptionsTheControllerDoesNotSupportAreRefused)
+{
+    for (const char* bit : {"supportCacheBypassModes", "supportLdUnmap", "supportLdWSUnmap"})
+        ASSERT_TRUE(sim({"set", std::string("c0/capabilityProfile/") + bit, "0", "--new"}));
+    struct Case {
+        Words words;
+        const char* text;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"r0", "drives=252:6", "cachebypass=all"}, "Controller does not support Cachebypass on a VD", 22},
+        {{"r0", "drives=252:6", "unmap"}, "Controller does not support Unmap feature", 24},
+        {{"r0", "drives=252:6", "wsunmap"}, "Controller does not support WriteSame Unmap feature", 25},
+        {{"each", "r0", "drives=252:6", "unmap"}, "Controller does not support Unmap feature", 24},
+    };
+    for (const Case& c : cases) {
+        RunResult r;
+        const Json ctrl = add(c.words, &r);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.text;
+        EXPECT_EQ(description(ctrl), c.text);
+        EXPECT_EQ(sent("0x04020000"), 0) << c.text;
+    }
 }
 
 TEST_F(AddVd, SizeUnitsOfTheOtherBaseAreRefused)
@@ -405,6 +488,22 @@ TEST_F(AddVd, EachR0LeavesOutTheDriveThatIsNotConfigurable)
         EXPECT_EQ((*vd)["primaryLevel"], 0);
     }
     EXPECT_EQ(state(m, 10), "jbod");
+}
+
+TEST_F(AddVd, EachR0NamesFollowTheUsableDrivesPositions)
+{
+    RunResult r;
+    const Json ctrl = add({"each", "r0", "names=N1,N2,N3,N4", "drives=252:6,0,7,8"}, &r);
+    EXPECT_EQ(r.exitCode, 58);
+    ASSERT_EQ(rows(ctrl).size(), 3u) << ctrl.dump();
+    EXPECT_EQ(ctrl["Command Status"]["Detailed Status"][0]["Drive"], "252:0");
+    const Json m = model();
+    const char* names[] = {"N1", "N3", "N4"};
+    for (unsigned i = 0; i < 3; ++i) {
+        const Json* vd = vdOf(m, rows(ctrl)[i]["VDID"].get<unsigned>());
+        ASSERT_NE(vd, nullptr);
+        EXPECT_EQ((*vd)["name"], names[i]);
+    }
 }
 
 TEST_F(AddVd, EachR0OnTwoDriveListsCommitsEveryDriveOnce)
