@@ -61,6 +61,7 @@ void registerAllOpcodes(Registry& r) {
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
+  registerSpanLayoutOpcodes(r);
   registerForeignOpcodes(r);
   registerDriveUnlockOpcodes(r);
   registerPinnedCacheOpcodes(r);

@@ -76,6 +76,7 @@ void registerPhyOpcodes(Registry& r);
 void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
 void registerConfigCreateOpcodes(Registry& r);
+void registerSpanLayoutOpcodes(Registry& r);
 // Foreign configurations: scan, read, import, clear.
 void registerForeignOpcodes(Registry& r);
 // Bad-block logs of virtual drives.

@@ -40,7 +40,6 @@ void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }
 void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
 void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
-void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
 void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
