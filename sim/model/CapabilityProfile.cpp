@@ -20,6 +20,12 @@ Json defaultCapabilityProfile(int personality) {
                 {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}};
   }
   return Json{{"supportPatrolRead", 1},
+              {"supportPDSecureErase", 1},
+              {"supportForceOnline", 1},
+              {"supportMakeOffline", 1},
+              {"supportMakeFailed", 1},
+              {"supportMarkMissing", 1},
+              {"supportPrepareForRemoval", 1},
               {"supportCCSchedule", 1},
               {"supportSASConfig", 1},
               {"supportSASLinkSpeedSet", 1},

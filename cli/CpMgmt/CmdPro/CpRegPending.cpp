@@ -64,11 +64,6 @@ void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
 void registerBbmtCp() { holdSlot(TOKEN_CPID_BBMT); }
 void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
-void registerSetDrvStateCp() { holdSlot(TOKEN_CPID_SET_DRV_STATE); }
-void registerStartDrvOps() { holdSlot(TOKEN_CPID_START_DRV_OPERATION); }
-void registerStopDrvOps() { holdSlot(TOKEN_CPID_STOP_DRV_OPERATION); }
-void registerPauseDrvOps() { holdSlot(TOKEN_CPID_PAUSE_DRV_OPERATION); }
-void registerResumeDrvOps() { holdSlot(TOKEN_CPID_RESUME_DRV_OPERATION); }
 void registerShowDrvOpStatus() { holdSlot(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
