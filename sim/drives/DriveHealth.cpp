@@ -351,6 +351,63 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
   return r;
 }
 
+// MODE SENSE(6) of the Informational Exceptions Control page (0x1C: DEXCPT
+// when the drive's SMART reporting is off, EWASC from "ewasc") and the
+// Control page (0x0A: the extended self-test time "selfTestSeconds"),
+// behind an 8-byte block descriptor unless DBD is set or the drive gives
+// none ("modeBlockDescriptor" false).
+ScsiResult modeSenseHealth(const Json& d, const uint8_t* cdb) {
+  const uint8_t page = cdb[2] & 0x3F;
+  const bool descriptor = !(cdb[1] & 0x08) && getB(d, "modeBlockDescriptor", true);
+  std::vector<uint8_t> out(4, 0);
+  if (descriptor) {
+    out[3] = 8;
+    std::vector<uint8_t> bd(8, 0);
+    const uint32_t bs = drive::blockSize(d);
+    bd[5] = static_cast<uint8_t>(bs >> 16);
+    bd[6] = static_cast<uint8_t>(bs >> 8);
+    bd[7] = static_cast<uint8_t>(bs);
+    out.insert(out.end(), bd.begin(), bd.end());
+  }
+  std::vector<uint8_t> body(12, 0);
+  body[0] = page | 0x80;  // parameters savable
+  body[1] = 0x0A;
+  if (page == 0x1C) {
+    if (!getB(d, "smartEnabled", true)) body[2] |= 0x08;
+    if (getB(d, "ewasc", true)) body[2] |= 0x10;
+    body[2] |= static_cast<uint8_t>(getU(d, "iecOtherFlags", 0) & 0xE7);
+    body[3] = 0x06;  // MRIE: report on request
+  } else {
+    const uint32_t secs = static_cast<uint32_t>(getU(d, "selfTestSeconds", 5400));
+    body[10] = static_cast<uint8_t>(secs >> 8);
+    body[11] = static_cast<uint8_t>(secs);
+  }
+  out.insert(out.end(), body.begin(), body.end());
+  out[0] = static_cast<uint8_t>(out.size() - 1);
+  return ScsiResult{0, out, {}};
+}
+
+// MODE SELECT(6): the Informational Exceptions Control page found behind
+// the header's block descriptors sets the drive's SMART reporting (DEXCPT)
+// and EWASC; the other flags are kept as sent. A page marked savable (PS)
+// or past the parameter list is refused; other pages are taken as sent.
+ScsiResult modeSelect(Json& d, const DriveCdb& c, bool* changed) {
+  if (!c.out) return ScsiResult{};
+  const uint32_t len = std::min<uint32_t>(c.outLength, c.cdb[4]);
+  if (len < 4) return drive::check(0x05, 0x1A, 0x00);
+  const uint32_t at = 4u + c.out[3];
+  if (at + 3 > len) return drive::check(0x05, 0x26, 0x00);
+  const uint8_t* page = c.out + at;
+  if (page[0] & 0x80) return drive::check(0x05, 0x26, 0x00);
+  if ((page[0] & 0x3F) != 0x1C) return ScsiResult{};
+  d["smartEnabled"] = (page[2] & 0x08) == 0;
+  d["ewasc"] = (page[2] & 0x10) != 0;
+  d["iecOtherFlags"] = page[2] & 0xE7;
+  d["modeSelects"] = getU(d, "modeSelects", 0) + 1;
+  *changed = true;
+  return ScsiResult{};
+}
+
 }  // namespace
 
 namespace drive {
@@ -367,7 +424,14 @@ ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed) {
     case 0x1D:
       return sendDiagnostic(d, cdb[1] >> 5, changed);
     case 0x15:
-      return r;  // MODE SELECT: the parameters are taken as sent
+      return modeSelect(d, c, changed);
+    case 0x1A: {
+      const uint8_t page = cdb[2] & 0x3F;
+      if (page != 0x1C && page != 0x0A) break;
+      r = modeSenseHealth(d, cdb);
+      if (r.data.size() > std::min<uint32_t>(c.allocation, cdb[4])) r.data.resize(std::min<uint32_t>(c.allocation, cdb[4]));
+      return r;
+    }
     case 0x4C:
       if (sata) break;
       if (cdb[1] & 0x02) clearPhyCounters(d, changed);

@@ -43,11 +43,6 @@ void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
 void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
-void registerSetDrvStateCp() { holdSlot(TOKEN_CPID_SET_DRV_STATE); }
-void registerStartDrvOps() { holdSlot(TOKEN_CPID_START_DRV_OPERATION); }
-void registerStopDrvOps() { holdSlot(TOKEN_CPID_STOP_DRV_OPERATION); }
-void registerPauseDrvOps() { holdSlot(TOKEN_CPID_PAUSE_DRV_OPERATION); }
-void registerResumeDrvOps() { holdSlot(TOKEN_CPID_RESUME_DRV_OPERATION); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerInsertDrvCp() { holdSlot(TOKEN_CPID_REPLACE_MISSING_DRV); }
