@@ -28,16 +28,6 @@ std::vector<uint8_t> ataIdentify(const Json& d) {
     id[(100 + i) * 2] = static_cast<uint8_t>(w);
     id[(100 + i) * 2 + 1] = static_cast<uint8_t>(w >> 8);
   }
-  // SMART feature set supported (words 82, 83 and 87 valid) and enabled
-  // (word 85) as the drive's "smartEnabled" says.
-  auto word = [&id](size_t w, uint16_t v) {
-    id[w * 2] = static_cast<uint8_t>(v);
-    id[w * 2 + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  word(82, 0x0001);
-  word(83, 0x4000);
-  word(85, getB(d, "smartEnabled", true) ? 0x0001 : 0x0000);
-  word(87, 0x4000);
   uint16_t rate = getS(d, "media") == "SSD" ? 1 : static_cast<uint16_t>(getU(d, "rpm", 7200));
   id[217 * 2] = static_cast<uint8_t>(rate);
   id[217 * 2 + 1] = static_cast<uint8_t>(rate >> 8);

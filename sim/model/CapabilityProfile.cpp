@@ -66,7 +66,6 @@ Json defaultCapabilityProfile(int personality) {
               {"supportAutoCfgExecuteOnce", 1},
               {"ldOperations.supportLdbbm", 1},
               {"supportLDSecureErase", 1},
-              {"maxHostPDs", 240},
               {"ctrlSupportsSAS", 1},
               {"ctrlSupportsSATA", 1},
               {"ctrlSupportsNVMe", 1},
