@@ -69,10 +69,3 @@ void registerSetEnclCp() { holdSlot(TOKEN_CPID_SET_ENCL_INFO); }
 void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
 void registerDeleteHSPCp() { holdSlot(TOKEN_CPID_DELETE_HSP_DRIVE); }
 void registerAddHSPCp() { holdSlot(TOKEN_CPID_ADD_HSP_DRIVE); }
-void registerStartDiagCp() { holdSlot(TOKEN_CPID_CTRL_START_DIAG); }
-void registerCmpCtPrCp() { holdSlot(TOKEN_CPID_CTRL_COMPARE); }
-void registerCtrlRestartCp() { holdSlot(TOKEN_CPID_CTRL_RESTART); }
-void registerDelCtrlActivationCp() { holdSlot(TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION); }
-void registerStFactCp() { holdSlot(TOKEN_CPID_FACTORY_DEFAULTS); }
-void registerStFactRepCp() { holdSlot(TOKEN_CPID_FACTORY_REPURPOSE); }
-void registerFlashEraseCp() { holdSlot(TOKEN_CPID_CTRL_FLASHERASE); }
