@@ -159,7 +159,10 @@ public:
                     ZL8_EVENT_FORMAT_STRING_LIST* eventFormatStringList);
     int clearEventLog(U32 ctrlId);
     int ackEventSeqNum(U32 ctrlId, ZL8_BOOT_EVENT_IN* eventInfo);
-    int uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload, U8** imgBuffer);
+    // The image buffer (the caller's, released with releaseAnswer) holds the
+    // ImageSize bytes of the first header read; *imgBytes receives that size.
+    int uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload, U8** imgBuffer,
+                             U32* imgBytes = nullptr);
     int issueCtrlRestart(U32 ctrlId);
     int issueDiagBufferRegister(U32 ctrlId, U8 buffType);
     int getDiagBufferQuery(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS** buffStatInfo);

@@ -148,18 +148,21 @@ void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) 
 }
 
 // The status bytes of a download reply: compatible, activation status
-// (0 nothing staged, 1 staged, 2 offline activation pending, 3 activated),
-// offline activation required, and the number of staged components. The
-// model's "status" {activationStatus, keyUpdatePending, offlineRequired,
-// inProgress, cacheDirty, pendingCount} overrides each field it names.
+// (0 nothing to activate, 1 images staged and requiring activation, 3 an
+// offline activation waiting for a complete reset), offline activation
+// required, and the number of staged components. The model's "status"
+// {compatible, activationStatus, keyUpdatePending, offlineRequired,
+// inProgress, cacheDirty, pendingCount} overrides each field it names, for
+// the answers of every action.
 void downloadStatus(Json& flash, uint8_t out[3]) {
   uint32_t staged = static_cast<uint32_t>(flash["staged"].size());
-  uint8_t act = flash.value("pendingOffline", false) ? 2 : staged ? 1 : (getU(flash, "activations") ? 3 : 0);
+  uint8_t act = flash.value("pendingOffline", false) ? 3 : staged ? 1 : 0;
   const Json& o = getO(flash, "status");
   act = static_cast<uint8_t>(getU(o, "activationStatus", act) & 7u);
-  const bool offline = getB(o, "offlineRequired", staged != 0);
-  out[0] = static_cast<uint8_t>(1u | (act << 1) | (getB(o, "keyUpdatePending", false) ? 0x10u : 0) |
-                                (offline ? 0x20u : 0) | (getB(o, "inProgress", false) ? 0x80u : 0));
+  const bool offline = getB(o, "offlineRequired", false);
+  out[0] = static_cast<uint8_t>((getB(o, "compatible", true) ? 1u : 0u) | (act << 1) |
+                                (getB(o, "keyUpdatePending", false) ? 0x10u : 0) | (offline ? 0x20u : 0) |
+                                (getB(o, "inProgress", false) ? 0x80u : 0));
   out[1] = static_cast<uint8_t>(getU(o, "cacheDirty", 0));
   out[2] = static_cast<uint8_t>(getU(o, "pendingCount", staged > 255 ? 255 : staged));
 }
@@ -176,6 +179,17 @@ void activate(Json& ctrl, Json& flash) {
 }
 
 }  // namespace
+
+bool applyPendingOfflineActivation(Json& ctrl) {
+  if (!ctrl.contains("flash") || !ctrl["flash"].is_object()) return false;
+  Json& flash = flashOf(ctrl);
+  if (!flash.value("pendingOffline", false)) return false;
+  if (!flash["staged"].is_object()) flash["staged"] = Json::object();
+  if (!flash["primary"].is_object()) flash["primary"] = Json::object();
+  if (!flash["secondary"].is_object()) flash["secondary"] = Json::object();
+  activate(ctrl, flash);
+  return true;
+}
 
 uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();

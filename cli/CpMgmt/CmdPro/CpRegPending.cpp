@@ -33,10 +33,7 @@ void registerSwEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACKINFO); }
 void registerStEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACK_SET); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerPreservedCacheCp() { holdSlot(TOKEN_CPID_PRESERVED_CACHE); }
-void registerCtrlGetStatusCp() { holdSlot(TOKEN_CPID_CTRL_GET_STATUS); }
-void registerCtrlFlashCp() { holdSlot(TOKEN_CPID_CTRL_FWFLASH); }
 void registerSnapdumpCp() { holdSlot(TOKEN_CPID_SNAPDUMP); }
-void registerGetImageCp() { holdSlot(TOKEN_CPID_GET_IMAGE); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerAutoCfgCp() { holdSlot(TOKEN_CPID_CTRL_AUTOCFG); }
