@@ -167,15 +167,42 @@ void downloadStatus(Json& flash, uint8_t out[3]) {
   out[2] = static_cast<uint8_t>(getU(o, "pendingCount", staged > 255 ? 255 : staged));
 }
 
+// The zero-terminated text at the offset a U32 at `at` gives, inside the image.
+std::string textAt(const std::vector<uint8_t>& img, size_t at) {
+  if (img.size() < at + 4) return std::string();
+  const size_t off = wire::loadLe32(img.data() + at);
+  if (off == 0 || off >= img.size()) return std::string();
+  size_t end = off;
+  while (end < img.size() && img[end] != 0 && end - off < 64) ++end;
+  return std::string(img.begin() + off, img.begin() + end);
+}
+
+// Offset of the manifest's package version text offset.
+constexpr size_t kManifestPackageTextAt = 320;
+
+// The running versions the controller reports follow the images made
+// current: the package of the manifest, the firmware of the APP image.
+void followCurrentImages(Json& ctrl, const std::string& name, const std::string& hex) {
+  const std::vector<uint8_t> img = fromHex(hex);
+  std::string text;
+  if (name == "MANF") {
+    text = textAt(img, kManifestPackageTextAt);
+    if (!text.empty()) ctrl["firmware"]["package"] = text;
+  } else if (name == "APP") {
+    text = textAt(img, offsetof(MPI3_COMPONENT_IMAGE_HEADER, VersionStringOffset));
+    if (!text.empty()) ctrl["firmware"]["firmware"] = text;
+  }
+}
+
 void activate(Json& ctrl, Json& flash) {
   for (auto it = flash["staged"].begin(); it != flash["staged"].end(); ++it) {
     if (flash["primary"].contains(it.key())) flash["secondary"][it.key()] = flash["primary"][it.key()];
     flash["primary"][it.key()] = it.value();
+    if (it.value().is_string()) followCurrentImages(ctrl, it.key(), it.value().get<std::string>());
   }
   flash["staged"] = Json::object();
   flash["pendingOffline"] = false;
   flash["activations"] = getU(flash, "activations") + 1;
-  (void)ctrl;
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST_F(FlashCmds, NewerPackageIsDownloadedActivatedAndRuns)
     const Json flash = model("c0/flash");
     EXPECT_TRUE(flash["staged"].empty());
     EXPECT_EQ(activationRows()["Activation Status"], "No Component Images need activation");
+    const Json st = qvJson({"/c0", "get", "activation", "status"});
+    EXPECT_EQ(st["Response Data"]["Current Component Version Information"]["Package Version"], "52.27.0-5100");
 }
 
 TEST_F(FlashCmds, DowngradeNeedsNoverchkAndThenNamesBothVersions)
