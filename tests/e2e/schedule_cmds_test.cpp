@@ -160,6 +160,25 @@ TEST_F(ScheduleCmds, ExcludedVirtualDrivesAddUpAndNoneClearsThem)
     EXPECT_EQ(prValues()["Excluded VDs"], "None");
 }
 
+TEST_F(ScheduleCmds, IncludeSsdsWritesTheControllerPropertyBothWays)
+{
+    RunResult r;
+    qvJson({"/c0", "set", "pr", "includessds=on"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(prValues()["Include SSD"], "On");
+    // Off clears the option and the controller property (written at once),
+    // so the row is no longer shown.
+    const Json c = qvJson({"/c0", "set", "pr", "includessds=off"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(c["Response Data"]["Patrol Read Properties"],
+              Json::parse(R"([{"PR Property":"Include SSD","Value":"Off"}])"));
+    EXPECT_FALSE(prValues().contains("Include SSD"));
+    // Off again: the property is off, the option cannot be set.
+    const Json again = qvJson({"/c0", "set", "pr", "includessds=off"}, &r);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(rows(again)[0]["PR Property"], "Include SSD");
+}
+
 TEST_F(ScheduleCmds, ConsistencyCheckTwinShowsItsOwnRowsAndSetsItsMode)
 {
     RunResult r;
