@@ -482,6 +482,13 @@ public:
     // The manifest read by getFlashComponentVersionInfo; it stays the
     // manager's and is valid until the next read.
     int getControllerFlashInfo(ZL8_CI_MANIFEST_DETAILS_T** ctrlPackageManifestDetails);
+    // Reads one component image (componentType 1-8) back from the primary
+    // (location 0) or secondary (1) copy, only the low two bits of location
+    // taken, and writes the ImageSize bytes its own header gives to the
+    // caller's open file in one write (CtrlDataManagerImageUpload.cpp). 0 or
+    // the library status; nothing is written after a failure. The write's
+    // own result is in *written when given.
+    int getComponentImage(U8 componentType, U8 location, FileHandle* filePtr, bool* written = nullptr);
 
     // Snapdumps (CtrlDataManagerSnapdump.cpp).
     // Loads the controller information, then the three property copies once.
@@ -540,6 +547,14 @@ public:
     // NV cache (CtrlDataManagerNvCache.cpp): flash capacity, bad-block
     // capacity (MiB) and the share of allowed bad blocks consumed.
     int getBadBlockCount(json::Object& objResp);
+    // Erases the NV cache flash (opcode 0x01070100) and on success appends
+    // three {"Property", "Value"} rows: capacity and bad-block capacity in
+    // MiB and the share of the allowed bad blocks consumed; rows stay
+    // untouched on failure. 0 or the library or firmware status.
+    int startFlashErase(json::Array& rows);
+    // Has the controller change the key of the offloaded cache (opcode
+    // 0x01070200); the information load's or the command's status.
+    int setFlashRekey();
 
     // Energy pack (CtrlDataManagerEnergyPack.cpp, CtrlDataManagerEnergyPackVpd.cpp).
     // The status with the current and populated detailed records, the

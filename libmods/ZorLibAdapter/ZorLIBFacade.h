@@ -159,7 +159,10 @@ public:
                     ZL8_EVENT_FORMAT_STRING_LIST* eventFormatStringList);
     int clearEventLog(U32 ctrlId);
     int ackEventSeqNum(U32 ctrlId, ZL8_BOOT_EVENT_IN* eventInfo);
-    int uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload, U8** imgBuffer);
+    // The image buffer (the caller's, released with releaseAnswer) holds the
+    // ImageSize bytes of the first header read; *imgBytes receives that size.
+    int uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload, U8** imgBuffer,
+                             U32* imgBytes = nullptr);
     int issueCtrlRestart(U32 ctrlId);
     int issueDiagBufferRegister(U32 ctrlId, U8 buffType);
     int getDiagBufferQuery(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS** buffStatInfo);
@@ -177,6 +180,8 @@ public:
     U32 startEPackLearn(U32 ctrlId, DCMD_MBOX mbox);
     U32 setEnergyPackProperties(U32 ctrlId, ZR8_ENERGY_PACK_PROPERTIES* ePackProperties);
     U32 issueFlashEraseOperation(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo);
+    // NV cache rekey (opcode 0x01070200, the reference in w[0], no data).
+    U32 setNVCacheRekey(U32 ctrlId);
     U32 getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* autoCfg_, ZR8_AUTOCFG_PROPERTIES* autoCfgPop_,
                                  ZR8_AUTOCFG_PROPERTIES* autoCfgMod_, ZR8_AUTOCFG_SUPPORT_ARRAY** suppAutoCfg,
                                  ZR8_AUTOCFG_SUPPORT_ARRAY** suppAutoCfgImm, ZR8_AUTOCFG_PROPERTIES* autoCfgDefault_);

@@ -355,7 +355,7 @@ int ZorLIBFacade::issueRTTDumpRequest(int ctrlId, unsigned char rttCommandType, 
 // ---- component upload, restart, host diagnostic buffers ----
 
 int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload,
-                                       U8** imgBuffer) {
+                                       U8** imgBuffer, U32* imgBytes) {
     OpLog log(kCls, "uploadComponentImage", ctrlId);
     constexpr U32 kHeaderBytes = 256;
     stampRecord(componentImageUpload, 16);
@@ -379,6 +379,7 @@ int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_IN
     }
     U8* image = allocZeroed(size);
     if (imgBuffer) *imgBuffer = image;
+    if (imgBytes) *imgBytes = static_cast<U32>(size);
     c.clearPayloads();
     std::memset(&c.rsp(), 0, sizeof(ZL8_RSP_STATUS_T));
     c.add(componentImageUpload, 16, ZL8_DIR_WRITE);

@@ -238,6 +238,8 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       ctrl["seqNum"] = (getU(ctrl, "seqNum", 1) % 0xFFFF) + 1;
       ctrl["bootMs"] = simNowMs(state);
       ctrl["resetCount"] = getU(ctrl, "resetCount") + 1;
+      // Images waiting for an offline activation become current.
+      applyPendingOfflineActivation(ctrl);
       s.markDirty();
       s.flush();
       p->ret_val = DRV_STATUS_SUCCESS;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "wire/ZrController.h"
+#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
@@ -338,10 +339,60 @@ void prResume(FwCommand& c) {
   c.changed();
 }
 
+// The scheduled consistency check on the clock: at the next start of a
+// schedule the host wrote, a consistency check (operation "cc") starts on
+// every virtual drive not excluded; the drives whose check has ended are
+// counted in "vdsDone", and when all have ended the cycle ends (stopped,
+// one more iteration, the drives become the last cycle's) and the next
+// start moves on. True when the model changed.
+bool settleCcSchedule(Json& state, Json& ctrl) {
+  Json& j = section(ctrl, kCc);
+  const uint64_t now = simNowMs(state);
+  bool changed = false;
+  if (getU(j, "stateCode", 0) != 2 && scheduledStartReached(j, defaultMode(ctrl, kCc), now)) {
+    const uint64_t start = getU(j, "nextExecMs", now);
+    const std::set<uint32_t> excluded = idsOf(j, "excluded");
+    const uint64_t rate = getU(getO(ctrl, "properties"), "ccRate", 30);
+    Json cycle = Json::array();
+    for (const auto& v : getA(ctrl, "virtualDrives")) {
+      const uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
+      if (excluded.count(tid)) continue;
+      const uint64_t bytes = getU(v, "blocks") * getU(v, "blockSize", 512);
+      startOperation(ctrl, "cc", Json{{"targetId", tid}}, start,
+                     operationDurationMs(bytes, static_cast<uint32_t>(rate)));
+      cycle.push_back(tid);
+    }
+    j["stateCode"] = 2;
+    j["cycleVds"] = cycle;
+    j["currentRun"] = Json::array();
+    j["vdsDone"] = 0;
+    changed = true;
+  }
+  if (getU(j, "stateCode", 0) != 2) return changed;
+  Json done = Json::array();
+  for (const auto& t : getA(j, "cycleVds")) {
+    Json* op = findOperation(ctrl, "cc", Json{{"targetId", t}});
+    if (!op || operationProgress(*op, now).done) done.push_back(t);
+  }
+  if (done.size() != getU(j, "vdsDone", 0)) {
+    j["vdsDone"] = done.size();
+    j["currentRun"] = done;
+    changed = true;
+  }
+  if (done.size() < getA(j, "cycleVds").size()) return changed;
+  j["lastRun"] = done;
+  j["currentRun"] = Json::array();
+  j["stateCode"] = 0;
+  j["iterations"] = getU(j, "iterations", 0) + 1;
+  moveNextExecIfDue(j, now);
+  return true;
+}
+
 // Consistency-check schedule status: state and counters as the model holds
 // them (0 stopped, 1 ready, 2 active, 3 aborted).
 void ccStatus(FwCommand& c) {
   Json& ctrl = c.ctrl();
+  if (settleCcSchedule(c.state(), ctrl)) c.changed();
   const Json& j = getO(ctrl, kCc.section);
   ZR8_CC_SCHEDULE_STATUS st;
   std::memset(&st, 0, sizeof st);
@@ -357,7 +408,10 @@ void prGet(FwCommand& c) {
   getProperties(c, kPatrol);
 }
 void prSet(FwCommand& c) { setProperties(c, kPatrol); }
-void ccGet(FwCommand& c) { getProperties(c, kCc); }
+void ccGet(FwCommand& c) {
+  if (settleCcSchedule(c.state(), c.ctrl())) c.changed();
+  getProperties(c, kCc);
+}
 void ccSet(FwCommand& c) { setProperties(c, kCc); }
 
 }  // namespace

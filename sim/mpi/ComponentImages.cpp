@@ -148,34 +148,75 @@ void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) 
 }
 
 // The status bytes of a download reply: compatible, activation status
-// (0 nothing staged, 1 staged, 2 offline activation pending, 3 activated),
-// offline activation required, and the number of staged components. The
-// model's "status" {activationStatus, keyUpdatePending, offlineRequired,
-// inProgress, cacheDirty, pendingCount} overrides each field it names.
+// (0 nothing to activate, 1 images staged and requiring activation, 3 an
+// offline activation waiting for a complete reset), offline activation
+// required, and the number of staged components. The model's "status"
+// {compatible, activationStatus, keyUpdatePending, offlineRequired,
+// inProgress, cacheDirty, pendingCount} overrides each field it names, for
+// the answers of every action.
 void downloadStatus(Json& flash, uint8_t out[3]) {
   uint32_t staged = static_cast<uint32_t>(flash["staged"].size());
-  uint8_t act = flash.value("pendingOffline", false) ? 2 : staged ? 1 : (getU(flash, "activations") ? 3 : 0);
+  uint8_t act = flash.value("pendingOffline", false) ? 3 : staged ? 1 : 0;
   const Json& o = getO(flash, "status");
   act = static_cast<uint8_t>(getU(o, "activationStatus", act) & 7u);
-  const bool offline = getB(o, "offlineRequired", staged != 0);
-  out[0] = static_cast<uint8_t>(1u | (act << 1) | (getB(o, "keyUpdatePending", false) ? 0x10u : 0) |
-                                (offline ? 0x20u : 0) | (getB(o, "inProgress", false) ? 0x80u : 0));
+  const bool offline = getB(o, "offlineRequired", false);
+  out[0] = static_cast<uint8_t>((getB(o, "compatible", true) ? 1u : 0u) | (act << 1) |
+                                (getB(o, "keyUpdatePending", false) ? 0x10u : 0) | (offline ? 0x20u : 0) |
+                                (getB(o, "inProgress", false) ? 0x80u : 0));
   out[1] = static_cast<uint8_t>(getU(o, "cacheDirty", 0));
   out[2] = static_cast<uint8_t>(getU(o, "pendingCount", staged > 255 ? 255 : staged));
+}
+
+// The zero-terminated text at the offset a U32 at `at` gives, inside the image.
+std::string textAt(const std::vector<uint8_t>& img, size_t at) {
+  if (img.size() < at + 4) return std::string();
+  const size_t off = wire::loadLe32(img.data() + at);
+  if (off == 0 || off >= img.size()) return std::string();
+  size_t end = off;
+  while (end < img.size() && img[end] != 0 && end - off < 64) ++end;
+  return std::string(img.begin() + off, img.begin() + end);
+}
+
+// Offset of the manifest's package version text offset.
+constexpr size_t kManifestPackageTextAt = 320;
+
+// The running versions the controller reports follow the images made
+// current: the package of the manifest, the firmware of the APP image.
+void followCurrentImages(Json& ctrl, const std::string& name, const std::string& hex) {
+  const std::vector<uint8_t> img = fromHex(hex);
+  std::string text;
+  if (name == "MANF") {
+    text = textAt(img, kManifestPackageTextAt);
+    if (!text.empty()) ctrl["firmware"]["package"] = text;
+  } else if (name == "APP") {
+    text = textAt(img, offsetof(MPI3_COMPONENT_IMAGE_HEADER, VersionStringOffset));
+    if (!text.empty()) ctrl["firmware"]["firmware"] = text;
+  }
 }
 
 void activate(Json& ctrl, Json& flash) {
   for (auto it = flash["staged"].begin(); it != flash["staged"].end(); ++it) {
     if (flash["primary"].contains(it.key())) flash["secondary"][it.key()] = flash["primary"][it.key()];
     flash["primary"][it.key()] = it.value();
+    if (it.value().is_string()) followCurrentImages(ctrl, it.key(), it.value().get<std::string>());
   }
   flash["staged"] = Json::object();
   flash["pendingOffline"] = false;
   flash["activations"] = getU(flash, "activations") + 1;
-  (void)ctrl;
 }
 
 }  // namespace
+
+bool applyPendingOfflineActivation(Json& ctrl) {
+  if (!ctrl.contains("flash") || !ctrl["flash"].is_object()) return false;
+  Json& flash = flashOf(ctrl);
+  if (!flash.value("pendingOffline", false)) return false;
+  if (!flash["staged"].is_object()) flash["staged"] = Json::object();
+  if (!flash["primary"].is_object()) flash["primary"] = Json::object();
+  if (!flash["secondary"].is_object()) flash["secondary"] = Json::object();
+  activate(ctrl, flash);
+  return true;
+}
 
 uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();

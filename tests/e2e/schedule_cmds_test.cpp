@@ -3,6 +3,8 @@
 // commit a set command sends only when something changed.
 #include "maint_e2e.h"
 
+#include <ctime>
+
 namespace {
 
 using namespace maint_e2e;
@@ -158,6 +160,25 @@ TEST_F(ScheduleCmds, ExcludedVirtualDrivesAddUpAndNoneClearsThem)
     EXPECT_EQ(prValues()["Excluded VDs"], "None");
 }
 
+TEST_F(ScheduleCmds, IncludeSsdsWritesTheControllerPropertyBothWays)
+{
+    RunResult r;
+    qvJson({"/c0", "set", "pr", "includessds=on"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(prValues()["Include SSD"], "On");
+    // Off clears the option and the controller property (written at once),
+    // so the row is no longer shown.
+    const Json c = qvJson({"/c0", "set", "pr", "includessds=off"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(c["Response Data"]["Patrol Read Properties"],
+              Json::parse(R"([{"PR Property":"Include SSD","Value":"Off"}])"));
+    EXPECT_FALSE(prValues().contains("Include SSD"));
+    // Off again: the property is off, the option cannot be set.
+    const Json again = qvJson({"/c0", "set", "pr", "includessds=off"}, &r);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(rows(again)[0]["PR Property"], "Include SSD");
+}
+
 TEST_F(ScheduleCmds, ConsistencyCheckTwinShowsItsOwnRowsAndSetsItsMode)
 {
     RunResult r;
@@ -175,6 +196,37 @@ TEST_F(ScheduleCmds, ConsistencyCheckTwinShowsItsOwnRowsAndSetsItsMode)
     EXPECT_EQ(v["Number of iterations"], 0);
     EXPECT_EQ(v["Number of VD completed"], 0);
     EXPECT_EQ(v["CC Scheduled Cycle completed VDs since the last clear"], "None");
+}
+
+TEST_F(ScheduleCmds, AScheduledConsistencyCheckRunsOnTheVirtualDrivesNotExcluded)
+{
+    const time_t at = (time(nullptr) / 3600 + 48) * 3600;
+    tm t = {};
+    gmtime_r(&at, &t);
+    char date[16], hour[8];
+    std::strftime(date, sizeof date, "%Y/%m/%d", &t);
+    std::strftime(hour, sizeof hour, "%H", &t);
+    const e2e::EnvList utc = {{"TZ", "UTC"}};
+    RunResult r;
+    qvJson({"/c0", "set", "cc", "excludevd=1"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    qvJson({"/c0", "set", "cc=on", "starttime=" + std::string(date), hour, "execfrequency", "hours=168"}, &r, utc);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+
+    // Just after the start: running, on virtual drive 0 only.
+    ASSERT_TRUE(sim({"clock", "advance", "48h"}));
+    Json c = qvJson({"/c0", "show", "cc"});
+    Json v = byKey(c["Response Data"]["Consistency Check Properties"], "CC Property");
+    EXPECT_EQ(v["Current State"], "Active") << c.dump();
+    EXPECT_EQ(v["Number of VD completed"], 0);
+
+    ASSERT_TRUE(sim({"clock", "advance", "24h"}));
+    c = qvJson({"/c0", "show", "cc"});
+    v = byKey(c["Response Data"]["Consistency Check Properties"], "CC Property");
+    EXPECT_EQ(v["Current State"], "Stopped") << c.dump();
+    EXPECT_EQ(v["Number of iterations"], 1);
+    EXPECT_EQ(v["CC Scheduled Cycle completed VDs before the last clear"], "0");
+    EXPECT_EQ(model("c0/ccSchedule")["nextExecMs"], (static_cast<uint64_t>(at) + 168ull * 3600ull) * 1000ull);
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(FwDownload, ValidPackageIsSentInSegmentsStagedAndActivated) {
   EXPECT_TRUE(f["staged"].empty());
   Packet* st = nullptr;
   ASSERT_EQ(run(ZL8_CI_GET_STATUS, nullptr, &st), 0u);
-  EXPECT_EQ(st->p()->cmdRsp.status.fwStatus.extStatus.cImageDownload.flags.activationStatus(), 3);
+  EXPECT_EQ(st->p()->cmdRsp.status.fwStatus.extStatus.cImageDownload.flags.activationStatus(), 0);
   EXPECT_EQ(st->bufStatus(0), 7u);
 
   // The new image reads back from the primary copy, the old from the secondary.

@@ -43,11 +43,11 @@ TEST_F(ComponentImages, DownloadFillsTheStatusRecordAlsoWhenTheFmcIsSkipped)
     ZL8_CI_DOWNLOAD_STAT act;
     std::memset(&act, 0xEE, sizeof act);
     ASSERT_EQ(dm()->activateComponentImage(2, act), 0);
-    // The FMC left pending: a complete reset is required (activation status
-    // 3), passed on whole by the query.
-    EXPECT_EQ(act.flags.activationStatus(), 3);
+    // The online activation made the staged images current: nothing is left
+    // to activate, passed on whole by the query.
+    EXPECT_EQ(act.flags.activationStatus(), 0);
     EXPECT_EQ(dm()->isActivationRequired(&required), 0);
-    EXPECT_EQ(required, 3);
+    EXPECT_EQ(required, 0);
 }
 
 TEST_F(ComponentImages, FailuresLeaveTheRecordAndAnswerOne)

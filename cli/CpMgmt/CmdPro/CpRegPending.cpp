@@ -30,10 +30,7 @@ void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
 void registerSwEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACKINFO); }
 void registerStEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACK_SET); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
-void registerCtrlGetStatusCp() { holdSlot(TOKEN_CPID_CTRL_GET_STATUS); }
-void registerCtrlFlashCp() { holdSlot(TOKEN_CPID_CTRL_FWFLASH); }
 void registerSnapdumpCp() { holdSlot(TOKEN_CPID_SNAPDUMP); }
-void registerGetImageCp() { holdSlot(TOKEN_CPID_GET_IMAGE); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }
@@ -53,10 +50,3 @@ void registerSetEnclCp() { holdSlot(TOKEN_CPID_SET_ENCL_INFO); }
 void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
 void registerDeleteHSPCp() { holdSlot(TOKEN_CPID_DELETE_HSP_DRIVE); }
 void registerAddHSPCp() { holdSlot(TOKEN_CPID_ADD_HSP_DRIVE); }
-void registerStartDiagCp() { holdSlot(TOKEN_CPID_CTRL_START_DIAG); }
-void registerCmpCtPrCp() { holdSlot(TOKEN_CPID_CTRL_COMPARE); }
-void registerCtrlRestartCp() { holdSlot(TOKEN_CPID_CTRL_RESTART); }
-void registerDelCtrlActivationCp() { holdSlot(TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION); }
-void registerStFactCp() { holdSlot(TOKEN_CPID_FACTORY_DEFAULTS); }
-void registerStFactRepCp() { holdSlot(TOKEN_CPID_FACTORY_REPURPOSE); }
-void registerFlashEraseCp() { holdSlot(TOKEN_CPID_CTRL_FLASHERASE); }
