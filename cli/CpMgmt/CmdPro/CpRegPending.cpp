@@ -26,11 +26,8 @@ void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerForeignCp() { holdSlot(TOKEN_CPID_FOREIGN); }
-void registerSwEvtCp() { holdSlot(TOKEN_CPID_CTRL_EVNT_INFO); }
 void registerStartDiagCp() { holdSlot(TOKEN_CPID_CTRL_START_DIAG); }
 void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
-void registerSwEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACKINFO); }
-void registerStEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACK_SET); }
 void registerCmpCtPrCp() { holdSlot(TOKEN_CPID_CTRL_COMPARE); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerStrtCtrP() { holdSlot(TOKEN_CPID_CTRL_START); }
@@ -42,7 +39,6 @@ void registerCtrlRestartCp() { holdSlot(TOKEN_CPID_CTRL_RESTART); }
 void registerCtrlGetStatusCp() { holdSlot(TOKEN_CPID_CTRL_GET_STATUS); }
 void registerDelCtrlActivationCp() { holdSlot(TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION); }
 void registerCtrlFlashCp() { holdSlot(TOKEN_CPID_CTRL_FWFLASH); }
-void registerSnapdumpCp() { holdSlot(TOKEN_CPID_SNAPDUMP); }
 void registerGetImageCp() { holdSlot(TOKEN_CPID_GET_IMAGE); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerStFactCp() { holdSlot(TOKEN_CPID_FACTORY_DEFAULTS); }
