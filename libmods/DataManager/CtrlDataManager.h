@@ -540,6 +540,14 @@ public:
     // NV cache (CtrlDataManagerNvCache.cpp): flash capacity, bad-block
     // capacity (MiB) and the share of allowed bad blocks consumed.
     int getBadBlockCount(json::Object& objResp);
+    // Erases the NV cache flash (opcode 0x01070100) and on success appends
+    // three {"Property", "Value"} rows: capacity and bad-block capacity in
+    // MiB and the share of the allowed bad blocks consumed; rows stay
+    // untouched on failure. 0 or the library or firmware status.
+    int startFlashErase(json::Array& rows);
+    // Has the controller change the key of the offloaded cache (opcode
+    // 0x01070200); the information load's or the command's status.
+    int setFlashRekey();
 
     // Energy pack (CtrlDataManagerEnergyPack.cpp, CtrlDataManagerEnergyPackVpd.cpp).
     // The status with the current and populated detailed records, the

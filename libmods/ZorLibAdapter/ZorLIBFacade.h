@@ -177,6 +177,8 @@ public:
     U32 startEPackLearn(U32 ctrlId, DCMD_MBOX mbox);
     U32 setEnergyPackProperties(U32 ctrlId, ZR8_ENERGY_PACK_PROPERTIES* ePackProperties);
     U32 issueFlashEraseOperation(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo);
+    // NV cache rekey (opcode 0x01070200, the reference in w[0], no data).
+    U32 setNVCacheRekey(U32 ctrlId);
     U32 getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* autoCfg_, ZR8_AUTOCFG_PROPERTIES* autoCfgPop_,
                                  ZR8_AUTOCFG_PROPERTIES* autoCfgMod_, ZR8_AUTOCFG_SUPPORT_ARRAY** suppAutoCfg,
                                  ZR8_AUTOCFG_SUPPORT_ARRAY** suppAutoCfgImm, ZR8_AUTOCFG_PROPERTIES* autoCfgDefault_);

@@ -412,6 +412,12 @@ U32 ZorLIBFacade::issueFlashEraseOperation(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacI
     return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, 40, ZL8_DIR_READ}}));
 }
 
+U32 ZorLIBFacade::setNVCacheRekey(U32 ctrlId) {
+    OpLog log(kCls, "setNVCacheRekey", ctrlId);
+    static const SimpleOp op = {"ZorLIBFacade::setNVCacheRekey", ZR8_OPC_CTRL_NVCACHE_REKEY, kMboxNone, kRefW0};
+    return log.ret(runSimple(ctrlId, op, nullptr, {}));
+}
+
 U32 ZorLIBFacade::getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* autoCfg_,
                                            ZR8_AUTOCFG_PROPERTIES* autoCfgPop_, ZR8_AUTOCFG_PROPERTIES* autoCfgMod_,
                                            ZR8_AUTOCFG_SUPPORT_ARRAY** suppAutoCfg,

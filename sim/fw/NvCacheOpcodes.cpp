@@ -1,7 +1,8 @@
 // NV cache information (0x01070000) of the simulated controller, from the
 // model's "nvCache": totalCapacity and badBlockCapacity in capacity units,
 // capacityUnits (0 or 1 MiB, n 2^(n-1) MiB) and the percentage of the
-// allowed bad blocks consumed.
+// allowed bad blocks consumed; the erase (0x01070100) and the rekey
+// (0x01070200) of the flash.
 #include <cstring>
 
 #include "wire/Opcodes.h"
@@ -26,10 +27,30 @@ void nvCacheInfo(FwCommand& c) {
   c.putRecord(2, &n, sizeof n);
 }
 
+// 0x01070100: erases the flash (counted in "erases") and answers its
+// information as 0x01070000 does.
+void nvCacheErase(FwCommand& c) {
+  Json& m = c.ctrl()["nvCache"];
+  if (!m.is_object()) m = Json::object();
+  m["erases"] = getU(m, "erases", 0) + 1;
+  c.changed();
+  nvCacheInfo(c);
+}
+
+// 0x01070200: a new key for the offloaded cache (counted in "rekeys").
+void nvCacheRekey(FwCommand& c) {
+  Json& m = c.ctrl()["nvCache"];
+  if (!m.is_object()) m = Json::object();
+  m["rekeys"] = getU(m, "rekeys", 0) + 1;
+  c.changed();
+}
+
 }  // namespace
 
 void registerNvCacheOpcodes(Registry& r) {
   r.add(ZR8_OPC_CTRL_NVCACHE_INFO, nvCacheInfo, "NV cache information");
+  r.add(ZR8_OPC_CTRL_NVCACHE_FLASH_ERASE, nvCacheErase, "NV cache flash erase");
+  r.add(ZR8_OPC_CTRL_NVCACHE_REKEY, nvCacheRekey, "NV cache rekey");
 }
 
 }  // namespace qvsim

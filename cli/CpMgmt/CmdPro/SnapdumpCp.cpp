@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -23,11 +22,6 @@ std::string message(int id)
     return expandVocabulary(cliMessageText(id));
 }
 
-CtrlDataManager* dataManagerOf(CpController* cp)
-{
-    return cp ? CtrlDataManager::getInstance(cp->getController()) : nullptr;
-}
-
 KeyValueAdapter attributesOf(ParsedObject* parsed)
 {
     CmdObject* cmd = dynamic_cast<CmdObject*>(parsed);
@@ -36,27 +30,14 @@ KeyValueAdapter attributesOf(ParsedObject* parsed)
 
 } // namespace
 
-SnapdumpCp::SnapdumpCp(U16 /*controllerType*/)
+SnapdumpCp::SnapdumpCp(U16 controllerType) : CtrlCpPattern(controllerType)
 {
     std::memset(errorBuf, 0, sizeof(errorBuf));
 }
 
-SnapdumpCp::~SnapdumpCp() {}
-
-SnapdumpCp* SnapdumpCp::create(U16 controllerType)
-{
-    static ArrayList<U16> types(4);
-    return createForTypes<SnapdumpCp>(types, {CP_CTRL_TYPE_RAID, CP_CTRL_TYPE_HBA}, controllerType);
-}
-
-TokenIdList* SnapdumpCp::getSupportedTokenId()
-{
-    return singleTokenIdList(TOKEN_CPID_SNAPDUMP);
-}
-
 void registerSnapdumpCp()
 {
-    CpRegistration<SnapdumpCp> registration;
+    registerCtrlCp<SnapdumpCp>();
 }
 
 void SnapdumpCp::formOpStat(int retCode, std::string key, std::string msg, json::Object& objStat, std::string errType)
@@ -87,7 +68,7 @@ int SnapdumpCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjec
     DEBUG_LOG(3, "SnapdumpCp::process Entering");
     isDriverDumpReq = true;
     opStat.clear();
-    CtrlDataManager* dm = dataManagerOf(cpControllerPtr);
+    CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     if (!parsedObjectPtr || !dm)
         return -1;
     const U16 verb = parsedObjectPtr->getTokenId();
@@ -138,7 +119,7 @@ int SnapdumpCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjec
 
 int SnapdumpCp::handleDelete(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr)
 {
-    CtrlDataManager* dm = dataManagerOf(cpControllerPtr);
+    CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     KeyValueAdapter attrs = attributesOf(parsedObjectPtr);
     if (attrs(TOKEN_ENHANCED) > 0) {
         const int status = dm->clearEnhancedSnapdump();
@@ -168,7 +149,7 @@ int SnapdumpCp::handleDelete(CpController* cpControllerPtr, ParsedObject* parsed
 
 int SnapdumpCp::handleShowSnapdump(CpController* cpControllerPtr)
 {
-    CtrlDataManager* dm = dataManagerOf(cpControllerPtr);
+    CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     if (!dm)
         return handleOutput(-1, message(20642));
     json::Array list;
@@ -186,7 +167,7 @@ int SnapdumpCp::handleShowSnapdump(CpController* cpControllerPtr)
 
 int SnapdumpCp::handleSetSnapdump(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr)
 {
-    CtrlDataManager* dm = dataManagerOf(cpControllerPtr);
+    CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     KeyValueAdapter attrs = attributesOf(parsedObjectPtr);
     bool supported = false;
     const int query = dm->isSnapdumpSupported(&supported);
@@ -227,7 +208,7 @@ int SnapdumpCp::handleSetSnapdump(CpController* cpControllerPtr, ParsedObject* p
 
 int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr, std::string& errMsg)
 {
-    CtrlDataManager* dm = dataManagerOf(cpControllerPtr);
+    CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     if (!dm) {
         errMsg = message(20642);
         return -1;

@@ -7,23 +7,17 @@
 
 #include <string>
 
-#include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/CmdPro.h"
+#include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
+#include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
 
 class CpController;
 class ParsedObject;
 
-class SnapdumpCp : public CommandProcessor, public CLIHelper {
+class SnapdumpCp : public RaidHbaCp<SnapdumpCp, TOKEN_CPID_SNAPDUMP> {
 public:
     explicit SnapdumpCp(U16 controllerType);
-    ~SnapdumpCp() override;
-
-    // A new processor for RAID (17) and HBA (18) controllers, else null.
-    static SnapdumpCp* create(U16 controllerType);
-    // A new list holding processor id 65.
-    static TokenIdList* getSupportedTokenId();
 
     // Checks the controller's snapdump support, then runs the command of
     // the verb; returns the command's status.

@@ -4,7 +4,6 @@
 // command is not a learn command.
 #include "cli/CpMgmt/CmdPro/StEPackCp.h"
 
-#include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/EPackCheck.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
@@ -24,24 +23,9 @@ const char* const kAutoLearnModes[] = {"Auto", "Disabled", "Warning"};
 
 } // namespace
 
-StEPackCp::StEPackCp(U16 /*controllerType*/) {}
-
-StEPackCp::~StEPackCp() {}
-
-StEPackCp* StEPackCp::create(U16 controllerType)
-{
-    static ArrayList<U16> types(4);
-    return createForTypes<StEPackCp>(types, {CP_CTRL_TYPE_RAID, CP_CTRL_TYPE_HBA}, controllerType);
-}
-
-TokenIdList* StEPackCp::getSupportedTokenId()
-{
-    return singleTokenIdList(TOKEN_CPID_CTRL_EPACK_SET);
-}
-
 void registerStEPackCp()
 {
-    CpRegistration<StEPackCp> registration;
+    registerCtrlCp<StEPackCp>();
 }
 
 int StEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr)

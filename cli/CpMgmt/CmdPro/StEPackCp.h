@@ -2,22 +2,16 @@
 // "/cx/ep set autolearnmode=<0-2>" sets the auto-learn mode of a battery.
 #pragma once
 
-#include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/CmdPro.h"
+#include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
+#include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/Types.h"
 
 class CpController;
 class ParsedObject;
 
-class StEPackCp : public CommandProcessor, public CLIHelper {
+class StEPackCp : public RaidHbaCp<StEPackCp, TOKEN_CPID_CTRL_EPACK_SET> {
 public:
-    explicit StEPackCp(U16 controllerType);
-    ~StEPackCp() override;
-
-    // A new processor for RAID (17) and HBA (18) controllers, else null.
-    static StEPackCp* create(U16 controllerType);
-    // A new list holding processor id 69.
-    static TokenIdList* getSupportedTokenId();
+    using CtrlCpPattern::CtrlCpPattern;
 
     int process(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr) override;
 };

@@ -3,7 +3,6 @@
 // controller of OEM id 3 shows its detailed status alone.
 #include "cli/CpMgmt/CmdPro/SwEPackCp.h"
 
-#include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/EPackCheck.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
@@ -22,24 +21,9 @@ constexpr U8 kOemDetailedEPackStatus = 3;
 
 } // namespace
 
-SwEPackCp::SwEPackCp(U16 /*controllerType*/) {}
-
-SwEPackCp::~SwEPackCp() {}
-
-SwEPackCp* SwEPackCp::create(U16 controllerType)
-{
-    static ArrayList<U16> types(4);
-    return createForTypes<SwEPackCp>(types, {CP_CTRL_TYPE_RAID, CP_CTRL_TYPE_HBA}, controllerType);
-}
-
-TokenIdList* SwEPackCp::getSupportedTokenId()
-{
-    return singleTokenIdList(TOKEN_CPID_CTRL_EPACKINFO);
-}
-
 void registerSwEPackCp()
 {
-    CpRegistration<SwEPackCp> registration;
+    registerCtrlCp<SwEPackCp>();
 }
 
 int SwEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr)

@@ -5,7 +5,6 @@
 // reports one result row.
 #include "cli/CpMgmt/CmdPro/SwEvtCp.h"
 
-#include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -85,24 +84,9 @@ KeyValueAdapter attributesOf(ParsedObject* parsed)
 
 } // namespace
 
-SwEvtCp::SwEvtCp(U16 /*controllerType*/) {}
-
-SwEvtCp::~SwEvtCp() {}
-
-SwEvtCp* SwEvtCp::create(U16 controllerType)
-{
-    static ArrayList<U16> types(4);
-    return createForTypes<SwEvtCp>(types, {CP_CTRL_TYPE_RAID, CP_CTRL_TYPE_HBA}, controllerType);
-}
-
-TokenIdList* SwEvtCp::getSupportedTokenId()
-{
-    return singleTokenIdList(TOKEN_CPID_CTRL_EVNT_INFO);
-}
-
 void registerSwEvtCp()
 {
-    CpRegistration<SwEvtCp> registration;
+    registerCtrlCp<SwEvtCp>();
 }
 
 void SwEvtCp::formOpStat(int status, std::string method, std::string message, json::Object& row, std::string errorType)

@@ -7,23 +7,17 @@
 
 #include <string>
 
-#include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/CmdPro.h"
+#include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
+#include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
 
 class CpController;
 class ParsedObject;
 
-class SwEvtCp : public CommandProcessor, public CLIHelper {
+class SwEvtCp : public RaidHbaCp<SwEvtCp, TOKEN_CPID_CTRL_EVNT_INFO> {
 public:
-    explicit SwEvtCp(U16 controllerType);
-    ~SwEvtCp() override;
-
-    // A new processor for RAID (17) and HBA (18) controllers, else null.
-    static SwEvtCp* create(U16 controllerType);
-    // A new list holding processor id 9.
-    static TokenIdList* getSupportedTokenId();
+    using CtrlCpPattern::CtrlCpPattern;
 
     // Runs the operation of the verb; returns that operation's status.
     int process(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr) override;

@@ -615,6 +615,7 @@ const Message gMessages[] = {
     {0x2, "\n"},
     {0x4, "%.4x "},
     {0x31601, "Performing Diagnostics on Controller. It will take %ld seconds to complete. Please wait...\n"},
+    {0x31602, "Valid range for Max [STR_VD_OBJ]s is from 0 to %d."},
     {0x34002, "Adapter: %d - Number of Events : %lu\n\n"},
     {0x34003, "\n\nSequence Number: %lld\n"},
     {0x34005, "Time: %s\n"},
