@@ -5,11 +5,25 @@
 
 #include <string>
 
-#include "maint_cmds_e2e.h"
+#include "maint_e2e.h"
 
 namespace {
 
-class EventsCmd : public e2e::MaintCmdTest {};
+using namespace maint_e2e;
+
+class EventsCmd : public MaintE2E {
+protected:
+    // The answer of "<words> J", with its exit code in *exitCode.
+    Json answer(const Words& words, int* exitCode = nullptr)
+    {
+        RunResult r;
+        Json c = qvJson(words, &r);
+        if (exitCode)
+            *exitCode = r.exitCode;
+        return c;
+    }
+    Json controllerModel() { return model("c0"); }
+};
 
 size_t occurrences(const std::string& text, const std::string& what)
 {
@@ -21,7 +35,7 @@ size_t occurrences(const std::string& text, const std::string& what)
 
 TEST_F(EventsCmd, ListingsAreTextAndSelectByTypeAndClass)
 {
-    e2e::RunResult r = runStats({"/c0", "show", "events", "type=blocking", "filter=fatal", "J"});
+    e2e::RunResult r = qv({"/c0", "show", "events", "type=blocking", "filter=fatal", "J"});
     EXPECT_EQ(r.exitCode, 0);
     const std::string out = e2e::unescape(r.out);
     EXPECT_EQ(out.find("\"Controllers\""), std::string::npos) << out;
@@ -33,7 +47,7 @@ TEST_F(EventsCmd, ListingsAreTextAndSelectByTypeAndClass)
     const std::string stats = e2e::readFile(statsFile());
     EXPECT_NE(stats.find("c0 mpi 0x09 msg 0000000000000400e8030000000105"), std::string::npos) << stats;
 
-    r = runStats({"/c0", "show", "events", "type=latest=3"});
+    r = qv({"/c0", "show", "events", "type=latest=3"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(occurrences(r.out, "Sequence Number: "), 3u) << r.out;
     EXPECT_NE(r.out.find("Sequence Number: 1006"), std::string::npos);
@@ -41,12 +55,12 @@ TEST_F(EventsCmd, ListingsAreTextAndSelectByTypeAndClass)
 
     // A listing into a file appends.
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(runStats({"/c0", "show", "events", "file=ev.txt"}).exitCode, 0);
+        EXPECT_EQ(qv({"/c0", "show", "events", "file=ev.txt"}).exitCode, 0);
     const std::string file = e2e::readFile(dir().file("ev.txt"));
     EXPECT_EQ(occurrences(file, "Adapter: 0 - Number of Events : 7"), 2u) << file;
 
     // Over every controller the run is one text answer.
-    r = runStats({"/call", "show", "events", "J"});
+    r = qv({"/call", "show", "events", "J"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(occurrences(r.out, e2e::envelopeHead()), 1u);
     EXPECT_EQ(occurrences(r.out, "Controller = "), 2u) << r.out;
@@ -56,7 +70,7 @@ TEST_F(EventsCmd, ListingsAreTextAndSelectByTypeAndClass)
 TEST_F(EventsCmd, SequenceNumbersClearAndAcknowledge)
 {
     int exitCode = -1;
-    Json c = qvJson({"/c0", "show", "eventseqinfo"}, &exitCode);
+    Json c = answer({"/c0", "show", "eventseqinfo"}, &exitCode);
     EXPECT_EQ(exitCode, 0);
     const Json& data = c["Response Data"];
     for (const char* member : {"Newest Sequence Number", "Oldest Sequence Number", "Clear Sequence Number",
@@ -66,7 +80,7 @@ TEST_F(EventsCmd, SequenceNumbersClearAndAcknowledge)
     EXPECT_EQ(data["Newest Sequence Number"], "1006");
     EXPECT_EQ(data["Event Information"], Json::array({Json{{"Method", "EventSeqInfo"}, {"Status", "Success"}}}));
 
-    c = qvJson({"/c0", "ack", "events", "seqnum=0"}, &exitCode);
+    c = answer({"/c0", "ack", "events", "seqnum=0"}, &exitCode);
     EXPECT_EQ(exitCode, 255);
     const std::string refused = "Event sequence number is less than or equal to the last acknowledged sequence number.";
     EXPECT_EQ(c["Command Status"]["Description"], refused);
@@ -75,7 +89,7 @@ TEST_F(EventsCmd, SequenceNumbersClearAndAcknowledge)
     EXPECT_EQ(row["Status"], "Failed");
     EXPECT_EQ(row["ErrMsg"], refused);
 
-    c = qvJson({"/c0", "delete", "events"}, &exitCode);
+    c = answer({"/c0", "delete", "events"}, &exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(controllerModel()["events"].empty());
 }
@@ -84,7 +98,7 @@ TEST_F(EventsCmd, AcknowledgingTheBlockingBootEventLeavesSafeMode)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "safe-mode"}));
     int exitCode = -1;
-    Json c = qvJson({"/c0", "ack", "events", "seqnum=1006"}, &exitCode);
+    Json c = answer({"/c0", "ack", "events", "seqnum=1006"}, &exitCode);
     EXPECT_EQ(exitCode, 0) << c.dump();
     EXPECT_EQ(c["Command Status"]["Status"], "Success");
     EXPECT_EQ(controllerModel()["safeMode"], false);

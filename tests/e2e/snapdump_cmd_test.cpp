@@ -5,19 +5,34 @@
 #include <filesystem>
 #include <string>
 
-#include "maint_cmds_e2e.h"
+#include "maint_e2e.h"
 #include "sim/model/Snapdumps.h"
 
 namespace {
 
-class SnapdumpCmd : public e2e::MaintCmdTest {};
+using namespace maint_e2e;
+
+class SnapdumpCmd : public MaintE2E {
+protected:
+    // The answer of "<words> J", with its exit code in *exitCode.
+    Json answer(const Words& words, int* exitCode = nullptr)
+    {
+        RunResult r;
+        Json c = qvJson(words, &r);
+        if (exitCode)
+            *exitCode = r.exitCode;
+        return c;
+    }
+    Json controllerModel() { return model("c0"); }
+};
 
 TEST_F(SnapdumpCmd, ListShowsEachStoredDumpWithItsTime)
 {
-    int exitCode = -1;
-    Json c = qvJson({"/c0", "show", "snapdump"}, &exitCode);
-    EXPECT_EQ(exitCode, 0);
-    const Json& rows = c["Response Data"]["SnapDump Details"];
+    // Parsed keeping the members in their order.
+    RunResult r = qv({"/c0", "show", "snapdump", "J"});
+    EXPECT_EQ(r.exitCode, 0);
+    nlohmann::ordered_json c = e2e::firstControllerJson<nlohmann::ordered_json>(r.out);
+    const nlohmann::ordered_json& rows = c["Response Data"]["SnapDump Details"];
     ASSERT_EQ(rows.size(), 2u) << c.dump();
     std::vector<std::string> names;
     for (auto it = rows[0].begin(); it != rows[0].end(); ++it)
@@ -33,13 +48,13 @@ TEST_F(SnapdumpCmd, ListShowsEachStoredDumpWithItsTime)
 TEST_F(SnapdumpCmd, RetrievalWritesFilesAndChecksTheId)
 {
     int exitCode = -1;
-    Json c = qvJson({"/c0", "get", "snapdump", "id=256"}, &exitCode);
+    Json c = answer({"/c0", "get", "snapdump", "id=256"}, &exitCode);
     EXPECT_EQ(exitCode, 255);
     EXPECT_EQ(c["Command Status"]["Description"], "Snapdump Id is out of range.");
-    EXPECT_EQ(opcodeCount("0x010E0400"), 0);
-    EXPECT_EQ(opcodeCount("0x010E0300"), 0);
+    EXPECT_EQ(fwCount("0x010E0400"), 0);
+    EXPECT_EQ(fwCount("0x010E0300"), 0);
 
-    c = qvJson({"/c0", "get", "snapdump", "all"}, &exitCode);
+    c = answer({"/c0", "get", "snapdump", "all"}, &exitCode);
     EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(c["Response Data"]["Snapdump Info"].size(), 2u) << c.dump();
     EXPECT_EQ(c["Response Data"]["Snapdump Info"][0]["Status"], "Success");
@@ -62,7 +77,7 @@ TEST_F(SnapdumpCmd, RetrievalWritesFilesAndChecksTheId)
         differing += static_cast<uint8_t>(bytes[i]) != qvsim::snapdumpByte(2, i) ? 1 : 0;
     EXPECT_EQ(differing, 0u);
 
-    c = qvJson({"/c0", "get", "snapdump", "id=9"}, &exitCode);
+    c = answer({"/c0", "get", "snapdump", "id=9"}, &exitCode);
     EXPECT_EQ(exitCode, 255);
     EXPECT_EQ(c["Command Status"]["Description"], "Failed to get snapdump data.");
     EXPECT_EQ(c["Response Data"]["Snapdump Info"][0]["Msg"], "Could not find requested snapdump");
@@ -71,28 +86,28 @@ TEST_F(SnapdumpCmd, RetrievalWritesFilesAndChecksTheId)
 TEST_F(SnapdumpCmd, CaptureAndDeleteNeedForce)
 {
     int exitCode = -1;
-    Json c = qvJson({"/c0", "get", "snapdump", "ondemand"}, &exitCode);
+    Json c = answer({"/c0", "get", "snapdump", "ondemand"}, &exitCode);
     EXPECT_EQ(exitCode, 255);
     EXPECT_EQ(c["Command Status"]["Description"], "This operation impacts Host I/Os. Use 'force' option to confirm.");
 
-    c = qvJson({"/c0", "get", "snapdump", "ondemand", "force"}, &exitCode);
+    c = answer({"/c0", "get", "snapdump", "ondemand", "force"}, &exitCode);
     EXPECT_EQ(exitCode, 0) << c.dump();
-    c = qvJson({"/c0", "show", "snapdump"});
+    c = answer({"/c0", "show", "snapdump"});
     const Json& rows = c["Response Data"]["SnapDump Details"];
     ASSERT_EQ(rows.size(), 3u) << c.dump();
     EXPECT_EQ(rows[2]["Trigger Type"], "OnDemand");
     EXPECT_TRUE(rows[2].contains("Timestamp(Localtime yyyy/mm/dd hh:mm:sec)"));
 
-    c = qvJson({"/c0", "delete", "snapdump"}, &exitCode);
+    c = answer({"/c0", "delete", "snapdump"}, &exitCode);
     EXPECT_EQ(exitCode, 255);
     EXPECT_EQ(c["Command Status"]["Description"],
               "This command deletes snapdumps on Controller, use 'force' option to confirm.");
-    c = qvJson({"/c0", "delete", "snapdump", "force"}, &exitCode);
+    c = answer({"/c0", "delete", "snapdump", "force"}, &exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(c["Command Status"]["Description"], "Snapdump deleted successfully.");
     EXPECT_TRUE(controllerModel()["snapdumps"].empty());
 
-    c = qvJson({"/c0", "get", "snapdump", "all"}, &exitCode);
+    c = answer({"/c0", "get", "snapdump", "all"}, &exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(c["Command Status"]["Description"], "No Snapdumps present.");
 }
