@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CpMgmt/CmdPro/SwEvtCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"
@@ -171,6 +172,11 @@ int CmdToolManager::process(const std::string& cliOption, CmdObject* cmdObjPtr)
     delete tokenizerPtr;
 
     json::WriterFactory::setWriterType(cmd->getPrinterType());
+    // Event listings print text: the writer is chosen before the first
+    // document of the run, so that a run over several controllers stays one
+    // well-formed answer.
+    if (cmd->getCmdProcessorID() == TOKEN_CPID_CTRL_EVNT_INFO && SwEvtCp::isEventListing(cmd))
+        json::WriterFactory::setWriterType(json::WriterFactory::LegacyWriter);
     json::Writer::lines_done = 0;
     json::Writer::lines_per_page = cmd->getprinterpagesize();
 

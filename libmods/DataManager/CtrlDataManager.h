@@ -584,6 +584,19 @@ public:
     // The year of a 7-bit manufacturing year (80-99 1900s, below 80 2000s,
     // 0 from 100) and the "%05d" serial of a high and a low byte.
     static int ePackMfgYear(U8 year);
+    // Learn and auto-learn mode (CtrlDataManagerEnergyPackLearn.cpp): each
+    // answers the load status with its outputs untouched on a failure. The
+    // pack type (0 none, 1 capacitor, 2 battery) and the manual-learn bit of
+    // the status; the auto-learn mode with whether its byte is marked in the
+    // populated and modifiable copies.
+    int getEnergyPackType(U8* ePackType);
+    int isManuaEPackLearnSupported(bool* isSupported);
+    int getEPackAutoLearnMode(U8* autoLearnMode, bool* isPopulated, bool* isModifiable);
+    // Changes the cached mode, and marks it for setEPackProperties, only
+    // for a battery (type 2); sends nothing.
+    int setEPackAutoLearnMode(U8 autoLearnMode, U8 ePackType);
+    // Starts a learn cycle (the controller reference in mailbox word 0).
+    int startEnergyPackLearn();
     static std::string ePackSerialText(U8 highByte, U8 lowByte);
 
     // Platform security (CtrlDataManagerPlatformSecurity.cpp), read afresh

@@ -8,12 +8,16 @@
 //   remainingCapacity, fullCapacity, timeToFullMinutes, cycleCount,
 //   remainingTimeAlarm, remainingCapacityAlarm, currentMa}; battery
 //   "learn" {bbuMode, autoLearnMode, learnDelayHours, execFreqSeconds,
-//   nextMs, lastMs}; "vpd" with the fields of the pack kind's record (texts,
+//   nextMs, lastMs}; "learnCycle" {state, startMs} of a learn started by
+//   the host (0x07030000, an "epackLearn" operation on the simulated clock);
+//   the host's property writes (0x07040200) keep the auto-learn mode; "vpd" with the fields of the pack kind's record (texts,
 //   numbers, "mfgYear"/"mfgMonth"/"mfgDay"); "unreported": names of fields
 //   whose populated twin is cleared.
 #include <cstring>
 #include <string>
 
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/ByteOrder.h"
@@ -176,12 +180,56 @@ void energyPackProperties(FwCommand& c) {
   c.putRecord(4, &mod, sizeof mod);
 }
 
+// How long a learn cycle runs on the simulated clock.
+constexpr uint64_t kLearnDurationMs = 3ull * 3600 * 1000;
+
+// 0x07030000: starts a learn cycle of a pack that supports manual learn.
+void startLearn(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  if (!hasPack(ctrl)) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  Json& p = ctrl["energyPack"];
+  if (!getB(p, "manualLearn", isBattery(p))) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  const uint64_t now = simNowMs(c.state());
+  startOperation(ctrl, "epackLearn", Json{{"energyPack", 0}}, now, kLearnDurationMs);
+  p["learnCycle"] = {{"state", "inProgress"}, {"startMs", now}};
+  c.changed();
+}
+
+// 0x07040200: 2 the new properties (type 1, size 40); a battery keeps the
+// auto-learn mode, the one field the host may change.
+void setProperties(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  Json& ctrl = c.ctrl();
+  if (!in || len < sizeof(ZR8_ENERGY_PACK_PROPERTIES) || !hasPack(ctrl)) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  Json& p = ctrl["energyPack"];
+  if (isBattery(p)) {
+    if (in[11] > 2) {
+      c.fail(FW_INVALID_PARAMETER);
+      return;
+    }
+    p["learn"]["autoLearnMode"] = in[11];
+  }
+  c.changed();
+}
+
 }  // namespace
 
 void registerEnergyPackOpcodes(Registry& r) {
   r.add(ZR8_OPC_EPACK_STATUS, energyPackStatus, "energy-pack status");
   r.add(ZR8_OPC_EPACK_VPD, energyPackVpd, "energy-pack VPD");
   r.add(ZR8_OPC_EPACK_PROPS, energyPackProperties, "energy-pack properties");
+  r.add(ZR8_OPC_EPACK_START_LEARN, startLearn, "start learn cycle");
+  r.add(ZR8_OPC_EPACK_SET_PROPS, setProperties, "set energy-pack properties");
 }
 
 }  // namespace qvsim

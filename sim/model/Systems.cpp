@@ -83,14 +83,17 @@ Json makeEnclosure(uint32_t index, uint32_t deviceId, uint32_t slots, const char
 
 Json makeEvents(uint64_t baseMs) {
   Json ev = Json::array();
+  // Classes: 2 informational, 3 warning, 4 critical, 5 fatal; locale 0x100
+  // is a blocking boot event.
   struct E { uint32_t code; uint8_t cls; uint16_t locale; const char* text; };
   const E rows[] = {
-      {0x0001, 0, 0x0020, "Firmware initialization started (PCI ID 0e10/5156/0e11/5156)"},
-      {0x0002, 0, 0x0020, "Firmware version 5.260.02-3997"},
-      {0x0101, 0, 0x0002, "PD 00(e0xfc/s0) is inserted"},
-      {0x0112, 0, 0x0001, "VD 00/0 is now OPTIMAL"},
-      {0x0112, 0, 0x0001, "VD 01/1 is now OPTIMAL"},
-      {0x0060, 0, 0x0040, "Energy pack is present"},
+      {0x0001, 2, 0x0020, "Firmware initialization started (PCI ID 0e10/5156/0e11/5156)"},
+      {0x0002, 2, 0x0020, "Firmware version 5.260.02-3997"},
+      {0x0101, 2, 0x0002, "PD 00(e0xfc/s0) is inserted"},
+      {0x0112, 2, 0x0001, "VD 00/0 is now OPTIMAL"},
+      {0x0112, 3, 0x0001, "VD 01/1 is now OPTIMAL"},
+      {0x0060, 4, 0x0040, "Energy pack is present"},
+      {0x0198, 5, 0x0100, "Boot requires an acknowledgement: preserved cache found"},
   };
   uint32_t seq = 1000;
   for (const E& r : rows) {
@@ -349,7 +352,7 @@ Json buildDefaultSystem() {
                      {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
                      {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},
                      {"learnCycle", {{"state", "idle"}, {"nextMs", 0}}},
-                     {"kind", "supercap"}, {"subType", 1},
+                     {"kind", "supercap"}, {"subType", 1}, {"manualLearn", true},
                      {"vpd", defaultSupercapVpd()}};
   markEnergyPack(c);
   c["events"] = makeEvents(1797000000000ull);
@@ -399,7 +402,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys"};
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -936,6 +939,15 @@ bool buildFixture(const std::string& name, Json* out) {
       c["memoryErrors"] = {{"correctable", 12}, {"uncorrectable", 2}, {"eccBuckets", 3}};
       c["safeMode"] = true;
     }
+    return true;
+  }
+  if (name == "safe-mode") {
+    // Controller 0 in safe mode until its blocking boot event (the newest
+    // event) is acknowledged.
+    *out = buildDefaultSystem();
+    Json& c = (*out)["controllers"][0];
+    c["safeMode"] = true;
+    c["events"].back()["flags"] = 2;
     return true;
   }
   if (name == "events") {

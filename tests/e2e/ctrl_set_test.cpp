@@ -394,4 +394,47 @@ TEST_F(CtrlSet, SubOptionHandlersReadTheirOwnAttributes)
     EXPECT_EQ(properties(c), Json::array({row("Replace Drive", "CTRL"), row("Replace Drive", "SMARTSSD")}));
 }
 
+TEST_F(CtrlSet, EveryPropertyKeyAnswersInOneTransaction)
+{
+    for (const char* cap : {"supportEmergencySpares", "supportDegradedMedia", "supportSESCtrlInMultipathCfg"})
+        ASSERT_TRUE(sim({"set", std::string("c0/capabilityProfile/") + cap, "1", "--new"}));
+    const Words all = {"ps=on", "type=ug", "rebuildrate=30", "prrate=30", "ccrate=30", "bgirate=30", "ocerate=30",
+                       "autorebuild=on", "rebuildoperatingmode=1", "pdfaileventoptions", "detectiontype=1",
+                       "failonsmarterror=on", "pdtype=raid", "essmarter=on", "smartpollinterval=60",
+                       "pdtype=internal", "pdtemppoll=on", "smartpoll=on", "pdtype=jbod", "pdtemppoll", "state=on",
+                       "pdtype=raid", "replacedrive=on", "type=ctrl", "es=on", "ghs", "maintainpdfailhistory=on",
+                       "maintainjbodfailhistory=on", "prcorrectunconfiguredareas=on", "supportssdpatrolread=on",
+                       "abortcconerror=on", "drivewceforrebuild=on", "eccbucketsize=10", "eccbucketleakrate=100",
+                       "spinupdrivecount=4", "spinupdelay=2", "coercionmode=0", "pdspindownatshutdown", "sashdd=on",
+                       "exposeencldevice=on", "sesvpdassociation=lun", "jbodsesmgmt=on", "baseencllevel=0",
+                       "devicereportingorder=0", "firstdeviceid=3", "bootwithpreservedcache=on", "bootmode=coe",
+                       "cacheoffloadenctype=0", "fwjbodsecurity=off", "hostjbodsecurity=off", "datalosswarning=on",
+                       "energypackwarning=on", "name=qv1", "time=systemtime", "ocr=on", "type=all",
+                       "capturesodpllogs=on", "refclk=0", "perst=0", "eidretentiontime=0", "transport=i2c"};
+    int exitCode = -1;
+    Json c = set(all, &exitCode);
+    EXPECT_EQ(exitCode, 0) << c.dump();
+    std::vector<std::string> labels;
+    for (const Json& r : properties(c))
+        labels.push_back(r.contains("Ctrl_Prop") ? r["Ctrl_Prop"].get<std::string>() : r["Prop"].get<std::string>());
+    const std::vector<std::string> expected = {
+        "SpinDown Unconfigured Drive", "Rebuild Rate(%)", "Patrol Read Rate(%)", "Consistency Check Rate(%)",
+        "BGI Rate(%)", "OCE Rate(%)", "Auto Rebuild", "Rebuild Operating Mode Priority", "Drive Detection Type",
+        "Fail On Smart Error-RAID PDs", "Emergency SMARTer",
+        "SMART/Temperature Poll Interval-For Internal PDs only(second(s))", "PD Temperature Poll",
+        "SmartPoll-JBOD PDs", "PD Temperature Poll - RAID", "Replace Drive", "Emergency GHS",
+        "Maintain Drive Fail History", "Maintain PD Fail History - JBOD", "Patrol Read Correct UnConfigured Areas",
+        "Support SSD Patrol Read", "Abort CC On Error", "Drive WCE For Rebuild", "Ecc Bucket Size(Entries)",
+        "Ecc Bucket Leak Rate(minute(s))", "Spinup Drive Count", "Spinup Delay(second(s))", "Drive Coercion Mode",
+        "Spindown direct attached SAS HDD at shutdown", "Spindown expander attached SAS HDD at shutdown",
+        "Expose Enclosure Device", "SES VPD Association", "JBOD SES Management", "Base Enclosure Level",
+        "Device Reporting Order", "First Reporting Device Persistent Id", "Boot With Preserved Cache", "Boot Mode",
+        "Cache Offload Encryption Type", "FW Security on JBOD", "Host Managed Security on JBOD", "Data Loss Warning",
+        "Energy Pack Warning", "Name", "System Time(Local Time yyyy/mm/dd hh:mm:sec)", "All Online Controller Reset",
+        "Capture start of the day PL logs", "PCIe Reference Clock", "PERST", "I2C Transport"};
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(opcodeCount("0x01020100"), 1);
+    EXPECT_EQ(opcodeCount("0x01020200"), 1);
+}
+
 } // namespace

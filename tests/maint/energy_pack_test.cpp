@@ -48,7 +48,8 @@ TEST_F(EnergyPack, HealthAndReasonFromTheMasks)
         const char* status;
         const char* propInfo;
     };
-    const char* caps = "Capabilities:{Manual Learn:\"Unsupported\",Schedule Learn:\"Unsupported\"}";
+    // The default supercapacitor can be made to learn by the host.
+    const char* caps = "Capabilities:{Manual Learn:\"Yes\",Schedule Learn:\"Unsupported\"}";
     const Case cases[] = {
         {{{"fwStatus", 0x9}, {"errorMask", 0x1}, {"warningMask", 0x8}},
          "{Type:\"Supercap\",SubType:\"QVEP-05\",Voltage(mV):9412,Temperature(C):29,Status:\"Critical\"}",

@@ -25,12 +25,8 @@ void holdSlot(U16 processorId)
 void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
-void registerSwEvtCp() { holdSlot(TOKEN_CPID_CTRL_EVNT_INFO); }
 void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
-void registerSwEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACKINFO); }
-void registerStEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACK_SET); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
-void registerSnapdumpCp() { holdSlot(TOKEN_CPID_SNAPDUMP); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }

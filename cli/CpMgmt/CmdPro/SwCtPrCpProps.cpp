@@ -175,10 +175,10 @@ bool degradedMedia(CtrlDataManager* dm)
 }
 
 const CapabilityGate kGates[] = {
-    {TOKEN_PDFAILEVENT_OPT, "Drive Failure Event Options", 20557, &degradedMedia},
-    {TOKEN_SESVPDASSOCIATION, "SES VPD Association", 20558, &sesMultipath},
-    {TOKEN_EMERGENCY, "Emergency", 20552, &emergencySpares},
-    {TOKEN_ENBL_SMARTER, "Emergency SMARTer", 20552, &emergencySpares},
+    {TOKEN_PDFAILEVENT_OPT, kFailEventOptions, 20557, &degradedMedia},
+    {TOKEN_SESVPDASSOCIATION, kSesVpdAssociation, 20558, &sesMultipath},
+    {TOKEN_EMERGENCY, kEmergency, 20552, &emergencySpares},
+    {TOKEN_ENBL_SMARTER, kEmergencySmarter, 20552, &emergencySpares},
 };
 
 std::string labelOf(const PropRow& row)
@@ -279,7 +279,7 @@ const SpinDownType kSpinDownTypes[] = {
 
 void showSpinDownAtShutdown(SwCtPrRun& r)
 {
-    r.tokenAttr = "Spin Down PDs At Shutdown";
+    r.tokenAttr = kSpinDownAtShutdown;
     U16 configuredValue = 0, populatedValue = 0, modifiableValue = 0;
     r.retCode = r.ctrlDataMgr->getEnableSpinDownConfiguredAtShutdown(&configuredValue, &populatedValue,
                                                                      &modifiableValue);
@@ -301,7 +301,7 @@ void showSpinDownAtShutdown(SwCtPrRun& r)
 
 void showEidRetention(SwCtPrRun& r)
 {
-    r.tokenAttr = "EID retention time(second(s))";
+    r.tokenAttr = kEidRetention;
     U8 i2c = 0, pcie = 0, i2cMod = 0, pcieMod = 0, i2cPop = 0, pciePop = 0;
     r.retCode = r.ctrlDataMgr->getEIDRetentionInSec(&i2c, &pcie, &i2cMod, &pcieMod, &i2cPop, &pciePop);
     if (r.retCode != 0) {
@@ -317,7 +317,7 @@ void showEidRetention(SwCtPrRun& r)
         r.addText(eidRetentionText(i2c));
     }
     if (pciePop != 0) {
-        r.tokenAttr = "PCIe Transport";
+        r.tokenAttr = kPcieTransport;
         r.addText(eidRetentionText(pcie));
     }
 }
@@ -325,7 +325,7 @@ void showEidRetention(SwCtPrRun& r)
 // "TIME": the controller's clock in local time; no populated check.
 void showTime(SwCtPrRun& r)
 {
-    r.tokenAttr = "Controller Time(Local Time yyyy/mm/dd hh:mm:sec)";
+    r.tokenAttr = kControllerTime;
     U64 iocTimestamp = 0;
     r.retCode = r.ctrlDataMgr->getIOCTimestamp(&iocTimestamp);
     if (r.retCode != 0) {
@@ -346,7 +346,7 @@ void showTime(SwCtPrRun& r)
 
 void showName(SwCtPrRun& r)
 {
-    r.tokenAttr = "Name";
+    r.tokenAttr = kName;
     char namePtr[50] = {0};
     bool isPopulated = false, isModifiable = false;
     r.retCode = r.ctrlDataMgr->getName(namePtr, &isPopulated, &isModifiable);
@@ -368,7 +368,7 @@ void showSmarterRow(SwCtPrRun& r, CopyBackGetter get, const char* label, const c
     bool isPopulated = false, isModifiable = false;
     const int st = (r.ctrlDataMgr->*get)(&value32, &isPopulated, &isModifiable);
     if (st != 0) {
-        r.tokenAttr = "Replace Drive";
+        r.tokenAttr = kReplaceDrive;
         r.addReadFailure(st);
     } else if (!isPopulated) {
         r.tokenAttr = unavailableLabel;
@@ -381,7 +381,7 @@ void showSmarterRow(SwCtPrRun& r, CopyBackGetter get, const char* label, const c
 
 void showReplaceDrive(SwCtPrRun& r)
 {
-    r.tokenAttr = "Replace Drive";
+    r.tokenAttr = kReplaceDrive;
     U32 value32 = 0;
     bool isPopulated = false, isModifiable = false;
     r.retCode = r.ctrlDataMgr->getCopyBackState(&value32, &isPopulated, &isModifiable);
@@ -395,12 +395,10 @@ void showReplaceDrive(SwCtPrRun& r)
     }
     const bool on = value32 == 1;
     r.addText(on ? "On" : "Off");
-    showSmarterRow(r, &CtrlDataManager::getSSDSMARTCopyBackState, "SSD SMARTer Enabled",
-                   on ? "SSD SMARTer Enabled" : "Replace Drive");
+    showSmarterRow(r, &CtrlDataManager::getSSDSMARTCopyBackState, kSsdSmarter, on ? kSsdSmarter : kReplaceDrive);
     if (on && !r.ctrlDataMgr->isCtrlSupportsHDD())
         return;
-    showSmarterRow(r, &CtrlDataManager::getSMARTCopyBackState, "HDD SMARTer Enabled",
-                   on ? "HDD SMARTer Enabled" : "Replace Drive");
+    showSmarterRow(r, &CtrlDataManager::getSMARTCopyBackState, kHddSmarter, on ? kHddSmarter : kReplaceDrive);
 }
 
 // "VPD": the section goes into the response data as it is.
