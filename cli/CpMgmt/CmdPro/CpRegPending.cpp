@@ -29,7 +29,6 @@ void registerStCtPrCp() { holdSlot(TOKEN_CPID_SET_CTRL_PROPS); }
 void registerForeignCp() { holdSlot(TOKEN_CPID_FOREIGN); }
 void registerSwEvtCp() { holdSlot(TOKEN_CPID_CTRL_EVNT_INFO); }
 void registerStartDiagCp() { holdSlot(TOKEN_CPID_CTRL_START_DIAG); }
-void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
 void registerSwEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACKINFO); }
 void registerStEPackCp() { holdSlot(TOKEN_CPID_CTRL_EPACK_SET); }
 void registerCmpCtPrCp() { holdSlot(TOKEN_CPID_CTRL_COMPARE); }
@@ -60,7 +59,6 @@ void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerSetVdPropCp() { holdSlot(TOKEN_CPID_SET_VD_PROPERTY); }
 void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }
-void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
 void registerBbmtCp() { holdSlot(TOKEN_CPID_BBMT); }
 void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
 void registerSetDrvStateCp() { holdSlot(TOKEN_CPID_SET_DRV_STATE); }
