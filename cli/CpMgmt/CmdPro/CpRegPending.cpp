@@ -57,10 +57,8 @@ void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerAddVDCp() { holdSlot(TOKEN_CPID_ADD_VD); }
 void registerSetVdPropCp() { holdSlot(TOKEN_CPID_SET_VD_PROPERTY); }
-void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
 void registerSetDgCp() { holdSlot(TOKEN_CPID_SET_DG_PROPERTY); }
 void registerBbmtCp() { holdSlot(TOKEN_CPID_BBMT); }
-void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
 void registerSetDrvStateCp() { holdSlot(TOKEN_CPID_SET_DRV_STATE); }
 void registerStartDrvOps() { holdSlot(TOKEN_CPID_START_DRV_OPERATION); }
 void registerStopDrvOps() { holdSlot(TOKEN_CPID_STOP_DRV_OPERATION); }
