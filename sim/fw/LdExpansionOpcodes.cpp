@@ -30,14 +30,7 @@ constexpr uint32_t kLocPayload1 = 32 + 1;
 
 // The two-bit expansion capability (0 none, 1 within the array, 2 also
 // drive addition).
-uint32_t oceSupport(const Json& ctrl) {
-  ZR8_CTRL_STATIC_INFO st, pop;
-  std::memset(&st, 0, sizeof st);
-  std::memset(&pop, 0, sizeof pop);
-  applyCapabilityProfile(ctrl, st, pop);
-  uint32_t v = 0;
-  return capabilityFieldValue(st, "supportOCE", &v) ? v : 0;
-}
+uint32_t oceSupport(const Json& ctrl) { return controllerCapability(ctrl, "supportOCE"); }
 
 Json targetOf(const Json& v) { return Json{{"targetId", getU(v, "targetId")}}; }
 

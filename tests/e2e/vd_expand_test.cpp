@@ -76,6 +76,13 @@ TEST_F(VdExpand, APercentageOfTheFreeSpaceGrowsTheVirtualDrive)
     EXPECT_TRUE(c["operations"][0]["addDrives"].empty());
     const Json before = vdOf(c, 1);
 
+    // While it runs the virtual drive may not start another.
+    ctrl = qvJson({"/c0/v1", "show", "expansion"}, &r);
+    EXPECT_EQ(ctrl["Response Data"]["EXPANSION INFORMATION"][0]["FSpace"], "N") << ctrl.dump();
+    ctrl = qvJson({"/c0/v1", "expand", "percent=10"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(rows(ctrl)[0]["Status"], "Failed");
+
     ASSERT_TRUE(sim({"clock", "advance", "12h"}));
     ctrl = qvJson({"/c0/v1", "show"}, &r);
     c = model();
