@@ -326,4 +326,13 @@ bool capabilityFieldValue(const ZR8_CTRL_STATIC_INFO& rec, const std::string& na
   return true;
 }
 
+uint32_t controllerCapability(const Json& ctrl, const std::string& name) {
+  ZR8_CTRL_STATIC_INFO st, pop;
+  std::memset(&st, 0, sizeof st);
+  std::memset(&pop, 0, sizeof pop);
+  applyCapabilityProfile(ctrl, st, pop);
+  uint32_t v = 0;
+  return capabilityFieldValue(st, name, &v) ? v : 0;
+}
+
 }  // namespace qvsim

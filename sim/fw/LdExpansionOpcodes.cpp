@@ -3,6 +3,7 @@
 // runs as LD operation 4 ("oce") on the simulated clock, and the
 // information (0x03070200, target id in s[0]) reports opMode 1 with the
 // drives of the virtual drive's arrays while it runs.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 // Extended codes of a refused expansion.
 constexpr uint32_t kExtOceRunning = 38;   // an expansion already runs
 constexpr uint32_t kExtDriveInUse = 39;   // a drive to add is not unconfigured-good
-constexpr uint32_t kExtDriveSmall = 40;   // a drive to add is smaller than the array
+constexpr uint32_t kExtDriveSmall = 40;   // a drive to add is smaller than the space in use
 constexpr uint32_t kExtDriveCount = 41;   // the drives do not divide over the spans
 constexpr uint16_t kNoDrive = 0xFFFF;
 // invalidParameter location of payload buffer 1 (packet buffer 2), byte 6 bits 1-7.
@@ -29,14 +30,7 @@ constexpr uint32_t kLocPayload1 = 32 + 1;
 
 // The two-bit expansion capability (0 none, 1 within the array, 2 also
 // drive addition).
-uint32_t oceSupport(const Json& ctrl) {
-  ZR8_CTRL_STATIC_INFO st, pop;
-  std::memset(&st, 0, sizeof st);
-  std::memset(&pop, 0, sizeof pop);
-  applyCapabilityProfile(ctrl, st, pop);
-  uint32_t v = 0;
-  return capabilityFieldValue(st, "supportOCE", &v) ? v : 0;
-}
+uint32_t oceSupport(const Json& ctrl) { return controllerCapability(ctrl, "supportOCE"); }
 
 Json targetOf(const Json& v) { return Json{{"targetId", getU(v, "targetId")}}; }
 
@@ -46,6 +40,18 @@ Json* arrayByIndex(Json& ctrl, uint64_t index) {
   for (auto& a : arrays)
     if (getU(a, "index", 0xFFFF) == index) return &a;
   return nullptr;
+}
+
+uint64_t blocksOf(const Json& drive) { return getU(drive, "coercedBlocks", getU(drive, "blocks")); }
+
+// The end, per drive, of the last virtual drive on the array.
+uint64_t usedPerDrive(const Json& ctrl, uint64_t index) {
+  uint64_t end = 0;
+  for (const auto& v : getA(ctrl, "virtualDrives"))
+    for (const auto& a : getA(v, "arrays"))
+      if (a.is_number_unsigned() && a.get<uint64_t>() == index)
+        end = std::max<uint64_t>(end, getU(v, "startBlock") + getU(v, "blocksPerDrive"));
+  return end;
 }
 
 // The persistent ids of the reference list of buffer 3; false when it is
@@ -88,18 +94,22 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       return false;
     }
     for (const auto& idx : arrays) {
-      const Json* a = arrayByIndex(ctrl, idx.get<uint64_t>());
-      if (a && getU(*d, "coercedBlocks", getU(*d, "blocks")) < getU(*a, "blocksPerDrive")) {
+      if (blocksOf(*d) < usedPerDrive(ctrl, idx.get<uint64_t>())) {
         c.fail(FW_ERROR, kExtDriveSmall, pid);
         return false;
       }
     }
   }
+  // A smaller drive shrinks the array's size per drive to its own.
   const size_t perArray = pids.size() / arrays.size();
   for (size_t k = 0; k < pids.size(); ++k) {
     Json* a = arrayByIndex(ctrl, arrays[k / perArray].get<uint64_t>());
-    if (a) (*a)["drives"].push_back(pids[k]);
-    (*findDrive(ctrl, pids[k]))["state"] = "online";
+    Json* d = findDrive(ctrl, pids[k]);
+    if (a) {
+      (*a)["drives"].push_back(pids[k]);
+      if (blocksOf(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = blocksOf(*d);
+    }
+    (*d)["state"] = "online";
   }
   return true;
 }

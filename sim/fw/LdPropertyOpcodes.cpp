@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "sim/core/Operations.h"
 #include "sim/core/SimJson.h"
+#include "sim/fw/CapabilityFields.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
@@ -156,7 +158,12 @@ void ldAllowedOps(FwCommand& c) {
   ops.setStartFastInit(1);
   ops.setStartFullInit(1);
   ops.setStartCC(optimal ? 1 : 0);
-  ops.setStartOCEWithinArray(optimal && getB(*v, "oceSupported", true) ? 1 : 0);
+  // No second expansion while one runs; drive addition where the
+  // controller offers it (its expansion capability 2).
+  const bool expanding = findOperation(c.ctrl(), "oce", Json{{"targetId", getU(*v, "targetId")}}) != nullptr;
+  const bool oce = optimal && !expanding && getB(*v, "oceSupported", true);
+  ops.setStartOCEWithinArray(oce ? 1 : 0);
+  ops.setStartOCEWithAddPD(oce && controllerCapability(c.ctrl(), "supportOCE") == 2 ? 1 : 0);
   c.putRecord(2, &ops, sizeof ops);
 }
 

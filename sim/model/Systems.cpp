@@ -402,7 +402,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode"};
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -800,7 +800,36 @@ Json buildForeignKeysFixture() {
   return s;
 }
 
+// Fixture "growable": one RAID controller whose two drive groups use half of
+// their drives: array 0 (pids 0-2) holds RAID 5 virtual drives 0 and 1 one
+// after the other, array 1 (pids 3-4) the RAID 1 virtual drive 2; pids 5-7
+// are unconfigured.
+Json buildGrowableFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 8, "QRX BP8"));
+  for (uint32_t pid = 0; pid < 8; ++pid)
+    c["drives"].push_back(makeDrive(kSasHdd, pid, 0, pid, pid < 5 ? "online" : "ugood", 0xA100 + pid, sas));
+  const uint64_t blocks = kSasHdd.bytes / 512;
+  addArray(c, 0, {0, 1, 2});
+  addArray(c, 1, {3, 4});
+  for (auto& a : c["arrays"]) a["blocksPerDrive"] = blocks / 2;
+  // Extents on 1 MiB boundaries, as the firmware lays them out.
+  const uint64_t eighth = blocks / 8 / 2048 * 2048;
+  addVd(c, 0, 5, {0}, eighth * 2, "first");
+  addVd(c, 1, 5, {0}, eighth * 2, "second");
+  c["virtualDrives"][1]["startBlock"] = eighth;
+  addVd(c, 2, 1, {1}, eighth, "mirror");
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
+  if (name == "growable") {
+    *out = buildGrowableFixture();
+    return true;
+  }
   // The default system with bad-block counts on both virtual drives (those
   // of virtual drive 1 above 2^32) and the name of virtual drive 0 never set.
   if (name == "bbm") {

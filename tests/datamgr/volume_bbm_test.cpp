@@ -3,7 +3,10 @@
 // 1, virtual drive 0 without a name).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "datamgr/config_support.h"
 #include "datamgr/encl_support.h"
@@ -49,6 +52,43 @@ TEST_F(VolumeBbm, RowsOfOneAndOfAllVirtualDrives)
     json::Array none;
     EXPECT_NE(vol()->getLdBBMLog(9, &none), 0);
     EXPECT_TRUE(none.Empty());
+}
+
+TEST_F(VolumeBbm, LogsOfVirtualDrivesTheModelLacksAreLeftOut)
+{
+    // The firmware reports targets 1, 9 and 0 in that order; the model
+    // holds 0 and 1.
+    std::vector<U8> bytes(8 + 3 * sizeof(ZR8_LD_BBM_LOG), 0);
+    ZR8_ARRAY_HEADER h;
+    std::memset(&h, 0, sizeof h);
+    h.info.setType(2);
+    h.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+    h.availableNumberOfElements = h.numberOfArrayElements = 3;
+    h.sizeOfEachElementInBytes = sizeof(ZR8_LD_BBM_LOG);
+    std::memcpy(bytes.data(), &h, sizeof h);
+    const U16 targets[] = {1, 9, 0};
+    for (int i = 0; i < 3; ++i) {
+        ZR8_LD_BBM_LOG log;
+        std::memset(&log, 0, sizeof log);
+        log.ref.zrDevRef.persistentId = targets[i];
+        log.numCorrected = 10u + targets[i];
+        std::memcpy(bytes.data() + 8 + i * sizeof log, &log, sizeof log);
+    }
+    std::string hex;
+    char two[3];
+    for (U8 b : bytes) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    begin("bbm");
+    ASSERT_EQ(cfg()->createVDList(false), 0);
+    arm({{"match", {{"point", "opcode"}, {"value", ZR8_OPC_LD_BBM_LOG_ALL}}},
+         {"action", {{"buffers", {{"2", hex}}}}},
+         {"remaining", 1}});
+    json::Array all;
+    EXPECT_EQ(vol()->getLdBBMLogAll(&all), 0);
+    EXPECT_EQ(text(all), R"([{"VD":1,"Name":"data","Corrected entries":11,"Uncorrected entries":0},)"
+                         R"({"VD":0,"Name":"-","Corrected entries":10,"Uncorrected entries":0}])");
 }
 
 TEST_F(VolumeBbm, AnEmptyNameThatIsSetShowsNA)

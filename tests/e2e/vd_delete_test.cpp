@@ -162,6 +162,14 @@ TEST_F(VdDelete, DiscardCacheNeedsTheCapabilityAndEndsTheCommand)
     ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
     EXPECT_EQ(rows(ctrl)[0]["VD"], 7);
     EXPECT_EQ(opcodeCount("0x03090000"), 0);
+
+    // With the capability the delete asks the firmware to drop the cache.
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportPurgeCacheDuringLDDelete", "1"}));
+    ctrl = qvJson({"/c0/v1", "del", "discardcache"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json mboxes = stats()["opcodes"]["0x03090000"]["mailboxes"];
+    ASSERT_EQ(mboxes.size(), 1u) << mboxes.dump();
+    EXPECT_EQ(mboxes.begin().key().substr(8, 2), "01") << mboxes.dump();
 }
 
 TEST_F(VdDelete, AFirmwareRefusalGivesItsRow)

@@ -25,7 +25,6 @@ void holdSlot(U16 processorId)
 void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
-void registerShwFreespaceCp() { holdSlot(TOKEN_CPID_SHOW_FREESPACE); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
@@ -33,9 +32,6 @@ void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }
 void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
 void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
-void registerExpandVdCp() { holdSlot(TOKEN_CPID_VD_EXPANSION); }
-void registerCpShowDgrp() { holdSlot(TOKEN_CPID_SHOW_DG); }
-void registerExpandDGCp() { holdSlot(TOKEN_CPID_EXPAND_DG); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerInsertDrvCp() { holdSlot(TOKEN_CPID_REPLACE_MISSING_DRV); }

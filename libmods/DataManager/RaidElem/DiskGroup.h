@@ -50,7 +50,7 @@ public:
     // appended without the managers, the array list or a virtual drive.
     void getDgTopology(json::Array& arr, unsigned char dgindex, bool isforeign);
     // The legend printed under the drive-group tables.
-    std::string getlegend();
+    static std::string getlegend();
 
 private:
     // The array at the position; null when out of range.
