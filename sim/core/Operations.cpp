@@ -85,7 +85,10 @@ void applyOutcome(Json& ctrl, const Json& op) {
   if (target.contains("pid")) {
     Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
     if (!d) return;
-    if (kind == "rebuild" || kind == "copyback") (*d)["state"] = "online";
+    if (kind == "rebuild" || kind == "copyback") {
+      (*d)["state"] = "online";
+      refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
+    }
     if (kind == "clear" || kind == "erase" || kind == "sanitize") (*d)["state"] = "ugood";
   } else if (target.contains("targetId")) {
     const uint32_t tid = static_cast<uint32_t>(getU(target, "targetId"));

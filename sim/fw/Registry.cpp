@@ -61,7 +61,9 @@ void registerAllOpcodes(Registry& r) {
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
+  registerSpanLayoutOpcodes(r);
   registerForeignOpcodes(r);
+  registerDriveUnlockOpcodes(r);
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);

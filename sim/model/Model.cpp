@@ -1,6 +1,9 @@
 // Lookups over the simulated system.
 #include "sim/model/Model.h"
 
+#include <algorithm>
+#include <string>
+
 namespace qvsim {
 
 const DriveStateName kDriveStates[] = {
@@ -107,6 +110,52 @@ void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
           break;
         }
     }
+  }
+}
+
+namespace {
+
+bool arrayHolds(const Json& a, uint32_t pid) {
+  for (const auto& p : getA(a, "drives"))
+    if (p.is_number() && p.get<uint32_t>() == pid) return true;
+  return false;
+}
+
+// Members of the array that do not serve data.
+uint32_t shortMembers(const Json& ctrl, const Json& a) {
+  uint32_t n = 0;
+  for (const auto& p : getA(a, "drives")) {
+    const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
+    const std::string st = d ? getS(*d, "state") : std::string();
+    if (st != "online" && st != "copyback") ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid) {
+  Json& vds = ctrl["virtualDrives"];
+  if (!vds.is_array()) return;
+  for (auto& v : vds) {
+    bool touched = false;
+    uint32_t worst = 0;
+    for (const auto& idx : getA(v, "arrays")) {
+      if (!idx.is_number()) continue;
+      for (const auto& a : getA(ctrl, "arrays")) {
+        if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
+        if (arrayHolds(a, pid)) touched = true;
+        worst = std::max(worst, shortMembers(ctrl, a));
+      }
+    }
+    if (!touched) continue;
+    const uint64_t level = getU(v, "raidLevel", 0);
+    const uint32_t survives = level == 6 || level == 60 ? 2 : level == 0 ? 0 : 1;
+    const char* state = worst == 0 ? "optimal"
+                        : worst > survives ? "offline"
+                        : survives == 2 && worst == 1 ? "partially-degraded"
+                                                      : "degraded";
+    v["state"] = state;
   }
 }
 

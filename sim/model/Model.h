@@ -43,5 +43,10 @@ Json* findVirtualDrive(Json& ctrl, uint32_t targetId);
 // drive uses goes with it, its drives become unconfigured good and a
 // dedicated spare loses the array. Nothing happens for an unknown id.
 void removeVirtualDrive(Json& ctrl, uint32_t targetId);
+// Sets the state of every virtual drive on an array holding drive pid from
+// its members: all online optimal; members short of what the RAID level
+// survives offline; else degraded (one short of a double-parity level
+// partially degraded). A row without a drive counts as short.
+void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid);
 
 }  // namespace qvsim
