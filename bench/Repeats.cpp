@@ -37,9 +37,6 @@ const ExpectedRepeat kExpected[] = {
     {"fw 0x02010000 mbox ", true, 2,
      "drive information of a drive group's first drive, read again for its unit inquiry data by the topology "
      "(known)"},
-    {"fw 0x03020000 ", true, 4,
-     "virtual-drive information read again by each query of the VD store for one report, not shared yet (known)"},
-    {"fw 0x00010000 mbox 42 ", true, 2, "query list 0x42 asked again by the VD reports, not shared yet (known)"},
 };
 
 const ExpectedRepeat* expectedRow(const std::string& request) {

@@ -31,7 +31,8 @@ struct System {
 };
 
 const char* const kCommands[] = {
-    "/call show", "show", "/c0 show", "/c0 show all", "/c0/vall show all", "/c0/eall/sall show all J",
+    "/call show", "show", "/c0 show", "/c0 show all", "/c0/vall show all", "/c0/vall show all J",
+    "/c0/eall/sall show all J",
     "/c0/eall show all", "/c0/pall show",
 };
 

@@ -81,6 +81,16 @@ TEST_F(AutoConfig, ImmediateReportsConfiguredAndFailedDrives)
     EXPECT_EQ(detail[0]["EID:Slt"], "/c0/e252/s40");
     EXPECT_EQ(detail[0]["ErrMsg"], "Failed to access PD");
 
+    // A refused apply: the firmware's row, and every listed drive failed.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04080300", "--fw-status", "4"}));
+    ctrl = qvJson({"/c0", "set", "autoconfig", "immediate", "option=JBOD", "drives=252:9"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
+    EXPECT_EQ(rows(ctrl)[0]["Prop"], "Operation");
+    EXPECT_EQ(rows(ctrl)[0]["ErrCd"], 4);
+    EXPECT_EQ(results(ctrl), Json::parse(R"([{"Operation":"Configured PDs","Value":"-"},
+                                             {"Operation":"Failed PDs","Value":"252:9"}])"));
+
     // Without the capability nothing is decoded or sent.
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportAutoCfgExecuteOnce", "0"}));
     ctrl = qvJson({"/c0", "set", "autoconfig", "immediate", "option=JBOD", "drives=252:9"}, &r);

@@ -44,6 +44,16 @@ TEST_F(DgSecurity, RefusalsOfTheFirmwareAndOfTheController)
     EXPECT_EQ(rows(ctrl)[0]["Status"], "Failed");
     EXPECT_NE(rows(ctrl)[0]["ErrType"], "CLI");
 
+    // A refusal injected on the make-secure request: the firmware's row.
+    selfEncrypting({"2", "3", "4"});
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x030C0000", "--fw-status", "4", "--ext",
+                     "12,0"}));
+    ctrl = qvJson({"/c0/d1", "set", "security=on"}, &r);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(rows(ctrl)[0]["ErrCd"], 4);
+    EXPECT_EQ(rows(ctrl)[0]["ErrType"], "DCMD");
+    EXPECT_FALSE(model()["virtualDrives"][1].value("secured", false));
+
     // Without drive security the first existing group ends the command;
     // a group named before it keeps its row.
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportLockmer", "0"}));

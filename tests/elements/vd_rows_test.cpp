@@ -10,6 +10,7 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
+#include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/DataManager/ConfigDataManager.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
@@ -63,6 +64,7 @@ protected:
     {
         ConfigDataManager::releaseInstances();
         CtrlDataManager::releaseInstances();
+        VolumeDataManager::releaseInstances();
     }
 
     // A VD with target id 2 on the array, its records attached.
@@ -451,6 +453,8 @@ TEST_F(VdDetail, StripSizesAccessStatusesAndOperations)
             params.stripSize = strips[i].code;
         params.accessPolicyStatus = i == 0 ? 5 : 8;
         answerAll(ops[i].prog, bitmap(40), {});
+        // The information is read once per run: read it again for this case.
+        ASSERT_EQ(vd->readZrLdInfo(), 0);
         json::Object out;
         ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, true), 0);
         json::Object props = json::UnknownElement(out["VD Properties"]).ConvertTo<json::Object>();

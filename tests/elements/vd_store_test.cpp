@@ -273,15 +273,22 @@ TEST(VdStoreTexts, CreationTime)
     EXPECT_EQ(s.vd.getVdCreatedDateTime(text), 0);
     EXPECT_STREQ(text, "N/A");
 
+    // The information is read once per run: a later call reads nothing.
+    const size_t sent = fake->packets.size();
+    EXPECT_EQ(s.vd.getVdCreatedDateTime(text), 0);
+    EXPECT_EQ(fake->packets.size(), sent);
+
+    Store zeroTime;
     std::vector<U8> zero(24, 0);
     fake->push(infoAnswer(1, "v", zero));
     fake->push(infoAnswer(1, "v", zero));
     std::strcpy(text, "untouched");
-    EXPECT_EQ(s.vd.getVdCreatedDateTime(text), -1);
+    EXPECT_EQ(zeroTime.vd.getVdCreatedDateTime(text), -1);
     EXPECT_STREQ(text, "untouched");
 
+    Store refused;
     fake->push(FakeZlAnswer::dcmd(4));
-    EXPECT_EQ(s.vd.getVdCreatedDateTime(text), 4);
+    EXPECT_EQ(refused.vd.getVdCreatedDateTime(text), 4);
     EXPECT_STREQ(text, "untouched");
 }
 

@@ -278,7 +278,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
                 U16 id = 0xFFFF;
                 if (!pd)
                     return handleOutput(-1, cliMessageText(MSG_DRIVE_ACCESS));
-                if (pd->getDeviceId(&id) == 0 && id < idLimit && id < maxPdAllowed)
+                if (pd->getDeviceId(&id) == 0 && id < idLimit)
                     drives->w[id / 32] |= 1u << (id % 32);
             }
         }

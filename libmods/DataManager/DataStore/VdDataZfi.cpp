@@ -140,6 +140,13 @@ int VdDataZfi::getZrLdInfo()
 {
     if (vdForeign && zrLdInfoPtr_ && zrLdPropertiesPtr_ && zrLdParametersPtr_ && pdAUArrayMapPtr_)
         return 0;
+    if (ldInfoRead_ && zrLdInfoPtr_ && zrLdParametersPtr_)
+        return 0;
+    return readZrLdInfo();
+}
+
+int VdDataZfi::readZrLdInfo()
+{
     U32 ctrl = 0;
     if (!vdIdZfiPtr_ || !ctrlId(&ctrl))
         return -1;
@@ -160,8 +167,10 @@ int VdDataZfi::getZrLdInfo()
         zrLdParametersPtr_.clear();
         zrLdPropertiesPtr_.clear();
         zrSpanArray_.clear();
+        ldInfoRead_ = false;
         return status;
     }
+    ldInfoRead_ = true;
     zrLdInfoPtr_.adopt(info);
     zrLdParametersPtr_.adopt(params);
     zrSpanArray_.adopt(spans);
@@ -304,7 +313,8 @@ int VdDataZfi::getBlockSizeOfVd(U16* blockSize)
 
 int VdDataZfi::getUpdatedCachePolicy(U8* value)
 {
-    int status = getZrLdInfo();
+    // The policy in effect after a change: always read again.
+    int status = readZrLdInfo();
     if (status != 0)
         return status;
     return getCurrentCachePolicy(value);

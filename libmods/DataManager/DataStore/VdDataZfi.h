@@ -75,7 +75,11 @@ public:
     int issueGetLDProperties(ZR8_LD_PROPERTIES** current, ZR8_LD_PROPERTIES** populated,
                              ZR8_LD_PROPERTIES** modifiable);
     int getZrLdParameters() { return 0; }
+    // The virtual drive's information (0x03020000), read once per run: a
+    // later call answers 0 with what was read.
     int getZrLdInfo();
+    // Reads the information again whatever is held.
+    int readZrLdInfo();
     int getZrLdAllowedOps();
 
     // Derived values.
@@ -129,6 +133,7 @@ private:
     // that cancelUpdate can drop a change that was not written.
     ZR8_LD_PROPERTIES committedProperties_;
     bool hasCommittedProperties_ = false;
+    bool ldInfoRead_ = false;  // readZrLdInfo succeeded in this run
     HeldRecord<ZR8_LD_PROPERTIES> zrLdPropertiesPtr_;
     HeldRecord<ZR8_LD_PROPERTIES> zrLdPopulatedPropertiesPtr_;
     HeldRecord<ZR8_LD_PROPERTIES> zrLdModifiablePropertiesPtr_;

@@ -58,7 +58,6 @@ const CodeName kBypassMode[] = {{0, "Cachebypass Not Performed For Any IOs"},
 const CodeName kBypassSize[] = {{0, "Cachebypass-64k"},  {1, "Cachebypass-128k"}, {2, "Cachebypass-256k"},
                                 {3, "Cachebypass-512k"}, {4, "Cachebypass-1024k"}};
 constexpr U8 kBypassBySize = 1;
-constexpr U8 kQueryLdExposedToHost = 0x42;
 constexpr size_t kEraseTextMax = 199;
 
 const char* yesNo(bool v) { return v ? "Yes" : "No"; }
@@ -84,15 +83,6 @@ std::string operationText(const ZR8_LD_PROGRESS& prog)
     else
         std::snprintf(text, sizeof text, "%s (Active)", name);
     return text;
-}
-
-bool bitSet(const ZR8_BITMAP* bm, U32 n)
-{
-    if (n >= bm->numberOfValidBits)
-        return false;
-    U32 word = 0;
-    std::memcpy(&word, reinterpret_cast<const U8*>(bm) + offsetof(ZR8_BITMAP, w) + 4u * (n / 32), 4);
-    return (word >> (n % 32)) & 1u;
 }
 
 }  // namespace
@@ -204,18 +194,13 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
         }
     }
 
-    if (haveCtrl) {
-        DCMD_MBOX mbox;
-        std::memset(&mbox, 0, sizeof mbox);
-        mbox.b[0] = kQueryLdExposedToHost;
-        ZR8_BITMAP* bm = nullptr;
-        status = static_cast<int>(ZorLIBFacade::getInstance()->getQueryList(ctrl, mbox, &bm));
-        OwnedRecord<ZR8_BITMAP> owned;
-        owned.adopt(bm);
-        if (status == 0 && bm) {
-            DEBUG_LOG(4, "VdDataZf::getVdDetldInfo - LD Exposed to OS Count:%d\n", bm->numberOfValidBits);
-            props["Exposed to OS"] = json::String(yesNo(bitSet(bm, target)));
-        }
+    // The host-exposed list is the volume manager's, read once per run.
+    VolumeDataManager* vdm = haveCtrl && controllerPtr_ ? VolumeDataManager::getInstance(controllerPtr_) : nullptr;
+    if (vdm) {
+        bool exposed = false;
+        status = vdm->isLDExposedToHost(target, exposed);
+        if (status == 0)
+            props["Exposed to OS"] = json::String(yesNo(exposed));
     }
 
     char created[64] = "";
