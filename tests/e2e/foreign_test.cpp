@@ -253,8 +253,27 @@ TEST_F(Foreign, ImportAdoptsEverythingOnceUnlocked)
     EXPECT_EQ(c0["arrays"].size(), 2u);
     EXPECT_EQ(c0["foreignConfigs"].size(), 0u);
 
+    // The imported virtual drives are listed once each.
+    ctrl = qvJson({"/c0/vall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(eidSlots(data(ctrl)["Virtual Drives"], "Name"), (std::vector<std::string>{"far-mirror", "far-stripe"}));
+
     ctrl = qvJson({"/c0/fall", "show"}, &r);
     EXPECT_EQ(description(ctrl), "Could not find any foreign Configuration.");
+}
+
+// Foreign target ids and array indexes taken by the own configuration move
+// to free ones on import.
+TEST_F(Foreign, ImportBesideAnOwnConfigurationTakesFreeTargetIds)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult r;
+    qvJson({"/c0/fall", "import"}, &r);
+    const Json ctrl = qvJson({"/c0/vall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json vds = data(ctrl)["Virtual Drives"];
+    EXPECT_EQ(eidSlots(vds, "Name"), (std::vector<std::string>{"own", "far-mirror", "far-single"}));
+    EXPECT_EQ(eidSlots(vds, "DG/VD"), (std::vector<std::string>{"0/0", "1/1", "2/2"}));
 }
 
 TEST_F(Foreign, ImportAndDeleteWithoutKeyLeaveTheLockedDrives)
