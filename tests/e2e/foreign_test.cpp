@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/CpMgmt/CmdPro/ForeignCp.h"
 #include "e2e_util.h"
 
 namespace {
@@ -251,8 +253,27 @@ TEST_F(Foreign, ImportAdoptsEverythingOnceUnlocked)
     EXPECT_EQ(c0["arrays"].size(), 2u);
     EXPECT_EQ(c0["foreignConfigs"].size(), 0u);
 
+    // The imported virtual drives are listed once each.
+    ctrl = qvJson({"/c0/vall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(eidSlots(data(ctrl)["Virtual Drives"], "Name"), (std::vector<std::string>{"far-mirror", "far-stripe"}));
+
     ctrl = qvJson({"/c0/fall", "show"}, &r);
     EXPECT_EQ(description(ctrl), "Could not find any foreign Configuration.");
+}
+
+// Foreign target ids and array indexes taken by the own configuration move
+// to free ones on import.
+TEST_F(Foreign, ImportBesideAnOwnConfigurationTakesFreeTargetIds)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult r;
+    qvJson({"/c0/fall", "import"}, &r);
+    const Json ctrl = qvJson({"/c0/vall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json vds = data(ctrl)["Virtual Drives"];
+    EXPECT_EQ(eidSlots(vds, "Name"), (std::vector<std::string>{"own", "far-mirror", "far-single"}));
+    EXPECT_EQ(eidSlots(vds, "DG/VD"), (std::vector<std::string>{"0/0", "1/1", "2/2"}));
 }
 
 TEST_F(Foreign, ImportAndDeleteWithoutKeyLeaveTheLockedDrives)
@@ -365,6 +386,38 @@ TEST_F(Foreign, PreviewShowsTheGroupsAsTheyWouldBeImported)
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(data(plain)["Total Foreign Drive Groups"], 1);
     EXPECT_EQ(data(plain)["Total remaining foreign PDs"], 5);
+}
+
+// The references a firmware answer holds are counted from its header
+// alone: never more than were delivered, none for a stride that cannot hold
+// a device id; elements are read a stride apart.
+TEST(ForeignRefs, CountIsBoundedByTheHeader)
+{
+    struct Case {
+        U16 available, delivered, stride, want;
+    };
+    const Case cases[] = {{3, 3, 4, 3}, {9, 3, 4, 3}, {2, 5, 4, 2}, {3, 3, 1, 0}, {3, 3, 0, 0}, {0, 0, 4, 0}};
+    for (const Case& c : cases) {
+        std::vector<U8> buf(8 + 16 * 8, 0);
+        ZR8_REF_ARRAY* refs = reinterpret_cast<ZR8_REF_ARRAY*>(buf.data());
+        refs->arrayHeader.availableNumberOfElements = c.available;
+        refs->arrayHeader.numberOfArrayElements = c.delivered;
+        refs->arrayHeader.sizeOfEachElementInBytes = c.stride;
+        EXPECT_EQ(ForeignCp::refElementCount(refs), c.want) << c.available << " " << c.delivered << " " << c.stride;
+    }
+    EXPECT_EQ(ForeignCp::refElementCount(nullptr), 0);
+
+    std::vector<U8> buf(8 + 3 * 8, 0);
+    ZR8_REF_ARRAY* refs = reinterpret_cast<ZR8_REF_ARRAY*>(buf.data());
+    refs->arrayHeader.availableNumberOfElements = 3;
+    refs->arrayHeader.numberOfArrayElements = 3;
+    refs->arrayHeader.sizeOfEachElementInBytes = 8;
+    for (U16 i = 0; i < 3; ++i) {
+        const U16 id = static_cast<U16>(40 + i);
+        std::memcpy(buf.data() + 8 + i * 8, &id, sizeof id);
+    }
+    EXPECT_EQ(ForeignCp::refElementId(refs, 0), 40);
+    EXPECT_EQ(ForeignCp::refElementId(refs, 2), 42);
 }
 
 } // namespace

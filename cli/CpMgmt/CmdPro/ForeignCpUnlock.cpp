@@ -97,9 +97,11 @@ int ForeignCp::processTokenFile(const std::string& fileName)
         return -1;
     }
     wipeSecret(passPhrase);
-    wipeSecret(keyId);
     passPhrase.swap(secrets.securityKey);
-    keyId.swap(secrets.keyId);
+    if (!secrets.keyId.empty()) {
+        wipeSecret(keyId);
+        keyId.swap(secrets.keyId);
+    }
     DEBUG_LOG(4, "ForeignCp::processTokenFile lengths key:%zu keyid:%zu", passPhrase.size(), keyId.size());
     return 0;
 }
@@ -309,8 +311,6 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
 
     const bool keyTyped = KeyValues(TOKEN_KEY) > 0;
     const bool fileGiven = KeyValues(TOKEN_FILEPATH) > 0;
-    if (keyTyped)
-        passPhrase = firstValue(KeyValues, TOKEN_KEY);
     if (KeyValues(TOKEN_KEYID) > 0)
         keyId = firstValue(KeyValues, TOKEN_KEYID);
     if (fileGiven) {
@@ -321,6 +321,11 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
         }
         if (processTokenFile(fileName) != 0)
             return -1;
+    }
+    // A typed key stands over the file's.
+    if (keyTyped) {
+        wipeSecret(passPhrase);
+        passPhrase = firstValue(KeyValues, TOKEN_KEY);
     }
 
     // A key id, typed or from the file, is judged before anything is read;
