@@ -63,9 +63,13 @@ void registerAllOpcodes(Registry& r) {
   registerConfigCreateOpcodes(r);
   registerSpanLayoutOpcodes(r);
   registerForeignOpcodes(r);
+  registerDriveUnlockOpcodes(r);
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
+  registerLdSecureOpcodes(r);
+  registerLdBbmOpcodes(r);
+  registerLdExpansionOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {
