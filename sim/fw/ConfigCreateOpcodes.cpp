@@ -322,9 +322,14 @@ void addConfig(FwCommand& c) {
               {"secured", p.encryptionType != 0},
               {"initState", p.status.initState()},
               {"createdEpoch", simNowMs(c.state()) / 1000}};
+    // initState 1 (fast) clears the start of the drive at once; 2 (full)
+    // runs a foreground initialisation; 0 leaves it to background init.
+    if (p.status.initState() == 1) v["initialized"] = true;
     ctrl["virtualDrives"].push_back(v);
     const Json target = {{"targetId", lds[l].tid}};
-    if (!pr.noBGI && p.status.initState() == 0)
+    if (p.status.initState() == 2)
+      startOperation(ctrl, "fgi", target, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
+    else if (!pr.noBGI && p.status.initState() == 0)
       startOperation(ctrl, "bgi", target, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
     ZR8_REF r;
     r.zrDevRef.persistentId = static_cast<U16>(lds[l].tid);

@@ -177,6 +177,31 @@ TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
     EXPECT_EQ(sent("0x04020000"), 0);
 }
 
+TEST_F(AddVd, InitialisationOfTheNewVirtualDrive)
+{
+    struct Case {
+        Words options;
+        const char* operation;  // the operation the new VD runs, "" for none
+    };
+    const Case cases[] = {
+        {{}, "bgi"}, {{"init=0"}, "bgi"}, {{"init=1"}, ""}, {{"init=2"}, "fgi"}, {{"noautobgi"}, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        Words words = {"r1", "drives=252:6,7"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        RunResult r;
+        add(words, &r);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::string running;
+        const Json m = model();
+        for (const Json& op : m["operations"])
+            if (op["target"].value("targetId", -1) == 2)
+                running = op["kind"];
+        EXPECT_EQ(running, c.operation) << (c.options.empty() ? "no option" : c.options[0]);
+    }
+}
+
 TEST_F(AddVd, OptionRefusalsChangeNothing)
 {
     struct Case {
