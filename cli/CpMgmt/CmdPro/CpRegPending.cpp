@@ -68,12 +68,9 @@ void registerShowDrvOpStatus() { holdSlot(TOKEN_CPID_SHOW_DRV_OPER_STAT); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerResetDrvPhyErrorCcounters() { holdSlot(TOKEN_CPID_CTRL_RESET_PHY_ERROR); }
-void registerInsertDrvCp() { holdSlot(TOKEN_CPID_REPLACE_MISSING_DRV); }
 void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
 void registerDrvPowerStateCp() { holdSlot(TOKEN_CPID_DRV_SPINUP); }
 void registerSetEnclCp() { holdSlot(TOKEN_CPID_SET_ENCL_INFO); }
 void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
-void registerDeleteHSPCp() { holdSlot(TOKEN_CPID_DELETE_HSP_DRIVE); }
-void registerAddHSPCp() { holdSlot(TOKEN_CPID_ADD_HSP_DRIVE); }
 void registerFlashEraseCp() { holdSlot(TOKEN_CPID_CTRL_FLASHERASE); }
