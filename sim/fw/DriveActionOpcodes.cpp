@@ -1,7 +1,7 @@
 // Drive actions of the simulated firmware: state changes, rebuild, clear,
 // copyback, secure erase and their suspend and resume on the operations
-// engine, locate,
-// mark missing, prepare for removal, and making and removing hot spares.
+// engine, locate, mark missing, missing-drive replacement, prepare for
+// removal, and making and removing hot spares.
 // A drive named by a reference whose sequence number is not the drive's is
 // refused as stale; an action the drive's state does not allow is refused
 // with the extended code of a drive in the wrong state.
@@ -270,6 +270,45 @@ void pdMarkMissing(FwCommand& c) {
   c.changed();
 }
 
+// 0x02080200: w[0] the drive, w[1] the array (index low 16 bits, sequence
+// number high), b[8] the row. An unconfigured good drive takes a row whose
+// member is missing (no drive, or a drive marked missing, which leaves the
+// array unconfigured good) and stands offline in it, ready to rebuild.
+void pdReplaceMissing(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  const uint32_t index = c.w(1) & 0xFFFFu, seq = c.w(1) >> 16;
+  Json* a = nullptr;
+  for (auto& arr : c.ctrl()["arrays"])
+    if (getU(arr, "index", 0xFFFF) == index) a = &arr;
+  if (!a) {
+    c.fail(FW_DEVICE_NOT_FOUND, index, 0);
+    return;
+  }
+  if (getU(*a, "seqNum", 1) != seq) {
+    c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*a, "seqNum", 1)) | (index << 16), 3);
+    return;
+  }
+  Json& rows = (*a)["drives"];
+  const uint8_t row = c.b(8);
+  if (!rows.is_array() || row >= rows.size()) {
+    c.fail(FW_INVALID_PARAMETER, 8, 1 << 16);
+    return;
+  }
+  Json* old = rows[row].is_number() ? findDrive(c.ctrl(), rows[row].get<uint32_t>()) : nullptr;
+  const bool missing = !rows[row].is_number() || (old && getS(*old, "state") == "missing");
+  if (!missing || getS(*d, "state") != "ugood") {
+    wrongState(c);
+    return;
+  }
+  if (old) (*old)["state"] = "ugood";
+  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  rows[row] = pid;
+  (*d)["state"] = "offline";
+  refreshVdStatesOfDrive(c.ctrl(), pid);
+  c.changed();
+}
+
 // 0x02090100 / 0x02090200.
 void pdRemoval(FwCommand& c, bool ready) {
   Json* d = driveByRef(c, c.w(0));
@@ -507,6 +546,7 @@ void registerDriveActionOpcodes(Registry& r) {
   r.add(ZR8_OPC_PD_START_LOCATE, pdStartLocate, "start locate");
   r.add(ZR8_OPC_PD_STOP_LOCATE, pdStopLocate, "stop locate");
   r.add(ZR8_OPC_PD_MARK_MISSING, pdMarkMissing, "mark missing");
+  r.add(ZR8_OPC_PD_REPLACE_MISSING, pdReplaceMissing, "replace missing drive");
   r.add(ZR8_OPC_PD_PREPARE_REMOVAL, pdPrepareRemoval, "prepare for removal");
   r.add(ZR8_OPC_PD_UNDO_PREPARE_REMOVAL, pdUndoPrepareRemoval, "undo prepare for removal");
   r.add(ZR8_OPC_PD_START_COPYBACK, pdStartCopyback, "start copyback");

@@ -29,6 +29,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportMakeFailed", 1},
               {"supportMarkMissing", 1},
               {"supportPrepareForRemoval", 1},
+              {"supportReplaceMissing", 1},
               {"supportCCSchedule", 1},
               {"supportSASConfig", 1},
               {"supportSASLinkSpeedSet", 1},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -113,3 +114,49 @@ TEST_F(DriveShow, AControllerWithoutDrivesHasNoDriveToShow)
 }
 
 } // namespace
+
+namespace {
+
+// The requests one run sent, from its statistics line.
+std::vector<std::string> requestsOf(const std::string& statsFile)
+{
+    std::vector<std::string> out;
+    const std::string text = e2e::readFile(statsFile);
+    const Json j = Json::parse(text.substr(0, text.find('\n')), nullptr, false);
+    if (j.is_discarded())
+        return out;
+    for (const Json& r : j.value("requests", Json::array()))
+        out.push_back(r.get<std::string>());
+    return out;
+}
+
+size_t countOf(const std::vector<std::string>& all, const std::string& part)
+{
+    size_t n = 0;
+    for (const std::string& r : all)
+        n += r.find(part) != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+TEST_F(DriveShow, DetailOfEveryDriveReadsEachRecordOnce)
+{
+    ASSERT_TRUE(sim({"init", "--generate", "1:24"}));
+    const std::string stats = dir().file("stats.jsonl");
+    RunResult r = runQv({"/c0/eall/sall", "show", "all", "J"}, {{"QUORVEX2_SIM_STATS", stats}});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<std::string> req = requestsOf(stats);
+    ASSERT_FALSE(req.empty());
+    // The drive information contract depends on the drive's reduced
+    // information type alone: read once, not once per drive.
+    EXPECT_EQ(countOf(req, "fw 0x02010000 mbox ffff "), 1u);
+    for (unsigned pid = 0; pid < 24; ++pid) {
+        char mbox[40], dev[40];
+        std::snprintf(mbox, sizeof mbox, "fw 0x02010000 mbox %02x bufs -0,R56,R16,", pid);
+        std::snprintf(dev, sizeof dev, "dev 0x%04x len 32 lun - cdb 1201000020", 0x11 + pid);
+        EXPECT_EQ(countOf(req, pid ? mbox : "fw 0x02010000 mbox - bufs -0,R56,R16,"), 1u) << pid;
+        // The supported VPD page list, at most once per drive.
+        EXPECT_LE(countOf(req, dev), 1u) << pid;
+    }
+}

@@ -317,8 +317,10 @@ TEST_F(FreshPlanner, EachDrivesRecordsReadOnce)
     qvsim::Json s;
     ASSERT_TRUE(qvsim::generateSystem(1, 240, &s));
     start(s);
-    // What one read of a drive's information sends.
-    {
+    // What one read of a drive's information sends once the library holds
+    // the contract of the drive's kind (the first read also fetches it).
+    for (int warm = 0; warm < 2; ++warm) {
+        clearSent();
         PdDataZfi one(ctrl(), new PdIdZfi(0, 0, 0, 240));
         bool configurable = false;
         ASSERT_EQ(one.isConfigurable(&configurable, nullptr), 0);

@@ -34,11 +34,8 @@ void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
-void registerInsertDrvCp() { holdSlot(TOKEN_CPID_REPLACE_MISSING_DRV); }
 void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
 void registerDrvPowerStateCp() { holdSlot(TOKEN_CPID_DRV_SPINUP); }
 void registerSetEnclCp() { holdSlot(TOKEN_CPID_SET_ENCL_INFO); }
 void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
-void registerDeleteHSPCp() { holdSlot(TOKEN_CPID_DELETE_HSP_DRIVE); }
-void registerAddHSPCp() { holdSlot(TOKEN_CPID_ADD_HSP_DRIVE); }

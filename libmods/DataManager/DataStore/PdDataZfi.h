@@ -76,7 +76,8 @@ public:
     // The 32-bit value of a hexadecimal text (other characters count their
     // low four bits; only the last eight digits remain).
     static U32 hex2int(const char* hex);
-    // Drive inquiry pages (SCSI INQUIRY with EVPD), sent anew on each call.
+    // Whether the drive lists pageCode among its VPD pages (SCSI INQUIRY
+    // with EVPD, page 0x00, read once per run); false when it cannot be read.
     bool isDrivePageSupported(U8 pageCode);
     int getFirmwareReleaseNumber(char* releaseNum);
     // Appends the printable bytes of the unit serial number page, cut to
@@ -205,4 +206,8 @@ private:
     ZR8_GENERIC_DATA* drivePage83Data_;       // into drivePage83DataArray_
     OwnedRecord<PD_INFO_SIZE> pdInfoSize_;
     OwnedRecord<ZR8_PD_ALLOWED_OPS> zrPdAllowedOps_;
+    // Supported VPD page list (INQUIRY page 0x00): 0 not read, 1 read, -1 its
+    // read failed; kept for the run.
+    int vpdPagesRead_ = 0;
+    std::vector<U8> vpdPages_;
 };

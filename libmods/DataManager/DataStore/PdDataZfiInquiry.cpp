@@ -48,15 +48,18 @@ void appendPrintable(char* text, size_t size, const U8* data, U32 from, U32 to)
 
 bool PdDataZfi::isDrivePageSupported(U8 pageCode)
 {
-    U16 pid = 0xFFFF;
-    if (getDeviceId(&pid) != 0)
-        return false;
-    U8 page[32] = {0};
-    if (inquiryPage(libraryCtrlId(), pid, 0x00, sizeof page, page, sizeof page) != 0)
-        return false;
-    const U32 length = (static_cast<U32>(page[2]) << 8) | page[3];
-    for (U32 i = 4; i < 4 + length && i < sizeof page; ++i)
-        if (page[i] == pageCode)
+    if (vpdPagesRead_ == 0) {
+        U16 pid = 0xFFFF;
+        if (getDeviceId(&pid) != 0)
+            return false;
+        U8 page[32] = {0};
+        vpdPagesRead_ = inquiryPage(libraryCtrlId(), pid, 0x00, sizeof page, page, sizeof page) == 0 ? 1 : -1;
+        const U32 length = (static_cast<U32>(page[2]) << 8) | page[3];
+        for (U32 i = 4; vpdPagesRead_ == 1 && i < 4 + length && i < sizeof page; ++i)
+            vpdPages_.push_back(page[i]);
+    }
+    for (U8 p : vpdPages_)
+        if (p == pageCode)
             return true;
     return false;
 }

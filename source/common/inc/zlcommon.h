@@ -68,6 +68,13 @@ struct ZL8_CTRL {
   ZL8_MUTEX aenCtrlMutex;
   U8 mutexesCreated;           // m_mutex, aenCtrlMutex and dcmdTimeoutArryMutex exist
   U16 logDataEntryCount;
+  // The drive-information contract (0x02010000 in contract mode) of the last
+  // reduced-information type read: it depends on the type alone, so the
+  // library reads it once per type and controller. Blocks: legacy static 56,
+  // legacy dynamic 64, contract static 56, contract dynamic 64.
+  U8 pdContractValid;
+  U8 pdContractType;
+  U8 pdContract[240];
   ZL8_CTRL* next;
 };
 

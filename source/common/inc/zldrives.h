@@ -73,6 +73,16 @@ U32 getLDProgress(U32 ctrlId, U16 targetId, void* reply32, U64 oem);
 U32 getZl8VirtualdriveInfo(U32 ctrlId, U16 targetId, void* reply24, U64 oem);
 U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy);
 U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSize, U8* indicator, U64 oem);
+// The drive-information contract of reduced-information type `type` kept
+// for the controller (legacy static, legacy dynamic, contract static,
+// contract dynamic: packet buffers 2, 4, 7 and 8 of 0x02010000 in contract
+// mode): true with the four records copied out, false when none is kept.
+bool zlPdContractCached(U32 ctrlId, U8 type, ZR8_PD_STATIC_INFO* legacyStatic, ZR8_PD_DYNAMIC_INFO* legacyDynamic,
+                        ZR8_PD_STATIC_INFO* contractStatic, ZR8_PD_DYNAMIC_INFO* contractDynamic);
+// Keeps the four records of a successful contract read for the controller.
+void zlPdContractKeep(U32 ctrlId, U8 type, const ZR8_PD_STATIC_INFO* legacyStatic,
+                      const ZR8_PD_DYNAMIC_INFO* legacyDynamic, const ZR8_PD_STATIC_INFO* contractStatic,
+                      const ZR8_PD_DYNAMIC_INFO* contractDynamic);
 U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_DYNAMIC_INFO* dyn,
                            ZR8_PD_STATIC_INFO* stPop, ZR8_PD_DYNAMIC_INFO* dynPop, U8* enclosureDevice,
                            U16* auCount, U64 oem, ZL8_RSP_STATUS_T* rsp);

@@ -186,14 +186,19 @@ U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_D
     *rsp = c.response();
     return r;
   }
-  c.mbox().s[0] = 0xFFFF;
-  c.mbox().b[2] = dyn->reducedInfoType;
-  c.setBuf(2, lcs, sizeof *lcs, ZL8_DIR_READ);
-  c.setBuf(4, lcd, sizeof *lcd, ZL8_DIR_READ);
-  r = c.send();
-  if (c.fwStatus() != 0 || r != 0) {
-    *rsp = c.response();
-    return r;
+  // The contract depends on the reduced-information type alone: the
+  // library's copy serves every drive of that type after the first.
+  if (!zlPdContractCached(ctrlId, dyn->reducedInfoType, lcs, lcd, stPop, dynPop)) {
+    c.mbox().s[0] = 0xFFFF;
+    c.mbox().b[2] = dyn->reducedInfoType;
+    c.setBuf(2, lcs, sizeof *lcs, ZL8_DIR_READ);
+    c.setBuf(4, lcd, sizeof *lcd, ZL8_DIR_READ);
+    r = c.send();
+    if (c.fwStatus() != 0 || r != 0) {
+      *rsp = c.response();
+      return r;
+    }
+    zlPdContractKeep(ctrlId, dyn->reducedInfoType, lcs, lcd, stPop, dynPop);
   }
   if (zlHdrStatus(stPop) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(stPop, lcs, sizeof *lcs);
   if (zlHdrStatus(dynPop) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(dynPop, lcd, sizeof *lcd);

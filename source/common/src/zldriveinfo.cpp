@@ -279,6 +279,36 @@ U32 fillPDDynamicInfoContractBitmap(ZR8_PD_DYNAMIC_INFO* contract, const ZR8_PD_
   return 0;
 }
 
+bool zlPdContractCached(U32 ctrlId, U8 type, ZR8_PD_STATIC_INFO* legacyStatic, ZR8_PD_DYNAMIC_INFO* legacyDynamic,
+                        ZR8_PD_STATIC_INFO* contractStatic, ZR8_PD_DYNAMIC_INFO* contractDynamic) {
+  ZL8_CTRL* ctrl = nullptr;
+  getSystemCtrl(ctrlId, &ctrl);
+  if (!ctrl || !ctrl->pdContractValid || ctrl->pdContractType != type) return false;
+  const U8* at = ctrl->pdContract;
+  memcpy(legacyStatic, at, kStaticSize);
+  memcpy(legacyDynamic, at + kStaticSize, kDynamicSize);
+  memcpy(contractStatic, at + kStaticSize + kDynamicSize, kStaticSize);
+  memcpy(contractDynamic, at + 2 * kStaticSize + kDynamicSize, kDynamicSize);
+  return true;
+}
+
+void zlPdContractKeep(U32 ctrlId, U8 type, const ZR8_PD_STATIC_INFO* legacyStatic,
+                      const ZR8_PD_DYNAMIC_INFO* legacyDynamic, const ZR8_PD_STATIC_INFO* contractStatic,
+                      const ZR8_PD_DYNAMIC_INFO* contractDynamic) {
+  ZL8_CTRL* ctrl = nullptr;
+  getSystemCtrl(ctrlId, &ctrl);
+  if (!ctrl) return;
+  static_assert(sizeof ctrl->pdContract == 2 * sizeof(ZR8_PD_STATIC_INFO) + 2 * sizeof(ZR8_PD_DYNAMIC_INFO),
+                "contract blocks");
+  U8* at = ctrl->pdContract;
+  memcpy(at, legacyStatic, kStaticSize);
+  memcpy(at + kStaticSize, legacyDynamic, kDynamicSize);
+  memcpy(at + kStaticSize + kDynamicSize, contractStatic, kStaticSize);
+  memcpy(at + 2 * kStaticSize + kDynamicSize, contractDynamic, kDynamicSize);
+  ctrl->pdContractType = type;
+  ctrl->pdContractValid = 1;
+}
+
 U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   memset(&plcp->cmdRsp, 0, sizeof plcp->cmdRsp);
@@ -370,7 +400,18 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
         zlSetBuf(zlPacketDataBuf(p2, slots[k]), (U64)(uintptr_t)blk[4 + k], blkSize[4 + k], ZL8_DIR_READ);
       for (U32 i : kPassOn) zlSetBuf(zlPacketDataBuf(p2, i), 0, 0, ZL8_DIR_READ);
       memset(&p2->cmdRsp, 0, sizeof p2->cmdRsp);
-      r = sendDCMD(p2);
+      const U8 type = dv->reducedInfoType;
+      auto* c0 = reinterpret_cast<ZR8_PD_STATIC_INFO*>(blk[4]);
+      auto* c1 = reinterpret_cast<ZR8_PD_DYNAMIC_INFO*>(blk[5]);
+      auto* c2 = reinterpret_cast<ZR8_PD_STATIC_INFO*>(blk[6]);
+      auto* c3 = reinterpret_cast<ZR8_PD_DYNAMIC_INFO*>(blk[7]);
+      if (zlPdContractCached(plcp->ctrlId, type, c0, c1, c2, c3)) {
+        r = 0;
+      } else {
+        r = sendDCMD(p2);
+        if (r == 0 && p2->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus == 0)
+          zlPdContractKeep(plcp->ctrlId, type, c0, c1, c2, c3);
+      }
       dcmd->mbox.b[2] = 0;
       dcmd->mbox.s[0] = pid;
       const U16 fw2 = p2->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus;

@@ -1,0 +1,192 @@
+// Hot spares and missing-drive replacement end to end: global and dedicated
+// spares, the checks before any drive is touched (limited dedicated spares,
+// missing drive groups, enclosure affinity), a missing drive beside a found
+// one, delete; a drive taking a missing row, and the refusals before it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+using Json = nlohmann::json;
+typedef std::vector<std::string> Words;
+
+class HotSpare : public e2e::Quorvex2Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
+
+    Json qvJson(Words words, int* rc = nullptr)
+    {
+        words.push_back("J");
+        RunResult r = runQv(words);
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        if (rc)
+            *rc = r.exitCode;
+        return e2e::firstControllerJson<Json>(r.out);
+    }
+
+    Json simShow(const std::string& path)
+    {
+        RunResult r = e2e::run(e2e::qvsimPath(), {"show", path}, baseEnv(), dir().path());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        Json j = Json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.out;
+        return j;
+    }
+
+    // The simulator's spare entry of drive pid, or null.
+    Json spare(unsigned pid)
+    {
+        const Json ctrl = simShow("c0");
+        for (const Json& s : ctrl.value("spares", Json::array()))
+            if (s.value("pid", 0xFFFFu) == pid)
+                return s;
+        return Json();
+    }
+
+    static std::string description(const Json& c) { return c["Command Status"]["Description"]; }
+    static Json rows(const Json& c) { return c["Command Status"]["Detailed Status"]; }
+};
+
+TEST_F(HotSpare, GlobalAndDedicatedSpares)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "add", "hotspare"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Add Hot Spare Succeeded.");
+    EXPECT_EQ(simShow("c0/e252/s6")["state"], "hotspare");
+    EXPECT_EQ(spare(6)["type"], "global");
+    EXPECT_TRUE(spare(6)["arrays"].empty());
+
+    c = qvJson({"/c0/e252/s7", "add", "hotspare", "DGs=0"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(spare(7)["type"], "dedicated");
+    EXPECT_EQ(spare(7)["arrays"], Json::array({0}));
+}
+
+TEST_F(HotSpare, ChecksBeforeAnyDrive)
+{
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportLimitedDedHSP", "1", "--new"}));
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportEnclAffinity", "0", "--new"}));
+    struct Case {
+        Words words;
+        const char* text;
+    } cases[] = {
+        {{"/c0/e252/s6", "add", "hotspare", "DGs=0,1"},
+         "Hot Spare can be dedicated to one or more arrays, as long as all the VDs mapped to these arrays are same."},
+        {{"/c0/e252/s6", "add", "hotspare", "DGs=2"}, "Drive Group 2 not found."},
+        {{"/c0/e252/s6", "add", "hotspare", "enclaffinity"}, "Controller does not support enclosure affinity"},
+    };
+    for (const Case& k : cases) {
+        int rc = -1;
+        Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255) << k.words[3];
+        EXPECT_EQ(description(c), k.text);
+    }
+    EXPECT_EQ(simShow("c0/e252/s6")["state"], "ugood");
+}
+
+TEST_F(HotSpare, AMissingSlotFailsTheCommandButNotTheFoundDrive)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6,20", "add", "hotspare"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "Add Hot Spare Failed.");
+    const Json r = rows(c);
+    ASSERT_EQ(r.size(), 2u) << c.dump();
+    EXPECT_EQ(r[0]["EID:Slt"], "252:20");
+    EXPECT_EQ(r[0]["ErrMsg"], "Drive not found");
+    EXPECT_EQ(r[1]["EID:Slt"], "252:6");
+    EXPECT_EQ(r[1]["Status"], "Success");
+    EXPECT_EQ(simShow("c0/e252/s6")["state"], "hotspare");
+}
+
+TEST_F(HotSpare, DeleteShowsTheFirmwareTextForANonSpare)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s3", "delete", "hotspare"}, &rc);
+    EXPECT_EQ(description(c), "Delete Hot Spare Failed.");
+    const Json r = rows(c);
+    ASSERT_EQ(r.size(), 1u) << c.dump();
+    EXPECT_EQ(r[0]["Status"], "Failed");
+    EXPECT_NE(r[0]["ErrMsg"], "");
+    ASSERT_TRUE(r[0]["ErrCd"].is_number());
+    const int code = r[0]["ErrCd"].get<int>();
+    EXPECT_EQ(rc, (code & 0xFF) ? (code & 0xFF) : 255);
+
+    c = qvJson({"/c0/e252/s5", "delete", "hotspare"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Delete Hot Spare Succeeded.");
+    EXPECT_EQ(simShow("c0/e252/s5")["state"], "ugood");
+    EXPECT_TRUE(spare(5).is_null());
+}
+
+} // namespace
+
+namespace {
+
+// Missing-drive replacement on the "config-mixed" fixture: drive group 2
+// (the group of target 3; groups go by target) is one array, index 1, whose
+// second row (252:3) has no drive.
+class InsertDrive : public HotSpare {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim({"init", "--fixture", "config-mixed"})); }
+};
+
+TEST_F(InsertDrive, TheDriveTakesTheMissingRow)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Insert Drive Succeeded.");
+    const Json ctrl = simShow("c0");
+    EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({2, 8}));
+    EXPECT_EQ(simShow("c0/e252/s8")["state"], "offline");
+}
+
+TEST_F(InsertDrive, RefusalsEndTheCommandBeforeAnythingIsSent)
+{
+    struct Case {
+        Words words;
+        const char* text;
+    } cases[] = {
+        {{"/c0/e252/s8", "insert", "dg=5", "span=0", "row=1"}, "Invalid Drive Group number."},
+        {{"/c0/e252/s8", "insert", "dg=2", "span=1", "row=1"}, "Invalid Span number."},
+        {{"/c0/e252/s8,9", "insert", "dg=2", "span=0", "row=1"}, "Invalid PD Count"},
+        // "sall" names every drive: one drive takes one row.
+        {{"/c0/e252/sall", "insert", "dg=2", "span=0", "row=1"}, "Invalid PD Count"},
+        // 257 would reach the firmware as row 1.
+        {{"/c0/e252/s8", "insert", "dg=2", "span=0", "row=257"}, "Invalid row number."},
+    };
+    for (const Case& k : cases) {
+        int rc = -1;
+        Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255) << k.words[0] << " " << k.words[3] << " " << k.words[5];
+        EXPECT_EQ(description(c), k.text);
+    }
+    EXPECT_EQ(simShow("c0/e252/s8")["state"], "ugood");
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportReplaceMissing", "0"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "Replacing a missing PD is not supported");
+}
+
+TEST_F(InsertDrive, ARowThatIsNotMissingIsRefusedByTheFirmware)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=0"}, &rc);
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(description(c), "Insert Drive Failed.");
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+    EXPECT_NE(rows(c)[0]["ErrMsg"], "");
+}
+
+} // namespace
