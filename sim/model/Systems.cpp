@@ -191,6 +191,8 @@ size_t addController(Json& state, int personality) {
                      {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
                      {"cc", {{"mode", "off"}, {"intervalHours", 168}}},
                      {"name", raid ? "QRX-R16 Array" : "QHX-H16 Host"}};
+  // The name the controller ships with is also its factory default.
+  c["factoryDefaults"] = {{"name", c["properties"]["name"]}};
   // Patrol read every 168 hours (on for RAID), the consistency-check
   // schedule off, no lock key.
   c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
