@@ -31,6 +31,12 @@ const ExpectedRepeat kExpected[] = {
     {"fw 0x02010000 mbox ffff", true, 0, "drive information of the summary's sections, not shared yet (known)"},
     {"fw 0x02020000 mbox ffff", true, 0, "drive information of the summary's sections, not shared yet (known)"},
     {"mpi 0x20 dev ", true, 3, "drive inquiry of the summary's sections, not shared yet (known)"},
+    // Known, to be removed: the first drive of each drive group is read
+    // without its unit inquiry data by the group's row, and again with it by
+    // its drive row of the summary's topology.
+    {"fw 0x02010000 mbox ", true, 2,
+     "drive information of a drive group's first drive, read again for its unit inquiry data by the topology "
+     "(known)"},
     {"fw 0x03020000 ", true, 4,
      "virtual-drive information read again by each query of the VD store for one report, not shared yet (known)"},
     {"fw 0x00010000 mbox 42 ", true, 2, "query list 0x42 asked again by the VD reports, not shared yet (known)"},

@@ -29,6 +29,8 @@ struct DriveCdb {
   uint32_t length = 0;
   uint32_t allocation = 0;  // bytes the host can take
   const uint8_t* lun = nullptr;
+  const uint8_t* out = nullptr;  // data from the host (MODE SELECT), or null
+  uint32_t outLength = 0;
 };
 
 // Routes a SCSI command to the model of the drive's interface; health

@@ -1,5 +1,6 @@
 // Drive actions of the simulated firmware: state changes, rebuild, clear,
-// copyback and their suspend and resume on the operations engine, locate,
+// copyback, secure erase and their suspend and resume on the operations
+// engine, locate,
 // mark missing, prepare for removal, and making and removing hot spares.
 // A drive named by a reference whose sequence number is not the drive's is
 // refused as stale; an action the drive's state does not allow is refused
@@ -108,6 +109,42 @@ const char* requestedState(uint16_t pdState, uint16_t auStatus) {
   return nullptr;
 }
 
+// A member that stops serving data hands its row to a usable hot spare
+// (one dedicated to its array first, else a global one), which rebuilds it
+// on the clock; the drive leaves the array (a failed one unconfigured bad).
+void handToSpare(FwCommand& c, Json& d) {
+  Json& ctrl = c.ctrl();
+  const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  Json* a = arrayOf(ctrl, pid);
+  Json& spares = ctrl["spares"];
+  if (!a || !spares.is_array()) return;
+  const uint64_t index = getU(*a, "index", 0xFFFF);
+  auto usable = [&](const Json& sp, bool dedicated) {
+    const Json* sd = findDrive(ctrl, static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)));
+    if (!sd || getS(*sd, "state") != "hotspare") return false;
+    if (!dedicated) return getS(sp, "type") == "global";
+    if (getS(sp, "type") != "dedicated") return false;
+    for (const auto& i : getA(sp, "arrays"))
+      if (i.is_number() && i.get<uint64_t>() == index) return true;
+    return false;
+  };
+  auto chosen = spares.end();
+  for (bool dedicated : {true, false})
+    for (auto it = spares.begin(); it != spares.end() && chosen == spares.end(); ++it)
+      if (usable(*it, dedicated)) chosen = it;
+  if (chosen == spares.end()) return;
+  const uint32_t sparePid = static_cast<uint32_t>(getU(*chosen, "pid"));
+  spares.erase(chosen);
+  Json* sd = findDrive(ctrl, sparePid);
+  for (auto& p : (*a)["drives"])
+    if (p.is_number() && p.get<uint32_t>() == pid) p = sparePid;
+  (*sd)["state"] = "rebuild";
+  startOperation(ctrl, "rebuild", target(sparePid), simNowMs(c.state()),
+                 operationDurationMs(driveBytes(*sd), rate(ctrl, "rebuildRate")));
+  d["state"] = getS(d, "state") == "failed" ? "ubad" : "ugood";
+  refreshVdStatesOfDrive(ctrl, sparePid);
+}
+
 // 0x02030100: drives move between the states a drive of their kind may
 // take; a member that would leave its array without force is refused.
 void pdSetState(FwCommand& c) {
@@ -151,6 +188,10 @@ void pdSetState(FwCommand& c) {
     return;
   }
   (*d)["state"] = want;
+  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  const std::string now = want;
+  if (member && (now == "offline" || now == "failed" || now == "missing")) handToSpare(c, *d);
+  refreshVdStatesOfDrive(c.ctrl(), pid);
   c.changed();
 }
 
@@ -167,6 +208,7 @@ void pdStartRebuild(FwCommand& c) {
   startOperation(c.ctrl(), "rebuild", target(pid), simNowMs(c.state()),
                  operationDurationMs(driveBytes(*d), rate(c.ctrl(), "rebuildRate")));
   (*d)["state"] = "rebuild";
+  refreshVdStatesOfDrive(c.ctrl(), pid);
   c.changed();
 }
 
@@ -178,6 +220,7 @@ void pdAbortRebuild(FwCommand& c) {
     return;
   }
   (*d)["state"] = "failed";
+  refreshVdStatesOfDrive(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid")));
   c.changed();
 }
 
@@ -318,6 +361,57 @@ void pdSuspendResume(FwCommand& c, bool suspend) {
 void pdSuspend(FwCommand& c) { pdSuspendResume(c, true); }
 void pdResume(FwCommand& c) { pdSuspendResume(c, false); }
 
+// 0x020E0200: buffer 2 the erase request (ZR8_SECURE_ERASE_INFO). An
+// unconfigured drive erases on the clock by a kind it offers; the request
+// is kept with the operation ("request": type, patterns, overwrite count,
+// invert) as the drive received it.
+void pdStartSecureErase(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_SECURE_ERASE_INFO)) {
+    c.fail(FW_INVALID_PARAMETER, 0, (2u << 1) << 16);
+    return;
+  }
+  ZR8_SECURE_ERASE_INFO req;
+  std::memcpy(&req, in, sizeof req);
+  Json* d = driveByRef(c, req.ref.ref);
+  if (!d) return;
+  const uint16_t st = pdStateOf(*d);
+  if (st != 1 && st != 4 && st != 5) {
+    wrongState(c);
+    return;
+  }
+  const bool sanitize = req.eraseType >= ZR8_ERASE_SANITIZE_OVERWRITE && req.eraseType <= ZR8_ERASE_SANITIZE_ANTIFREEZE_LOCK;
+  if (req.eraseType > ZR8_ERASE_THOROUGH && req.eraseType != ZR8_ERASE_CRYPTOGRAPHIC_ERASE && !sanitize) {
+    c.fail(FW_INVALID_PARAMETER, 12, (2u << 1) << 16);
+    return;
+  }
+  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  const uint64_t passes = req.eraseType == ZR8_ERASE_THOROUGH ? 3 : 1;
+  const uint64_t ms = req.eraseType == ZR8_ERASE_CRYPTOGRAPHIC_ERASE ? 1000
+                      : operationDurationMs(driveBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
+  Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), simNowMs(c.state()), ms);
+  op["request"] = {{"type", req.eraseType},
+                   {"patternA", req.first.patternA},
+                   {"patternB", req.second.patternB},
+                   {"uninterrupted", req.uninterruptedErase},
+                   {"overwriteCount", req.sanitizeErase.overwriteCount()},
+                   {"invert", req.sanitizeErase.invert()}};
+  c.changed();
+}
+
+// 0x020E0300: w[0] the drive.
+void pdAbortSecureErase(FwCommand& c) {
+  Json* d = driveByRef(c, c.w(0));
+  if (!d) return;
+  const Json tgt = target(static_cast<uint32_t>(getU(*d, "pid")));
+  if (!removeOperation(c.ctrl(), "erase", tgt) && !removeOperation(c.ctrl(), "sanitize", tgt)) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  c.changed();
+}
+
 // 0x04040000: buffer 2 the spare record, buffer 3 the map of arrays (only
 // for a spare dedicated to at least one array).
 void cfgCreateHotSpare(FwCommand& c) {
@@ -419,6 +513,8 @@ void registerDriveActionOpcodes(Registry& r) {
   r.add(ZR8_OPC_PD_ABORT_COPYBACK, pdAbortCopyback, "abort copyback");
   r.add(ZR8_OPC_PD_SUSPEND_OP, pdSuspend, "suspend drive operation");
   r.add(ZR8_OPC_PD_RESUME_OP, pdResume, "resume drive operation");
+  r.add(ZR8_OPC_PD_START_SECURE_ERASE, pdStartSecureErase, "start drive secure erase");
+  r.add(ZR8_OPC_PD_ABORT_SECURE_ERASE, pdAbortSecureErase, "abort drive secure erase");
   r.add(ZR8_OPC_CFG_CREATE_HOT_SPARE, cfgCreateHotSpare, "create hot spare");
   r.add(ZR8_OPC_CFG_REMOVE_HOT_SPARE, cfgRemoveHotSpare, "remove hot spare");
 }

@@ -32,8 +32,9 @@ const struct {
     {"reconfigure", ZR8_PD_AU_OPERATION_NVME_RECONFIGURE},
 };
 
-// Progress status of a running operation.
-constexpr uint16_t kProgressRunning = 1;
+// Progress status of a running operation: the progress is valid and the
+// elapsed time gives an estimate of the time left.
+constexpr uint16_t kProgressRunning = 3;
 
 Json* driveOf(Json& ctrl, uint32_t pid) {
   Json& drives = ctrl["drives"];
@@ -168,7 +169,8 @@ void pdKeyId(FwCommand& c) {
 
 // Erase types the drive offers: the model's "eraseTypes" (codes; those in
 // "uninterruptedEraseTypes" also as uninterrupted erases), or by
-// media (rotational: simple, normal, thorough; flash: thorough), with the
+// media (rotational: simple, normal, thorough; flash: thorough, and the
+// sanitize overwrite and block erase where "sanitize" is set), with the
 // cryptographic erase of a drive with security enabled.
 void pdSecureEraseInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
@@ -184,6 +186,10 @@ void pdSecureEraseInfo(FwCommand& c) {
   } else {
     if (getS(*dp, "media") == "SSD") {
       types = {ZR8_ERASE_THOROUGH};
+      if (getB(*dp, "sanitize", false)) {
+        types.push_back(ZR8_ERASE_SANITIZE_OVERWRITE);
+        types.push_back(ZR8_ERASE_SANITIZE_BLOCK_ERASE);
+      }
     } else {
       types = {ZR8_ERASE_SIMPLE, ZR8_ERASE_NORMAL, ZR8_ERASE_THOROUGH};
     }
@@ -201,6 +207,17 @@ void pdSecureEraseInfo(FwCommand& c) {
     e.eraseType = types[i];
     for (const auto& u : getA(*dp, "uninterruptedEraseTypes"))
       if (u.is_number() && u.get<uint8_t>() == types[i]) e.uninterruptedErase = 1;
+    // Overwriting erases take the two patterns; a sanitize overwrite its
+    // count and invert.
+    if (types[i] <= ZR8_ERASE_THOROUGH) {
+      e.first.supportPatternA = 1;
+      e.second.supportPatternB = 1;
+    }
+    if (types[i] == ZR8_ERASE_SANITIZE_OVERWRITE) {
+      e.first.supportPatternA = 1;
+      e.sanitizeErase.setOverwriteCount(1);
+      e.sanitizeErase.setInvert(1);
+    }
   }
   c.putArray(2, out.data(), static_cast<uint16_t>(out.size()), sizeof(ZR8_SECURE_ERASE_INFO));
 }

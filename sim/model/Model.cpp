@@ -1,6 +1,9 @@
 // Lookups over the simulated system.
 #include "sim/model/Model.h"
 
+#include <algorithm>
+#include <string>
+
 namespace qvsim {
 
 const DriveStateName kDriveStates[] = {
@@ -69,6 +72,91 @@ Json* findVirtualDrive(Json& ctrl, uint32_t targetId) {
   auto it = ctrl.find("virtualDrives");
   if (it == ctrl.end()) return nullptr;
   return findIn(*it, "targetId", targetId);
+}
+
+void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
+  Json& vds = ctrl["virtualDrives"];
+  if (!vds.is_array()) return;
+  size_t at = vds.size();
+  for (size_t i = 0; i < vds.size(); ++i)
+    if (getU(vds[i], "targetId", 0xFFFF) == targetId) at = i;
+  if (at == vds.size()) return;
+  const Json removed = vds[at];
+  vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
+  Json& arrays = ctrl["arrays"];
+  for (const auto& idx : getA(removed, "arrays")) {
+    if (!idx.is_number()) continue;
+    const uint64_t index = idx.get<uint64_t>();
+    bool used = false;
+    for (const auto& v : vds)
+      for (const auto& other : getA(v, "arrays"))
+        used = used || (other.is_number() && other.get<uint64_t>() == index);
+    if (used || !arrays.is_array()) continue;
+    for (size_t a = 0; a < arrays.size(); ++a) {
+      if (getU(arrays[a], "index", 0xFFFF) != index) continue;
+      for (const auto& member : getA(arrays[a], "drives")) {
+        Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
+        if (d) (*d)["state"] = "ugood";
+      }
+      arrays.erase(arrays.begin() + static_cast<std::ptrdiff_t>(a));
+      break;
+    }
+    for (auto& s : ctrl["spares"]) {
+      Json& list = s["arrays"];
+      if (!list.is_array()) continue;
+      for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].is_number() && list[k].get<uint64_t>() == index) {
+          list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+          break;
+        }
+    }
+  }
+}
+
+namespace {
+
+bool arrayHolds(const Json& a, uint32_t pid) {
+  for (const auto& p : getA(a, "drives"))
+    if (p.is_number() && p.get<uint32_t>() == pid) return true;
+  return false;
+}
+
+// Members of the array that do not serve data.
+uint32_t shortMembers(const Json& ctrl, const Json& a) {
+  uint32_t n = 0;
+  for (const auto& p : getA(a, "drives")) {
+    const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
+    const std::string st = d ? getS(*d, "state") : std::string();
+    if (st != "online" && st != "copyback") ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid) {
+  Json& vds = ctrl["virtualDrives"];
+  if (!vds.is_array()) return;
+  for (auto& v : vds) {
+    bool touched = false;
+    uint32_t worst = 0;
+    for (const auto& idx : getA(v, "arrays")) {
+      if (!idx.is_number()) continue;
+      for (const auto& a : getA(ctrl, "arrays")) {
+        if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
+        if (arrayHolds(a, pid)) touched = true;
+        worst = std::max(worst, shortMembers(ctrl, a));
+      }
+    }
+    if (!touched) continue;
+    const uint64_t level = getU(v, "raidLevel", 0);
+    const uint32_t survives = level == 6 || level == 60 ? 2 : level == 0 ? 0 : 1;
+    const char* state = worst == 0 ? "optimal"
+                        : worst > survives ? "offline"
+                        : survives == 2 && worst == 1 ? "partially-degraded"
+                                                      : "degraded";
+    v["state"] = state;
+  }
 }
 
 }  // namespace qvsim

@@ -105,7 +105,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     const bool out = data && data->type == DRV_BUF_DATA_OUT;
     const uint8_t* outData = out ? data->data : nullptr;
     const uint32_t outLength = out ? std::min(data->length, req.DataLength) : 0;
-    DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN};
+    DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN, outData, outLength};
     if (sesEncl) {
       res = sesScsiCommand(*sesEncl, cdb, outData, outLength);
       if (req.CDB[0] == 0xA4 || req.CDB[0] == 0x3B) Session::instance().markDirty();

@@ -6,6 +6,7 @@
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
+#include "cli/CpMgmt/CmdPro/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int kMsgNoDriveFound = 16384;
 constexpr U8 kSequentialAccessDevice = 1;
-
-// A failing status whose low byte is 0 still fails: it is held as 255.
-U8 statusByte(int status)
-{
-    if (status == 0)
-        return 0;
-    const U8 low = static_cast<U8>(status & 0xFF);
-    return low ? low : 255;
-}
 
 } // namespace
 
@@ -54,7 +46,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
     arrStat.Clear();
     ArrayList<PhysicalDevice*> drives;
     json::Array failRows;
-    U8 cmdStatus = ddm ? statusByte(ddm->extractDriveList(controller, cmd, &drives, failRows, true)) : 255;
+    U8 cmdStatus = ddm ? drvStatusByte(ddm->extractDriveList(controller, cmd, &drives, failRows, true)) : 255;
 
     if (cmdStatus != 0 || drives.getCount() == 0) {
         if (!failRows.Empty())
@@ -115,7 +107,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         char dash[] = "-";
         buildDrvCmdStatus(driveText, devId, dash, "-", st);
         if (st != 0)
-            cmdStatus = statusByte(st);
+            cmdStatus = drvStatusByte(st);
     }
 
     if (!detail && !rows.Empty()) {

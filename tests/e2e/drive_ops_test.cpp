@@ -1,0 +1,274 @@
+// The drive operation commands end to end: rebuild started, suspended,
+// resumed and run to its end on the simulated clock, stop with a failing
+// drive, the erase checks and the erase request the drive receives, the
+// SMART self-test, copyback targets and prepare for removal.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+using Json = nlohmann::json;
+typedef std::vector<std::string> Words;
+
+class DriveOps : public e2e::Quorvex2Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
+
+    Json qvJson(Words words, int* rc = nullptr)
+    {
+        words.push_back("J");
+        RunResult r = runQv(words);
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        if (rc)
+            *rc = r.exitCode;
+        return e2e::firstControllerJson<Json>(r.out);
+    }
+
+    // The simulator's entry at path (a drive "c0/e252/s3", a controller "c0").
+    Json simShow(const std::string& path)
+    {
+        RunResult r = e2e::run(e2e::qvsimPath(), {"show", path}, baseEnv(), dir().path());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        Json j = Json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.out;
+        return j;
+    }
+
+    // The operation of kind on drive pid in the simulator, or null.
+    Json operation(const std::string& kind, unsigned pid)
+    {
+        const Json ctrl = simShow("c0");
+        for (const Json& op : ctrl.value("operations", Json::array()))
+            if (op.value("kind", "") == kind && op.value("target", Json::object()).value("pid", 0xFFFFu) == pid)
+                return op;
+        return Json();
+    }
+
+    static std::string description(const Json& c) { return c["Command Status"]["Description"]; }
+    static Json rows(const Json& c) { return c["Command Status"]["Detailed Status"]; }
+};
+
+TEST_F(DriveOps, RebuildIsSuspendedResumedAndEndsOnTheClock)
+{
+    // No usable spare: the offline member keeps its row.
+    ASSERT_TRUE(sim({"set", "c0/e252/s5/state", "ugood"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "offline"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s3", "start", "rebuild"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Start PD Rebuild Succeeded.");
+    EXPECT_FALSE(c["Command Status"].contains("Detailed Status"));
+
+    c = qvJson({"/c0/e252/s3", "suspend", "rebuild"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Suspend PD Rebuild Operation Succeeded.");
+    EXPECT_EQ(operation("rebuild", 3).value("suspended", false), true);
+
+    c = qvJson({"/c0/e252/s3", "resume", "rebuild"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Resume PD Rebuild Operation Succeeded.");
+    EXPECT_EQ(operation("rebuild", 3).value("suspended", true), false);
+
+    ASSERT_TRUE(sim({"clock", "advance", "6h"}));
+    qvJson({"/c0/e252/s3", "show"});  // a command settles what the clock finished
+    EXPECT_EQ(simShow("c0/e252/s3")["state"], "online");
+    EXPECT_EQ(simShow("c0/v1")["state"], "optimal");
+}
+
+TEST_F(DriveOps, StopOnTwoDrivesWhereOneRunsNothing)
+{
+    ASSERT_TRUE(sim({"set", "c0/e252/s5/state", "ugood"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "offline"}));
+    qvJson({"/c0/e252/s3", "start", "rebuild"});
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s3,4", "stop", "rebuild"}, &rc);
+    EXPECT_EQ(description(c), "Stop PD Rebuild Failed.");
+    const Json r = rows(c);
+    ASSERT_EQ(r.size(), 2u) << c.dump();
+    EXPECT_EQ(r[0]["EID:Slt"], "252:3");
+    EXPECT_EQ(r[0]["Status"], "Success");
+    EXPECT_EQ(r[1]["EID:Slt"], "252:4");
+    EXPECT_EQ(r[1]["Status"], "Failed");
+    EXPECT_NE(r[1]["ErrMsg"], "");
+    EXPECT_NE(r[1]["ErrMsg"], "-");
+    ASSERT_TRUE(r[1]["ErrCd"].is_number()) << r.dump();
+    const int code = r[1]["ErrCd"].get<int>();
+    EXPECT_EQ(rc, (code & 0xFF) ? (code & 0xFF) : 255);
+    EXPECT_TRUE(operation("rebuild", 3).is_null());
+}
+
+TEST_F(DriveOps, SuspendAndResumeAnswerOnlyRaidControllersWithTheCapability)
+{
+    int rc = -1;
+    Json c = qvJson({"/c1/e252/s0", "suspend", "rebuild"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "Un-supported command.");
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportSuspendResumeBGops", "0"}));
+    c = qvJson({"/c0/e252/s3", "resume", "current"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "Resume of background operations is not Supported.");
+}
+
+TEST_F(DriveOps, EraseOptionErrorsEndTheCommandBeforeAnyDrive)
+{
+    struct Case {
+        Words words;
+        const char* text;
+    } cases[] = {
+        {{"/c0/e252/s6", "start", "erase", "type=simple"},
+         "If you have any existing data on the PD, the data will be lost. Use 'force' option to confirm."},
+        {{"/c0/e252/s6", "start", "erase", "type=reprovision", "psid=ABCD1234"},
+         "When you perform a Cryptographic Erase with PSID Revert operation, any data on the drive will be "
+         "permanently lost and the PSID will be reset to factory default. Use 'force' option to confirm."},
+        {{"/c0/e252/s6", "start", "erase", "type=simple", "patternA=101101101", "force"},
+         "Erase pattern exceeds 8 bits"},
+        {{"/c0/e252/s6", "start", "erase", "type=simple", "patternA=1012", "force"}, "Invalid binary pattern"},
+        {{"/c0/e252/s6", "start", "erase", "type=simple", "aue=2", "force"}, "Invalid AUE value."},
+        {{"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=1", "overwritecount=40", "force"},
+         "Invalid value provided for option 'Overwrite count'."},
+        // Sanitize mode 1 is the only erase that takes a count or invert.
+        {{"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=2", "invert=1", "force"},
+         "Options 'overwritecount' and 'invert' are not applicable for this erase type."},
+        {{"/c0/e252/s6", "start", "erase", "type=reprovision", "psid=" + std::string(511, 'P'), "force"},
+         "Invalid input"},
+    };
+    for (const Case& k : cases) {
+        int rc = -1;
+        Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255) << k.words[3];
+        EXPECT_EQ(description(c), k.text) << k.words[3];
+        EXPECT_FALSE(c["Command Status"].contains("Detailed Status")) << c.dump();
+    }
+    EXPECT_TRUE(simShow("c0")["operations"].empty());
+}
+
+TEST_F(DriveOps, EraseRequestsCarryTheTypedPatternsAndSanitizeDefaults)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "start", "erase", "type=thorough", "patternA=10110", "force"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Start PD Erase Succeeded.");
+    Json req = operation("erase", 6)["request"];
+    EXPECT_EQ(req["type"], 2);
+    EXPECT_EQ(req["patternA"], 0x16);
+    EXPECT_EQ(req["patternB"], 0x55);  // not typed: the default pattern
+
+    // Eight zeros stand for "no pattern".
+    qvJson({"/c0/e252/s6", "stop", "erase"});
+    qvJson({"/c0/e252/s6", "start", "erase", "type=thorough", "patternA=00000000", "force"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(operation("erase", 6)["request"]["patternA"], 0xAA);
+
+    ASSERT_TRUE(sim({"set", "c0/e252/s7/sanitize", "true", "--new"}));
+    c = qvJson({"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=1", "force"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    req = operation("sanitize", 7)["request"];
+    EXPECT_EQ(req["type"], 0x21);
+    EXPECT_EQ(req["overwriteCount"], 1);
+    EXPECT_EQ(req["invert"], 0);
+}
+
+TEST_F(DriveOps, PerDriveEraseRefusalsGiveRowsAndStatus255)
+{
+    struct Case {
+        Words words;
+        const char* errMsg;
+    } cases[] = {
+        {{"/c0/e252/s6,7", "start", "erase", "type=sanitize", "mode=5", "force"},
+         "Invalid mode option for PD erase type sanitize"},
+        // Without security on, neither drive offers a cryptographic erase.
+        {{"/c0/e252/s6,7", "start", "erase", "type=crypto", "force"}, "Erase type is not supported"},
+    };
+    for (const Case& k : cases) {
+        int rc = -1;
+        Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255);
+        EXPECT_EQ(description(c), "Start PD Erase Failed.");
+        const Json r = rows(c);
+        EXPECT_EQ(r.size(), 2u) << c.dump();
+        for (const Json& row : r) {
+            EXPECT_EQ(row["ErrType"], "CLI");
+            EXPECT_EQ(row["ErrMsg"], k.errMsg);
+        }
+    }
+}
+
+TEST_F(DriveOps, SelfTestNeedsSmartAndTellsTheExtendedTestTime)
+{
+    ASSERT_TRUE(sim({"set", "c0/e252/s6/smartEnabled", "false", "--new"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "start", "smartselftest"}, &rc);
+    EXPECT_EQ(rc, 255);
+    ASSERT_EQ(rows(c).size(), 1u);
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "SMART is Disabled.Enable SMART and issue the selftest.");
+
+    ASSERT_TRUE(sim({"set", "c0/e252/s2/selfTestSeconds", "5400", "--new"}));
+    RunResult r = runQv({"/c0/e252/s2", "start", "smartselftest"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const std::string line =
+        "Performing Extended Background Selftest on Controller.\n It will take 90 minutes for the test to complete";
+    const size_t at = r.out.find(line);
+    EXPECT_NE(at, std::string::npos) << r.out;
+    EXPECT_LT(at, r.out.find("Start PD smart selftest Succeeded."));
+    EXPECT_TRUE(simShow("c0/e252/s2").contains("selfTest"));
+
+    c = qvJson({"/c0/e252/s2", "stop", "smartselftest"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Stop PD smart selftest Succeeded.");
+    EXPECT_FALSE(simShow("c0/e252/s2").contains("selfTest"));
+}
+
+TEST_F(DriveOps, SelfTestReadsTheSmartFlagBehindAnyBlockDescriptor)
+{
+    // A drive that answers MODE SENSE without a block descriptor: its page
+    // starts right after the header.
+    ASSERT_TRUE(sim({"set", "c0/e252/s2/modeBlockDescriptor", "false", "--new"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s2/smartEnabled", "false", "--new"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s2", "start", "smartselftest"}, &rc);
+    EXPECT_EQ(rc, 255);
+    ASSERT_EQ(rows(c).size(), 1u);
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "SMART is Disabled.Enable SMART and issue the selftest.");
+}
+
+TEST_F(DriveOps, ReplaceDriveChecksItsSourceCountAndTarget)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0,1", "start", "replacedrive", "target=252:6"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "Invalid PD Count");
+    c = qvJson({"/c0/e252/s0", "start", "replacedrive", "target=252:30"}, &rc);
+    EXPECT_EQ(rc, 255);
+    ASSERT_EQ(rows(c).size(), 1u);
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Drive /c0/e252/s30 not found");
+    c = qvJson({"/c0/e252/s0", "start", "replacedrive", "target=252:6"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Start Replace PD Succeeded.");
+    EXPECT_EQ(simShow("c0/e252/s6")["state"], "copyback");
+}
+
+TEST_F(DriveOps, PrepareForRemovalAndItsUndoNeedTheCapability)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "start", "prepforrmvl"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Prepare For Removal Succeeded.");
+    EXPECT_EQ(simShow("c0/e252/s6")["readyForRemoval"], true);
+    c = qvJson({"/c0/e252/s6", "undo", "prepforrmvl"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(description(c), "Undo Prepare For Removal Succeeded.");
+    EXPECT_EQ(simShow("c0/e252/s6")["readyForRemoval"], false);
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportPrepareForRemoval", "0"}));
+    c = qvJson({"/c0/e252/s6", "undo", "prepforrmvl"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "Prepare for removal on a PD is not supported");
+}
+
+} // namespace
