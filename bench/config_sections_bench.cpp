@@ -20,47 +20,33 @@
 #include "libmods/KelUtil/json/elements.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"
-#include "sim/SimControl.h"
-#include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
 #include "source/common/inc/zorlib.h"
 
 namespace {
 
 using qvbench::BenchController;
-using qvbench::libraryCommand;
 
 
 constexpr int kRounds = 5;
 
 // Seconds per round on a generated controller of `drives` drives; -1 when
 // the system could not be set up or a section failed.
-double secondsPerRound(const std::string& dir, int drives, long* rows)
+double secondsPerRound(const qvbench::BenchDir& dir, int drives, long* rows)
 {
-    const std::string state = dir + "/state-" + std::to_string(drives) + ".json";
-    setenv("QUORVEX2_SIM_STATE", state.c_str(), 1);
     qvsim::Json system;
-    if (!qvsim::generateSystem(1, drives, &system))
+    if (!qvsim::generateSystem(1, drives, &system) ||
+        !qvbench::installSystem(dir.file("state-" + std::to_string(drives) + ".json"), system))
         return -1;
-    {
-        qvsim::StateStore s;
-        if (s.lockOnly(state) != qvsim::StoreStatus::Ok || s.save(system) != qvsim::StoreStatus::Ok)
-            return -1;
-        s.close();
-    }
-    std::vector<U8> list(4096, 0);
-    if (libraryCommand(ZL8_INIT_LIB, 2, list.data(), static_cast<U32>(list.size())) != 0)
-        return -1;
-    const ZL8_CTRL_LIST_T* ctrls = reinterpret_cast<const ZL8_CTRL_LIST_T*>(list.data());
-    const ZL8_CTRL_INFO_T* info = reinterpret_cast<const ZL8_CTRL_INFO_T*>(list.data() + 8);
-    if (ctrls->arrayHeader.availableNumberOfElements < 1)
+    qvbench::OpenLibrary lib;
+    if (!lib.ok())
         return -1;
     double total = 0;
     bool ok = true;
     for (int r = 0; r < kRounds && ok; ++r) {
         // A command's life: new controller object and managers, one model
         // build, five sections, the model released.
-        BenchController ctrl(info->uID.ctrlId, 2);
+        BenchController ctrl(lib.ids()[0], 2);
         const auto start = std::chrono::steady_clock::now();
         ConfigDataManager* cfg = ConfigDataManager::getInstance(&ctrl);
         DriveDataManager* dm = DriveDataManager::getInstance(&ctrl);
@@ -80,8 +66,6 @@ double secondsPerRound(const std::string& dir, int drives, long* rows)
         VolumeDataManager::releaseInstances();
         CtrlDataManager::releaseInstances();
     }
-    libraryCommand(ZL8_EXIT_LIB, 0, nullptr, 0);
-    qvsim::simEndRun();
     return ok ? total / kRounds : -1;
 }
 
@@ -89,20 +73,17 @@ double secondsPerRound(const std::string& dir, int drives, long* rows)
 
 int main()
 {
-    char tmpl[] = "/tmp/qvbenchXXXXXX";
-    if (!mkdtemp(tmpl))
+    qvbench::BenchDir dir;
+    if (!dir.ok())
         return 1;
-    zlSetLibEntry(&ProcessLibCommand8);
     long rows120 = 0, rows240 = 0;
-    const double t120 = secondsPerRound(tmpl, 120, &rows120);
-    const double t240 = secondsPerRound(tmpl, 240, &rows240);
-    const std::string cleanup = "rm -rf '" + std::string(tmpl) + "'";
-    const bool removed = std::system(cleanup.c_str()) == 0;
+    const double t120 = secondsPerRound(dir, 120, &rows120);
+    const double t240 = secondsPerRound(dir, 240, &rows240);
     if (t120 <= 0 || t240 <= 0) {
         std::printf("configuration sections: a round failed\n");
         return 1;
     }
     std::printf("model and five sections: %ld drives %.4f s, %ld drives %.4f s per round; ratio %.2f\n", rows120,
                 t120, rows240, t240, t240 / t120);
-    return removed ? 0 : 1;
+    return 0;
 }

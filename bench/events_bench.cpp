@@ -15,15 +15,12 @@
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"
-#include "sim/SimControl.h"
-#include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
 #include "source/common/inc/zorlib.h"
 
 namespace {
 
 using qvbench::BenchController;
-using qvbench::libraryCommand;
 
 
 U32 gLogReads = 0, gCounts = 0, gLandmarks = 0;
@@ -42,27 +39,15 @@ U32 countingEntry(ZL8_LIB_CMD_PARAM_T* p)
 
 int main()
 {
-    char tmpl[] = "/tmp/qveventsXXXXXX";
-    if (!mkdtemp(tmpl))
-        return 1;
-    const std::string state = std::string(tmpl) + "/state.json";
-    const std::string out = std::string(tmpl) + "/events.txt";
-    setenv("QUORVEX2_SIM_STATE", state.c_str(), 1);
+    qvbench::BenchDir dir("qvevents");
     qvsim::Json system;
-    if (!qvsim::buildFixture("events-10k", &system))
+    if (!dir.ok() || !qvsim::buildFixture("events-10k", &system) || !qvbench::installSystem(dir.file("state.json"), system))
         return 1;
-    {
-        qvsim::StateStore s;
-        if (s.lockOnly(state) != qvsim::StoreStatus::Ok || s.save(system) != qvsim::StoreStatus::Ok)
-            return 1;
-        s.close();
-    }
-    zlSetLibEntry(&ProcessLibCommand8);
-    std::vector<U8> list(4096, 0);
-    if (libraryCommand(ZL8_INIT_LIB, 2, list.data(), static_cast<U32>(list.size())) != 0)
+    const std::string out = dir.file("events.txt");
+    qvbench::OpenLibrary lib;
+    if (!lib.ok())
         return 1;
-    const ZL8_CTRL_LIST_T* ctrls = reinterpret_cast<const ZL8_CTRL_LIST_T*>(list.data());
-    BenchController ctrl(ctrls->ctrlInfoArray[0].uID.ctrlId, 2);
+    BenchController ctrl(lib.ids()[0], 2);
     CtrlDataManager* dm = CtrlDataManager::getInstance(&ctrl);
     zlSetLibEntry(&countingEntry);
     const auto start = std::chrono::steady_clock::now();
@@ -80,8 +65,5 @@ int main()
                 secs, secs > 0 ? events / secs : 0.0, gLandmarks, gCounts, gLogReads);
     zlSetLibEntry(&ProcessLibCommand8);
     CtrlDataManager::releaseInstances();
-    libraryCommand(ZL8_EXIT_LIB, 0, nullptr, 0);
-    qvsim::simEndRun();
-    const std::string cleanup = "rm -rf '" + std::string(tmpl) + "'";
-    return std::system(cleanup.c_str()) == 0 && st == 0 && events == 10000 ? 0 : 1;
+    return st == 0 && events == 10000 ? 0 : 1;
 }

@@ -300,8 +300,9 @@ private:
     std::vector<void*> records_;
     // Identities handed to commit requests (they own nothing they are given).
     std::vector<std::unique_ptr<VdIdZfi>> createdIds_;
-    // Reads the current configuration and drops it: the create road's check
-    // that the configuration can be read.
+    // The create road's check that the configuration can be read: 0 at once
+    // when this run holds a current configuration, else it reads the
+    // configuration and drops it.
     int readConfigOnce();
     // The identity of the first created reference into the request.
     void storeNewId(UnConfiguredVd& request, const ZR8_REF_ARRAY* refs);

@@ -155,6 +155,10 @@ int ConfigDataManager::getCachePolicy(UnConfiguredVd& request, U8* out)
 
 int ConfigDataManager::readConfigOnce()
 {
+    // A configuration read in this run and still current answers the
+    // precondition: the command reads the records once.
+    if (m_isConfigUpdated && m_arrayInfoPtr && m_ldInfoPtr)
+        return 0;
     ZR8_ZRARRAY_ARRAY* arrays = nullptr;
     ZR8_ZRARRAY_PD_MAP_ARRAY* map = nullptr;
     ZR8_LD_INFO_ARRAY* info = nullptr;

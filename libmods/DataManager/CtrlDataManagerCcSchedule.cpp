@@ -220,8 +220,11 @@ int CtrlDataManager::setCcScStartTime(const tm* timeP)
     // this it would convert to a date in 1899.
     if (timeP->tm_mday == 0 && timeP->tm_year == 0)
         return 0;
+    // A time the local clock cannot convert is refused and changes nothing.
     U64 ms = 0;
-    if (sched::localToMs(timeP, &ms) && m_ccProperties) {
+    if (!sched::localToMs(timeP, &ms))
+        return -1;
+    if (m_ccProperties) {
         m_ccProperties->nextExec = ms;
         m_ctrlCCPropertiesChanged = true;
     }

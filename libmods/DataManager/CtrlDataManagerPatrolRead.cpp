@@ -282,8 +282,11 @@ int CtrlDataManager::setPrStartTime(const tm* timeP)
     // A time without day and year is no time: nothing changes.
     if (timeP->tm_mday == 0 && timeP->tm_year == 0)
         return 0;
+    // A time the local clock cannot convert is refused and changes nothing.
     U64 ms = 0;
-    if (sched::localToMs(timeP, &ms) && m_prProperties)
+    if (!sched::localToMs(timeP, &ms))
+        return -1;
+    if (m_prProperties)
         m_prProperties->nextExec = ms;
     m_ctrlPRPropertiesChanged = true;
     return 0;

@@ -210,6 +210,11 @@ inline bool localToMs(const tm* timeP, U64* ms)
     const time_t t = std::mktime(&copy);
     if (t == static_cast<time_t>(-1))
         return false;
+    // An hour the local clock skips (a daylight-saving gap) is moved by
+    // mktime; such a time does not exist and does not convert.
+    if (copy.tm_hour != timeP->tm_hour || copy.tm_mday != timeP->tm_mday || copy.tm_mon != timeP->tm_mon ||
+        copy.tm_year != timeP->tm_year)
+        return false;
     *ms = static_cast<U64>(t) * 1000ull;
     return true;
 }

@@ -98,6 +98,21 @@ public:
     static int findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, int persistentId, bool matchLun, U64 lun,
                           char* osDiskName, U32* namespaceID);
 
+    // ---- bad-block logs and expansion drives ----
+    // Appends the bad-block row of the virtual drive with that target id
+    // (0x030E0200) when the model holds it; the adapter status, or the
+    // status of the name read, or 0 without such a drive.
+    int getLdBBMLog(U16 targetId, json::Array* arrVd);
+    // Appends one row per log the firmware reports (0x030E0300, its order)
+    // whose virtual drive the model holds; the adapter status, or the
+    // status of the last name read (0 when no row was built).
+    int getLdBBMLogAll(json::Array* arrVd);
+    // Adds the drives of an ongoing expansion of that virtual drive
+    // (0x03070200) to oceObj as one table ("Ongoing OCE PDs for VD n" in
+    // text, "Ongoing OCE PDs" in JSON), nothing when none; the adapter
+    // status, the status of the last drive row, or 0.
+    int displayOCEInformation(U16 vdPersistentId, json::Object& oceObj);
+
     ~VolumeDataManager();
 
 private:

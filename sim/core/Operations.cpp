@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/model/Model.h"
+#include "sim/model/VdExpansion.h"
 
 namespace qvsim {
 
@@ -90,9 +91,16 @@ void applyOutcome(Json& ctrl, const Json& op) {
     }
     if (kind == "clear" || kind == "erase" || kind == "sanitize") (*d)["state"] = "ugood";
   } else if (target.contains("targetId")) {
-    Json* v = findVirtualDrive(ctrl, static_cast<uint32_t>(getU(target, "targetId")));
+    const uint32_t tid = static_cast<uint32_t>(getU(target, "targetId"));
+    Json* v = findVirtualDrive(ctrl, tid);
     if (!v) return;
+    // An erase asked to delete the virtual drive when done.
+    if (kind == "erase" && getB(op, "deleteVd")) {
+      removeVirtualDrive(ctrl, tid);
+      return;
+    }
     if (kind == "fgi" || kind == "bgi") (*v)["initialized"] = true;
+    if (kind == "oce") finishExpansion(ctrl, *v, op);
     if (kind == "cc" || kind == "fgi" || kind == "bgi" || kind == "oce") {
       if (getS(*v, "state") != "offline") (*v)["state"] = "optimal";
     }

@@ -157,7 +157,8 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       std::vector<uint8_t> body(60, 0);
       uint32_t rpm = getS(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
       putBe16(body, 0, rpm);
-      body[3] = 0x02;
+      // Nominal form factor (0 not reported, 2 for 3.5", 3 for 2.5" ...).
+      body[3] = static_cast<uint8_t>(getU(d, "formFactor", 3) & 0x0F);
       o.insert(o.end(), body.begin(), body.end());
       break;
     }
@@ -207,6 +208,35 @@ ScsiResult modeSense(const Json& d, const uint8_t* c, bool nvme) {
     body[0] = 0x1A;
     body[1] = 0x26;
     if (pc == 0x40 && !sata) body[3] = 0x0E;  // IDLE_A, IDLE_B, IDLE_C changeable
+  } else if ((page == 0x1C || page == 0x0A) && !nvme && !sata) {
+    // Informational Exceptions Control (DEXCPT while the model's
+    // "smartEnabled" is false, EWASC with "temperatureWarning") and Control
+    // (extended self-test completion time in seconds at page bytes 10-11),
+    // after a short block descriptor unless the host disabled it.
+    if (page == 0x1C) {
+      body.assign(12, 0);
+      body[0] = 0x1C;
+      body[1] = 0x0A;
+      if (!getB(d, "smartEnabled", true)) body[2] |= 0x08;
+      if (getB(d, "temperatureWarning", true)) body[2] |= 0x10;
+      body[3] = 0x06;  // MRIE: report on request
+    } else {
+      body.assign(12, 0);
+      body[0] = 0x0A;
+      body[1] = 0x0A;
+      putBe16(body, 10, static_cast<uint32_t>(getU(d, "extendedSelfTestSecs", 5400)));
+    }
+    std::vector<uint8_t> out(4, 0);
+    if (!(c[1] & 0x08)) {
+      out[3] = 8;
+      std::vector<uint8_t> desc(8, 0);
+      putBe32(desc, 0, static_cast<uint32_t>(std::min<uint64_t>(blocks(d), 0xFFFFFFFFull)));
+      putBe32(desc, 4, blockSize(d) & 0xFFFFFF);
+      out.insert(out.end(), desc.begin(), desc.end());
+    }
+    out.insert(out.end(), body.begin(), body.end());
+    out[0] = static_cast<uint8_t>(out.size() - 1);
+    return ScsiResult{0, out, {}};
   } else {
     return check(0x05, 0x24, 0x00);
   }

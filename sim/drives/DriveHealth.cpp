@@ -1,9 +1,10 @@
 // Health commands every simulated drive answers from its model entry
-// (powerOnHours, temperatureC, errors, selfTestPolls, selfTestLog,
-// unsupportedLogPages, startStopCycles): SPC REQUEST SENSE, SEND DIAGNOSTIC,
-// LOG SENSE pages 00h, 0Eh, 10h, 15h, 18h and 2Fh, LOG SELECT, MODE SELECT;
-// and behind SAT ATA PASS-THROUGH(16) the ATA/ACS SMART feature set (READ
-// DATA, READ LOG, EXECUTE OFF-LINE IMMEDIATE, ENABLE/DISABLE OPERATIONS)
+// (powerOnHours, powerOnMinutes, temperatureC, errors, errorCounters,
+// selfTestPolls, selfTestLog, unsupportedLogPages, startStopCycles): SPC
+// REQUEST SENSE, SEND DIAGNOSTIC, LOG SENSE pages 00h, 02h, 03h, 05h, 06h,
+// 0Eh, 10h, 15h, 18h and 2Fh, LOG SELECT, MODE SELECT; and behind SAT ATA
+// PASS-THROUGH(16) the ATA/ACS SMART feature set (READ DATA, READ LOG,
+// RETURN STATUS, EXECUTE OFF-LINE IMMEDIATE, ENABLE/DISABLE OPERATIONS)
 // and READ LOG EXT of the SATA Phy Event Counters log (11h). A self-test
 // answers "in progress" (2/04/09) to the model's number of sense requests,
 // then completes and becomes the newest self-test log entry.
@@ -100,9 +101,10 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
   std::vector<uint8_t> out = {page, 0, 0, 0};
   switch (page) {
     case 0x00: {
-      const uint8_t pages[] = {0x00, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F};
+      const uint8_t pages[] = {0x00, 0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F};
+      const bool sata = getS(d, "interface") == "SATA";
       for (uint8_t p : pages)
-        if (logPageSupported(d, p)) out.push_back(p);
+        if (logPageSupported(d, p) && (!sata || p == 0x00 || p == 0x10 || p == 0x2F)) out.push_back(p);
       break;
     }
     case 0x0E: {
@@ -129,8 +131,27 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
       }
       break;
     }
+    case 0x02:
+    case 0x03:
+    case 0x05: {
+      // Error counters: parameters 0-6 of the model's "errorCounters"
+      // entry for the page ("write", "read", "verify"; absent ones 0), and
+      // the bytes processed (parameter 5) of a read or write page.
+      const char* name = page == 0x02 ? "write" : page == 0x03 ? "read" : "verify";
+      const Json& counters = getO(getO(d, "errorCounters"), name);
+      const uint64_t processed = page == 0x05 ? 0 : getU(d, "powerOnHours", 0) * 1000000000ull;
+      for (uint16_t code = 0; code <= 6; ++code) {
+        const std::string key = std::to_string(code);
+        const uint64_t v = getU(counters, key.c_str(), code == 5 ? processed : 0);
+        param(out, code, be(v, code == 5 ? 8 : 4));
+      }
+      break;
+    }
+    case 0x06:
+      param(out, 0x0000, be(getU(getO(d, "errorCounters"), "nonMedium", 0), 4));
+      break;
     case 0x15: {
-      std::vector<uint8_t> v = be(getU(d, "powerOnHours", 0) * 60, 4);
+      std::vector<uint8_t> v = be(getU(d, "powerOnMinutes", getU(d, "powerOnHours", 0) * 60), 4);
       const uint8_t rest[] = {0, 0, 0, 1, 0, 0, 0, 1};
       v.insert(v.end(), rest, rest + sizeof rest);
       param(out, 0x0000, v);
@@ -152,6 +173,8 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
       put(44, errorCount(d, "phyReset"));
       v.insert(v.end(), phy.begin(), phy.end());
       param(out, 0x0001, v);
+      // A drive whose firmware answers another page in its place.
+      out[0] = static_cast<uint8_t>(getU(d, "phyLogPageCode", 0x18));
       break;
     }
     case 0x2F: {
@@ -206,6 +229,14 @@ std::vector<uint8_t> smartData(const Json& d) {
   }
   s[362] = 0x82;
   s[363] = selfTestRunning(d) ? 0xF9 : 0x00;
+  putLe16(s, 364, 120);  // off-line data collection, seconds
+  s[367] = 0x5B;         // immediate, auto, surface scan, self-test, selective
+  putLe16(s, 368, 0x0003);
+  s[370] = 0x01;
+  s[372] = 2;
+  s[373] = 0xFF;         // extended self-test time in the word
+  s[374] = 0;
+  putLe16(s, 375, getU(d, "extendedSelfTestMinutes", 300));
   checksum(s);
   return s;
 }
@@ -222,10 +253,13 @@ std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
       const Json& e = log[n - 1 - i];
       const size_t at = 2 + i * 24;
       s[at] = static_cast<uint8_t>(getU(e, "code", 1));
-      s[at + 1] = static_cast<uint8_t>(getU(e, "result", 0) & 0x0F);
+      s[at + 1] = static_cast<uint8_t>((getU(e, "result", 0) & 0x0F) << 4);  // result, 0% remaining
       putLe16(s, at + 2, getU(e, "hours", 0));
     }
     s[508] = static_cast<uint8_t>(n);
+  } else if (address == 0x09) {
+    // Selective self-test log: no spans defined, none current.
+    s[502] = 0;
   }
   checksum(s);
   return s;
@@ -245,6 +279,16 @@ std::vector<uint8_t> phyEventLog(const Json& d) {
   counter(0x0003, errorCount(d, "dataFisErrors"));
   counter(0x000A, errorCount(d, "phyReset"));
   counter(0x000F, errorCount(d, "invalidDword"));
+  // The model's further counters: {"id", "words", "value"} (a value of up
+  // to 8 bytes, the rest of a wider one 0).
+  for (const auto& e : getA(d, "phyEvents")) {
+    const uint16_t words = static_cast<uint16_t>(getU(e, "words", 2) & 7);
+    if (at + 2 + 2u * words > 511) break;
+    putLe16(s, at, static_cast<uint16_t>(getU(e, "id", 0) & 0x8FFF) | static_cast<uint16_t>(words << 12));
+    const uint64_t value = getU(e, "value", 0);
+    for (unsigned i = 0; i < 2u * words && i < 8; ++i) s[at + 2 + i] = static_cast<uint8_t>(value >> (8 * i));
+    at += 2 + 2u * words;
+  }
   checksum(s);
   return s;
 }
@@ -283,6 +327,11 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
         *changed = true;
         return r;
       }
+      case 0xDA:
+        // RETURN STATUS: a good status while no threshold is exceeded, else
+        // the informational exception of a predicted failure.
+        if (errorCount(d, "predictiveFailure") > 0) return drive::check(0x01, 0x5D, 0x10);
+        return r;
       case 0xD8:
       case 0xD9:
         d["smartEnabled"] = feature == 0xD8;
@@ -389,7 +438,10 @@ ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed) {
       return r;
     case 0x4D: {
       const uint8_t page = cdb[2] & 0x3F;
-      if (sata || page == 0x0D) break;
+      // Behind the controller's SCSI/ATA translation a SATA drive offers
+      // the supported pages, its self-test results and its informational
+      // exceptions only.
+      if (page == 0x0D || (sata && page != 0x00 && page != 0x10 && page != 0x2F)) break;
       bool known = false;
       if (!logPageSupported(d, page)) return check(0x05, 0x24, 0x00);
       r.data = logPage(d, page, &known);

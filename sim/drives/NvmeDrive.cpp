@@ -37,7 +37,9 @@ namespace drive {
 
 // SMART / Health Information (NVMe log page 02h):
 // composite temperature in kelvins at 1, available spare at 3, percentage
-// used at 5, 128-bit little-endian counters: power cycles at 112, power-on
+// used at 5, 128-bit little-endian counters: data units read at 32 and
+// written at 48, host write commands at 80, controller busy time at 96,
+// power cycles at 112, power-on
 // hours at 128, unsafe shutdowns at 144, media errors at 160.
 std::vector<uint8_t> nvmeSmartLog(const Json& d) {
   std::vector<uint8_t> log(512, 0);
@@ -50,6 +52,10 @@ std::vector<uint8_t> nvmeSmartLog(const Json& d) {
   log[4] = 10;
   log[5] = static_cast<uint8_t>(getU(d, "wearPercent", 3));
   auto put = [&log](size_t at, uint64_t v) { std::memcpy(log.data() + at, &v, 8); };
+  put(32, getU(d, "dataUnitsRead", getU(d, "powerOnHours", 0) * 100));
+  put(48, getU(d, "dataUnitsWritten", getU(d, "powerOnHours", 0) * 50));
+  put(80, getU(d, "hostWriteCommands", getU(d, "powerOnHours", 0) * 2000));
+  put(96, getU(d, "controllerBusyMinutes", getU(d, "powerOnHours", 0) / 10));
   put(112, getU(d, "startStopCycles", 42));
   put(128, getU(d, "powerOnHours", 0));
   put(144, getU(d, "unsafeShutdowns", 0));

@@ -28,19 +28,33 @@ std::vector<uint8_t> ataIdentify(const Json& d) {
     id[(100 + i) * 2] = static_cast<uint8_t>(w);
     id[(100 + i) * 2 + 1] = static_cast<uint8_t>(w >> 8);
   }
-  // SMART feature set supported (words 82, 83 and 87 valid) and enabled
-  // (word 85) as the drive's "smartEnabled" says.
+  uint16_t rate = getS(d, "media") == "SSD" ? 1 : static_cast<uint16_t>(getU(d, "rpm", 7200));
+  id[217 * 2] = static_cast<uint8_t>(rate);
+  id[217 * 2 + 1] = static_cast<uint8_t>(rate >> 8);
+  // Capabilities: SATA 3.2 at 6.0 Gb/s, ACS-2 (minor 0x0110), SMART and
+  // general purpose logging supported and enabled (the model's
+  // "smartEnabled"), 2.5 inch, TRIM on flash, SCT status.
+  const bool ssd = getS(d, "media") == "SSD";
+  const bool smart = getB(d, "smartEnabled", true);
   auto word = [&id](size_t w, uint16_t v) {
     id[w * 2] = static_cast<uint8_t>(v);
     id[w * 2 + 1] = static_cast<uint8_t>(v >> 8);
   };
+  word(69, ssd ? 0x4020 : 0x0000);
+  word(76, 0x000E);
+  word(77, 0x0006);
+  word(80, 0x03F0);
+  word(81, 0x0110);
   word(82, 0x0001);
   word(83, 0x4000);
-  word(85, getB(d, "smartEnabled", true) ? 0x0001 : 0x0000);
-  word(87, 0x4000);
-  uint16_t rate = getS(d, "media") == "SSD" ? 1 : static_cast<uint16_t>(getU(d, "rpm", 7200));
-  id[217 * 2] = static_cast<uint8_t>(rate);
-  id[217 * 2 + 1] = static_cast<uint8_t>(rate >> 8);
+  word(84, 0x4023);
+  word(85, smart ? 0x0001 : 0x0000);
+  word(86, 0x0000);
+  word(87, 0x4023);
+  word(168, static_cast<uint16_t>(getU(d, "formFactor", 3)));
+  word(169, ssd ? 0x0001 : 0x0000);
+  word(206, 0x0039);
+  word(222, 0x00FF);
   return id;
 }
 

@@ -1,5 +1,6 @@
 // SCSI commands addressed to a virtual drive's target: what the host sees of
-// the volume the controller exposes (INQUIRY and its serial number page).
+// the volume the controller exposes (INQUIRY and its serial number page, and
+// READ of its first blocks, where "bootImage" places a partition table).
 #include <algorithm>
 #include <cstdio>
 
@@ -26,10 +27,34 @@ ScsiResult answer(std::vector<uint8_t> data, uint32_t allocation) {
   return r;
 }
 
+// READ (10) / READ (16) of the volume's blocks.
+ScsiResult readVolume(const Json& vd, const DriveCdb& c) {
+  const uint8_t* cdb = c.cdb;
+  uint64_t lba = 0;
+  uint32_t count = 0;
+  if (cdb[0] == 0x28) {
+    if (c.length < 10) return drive::check(0x05, 0x20, 0x00);
+    lba = static_cast<uint32_t>(cdb[2]) << 24 | cdb[3] << 16 | cdb[4] << 8 | cdb[5];
+    count = static_cast<uint32_t>(cdb[7]) << 8 | cdb[8];
+  } else {
+    if (c.length < 16) return drive::check(0x05, 0x20, 0x00);
+    for (int i = 2; i < 10; ++i) lba = lba << 8 | cdb[i];
+    count = static_cast<uint32_t>(cdb[10]) << 24 | cdb[11] << 16 | cdb[12] << 8 | cdb[13];
+  }
+  const uint64_t total = drive::blocks(vd);
+  if (lba >= total || count > total - lba) return drive::check(0x05, 0x21, 0x00);
+  const uint64_t bytes = static_cast<uint64_t>(count) * drive::blockSize(vd);
+  if (bytes > c.allocation || bytes > (64u << 20)) return drive::check(0x05, 0x24, 0x00);
+  ScsiResult r;
+  r.data = drive::readBlocks(vd, lba, count);
+  return r;
+}
+
 }  // namespace
 
 ScsiResult vdScsiCommand(const Json& ctrl, const Json& vd, const DriveCdb& c) {
   if (c.length < 6 || !c.cdb) return drive::check(0x05, 0x20, 0x00);
+  if (c.cdb[0] == 0x28 || c.cdb[0] == 0x88) return readVolume(vd, c);
   if (c.cdb[0] != 0x12) return drive::check(0x05, 0x20, 0x00);  // invalid operation code
   const uint32_t allocation = std::min<uint32_t>(c.allocation, drive::allocOf(c.cdb));
   const bool evpd = (c.cdb[1] & 0x01) != 0;

@@ -187,6 +187,15 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   applyCapabilityProfile(ctrl, s, p);
 }
 
+// Whether a virtual drive, present ("preservedCache") or missing (the
+// controller's "missingPreservedCache" target ids), holds preserved cache.
+bool holdsPreservedCache(const Json& ctrl) {
+  if (!getA(ctrl, "missingPreservedCache").empty()) return true;
+  for (const auto& v : getA(ctrl, "virtualDrives"))
+    if (!getS(v, "preservedCache").empty()) return true;
+  return false;
+}
+
 // The adapter status bits a model may set by name ("statusFlags":
 // {"systemRebootRequired": true, ...}), beside the older model members
 // (safeMode, cachePreserved, personalityChangePending, resetRequired).
@@ -265,7 +274,7 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   pop(p.packageVersion);
   d.adapterStatus.setSafeModeBoot(getB(ctrl, "safeMode") ? 1 : 0);
   d.adapterStatus.setSnapdumpPrepareReady(getB(ctrl, "snapdumpPrepared") ? 1 : 0);
-  d.adapterStatus.setIsCachePreserved(getB(ctrl, "cachePreserved") ? 1 : 0);
+  d.adapterStatus.setIsCachePreserved(getB(ctrl, "cachePreserved") || holdsPreservedCache(ctrl) ? 1 : 0);
   d.adapterStatus.setPersonalityChangePending(getB(ctrl, "personalityChangePending") ? 1 : 0);
   d.adapterStatus.setFunctionProfileChangePending(getB(ctrl, "functionProfileChangePending") ? 1 : 0);
   // The lock key's binding (0 none, 1 controller, 2 pass phrase, 3 EKMS)

@@ -2,7 +2,8 @@
 // firmware. The current copy is kept in the model as the fields the system
 // shows ("properties", where any field may also be named by its record
 // name) and, once the host has written it, as the exact record written, so
-// that the next read returns it unchanged. Every field is reported unless
+// that the next read returns it unchanged; a write also puts every field
+// into "properties" under its record name. Every field is reported unless
 // "propertiesPopulated" says otherwise; "propertiesModifiable" names the
 // fields the host may not change;
 // the factory defaults come from "factoryDefaults" (same keys as
@@ -159,6 +160,22 @@ void overlayModelFields(const Json& props, ZR8_CTRL_PROPERTIES& r) {
   }
 }
 
+// Every field of the record under its record name (one-bit fields as
+// booleans) and the name as text, so that the model shows what was written.
+void recordFieldsToModel(const ZR8_CTRL_PROPERTIES& r, Json& props) {
+  const uint8_t* rec = reinterpret_cast<const uint8_t*>(&r);
+  for (const PropField& f : kPropFields) {
+    const uint32_t v = recordFieldGet(rec, f.offset, f.bytes, f.bit, f.bits);
+    if (f.bits == 1)
+      props[f.name] = v != 0;
+    else
+      props[f.name] = v;
+  }
+  char name[33] = {};
+  std::memcpy(name, rec + 94, 32);
+  props["name"] = std::string(name);
+}
+
 // Every field starts marked; the model's list `key` ("propertiesPopulated"
 // or "propertiesModifiable") clears a field with false, or gives its mark
 // itself with a number (for example the bits of a mask).
@@ -253,6 +270,7 @@ void setProperties(FwCommand& c) {
   Json& props = ctrl["properties"];
   if (!props.is_object()) props = Json::object();
   toModel(r, props);
+  recordFieldsToModel(r, props);
   ctrl["propertiesRecord"] = bytesToHex(in, sizeof r);
   c.changed();
 }

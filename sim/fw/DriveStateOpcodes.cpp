@@ -32,8 +32,9 @@ const struct {
     {"reconfigure", ZR8_PD_AU_OPERATION_NVME_RECONFIGURE},
 };
 
-// Progress status of a running operation.
-constexpr uint16_t kProgressRunning = 1;
+// Progress status of a running operation: the progress is valid and the
+// elapsed time gives an estimate of the time left.
+constexpr uint16_t kProgressRunning = 3;
 
 Json* driveOf(Json& ctrl, uint32_t pid) {
   Json& drives = ctrl["drives"];

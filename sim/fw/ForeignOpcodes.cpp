@@ -15,6 +15,7 @@ namespace qvsim {
 
 namespace {
 
+constexpr uint32_t kExtLockedForeignConfig = 4;
 constexpr uint32_t kExtNoForeignConfig = 5;
 
 std::vector<ZR8_REF> refsOf(const Json& ctrl, const char* key) {
@@ -45,7 +46,25 @@ void scanForeign(FwCommand& c) {
     return;
   }
   putRefs(c, 2, refsOf(ctrl, "drives"));
-  putRefs(c, 3, refsOf(ctrl, "locked"));
+  const std::vector<ZR8_REF> locked = refsOf(ctrl, "locked");
+  putRefs(c, 3, locked);
+  if (!locked.empty()) c.fail(FW_OK_WITH_INFO, kExtLockedForeignConfig, 0);
+}
+
+bool listsPid(const Json& list, uint32_t pid) {
+  for (const auto& p : list)
+    if (p.is_number() && p.get<uint32_t>() == pid) return true;
+  return false;
+}
+
+// A configuration one of whose arrays has a member that is still locked:
+// it is neither shown, imported nor cleared until the drive is unlocked.
+bool isBlocked(const Json& f) {
+  const Json& locked = getA(f, "locked");
+  for (const auto& a : getA(f, "arrays"))
+    for (const auto& pid : getA(a, "drives"))
+      if (pid.is_number() && listsPid(locked, pid.get<uint32_t>())) return true;
+  return false;
 }
 
 // Buffers 2-12 from the foreign arrays, virtual drives and spares; buffer 13
@@ -59,6 +78,7 @@ void foreignInfo(FwCommand& c) {
   view["spares"] = Json::array();
   std::vector<uint32_t> marked;
   for (const auto& f : getA(ctrl, "foreignConfigs")) {
+    if (isBlocked(f)) continue;
     for (const char* key : {"arrays", "virtualDrives", "spares"})
       for (const auto& e : getA(f, key)) view[key].push_back(e);
     for (const auto& pid : getA(f, "nonImportable"))
@@ -82,36 +102,91 @@ void foreignInfo(FwCommand& c) {
   c.putRecord(13, buf.data(), len, any ? ZR8_API_BUFFER_STATUS_SUCCESS : 2);
 }
 
-// The foreign drives lose their foreign mark; imported members become
-// "online", cleared ones "ugood".
-void releaseForeignDrives(Json& ctrl, const char* memberState) {
-  for (const auto& f : getA(ctrl, "foreignConfigs"))
-    for (const char* key : {"drives", "locked"})
-      for (const auto& pid : getA(f, key)) {
-        if (!pid.is_number()) continue;
-        Json* d = findDrive(ctrl, pid.get<uint32_t>());
-        if (!d) continue;
-        (*d)["foreign"] = false;
-        (*d)["state"] = memberState;
-      }
+// The drives of a configuration lose their foreign mark; imported members
+// become "online" (spares "hotspare"), cleared ones "ugood".
+void releaseForeignDrives(Json& ctrl, const Json& f, bool imported) {
+  for (const char* key : {"drives", "locked"})
+    for (const auto& pid : getA(f, key)) {
+      if (!pid.is_number()) continue;
+      Json* d = findDrive(ctrl, pid.get<uint32_t>());
+      if (!d) continue;
+      bool spare = false;
+      for (const auto& sp : getA(f, "spares"))
+        if (getU(sp, "pid", 0xFFFF) == pid.get<uint32_t>()) spare = true;
+      (*d)["foreign"] = false;
+      (*d)["state"] = !imported ? "ugood" : spare ? "hotspare" : "online";
+    }
 }
 
-void importForeign(FwCommand& c) {
+// The lowest number at or above 0 that no element of `list` uses as `key`.
+uint32_t lowestFree(const Json& list, const char* key, const std::vector<uint32_t>& taken) {
+  for (uint32_t n = 0;; ++n) {
+    bool used = false;
+    for (const auto& e : list)
+      if (getU(e, key, 0xFFFFFFFFu) == n) used = true;
+    for (uint32_t t : taken)
+      if (t == n) used = true;
+    if (!used) return n;
+  }
+}
+
+// Takes one foreign configuration over as own: arrays and virtual drives
+// move to free indexes and target ids when theirs are taken.
+void adopt(Json& ctrl, Json f) {
+  std::vector<uint32_t> newArrays;
+  for (auto& a : f["arrays"]) {
+    const uint32_t old = static_cast<uint32_t>(getU(a, "index"));
+    uint32_t idx = old;
+    bool clash = false;
+    for (const auto& own : getA(ctrl, "arrays"))
+      if (getU(own, "index", 0xFFFFFFFFu) == old) clash = true;
+    if (clash) {
+      idx = lowestFree(ctrl["arrays"], "index", newArrays);
+      for (auto& v : f["virtualDrives"])
+        for (auto& r : v["arrays"])
+          if (r.is_number() && r.get<uint32_t>() == old) r = idx;
+      for (auto& sp : f["spares"])
+        for (auto& r : sp["arrays"])
+          if (r.is_number() && r.get<uint32_t>() == old) r = idx;
+    }
+    a["index"] = idx;
+    newArrays.push_back(idx);
+  }
+  for (auto& a : f["arrays"]) ctrl["arrays"].push_back(a);
+  std::vector<uint32_t> newTargets;
+  for (auto& v : f["virtualDrives"]) {
+    const uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
+    bool clash = false;
+    for (const auto& own : getA(ctrl, "virtualDrives"))
+      if (getU(own, "targetId", 0xFFFFFFFFu) == tid) clash = true;
+    if (clash) v["targetId"] = lowestFree(ctrl["virtualDrives"], "targetId", newTargets);
+    newTargets.push_back(static_cast<uint32_t>(getU(v, "targetId")));
+    ctrl["virtualDrives"].push_back(v);
+  }
+  for (auto& sp : f["spares"]) ctrl["spares"].push_back(sp);
+}
+
+// Import or clear: every configuration that no locked drive holds back; the
+// held-back ones stay foreign.
+void settleForeign(FwCommand& c, bool import) {
   Json& ctrl = c.ctrl();
-  for (const auto& f : getA(ctrl, "foreignConfigs"))
-    for (const char* key : {"arrays", "virtualDrives", "spares"})
-      for (const auto& e : getA(f, key)) ctrl[key].push_back(e);
-  releaseForeignDrives(ctrl, "online");
-  ctrl["foreignConfigs"] = Json::array();
+  Json kept = Json::array();
+  const Json configs = getA(ctrl, "foreignConfigs");
+  for (const auto& f : configs) {
+    if (isBlocked(f)) {
+      kept.push_back(f);
+      continue;
+    }
+    if (import) adopt(ctrl, f);
+    releaseForeignDrives(ctrl, f, import);
+  }
+  ctrl["foreignConfigs"] = kept;
   c.changed();
 }
 
-void clearForeign(FwCommand& c) {
-  Json& ctrl = c.ctrl();
-  releaseForeignDrives(ctrl, "ugood");
-  ctrl["foreignConfigs"] = Json::array();
-  c.changed();
-}
+void importForeign(FwCommand& c) { settleForeign(c, true); }
+
+void clearForeign(FwCommand& c) { settleForeign(c, false); }
 
 }  // namespace
 

@@ -69,9 +69,16 @@ void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPER
   p.spanDepth = static_cast<U8>(getU(v, "spanDepth", 1));
   p.state = static_cast<U8>(getU(v, "stateCode", codeOf(kLdStates, 4, getS(v, "state", "optimal"), 3)));
   p.encryptionType = getB(v, "secured") ? 1 : 0;
-  // Without cache memory the firmware writes through whatever was asked.
+  // Without cache memory the firmware writes through whatever was asked;
+  // with an energy pack that is not optimal it writes through unless the
+  // drive asks for write back also with a bad pack.
   const bool cacheMemory = getU(getO(ctrl, "limits"), "memoryMiB") != 0;
-  p.currentCachePolicy = cacheMemory ? props.cachePolicy : static_cast<U8>(props.cachePolicy & ~kWriteBits);
+  const bool packBad = ctrl.contains("energyPack") && ctrl["energyPack"].is_object() &&
+                       getS(ctrl["energyPack"], "state", "optimal") != "optimal";
+  const bool alwaysWriteBack = (props.cachePolicy & 2) != 0;
+  p.currentCachePolicy = cacheMemory && (!packBad || alwaysWriteBack)
+                             ? props.cachePolicy
+                             : static_cast<U8>(props.cachePolicy & ~kWriteBits);
   p.currentAccessPolicy = codeOf(kLdAccess, 3, getS(v, "accessPolicy", "rw"), 0);
   p.accessPolicyStatus = static_cast<U16>(getU(v, "accessStatus", 0));
   p.status.setInitState(static_cast<U32>(getU(v, "initState", getB(v, "initialized") ? 2 : 0)));

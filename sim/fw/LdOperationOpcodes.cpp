@@ -2,8 +2,10 @@
 // initialisation (fast or full), the consistency check and the background
 // initialisation, the locate of its drives, and suspend and resume of what
 // it runs. The mailbox carries the target id in s[0] and the parameter
-// (init kind, suspend selector) in b[4].
+// (init kind, suspend selector) in b[4]; the secure erase takes its request
+// record in buffer 2 and is stopped by the virtual drive's reference in w[0].
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "sim/core/Operations.h"
@@ -11,6 +13,7 @@
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrDrive.h"
 
 namespace qvsim {
 
@@ -136,6 +139,45 @@ void suspendOrResume(FwCommand& c, bool suspend) {
   c.fail(FW_ERROR, suspend ? kExtNotRunning : kExtNotSuspended, 0);
 }
 
+// 0x03100200: the erase runs as an operation that keeps its type, patterns
+// and whether the virtual drive goes when it is done.
+void ldStartErase(FwCommand& c) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  ZR8_SECURE_ERASE_INFO e;
+  if (!in || len < sizeof e) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  std::memcpy(&e, in, sizeof e);
+  Json* v = findVirtualDrive(c.ctrl(), e.ref.zrDevRef.persistentId);
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  Json& op = startOperation(c.ctrl(), "erase", vdTarget(*v), simNowMs(c.state()),
+                            operationDurationMs(vdBytes(*v) * (e.eraseType + 1u), rate(c.ctrl(), "bgiRate")));
+  op["eraseType"] = e.eraseType;
+  op["patternA"] = e.first.patternA;
+  op["patternB"] = e.second.patternB;
+  op["deleteVd"] = e.ldErase.deleteLDAfterErase != 0;
+  c.changed();
+}
+
+// 0x03100300: w[0] the reference (target id in its low half).
+void ldStopErase(FwCommand& c) {
+  Json* v = findVirtualDrive(c.ctrl(), c.w(0) & 0xFFFFu);
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  if (!removeOp(c.ctrl(), "erase", vdTarget(*v))) {
+    c.fail(FW_ERROR, kExtNoOperation, 0);
+    return;
+  }
+  c.changed();
+}
+
 void ldSuspend(FwCommand& c) { suspendOrResume(c, true); }
 void ldResume(FwCommand& c) { suspendOrResume(c, false); }
 
@@ -151,6 +193,8 @@ void registerLdOperationOpcodes(Registry& r) {
   r.add(ZR8_OPC_LD_STOP_LOCATE, ldStopLocate, "stop VD locate");
   r.add(ZR8_OPC_LD_SUSPEND_OP, ldSuspend, "suspend VD operation");
   r.add(ZR8_OPC_LD_RESUME_OP, ldResume, "resume VD operation");
+  r.add(ZR8_OPC_LD_START_SECURE_ERASE, ldStartErase, "start VD secure erase");
+  r.add(ZR8_OPC_LD_ABORT_SECURE_ERASE, ldStopErase, "stop VD secure erase");
 }
 
 }  // namespace qvsim

@@ -1,5 +1,6 @@
 // Virtual-drive properties of the simulated firmware: the property record
-// with its populated and modifiable copies (0x03030000), the stored change
+// with its populated and modifiable copies (0x03030000; a virtual drive's
+// "fixedProperties" lists fields the host may not change), the stored change
 // (0x03040000), and the operations allowed on a virtual drive now
 // (0x030B0100).
 #include <cstring>
@@ -85,9 +86,28 @@ void ldProperties(FwCommand& c) {
   marks.cachePolicy = marks.diskCachePolicy = marks.noBGI = 0xFF;
   marks.psPolicy = getU(*v, "powerSavePolicy", 0) ? 0xFF : 0;
   marks.raw = 0x7FB;
+  // A name that was never set (no "name" member) is not reported;
+  // "fixedProperties" names the fields the host may not change.
+  ZR8_LD_PROPERTIES populated = marks;
+  if (!v->contains("name")) std::memset(populated.name, 0, sizeof populated.name);
+  ZR8_LD_PROPERTIES modifiable = marks;
+  for (const auto& f : getA(*v, "fixedProperties")) {
+    const std::string n = f.is_string() ? f.get<std::string>() : std::string();
+    if (n == "name") std::memset(modifiable.name, 0, sizeof modifiable.name);
+    if (n == "cachePolicy") modifiable.cachePolicy = 0;
+    if (n == "diskCachePolicy") modifiable.diskCachePolicy = 0;
+    if (n == "noBGI") modifiable.noBGI = 0;
+    if (n == "psPolicy") modifiable.psPolicy = 0;
+    if (n == "unmap") modifiable.setUnmapEnabled(0);
+    if (n == "wsUnmap") modifiable.setWsUnmapEnabled(0);
+    if (n == "cacheBypass") {
+      modifiable.setCacheBypassIOSize(0);
+      modifiable.setCacheBypassMode(0);
+    }
+  }
   c.putRecord(2, &cur, sizeof cur);
-  c.putRecord(3, &marks, sizeof marks);
-  c.putRecord(4, &marks, sizeof marks);
+  c.putRecord(3, &populated, sizeof populated);
+  c.putRecord(4, &modifiable, sizeof modifiable);
 }
 
 void ldSetProperties(FwCommand& c) {

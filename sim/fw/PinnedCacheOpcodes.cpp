@@ -1,5 +1,6 @@
 // The simulated firmware's discard of preserved (pinned) cache: buffer 2 a
-// reference list of virtual drives whose "preservedCache" goes.
+// reference list of virtual drives whose "preservedCache" goes, present ones
+// or missing ones (the controller's "missingPreservedCache").
 #include <cstring>
 
 #include "sim/fw/Registry.h"
@@ -10,6 +11,13 @@
 namespace qvsim {
 
 namespace {
+
+// A virtual drive gone from the configuration whose cache is kept.
+bool isMissing(const Json& ctrl, uint32_t tid) {
+  for (const auto& id : getA(ctrl, "missingPreservedCache"))
+    if (id.is_number_unsigned() && id.get<uint64_t>() == tid) return true;
+  return false;
+}
 
 void discardPinnedCache(FwCommand& c) {
   Json& ctrl = c.ctrl();
@@ -30,7 +38,7 @@ void discardPinnedCache(FwCommand& c) {
   for (uint32_t i = 0; i < h.numberOfArrayElements; ++i) {
     ZR8_REF r;
     std::memcpy(&r, in + sizeof h + i * stride, sizeof r);
-    if (!findVirtualDrive(ctrl, r.zrDevRef.persistentId)) {
+    if (!findVirtualDrive(ctrl, r.zrDevRef.persistentId) && !isMissing(ctrl, r.zrDevRef.persistentId)) {
       c.fail(FW_DEVICE_NOT_FOUND, r.zrDevRef.persistentId);
       return;
     }
@@ -38,7 +46,17 @@ void discardPinnedCache(FwCommand& c) {
   for (uint32_t i = 0; i < h.numberOfArrayElements; ++i) {
     ZR8_REF r;
     std::memcpy(&r, in + sizeof h + i * stride, sizeof r);
-    findVirtualDrive(ctrl, r.zrDevRef.persistentId)->erase("preservedCache");
+    const uint32_t tid = r.zrDevRef.persistentId;
+    if (Json* v = findVirtualDrive(ctrl, tid)) {
+      v->erase("preservedCache");
+      continue;
+    }
+    Json& missing = ctrl["missingPreservedCache"];
+    for (auto it = missing.begin(); it != missing.end(); ++it)
+      if (it->is_number_unsigned() && it->get<uint64_t>() == tid) {
+        missing.erase(it);
+        break;
+      }
   }
   c.changed();
 }

@@ -122,6 +122,10 @@ void queryList(FwCommand& c) {
         if ((value == 0 && pc == "missing") || (value == 1 && pc == "pinned"))
           bits.set(static_cast<uint32_t>(getU(v, "targetId")));
       }
+      // Virtual drives gone from the configuration whose cache is kept.
+      if (value == 0)
+        for (const auto& id : getA(ctrl, "missingPreservedCache"))
+          if (id.is_number_unsigned()) bits.set(static_cast<uint32_t>(id.get<uint64_t>()));
       minBits = 256;
       break;
     default:

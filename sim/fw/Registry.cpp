@@ -61,10 +61,15 @@ void registerAllOpcodes(Registry& r) {
   registerDpmOpcodes(r);
   registerConfigOpcodes(r);
   registerConfigCreateOpcodes(r);
+  registerSpanLayoutOpcodes(r);
   registerForeignOpcodes(r);
+  registerDriveUnlockOpcodes(r);
   registerPinnedCacheOpcodes(r);
   registerEnclosureOpcodes(r);
   registerDriveDownloadOpcodes(r);
+  registerLdSecureOpcodes(r);
+  registerLdBbmOpcodes(r);
+  registerLdExpansionOpcodes(r);
 }
 
 const Registry& firmwareRegistry() {

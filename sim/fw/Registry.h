@@ -76,14 +76,23 @@ void registerPhyOpcodes(Registry& r);
 void registerDpmOpcodes(Registry& r);
 void registerConfigOpcodes(Registry& r);
 void registerConfigCreateOpcodes(Registry& r);
+void registerSpanLayoutOpcodes(Registry& r);
 // Foreign configurations: scan, read, import, clear.
 void registerForeignOpcodes(Registry& r);
+// Bad-block logs of virtual drives.
+void registerLdBbmOpcodes(Registry& r);
+// Online capacity expansion: start and information.
+void registerLdExpansionOpcodes(Registry& r);
+// Unlock of locked foreign drives by key id and key.
+void registerDriveUnlockOpcodes(Registry& r);
 // Discard of preserved cache.
 void registerPinnedCacheOpcodes(Registry& r);
 // Enclosure records, slot map, partner lists, receptacle maps, OEM records.
 void registerEnclosureOpcodes(Registry& r);
 // Drive firmware download window and mirrored SCSI IO.
 void registerDriveDownloadOpcodes(Registry& r);
+// Securing a virtual drive.
+void registerLdSecureOpcodes(Registry& r);
 
 // Mailbox word that must carry the controller's current reference for an
 // opcode (D-rule "ref first"), or -1 when the opcode takes none.

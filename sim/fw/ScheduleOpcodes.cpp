@@ -25,6 +25,8 @@ constexpr uint8_t kUnitHour = 2;
 constexpr uint8_t kDefaultUnits = 0x0E;
 // Simulated patrol-read pace: one drive every ten minutes of the clock.
 constexpr uint64_t kMsPerDrive = 10 * 60 * 1000;
+// Times at or below this are milliseconds since boot.
+constexpr uint64_t kBootLimitMs = 946079999999ull;
 
 struct Schedule {
   const char* section;  // model section
@@ -166,6 +168,8 @@ void setProperties(FwCommand& c, const Schedule& s) {
   Json list = Json::array();
   for (uint32_t id : excl) list.push_back(id);
   j["excluded"] = list;
+  // A schedule the host wrote runs on the clock.
+  j["armed"] = true;
   c.changed();
 }
 
@@ -196,8 +200,76 @@ uint16_t drivesDone(const Json& state, const Json& ctrl, const Json& j) {
   return static_cast<uint16_t>(std::min<uint64_t>(done, drives));
 }
 
+// Milliseconds of a frequency {unit, value}; 0 for unit 1 (none) or 0.
+uint64_t freqMs(const Json& f) {
+  const uint64_t value = getU(f, "value", 168);
+  switch (getU(f, "unit", kUnitHour)) {
+    case 2: return value * 3600000ull;
+    case 4: return value * 86400000ull;
+    case 8: return value * 604800000ull;
+    default: return 0;
+  }
+}
+
+// Moves the next start of a schedule by its execution frequency (from now
+// when no start is set) once a cycle has ended.
+void moveNextExec(Json& j, uint64_t now) {
+  const uint64_t freq = freqMs(getO(j, "execFreq"));
+  if (freq == 0) return;
+  uint64_t next = getU(j, "nextExecMs", 0);
+  if (next == 0) next = now;
+  while (next <= now) next += freq;
+  j["nextExecMs"] = next;
+}
+
+// Whether a schedule the host wrote ("armed") has reached its next start, a
+// time since the epoch (times since boot never start a cycle).
+bool scheduledStartReached(const Json& j, uint8_t defaultOpMode, uint64_t now) {
+  const uint64_t next = getU(j, "nextExecMs", 0);
+  return getB(j, "armed", false) && getU(j, "opMode", defaultOpMode) == 1 && next > kBootLimitMs && now >= next;
+}
+
+// Moves the next start of an armed schedule by its execution frequency once
+// the cycle it started has ended and the start has passed.
+void moveNextExecIfDue(Json& j, uint64_t now) {
+  const uint64_t next = getU(j, "nextExecMs", 0);
+  if (getB(j, "armed", false) && next > kBootLimitMs && next <= now) moveNextExec(j, now);
+}
+
+// Patrol read on the clock: a cycle started by hand or at its scheduled
+// start reads one drive every kMsPerDrive; when every drive is read the
+// cycle ends (state stopped, one more iteration, the drives done become the
+// last cycle's) and the next start moves on. True when the model changed.
+bool settlePatrolRead(Json& state, Json& ctrl) {
+  Json& j = section(ctrl, kPatrol);
+  const uint64_t now = simNowMs(state);
+  bool changed = false;
+  const uint64_t next = getU(j, "nextExecMs", 0);
+  const uint8_t code = stateCode(j);
+  if (code != 2 && code != 3 && scheduledStartReached(j, defaultMode(ctrl, kPatrol), now)) {
+    j["state"] = "active";
+    j["startedMs"] = next;
+    j["progressMs"] = 0;
+    changed = true;
+  }
+  if (stateCode(j) != 2) return changed;
+  const size_t drives = getA(ctrl, "drives").size();
+  if (drivesDone(state, ctrl, j) < drives || drives == 0) return changed;
+  Json last = Json::array();
+  for (const auto& d : getA(ctrl, "drives"))
+    if (d.contains("pid")) last.push_back(getU(d, "pid"));
+  j["lastRun"] = last;
+  j["currentRun"] = Json::array();
+  j["state"] = "stopped";
+  j["progressMs"] = 0;
+  j["iterations"] = getU(j, "iterations", 0) + 1;
+  moveNextExecIfDue(j, now);
+  return true;
+}
+
 void prStatus(FwCommand& c) {
   Json& ctrl = c.ctrl();
+  if (settlePatrolRead(c.state(), ctrl)) c.changed();
   const Json& j = getO(ctrl, kPatrol.section);
   ZR8_PR_STATUS st;
   std::memset(&st, 0, sizeof st);
@@ -212,8 +284,16 @@ void prStatus(FwCommand& c) {
 constexpr uint32_t kExtNotInProgress = 27;
 constexpr uint32_t kExtNotSuspended = 29;
 
+constexpr uint32_t kExtInProgress = 26;
+
 void prStart(FwCommand& c) {
+  if (settlePatrolRead(c.state(), c.ctrl())) c.changed();
   Json& j = section(c.ctrl(), kPatrol);
+  const uint8_t code = stateCode(j);
+  if (code == 2 || code == 3) {
+    c.fail(FW_OK_WITH_INFO, kExtInProgress, 0);
+    return;
+  }
   j["state"] = "active";
   j["startedMs"] = simNowMs(c.state());
   j["progressMs"] = 0;
@@ -221,13 +301,20 @@ void prStart(FwCommand& c) {
 }
 
 void prStop(FwCommand& c) {
+  if (settlePatrolRead(c.state(), c.ctrl())) c.changed();
   Json& j = section(c.ctrl(), kPatrol);
+  const uint8_t code = stateCode(j);
+  if (code != 2 && code != 3) {
+    c.fail(FW_OK_WITH_INFO, kExtNotInProgress, 0);
+    return;
+  }
   j["state"] = "stopped";
   j["progressMs"] = 0;
   c.changed();
 }
 
 void prSuspend(FwCommand& c) {
+  if (settlePatrolRead(c.state(), c.ctrl())) c.changed();
   Json& j = section(c.ctrl(), kPatrol);
   if (stateCode(j) != 2) {
     c.fail(FW_OK_WITH_INFO, kExtNotInProgress, 0);
@@ -240,6 +327,7 @@ void prSuspend(FwCommand& c) {
 }
 
 void prResume(FwCommand& c) {
+  if (settlePatrolRead(c.state(), c.ctrl())) c.changed();
   Json& j = section(c.ctrl(), kPatrol);
   if (stateCode(j) != 3) {
     c.fail(FW_OK_WITH_INFO, kExtNotSuspended, 0);
@@ -264,7 +352,10 @@ void ccStatus(FwCommand& c) {
   c.putRecord(2, &st, sizeof st);
 }
 
-void prGet(FwCommand& c) { getProperties(c, kPatrol); }
+void prGet(FwCommand& c) {
+  if (settlePatrolRead(c.state(), c.ctrl())) c.changed();
+  getProperties(c, kPatrol);
+}
 void prSet(FwCommand& c) { setProperties(c, kPatrol); }
 void ccGet(FwCommand& c) { getProperties(c, kCc); }
 void ccSet(FwCommand& c) { setProperties(c, kCc); }

@@ -74,6 +74,45 @@ Json* findVirtualDrive(Json& ctrl, uint32_t targetId) {
   return findIn(*it, "targetId", targetId);
 }
 
+void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
+  Json& vds = ctrl["virtualDrives"];
+  if (!vds.is_array()) return;
+  size_t at = vds.size();
+  for (size_t i = 0; i < vds.size(); ++i)
+    if (getU(vds[i], "targetId", 0xFFFF) == targetId) at = i;
+  if (at == vds.size()) return;
+  const Json removed = vds[at];
+  vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
+  Json& arrays = ctrl["arrays"];
+  for (const auto& idx : getA(removed, "arrays")) {
+    if (!idx.is_number()) continue;
+    const uint64_t index = idx.get<uint64_t>();
+    bool used = false;
+    for (const auto& v : vds)
+      for (const auto& other : getA(v, "arrays"))
+        used = used || (other.is_number() && other.get<uint64_t>() == index);
+    if (used || !arrays.is_array()) continue;
+    for (size_t a = 0; a < arrays.size(); ++a) {
+      if (getU(arrays[a], "index", 0xFFFF) != index) continue;
+      for (const auto& member : getA(arrays[a], "drives")) {
+        Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
+        if (d) (*d)["state"] = "ugood";
+      }
+      arrays.erase(arrays.begin() + static_cast<std::ptrdiff_t>(a));
+      break;
+    }
+    for (auto& s : ctrl["spares"]) {
+      Json& list = s["arrays"];
+      if (!list.is_array()) continue;
+      for (size_t k = 0; k < list.size(); ++k)
+        if (list[k].is_number() && list[k].get<uint64_t>() == index) {
+          list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+          break;
+        }
+    }
+  }
+}
+
 namespace {
 
 bool arrayHolds(const Json& a, uint32_t pid) {

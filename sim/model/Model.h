@@ -39,6 +39,10 @@ Json* findDriveBySlot(Json& ctrl, uint32_t enclDeviceId, uint32_t slot);
 // The virtual drive of a controller by target id, or null.
 Json* findVirtualDrive(Json& ctrl, uint32_t targetId);
 
+// Removes the virtual drive with that target id; an array no other virtual
+// drive uses goes with it, its drives become unconfigured good and a
+// dedicated spare loses the array. Nothing happens for an unknown id.
+void removeVirtualDrive(Json& ctrl, uint32_t targetId);
 // Sets the state of every virtual drive on an array holding drive pid from
 // its members: all online optimal; members short of what the RAID level
 // survives offline; else degraded (one short of a double-parity level

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/core/Digest.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
@@ -185,7 +186,8 @@ size_t addController(Json& state, int personality) {
                      {"copybackEnabled", true}, {"smartCopybackEnabled", true}, {"autoRebuild", true},
                      {"coercionMode", 0}, {"dsEnabled", false}, {"alarm", false},
                      {"patrolRead", {{"mode", raid ? "auto" : "off"}, {"intervalHours", 168}}},
-                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}}};
+                     {"cc", {{"mode", "off"}, {"intervalHours", 168}}},
+                     {"name", raid ? "QRX-R16 Array" : "QHX-H16 Host"}};
   // Patrol read every 168 hours (on for RAID), the consistency-check
   // schedule off, no lock key.
   c["patrolRead"] = {{"opMode", raid ? 1 : 0}, {"execFreq", {{"unit", 2}, {"value", 168}}},
@@ -329,7 +331,16 @@ Json buildDefaultSystem() {
   addArray(c, 1, {2, 3, 4});
   uint64_t hddBlocks = kSasHdd.bytes / 512;
   addVd(c, 0, 1, {0}, hddBlocks / 2, "boot");
+  // The host boots from virtual drive 0. Its mirror starts at block 0 of
+  // its members, so drive 0 (whose persistent id is also the virtual
+  // drive's target id, and which the host's boot check reads for that id)
+  // shows the same partition table.
+  c["virtualDrives"][0]["bootImage"] = "mbr";
+  c["drives"][0]["bootImage"] = "mbr";
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
+  // Three corrected medium errors on the RAID 5.
+  c["virtualDrives"][1]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
+  c["virtualDrives"][1]["badBlocks"] = true;
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
   // The backplane's SES device behind its expander.
   c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);
@@ -388,7 +399,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache"};
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -738,15 +749,86 @@ Json buildForeignFixture() {
   return s;
 }
 
+// Fixture "foreign-keys": a RAID controller whose drives all came from
+// another system: an unlocked foreign RAID 1 with one virtual drive on
+// 252:0-1, a foreign RAID 0 on 252:2-3 whose drives are locked under key id
+// "KID-7731" (key "Abc123Secret", kept as a salted digest), and a foreign
+// global spare 252:4; the other drives are unconfigured.
+Json buildForeignKeysFixture() {
+  Json s = emptyState();
+  size_t ci = addController(s, 2);
+  Json& c = s["controllers"][ci];
+  const uint64_t sas = sasBaseOf(c);
+  c["enclosures"].push_back(makeEnclosure(0, 252, 8, "QRX BP8"));
+  c["capabilityProfile"]["maxKeyIdLength"] = 64;
+  const std::string salt = "51560e10f0e1a7c3";
+  const std::string key = "Abc123Secret";
+  const std::string digest = saltedDigest(salt, reinterpret_cast<const uint8_t*>(key.data()), key.size());
+  for (uint32_t slot = 0; slot < 8; ++slot) {
+    Json d = makeDrive(kSasHdd, slot, 0, slot, "ugood", 0x7700 + slot, sas);
+    if (slot <= 4) {
+      d["foreign"] = true;
+      d["allowedOps"] = Json::array({"foreignImport"});
+    }
+    if (slot == 2 || slot == 3) {
+      d["locked"] = true;
+      d["securityEnabled"] = true;
+      d["foreignKey"] = true;
+      d["keyId"] = "KID-7731";
+      d["lockKeySalt"] = salt;
+      d["lockKeyDigest"] = digest;
+    }
+    c["drives"].push_back(d);
+  }
+  const uint64_t hdd = kSasHdd.bytes / 512;
+  Json mirror = {{"drives", c["drives"]}, {"arrays", Json::array()}, {"virtualDrives", Json::array()}};
+  addArray(mirror, 0, {0, 1});
+  addVd(mirror, 0, 1, {0}, hdd / 2, "far-mirror");
+  Json locked = {{"drives", c["drives"]}, {"arrays", Json::array()}, {"virtualDrives", Json::array()}};
+  addArray(locked, 1, {2, 3});
+  addVd(locked, 1, 0, {1}, hdd, "far-stripe");
+  c["foreignConfigs"].push_back(
+      {{"arrays", mirror["arrays"]}, {"virtualDrives", mirror["virtualDrives"]},
+       {"spares", Json::array({{{"pid", 4}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}}})},
+       {"drives", Json::array({0, 1, 4})}, {"locked", Json::array()}, {"nonImportable", Json::array()}});
+  c["foreignConfigs"].push_back({{"arrays", locked["arrays"]}, {"virtualDrives", locked["virtualDrives"]},
+                                 {"spares", Json::array()}, {"drives", Json::array()},
+                                 {"locked", Json::array({2, 3})}, {"nonImportable", Json::array()}});
+  return s;
+}
+
 bool buildFixture(const std::string& name, Json* out) {
-  // The default system with preserved cache pinned for virtual drive 1.
+  // The default system with bad-block counts on both virtual drives (those
+  // of virtual drive 1 above 2^32) and the name of virtual drive 0 never set.
+  if (name == "bbm") {
+    *out = buildDefaultSystem();
+    Json& vds = (*out)["controllers"][0]["virtualDrives"];
+    vds[0].erase("name");
+    vds[0]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
+    vds[1]["bbm"] = {{"corrected", 5000000000ull}, {"uncorrected", 4294967297ull}};
+    vds[1]["badBlocks"] = true;
+    return true;
+  }
+  // The default system with an offline RAID 1 on slots 6 and 7 (target 2)
+  // holding pinned cache, and the kept cache of a missing target 3.
   if (name == "preserved-cache") {
     *out = buildDefaultSystem();
-    (*out)["controllers"][0]["virtualDrives"][1]["preservedCache"] = "pinned";
+    Json& c = (*out)["controllers"][0];
+    for (auto& d : c["drives"])
+      if (getU(d, "pid") == 6 || getU(d, "pid") == 7) d["state"] = "online";
+    addArray(c, 2, {6, 7});
+    addVd(c, 2, 1, {2}, kSataSsd.bytes / 512 / 2, "cached");
+    c["virtualDrives"][2]["state"] = "offline";
+    c["virtualDrives"][2]["preservedCache"] = "pinned";
+    c["missingPreservedCache"] = Json::array({3});
     return true;
   }
   if (name == "foreign") {
     *out = buildForeignFixture();
+    return true;
+  }
+  if (name == "foreign-keys") {
+    *out = buildForeignKeysFixture();
     return true;
   }
   if (name == "config-mixed") {

@@ -401,6 +401,39 @@ TEST_F(Commit, MirrorRecordsOnUnequalArraysOfAGroup)
     EXPECT_EQ(mbox.b[0], 0);
 }
 
+TEST_F(Commit, MirrorOnUnequalArraysIsCommittedThroughThePlanner)
+{
+    begin("free-space");
+    read();
+    std::unique_ptr<UnCfgdVdOnFreeSpOnPd> p = onFreeSpace(0, 0x01, 7, 512);
+    ASSERT_NE(p, nullptr);
+    ArraySpaceInfo* extent = nullptr;
+    p->getArrSpaceInfo(&extent);
+    ASSERT_NE(extent, nullptr);
+    U64 available = 0;
+    ASSERT_EQ(p->getAvailableVdSize(&available), 0);
+    // Each drive gives the whole extent: 2 + 3 drives mirrored hold 2.5 of it.
+    EXPECT_EQ(available, extent->getNumberOfBlocks() * 5 / 2);
+    // Half of it: every drive gives the same strip-aligned share.
+    p->setSize(available / 2);
+    U64 valid = 0;
+    ASSERT_EQ(p->getValidVdSizeForUsrGvnSize(&valid), 0);
+    EXPECT_GE(valid, available / 2);
+    EXPECT_LE(valid, available);
+    p->setSize(valid);
+    bool ok = false;
+    EXPECT_EQ(p->configValidtoCommit(&ok), 0);
+    EXPECT_TRUE(ok);
+    clearSent();
+    ASSERT_EQ(cfg()->commitConfig(*p), 0);
+    EXPECT_EQ(sentCount(0x04020000), 1);
+    const qvsim::Json v = vdModel(newTarget(*p));
+    ASSERT_FALSE(v.is_null());
+    EXPECT_EQ(v["primaryLevel"], 0x11);
+    EXPECT_EQ(v["arrays"].size(), 2u);
+    EXPECT_EQ(v["startBlock"], extent->getStartBlock() * 8);
+}
+
 TEST_F(Commit, FreeSpaceRefusesLevel17AndAnInvalidSize)
 {
     begin("planning");

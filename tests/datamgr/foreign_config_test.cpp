@@ -59,7 +59,8 @@ TEST_F(Foreign, ImportableAndNonImportableDrivesWithTheControllersBitmap)
 {
     begin("foreign");
     ASSERT_EQ(readDrives(), 0);
-    ASSERT_EQ(scan(), 0);
+    // A locked foreign drive remains: the scan says so with 4.
+    ASSERT_EQ(scan(), 4);
     EXPECT_EQ(pids(unlocked_), (std::vector<U16>{3, 12, 7}));
     EXPECT_EQ(pids(locked_), (std::vector<U16>{14}));
     ASSERT_EQ(cfg()->getForeignConfig(), 0);
@@ -96,7 +97,8 @@ TEST_F(Foreign, WithoutAFilledBitmapTheOfflineVirtualDrivesDrivesAreNotImportabl
         f["nonImportable"] = qvsim::Json::array();
     beginWith(s);
     ASSERT_EQ(readDrives(), 0);
-    ASSERT_EQ(scan(), 0);
+    // A locked foreign drive remains: the scan says so with 4.
+    ASSERT_EQ(scan(), 4);
     ASSERT_EQ(cfg()->getForeignConfig(), 0);
     PdList importable(4);
     json::Array rows;

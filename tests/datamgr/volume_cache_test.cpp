@@ -1,5 +1,5 @@
 // Preserved cache of virtual drives against the simulator (fixture
-// "preserved-cache": target 1 pinned), and the walk of the operating
+// "preserved-cache": target 2 pinned, target 3 missing), and the walk of the operating
 // system's device-name list.
 #include <gtest/gtest.h>
 
@@ -38,13 +38,13 @@ protected:
 TEST_F(PreservedCache, PinnedVirtualDrivesAndDiscardingTheirCache)
 {
     begin("preserved-cache");
-    EXPECT_EQ(pinned(), (std::vector<U16>{1}));
+    EXPECT_EQ(pinned(), (std::vector<U16>{2}));
     ZR8_BITMAP* missing = nullptr;
     EXPECT_EQ(vol()->getPreservedCacheVDBitmap(&missing, 0), 0);
-    EXPECT_TRUE(setBits(missing).empty());
+    EXPECT_EQ(setBits(missing), (std::vector<U16>{3}));
     ZorLIBFacade::releaseAnswer(missing);
 
-    EXPECT_EQ(vol()->clearPreservedCacheData(1, 1), 0);
+    EXPECT_EQ(vol()->clearPreservedCacheData(2, 1), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_LD_DISCARD_PINNED_CACHE), 1);
     EXPECT_TRUE(pinned().empty());
     // A virtual drive the controller does not have is refused.

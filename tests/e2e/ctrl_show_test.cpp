@@ -90,12 +90,17 @@ TEST_F(CtrlShow, SummaryShowsItsSectionsInOrderAndReadsEachRecordOnce)
                 return static_cast<int>(i);
         return -1;
     };
-    ASSERT_GE(at("Virtual Drives"), 0);
-    ASSERT_GE(at("Physical Drives"), 0);
-    EXPECT_LT(at("Virtual Drives"), at("Physical Drives"));
-    if (at("Energy Pack Info") >= 0) {
-        EXPECT_LT(at("Physical Drives"), at("Energy Pack Info"));
+    // Basic block, drive groups and topology, virtual drives, drives,
+    // enclosures, energy pack (no foreign section on this system).
+    const char* order[] = {"Product Name", "Drive Groups", "TOPOLOGY", "Virtual Drives", "VD LIST",
+                           "Physical Drives", "PD LIST", "Enclosures", "Enclosure List", "Energy Pack Info"};
+    for (size_t i = 0; i < sizeof(order) / sizeof(order[0]); ++i) {
+        ASSERT_GE(at(order[i]), 0) << order[i];
+        if (i > 0) {
+            EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+        }
     }
+    EXPECT_FALSE(data.contains("Foreign Configuration"));
 
     EXPECT_LE(opcodeCount("0x01020100"), 1);
     // One configuration read: its size probe and the read itself.
@@ -112,6 +117,74 @@ TEST_F(CtrlShow, SummaryShowsItsSectionsInOrderAndReadsEachRecordOnce)
         b.erase(clock);
     }
     EXPECT_EQ(b, a);
+}
+
+// The foreign section follows the basic block, as "/cx/fall show" gives it,
+// and the summary still succeeds with "None".
+TEST_F(CtrlShow, SummaryEmbedsTheForeignConfiguration)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
+    RunResult r;
+    Json c = qvJson({"/c0", "show"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(c["Command Status"]["Description"], "None");
+    const Json& data = c["Response Data"];
+    EXPECT_EQ(data["Total foreign drive groups"], 1) << data.dump();
+    EXPECT_EQ(data["Foreign Configuration"][0]["Type"], "RAID1");
+    EXPECT_EQ(data["Total Non Importable Foreign PDs"], 2);
+    EXPECT_EQ(data["Total Importable Foreign PDs"], 3);
+    const std::vector<std::string> names = memberNames(data);
+    size_t slot = 0, foreign = 0, drives = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "PCI Slot Number")
+            slot = i;
+        if (names[i] == "Total foreign drive groups")
+            foreign = i;
+        if (names[i] == "Physical Drives")
+            drives = i;
+    }
+    EXPECT_LT(slot, foreign);
+    EXPECT_LT(foreign, drives);
+    EXPECT_EQ(opcodeCount("0x04090100"), 1);
+}
+
+// The configuration cannot be read: the drive-group, virtual-drive and drive
+// sections fail, the latest failure is the one "Detailed Status" row, and the
+// basic block, enclosures and energy pack are still there.
+TEST_F(CtrlShow, FailedSectionsLeaveOneDetailedStatusRow)
+{
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "4", "--always"}));
+    RunResult r;
+    Json c = qvJson({"/c0", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    const Json& rows = c["Command Status"]["Detailed Status"];
+    ASSERT_EQ(rows.size(), 1u) << c.dump();
+    EXPECT_EQ(rows[0]["Status"], "Failed");
+    EXPECT_EQ(rows[0]["ErrCd"], 4);
+    const Json& data = c["Response Data"];
+    for (const char* present : {"Product Name", "Enclosures", "Energy Pack Info"})
+        EXPECT_TRUE(data.contains(present)) << present;
+    for (const char* absent : {"TOPOLOGY", "VD LIST"})
+        EXPECT_FALSE(data.contains(absent)) << absent;
+}
+
+// The summary's requests grow linearly with the drives: from 60 to 120 to
+// 240 drives each step adds twice the firmware commands of the one before.
+TEST_F(CtrlShow, SummaryRequestsGrowLinearlyWithTheDrives)
+{
+    std::vector<long> sent;
+    for (int drives : {60, 120, 240}) {
+        ASSERT_TRUE(sim({"init", "--generate", "1:" + std::to_string(drives)}));
+        RunResult r;
+        qvJson({"/c0", "show"}, &r);
+        ASSERT_EQ(r.exitCode, 0) << drives;
+        const nlohmann::json stats = nlohmann::json::parse(e2e::readFile(statsFile()));
+        sent.push_back(stats.value("firmwareCommands", 0L));
+    }
+    const long first = sent[1] - sent[0], second = sent[2] - sent[1];
+    ASSERT_GT(first, 0);
+    EXPECT_LE(second, first * 2 + first / 10) << sent[0] << " " << sent[1] << " " << sent[2];
+    EXPECT_GE(second, first * 2 - first / 10) << sent[0] << " " << sent[1] << " " << sent[2];
 }
 
 TEST_F(CtrlShow, SummaryListsVirtualDrivesByTargetId)
@@ -172,6 +245,7 @@ TEST_F(CtrlShow, PropertyValues)
         {"deviceReportingOrder", "Device Reporting Order", "Logical drives are reported prior to JBOD devices.",
          "c0/properties/deviceReportingOrder", "1"},
         {"time", "Controller Time(Local Time yyyy/mm/dd hh:mm:sec)", nullptr, nullptr, nullptr},
+        {"name", "Name", "QRX-R16 Array", nullptr, nullptr},
     };
     for (const ValueCase& k : cases) {
         SCOPED_TRACE(k.keyword);

@@ -1,6 +1,9 @@
 // The start verb of the virtual-drive operations.
 #include "cli/CpMgmt/CmdPro/StrtVdCp.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
@@ -8,6 +11,7 @@
 #include "cli/CpMgmt/CmdPro/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/ConfigDataManager.h"
@@ -16,6 +20,7 @@
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
 
@@ -30,6 +35,24 @@ constexpr int MSG_INVALID_VD = 8237;
 constexpr int MSG_NO_VDS = 8238;
 constexpr int MSG_CC_FAILED = 20692;
 constexpr int MSG_LOCATE_FAILED = 20693;
+constexpr int MSG_ERASE_START_FAILED = 20694;
+constexpr int MSG_INVALID_ERASE_OPTION = 8245;
+constexpr int MSG_PATTERN_TOO_LONG = 8246;
+constexpr int MSG_PATTERN_NOT_BINARY = 16414;
+constexpr int MSG_ERASE_TYPE_UNSUPPORTED = 16410;
+constexpr int MSG_ERASE_INFO_FAILED = 20551;
+constexpr int MSG_ERASE_UNSUPPORTED = 20786;
+
+// Erase types by the word typed, upper-cased.
+struct EraseTypeRow {
+    const char* word;
+    U8 code;
+};
+const EraseTypeRow kEraseTypes[] = {{"SIMPLE", 0}, {"NORMAL", 1}, {"THOROUGH", 2}};
+constexpr U8 kEraseTypeNone = 255;
+
+// The longest pattern: 8 binary digits.
+constexpr size_t kPatternDigits = 8;
 
 // Success message of the last operation started.
 struct SuccessText {
@@ -143,6 +166,125 @@ void StartVdOpCp::startLocate(Run& run, U16 number, VirtualDisk* vd)
     addRow(run, number, "Locate", 0, "", "-");
 }
 
+bool StartVdOpCp::parsePatterns(Run& run, KeyValueAdapter& keyValues)
+{
+    const int tokens[2] = {TOKEN_ERASEPATTERN_A, TOKEN_ERASEPATTERN_B};
+    U8* given[2] = {&run.patternAGiven, &run.patternBGiven};
+    U8* value[2] = {&run.patternA, &run.patternB};
+    for (int i = 0; i < 2; ++i) {
+        KeyValue* kv = keyValues.get(tokens[i], 0);
+        if (!kv)
+            continue;
+        *given[i] = 1;
+        const std::string text = kv->getValue();
+        if (text.size() > kPatternDigits) {
+            handleOutput(-1, cliMessageText(MSG_PATTERN_TOO_LONG));
+            return false;
+        }
+        U8 v = 0;
+        for (char c : text) {
+            if (c != '0' && c != '1') {
+                handleOutput(-1, cliMessageText(MSG_PATTERN_NOT_BINARY));
+                return false;
+            }
+            v = static_cast<U8>(v * 2 + (c - '0'));
+        }
+        *value[i] = v;
+    }
+    return true;
+}
+
+int StartVdOpCp::validateUserOptions(ZR8_SECURE_ERASE_INFO_ARRAY* info, unsigned char eraseType,
+                                     unsigned char patternAGiven, unsigned char& /*patternA*/,
+                                     unsigned char patternBGiven, unsigned char& /*patternB*/, char* message)
+{
+    if (!info)
+        return 0;
+    // The entries the answer holds, each stride bytes after the header; an
+    // available count beyond what was answered is not read.
+    U32 count = info->arrayHeader.availableNumberOfElements & 0xFFu;
+    if (count > info->arrayHeader.numberOfArrayElements)
+        count = info->arrayHeader.numberOfArrayElements;
+    const U32 stride = info->arrayHeader.sizeOfEachElementInBytes;
+    if (stride < sizeof(ZR8_SECURE_ERASE_INFO))
+        return 0;
+    const U8* base = reinterpret_cast<const U8*>(info) + sizeof(ZR8_ARRAY_HEADER);
+    for (U32 i = 0; i < count; ++i) {
+        ZR8_SECURE_ERASE_INFO e;
+        std::memcpy(&e, base + static_cast<size_t>(i) * stride, sizeof e);
+        if (e.eraseType != eraseType)
+            continue;
+        if (e.first.supportPatternA == 0 && patternAGiven) {
+            std::snprintf(message, 256, "%s", "Pattern A is not supported for the requested erase type");
+            return -1;
+        }
+        if (e.second.supportPatternB == 0 && patternBGiven) {
+            std::snprintf(message, 256, "%s", "Pattern B is not supported for the requested erase type");
+            return -1;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+bool StartVdOpCp::startErase(Run& run, U16 number, VirtualDisk* vd)
+{
+    run.opStr = "ERASE";
+    bool supported = false;
+    if (run.ctrlDm->isVDEraseSupported(&supported) != 0 || !supported)
+        return false;
+    const U8 deleteAfter = run.keyValues->count(TOKEN_DELETELD) > 0 ? 1 : 0;
+    if (run.keyValues->count(TOKEN_FORCE) == 0) {
+        U8 reason = 255;
+        const U16 targetId = vd->getId() ? static_cast<VdId*>(vd->getId())->getTargetId() : number;
+        if (run.ctrlDm->isOSDriveOrLD(targetId, &reason, kObjTypeVd) != 0) {
+            addRow(run, number, "ERASE", -1, cliMessageText(reason == 2 ? MSG_BOOT_UNREADABLE : MSG_HAS_OS), "CLI");
+            return true;
+        }
+    }
+    KeyValue* typeKv = run.keyValues->get(TOKEN_CLI_TYPE, 0);
+    std::string typed = typeKv ? typeKv->getValue() : std::string();
+    for (char& c : typed)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    U8 eraseType = kEraseTypeNone;
+    for (const EraseTypeRow& t : kEraseTypes)
+        if (typed == t.word)
+            eraseType = t.code;
+    if (eraseType == kEraseTypeNone) {
+        addRow(run, number, "ERASE", -1, cliMessageText(MSG_INVALID_ERASE_OPTION), "CLI");
+        return true;
+    }
+    ZR8_SECURE_ERASE_INFO_ARRAY* info = nullptr;
+    run.retVal = vd->getSecureEraseInfo(&info);
+    if (run.retVal != 0) {
+        const std::string text = failureText(run.retVal, MSG_ERASE_INFO_FAILED);
+        addRow(run, number, "ERASE", -1, text, errTypeStr);
+        ZorLIBFacade::releaseAnswer(info);
+        return true;
+    }
+    char message[256];
+    std::memset(message, 0, sizeof message);
+    run.retVal = validateUserOptions(info, eraseType, run.patternAGiven, run.patternA, run.patternBGiven,
+                                     run.patternB, message);
+    ZorLIBFacade::releaseAnswer(info);
+    if (run.retVal == -1) {
+        addRow(run, number, "ERASE", -1, message, "CLI");
+        return true;
+    }
+    if (run.retVal == 0) {
+        addRow(run, number, "ERASE", -1, cliMessageText(MSG_ERASE_TYPE_UNSUPPORTED), "CLI");
+        return true;
+    }
+    run.retVal = vd->startSecureErase(eraseType, deleteAfter, run.patternA, run.patternB);
+    if (run.retVal != 0) {
+        const std::string text = failureText(run.retVal, MSG_ERASE_START_FAILED);
+        addRow(run, number, "ERASE", run.retVal, text, errTypeStr);
+        return true;
+    }
+    addRow(run, number, "ERASE", 0, "", "-");
+    return true;
+}
+
 int StartVdOpCp::process(CpController* controller, ParsedObject* command)
 {
     DEBUG_LOG(3, "StartVdOpCp::process Entering");
@@ -164,6 +306,10 @@ int StartVdOpCp::process(CpController* controller, ParsedObject* command)
         handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
         return st;
     }
+    Run run = {&keyValues, ctrlDm, false, 0, "", 0, 0, 0, 0};
+    // The patterns are checked before any virtual drive is looked at.
+    if (!parsePatterns(run, keyValues))
+        return -1;
     VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
     if (!vdm) {
         handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
@@ -176,7 +322,6 @@ int StartVdOpCp::process(CpController* controller, ParsedObject* command)
         return -1;
     }
 
-    Run run = {&keyValues, ctrlDm, false, 0, ""};
     for (const VdTarget& t : resolveVdTargets(keyValues, vdList, vdm)) {
         if (!t.vd) {
             addRow(run, t.number, "", -1, cliMessageText(MSG_INVALID_VD), "CLI");
@@ -191,10 +336,17 @@ int StartVdOpCp::process(CpController* controller, ParsedObject* command)
             if (initFailed)
                 continue;
         }
-        if (keyValues.count(TOKEN_CC) > 0)
+        if (keyValues.count(TOKEN_CC) > 0) {
             startCc(run, t.number, t.vd);
-        else if (keyValues.count(TOKEN_INIT) == 0 && keyValues.count(TOKEN_LOCATE) > 0)
+        } else if (keyValues.count(TOKEN_INIT) == 0 && keyValues.count(TOKEN_ERASE) > 0) {
+            if (!startErase(run, t.number, t.vd)) {
+                // Rows of earlier drives stay in the document.
+                handleOutput(-1, cliMessageText(MSG_ERASE_UNSUPPORTED));
+                return -1;
+            }
+        } else if (keyValues.count(TOKEN_INIT) == 0 && keyValues.count(TOKEN_LOCATE) > 0) {
             startLocate(run, t.number, t.vd);
+        }
     }
     const std::string message = run.partialErr ? std::string() : cliMessageText(successMsg(run.opStr));
     handleOutput(run.partialErr ? 1 : 0, message);

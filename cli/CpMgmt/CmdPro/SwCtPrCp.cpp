@@ -5,6 +5,7 @@
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
+#include "cli/CpMgmt/CmdPro/ForeignCp.h"
 #include "cli/CpMgmt/CmdPro/SwCtPrRun.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -30,6 +31,28 @@ struct SummaryStep {
 int stepBasicCtrl(SwCtPrRun& r, json::Object& data, bool*)
 {
     return r.ctrlDataMgr->readBasicCtrlInfo(data);
+}
+
+// The foreign configuration section: the foreign processor's show, embedded
+// (it reports nothing itself and answers only a failed drive listing).
+int stepForeign(SwCtPrRun& r, json::Object&, bool*)
+{
+    ForeignCp* foreign = ForeignCp::create(static_cast<U16>(r.ctrlType));
+    if (!foreign)
+        return 0;
+    const int status = foreign->process_show(r.ctrl, *r.keyValues, true);
+    delete foreign;
+    return status;
+}
+
+int stepDriveGroups(SwCtPrRun& r, json::Object& data, bool*)
+{
+    return r.cfgDataMgr ? r.cfgDataMgr->getDGInfo(data) : -1;
+}
+
+int stepEnclosures(SwCtPrRun& r, json::Object& data, bool*)
+{
+    return r.driveDataMgr ? r.driveDataMgr->readBasicEnclInfo(data) : -1;
 }
 
 int stepVolumes(SwCtPrRun& r, json::Object& data, bool*)
@@ -60,17 +83,18 @@ int stepEnergyPack(SwCtPrRun& r, json::Object& data, bool* counts)
     return r.ctrlDataMgr->getEPackStatusInfo(data);
 }
 
-// The summary in its order. The foreign-configuration show (4110), the
-// drive groups and topology (4118) and the enclosure list (4115) take their
-// places after the basic block, after the foreign configuration and after
-// the drives when their readers join this table.
+// The summary in its order.
 const SummaryStep kSummarySteps[] = {
     {&stepBasicCtrl, 2318},
+    {&stepForeign, 4110},
+    {&stepDriveGroups, 4118},
     {&stepVolumes, 4119},
     {&stepMissingDrives, 4117},
     {&stepDrives, 4114},
+    {&stepEnclosures, 4115},
     {&stepEnergyPack, 4116},
 };
+static_assert(sizeof(kSummarySteps) / sizeof(kSummarySteps[0]) == 8, "the eight summary steps");
 
 } // namespace
 
@@ -186,6 +210,8 @@ int SwCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
 
     SwCtPrRun run;
     run.helper = this;
+    run.ctrl = ctrl;
+    run.keyValues = &KeyValues;
     run.ctrlType = ctrl ? ctrl->getControllerType() : 0;
 
     int attr_count = static_cast<int>(KeyValues.count());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CpMgmt/CmdPro/CtrlPropTexts.h"
 #include "cli/CpMgmt/CmdPro/SwCtPrCp.h"
 #include "cli/CpMgmt/CmdPro/SwCtPrRun.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -51,111 +52,99 @@ struct PropRow {
     bool dropUnpopulated = false; // an unpopulated value gives no row at all
 };
 
-const char* const kBootMode[] = {"COE", "SMOE"};
+using namespace ctrlproptext;
+
+// The association as the show names it.
 const char* const kSesVpd[] = {"TargetPort", "LUN"};
-const char* const kBaseEncl[] = {"Enclosure level enumeration start with Zero",
-                                 "Enclosure level enumeration start with One"};
-// Codes of the cache-offload encryption field: 1 none, 2 AES-XTS-256.
-const char* const kCacheOffload[] = {"None", "None", "256-bit"};
-const char* const kReportOrder[] = {"Logical drives are reported after [STR_JBOD_OBJ] devices",
-                                    "Logical drives are reported prior to [STR_JBOD_OBJ] devices."};
-const char* const kRebuildMode[] = {"Unknown", "Rebuild", "Host I/O"};
-const char* const kRefClk[] = {"Default (No Override)", "Enable", "Disable", "Enabled upon Backplane Failure"};
-const char* const kPerst[] = {"Default (No Override)", "Deasserted", "Asserted", "Deasserted upon Backplane Failure."};
-const char* const kDetection[] = {"Disabled", "Enabled, High latency is OK", "Enabled, High latency is Not OK",
-                                  "Enabled, Use NVDATA value"};
-const char* const kCorrective[] = {"Only Log Events"};
-const char* const kThreshold[] = {"Every 8 Hours", "Every 1 Hours", "Every 15 minutes", "Every 5 minutes"};
-const char* const kCoercion[] = {"%d (32 MiB)", "%d (128 MiB)", "%d (1 GiB)"};
 
 #define QV_CHOICE(t) t, static_cast<U8>(sizeof(t) / sizeof(t[0]))
 
 const PropRow kPropRows[] = {
-    {TOKEN_BOOTMODE, "Boot Mode", 0, QV_GET(U8, BootMode), Show::Choice, QV_CHOICE(kBootMode), "Unknown"},
-    {TOKEN_OCERATE, "OCE Rate(%)", 0, QV_GET(U8, OCERate), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_SESVPDASSOCIATION, "SES VPD Association", 0, QV_GET(U8, SesMultiPathConfig), Show::Choice,
+    {TOKEN_BOOTMODE, kBootMode, 0, QV_GET(U8, BootMode), Show::Choice, QV_CHOICE(kBootModeTexts), "Unknown"},
+    {TOKEN_OCERATE, kOCERate, 0, QV_GET(U8, OCERate), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_SESVPDASSOCIATION, kSesVpdAssociation, 0, QV_GET(U8, SesMultiPathConfig), Show::Choice,
      QV_CHOICE(kSesVpd), "TargetPort"},
-    {TOKEN_EMERGENCY, "Emergency GHS", 0, QV_GET(U8, UseGlobalSparesForEmergency), Show::OnIfSet, nullptr, 0,
+    {TOKEN_EMERGENCY, kEmergencyGhs, 0, QV_GET(U8, UseGlobalSparesForEmergency), Show::OnIfSet, nullptr, 0,
      nullptr},
-    {TOKEN_EMERGENCY, "Emergency UG", 0, QV_GET(U8, UseUnconfGoodForEmergency), Show::OnIfSet, nullptr, 0, nullptr},
+    {TOKEN_EMERGENCY, kEmergencyUg, 0, QV_GET(U8, UseUnconfGoodForEmergency), Show::OnIfSet, nullptr, 0, nullptr},
     {TOKEN_JBODLEDMGMT, nullptr, 20564, QV_GET(U8, AdvHostPdSesMgmt), Show::OnIfOne, nullptr, 0, nullptr},
     {TOKEN_MAINTAINJBODDFAILHISTORY, nullptr, 20559, QV_GET(U8, MaintainJbodFailHistory), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_BASEENCLLEVEL, "Base Enclosure Level", 0, QV_GET(U8, BaseEnclLevel), Show::Choice, QV_CHOICE(kBaseEncl),
-     kBaseEncl[0]},
-    {TOKEN_CACHEOFFLOADENCTYPE, "Cache Offload Encryption Type", 0, QV_GET(U8, CacheOffloadEncryptionType),
-     Show::Choice, QV_CHOICE(kCacheOffload), "None"},
-    {TOKEN_DRIVEWCEFOREBUILD, "Drive WCE For Rebuild", 0, QV_GET(U32, DriveWCEforRebuild), Show::OnIfOne, nullptr, 0,
+    {TOKEN_BASEENCLLEVEL, kBaseEnclLevel, 0, QV_GET(U8, BaseEnclLevel), Show::Choice, QV_CHOICE(kBaseEnclTexts),
+     kBaseEnclTexts[0]},
+    {TOKEN_CACHEOFFLOADENCTYPE, kCacheOffloadEncType, 0, QV_GET(U8, CacheOffloadEncryptionType),
+     Show::Choice, QV_CHOICE(kCacheOffloadTexts), "None"},
+    {TOKEN_DRIVEWCEFOREBUILD, kDriveWCEForRebuild, 0, QV_GET(U32, DriveWCEforRebuild), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_PDTEMPPOLL, "[STR_PD_OBJ] Temperature Poll", 0, QV_GET(U32, PdTempPoll), Show::OnIfOne, nullptr, 0,
+    {TOKEN_PDTEMPPOLL, kPdTempPoll, 0, QV_GET(U32, PdTempPoll), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_PDTEMPPOLL, "[STR_PD_OBJ] Temperature Poll - RAID", 0, QV_GET(U32, PdTempPollOnRAIDDrive), Show::OnIfOne,
+    {TOKEN_PDTEMPPOLL, kPdTempPollRaid, 0, QV_GET(U32, PdTempPollOnRAIDDrive), Show::OnIfOne,
      nullptr, 0, nullptr, true},
-    {TOKEN_PDTEMPPOLL, "[STR_PD_OBJ] Temperature Poll - [STR_JBOD_OBJ]", 0, QV_GET(U32, PdTempPollOnJBODDrive),
+    {TOKEN_PDTEMPPOLL, kPdTempPollJbod, 0, QV_GET(U32, PdTempPollOnJBODDrive),
      Show::OnIfOne, nullptr, 0, nullptr, true},
     {TOKEN_SECURITY_JBOD, nullptr, 20562, QV_GET(U32, LockmerOnAdvHostPD), Show::OnIfOne, nullptr, 0, nullptr},
     {TOKEN_HOST_SECURITY_JBOD, nullptr, 20563, QV_GET(U32, HostSecurityOnAdvHostPD), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_SMART_POLL, "SmartPoll-RAID [STR_PD_OBJ]s", 0, QV_GET(U8, SmartPollOnRAIDDrive), Show::OnIfOne, nullptr, 0,
+    {TOKEN_SMART_POLL, kSmartPollRaid, 0, QV_GET(U8, SmartPollOnRAIDDrive), Show::OnIfOne, nullptr, 0,
      nullptr},
     {TOKEN_SMART_POLL, nullptr, 20561, QV_GET(U8, SmartPollOnJBODDrive), Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_DATA_LOSS_WARNING, "Data Loss Warning", 0, QV_GET(U8, DataLossWarningState), Show::OnIfOne, nullptr, 0,
+    {TOKEN_DATA_LOSS_WARNING, kDataLossWarning, 0, QV_GET(U8, DataLossWarningState), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_DEVCEREPORTINGORDER, "Device Reporting Order", 0, QV_GET(U8, DeviceReportingOrder), Show::Choice,
-     QV_CHOICE(kReportOrder), kReportOrder[0]},
-    {TOKEN_FIRSTDEVICEID, "First Reporting Device Persistent Id", 0, QV_GET(U16, FirstDevicePersistentId),
+    {TOKEN_DEVCEREPORTINGORDER, kDeviceReportingOrder, 0, QV_GET(U8, DeviceReportingOrder), Show::Choice,
+     QV_CHOICE(kReportOrderTexts), kReportOrderTexts[0]},
+    {TOKEN_FIRSTDEVICEID, kFirstDeviceId, 0, QV_GET(U16, FirstDevicePersistentId),
      Show::NoneAt65535, nullptr, 0, nullptr},
-    {TOKEN_REBUILDOPERATINGMODE, "Rebuild Operating Mode Priority", 0, QV_GET(U8, RebuildOperatingMode), Show::Choice,
-     QV_CHOICE(kRebuildMode), "Unknown"},
-    {TOKEN_REFCLK, "PCIe Reference Clock", 0, QV_GET(U8, PcieRefClkOverride), Show::Choice, QV_CHOICE(kRefClk),
+    {TOKEN_REBUILDOPERATINGMODE, kRebuildOperatingMode, 0, QV_GET(U8, RebuildOperatingMode), Show::Choice,
+     QV_CHOICE(kRebuildModeTexts), "Unknown"},
+    {TOKEN_REFCLK, kRefClk, 0, QV_GET(U8, PcieRefClkOverride), Show::Choice, QV_CHOICE(kRefClkTexts),
      "Unknown"},
-    {TOKEN_PERST, "PERST", 0, QV_GET(U8, PciePERSTOverride), Show::Choice, QV_CHOICE(kPerst), "Unknown"},
+    {TOKEN_PERST, kPerst, 0, QV_GET(U8, PciePERSTOverride), Show::Choice, QV_CHOICE(kPerstTexts), "Unknown"},
     {TOKEN_SECURITY_UGOOD, nullptr, 20922, QV_GET(U32, LockmerOnUnconfiguredPD), Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_CAPTURESODPLLOGS, "Capture start of the day PL logs", 0, QV_GET(U8, captureSODPLLogsState), Show::OnIfOne,
+    {TOKEN_CAPTURESODPLLOGS, kCaptureSodPlLogs, 0, QV_GET(U8, captureSODPLLogsState), Show::OnIfOne,
      nullptr, 0, nullptr},
-    {TOKEN_PDFAILEVENT_OPT, "Drive Detection Type", 0, QV_GET(U8, PDDgdDetectionType), Show::Choice,
-     QV_CHOICE(kDetection), "Unknown"},
-    {TOKEN_PDFAILEVENT_OPT, "Drive Corrective Action", 0, QV_GET(U8, PDDgdCorrectiveAction), Show::Choice,
-     QV_CHOICE(kCorrective), "Take Corrective Action"},
-    {TOKEN_PDFAILEVENT_OPT, "Drive Error Threshold", 0, QV_GET(U8, PDDgdErrorThreshold), Show::Choice,
-     QV_CHOICE(kThreshold), "Unknown"},
-    {TOKEN_SMARTERROR, "Fail On Smart Error-RAID [STR_PD_OBJ]s", 0, QV_GET(U8, FailRAIDPdOnSmartError), Show::OnIfSet,
+    {TOKEN_PDFAILEVENT_OPT, kDetectionType, 0, QV_GET(U8, PDDgdDetectionType), Show::Choice,
+     QV_CHOICE(kDetectionTexts), "Unknown"},
+    {TOKEN_PDFAILEVENT_OPT, kCorrectiveAction, 0, QV_GET(U8, PDDgdCorrectiveAction), Show::Choice,
+     QV_CHOICE(kCorrectiveTexts), kCorrectiveTexts[1]},
+    {TOKEN_PDFAILEVENT_OPT, kErrorThreshold, 0, QV_GET(U8, PDDgdErrorThreshold), Show::Choice,
+     QV_CHOICE(kThresholdTexts), "Unknown"},
+    {TOKEN_SMARTERROR, kFailOnSmartErrorRaid, 0, QV_GET(U8, FailRAIDPdOnSmartError), Show::OnIfSet,
      nullptr, 0, nullptr},
     {TOKEN_SMARTERROR, nullptr, 20560, QV_GET(U8, FailJBODPdOnSmartError), Show::OnIfSet, nullptr, 0, nullptr},
-    {TOKEN_CCRATE, "Consistency Check Rate(%)", 0, QV_GET(U8, CCRate), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_AUTOREBUILD, "Auto Rebuild", 0, QV_GET(U8, AutoRebuildState), Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_ENBL_SMARTER, "Emergency SMARTer", 0, QV_GET(U8, UseEmergencySparesForSMARTer), Show::OnIfSet, nullptr, 0,
+    {TOKEN_CCRATE, kCCRate, 0, QV_GET(U8, CCRate), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_AUTOREBUILD, kAutoRebuild, 0, QV_GET(U8, AutoRebuildState), Show::OnIfOne, nullptr, 0, nullptr},
+    {TOKEN_ENBL_SMARTER, kEmergencySmarter, 0, QV_GET(U8, UseEmergencySparesForSMARTer), Show::OnIfSet, nullptr, 0,
      nullptr},
-    {TOKEN_SMARTPOLLINTERVAL, "SMART/Temperature Poll Interval-For Internal [STR_PD_OBJ]s only(second(s))", 0,
+    {TOKEN_SMARTPOLLINTERVAL, kPollIntervalInternal, 0,
      QV_GET(U16, SmartPollIntervalInternal), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_SMARTPOLLINTERVAL, "SMART/Temperature Poll Interval-For External [STR_PD_OBJ]s only(second(s))", 0,
+    {TOKEN_SMARTPOLLINTERVAL, kPollIntervalExternal, 0,
      QV_GET(U16, SmartPollIntervalExternal), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_OCR, "Auto Online Controller Reset", 0, QV_GET(U32, AutoOnlineCtrlResetState), Show::OnIfClear, nullptr, 0,
+    {TOKEN_OCR, kAutoOcr, 0, QV_GET(U32, AutoOnlineCtrlResetState), Show::OnIfClear, nullptr, 0,
      nullptr},
-    {TOKEN_OCR, "All Online Controller Reset", 0, QV_GET(U32, AllOnlineCtrlResetState), Show::OnIfClear, nullptr, 0,
+    {TOKEN_OCR, kAllOcr, 0, QV_GET(U32, AllOnlineCtrlResetState), Show::OnIfClear, nullptr, 0,
      nullptr},
-    {TOKEN_EXPOSEENCLOSUREDEVICES, "Expose Enclosure Device", 0, QV_GET(U8, ExposeEnclDevices), Show::OnIfOne, nullptr,
+    {TOKEN_EXPOSEENCLOSUREDEVICES, kExposeEnclDevice, 0, QV_GET(U8, ExposeEnclDevices), Show::OnIfOne, nullptr,
      0, nullptr},
-    {TOKEN_PRCORRECTCONFGUREDAREAS, "Patrol Read Correct UnConfigured Areas", 0, QV_GET(U32, PrCorrectUncfgdAreas),
+    {TOKEN_PRCORRECTCONFGUREDAREAS, kPrCorrectUncfgdAreas, 0, QV_GET(U32, PrCorrectUncfgdAreas),
      Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_MAINTAINPDFAILHISTORY, "Maintain Drive Fail History", 0, QV_GET(U8, MaintainPdFailHistory), Show::OnIfOne,
+    {TOKEN_MAINTAINPDFAILHISTORY, kMaintainPdFailHistory, 0, QV_GET(U8, MaintainPdFailHistory), Show::OnIfOne,
      nullptr, 0, nullptr},
-    {TOKEN_EPACKWARNING, "Energy Pack Warning", 0, QV_GET(U8, EnergyPackWarningState), Show::OnIfOne, nullptr, 0,
+    {TOKEN_EPACKWARNING, kEnergyPackWarning, 0, QV_GET(U8, EnergyPackWarningState), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_PATROLREADRATE, "Patrol Read Rate(%)", 0, QV_GET(U8, PatrolReadRate), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_REBUILDRATE, "Rebuild Rate(%)", 0, QV_GET(U8, RebuildRate), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_SUPPORTSSDPATROLREAD, "Support SSD Patrol Read", 0, QV_GET(U8, SSDPatrolReadState), Show::OnIfOne, nullptr,
+    {TOKEN_PATROLREADRATE, kPatrolReadRate, 0, QV_GET(U8, PatrolReadRate), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_REBUILDRATE, kRebuildRate, 0, QV_GET(U8, RebuildRate), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_SUPPORTSSDPATROLREAD, kSsdPatrolRead, 0, QV_GET(U8, SSDPatrolReadState), Show::OnIfOne, nullptr,
      0, nullptr},
-    {TOKEN_BGIRATE, "BGI Rate(%)", 0, QV_GET(U8, BGIRate), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_SPINUPDRVCNT, "Spinup Drive Count", 0, QV_GET(U8, SpinupDriveCount), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_SPINUPDELAY, "Spinup Delay(second(s))", 0, QV_GET(U8, SpinupDelay), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_COERCIONMODE, "Drive Coercion Mode", 0, QV_GET(U8, CoercionMode), Show::ChoiceFmt, QV_CHOICE(kCoercion),
+    {TOKEN_BGIRATE, kBGIRate, 0, QV_GET(U8, BGIRate), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_SPINUPDRVCNT, kSpinupDriveCount, 0, QV_GET(U8, SpinupDriveCount), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_SPINUPDELAY, kSpinupDelay, 0, QV_GET(U8, SpinupDelay), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_COERCIONMODE, kCoercionMode, 0, QV_GET(U8, CoercionMode), Show::ChoiceFmt, QV_CHOICE(kCoercionTexts),
      "%d (Unknown)"},
-    {TOKEN_ECCBUCKETSIZE, "Ecc Bucket Size(Entries)", 0, QV_GET(U8, ECCBucketSize), Show::Number, nullptr, 0, nullptr},
-    {TOKEN_ECCBUCKETLEAKRATE, "Ecc Bucket Leak Rate(minute(s))", 0, QV_GET(U16, ECCBucketLeakRate), Show::Number,
+    {TOKEN_ECCBUCKETSIZE, kEccBucketSize, 0, QV_GET(U8, ECCBucketSize), Show::Number, nullptr, 0, nullptr},
+    {TOKEN_ECCBUCKETLEAKRATE, kEccBucketLeakRate, 0, QV_GET(U16, ECCBucketLeakRate), Show::Number,
      nullptr, 0, nullptr},
-    {TOKEN_ABORTCCONERROR, "Abort CC On Error", 0, QV_GET(U8, AbortCCOnError), Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_ALLOWBOOTWITHPRESERVEDCACHE, "Boot With Preserved Cache", 0, QV_GET(U8, BootWithPreservedCacheState),
+    {TOKEN_ABORTCCONERROR, kAbortCCOnError, 0, QV_GET(U8, AbortCCOnError), Show::OnIfOne, nullptr, 0, nullptr},
+    {TOKEN_ALLOWBOOTWITHPRESERVEDCACHE, kBootWithPreservedCache, 0, QV_GET(U8, BootWithPreservedCacheState),
      Show::OnIfOne, nullptr, 0, nullptr},
 };
 
@@ -308,17 +297,6 @@ void showSpinDownAtShutdown(SwCtPrRun& r)
         r.tokenAttr = t.label;
         r.addText((configuredValue & t.bit) != 0 ? "ON" : "OFF");
     }
-}
-
-std::string eidRetentionText(U8 seconds)
-{
-    if (seconds == 0)
-        return filled("%d (No EID Retention across MPI soft reset)", seconds);
-    if (seconds == 255)
-        return filled("%d (Always retain EID across MPI soft reset)", seconds);
-    char buf[120];
-    std::snprintf(buf, sizeof(buf), "%d (EID retention upon a MPI soft reset for %d seconds)", seconds, seconds);
-    return buf;
 }
 
 void showEidRetention(SwCtPrRun& r)

@@ -8,6 +8,8 @@
 #include "libmods/KelUtil/json/elements.h"
 
 class CLIHelper;
+class Controller;
+class KeyValueAdapter;
 class CtrlDataManager;
 class DriveDataManager;
 class VolumeDataManager;
@@ -19,6 +21,8 @@ struct SwCtPrRun {
     DriveDataManager* driveDataMgr = nullptr;
     VolumeDataManager* volumeDataMgr = nullptr;
     ConfigDataManager* cfgDataMgr = nullptr;
+    Controller* ctrl = nullptr;
+    KeyValueAdapter* keyValues = nullptr;
     int ctrlType = 0;
     int retCode = 0;
     bool partialErr = false;

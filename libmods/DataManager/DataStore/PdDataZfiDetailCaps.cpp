@@ -10,6 +10,8 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
+#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
@@ -197,6 +199,23 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
         propObj["Drive Ready for Firmware Update"] = json::String(yesNo(dyn.status.isReadyForFWUpdate()));
     if (dynPop.status.isFormatCorrupt())
         propObj["Drive media format is corrupt"] = json::String(yesNo(dyn.status.isFormatCorrupt()));
+
+    // The operating system's name of the drive, when asked for and known.
+    if (cx.osDriveName && controllerPtr_) {
+        if (VolumeDataManager* vdm = VolumeDataManager::getInstance(controllerPtr_)) {
+            char name[100] = {0};
+            U32 nameSpaceId = 0;
+            if (vdm->getOSDriveName(cx.devID, name, &nameSpaceId) == 0 && name[0])
+                propObj["OS Drive Name"] = json::String(name);
+        }
+    }
+    // The enclosure's box number, on controllers of OEM 3.
+    if (cx.ctrlOEM == 3 && controllerPtr_) {
+        U32 box = 0;
+        DriveDataManager* ddm = DriveDataManager::getInstance(controllerPtr_);
+        if (ddm && ddm->getEnclBoxNumber(cx.enclId, &box) == 0)
+            propObj["Box"] = json::Number(box);
+    }
 
     char altPath[260] = "";
     U16 portCnt = 0;

@@ -13,6 +13,7 @@
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/DataManager/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 
@@ -267,6 +268,16 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
             lunPropObj["Write Cache Changeable"] = json::String(yesNo(v.capabilities.wceChangeable()));
         if (multiFunction && t.ctrlFuncId != 0 && v.ctrlFuncId != 255)
             lunPropObj["Mapped Function ID"] = json::Number(v.ctrlFuncId);
+        if (cx.osDriveName && controllerPtr_) {
+            if (VolumeDataManager* vdm = VolumeDataManager::getInstance(controllerPtr_)) {
+                char name[100] = {0};
+                U32 nameSpaceId = 0;
+                DEBUG_LOG(4, "PdDataZf::PdInfoDetail - devID:%d, pdAURef->lun:%lld\n", cx.devID,
+                          static_cast<long long>(ref.lun));
+                if (vdm->getLunOSDriveName(cx.devID, name, &nameSpaceId, ref.lun) == 0 && name[0])
+                    lunPropObj["OS Drive Name"] = json::String(name);
+            }
+        }
 
         const std::string label = unitLabel(lunId, nsId);
         propObj[cx.textWriter ? "LU/NS " + label + " Properties for Drive " + cx.drivePath() + " "

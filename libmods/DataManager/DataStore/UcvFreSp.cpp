@@ -141,8 +141,10 @@ int UnCfgdVdOnFreeSpOnPd::getValidVdSizeForGvnSize(U64* valVdSize, U64 gvnVdSize
     if (a == 0)
         return -1;
     const RequestLevelRow* row = requestLevelRow(raidLevel_);
-    const U64 p = gvnVdSize / a;
     const U64 limit = arrSpaceInfoPtr_ ? arrSpaceInfoPtr_->getNumberOfBlocks() : 0;
+    if (!arraysOfOneSize(arrays))
+        return validSizeOnUnequalArrays(arrays, row, s, limit, gvnVdSize, valVdSize);
+    const U64 p = gvnVdSize / a;
     U64 sum = 0;
     for (U16 i = 0; i < arrays->getCount(); ++i) {
         Array* arr = arrays->get(i);
@@ -164,6 +166,68 @@ int UnCfgdVdOnFreeSpOnPd::getValidVdSizeForGvnSize(U64* valVdSize, U64 gvnVdSize
         sum += share;
     }
     *valVdSize = sum;
+    return 0;
+}
+
+bool UnCfgdVdOnFreeSpOnPd::arraysOfOneSize(ReArrayList* arrays)
+{
+    U16 first = 0;
+    for (U16 i = 0; i < arrays->getCount(); ++i) {
+        PdList* pds = nullptr;
+        if (!arrays->get(i) || arrays->get(i)->getPdList(&pds) != 0 || !pds)
+            return true;  // the caller's walk reports it
+        if (i == 0)
+            first = pds->getCount();
+        else if (pds->getCount() != first)
+            return false;
+    }
+    return true;
+}
+
+int UnCfgdVdOnFreeSpOnPd::dataOfDriveShare(ReArrayList* arrays, const RequestLevelRow* row, U64 perDrive, U64* data)
+{
+    U64 sum = 0;
+    for (U16 i = 0; i < arrays->getCount(); ++i) {
+        PdList* pds = nullptr;
+        if (!arrays->get(i) || arrays->get(i)->getPdList(&pds) != 0 || !pds)
+            return -1;
+        U64 share = 0;
+        if (requestSpanData(row, pds->getCount(), perDrive, &share) != 0)
+            return -1;
+        sum += share;
+    }
+    *data = sum;
+    return 0;
+}
+
+int UnCfgdVdOnFreeSpOnPd::validSizeOnUnequalArrays(ReArrayList* arrays, const RequestLevelRow* row, U64 strip,
+                                                   U64 limit, U64 gvnVdSize, U64* valVdSize)
+{
+    // Every drive of the group gives the same count to the virtual drive
+    // (one extent on each): the smallest count whose data over all arrays
+    // holds the size, then whole strips as on equal arrays.
+    U64 lo = 0, hi = limit ? limit : gvnVdSize;
+    U64 data = 0;
+    if (dataOfDriveShare(arrays, row, hi, &data) != 0)
+        return -1;
+    if (data < gvnVdSize)
+        lo = hi;
+    while (lo < hi) {
+        const U64 mid = lo + (hi - lo) / 2;
+        if (dataOfDriveShare(arrays, row, mid, &data) != 0)
+            return -1;
+        if (data >= gvnVdSize)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const U64 q = alignShare(lo, strip, limit);
+    if (dataOfDriveShare(arrays, row, q, &data) != 0)
+        return -1;
+    *valVdSize = data;
+    DEBUG_LOG(4, "UnCfgdVdOnFreeSpOnPd unequal arrays: size %llu per drive %llu valid %llu\n",
+              static_cast<unsigned long long>(gvnVdSize), static_cast<unsigned long long>(q),
+              static_cast<unsigned long long>(data));
     return 0;
 }
 

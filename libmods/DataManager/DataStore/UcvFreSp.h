@@ -5,6 +5,9 @@
 
 #include "libmods/DataManager/DataStore/UnCfgdVd.h"
 #include "libmods/DataManager/RaidElem/ArraySpaceInfo.h"
+#include "libmods/DataManager/RaidElem/RaidElement.h"
+
+struct RequestLevelRow;
 
 class DiskGroup;
 class VirtualDisk;
@@ -50,6 +53,16 @@ public:
     int getConfigurableRaidLevelList(ArrayList<U8>** raidLevelListPtr, bool all);
 
 private:
+    // Whether every array of the list has as many drives as the first.
+    static bool arraysOfOneSize(ReArrayList* arrays);
+    // Data of all arrays when each drive gives perDrive units; -1 for an
+    // array without drives or too few for the level.
+    static int dataOfDriveShare(ReArrayList* arrays, const RequestLevelRow* row, U64 perDrive, U64* data);
+    // The valid size on arrays of different drive counts: the same per-drive
+    // count on every drive, whole strips.
+    static int validSizeOnUnequalArrays(ReArrayList* arrays, const RequestLevelRow* row, U64 strip, U64 limit,
+                                        U64 gvnVdSize, U64* valVdSize);
+
     DiskGroup* dskGrpPtr_;              // borrowed
     ArraySpaceInfo* arrSpaceInfoPtr_;   // borrowed; null until chosen
 };

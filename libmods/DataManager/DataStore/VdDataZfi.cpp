@@ -314,7 +314,23 @@ int VdDataZfi::getUpdatedCachePolicy(U8* value)
 
 int VdDataZfi::beginUpdate()
 {
-    return getZrLdProperties();
+    const int status = getZrLdProperties();
+    if (status == 0 && !zrLdPropertiesChanged_ && zrLdPropertiesPtr_) {
+        std::memcpy(&committedProperties_, zrLdPropertiesPtr_.get(), sizeof committedProperties_);
+        hasCommittedProperties_ = true;
+    }
+    return status;
+}
+
+int VdDataZfi::cancelUpdate()
+{
+    if (!zrLdPropertiesChanged_)
+        return 0;
+    zrLdPropertiesChanged_ = false;
+    if (!zrLdPropertiesPtr_ || !hasCommittedProperties_)
+        return -1;
+    std::memcpy(zrLdPropertiesPtr_.get(), &committedProperties_, sizeof committedProperties_);
+    return 0;
 }
 
 #define QV_VD_SETTER(NAME, STMT)               \
@@ -371,7 +387,11 @@ int VdDataZfi::endUpdate()
         return -1;
     DEBUG_LOG(3, "VdDataZfi endUpdate - Entering\n");
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->setLDProperties(ctrl, zrLdPropertiesPtr_.get()));
-    if (status != 0) {
+    if (status == 0) {
+        std::memcpy(&committedProperties_, zrLdPropertiesPtr_.get(), sizeof committedProperties_);
+        hasCommittedProperties_ = true;
+    } else {
+        hasCommittedProperties_ = false;
         // The refused values must not stay as if they were the drive's: the
         // copies are read again on the next request.
         zrLdPropertiesPtr_.clear();

@@ -124,6 +124,11 @@ private:
 
     bool vdForeign;
     bool zrLdPropertiesChanged_;
+    // The properties as the firmware last held them (taken when a
+    // transaction begins without pending changes and after each write), so
+    // that cancelUpdate can drop a change that was not written.
+    ZR8_LD_PROPERTIES committedProperties_;
+    bool hasCommittedProperties_ = false;
     HeldRecord<ZR8_LD_PROPERTIES> zrLdPropertiesPtr_;
     HeldRecord<ZR8_LD_PROPERTIES> zrLdPopulatedPropertiesPtr_;
     HeldRecord<ZR8_LD_PROPERTIES> zrLdModifiablePropertiesPtr_;

@@ -100,4 +100,5 @@ class Span;
       (raid, addRem, pdListPtr, percentage))                                                                    \
     X(int, startSecureErase, (U8 eraseType, U8 LdDel, U8 erasePatternA, U8 erasePatternB),                      \
       (eraseType, LdDel, erasePatternA, erasePatternB))                                                         \
-    X(int, stopSecureErase, (), ())
+    X(int, stopSecureErase, (), ())                                                                             \
+    X(int, cancelUpdate, (), ())

@@ -1,0 +1,196 @@
+// Online capacity expansion of a virtual drive: the start (0x03070100;
+// buffer 2 the ZR8_OCE record, buffer 3 the drives to add when opMode is 1)
+// runs as LD operation 4 ("oce") on the simulated clock, and the
+// information (0x03070200, target id in s[0]) reports opMode 1 with the
+// drives of the virtual drive's arrays while it runs.
+#include <cstring>
+#include <vector>
+
+#include "sim/core/Operations.h"
+#include "sim/core/SimClock.h"
+#include "sim/fw/CapabilityFields.h"
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+
+namespace qvsim {
+
+namespace {
+
+// Extended codes of a refused expansion.
+constexpr uint32_t kExtOceRunning = 38;   // an expansion already runs
+constexpr uint32_t kExtDriveInUse = 39;   // a drive to add is not unconfigured-good
+constexpr uint32_t kExtDriveSmall = 40;   // a drive to add is smaller than the array
+constexpr uint32_t kExtDriveCount = 41;   // the drives do not divide over the spans
+constexpr uint16_t kNoDrive = 0xFFFF;
+// invalidParameter location of payload buffer 1 (packet buffer 2), byte 6 bits 1-7.
+constexpr uint32_t kLocPayload1 = 32 + 1;
+
+// The two-bit expansion capability (0 none, 1 within the array, 2 also
+// drive addition).
+uint32_t oceSupport(const Json& ctrl) {
+  ZR8_CTRL_STATIC_INFO st, pop;
+  std::memset(&st, 0, sizeof st);
+  std::memset(&pop, 0, sizeof pop);
+  applyCapabilityProfile(ctrl, st, pop);
+  uint32_t v = 0;
+  return capabilityFieldValue(st, "supportOCE", &v) ? v : 0;
+}
+
+Json targetOf(const Json& v) { return Json{{"targetId", getU(v, "targetId")}}; }
+
+Json* arrayByIndex(Json& ctrl, uint64_t index) {
+  Json& arrays = ctrl["arrays"];
+  if (!arrays.is_array()) return nullptr;
+  for (auto& a : arrays)
+    if (getU(a, "index", 0xFFFF) == index) return &a;
+  return nullptr;
+}
+
+// The persistent ids of the reference list of buffer 3; false when it is
+// missing or malformed.
+bool drivesToAdd(FwCommand& c, std::vector<uint32_t>* pids) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(3, &len);
+  ZR8_ARRAY_HEADER h;
+  if (!in || len < sizeof h) return false;
+  std::memcpy(&h, in, sizeof h);
+  const uint32_t stride = h.sizeOfEachElementInBytes;
+  if (stride < sizeof(ZR8_REF) || h.numberOfArrayElements == 0 ||
+      sizeof h + static_cast<uint64_t>(stride) * h.numberOfArrayElements > len)
+    return false;
+  for (uint32_t i = 0; i < h.numberOfArrayElements; ++i) {
+    ZR8_REF r;
+    std::memcpy(&r, in + sizeof h + i * stride, sizeof r);
+    pids->push_back(r.zrDevRef.persistentId);
+  }
+  return true;
+}
+
+// Checks the drives and spreads them over the virtual drive's arrays in
+// order; false (the command refused) on the first drive that cannot join.
+bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
+  Json& ctrl = c.ctrl();
+  const Json& arrays = getA(vd, "arrays");
+  if (arrays.empty() || pids.size() % arrays.size() != 0) {
+    c.fail(FW_ERROR, kExtDriveCount, 0);
+    return false;
+  }
+  for (uint32_t pid : pids) {
+    Json* d = findDrive(ctrl, pid);
+    if (!d) {
+      c.fail(FW_DEVICE_NOT_FOUND, pid);
+      return false;
+    }
+    if (getS(*d, "state") != "ugood") {
+      c.fail(FW_ERROR, kExtDriveInUse, pid);
+      return false;
+    }
+    for (const auto& idx : arrays) {
+      const Json* a = arrayByIndex(ctrl, idx.get<uint64_t>());
+      if (a && getU(*d, "coercedBlocks", getU(*d, "blocks")) < getU(*a, "blocksPerDrive")) {
+        c.fail(FW_ERROR, kExtDriveSmall, pid);
+        return false;
+      }
+    }
+  }
+  const size_t perArray = pids.size() / arrays.size();
+  for (size_t k = 0; k < pids.size(); ++k) {
+    Json* a = arrayByIndex(ctrl, arrays[k / perArray].get<uint64_t>());
+    if (a) (*a)["drives"].push_back(pids[k]);
+    (*findDrive(ctrl, pids[k]))["state"] = "online";
+  }
+  return true;
+}
+
+void ldStartOce(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  uint32_t len = 0;
+  const uint8_t* in = c.input(2, &len);
+  if (!in || len < sizeof(ZR8_OCE)) {
+    c.fail(FW_INVALID_PARAMETER, 0, (kLocPayload1 << 1) << 16);
+    return;
+  }
+  ZR8_OCE oce;
+  std::memcpy(&oce, in, sizeof oce);
+  const uint32_t support = oceSupport(ctrl);
+  if (support == 0 || (oce.opMode == ZR8_OCE_OP_ADD_PD && support != 2)) {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_CTRL);
+    return;
+  }
+  const uint16_t tid = oce.ref.zrDevRef.persistentId;
+  Json* v = findVirtualDrive(ctrl, tid);
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND, tid);
+    return;
+  }
+  const uint16_t seq = static_cast<uint16_t>(getU(*v, "seqNum", 1));
+  if (oce.ref.zrDevRef.seqNum != seq) {
+    c.fail(FW_INVALID_SEQUENCE_NUMBER, seq | (static_cast<uint32_t>(tid) << 16), 0);
+    return;
+  }
+  if (oce.percentExpansion > 100 || oce.opMode > ZR8_OCE_OP_ADD_PD) {
+    c.fail(FW_INVALID_PARAMETER, 12, 2 | ((kLocPayload1 << 1) << 16));
+    return;
+  }
+  if (findOperation(ctrl, "oce", targetOf(*v))) {
+    c.fail(FW_ERROR, kExtOceRunning, 0);
+    return;
+  }
+  std::vector<uint32_t> pids;
+  if (oce.opMode == ZR8_OCE_OP_ADD_PD) {
+    if (!drivesToAdd(c, &pids)) {
+      c.fail(FW_INVALID_PARAMETER, 0, ((kLocPayload1 + 1) << 1) << 16);
+      return;
+    }
+    if (!addDrives(c, *v, pids)) return;
+  }
+  const uint64_t bytes = getU(*v, "blocks") * getU(*v, "blockSize", 512);
+  const uint32_t rate = static_cast<uint32_t>(getU(getO(ctrl, "properties"), "oceRate", 30));
+  Json& op = startOperation(ctrl, "oce", targetOf(*v), simNowMs(c.state()), operationDurationMs(bytes, rate));
+  op["percent"] = oce.percentExpansion;
+  op["addDrives"] = pids;
+  c.changed();
+}
+
+void ldOceInfo(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  Json* v = findVirtualDrive(ctrl, c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND, c.s(0));
+    return;
+  }
+  ZR8_OCE oce;
+  std::memset(&oce, 0, sizeof oce);
+  oce.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
+  oce.ref.zrDevRef.seqNum = static_cast<U16>(getU(*v, "seqNum", 1));
+  std::vector<ZR8_REF> refs;
+  const Json* op = findOperation(ctrl, "oce", targetOf(*v));
+  if (op) {
+    oce.opMode = ZR8_OCE_OP_ADD_PD;
+    oce.percentExpansion = static_cast<U8>(getU(*op, "percent"));
+    for (const auto& idx : getA(*v, "arrays")) {
+      const Json* a = idx.is_number_unsigned() ? arrayByIndex(ctrl, idx.get<uint64_t>()) : nullptr;
+      if (!a) continue;
+      for (const auto& pid : getA(*a, "drives")) {
+        ZR8_REF r;
+        std::memset(&r, 0, sizeof r);
+        const Json* d = pid.is_number_unsigned() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr;
+        r.zrDevRef.persistentId = d && getS(*d, "state") != "missing" ? pid.get<uint16_t>() : kNoDrive;
+        refs.push_back(r);
+      }
+    }
+  }
+  c.putRecord(2, &oce, sizeof oce);
+  c.putArray(3, refs.empty() ? nullptr : refs.data(), static_cast<uint16_t>(refs.size()), sizeof(ZR8_REF));
+}
+
+}  // namespace
+
+void registerLdExpansionOpcodes(Registry& r) {
+  r.add(ZR8_OPC_LD_START_OCE, ldStartOce, "start online capacity expansion");
+  r.add(ZR8_OPC_LD_OCE_INFO, ldOceInfo, "OCE information");
+}
+
+}  // namespace qvsim

@@ -1,0 +1,57 @@
+// Security of a virtual drive (0x030C0000, s[0] the target id, b[4] 1 to
+// secure): its data is encrypted when every drive of its arrays is
+// self-encrypting; otherwise the request is refused.
+#include <cstdint>
+
+#include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+
+namespace qvsim {
+
+namespace {
+
+// Extended code of a virtual drive whose drives cannot encrypt.
+constexpr uint32_t kExtNotSecurable = 11;
+
+bool selfEncrypting(const Json* d) { return d && getS(*d, "sed", "none") != "none"; }
+
+void ldMakeSecure(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  Json* v = findVirtualDrive(ctrl, c.s(0));
+  if (!v) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  if (c.b(4) != 1) {
+    c.fail(FW_INVALID_PARAMETER);
+    return;
+  }
+  bool any = false;
+  for (const auto& idx : getA(*v, "arrays")) {
+    for (const auto& a : getA(ctrl, "arrays")) {
+      if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
+      for (const auto& pid : getA(a, "drives")) {
+        if (!pid.is_number() || !selfEncrypting(findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>())))) {
+          c.fail(FW_ERROR, kExtNotSecurable, 0);
+          return;
+        }
+        any = true;
+      }
+    }
+  }
+  if (!any) {
+    c.fail(FW_ERROR, kExtNotSecurable, 0);
+    return;
+  }
+  (*v)["secured"] = true;
+  c.changed();
+}
+
+}  // namespace
+
+void registerLdSecureOpcodes(Registry& r) {
+  r.add(ZR8_OPC_LD_MAKE_SECURE, ldMakeSecure, "secure VD");
+}
+
+}  // namespace qvsim
