@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -17,22 +17,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class DgShow : public e2e::Quorvex2Test {
+class DgShow : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    std::string statsFile() const { return dir().file("stats.jsonl"); }
-
-    Json qvJson(Words words, RunResult* out = nullptr)
-    {
-        words.push_back("J");
-        std::remove(statsFile().c_str());
-        RunResult r = runQv(words, {{"QUORVEX2_SIM_STATS", statsFile()}});
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (out)
-            *out = r;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
     int opcodeCount(const std::string& opcode) const
     {
         const std::string stats = e2e::readFile(statsFile());
@@ -42,7 +28,6 @@ protected:
             ++n;
         return n;
     }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
 };
 
 TEST_F(DgShow, FreeSpaceOfTheDefaultGroups)

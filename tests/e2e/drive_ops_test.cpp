@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -17,42 +17,18 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class DriveOps : public e2e::Quorvex2Test {
+class DriveOps : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    Json qvJson(Words words, int* rc = nullptr)
-    {
-        words.push_back("J");
-        RunResult r = runQv(words);
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (rc)
-            *rc = r.exitCode;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
-
-    // The simulator's entry at path (a drive "c0/e252/s3", a controller "c0").
-    Json simShow(const std::string& path)
-    {
-        RunResult r = e2e::run(e2e::qvsimPath(), {"show", path}, baseEnv(), dir().path());
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j;
-    }
-
     // The operation of kind on drive pid in the simulator, or null.
     Json operation(const std::string& kind, unsigned pid)
     {
-        const Json ctrl = simShow("c0");
+        const Json ctrl = model("c0");
         for (const Json& op : ctrl.value("operations", Json::array()))
             if (op.value("kind", "") == kind && op.value("target", Json::object()).value("pid", 0xFFFFu) == pid)
                 return op;
         return Json();
     }
 
-    static std::string description(const Json& c) { return c["Command Status"]["Description"]; }
-    static Json rows(const Json& c) { return c["Command Status"]["Detailed Status"]; }
 };
 
 TEST_F(DriveOps, RebuildIsSuspendedResumedAndEndsOnTheClock)
@@ -78,8 +54,8 @@ TEST_F(DriveOps, RebuildIsSuspendedResumedAndEndsOnTheClock)
 
     ASSERT_TRUE(sim({"clock", "advance", "6h"}));
     qvJson({"/c0/e252/s3", "show"});  // a command settles what the clock finished
-    EXPECT_EQ(simShow("c0/e252/s3")["state"], "online");
-    EXPECT_EQ(simShow("c0/v1")["state"], "optimal");
+    EXPECT_EQ(model("c0/e252/s3")["state"], "online");
+    EXPECT_EQ(model("c0/v1")["state"], "optimal");
 }
 
 TEST_F(DriveOps, StopOnTwoDrivesWhereOneRunsNothing)
@@ -146,7 +122,7 @@ TEST_F(DriveOps, EraseOptionErrorsEndTheCommandBeforeAnyDrive)
         EXPECT_EQ(description(c), k.text) << k.words[3];
         EXPECT_FALSE(c["Command Status"].contains("Detailed Status")) << c.dump();
     }
-    EXPECT_TRUE(simShow("c0")["operations"].empty());
+    EXPECT_TRUE(model("c0")["operations"].empty());
 }
 
 TEST_F(DriveOps, EraseRequestsCarryTheTypedPatternsAndSanitizeDefaults)
@@ -217,12 +193,12 @@ TEST_F(DriveOps, SelfTestNeedsSmartAndTellsTheExtendedTestTime)
     const size_t at = r.out.find(line);
     EXPECT_NE(at, std::string::npos) << r.out;
     EXPECT_LT(at, r.out.find("Start PD smart selftest Succeeded."));
-    EXPECT_TRUE(simShow("c0/e252/s2").contains("selfTest"));
+    EXPECT_TRUE(model("c0/e252/s2").contains("selfTest"));
 
     c = qvJson({"/c0/e252/s2", "stop", "smartselftest"}, &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(description(c), "Stop PD smart selftest Succeeded.");
-    EXPECT_FALSE(simShow("c0/e252/s2").contains("selfTest"));
+    EXPECT_FALSE(model("c0/e252/s2").contains("selfTest"));
 }
 
 TEST_F(DriveOps, SelfTestReadsTheSmartFlagBehindAnyBlockDescriptor)
@@ -251,7 +227,7 @@ TEST_F(DriveOps, ReplaceDriveChecksItsSourceCountAndTarget)
     c = qvJson({"/c0/e252/s0", "start", "replacedrive", "target=252:6"}, &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(description(c), "Start Replace PD Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "copyback");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "copyback");
 }
 
 TEST_F(DriveOps, PrepareForRemovalAndItsUndoNeedTheCapability)
@@ -260,11 +236,11 @@ TEST_F(DriveOps, PrepareForRemovalAndItsUndoNeedTheCapability)
     Json c = qvJson({"/c0/e252/s6", "start", "prepforrmvl"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Prepare For Removal Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s6")["readyForRemoval"], true);
+    EXPECT_EQ(model("c0/e252/s6")["readyForRemoval"], true);
     c = qvJson({"/c0/e252/s6", "undo", "prepforrmvl"}, &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(description(c), "Undo Prepare For Removal Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s6")["readyForRemoval"], false);
+    EXPECT_EQ(model("c0/e252/s6")["readyForRemoval"], false);
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportPrepareForRemoval", "0"}));
     c = qvJson({"/c0/e252/s6", "undo", "prepforrmvl"}, &rc);
     EXPECT_EQ(rc, 255);

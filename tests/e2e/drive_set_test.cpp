@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -17,31 +17,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class DriveSet : public e2e::Quorvex2Test {
+class DriveSet : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    Json qvJson(Words words, int* rc = nullptr)
-    {
-        words.push_back("J");
-        RunResult r = runQv(words);
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (rc)
-            *rc = r.exitCode;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
-
-    Json simShow(const std::string& path)
-    {
-        RunResult r = e2e::run(e2e::qvsimPath(), {"show", path}, baseEnv(), dir().path());
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j;
-    }
-
-    static std::string description(const Json& c) { return c["Command Status"]["Description"]; }
-    static Json rows(const Json& c) { return c["Command Status"]["Detailed Status"]; }
 };
 
 TEST_F(DriveSet, JbodThenUconfOfADriveHoldingAnOperatingSystemNeedsForce)
@@ -50,7 +27,7 @@ TEST_F(DriveSet, JbodThenUconfOfADriveHoldingAnOperatingSystemNeedsForce)
     Json c = qvJson({"/c0/e252/s6", "set", "jbod"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Set PD JBOD Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "jbod");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "jbod");
 
     ASSERT_TRUE(sim({"set", "c0/e252/s6/bootImage", "mbr", "--new"}));
     c = qvJson({"/c0/e252/s6", "set", "uconf"}, &rc);
@@ -58,12 +35,12 @@ TEST_F(DriveSet, JbodThenUconfOfADriveHoldingAnOperatingSystemNeedsForce)
     ASSERT_EQ(rows(c).size(), 1u) << c.dump();
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Its a JBOD PD with OS/FS! Use 'force' option to confirm.");
     EXPECT_EQ(rows(c)[0]["ErrType"], "CLI");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "jbod");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "jbod");
 
     c = qvJson({"/c0/e252/s6", "set", "uconf", "force"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Set PD Unconfigured Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
 }
 
 TEST_F(DriveSet, OfflineMemberDegradesItsVirtualDriveAndItsSpareRebuilds)
@@ -72,14 +49,14 @@ TEST_F(DriveSet, OfflineMemberDegradesItsVirtualDriveAndItsSpareRebuilds)
     Json c = qvJson({"/c0/e252/s0", "set", "offline"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Set PD Offline Succeeded.");
-    EXPECT_EQ(simShow("c0/v0")["state"], "degraded");
+    EXPECT_EQ(model("c0/v0")["state"], "degraded");
     // The global spare took the row and rebuilds it on the clock.
-    EXPECT_EQ(simShow("c0/e252/s5")["state"], "rebuild");
-    EXPECT_EQ(simShow("c0/e252/s0")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s5")["state"], "rebuild");
+    EXPECT_EQ(model("c0/e252/s0")["state"], "ugood");
     ASSERT_TRUE(sim({"clock", "advance", "6h"}));
     qvJson({"/c0/e252/s5", "show"});
-    EXPECT_EQ(simShow("c0/e252/s5")["state"], "online");
-    EXPECT_EQ(simShow("c0/v0")["state"], "optimal");
+    EXPECT_EQ(model("c0/e252/s5")["state"], "online");
+    EXPECT_EQ(model("c0/v0")["state"], "optimal");
 }
 
 TEST_F(DriveSet, InvalidTransitionsAreRefusedByTheFirmware)
@@ -92,7 +69,7 @@ TEST_F(DriveSet, InvalidTransitionsAreRefusedByTheFirmware)
     ASSERT_EQ(rows(c).size(), 2u);
     EXPECT_EQ(rows(c)[0]["Status"], "Failed");
     EXPECT_NE(rows(c)[0]["ErrMsg"], "");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
 }
 
 TEST_F(DriveSet, MissingCapabilitiesEndTheCommand)
@@ -115,7 +92,7 @@ TEST_F(DriveSet, MissingCapabilitiesEndTheCommand)
         EXPECT_EQ(rc, 255) << k.capability;
         EXPECT_EQ(description(c), k.text) << k.capability;
     }
-    EXPECT_EQ(simShow("c0/e252/s0")["state"], "online");
+    EXPECT_EQ(model("c0/e252/s0")["state"], "online");
     // Online without force is still sent (and the firmware answers).
     int rc = -1;
     Json c = qvJson({"/c0/e252/s0", "set", "online"}, &rc);
@@ -132,7 +109,7 @@ TEST_F(DriveSet, JbodOnAControllerWithoutHostDrivesSendsNothing)
     EXPECT_EQ(rows(c)[0]["ErrType"], "CLI");
     EXPECT_EQ(rows(c)[0]["ErrCd"], 255);
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Un-supported command.");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
 }
 
 TEST_F(DriveSet, SmartSwitchByInterface)
@@ -142,19 +119,19 @@ TEST_F(DriveSet, SmartSwitchByInterface)
     Json c = qvJson({"/c0/e252/s0", "set", "smartstate=on"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Set Drive Smart State on PD Succeeded.");
-    EXPECT_FALSE(simShow("c0/e252/s0").contains("modeSelects"));
+    EXPECT_FALSE(model("c0/e252/s0").contains("modeSelects"));
     // SAS off, then on: DEXCPT and EWASC alone change.
     ASSERT_TRUE(sim({"set", "c0/e252/s1/iecOtherFlags", "4", "--new"}));
     qvJson({"/c0/e252/s1", "set", "smartstate=off"}, &rc);
     EXPECT_EQ(rc, 0);
-    Json d = simShow("c0/e252/s1");
+    Json d = model("c0/e252/s1");
     EXPECT_EQ(d["smartEnabled"], false);
     EXPECT_EQ(d["iecOtherFlags"], 4);
     EXPECT_EQ(d["modeSelects"], 1);
     // SATA: SMART DISABLE OPERATIONS.
     qvJson({"/c0/e252/s6", "set", "smartstate=off"}, &rc);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(simShow("c0/e252/s6")["smartEnabled"], false);
+    EXPECT_EQ(model("c0/e252/s6")["smartEnabled"], false);
     // NVMe: not supported.
     c = qvJson({"/c0/e252/s10", "set", "smartstate=on"}, &rc);
     EXPECT_EQ(rc, 255);
@@ -169,7 +146,7 @@ TEST_F(DriveSet, SmartSwitchOnADriveWithoutBlockDescriptorKeepsItsPage)
     int rc = -1;
     Json c = qvJson({"/c0/e252/s1", "set", "smartstate=off"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
-    Json d = simShow("c0/e252/s1");
+    Json d = model("c0/e252/s1");
     EXPECT_EQ(d["smartEnabled"], false);
     EXPECT_EQ(d["iecOtherFlags"], 4);
 }
@@ -183,7 +160,7 @@ TEST_F(DriveSet, AFailedSmartReadSendsNothing)
     ASSERT_EQ(rows(c).size(), 1u) << c.dump();
     EXPECT_EQ(rows(c)[0]["Status"], "Failed");
     EXPECT_EQ(rows(c)[0]["ErrType"], "SCSI");
-    EXPECT_FALSE(simShow("c0/e252/s1").contains("modeSelects"));
+    EXPECT_FALSE(model("c0/e252/s1").contains("modeSelects"));
 }
 
 } // namespace

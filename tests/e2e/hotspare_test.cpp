@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -17,41 +17,18 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class HotSpare : public e2e::Quorvex2Test {
+class HotSpare : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    Json qvJson(Words words, int* rc = nullptr)
-    {
-        words.push_back("J");
-        RunResult r = runQv(words);
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (rc)
-            *rc = r.exitCode;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
-
-    Json simShow(const std::string& path)
-    {
-        RunResult r = e2e::run(e2e::qvsimPath(), {"show", path}, baseEnv(), dir().path());
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j;
-    }
-
     // The simulator's spare entry of drive pid, or null.
     Json spare(unsigned pid)
     {
-        const Json ctrl = simShow("c0");
+        const Json ctrl = model("c0");
         for (const Json& s : ctrl.value("spares", Json::array()))
             if (s.value("pid", 0xFFFFu) == pid)
                 return s;
         return Json();
     }
 
-    static std::string description(const Json& c) { return c["Command Status"]["Description"]; }
-    static Json rows(const Json& c) { return c["Command Status"]["Detailed Status"]; }
 };
 
 TEST_F(HotSpare, GlobalAndDedicatedSpares)
@@ -60,7 +37,7 @@ TEST_F(HotSpare, GlobalAndDedicatedSpares)
     Json c = qvJson({"/c0/e252/s6", "add", "hotspare"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Add Hot Spare Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "hotspare");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "hotspare");
     EXPECT_EQ(spare(6)["type"], "global");
     EXPECT_TRUE(spare(6)["arrays"].empty());
 
@@ -89,7 +66,7 @@ TEST_F(HotSpare, ChecksBeforeAnyDrive)
         EXPECT_EQ(rc, 255) << k.words[3];
         EXPECT_EQ(description(c), k.text);
     }
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
 }
 
 TEST_F(HotSpare, AMissingSlotFailsTheCommandButNotTheFoundDrive)
@@ -104,7 +81,7 @@ TEST_F(HotSpare, AMissingSlotFailsTheCommandButNotTheFoundDrive)
     EXPECT_EQ(r[0]["ErrMsg"], "Drive not found");
     EXPECT_EQ(r[1]["EID:Slt"], "252:6");
     EXPECT_EQ(r[1]["Status"], "Success");
-    EXPECT_EQ(simShow("c0/e252/s6")["state"], "hotspare");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "hotspare");
 }
 
 TEST_F(HotSpare, DeleteShowsTheFirmwareTextForANonSpare)
@@ -123,7 +100,7 @@ TEST_F(HotSpare, DeleteShowsTheFirmwareTextForANonSpare)
     c = qvJson({"/c0/e252/s5", "delete", "hotspare"}, &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(description(c), "Delete Hot Spare Succeeded.");
-    EXPECT_EQ(simShow("c0/e252/s5")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s5")["state"], "ugood");
     EXPECT_TRUE(spare(5).is_null());
 }
 
@@ -145,9 +122,9 @@ TEST_F(InsertDrive, TheDriveTakesTheMissingRow)
     Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Insert Drive Succeeded.");
-    const Json ctrl = simShow("c0");
+    const Json ctrl = model("c0");
     EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({2, 8}));
-    EXPECT_EQ(simShow("c0/e252/s8")["state"], "offline");
+    EXPECT_EQ(model("c0/e252/s8")["state"], "offline");
 }
 
 TEST_F(InsertDrive, RefusalsEndTheCommandBeforeAnythingIsSent)
@@ -170,7 +147,7 @@ TEST_F(InsertDrive, RefusalsEndTheCommandBeforeAnythingIsSent)
         EXPECT_EQ(rc, 255) << k.words[0] << " " << k.words[3] << " " << k.words[5];
         EXPECT_EQ(description(c), k.text);
     }
-    EXPECT_EQ(simShow("c0/e252/s8")["state"], "ugood");
+    EXPECT_EQ(model("c0/e252/s8")["state"], "ugood");
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportReplaceMissing", "0"}));
     int rc = -1;
     Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -18,25 +18,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class SecurityKey : public e2e::Quorvex2Test {
+class SecurityKey : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    std::string statsFile() const { return dir().file("stats.jsonl"); }
-
-    // Runs the command with J (and the statistics file) and parses the
-    // answer of the first controller.
-    Json qvJson(Words words, RunResult* out = nullptr)
-    {
-        words.push_back("J");
-        std::remove(statsFile().c_str());
-        RunResult r = runQv(words, {{"QUORVEX2_SIM_STATS", statsFile()}});
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (out)
-            *out = r;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
-
     // Key commands (opcodes 0x0109xxxx) the last qvJson run sent.
     int keyCommandsSent() const
     {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -17,23 +17,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class VdDelete : public e2e::Quorvex2Test {
+class VdDelete : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    std::string statsFile() const { return dir().file("stats.jsonl"); }
-
-    // Runs the command with J and parses the answer of the first controller.
-    Json qvJson(Words words, RunResult* out = nullptr)
-    {
-        words.push_back("J");
-        std::remove(statsFile().c_str());
-        RunResult r = runQv(words, {{"QUORVEX2_SIM_STATS", statsFile()}});
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (out)
-            *out = r;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
     // The last run's statistics line.
     Json stats() const
     {
@@ -44,11 +29,6 @@ protected:
     {
         const Json s = stats();
         return s.contains("opcodes") && s["opcodes"].contains(opcode) ? s["opcodes"][opcode]["count"].get<int>() : 0;
-    }
-    Json model() const
-    {
-        RunResult r = e2e::run(e2e::qvsimPath(), {"show", "c0"}, baseEnv(), dir().path());
-        return Json::parse(r.out);
     }
     static bool hasVd(const Json& c, int tid)
     {
@@ -65,8 +45,6 @@ protected:
         return "";
     }
 
-    static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
 };
 
 const char* const kHasOsRow = R"({"VD":0,"Status":"Failed","ErrType":"CLI","ErrCd":255,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -18,22 +18,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class VdExpand : public e2e::Quorvex2Test {
+class VdExpand : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    std::string statsFile() const { return dir().file("stats.jsonl"); }
-
-    Json qvJson(Words words, RunResult* out = nullptr)
-    {
-        words.push_back("J");
-        std::remove(statsFile().c_str());
-        RunResult r = runQv(words, {{"QUORVEX2_SIM_STATS", statsFile()}});
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (out)
-            *out = r;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
     int opcodeCount(const std::string& opcode) const
     {
         const std::string stats = e2e::readFile(statsFile());
@@ -43,11 +29,6 @@ protected:
             ++n;
         return n;
     }
-    Json model() const
-    {
-        RunResult r = e2e::run(e2e::qvsimPath(), {"show", "c0"}, baseEnv(), dir().path());
-        return Json::parse(r.out);
-    }
     static Json vdOf(const Json& c, int tid)
     {
         for (const Json& v : c["virtualDrives"])
@@ -55,8 +36,6 @@ protected:
                 return v;
         return Json();
     }
-    static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
 };
 
 TEST_F(VdExpand, APercentageOfTheFreeSpaceGrowsTheVirtualDrive)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/ShwVdCp.h"
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 #include "libmods/KelUtil/json/elements.h"
 
 namespace {
@@ -19,24 +19,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class VdOps : public e2e::Quorvex2Test {
+class VdOps : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    // Runs the command with J and parses the answer of the first controller.
-    Json qvJson(Words words, RunResult* out = nullptr)
-    {
-        words.push_back("J");
-        RunResult r = runQv(words);
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        if (out)
-            *out = r;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
-
-    static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }
-    static std::string status(const Json& ctrl) { return ctrl["Command Status"]["Status"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
 };
 
 TEST_F(VdOps, SummaryOfAllVirtualDrivesWithTheLegendInTextOnly)
