@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_util.h"
+#include "e2e_json_cmd.h"
 
 namespace {
 
@@ -15,19 +15,8 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-class DriveDetail : public e2e::Quorvex2Test {
+class DriveDetail : public e2e::JsonCommandTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim({"init"})); }
-
-    Json qvJson(Words words, int* rc)
-    {
-        words.push_back("J");
-        RunResult r = runQv(words);
-        EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        *rc = r.exitCode;
-        return e2e::firstControllerJson<Json>(r.out);
-    }
-
     // Every value of `name` anywhere below `j`.
     static void collect(const Json& j, const std::string& name, std::vector<Json>* out)
     {

@@ -20,15 +20,6 @@ typedef std::vector<std::string> Words;
 
 class VdExpand : public e2e::JsonCommandTest {
 protected:
-    int opcodeCount(const std::string& opcode) const
-    {
-        const std::string stats = e2e::readFile(statsFile());
-        const std::string key = "\"c0 fw " + opcode + " ";
-        int n = 0;
-        for (size_t p = stats.find(key); p != std::string::npos; p = stats.find(key, p + 1))
-            ++n;
-        return n;
-    }
     static Json vdOf(const Json& c, int tid)
     {
         for (const Json& v : c["virtualDrives"])
@@ -46,8 +37,8 @@ TEST_F(VdExpand, APercentageOfTheFreeSpaceGrowsTheVirtualDrive)
     EXPECT_EQ(description(ctrl), "expansion operation succeeded");
     EXPECT_EQ(ctrl["Response Data"]["EXPANSION RESULT"], Json::parse(R"([{"VD":1,"Size":"1.8 TB",
         "FreSpc":"1.8 TB","ReqPercent":50,"AbsUsrSz":"900.18 GB","NewSize":"2.7 TB","NoArrExp":"1.8 TB"}])"));
-    EXPECT_EQ(opcodeCount("0x03070100"), 1);
-    EXPECT_EQ(opcodeCount("0x04090000"), 0);
+    EXPECT_EQ(fwCount("0x03070100"), 1);
+    EXPECT_EQ(fwCount("0x04090000"), 0);
     Json c = model();
     ASSERT_EQ(c["operations"].size(), 1u) << c["operations"].dump();
     EXPECT_EQ(c["operations"][0]["kind"], "oce");
@@ -80,7 +71,7 @@ TEST_F(VdExpand, PercentagesOutsideOneToHundredAreRefused)
         Json ctrl = qvJson({"/c0/v1", "expand", p}, &r);
         EXPECT_EQ(r.exitCode, 255) << p;
         EXPECT_EQ(description(ctrl), "Online Capacity Expansion should be between 1 and 100.") << p;
-        EXPECT_EQ(opcodeCount("0x03070100"), 0) << p;
+        EXPECT_EQ(fwCount("0x03070100"), 0) << p;
     }
     RunResult r;
     Json ctrl = qvJson({"/c0/v1", "expand", "percent=100"}, &r);
@@ -100,7 +91,7 @@ TEST_F(VdExpand, EveryShapeNeedsExpansionSupport)
         Json ctrl = qvJson(w, &r);
         EXPECT_EQ(r.exitCode, 255) << w[1] << " " << w[2];
         EXPECT_EQ(description(ctrl), "Online Capacity Expansion is not supported.") << w[2];
-        EXPECT_EQ(opcodeCount("0x03070100"), 0);
+        EXPECT_EQ(fwCount("0x03070100"), 0);
     }
 }
 
@@ -141,7 +132,7 @@ TEST_F(VdExpand, AddingDrivesNeedsOneVirtualDriveAndDrivesThatExist)
     ctrl = qvJson({"/c0/v1", "expand", "drives=252:9,14"}, &r);
     EXPECT_EQ(r.exitCode, 255) << r.out;
     EXPECT_EQ(description(ctrl), "Failed to access PD");
-    EXPECT_EQ(opcodeCount("0x03070100"), 0);
+    EXPECT_EQ(fwCount("0x03070100"), 0);
 
     // A drive the firmware refuses (in use) gives a failed row.
     ctrl = qvJson({"/c0/v1", "expand", "drives=252:0"}, &r);
@@ -175,8 +166,8 @@ TEST_F(VdExpand, ArraysGrowOncePerCommand)
     Json ctrl = qvJson({"/c0/vall", "expand", "expandVdAndArray"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     // Virtual drives 0 and 1 share array 0: two resizes, three requests.
-    EXPECT_EQ(opcodeCount("0x04090000"), 2);
-    EXPECT_EQ(opcodeCount("0x03070100"), 3);
+    EXPECT_EQ(fwCount("0x04090000"), 2);
+    EXPECT_EQ(fwCount("0x03070100"), 3);
     const Json result = ctrl["Response Data"]["EXPANSION RESULT"];
     ASSERT_EQ(result.size(), 3u) << ctrl.dump();
     EXPECT_EQ(result[0]["NoArrExp"], "-");
@@ -215,7 +206,7 @@ TEST_F(VdExpand, SpannedVirtualDrivesShowTheirGrowth)
     ctrl = qvJson({"/c0/v0", "expand", "expandVdAndArray"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     // One request for the virtual drive, its sizes summed over both spans.
-    EXPECT_EQ(opcodeCount("0x03070100"), 1);
+    EXPECT_EQ(fwCount("0x03070100"), 1);
     EXPECT_EQ(ctrl["Response Data"]["EXPANSION RESULT"], Json::parse(R"([{"VD":0,"Size":"8.192 MB",
         "FreSpc":"9.216 MB","ReqPercent":100,"AbsUsrSz":"9.216 MB","NewSize":"17.408 MB","NoArrExp":"-"}])"));
 }
@@ -234,7 +225,7 @@ TEST_F(VdExpand, DriveGroupExpansion)
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(description(ctrl), "Expand Drive Group succeeded.");
     EXPECT_EQ(rows(ctrl).size(), 2u);
-    EXPECT_EQ(opcodeCount("0x04090000"), 2);
+    EXPECT_EQ(fwCount("0x04090000"), 2);
 
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportResizeArray", "0"}));
     ctrl = qvJson({"/c0/d0", "expand"}, &r);
