@@ -73,6 +73,11 @@ public:
     void formOpStat(int status, std::string prop, std::string text, json::Object& row, std::string errType,
                     std::string eidSlt, U16 pid);
     void buildDrvCmdStatus(char* position, U16 pid, char* errMsg, std::string errType, int status);
+    // A row of one object's outcome: its id under `idKey`, "Status", and
+    // "ErrType" (errType, or "-"), "ErrCd", "ErrMsg" on failure, "-" in all
+    // three on success.
+    static void formIdStatusRow(const char* idKey, U16 id, int status, const std::string& errMsg,
+                                const std::string& errType, json::Object& row);
     void crtDtldStatusForLdOp(U16 vdId, std::string operation, int status, std::string errMsg, json::Object& row,
                               std::string errType);
     void getfwerrordescription(int status, std::string& msg, std::string& errType);

@@ -50,6 +50,22 @@ void keptResponse(std::string& msg, std::string& type)
 
 } // namespace
 
+void CLIHelper::formIdStatusRow(const char* idKey, U16 id, int status, const std::string& errMsg,
+                                const std::string& errType, json::Object& row)
+{
+    row[idKey] = json::Number(id);
+    row["Status"] = json::String(status != 0 ? "Failed" : "Success");
+    if (status != 0) {
+        row["ErrType"] = json::String(errType.empty() ? "-" : errType);
+        row["ErrCd"] = json::Number(status, json::HexDump);
+        row["ErrMsg"] = json::String(errMsg);
+    } else {
+        row["ErrType"] = json::String("-");
+        row["ErrCd"] = json::String("-");
+        row["ErrMsg"] = json::String("-");
+    }
+}
+
 void CLIHelper::formOpStat(int status, std::string prop, std::string msg, json::Object& row, std::string errType,
                            std::string eidSlt, U16 pid)
 {

@@ -91,17 +91,7 @@ void CpDelVD::populateLDIDList()
 
 void CpDelVD::crtDtldStatus(U16 vdId, int status, std::string errMsg, json::Object& row, std::string errType)
 {
-    row["VD"] = json::Number(vdId);
-    row["Status"] = json::String(status != 0 ? "Failed" : "Success");
-    if (status != 0) {
-        row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-        row["ErrCd"] = json::Number(status, json::HexDump);
-        row["ErrMsg"] = json::String(errMsg);
-    } else {
-        row["ErrType"] = json::String("-");
-        row["ErrCd"] = json::String("-");
-        row["ErrMsg"] = json::String("-");
-    }
+    CLIHelper::formIdStatusRow("VD", vdId, status, errMsg, errType, row);
 }
 
 int CpDelVD::returnStatus(int status, std::string message)

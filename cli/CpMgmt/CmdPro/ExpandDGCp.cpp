@@ -48,17 +48,7 @@ void registerExpandDGCp()
 
 void ExpandDGCp::crtDtldStatus(U16 dg, int status, std::string errMsg, json::Object& row, std::string errType)
 {
-    row["DG"] = json::Number(dg);
-    row["Status"] = json::String(status != 0 ? "Failed" : "Success");
-    if (status != 0) {
-        row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-        row["ErrCd"] = json::Number(status, json::HexDump);
-        row["ErrMsg"] = json::String(errMsg);
-    } else {
-        row["ErrType"] = json::String("-");
-        row["ErrCd"] = json::String("-");
-        row["ErrMsg"] = json::String("-");
-    }
+    CLIHelper::formIdStatusRow("DG", dg, status, errMsg, errType, row);
 }
 
 int ExpandDGCp::process(CpController* controller, ParsedObject* command)

@@ -142,17 +142,7 @@ int ExpandVdCp::returnStatus(int status, std::string message)
 
 void ExpandVdCp::crtDtldStatus(U16 targetId, int status, std::string errMsg, json::Object& row, std::string errType)
 {
-    row["VD"] = json::Number(targetId);
-    row["Status"] = json::String(status != 0 ? "Failed" : "Success");
-    if (status != 0) {
-        row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-        row["ErrCd"] = json::Number(status, json::HexDump);
-        row["ErrMsg"] = json::String(errMsg);
-    } else {
-        row["ErrType"] = json::String("-");
-        row["ErrCd"] = json::String("-");
-        row["ErrMsg"] = json::String("-");
-    }
+    CLIHelper::formIdStatusRow("VD", targetId, status, errMsg, errType, row);
 }
 
 bool ExpandVdCp::isVdInUsrList(VirtualDisk* vd, KeyValueAdapter& keyValues)
