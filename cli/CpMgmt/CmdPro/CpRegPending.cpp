@@ -28,9 +28,6 @@ void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
-void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }
-void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
-void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
