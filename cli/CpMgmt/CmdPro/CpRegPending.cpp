@@ -32,10 +32,8 @@ void registerCtPhyCp() { holdSlot(TOKEN_CPID_CTRL_PHYINFO); }
 void registerDiagBufferCp() { holdSlot(TOKEN_CPID_DIAG_BUFF); }
 void registerGetTermlogCp() { holdSlot(TOKEN_CPID_GET_TERMLOG); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
-void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
 void registerDrvPowerStateCp() { holdSlot(TOKEN_CPID_DRV_SPINUP); }
-void registerSetEnclCp() { holdSlot(TOKEN_CPID_SET_ENCL_INFO); }
 void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
