@@ -27,7 +27,8 @@ const ExpectedRepeat kExpected[] = {
      "IOC facts read at discovery and for the controller list (live condition), once more when the list is read "
      "again at its exact size, and before each component version query of the controller summary"},
     // Known, to be removed: the library reads the addressable-unit contract
-    // again for each drive.
+    // again for each drive; the summary's sections do not share their unit
+    // count reads yet.
     {"fw 0x02020000 mbox ffff", true, 0, "addressable-unit contract read for each drive, not shared yet (known)"},
     {"mpi 0x20 dev ", true, 3, "drive unit count (REPORT LUNS) of the summary's sections, not shared yet (known)"},
     // Known, to be removed: the first drive of each drive group is read

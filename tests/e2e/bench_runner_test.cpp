@@ -20,7 +20,7 @@ TEST(BenchRunner, ReportsEveryCommandAndNoUnexplainedRepetition)
     qvsim::Json j;
     ASSERT_TRUE(qvsim::parseJson(readFile(dir.file("r.json")), &j, nullptr));
     const qvsim::Json& rows = j["results"];
-    ASSERT_EQ(rows.size(), 9u);
+    ASSERT_EQ(rows.size(), 9u);  // the nine commands of the benchmark list
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value("command", ""));
         EXPECT_EQ(row.value("system", ""), "default");

@@ -211,6 +211,8 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
             } else if (iface == kInterfaceSata) {
                 OprStr = cliMessageText(kMsgSmartState);
                 st = pd->getSmartDataInfo(buf, 0);
+                if (st == kDataUnderrun)
+                    st = 0;
                 const bool enabled = ataSmartEnabled(buf);
                 if (st == 0 && on != enabled)
                     st = pd->setSmartState(buf, on ? kSmartEnable : kSmartDisable);
