@@ -347,6 +347,10 @@ public:
     // the status of the last drive getter (DriveDataManagerBitmap.cpp).
     int showDriveFromBitMap(int* pdIdList, int pdCount, json::Array& arrDrive);
 
+    // Whether the first enclosure of the command is "eall" (any case): the
+    // command covers every enclosure of the controller.
+    static bool firstEnclIsAll(KeyValueAdapter& kv);
+
     // ---- drive selection of the drive commands ----
     // Fills drvListPtr with the drives the command's enclosure and slot
     // values name (ascending by enclosure and slot, each drive once) and

@@ -40,17 +40,6 @@ bool firstSlotIsAll(KeyValueAdapter& kv, int key)
     return valueAt(kv, key, 0, &v) && v == TOKEN_OBJ_ALL;
 }
 
-bool firstEnclIsAll(KeyValueAdapter& kv)
-{
-    KeyValue* v = kv.get(TOKEN_OBJ_ENCLOSURE, 0);
-    if (!v)
-        return false;
-    std::string text = v->getValue();
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text == "EALL";
-}
-
 // Why the drive lists denote no drive group, and the message of each.
 enum class DgFault { NoConfigManager, NoPdList, NoSpans, EmptySpan, BadParameters, NotConsistent, NoDriveGroup,
                      NotUsable, MissingDrive };
@@ -89,6 +78,17 @@ int fail(std::string& errMsg, DgFault fault)
 }
 
 } // namespace
+
+bool DriveDataManager::firstEnclIsAll(KeyValueAdapter& kv)
+{
+    KeyValue* v = kv.get(TOKEN_OBJ_ENCLOSURE, 0);
+    if (!v)
+        return false;
+    std::string text = v->getValue();
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text == "EALL";
+}
 
 int DriveDataManager::isEnclIdPartOfMasterEnclList(U16 enclId, ArrayList<U16>* list)
 {

@@ -29,10 +29,8 @@ void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
-void registerShowEncInfoCp() { holdSlot(TOKEN_CPID_SHOW_ENCL_INFO); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
 void registerDrvPowerStateCp() { holdSlot(TOKEN_CPID_DRV_SPINUP); }
-void registerSetEnclCp() { holdSlot(TOKEN_CPID_SET_ENCL_INFO); }
 void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
