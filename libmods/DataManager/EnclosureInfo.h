@@ -2,6 +2,7 @@
 // the drive data manager from the firmware's enclosure records.
 #pragma once
 
+#include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
 
 struct CLI_ENCL_INFO {
@@ -25,4 +26,25 @@ struct CLI_ENCL_INFO {
     U8 elemMgmtType = 0;
     U8 enclState = 0;         // 0 unknown, 1 optimal, 2 faulty, 3 needs attention
     U16 pdId[256] = {};       // not filled
+};
+
+// Owns the records DriveDataManager::getAllEnclosureList appends.
+struct OwnedEnclList {
+    ArrayList<CLI_ENCL_INFO*> list;
+    OwnedEnclList() = default;
+    OwnedEnclList(const OwnedEnclList&) = delete;
+    OwnedEnclList& operator=(const OwnedEnclList&) = delete;
+    ~OwnedEnclList()
+    {
+        for (unsigned i = 0; i < list.getCount(); ++i)
+            delete list.get(i);
+    }
+    // The enclosure of that device id, or null.
+    CLI_ENCL_INFO* find(U16 id) const
+    {
+        for (unsigned i = 0; i < list.getCount(); ++i)
+            if (list.get(i) && list.get(i)->deviceId == id)
+                return list.get(i);
+        return nullptr;
+    }
 };

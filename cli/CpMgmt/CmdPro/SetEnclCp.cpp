@@ -29,21 +29,6 @@ constexpr U16 kNoSesDevice = 0xFFFF;
 const char kNoSesText[] = "Enclosure does not have SES device";
 const char kSuccessText[] = "Set enclosure time is success";
 
-struct EnclList {
-    ArrayList<CLI_ENCL_INFO*> list;
-    ~EnclList()
-    {
-        for (unsigned i = 0; i < list.getCount(); ++i)
-            delete list.get(i);
-    }
-    CLI_ENCL_INFO* find(U16 id) const
-    {
-        for (unsigned i = 0; i < list.getCount(); ++i)
-            if (list.get(i) && list.get(i)->deviceId == id)
-                return list.get(i);
-        return nullptr;
-    }
-};
 
 } // namespace
 
@@ -69,7 +54,7 @@ int SetEnclCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
     if (!ddm || !CtrlDataManager::getInstance(ctrl) || !ConfigDataManager::getInstance(ctrl))
         return -1;
 
-    std::unique_ptr<EnclList> encls(new (std::nothrow) EnclList);
+    std::unique_ptr<OwnedEnclList> encls(new (std::nothrow) OwnedEnclList);
     if (!encls)
         return handleOutput(-1, cliMessageText(kMsgNoMemory));
     if (ddm->getAllEnclosureList(&encls->list) != 0)

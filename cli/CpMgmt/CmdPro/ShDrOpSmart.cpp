@@ -1,6 +1,6 @@
 // The drive operation status command's decoded SMART information: the
 // frame that picks the decode by the drive's interface, and the NVMe
-// SMART / Health Information decode (NVMe base specification, log 02h).
+// SMART / Health Information decode (log page 02h).
 #include <cstdio>
 #include <string>
 

@@ -53,22 +53,6 @@ ShowOption showOption(KeyValueAdapter& kv)
     return ShowOption::Basic;
 }
 
-// Owns the records getAllEnclosureList appends.
-struct EnclList {
-    ArrayList<CLI_ENCL_INFO*> list;
-    ~EnclList()
-    {
-        for (unsigned i = 0; i < list.getCount(); ++i)
-            delete list.get(i);
-    }
-    CLI_ENCL_INFO* find(U16 id) const
-    {
-        for (unsigned i = 0; i < list.getCount(); ++i)
-            if (list.get(i) && list.get(i)->deviceId == id)
-                return list.get(i);
-        return nullptr;
-    }
-};
 
 } // namespace
 
@@ -134,7 +118,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     const ShowOption option = showOption(kv);
     const bool allMode = DriveDataManager::firstEnclIsAll(kv);
 
-    std::unique_ptr<EnclList> encls(new (std::nothrow) EnclList);
+    std::unique_ptr<OwnedEnclList> encls(new (std::nothrow) OwnedEnclList);
     if (!encls)
         return handleOutput(-1, cliMessageText(kMsgNoMemory));
     if (ddm->getAllEnclosureList(&encls->list) != 0)
