@@ -42,7 +42,8 @@ TEST_F(AddVdSpares, NoSpareWithoutTheNewVirtualDrive)
         EXPECT_TRUE(row["ErrCd"] == json::UnknownElement(json::Number(8228)));
         EXPECT_TRUE(row["Msg"] == json::UnknownElement(json::String("Newly created VD ID not found")));
     }
-    for (const auto& s : controllerModel()["spares"])
+    const auto model = controllerModel();
+    for (const auto& s : model["spares"])
         EXPECT_NE(s["pid"], 8);
 }
 
