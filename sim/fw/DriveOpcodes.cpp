@@ -291,6 +291,12 @@ void pdInfo(FwCommand& c) {
   dyp.security.setForeign(1);
   dyp.maxWidth = 0xFF;
   dyp.negotiatedWidth = 0xFF;
+  // Why an unusable drive is so ("unusableReason": bit 0 initialisation
+  // failed, bit 1 unsupported): reported where the model gives it.
+  if (dr.contains("unusableReason")) {
+    dyp.unusableReason.setInitFail(1);
+    dyp.unusableReason.setUnsupported(1);
+  }
   dyp.recover.setIsPossible(hasRecover ? 1 : 0);
   dyp.recover.setIsInProg(hasRecover ? 1 : 0);
   dyp.recover.errorCode = hasRecover ? 0xFF : 0;
