@@ -31,4 +31,3 @@ void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
-void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }
