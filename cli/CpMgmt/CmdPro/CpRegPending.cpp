@@ -30,4 +30,3 @@ void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
-void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
