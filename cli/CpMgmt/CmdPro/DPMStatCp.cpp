@@ -7,6 +7,8 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -29,25 +31,22 @@ constexpr int kErrTextBytes = 256;
 // The mailbox carries delay and concurrency in 16 bits each.
 constexpr unsigned long long kMax16 = 65535;
 constexpr unsigned long long kRaFactorMax = 999;
-// The concurrency is refused above 16 bits: cut to 16 bits 65536 would
-// become 0, which asks for the maximum.
-const char kConcurrencyRange[] = "Valid range for maxconcurrentpd is from 0 to 65535.";
 
 // The result rows of the controller-level operations: the row name, the
-// text of a failure the library gives no description for, and the Response
-// Data member.
+// message of a failure the library gives no description for (0: "-"), and
+// the Response Data member.
 struct ResultRow {
     const char* name;
-    const char* fallback;
+    unsigned fallback;
     const char* member;
 };
 const ResultRow kResults[] = {
-    {"Start DPM", "Failed to start DPM on the drives", "DPM Info"},
-    {"Stop DPM", "Failed to stop DPM on the controller", "DPM Info"},
-    {"Delete DPM", "Failed to delete the DPM data on the controller", "DPM Info"},
-    {"Get DPM status", "Failed to get the DPM Status", "DPM Info"},
-    {"Get DPM Properties", "-", "DPM Properties"},
-    {"Set DPM Properties", "Failed to set DPM properties", "DPM Info"},
+    {"Start DPM", MSGID_DPM_START_FAILED, "DPM Info"},
+    {"Stop DPM", MSGID_DPM_STOP_FAILED, "DPM Info"},
+    {"Delete DPM", MSGID_DPM_DELETE_FAILED, "DPM Info"},
+    {"Get DPM status", MSGID_DPM_STATUS_FAILED, "DPM Info"},
+    {"Get DPM Properties", 0, "DPM Properties"},
+    {"Set DPM Properties", MSGID_DPM_SET_FAILED, "DPM Info"},
 };
 static_assert(sizeof(kResults) / sizeof(kResults[0]) == 6, "one row per result");
 
@@ -87,7 +86,7 @@ int DPMStatCp::handleResult(Result which, int status, json::Array* rows, json::O
         std::string desc;
         getfwerrordescription(status, desc, errTypeStr);
         if (desc.empty())
-            desc = r.fallback;
+            desc = r.fallback ? CtMessage(r.fallback).getMessageString() : "-";
         json::Object errObj;
         formOpStat(status, r.name, desc, errObj, errTypeStr);
         arrStat.Insert(errObj);
@@ -195,8 +194,10 @@ int DPMStatCp::startDPM(CpController* cpControllerPtr, ParsedObject* parsedObjec
                 rangeMsg = cliMessageText(kMsgDelayRange);
             delay = static_cast<int>(v);
         } else if (kv->getKey() == TOKEN_MAXCONCURRENT_PD) {
+            // Refused above 16 bits: cut to 16 bits, 65536 would become 0,
+            // which asks for the maximum.
             if (v > kMax16)
-                rangeMsg = kConcurrencyRange;
+                rangeMsg = CtMessage(MSGID_DPM_CONCURRENCY_RANGE).getMessageString();
             maxConcurrent = static_cast<int>(v);
         }
         if (!rangeMsg.empty()) {

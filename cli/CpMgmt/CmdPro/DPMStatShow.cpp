@@ -10,6 +10,8 @@
 
 #include "cli/CpMgmt/CmdPro/DPMStatCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -35,13 +37,13 @@ enum class DpmType { None, Hist, Lct, Ra, Ext };
 struct DpmTypeRow {
     const char* keyword;
     DpmType type;
-    const char* fallback;
+    unsigned fallback;
 };
 const DpmTypeRow kTypes[] = {
-    {"HIST", DpmType::Hist, "Failed to get Hist data"},
-    {"LCT", DpmType::Lct, "Failed to get LCT data"},
-    {"RA", DpmType::Ra, "Failed to get Running Average data"},
-    {"EXT", DpmType::Ext, "Failed to get Ext data"},
+    {"HIST", DpmType::Hist, MSGID_DPM_HIST_FAILED},
+    {"LCT", DpmType::Lct, MSGID_DPM_LCT_FAILED},
+    {"RA", DpmType::Ra, MSGID_DPM_RA_FAILED},
+    {"EXT", DpmType::Ext, MSGID_DPM_EXT_FAILED},
 };
 static_assert(sizeof(kTypes) / sizeof(kTypes[0]) == 4, "four data types");
 
@@ -153,7 +155,7 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
             std::string desc;
             getfwerrordescription(status, desc, errTypeStr);
             if (desc.empty())
-                desc = type->fallback;
+                desc = CtMessage(type->fallback).getMessageString();
             std::vector<char> msg(desc.begin(), desc.end());
             msg.push_back('\0');
             buildDrvCmdStatus(drvStr, drivePID, msg.data(), errTypeStr, status);

@@ -9,6 +9,8 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -152,7 +154,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
         const int st = cdm->getManualPowerStatePdList(kSpinUp, &answer);
         listed.adopt(answer);
         if (st != 0 || !listed)
-            return handleOutput(-1, "getManualPowerStatePdList failed");
+            return handleOutput(-1, CtMessage(MSGID_SPINUP_LIST_FAILED).getMessageString());
         const U32 bits = listed->numberOfValidBits < capacity ? listed->numberOfValidBits : capacity;
         request->numberOfValidBits = static_cast<U16>(bits);
         for (U32 n = 0; n < bits; ++n)

@@ -9,6 +9,8 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -26,8 +28,6 @@ constexpr int kMsgCtrlManager = 20642;
 constexpr int kMsgNotSupported = 20910;
 constexpr int kMsgShow = 20911;
 constexpr int kMsgStart = 20912;
-const char kBadBlockSize[] = "Unsupported blocksize option";
-const char kBadMetadataType[] = "Unsupported metadata type option";
 
 // Format array header type and the element size the firmware takes.
 constexpr U16 kFormatArrayType = 2;
@@ -94,14 +94,14 @@ int DrvReconfigCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     if (KeyValue* v = kva.get(TOKEN_OPTION, 0)) {
         const unsigned long long option = *v;
         if (option >= sizeof kConfigurationOf)
-            return handleOutput(-1, kBadBlockSize);
+            return handleOutput(-1, CtMessage(MSGID_RECONFIG_BLOCKSIZE).getMessageString());
         configuration = kConfigurationOf[option];
     }
     if (KeyValue* v = kva.get(TOKEN_METADATATYPE, 0)) {
         // A type the firmware does not know is refused here, not sent.
         const unsigned long long type = *v;
         if (type < kMetadataFirst || type > kMetadataLast)
-            return handleOutput(-1, kBadMetadataType);
+            return handleOutput(-1, CtMessage(MSGID_RECONFIG_METADATA).getMessageString());
         metadataType = static_cast<U8>(type);
     }
     U8 pdType = kTypeRaid;
