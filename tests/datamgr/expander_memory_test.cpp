@@ -1,74 +1,15 @@
-// Expander diagnostics against fixture "expanders": memory access and the
-// chip families, the Korax register dumps, regions, configuration pages and
-// flash tables, the summary, the decoded firmware trace and the
-// text-command channel, each written into a memory file.
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
+// Expander memory access and chip identification against fixture
+// "expanders": access sizes and the commands sent, the family decision,
+// region sizes with boot flash ECC.
+#include <set>
 
-#include "datamgr/encl_support.h"
+#include "datamgr/expander_support.h"
+#include "libmods/DataManager/ExpanderTables.h"
 #include "wire/ExpanderRegisters.h"
 
-using namespace encltest;
+using namespace exptest;
 
 namespace {
-
-std::vector<U32> g_sleeps;
-void recordSleep(U32 ms) { g_sleeps.push_back(ms); }
-
-constexpr U16 kKorax = 252, kTavrin = 253, kNeither = 254;
-constexpr U16 kKoraxSes = 256, kTavrinSes = 257, kNeitherSes = 258;
-
-class ExpanderDiag : public EnclTest {
-protected:
-    void SetUp() override
-    {
-        EnclTest::SetUp();
-        g_sleeps.clear();
-        DriveDataManager::setExpanderSleeper(recordSleep);
-    }
-    void TearDown() override
-    {
-        DriveDataManager::setExpanderSleeper(nullptr);
-        EnclTest::TearDown();
-    }
-    // Starts "expanders" (changed by `edit`) and walks the topology.
-    void startExpanders(const std::function<void(qvsim::Json&)>& edit = nullptr,
-                        const std::vector<qvsim::Json>& faults = {})
-    {
-        qvsim::Json s;
-        ASSERT_TRUE(qvsim::buildFixture("expanders", &s));
-        if (edit)
-            edit(s["controllers"][0]);
-        start(s, faults);
-        ASSERT_EQ(drives()->formExpanderTopology(), 0);
-        clearSentScsi();
-    }
-    // What `write` puts into a file, and its result.
-    static std::string capture(const std::function<int(FILE*)>& write, int* result = nullptr)
-    {
-        char* buf = nullptr;
-        size_t len = 0;
-        FILE* f = open_memstream(&buf, &len);
-        const int rc = write(f);
-        std::fclose(f);
-        std::string out(buf, len);
-        std::free(buf);
-        if (result)
-            *result = rc;
-        return out;
-    }
-    static qvsim::Json& chip(qvsim::Json& c, size_t encl) { return c["enclosures"][encl]["ses"]["chip"]; }
-    static qvsim::Json senseFault(U8 op, U16 pid, int count)
-    {
-        return qvsim::Json{{"match", {{"point", "drive"}, {"value", op}, {"pid", pid}}},
-                           {"action", {{"sense", "700005000000000A00000000240000000000"}}},
-                           {"remaining", count}};
-    }
-};
-
-// ---- memory access and chip identification ----
 
 TEST_F(ExpanderDiag, MemoryAccessSizesAndCommands)
 {
@@ -152,6 +93,58 @@ TEST_F(ExpanderDiag, EccHalvesTheProtectedRegionsOnly)
     EXPECT_EQ(drives()->getExpSasAddress(999, &sas), -1);
     EXPECT_EQ(drives()->getNumberOfPhysCount(kKorax, &phys), 0);
     EXPECT_EQ(phys, 28u);
+}
+
+TEST(ExpanderNameTables, EveryRow)
+{
+    std::set<U32> ids;
+    for (U32 i = 0; i + 1 < expander::EXPANDER_CONFIG_PAGE_ROWS; ++i) {
+        ASSERT_NE(expander::sExpanderConfigPages[i].name, nullptr) << i;
+        EXPECT_TRUE(ids.insert(expander::sExpanderConfigPages[i].type).second) << std::hex << expander::sExpanderConfigPages[i].type;
+    }
+    EXPECT_EQ(expander::sExpanderConfigPages[expander::EXPANDER_CONFIG_PAGE_ROWS - 1].name, nullptr) << "the end row";
+    EXPECT_STREQ(expander::getConstSting(expander::sExpanderConfigPages, 0xFF15, "x"),
+                 "End Device Frame Buffering Configuration Page");
+    EXPECT_STREQ(expander::getConstSting(expander::sExpanderConfigPages, 0x1234, "x"), "x");
+    for (const expander::ExpanderDevice& d : expander::sExpanderDeviceTable) {
+        EXPECT_STREQ(expander::expanderProductName(d.componentId, d.revision), d.name);
+        EXPECT_TRUE(DriveDataManager::isTavrinDeviceIdSupported(d.componentId) == 0 ||
+                    DriveDataManager::isKorDeviceIdSupported(d.componentId) == 0)
+            << std::hex << d.componentId;
+    }
+    const char* regions[] = {"Bootloader", "Firmware Copy 1", "Firmware Copy 2", "Manufacturing", "Config 1", "Config 2",
+                             "Log 1", "Log 2", "OEM 1", "OEM 2", "Core Dump", "Unknown"};
+    for (U32 t = 0; t < 12; ++t)
+        EXPECT_STREQ(expander::koriGetRegionTypeAsString(t), regions[t]) << t;
+    const char* rates[] = {"Unknown", "1.5 Gpbs", "3.0 Gpbs", "6.0 Gpbs", "12.0 Gpbs", "22.5 Gpbs", "Unknown"};
+    for (U32 r = 7; r <= 13; ++r)
+        EXPECT_STREQ(expander::korGetHardwareLinkRate(r), rates[r - 7]) << r;
+    EXPECT_EQ(DriveDataManager::SWAB4(0x11223344), 0x44332211u);
+    EXPECT_EQ(DriveDataManager::isKorDeviceIdisGen3_5(0x238), 0);
+    EXPECT_EQ(DriveDataManager::isKorDeviceIdisGen3_5(0x236), -1);
+}
+
+TEST(ExpanderRegisterMap, AddressRules)
+{
+    EXPECT_EQ(expreg::koriGetBaseAddress(0), 0x50008000u);
+    EXPECT_EQ(expreg::koriGetBaseAddress(5), 0x50008000u + (4u << 14) + (1u << 10));
+    EXPECT_EQ(expreg::programmedRateRegister(5), expreg::koriGetBaseAddress(5) + 8) << "the same phy block";
+    U32 a = 0;
+    ASSERT_TRUE(expreg::koriGetCubBaseAddress(0, &a));
+    EXPECT_EQ(a, 0x50080000u + (3u << 20) + (4u << 14));
+    ASSERT_TRUE(expreg::koriGetCubBaseAddress(51, &a));
+    EXPECT_EQ(a, 0x50080000u + (3u << 14));
+    EXPECT_FALSE(expreg::koriGetCubBaseAddress(52, &a));
+    EXPECT_EQ(expreg::koriGetPhyLinkBaseAddress(3, 28), 0xC0300000u);
+    EXPECT_EQ(expreg::koriGetPhyLinkBaseAddress(25, 28), 0xB0100000u);
+    const U32 sxp[] = {0xB0000000u, 0xB0100000u, 0xB0200000u};
+    for (U32 p = 25; p < 28; ++p) {
+        ASSERT_TRUE(expreg::koriGetSxpGenRegsAddrFromPhy(p, 28, &a));
+        EXPECT_EQ(a, sxp[p - 25]);
+    }
+    EXPECT_FALSE(expreg::koriGetSxpGenRegsAddrFromPhy(24, 28, &a));
+    EXPECT_TRUE(expreg::koriIsVirtualPhy(25, 28));
+    EXPECT_FALSE(expreg::koriIsVirtualPhy(24, 28));
 }
 
 } // namespace
