@@ -20,6 +20,7 @@ constexpr U32 kTavrinFlashWaitMs = 10000;
 constexpr U32 kImageHeaderBytes = sizeof(_FW_HEADER);
 constexpr U32 kChainedHeaderBytes = sizeof(_TAVRIN_CHAINED_HEADER);
 constexpr U32 kNoOffset = 0xFFFFFFFF;
+constexpr U32 kRegionLimit = 0x4000000;  // 64 MiB: a larger size is not an expander region
 
 template <typename T>
 bool copyOut(const U8* buf, U32 size, U32 at, T* out)
@@ -65,7 +66,7 @@ int DriveDataManager::korReadRegionToBuffer(U16 enclSesPersistentId, U8 BufferId
 int DriveDataManager::koriGetRegion(U16 enclSesPersistentId, U8 BufferId, U8** PtrBuffer, U32* PtrRegionSize, U8 gen4)
 {
     U32 size = 0;
-    if (getRegionSize(enclSesPersistentId, &size, BufferId, gen4) != 0 || size == 0)
+    if (getRegionSize(enclSesPersistentId, &size, BufferId, gen4) != 0 || size == 0 || size > kRegionLimit)
         return -1;
     U8* buf = new U8[size]();
     if (korReadRegionToBuffer(enclSesPersistentId, BufferId, buf, size) != 0) {
@@ -226,7 +227,8 @@ int DriveDataManager::tavriniFwImgGetConcatenatedImageByImageType(U16 /*enclSesP
 int DriveDataManager::korPerformConfigurationPageDump(U16 enclSesPersistentId, U8 gen4, FILE* tfp)
 {
     U32 size = 0;
-    if (getRegionSize(enclSesPersistentId, &size, expreg::REGION_CONCATENATED, gen4) != 0 || size == 0) {
+    if (getRegionSize(enclSesPersistentId, &size, expreg::REGION_CONCATENATED, gen4) != 0 || size == 0 ||
+        size > kRegionLimit) {
         std::fprintf(tfp, "Unable to get the region size for region '%x'", 0);
         return -1;
     }
@@ -265,6 +267,10 @@ int DriveDataManager::processEnclConfigPages(U16 enclSesPersistentId, FILE* tfp,
     if (size == 0 || size % 4 != 0) {
         std::fprintf(tfp, "Invalid region size '%d' retrieved for the region '%d'\n", static_cast<int>(size),
                      expreg::REGION_MANUFACTURING);
+        return -1;
+    }
+    if (size > kRegionLimit) {
+        std::fprintf(tfp, "Region upload failed for the region '%d'\n", expreg::REGION_MANUFACTURING);
         return -1;
     }
     std::vector<U8> region(size, 0);

@@ -21,6 +21,7 @@ constexpr U32 kCliReplyText = 1018;
 constexpr U8 kCliLastReply = 0x08;
 constexpr U32 kCliEmptyPolls = 32;
 constexpr U32 kCliPollMs = 100;
+constexpr U32 kCliMaxReplies = 4096;  // a channel that never ends its reply is left
 
 void bufferCdb(U8* cdb, U8 op, U8 mode, U8 id, U32 offset, U32 length)
 {
@@ -84,12 +85,13 @@ int DriveDataManager::processCliCommand(U16 enclSesPersistentId, FILE* tfp, cons
     if (expBufferCommand(enclSesPersistentId, cdb, request, kCliRequestBytes, true) != 0)
         return -1;
     // Poll the replies: an empty one costs one of the budget and a short
-    // pause; the channel ends at the last reply or when the budget is spent.
+    // pause; the channel ends at the last reply, when the budget is spent or
+    // after kCliMaxReplies replies.
     U32 offset = 0, budget = kCliEmptyPolls;
     bool last = false;
     int status = 0;
     std::vector<U8> reply(kCliReplyBytes, 0);
-    while (!last && budget > 0) {
+    for (U32 replies = 0; !last && budget > 0 && replies < kCliMaxReplies; ++replies) {
         std::fill(reply.begin(), reply.end(), 0);
         status = readCurrentBuffer(enclSesPersistentId, offset, kCliReplyBytes, reply.data());
         if (status != 0) {

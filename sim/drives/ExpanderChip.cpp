@@ -635,6 +635,11 @@ ScsiResult expanderBufferCommand(const Json& ctrl, Json& encl, const DriveCdb& c
     case expreg::BUFFER_TEXT_COMMAND: {
       Bytes v(1024, 0);
       if (getB(chip, "cliIdle") || getS(chip, "cliCommand").empty()) return bytesAnswer(v, c.allocation);
+      if (getB(chip, "cliEndless")) {  // a reply that never ends
+        v[4] = 1;
+        v[6] = 'x';
+        return bytesAnswer(v, c.allocation);
+      }
       const Json& parts = getA(getO(chip, "cli"), getS(chip, "cliCommand").c_str());
       const size_t part = getU(chip, "cliPart");
       std::string text = part < parts.size() && parts[part].is_string() ? parts[part].get<std::string>() : "";

@@ -19,7 +19,8 @@
 //   "entries": [{"type", "offset", "size", "blank", "external", "chipSelect"}]},
 //   "trace": {"version", "sections": [{"subsystem", "strings": [..]}],
 //             "statements": [[header word, args..]]},
-//   "healthLog": "text", "cli": {"<command>": ["reply part", ..]}, "cliIdle": bool,
+//   "healthLog": "text", "cli": {"<command>": ["reply part", ..]}, "cliIdle": bool (empty replies),
+//   "cliEndless": bool (replies without an end),
 //   "regionSize": {"<region id>": n}, "regionHex": {"<region id>": "hex"}.
 // The expander is the one of the topology whose phy the SES device sits on.
 #pragma once

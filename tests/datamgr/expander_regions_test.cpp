@@ -43,6 +43,13 @@ TEST_F(ExpanderDiag, ManufacturingRegionFaults)
     EXPECT_EQ(capture([&](FILE* f) { return drives()->processEnclConfigPages(kTavrinSes, f, 1); }, &rc), "")
         << "a region marked not valid prints no page";
     EXPECT_EQ(rc, 0);
+    DriveDataManager::releaseInstances();
+    stop();
+    startExpanders([](qvsim::Json& c) { chip(c, 0)["regionSize"] = {{"227", 0x80000000u}}; });
+    EXPECT_EQ(capture([&](FILE* f) { return drives()->processEnclConfigPages(kKoraxSes, f, 0); }, &rc),
+              "Region upload failed for the region '227'\n")
+        << "a size no expander region has";
+    EXPECT_EQ(rc, -1);
 }
 
 TEST_F(ExpanderDiag, PagesInTheConcatenatedImage)

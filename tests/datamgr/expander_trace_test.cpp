@@ -60,6 +60,16 @@ TEST_F(ExpanderDiag, AnIdleChannelEndsWithinItsBudget)
     EXPECT_EQ(rc, -1);
 }
 
+TEST_F(ExpanderDiag, AReplyWithoutEndIsLeft)
+{
+    startExpanders([](qvsim::Json& c) { chip(c, 1)["cliEndless"] = true; });
+    int rc = -1;
+    const std::string out = capture([&](FILE* f) { return drives()->processCliCommand(kTavrinSes, f, "ubminfo", 7); }, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(out, std::string(4096, 'x') + "\n");
+    EXPECT_TRUE(sleeps().empty());
+}
+
 // A trace buffer: version, string sections {subsystem, texts}, then words.
 struct TraceBuilder {
     std::vector<U8> strings, words;
