@@ -225,6 +225,11 @@ public:
     QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
 #undef QV_CTRL_CAPABILITY_DECL
 
+    // The drive-count limits of parallel firmware download and replicated
+    // drive IO at their full 16-bit width (written when populated); the
+    // load status.
+    int getMaxParallelFwDwlndDrives(U16* value);
+    int getMaxReplicateIOPDs(U16* value);
     // Both outputs tested and written by themselves.
     int doesCtrlSupportUnmap(bool* isUnmapSupported, bool* isWSunmapSupported);
     // Always written: true when the OCE field is 2 / non-zero (false when

@@ -202,6 +202,15 @@ void sesDeviceInfo(FwCommand& c, const Json& encl, bool sesDevice) {
   s.interfaceType = 1;
   s.scsiDevType = 0x0D;
   c.putRecord(2, &s, sizeof s);
+  // It reports its reference (a download addresses it by that), interface
+  // and device type; nothing else of a drive's record.
+  ZR8_PD_STATIC_INFO sp;
+  std::memset(&sp, 0, sizeof sp);
+  sp.ref.zrDevRef.persistentId = 0xFFFF;
+  sp.ref.zrDevRef.seqNum = 0xFFFF;
+  sp.interfaceType = 0xFF;
+  sp.scsiDevType = 0xFF;
+  if (sesDevice) c.putRecord(7, &sp, sizeof sp);
   Json dev = {{"pid", s.ref.zrDevRef.persistentId}, {"sasAddress", getS(ses, "sasAddress")}};
   if (ses.contains("paths")) dev["paths"] = ses["paths"];
   if (!ses.contains("paths"))

@@ -28,4 +28,3 @@ void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }
-void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
