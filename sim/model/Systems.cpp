@@ -404,7 +404,8 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable", "expanders"};
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable", "expanders",
+          "vpd-erased", "vpd-no-end"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -1066,6 +1067,13 @@ bool buildFixture(const std::string& name, Json* out) {
              {"params", Json::array({Json{{"type", 1}, {"min", 1}, {"max", 1}, {"queue", 64}, {"vector", 64}, {"start", 0}},
                                      Json{{"type", 2}, {"min", 1}, {"max", 2}, {"queue", 32}, {"vector", 32}, {"start", 1}}})}},
     });
+    return true;
+  }
+  if (name == "vpd-erased" || name == "vpd-no-end") {
+    // The RAID controller's VPD as erased flash (all 0xFF), or well formed
+    // up to a resource list that never reaches its End tag.
+    if (!buildFixture("default", out)) return false;
+    (*out)["controllers"][0]["vpdImage"] = name == "vpd-erased" ? "erased" : "noEnd";
     return true;
   }
   return buildCapabilityFixture(name, out);
