@@ -779,7 +779,8 @@ public:
 
     // Drive performance monitoring (CtrlDataManagerDpm.cpp). -1 without an
     // adapter; otherwise the adapter's status. The properties are read
-    // afresh by every call (a failed read keeps no copy).
+    // afresh by every call (a failed read keeps no copy), except that the
+    // per-drive data readers use the copy held when there is one.
     int stopDPM();
     int deleteDPM();
     int readDPMProperties();

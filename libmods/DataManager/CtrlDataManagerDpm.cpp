@@ -237,7 +237,8 @@ int CtrlDataManager::setDPMProperties(U16 duration, bool durationValid, U16 raFa
 
 int CtrlDataManager::getShowDpmHISTData(U16 persistentId, json::Array& rows)
 {
-    int status = readDPMProperties();
+    // The properties of this run serve every drive of a data show.
+    int status = m_dpmProperties ? 0 : readDPMProperties();
     if (status != 0)
         return status;
     DpmData d;
@@ -277,7 +278,8 @@ int CtrlDataManager::getShowDpmHISTData(U16 persistentId, json::Array& rows)
 
 int CtrlDataManager::getShowDpmLCTData(U16 persistentId, json::Array& rows)
 {
-    int status = readDPMProperties();
+    // The properties of this run serve every drive of a data show.
+    int status = m_dpmProperties ? 0 : readDPMProperties();
     if (status != 0)
         return status;
     DpmData d;
@@ -326,7 +328,8 @@ int CtrlDataManager::getShowDpmLCTData(U16 persistentId, json::Array& rows)
 
 int CtrlDataManager::getShowDpmRAData(const char* eidSlt, U16 persistentId, json::Object& object)
 {
-    int status = readDPMProperties();
+    // The properties of this run serve every drive of a data show.
+    int status = m_dpmProperties ? 0 : readDPMProperties();
     if (status != 0)
         return status;
     DpmData d;
@@ -349,7 +352,8 @@ int CtrlDataManager::getShowDpmRAData(const char* eidSlt, U16 persistentId, json
 
 int CtrlDataManager::getShowDpmEXTData(const char* eidSlt, U16 persistentId, json::Object& object)
 {
-    int status = readDPMProperties();
+    // The properties of this run serve every drive of a data show.
+    int status = m_dpmProperties ? 0 : readDPMProperties();
     if (status != 0)
         return status;
     DpmData d;

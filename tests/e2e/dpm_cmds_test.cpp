@@ -133,6 +133,9 @@ TEST_F(DpmCmds, DataShowPerTypeWithLegendsAndAFailingDrive)
     ASSERT_EQ(rows(c).size(), 1u) << c.dump();
     EXPECT_EQ(rows(c)[0]["EID:Slt"], "252:1");
     EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+    // The properties once for the run, the data once per drive.
+    EXPECT_EQ(fwCount("0x0B020000"), 1);
+    EXPECT_EQ(fwCount("0x0B040000"), 3);
 
     const e2e::RunResult t = qv({"/c0/e252/s0", "show", "DPM", "type=ra"});
     EXPECT_EQ(t.exitCode, 0);
