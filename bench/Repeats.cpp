@@ -35,11 +35,9 @@ const ExpectedRepeat kExpected[] = {
     // Known, to be removed: the first drive of each drive group is read
     // without its unit inquiry data by the group's row, and again with it by
     // its drive row of the summary's topology.
-    // Known, to be removed: the controller report's basics and external
-    // key management sections each read the host information afresh; its
-    // drive-group topology and drive progress sections each read the
-    // progress of the drive-group members.
-    {"fw 0x010D0100 ", true, 2, "host information, read by two sections of the controller report (known)"},
+    // Known, to be removed: the controller report's drive-group topology
+    // and drive progress sections each read the progress of the drive-group
+    // members.
     {"fw 0x02060100 mbox ", true, 2,
      "progress of a drive-group member, read by the topology and by the drive progress of the controller report "
      "(known)"},

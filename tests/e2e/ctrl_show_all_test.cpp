@@ -154,6 +154,22 @@ TEST_F(CtrlShowAll, FailedSectionsKeepTheLatestRowAndFailTheCommand)
     ASSERT_EQ(rows.size(), 1u) << rows.dump();
     EXPECT_EQ(rows[0]["Status"], "Failed");
     EXPECT_EQ(memberNames(rows[0]), (std::vector<std::string>{"Status", "ErrType", "ErrCd", "ErrMsg"}));
+
+    // A later section (the scheduled tasks) fails too, with another status:
+    // its row replaces the earlier one, the same row as when it fails alone.
+    ASSERT_TRUE(
+        sim({"fault", "add", "--point", "opcode", "--value", "0x01040200", "--fw-status", "3", "--always"}));
+    const Json both = qvJson({"/c0", "show", "all"}, &r);
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_TRUE(sim({"fault", "clear"}));
+    ASSERT_TRUE(
+        sim({"fault", "add", "--point", "opcode", "--value", "0x01040200", "--fw-status", "3", "--always"}));
+    const Json alone = qvJson({"/c0", "show", "all"}, &r);
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_EQ(both["Command Status"]["Detailed Status"].size(), 1u);
+    EXPECT_EQ(both["Command Status"]["Detailed Status"], alone["Command Status"]["Detailed Status"]);
+    EXPECT_NE(both["Command Status"]["Detailed Status"][0]["ErrCd"], rows[0]["ErrCd"]);
+    EXPECT_FALSE(both["Response Data"].contains("Scheduled Tasks"));
 }
 
 TEST_F(CtrlShowAll, ExitStatusFollowsTheReportsStatus)
