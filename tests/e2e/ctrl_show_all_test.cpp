@@ -113,6 +113,26 @@ TEST_F(CtrlShowAll, DefaultControllerShowsEverySectionInOrder)
     EXPECT_EQ(data["Max. Supported Config"].size() > 1, true);
 }
 
+TEST_F(CtrlShowAll, NothingSuppliedLeavesOutTheOptionalSections)
+{
+    // caps-none: the capability sections all "No", no "Properties" and no
+    // section whose capability query answers "not supported"; no failure.
+    ASSERT_TRUE(sim({"init", "--fixture", "caps-none"}));
+    RunResult r;
+    const Json c = qvJson({"/c0", "show", "all"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(c["Command Status"]["Status"], "Success");
+    const Json& data = c["Response Data"];
+    for (const char* absent : {"Properties", "External Key Management", "NVCache Information", "Scheduled Tasks",
+                               "KEK and HMAC salt management Details", "Current Debug State settings",
+                               "Security Protocol Details", "Energy Pack Info"})
+        EXPECT_FALSE(data.contains(absent)) << absent;
+    ASSERT_EQ(data["Supported Controller operations"].size(), 66u);
+    for (const auto& kv : data["Supported Controller operations"].items())
+        EXPECT_EQ(kv.value(), "No") << kv.key();
+    EXPECT_EQ(data["Max. Supported Config"], (Json{{"Max VD's per Array in configuration", 0}}));
+}
+
 TEST_F(CtrlShowAll, NoForeignLeavesOutOnlyTheForeignMembers)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
