@@ -27,14 +27,11 @@ const ExpectedRepeat kExpected[] = {
      "IOC facts read at discovery and for the controller list (live condition), once more when the list is read "
      "again at its exact size, before each component version query of the controller summary, and by the status "
      "evaluation of the controller report (live condition)"},
-    // Known, to be removed: the controller report's basics and external
-    // key management sections each read the host information afresh; its
-    // drive-group topology and drive progress sections each read the
-    // progress of the drive-group members.
-    {"fw 0x010D0100 ", true, 2, "host information, read by two sections of the controller report (known)"},
     // Known, to be removed: the controller report reads each drive's
     // information and mode pages in two of its sections, and the enclosure
-    // report asks the SES device's inquiry data twice.
+    // report asks the SES device's inquiry data twice; its drive-group
+    // topology and drive progress sections each read the progress of the
+    // drive-group members.
     {"fw 0x02010000 mbox ", true, 2, "drive information, read by two sections of the controller report (known)"},
     {"mpi 0x20 dev ", true, 2, "drive mode pages and SES inquiry, read by two sections of a report (known)"},
     {"fw 0x02060100 mbox ", true, 2,

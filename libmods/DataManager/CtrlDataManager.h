@@ -900,6 +900,9 @@ public:
     int readCtrlBus(json::Object& objHostIntf, json::Object& objDevIntf);
     // The PCI information, read once per run (a failed read is not kept).
     int readPCIInformation();
+    // The host information (opcode 0x010D0100), read once per run (a failed
+    // read is not kept); its status. `out` is the cached record or null.
+    int getHostInformation(const ZR8_HOST_INFO** out);
     // One "PCI Address" row appended to arrSuccess; the read's status.
     int getPCIInformation(json::Array* arrSuccess);
     // "VPD Information" from the VPD of manufacturing page 1: "Product Name",
@@ -1000,6 +1003,8 @@ public:
     // and platform-security information, as help reads them.
     OwnedRecord<ZR8_AUTOCFG_PROPERTIES> m_autoCfgCopies;  // four records in a row
     OwnedRecord<ZR8_CTRL_PSEC_INFO> m_psecInfo;
+    // Host information (opcode 0x010D0100), cached for the run.
+    OwnedRecord<ZR8_HOST_INFO> m_hostInfo;
 
     OwnedRecord<ZR8_CTRL_PERSONALITY_INFO_ARRAY> m_personalityInfoArray;
     OwnedRecord<ZL8_PCI_INFORMATION> pciInfo;

@@ -253,13 +253,9 @@ int CtrlDataManager::getSecureEKMSDetails(json::Object& objResp)
     status = getZrCtrlProp();
     if (status != 0)
         return status;
-    OwnedRecord<ZR8_HOST_INFO> host;
-    ZR8_HOST_INFO* h = host.create();
-    ZR8_GENERIC_DATA* gen = nullptr;
-    status = static_cast<int>(ZorLIBFacade::getInstance()->getHostInformation(static_cast<U32>(getQuellonCtrlId()), &h, &gen));
-    if (gen)
-        ZorLIBFacade::releaseAnswer(gen);
-    if (status == 0)
+    const ZR8_HOST_INFO* h = nullptr;
+    status = getHostInformation(&h);
+    if (status == 0 && h)
         objResp["Boot Agent Status"] =
             json::String((h->EKMStatus & kEkmsAvailable) ? "Available" : "Not Available");
     objResp["Configured"] =

@@ -160,16 +160,14 @@ int personalityName(CtrlDataManager& dm, std::string& name)
     return status;
 }
 
-// The host information of the controller; its status.
+// The host information of the controller (read once per run); its status.
 int readHostInfo(CtrlDataManager& dm, ZR8_HOST_INFO& out)
 {
     std::memset(&out, 0, sizeof out);
-    ZR8_HOST_INFO* h = &out;
-    ZR8_GENERIC_DATA* gen = nullptr;
-    const int status = static_cast<int>(
-        ZorLIBFacade::getInstance()->getHostInformation(static_cast<U32>(dm.getQuellonCtrlId()), &h, &gen));
-    if (gen)
-        ZorLIBFacade::releaseAnswer(gen);
+    const ZR8_HOST_INFO* h = nullptr;
+    const int status = dm.getHostInformation(&h);
+    if (status == 0 && h)
+        out = *h;
     return status;
 }
 

@@ -113,6 +113,26 @@ TEST_F(CtrlShowAll, DefaultControllerShowsEverySectionInOrder)
     EXPECT_EQ(data["Max. Supported Config"].size() > 1, true);
 }
 
+TEST_F(CtrlShowAll, NothingSuppliedLeavesOutTheOptionalSections)
+{
+    // caps-none: the capability sections all "No", no "Properties" and no
+    // section whose capability query answers "not supported"; no failure.
+    ASSERT_TRUE(sim({"init", "--fixture", "caps-none"}));
+    RunResult r;
+    const Json c = qvJson({"/c0", "show", "all"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(c["Command Status"]["Status"], "Success");
+    const Json& data = c["Response Data"];
+    for (const char* absent : {"Properties", "External Key Management", "NVCache Information", "Scheduled Tasks",
+                               "KEK and HMAC salt management Details", "Current Debug State settings",
+                               "Security Protocol Details", "Energy Pack Info"})
+        EXPECT_FALSE(data.contains(absent)) << absent;
+    ASSERT_EQ(data["Supported Controller operations"].size(), 66u);
+    for (const auto& kv : data["Supported Controller operations"].items())
+        EXPECT_EQ(kv.value(), "No") << kv.key();
+    EXPECT_EQ(data["Max. Supported Config"], (Json{{"Max VD's per Array in configuration", 0}}));
+}
+
 TEST_F(CtrlShowAll, NoForeignLeavesOutOnlyTheForeignMembers)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
@@ -154,6 +174,22 @@ TEST_F(CtrlShowAll, FailedSectionsKeepTheLatestRowAndFailTheCommand)
     ASSERT_EQ(rows.size(), 1u) << rows.dump();
     EXPECT_EQ(rows[0]["Status"], "Failed");
     EXPECT_EQ(memberNames(rows[0]), (std::vector<std::string>{"Status", "ErrType", "ErrCd", "ErrMsg"}));
+
+    // A later section (the scheduled tasks) fails too, with another status:
+    // its row replaces the earlier one, the same row as when it fails alone.
+    ASSERT_TRUE(
+        sim({"fault", "add", "--point", "opcode", "--value", "0x01040200", "--fw-status", "3", "--always"}));
+    const Json both = qvJson({"/c0", "show", "all"}, &r);
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_TRUE(sim({"fault", "clear"}));
+    ASSERT_TRUE(
+        sim({"fault", "add", "--point", "opcode", "--value", "0x01040200", "--fw-status", "3", "--always"}));
+    const Json alone = qvJson({"/c0", "show", "all"}, &r);
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_EQ(both["Command Status"]["Detailed Status"].size(), 1u);
+    EXPECT_EQ(both["Command Status"]["Detailed Status"], alone["Command Status"]["Detailed Status"]);
+    EXPECT_NE(both["Command Status"]["Detailed Status"][0]["ErrCd"], rows[0]["ErrCd"]);
+    EXPECT_FALSE(both["Response Data"].contains("Scheduled Tasks"));
 }
 
 TEST_F(CtrlShowAll, ExitStatusFollowsTheReportsStatus)
