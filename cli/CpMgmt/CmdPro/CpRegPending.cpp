@@ -22,7 +22,6 @@ void holdSlot(U16 processorId)
 
 } // namespace
 
-void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
