@@ -915,6 +915,12 @@ public:
     // "Capabilities" (CtrlShowCapabilityList.cpp): drive interfaces, RAID
     // levels, drive mixes and media types; the load's status.
     int getShowCapabilities(json::Object& section);
+    // "Properties" (CtrlShowProperties.cpp): the supplied controller
+    // properties, at most 72 keys; the status of the information or
+    // properties load, nothing written when one fails.
+    int getShowProperties(json::Object& section);
+    // Appends "Policy" = policy, then "Current" = current (null as empty).
+    static void formatPolicyObject(char* policy, char* current, json::Object& out);
 
     // ---- members ----
     // Change flags of the cached settings records, set by their setters and

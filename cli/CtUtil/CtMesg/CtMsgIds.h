@@ -19,6 +19,8 @@ const int CLI_STAT_CTRL_INFO_FAIL = 2318;
 const int CLI_STAT_NON_MODIFIABLE = 2319;
 // A drive or enclosure image beyond the 24-bit offsets of WRITE BUFFER.
 const int CLI_MSG_IMAGE_TOO_LARGE = 0x80030;
+// The "show all" report's external key management section failed.
+const int CLI_MSG_EKMS_DETAILS_FAIL = 0x80040;
 
 // Controller firmware flash.
 const int CLI_CTRL_FLSH_DNLD_WAIT = 4133;

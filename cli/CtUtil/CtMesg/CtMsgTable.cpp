@@ -700,6 +700,7 @@ const Message gMessages[] = {
     {0x80015, "Controller %u was not changed: driver instance %u before it could not be read, so the controller numbers of this run may have moved."},
     {0x80016, "The command has more than %u words and values."},
     {0x80030, "The image file is too large: images must be smaller than 16 MiB."},
+    {0x80040, "Failed to get EKMS details"},
     {0xFFFFFFFF, "Last Message String."},
 };
 
