@@ -404,7 +404,7 @@ std::vector<std::string> fixtureNames() {
           "ctrl40", "caps-min", "limits", "drives", "unusable", "snapdumps", "battery-pack",
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
-          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable",
+          "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable", "expanders",
           "mf"};
 }
 
@@ -882,6 +882,12 @@ bool buildFixture(const std::string& name, Json* out) {
     // The multipath pair with more enclosures and SES devices around it.
     *out = buildMultipathFixture();
     (*out)["controllers"][0] = buildEnclosuresFixtureController((*out)["controllers"][0]);
+    return true;
+  }
+  if (name == "expanders") {
+    // Expander chips of both families and of neither behind three enclosures.
+    *out = buildDefaultSystem();
+    (*out)["controllers"][0] = buildExpandersFixtureController((*out)["controllers"][0]);
     return true;
   }
   if (name == "unusable") {
