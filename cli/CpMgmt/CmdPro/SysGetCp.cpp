@@ -7,7 +7,8 @@
 // code that names a real failure); every report step writes its document
 // and resets the shared output after itself, also when it failed, so the
 // next file starts clean; "htb.bin" holds bufferSize x 1024 bytes, the
-// buffer size the query reports in KiB.
+// buffer size the query reports in KiB; every document written into a file
+// (and the final one) is a complete JSON document of its own.
 #include "cli/CpMgmt/CmdPro/SysGetCp.h"
 
 #include <cctype>
@@ -30,6 +31,7 @@
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/System/KernelLog.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -241,6 +243,7 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
     setctrlId(nullptr);
     setController(nullptr);
     setCtrlStatus(0);
+    setNextDocumentStandalone();
     return handleOutput(collectionStatus_, kFinalText);
 }
 
@@ -251,12 +254,14 @@ int SystemGetCp::processShowAll(CpController* controller, ParsedObject* command)
         return -1;
     CommandProcessor* showAll = CpFactory::getInstance()->create(TOKEN_CPID_CTRL_SWALL, controllerTypeOf(controller));
     int status = -1;
+    setNextDocumentStandalone();
     if (showAll) {
         status = showAll->process(controller, command);
         delete showAll;
     }
     // A report that did not print itself (or a controller without the
     // report) is written now.
+    setNextDocumentStandalone();
     handleOutput(status, "");
     PrintOtcObj();
     return status;
@@ -273,6 +278,7 @@ int SystemGetCp::processPhyInfo(CpController* controller, ParsedObject* command)
         status = phy->handleShowCommand(controller, command);
         delete phy;
     }
+    setNextDocumentStandalone();
     handleOutput(status, "");
     PrintOtcObj();
     return status;

@@ -13,6 +13,8 @@
 class CpControllerMgmt;
 class ParsedObject;
 class FileHandle;
+class DriveDataManager;
+struct CLI_ENCL_INFO;
 
 // One line of the kernel message log as the collection writes it:
 // "[Www Mmm dd hh:mm:ss yyyy] text" in local time.
@@ -52,6 +54,8 @@ public:
     int processImageUpload(CpController* controller);
     // The enclosures behind one controller.
     void processEnclosures(CpController* controller, int index, const std::string& root);
+    // The Tavrin expander's error counters as a document; the read's status.
+    int processTavrinErrorCounters(DriveDataManager& ddm, const CLI_ENCL_INFO& encl);
     // The driver's kernel-log lines into "<root>/driver_logs.txt"; always 0.
     int processEventsLogs(const std::string& root);
 
