@@ -117,6 +117,26 @@ TEST_F(CollectionTest, SecondRunAppendsReportsAndReplacesDumps)
     EXPECT_NE(pages.find("\nSAS IO Unit Page 0\n"), std::string::npos);
 }
 
+// Firmware that answers every enclosure walk with the same enclosure: the
+// walk ends after that enclosure instead of running for ever.
+TEST_F(CollectionTest, RepeatingWalkEnds)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "single-raid"}));
+    auto enclosureDumps = [&]() {
+        RunResult r = qv({"get", "otc", "folder=T"});
+        EXPECT_EQ(r.exitCode, 0);
+        const std::string pages = read("T/0-HBA/config_pages.txt");
+        std::vector<std::string> titles;
+        for (size_t p = pages.find("\nEnclosure Page 0 / "); p != std::string::npos;
+             p = pages.find("\nEnclosure Page 0 / ", p + 1))
+            titles.push_back(pages.substr(p + 1, pages.find('\n', p + 1) - p - 1));
+        return titles;
+    };
+    EXPECT_EQ(enclosureDumps(), std::vector<std::string>{"Enclosure Page 0 / 0001"});
+    ASSERT_TRUE(sim({"set", "--new", "c0/enclosureWalkRepeats", "true"}));
+    EXPECT_EQ(enclosureDumps(), std::vector<std::string>{"Enclosure Page 0 / 0001"});
+}
+
 TEST_F(CollectionTest, RefusalsCreateNothing)
 {
     struct Case {

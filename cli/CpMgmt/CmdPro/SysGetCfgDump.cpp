@@ -4,9 +4,9 @@
 //
 // Every walk ends at a failed read, at a page too short to carry the next
 // handle (a page of length 0 included), at a handle or number of 0 after
-// the first page, at a handle that does not grow, or after kMaxWalkPages
-// pages, so a controller that answers the same object again cannot keep it
-// going.
+// the first page, at a handle that does not grow (that page is left out),
+// or after kMaxWalkPages pages, so a controller that answers the same
+// object again cannot keep it going.
 #include <cstdio>
 #include <string>
 
@@ -116,14 +116,19 @@ std::string format(const char* fmt, unsigned a, unsigned b)
     return text;
 }
 
-// Whether a walk goes on with the handle taken from its k-th page.
-bool walkGoesOn(unsigned k, U32 handle, U32 previous)
+// What a walk does with its k-th page, whose handle or number is `handle`:
+// a handle that does not grow is an object seen already (left out, the walk
+// ends); a handle of 0 after the first page is dumped and ends the walk, as
+// does the last page the walk may read.
+enum class WalkStep { DumpAndGoOn, DumpAndStop, Stop };
+
+WalkStep walkStep(unsigned k, U32 handle, U32 previous)
 {
-    if (k + 1 >= kMaxWalkPages)
-        return false;
-    if (k == 0)
-        return true;
-    return handle != 0 && handle > previous;
+    if (k > 0 && handle != 0 && handle <= previous)
+        return WalkStep::Stop;
+    if ((k > 0 && handle == 0) || k + 1 >= kMaxWalkPages)
+        return WalkStep::DumpAndStop;
+    return WalkStep::DumpAndGoOn;
 }
 
 void dumpFixed(Dumper& d, const FixedPages& row)
@@ -144,8 +149,11 @@ void walkPage250(Dumper& d, U8 type, const char* titleFormat)
         if (!d.read(type, kPage250, handle, page) || !page.has(28, 2))
             return;
         const U32 next = page.u16(28);
+        const WalkStep step = walkStep(k, next, previous);
+        if (step == WalkStep::Stop)
+            return;
         d.dump(format(titleFormat, next), page);
-        if (!walkGoesOn(k, next, previous))
+        if (step == WalkStep::DumpAndStop)
             return;
         previous = next;
         handle = next;
@@ -172,12 +180,15 @@ void walkObjects(Dumper& d, const ObjectWalk& w)
         if (!d.read(w.type, 0, handle, page) || !page.has(w.handleOffset, 2) || !page.has(w.countOffset, 1))
             break;
         const U32 next = page.u16(w.handleOffset);
+        const WalkStep step = walkStep(k, next, previous);
+        if (step == WalkStep::Stop)
+            break;
         d.dump(format(w.page0Title, next), page);
         const unsigned count = page.data[w.countOffset];
         for (unsigned p = 0; p < count; ++p)
             d.readAndDump(w.type, 1, kFormByPhy + p * 65536u + next, format(w.page1Title, next, p));
         d.readAndDump(w.type, 2, kFormByHandle + next, format(w.page2Title, next));
-        if (!walkGoesOn(k, next, previous))
+        if (step == WalkStep::DumpAndStop)
             break;
         previous = next;
         handle = next;
@@ -195,8 +206,11 @@ void walkPage0(Dumper& d, U8 type, U32 start, size_t nextOffset, bool oneByte, c
         if (!d.read(type, 0, address, page) || !page.has(nextOffset, oneByte ? 1 : 2))
             return;
         const U32 next = oneByte ? page.data[nextOffset] : page.u16(nextOffset);
+        const WalkStep step = walkStep(k, next, previous);
+        if (step == WalkStep::Stop)
+            return;
         d.dump(format(title, next), page);
-        if (!walkGoesOn(k, next, previous))
+        if (step == WalkStep::DumpAndStop)
             return;
         previous = next;
         address = next;
@@ -213,9 +227,12 @@ void walkDevices(Dumper& d)
         if (!d.read(kTypeDevice, 0, handle, page) || !page.has(8, 2))
             break;
         const U32 next = page.u16(8);
+        const WalkStep step = walkStep(k, next, previous);
+        if (step == WalkStep::Stop)
+            break;
         d.dump(format("\nDevice Page 0 / Handle %04x", next), page);
         d.readAndDump(kTypeDevice, 1, kFormByHandle + next, format("\nDevice Page 1 / Handle %04x", next));
-        if (!walkGoesOn(k, next, previous))
+        if (step == WalkStep::DumpAndStop)
             break;
         previous = next;
         handle = next;
@@ -227,8 +244,11 @@ void walkDevices(Dumper& d)
         if (!d.read(kTypeDevice, kPage250, address, page) || !page.has(8, 2))
             return;
         const U32 next = page.u16(8);
+        const WalkStep step = walkStep(k, next, previous);
+        if (step == WalkStep::Stop)
+            return;
         d.dump(format("\nDevice Page 250 / Handle %04x", next), page);
-        if (!walkGoesOn(k, next, previous))
+        if (step == WalkStep::DumpAndStop)
             return;
         previous = next;
         address = next;
