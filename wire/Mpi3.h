@@ -1154,6 +1154,25 @@ struct MPI3_PCIE_SWITCH_PAGE1 {
 ZR_CHECK_SIZE(MPI3_PCIE_SWITCH_PAGE1, 28);
 ZR_CHECK_OFFSET(MPI3_PCIE_SWITCH_PAGE1, AttachedDevHandle, 14);
 
+// Enclosure page 0: one enclosure of the controller's topology.
+struct MPI3_ENCLOSURE_PAGE0 {
+  MPI3_CONFIG_PAGE_HEADER Header;  // 0
+  U64 EnclosureLogicalID;          // 8
+  U16 Flags;                       // 16
+  U16 EnclosureHandle;             // 18
+  U16 NumSlots;                    // 20
+  U16 Reserved16;                  // 22
+  U8 IOUnitPort;                   // 24
+  U8 EnclosureLevel;               // 25
+  U16 SEPDevHandle;                // 26
+  U8 ChassisSlot;                  // 28
+  U8 Reserved1D[3];                // 29
+};
+ZR_CHECK_SIZE(MPI3_ENCLOSURE_PAGE0, 32);
+ZR_CHECK_OFFSET(MPI3_ENCLOSURE_PAGE0, EnclosureLogicalID, 8);
+ZR_CHECK_OFFSET(MPI3_ENCLOSURE_PAGE0, EnclosureHandle, 18);
+ZR_CHECK_OFFSET(MPI3_ENCLOSURE_PAGE0, SEPDevHandle, 26);
+
 // PCIe link page 0: error counters of one link.
 struct MPI3_PCIE_LINK_PAGE0 {
   MPI3_CONFIG_PAGE_HEADER Header;  // 0

@@ -2,9 +2,13 @@
 // functions dispatch asks of it.
 #include "cli/Ctm/Ctm.h"
 
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
+#include "libmods/System/KernelLog.h"
+#include "platform/vmksystem.h"
 
 namespace {
 
@@ -23,6 +27,22 @@ bool sinkAllControllers()
     return token_C_All;
 }
 
+// The platform's kernel message log, for the data collection.
+int platformKernelLog(std::vector<KernelLogLine>& lines)
+{
+    VmkKernelLogRecord* records = nullptr;
+    int count = 0;
+    const int status = VmkuserSystem_ReadKernelLog(&records, &count);
+    if (status == 0) {
+        for (int i = 0; i < count; ++i) {
+            records[i].text[sizeof(records[i].text) - 1] = '\0';
+            lines.push_back(KernelLogLine{static_cast<long long>(records[i].timeSec), records[i].text});
+        }
+    }
+    std::free(records);
+    return status;
+}
+
 }  // namespace
 
 CmdToolManager* CmdToolManager::getInstance()
@@ -30,6 +50,7 @@ CmdToolManager* CmdToolManager::getInstance()
     static CmdToolManager instance;
     static const bool registered = [] {
         setDriverSink(DriverSink{&sinkHandleOutput, &sinkSasAddressed, &sinkAllControllers});
+        setKernelLogSource(&platformKernelLog);
         return true;
     }();
     (void)registered;

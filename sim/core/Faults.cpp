@@ -107,6 +107,8 @@ bool validateFault(const Json& rule, std::string* error) {
     if (!r.is_number_integer() || (r.get<int64_t>() < 1 && r.get<int64_t>() != -1))
       return fail("remaining must be a positive count or -1 (always)");
   }
+  if (rule.contains("skip") && (!rule["skip"].is_number_integer() || rule["skip"].get<int64_t>() < 0))
+    return fail("skip must be a count of requests");
   return true;
 }
 
@@ -135,6 +137,15 @@ bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t valu
       if (!mbox || mbox[14] != getU(pg, "type", 999) || mbox[13] != getU(pg, "number", 999)) continue;
     }
 
+    // A rule that lets matching requests pass first uses up one of them.
+    int64_t skip = getI(rule, "skip", 0);
+    if (skip > 0) {
+      if (skip == 1)
+        rule.erase("skip");
+      else
+        rule["skip"] = skip - 1;
+      continue;
+    }
     const Json& a = getO(rule, "action");
     FaultAction out;
     if (a.contains("invokeFailure")) {

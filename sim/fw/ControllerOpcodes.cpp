@@ -334,6 +334,12 @@ std::vector<ZR8_CTRL_RECEPTACLE_INFO> receptacles(const Json& ctrl) {
 // any subset may be present (the short form has buffer 2 only).
 void controllerInfo(FwCommand& c) {
   const Json& ctrl = c.ctrl();
+  // A controller whose initialisation did not complete ("initFailure")
+  // cannot describe itself.
+  if (getB(ctrl, "initFailure")) {
+    c.fail(FW_INIT_NOT_COMPLETE);
+    return;
+  }
   ZR8_CTRL_STATIC_INFO st, stPop;
   buildStatic(ctrl, st, stPop);
   ZR8_CTRL_DYNAMIC_INFO dy, dyPop;

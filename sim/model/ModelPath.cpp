@@ -159,14 +159,15 @@ bool checkFieldValue(const Json& parent, const std::string& key, Json* value, st
     }
   }
   if (key == "adapterState" && parent.contains("instance")) {
-    static const char* const names[] = {"operational", "ready", "fault", "reset", "unrecoverable"};
+    // 5 (busy) is a state the driver reports that the library does not know.
+    static const char* const names[] = {"operational", "ready", "fault", "reset", "unrecoverable", "busy"};
     if (value->is_string()) {
       std::string name = value->get<std::string>();
-      for (int i = 0; i < 5; ++i)
+      for (int i = 0; i < 6; ++i)
         if (name == names[i]) *value = static_cast<uint64_t>(i);
     }
-    if (!value->is_number_unsigned() || value->get<uint64_t>() > 4) {
-      *error = "an adapter state is 0..4 or operational, ready, fault, reset, unrecoverable";
+    if (!value->is_number_unsigned() || value->get<uint64_t>() > 5) {
+      *error = "an adapter state is 0..5 or operational, ready, fault, reset, unrecoverable, busy";
       return false;
     }
   }

@@ -405,7 +405,7 @@ std::vector<std::string> fixtureNames() {
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
           "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable", "expanders",
-          "vpd-erased", "vpd-no-end"};
+          "vpd-erased", "vpd-no-end", "mf"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -1043,6 +1043,19 @@ bool buildFixture(const std::string& name, Json* out) {
     c["pcieLinkErrors"] = Json::array({Json{{"link", 0}, {"receiverErrors", 4}, {"badTlp", 2}},
                                       Json{{"link", 1}, {"recovery", 1}}});
     if (name == "lanes-profile3") c["profileIdentifier"] = 3;
+    return true;
+  }
+  if (name == "mf") {
+    // The default system whose HBA runs several functions, the second of
+    // them (not the supervisor) as its current function.
+    if (!buildFixture("default", out)) return false;
+    Json& c = (*out)["controllers"][1];
+    c["capabilityProfile"]["supportMultiFunction"] = 1;
+    c["functions"] = Json::array({
+        Json{{"id", 0}, {"name", "QV Supervisor"}, {"current", false}, {"supervisor", true}},
+        Json{{"id", 3}, {"name", "QV Host IO"}, {"function", 1}, {"current", true}, {"supervisor", false},
+             {"serialNumber", "SKHF0003"}},
+    });
     return true;
   }
   if (name == "multifunction") {

@@ -395,6 +395,31 @@ U16 pcieLink0(const Json& ctrl, U32 pageAddress, Page* page) {
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
+// Enclosure page 0 of each enclosure of the model, by get next (handles
+// 1, 2, ... in model order) or by handle. A controller whose
+// "enclosureWalkRepeats" is set answers every get next with its first
+// enclosure, as firmware that repeats an object would.
+U16 enclosure0(const Json& ctrl, U32 pageAddress, Page* page) {
+  const U32 form = pageAddress & 0xF0000000u;
+  const U16 handle = static_cast<U16>(pageAddress & 0xFFFF);
+  const Json& list = getA(ctrl, "enclosures");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const U16 h = static_cast<U16>(i + 1);
+    const bool first = handle == MPI3_PAGEADDR_FIRST_HANDLE || getB(ctrl, "enclosureWalkRepeats");
+    const bool hit = form == MPI3_PAGEADDR_FORM_HANDLE ? h == handle : form == 0 && (first || h > handle);
+    if (!hit) continue;
+    MPI3_ENCLOSURE_PAGE0 p;
+    std::memset(&p, 0, sizeof p);
+    header(p.Header, MPI3_CONFIG_PAGETYPE_ENCLOSURE, 0, sizeof p);
+    p.EnclosureLogicalID = std::strtoull(getS(list[i], "sasAddress", "0").c_str(), nullptr, 16);
+    p.EnclosureHandle = h;
+    p.NumSlots = static_cast<U16>(getU(list[i], "slots", getA(list[i], "slotMap").size()));
+    *page = asPage(p);
+    return MPI3_IOCSTATUS_SUCCESS;
+  }
+  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+}
+
 struct PageRow {
   U8 type;
   U8 number;
@@ -411,6 +436,7 @@ const PageRow kPages[] = {
     {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5, manufacturing5},
     {MPI3_CONFIG_PAGETYPE_IOC, 0, ioc0},
     {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
+    {MPI3_CONFIG_PAGETYPE_ENCLOSURE, 0, enclosure0},
     {MPI3_CONFIG_PAGETYPE_DRIVER, 2, driver2},
     {MPI3_CONFIG_PAGETYPE_SAS_PHY, 1, sasPhy1},
     {MPI3_CONFIG_PAGETYPE_PCIE_LINK, 0, pcieLink0},

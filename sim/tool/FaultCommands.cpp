@@ -33,7 +33,8 @@ const char kFaultUsage[] =
     "  --adapter-state N     the controller's adapter state becomes N (0-4) first\n"
     "  --reply K=HEX         (opcode) answer packet buffer K with exactly these bytes,\n"
     "                        in place of the simulated firmware's answer (repeatable)\n"
-    "uses: once by default; --count N for N times; --always for every match\n";
+    "uses: once by default; --count N for N times; --always for every match;\n"
+    "      --skip N lets the first N matching requests of a run pass untouched\n";
 
 bool takeNumber(const std::vector<std::string>& a, size_t* i, uint64_t* out, std::string* err) {
   if (*i + 1 >= a.size()) {
@@ -112,6 +113,10 @@ int faultAdd(const std::vector<std::string>& a) {
       rule["remaining"] = v;
     } else if (o == "--always") {
       rule["remaining"] = -1;
+    } else if (o == "--skip") {
+      if (!takeNumber(a, &i, &v, &err)) return usageError(err);
+      if (v < 1 || v > 1000000) return usageError("--skip needs 1..1000000");
+      rule["skip"] = v;
     } else {
       return usageError("unknown fault option '" + o + "'");
     }

@@ -102,9 +102,9 @@ TEST_F(RunLifecycle, DispatchOutcomesAndTheirExitStatus)
         std::string body;
         int exitCode;
     } cases[] = {
-        // No processor answers a command without a controller: the text of
-        // 2306 with status -1, which exits 255.
-        {{"show"}, textRecord("Failure", "Un-supported command.") + "\n", 255},
+        // A command without a controller that its processor refuses: status
+        // -1, which exits 255.
+        {{"verify", "file=x"}, textRecord("Failure", "Un-supported command") + "\n", 255},
         // A controller that is not there: -1 exits 255.
         {{"/c0", "show"}, textRecord("Failure", "Controller 0 not found", "0"), 255},
         // One record per controller named, in the order named.

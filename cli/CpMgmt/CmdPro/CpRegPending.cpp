@@ -22,9 +22,6 @@ void holdSlot(U16 processorId)
 
 } // namespace
 
-void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
-void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
-void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
 void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
 void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }

@@ -21,6 +21,12 @@ json::Array* g__arrDriveStatus = nullptr;
 int64_t g_lCtMgmtCtrlCnt = 0;
 int64_t g_lCtMgmtCtrlCntIndex = 0;
 
+void setNextDocumentStandalone()
+{
+    g_lCtMgmtCtrlCnt = 1;
+    g_lCtMgmtCtrlCntIndex = 1;
+}
+
 bool DriveFull = false;
 
 namespace json {

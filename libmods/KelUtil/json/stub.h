@@ -27,6 +27,9 @@ extern json::Array* g__arrDriveStatus;
 // index down. Equal values mean the next JSON document is the first.
 extern int64_t g_lCtMgmtCtrlCnt;
 extern int64_t g_lCtMgmtCtrlCntIndex;
+// Makes the next JSON document complete on its own (head and tail), for the
+// commands that print several documents per controller or into files.
+void setNextDocumentStandalone();
 
 // Set when a write to an output file failed (writers and console printer).
 extern bool DriveFull;
