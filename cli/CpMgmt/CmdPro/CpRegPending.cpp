@@ -26,7 +26,6 @@ void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
 void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
-void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
 void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
 void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
 void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
