@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/CtrlDataManager.h"
@@ -239,7 +241,7 @@ bool CtrlFunc::selectProfile(Run& run, const char* rowLabel)
         status = 0;
     if (status == 0) {
         if (errMsg.empty())
-            errMsg = "Function profile change is successful";
+            errMsg = CtMessage(MSGID_FUNC_PROFILE_CHANGED).getMessageString();
         run.overall = handleOutput(0, errMsg);
         return true;
     }
@@ -268,7 +270,7 @@ bool CtrlFunc::rekeyKek(Run& run, const char* rowLabel)
     json::Object row;
     formOpStat(status, rowLabel, errMsg, row, type, "", CLI_NO_PID);
     arrStat.Insert(row);
-    run.overall = handleOutput(status, "KEK and HMAC salt update failed.");
+    run.overall = handleOutput(status, CtMessage(MSGID_KEK_REKEY_FAILED).getMessageString());
     return true;
 }
 
@@ -379,7 +381,7 @@ void CtrlFunc::setFunctionProperties(Run& run, U8 funcId)
         const unsigned long long wanted = static_cast<unsigned long long>(*first);
         std::snprintf(firstText, sizeof firstText, "%d", first->getIntValue());
         if (wanted > kMaxFirstDevice) {
-            refuse(kFirstDeviceLabel, "Valid range is from 0 to 65535.");
+            refuse(kFirstDeviceLabel, CtMessage(MSGID_FUNC_FIRST_DEVICE_RANGE).getMessageString());
             return;
         }
         value.firstDevicePersistentId = static_cast<U16>(wanted);

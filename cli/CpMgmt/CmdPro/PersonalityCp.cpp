@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/CtrlDataManager.h"
@@ -78,7 +80,7 @@ int PersonalityCp::setPersonalityInfo(CpController* controller, ParsedObject* co
     DEBUG_LOG(4, "PersonalityCp::setPersonalityInfo requested id:%llu", wanted);
     json::Object row;
     if (wanted >= kIdLimit) {
-        formOpStat(-1, kProp, "Invalid parameter", row, "CLI", "", CLI_NO_PID);
+        formOpStat(-1, kProp, CtMessage(MSGID_INVALID_PARAMETER).getMessageString(), row, "CLI", "", CLI_NO_PID);
         arrStat.Insert(row);
         return handleOutput(-1, "");
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/CtrlDataManager.h"
@@ -77,7 +79,7 @@ int SpdmSecurityCp::validateAndReadSubject()
     FileIO* io = FileIO::getInstance();
     FileHandle* f = io->fopen(subjectFile.c_str(), "r");
     if (!f)
-        return handleOutput(-1, "Subject file not found");
+        return handleOutput(-1, CtMessage(MSGID_PSEC_NO_SUBJECT_FILE).getMessageString());
     long size = 0;
     if (io->fseek(f, 0, SEEK_END) == 0)
         size = io->ftell(f);
@@ -112,18 +114,17 @@ int SpdmSecurityCp::process(CpController* controller, ParsedObject* command)
     operation = command->getTokenId();
     const KeyValue* group = kv.get(TOKEN_SLOTGROUP, 0);
     if (group && !slotNumber(*group, &slotGroup))
-        return handleOutput(-1, "Invalid Slotgroup");
+        return handleOutput(-1, CtMessage(MSGID_PSEC_INVALID_SLOTGROUP).getMessageString());
     if (const KeyValue* s = kv.get(TOKEN_SLOT, 0)) {
         if (!slotNumber(*s, &slot))
-            return handleOutput(-1, "Invalid Slot");
+            return handleOutput(-1, CtMessage(MSGID_PSEC_INVALID_SLOT).getMessageString());
     }
     const bool optInvalidate = kv.count(TOKEN_INVALIDATE) > 0;
     const bool optForce = kv.count(TOKEN_FORCE) > 0;
     DEBUG_LOG(3, "SpdmSecurityCp::process slotgroup=%d slot=%d optInavlidate=%d, optForce=%d", slotGroup, slot,
               optInvalidate ? 1 : 0, optForce ? 1 : 0);
     if (optInvalidate && !optForce)
-        return handleOutput(-1, "This is a destructive command and invalidates the slot. Please use 'force' option "
-                                "to confirm.");
+        return handleOutput(-1, CtMessage(MSGID_PSEC_INVALIDATE_FORCE).getMessageString());
     if (const KeyValue* file = kv.get(TOKEN_FILEPATH, 0)) {
         DEBUG_LOG(3, "SpdmSecurityCp::process - Filepath token provided.");
         fileName = file->getValue();
