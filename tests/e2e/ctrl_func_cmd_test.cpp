@@ -138,6 +138,40 @@ TEST_F(CtrlFuncCmd, KekRekeyAnswers)
     EXPECT_EQ(rows(c)[0]["Status"], "Failed");
 }
 
+TEST_F(CtrlFuncCmd, ProfileSelectAnswers)
+{
+    struct Case {
+        const char* what;
+        Words fault;  // empty: none
+        int exitCode;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"selected", {}, 0, "Function profile change is successful"},
+        {"made, reset needed", {"--fw-status", "1", "--ext", "34,0"}, 0, "The Controller firmware is halted"},
+        {"plain failure numbered 34", {"--fw-status", "34"}, 34, "None"},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(sim({"fault", "clear"}));
+        if (!k.fault.empty()) {
+            Words add = {"fault", "add", "--point", "opcode", "--value", "0x06040200"};
+            add.insert(add.end(), k.fault.begin(), k.fault.end());
+            ASSERT_TRUE(sim(add));
+        }
+        RunResult r;
+        const Json c = qvJson({"/c0", "set", "functionprofile", "profileid=1", "force"}, &r);
+        EXPECT_EQ(r.exitCode, k.exitCode) << k.what << r.out;
+        EXPECT_EQ(description(c), k.description) << k.what;
+        EXPECT_EQ(hasRows(c), k.exitCode != 0) << k.what;
+    }
+    RunResult r;
+    const Json c = qvJson({"/c0", "set", "functionprofile", "profileid=300"}, &r);
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_TRUE(hasRows(c));
+    EXPECT_EQ(rows(c)[0]["Prop"], "Function Profile");
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Controller does not support requested Profile.");
+}
+
 TEST_F(CtrlFuncCmd, ShowsOnTheFixture)
 {
     RunResult r;
