@@ -103,7 +103,8 @@ TEST_F(SpdmSlots, ExportSendsTheSubjectsFirstLineTrimmed)
         const char* file;
         const char* subject;
     };
-    const Case cases[] = {{"  CN=abc \r\nmore lines\n", "CN=abc"}, {"CN=abc", "CN=abc"}, {"\tCN=a b\n", "CN=a b"}};
+    const Case cases[] = {
+        {"  CN=abc \r\nmore lines\n", "CN=abc"}, {"CN=abc", "CN=abc"}, {"\tCN=a b\n", "CN=a b"}, {"", ""}};
     for (const Case& k : cases) {
         e2e::writeFile(dir().file("subject.txt"), k.file);
         RunResult r;
