@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -228,11 +230,11 @@ int CtrlDataManager::getPSecSlotStaus(json::Array& objResp, U8 sltGrpNo, U8 sltN
     if (status != 0)
         return status;
     if (sltGrpNo >= r.info.slotGroupCount) {
-        errMsg = "Invalid Slotgroup";
+        errMsg = CtMessage(MSGID_PSEC_INVALID_SLOTGROUP).getMessageString();
         return -1;
     }
     if (sltNo >= r.info.slotCount) {
-        errMsg = "Invalid Slot";
+        errMsg = CtMessage(MSGID_PSEC_INVALID_SLOT).getMessageString();
         return -1;
     }
     for (const ZR8_CTRL_PSEC_SLOT_STATUS& s : elementsOf<ZR8_CTRL_PSEC_SLOT_STATUS>(r.slots.get())) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -15,11 +17,10 @@
 
 namespace {
 
-const char* const kMsgInvalidSlotGroup = "Invalid Slotgroup";
-const char* const kMsgInvalidSlot = "Invalid Slot";
-const char* const kMsgCannotWrite = "Cannot open file to write CSR data.";
-const char* const kMsgWriteFailed = "Failed to write CSR data to the file.";
-const char* const kMsgCannotOpen = "Failed to open the file";
+std::string text(U32 id)
+{
+    return CtMessage(id).getMessageString();
+}
 
 // A zero-filled generic-data block with room for n data bytes and
 // availableSizeInBytes = n.
@@ -59,11 +60,11 @@ int openSlot(int ctrlId, U8 slotGroup, U8 slot, ZR8_CTRL_PSEC_INFO& info, DCMD_M
     if (status != 0)
         return status;
     if (slotGroup >= info.slotGroupCount) {
-        message = kMsgInvalidSlotGroup;
+        message = text(MSGID_PSEC_INVALID_SLOTGROUP);
         return -1;
     }
     if (slot >= info.slotCount) {
-        message = kMsgInvalidSlot;
+        message = text(MSGID_PSEC_INVALID_SLOT);
         return -1;
     }
     std::memset(&mbox, 0, sizeof mbox);
@@ -83,14 +84,14 @@ int writeReply(const std::vector<U8>& reply, U32 capacity, const std::string& fi
     FileIO* io = FileIO::getInstance();
     FileHandle* f = io->fopen(fileName.c_str(), "wb");
     if (!f) {
-        message = kMsgCannotWrite;
+        message = text(MSGID_PSEC_CSR_FILE);
         return -1;
     }
     const size_t done = n == 0 ? 1 : io->fwrite(reply.data() + sizeof(ZR8_API_HEADER), n, 1, f);
     const unsigned closed = io->fclose(f);
     if (done != 1 || closed != 0) {
         DEBUG_LOG(1, "CtrlDataManager platform security slot - writing %u bytes failed\n", n);
-        message = kMsgWriteFailed;
+        message = text(MSGID_PSEC_CSR_WRITE);
         return -1;
     }
     return 0;
@@ -136,7 +137,7 @@ int CtrlDataManager::importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string file
     FileIO* io = FileIO::getInstance();
     FileHandle* f = io->fopen(fileName.c_str(), "rb");
     if (!f) {
-        message = kMsgCannotOpen;
+        message = text(MSGID_PSEC_OPEN_FILE);
         DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:-1\n");
         return -1;
     }
@@ -145,14 +146,14 @@ int CtrlDataManager::importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string file
         size = io->ftell(f);
     if (size < 0 || io->fseek(f, 0, SEEK_SET) != 0) {
         io->fclose(f);
-        message = kMsgCannotOpen;
+        message = text(MSGID_PSEC_OPEN_FILE);
         return -1;
     }
     if (static_cast<unsigned long>(size) > info.maxCertChainLengthInBytes) {
         io->fclose(f);
-        char text[64];
-        std::snprintf(text, sizeof text, "File size is more than %u bytes", info.maxCertChainLengthInBytes);
-        message = text;
+        char limit[96];
+        std::snprintf(limit, sizeof limit, text(MSGID_PSEC_FILE_SIZE).c_str(), info.maxCertChainLengthInBytes);
+        message = limit;
         DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting file of %ld bytes refused\n", size);
         return -1;
     }
@@ -160,7 +161,7 @@ int CtrlDataManager::importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string file
     const size_t got = size == 0 ? 1 : io->fread(chain.data() + sizeof(ZR8_API_HEADER), static_cast<unsigned>(size), 1, f);
     io->fclose(f);
     if (got != 1) {
-        message = kMsgCannotOpen;
+        message = text(MSGID_PSEC_OPEN_FILE);
         DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting short read\n");
         return -1;
     }

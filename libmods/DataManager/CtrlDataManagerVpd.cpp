@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "wire/Mpi3.h"
@@ -24,8 +26,6 @@ static_assert(kVpdOffset == 16 && kVpdBytes == 512, "VPD field of manufacturing 
 // Resource tags are looked for below this offset only.
 constexpr size_t kWalkLimit = 256;
 constexpr size_t kMaxNameChars = 255;
-
-const char* const kMsgNotProgrammed = "VPD information is not programmed on this controller.";
 
 U16 le16(const U8* p) { return static_cast<U16>(p[0] | (p[1] << 8)); }
 
@@ -116,7 +116,7 @@ int CtrlDataManager::getVpdInfo(json::Object& objVpdInfo, std::string& displayMe
     const U8 walk = vpdBytes > 0 ? getFormatedData(objVpdInfo, vpd, vpdBytes, &programmed) : 1;
     int result = 0;
     if (!programmed) {
-        displayMessage = kMsgNotProgrammed;
+        displayMessage = CtMessage(MSGID_VPD_NOT_PROGRAMMED).getMessageString();
         result = -1;
     } else if (walk != 0) {
         std::string hex;

@@ -51,6 +51,7 @@ Json defaultCapabilityProfile(int personality) {
               {"supportSelfDiagCheck", 1},
               {"supportFactoryDefaultsSet", 1},
               {"supportFactoryRepurpose", 1},
+              {"supportPersonality", 1},
               {"supportNVCacheErase", 1},
               {"supportCacheOffloadEncryption", 1},
               {"supportOCE", 2},

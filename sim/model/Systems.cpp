@@ -1060,8 +1060,8 @@ bool buildFixture(const std::string& name, Json* out) {
   }
   if (name == "multifunction") {
     // Three PCI functions (function 2 not reported by the populated list), a
-    // management-only map entry on function 1, and two profiles, the second
-    // with two parameter sets.
+    // management-only map entry on function 1, two profiles, the second
+    // with two parameter sets, and eight KEK slots of which three are used.
     if (!buildFixture("default", out)) return false;
     Json& c = (*out)["controllers"][0];
     c["capabilityProfile"]["supportMultiFunction"] = 1;
@@ -1073,6 +1073,7 @@ bool buildFixture(const std::string& name, Json* out) {
              {"ldMap", Json::array({0})}},
         Json{{"id", 2}, {"name", "QV Host B"}, {"function", 2}, {"type", 2}, {"enabled", false}, {"unreported", true}},
     });
+    c["kekHmac"] = Json{{"slotCount", 8}, {"usedSlotCount", 3}};
     c["functionProfiles"] = Json::array({
         Json{{"profile", 0}, {"current", true}, {"selectable", true}, {"dmhi", 1},
              {"params", Json::array({Json{{"type", 1}, {"min", 1}, {"max", 1}, {"queue", 128}, {"vector", 128}, {"start", 0}}})}},

@@ -147,4 +147,32 @@ TEST_F(CtrlVpd, UnprogrammedFields)
     EXPECT_TRUE(c["Response Data"]["VPD Information"].contains("VPD Data"));
 }
 
+TEST_F(CtrlVpd, ShortPageWalksAndDumpsItsBytesOnly)
+{
+    // Manufacturing page 1 as the host last wrote it, with `vpd` as all of
+    // its VPD bytes.
+    auto storePage = [this](const Vpd& vpd) {
+        const size_t words = (16 + vpd.hex.size() / 2) / 4;
+        Vpd page;
+        page.byte(1).byte(0).byte(1).byte(0).byte(words & 0xFF).byte(words >> 8).byte(1).byte(0);
+        page.text(std::string(8, '\0'));
+        ASSERT_TRUE(sim({"set", "--new", "c0/configPages",
+                         "{\"0x01:1:0x00000000\": \"" + page.hex + vpd.hex + "\"}"}));
+    };
+    // Sixteen bytes: the name and one resource reaching the end.
+    Vpd exact;
+    exact.large(0x82, 2).text("QV").large(0x90, 8).keyword("PN", "P1234");
+    storePage(exact);
+    OJson vpd = e2e::firstControllerJson<OJson>(qv({"/c0", "show", "vpd", "J"}).out)["Response Data"]["VPD Information"];
+    EXPECT_EQ(keys(vpd), (std::vector<std::string>{"Product Name", "PN"})) << vpd.dump();
+    EXPECT_EQ(vpd["PN"], "P1234");
+
+    // Twenty bytes with a small tag other than End: the dump holds those.
+    Vpd bad = exact;
+    bad.byte(0x79).byte(0).byte(0).byte(0);
+    storePage(bad);
+    vpd = e2e::firstControllerJson<OJson>(qv({"/c0", "show", "vpd", "J"}).out)["Response Data"]["VPD Information"];
+    EXPECT_EQ(vpd["VPD Data"], "82 02 00 51 56 90 08 00 50 4e 05 50 31 32 33 34 79 00 00 00 ");
+}
+
 } // namespace

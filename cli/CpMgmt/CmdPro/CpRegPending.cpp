@@ -22,6 +22,3 @@ void holdSlot(U16 processorId)
 
 } // namespace
 
-void registerSpdmSecurityCp() { holdSlot(TOKEN_CPID_SPDM_SECURITY); }
-void registerPersonalityCp() { holdSlot(TOKEN_CPID_CTRL_PERSONALITY); }
-void registerCtrlFunc() { holdSlot(TOKEN_CPID_CTRL_FUNC); }

@@ -73,6 +73,21 @@ const unsigned MSGID_DPM_HIST_FAILED = 0x31649;
 const unsigned MSGID_DPM_LCT_FAILED = 0x3164A;
 const unsigned MSGID_DPM_RA_FAILED = 0x3164B;
 const unsigned MSGID_DPM_EXT_FAILED = 0x3164C;
+// Platform security slots, vital product data, personality and controller
+// function texts.
+const unsigned MSGID_PSEC_INVALID_SLOTGROUP = 0x31680;
+const unsigned MSGID_PSEC_INVALID_SLOT = 0x31681;
+const unsigned MSGID_PSEC_CSR_FILE = 0x31682;
+const unsigned MSGID_PSEC_CSR_WRITE = 0x31683;
+const unsigned MSGID_PSEC_OPEN_FILE = 0x31684;
+const unsigned MSGID_PSEC_FILE_SIZE = 0x31685;  // "File size is more than %u bytes"
+const unsigned MSGID_PSEC_INVALIDATE_FORCE = 0x31686;
+const unsigned MSGID_PSEC_NO_SUBJECT_FILE = 0x31687;
+const unsigned MSGID_VPD_NOT_PROGRAMMED = 0x31688;
+const unsigned MSGID_INVALID_PARAMETER = 0x31689;
+const unsigned MSGID_FUNC_FIRST_DEVICE_RANGE = 0x3168A;
+const unsigned MSGID_KEK_REKEY_FAILED = 0x3168B;
+const unsigned MSGID_FUNC_PROFILE_CHANGED = 0x3168C;
 const unsigned MSGID_CP_WARN_SELF_TEST = 0x37240;
 const unsigned MSGID_PARSE_FAILED = 0x80001;
 const unsigned MSGID_EXIT_CODE = 0x80002;
