@@ -211,6 +211,52 @@ TEST_F(FwDownload, AFailingDriveHasItsRowAndTheNextIsServed)
     EXPECT_FALSE(c.contains("Response Data") && c["Response Data"].contains("Drive Firmware Download "));
 }
 
+TEST_F(FwDownload, APrepareOnceMadeIsCompletedForTheFollowingDrives)
+{
+    // The second drive fails its first chunk, before its own prepare: the
+    // complete still follows it, and the simulator traces the complete.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x3B", "--pid", "1", "--sense",
+                     "70000500000000000000000024000000"}));
+    const std::string fw = image("fw.bin", "Q7A4", 40000);
+    const std::string trace = dir().file("trace.txt");
+    RunResult run;
+    qvJson({"/c0/e252/s0-1", "download", "file=" + fw, "mode=7"}, &run, {{"QUORVEX2_SIM_TRACE", trace}});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(downloadSteps(), (std::vector<std::string>{"WB 07 0 32768", "prepare", "WB 07 32768 7232", "complete",
+                                                         "WB 07 0 32768", "complete"}));
+    EXPECT_NE(e2e::readFile(trace).find("download complete"), std::string::npos) << e2e::readFile(trace);
+}
+
+TEST_F(FwDownload, SerialStepsOfEachMode)
+{
+    const std::string fw = image("fw.bin", "QS01", 2000);
+    struct Case {
+        Words words;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {{"file=" + fw, "mode=5"}, {"prepare", "WB 05 0 2000", "complete"}},
+        {{"file=" + fw, "mode=5", "noprepare"}, {"WB 05 0 2000"}},
+        {{"file=" + fw, "mode=7", "noprepare"}, {"WB 07 0 2000"}},
+        {{"mode=F", "noprepare"}, {"WB 0f 0 0"}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        Words w = {"/c0/e252/s3", "download"};
+        w.insert(w.end(), k.words.begin(), k.words.end());
+        int rc = -1;
+        Json c = qvJson(w, &rc);
+        EXPECT_EQ(downloadSteps(), k.steps) << k.words[1];
+        if (k.words[0] == "mode=F") {
+            // Nothing is pending on a fresh drive: the activation is refused.
+            EXPECT_EQ(rc, 255);
+            EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+        } else {
+            EXPECT_EQ(rc, 0) << c.dump();
+            EXPECT_EQ(driveFirmware(3), "QS01");
+        }
+    }
+}
+
 TEST_F(FwDownload, ParallelLimits)
 {
     const std::string fw = image("fw.bin", "QP01", 40000);
@@ -321,6 +367,25 @@ TEST_F(FwDownload, EnclosureSesFirmware)
                             {"ErrMsg", "Enclosure/Expander FW update is in progress. Please wait..."}}}));
     EXPECT_EQ(downloadSteps(), (std::vector<std::string>{"prepare", "WB 05 0 3000", "complete"}));
     EXPECT_EQ(model("c0/enclosures/0")["firmware"], "E501");
+}
+
+TEST_F(FwDownload, AnEnclosureWithoutSesDeviceFailsAndTheNextIsServed)
+{
+    // Of the multipath backplane, 252 loses its SES device and 2 names one
+    // the controller cannot find.
+    ASSERT_TRUE(sim({"init", "--fixture", "multipath"}));
+    ASSERT_TRUE(sim({"set", "c0/enclosures/2/sesDeviceId", "65535"}));
+    const std::string fw = image("ses.bin", "E503", 1000);
+    int rc = -1;
+    Json c = qvJson({"/c0/e252,2", "download", "file=" + fw, "mode=5"}, &rc);
+    EXPECT_EQ(rc, 255);
+    const Json r = rows(c);
+    ASSERT_EQ(r.size(), 2u) << c.dump();
+    EXPECT_EQ(r[0], Json({{"EID", "252"}, {"Status", "Failed"}, {"ErrType", "CLI"}, {"ErrCd", 255},
+                          {"ErrMsg", "Enclosure does not have SES device"}}));
+    EXPECT_EQ(r[1]["EID"], "2");
+    EXPECT_EQ(r[1]["ErrMsg"], "Failed to get device ID.");
+    EXPECT_TRUE(downloadSteps().empty());
 }
 
 TEST_F(FwDownload, EveryNamedEnclosureIsServed)
