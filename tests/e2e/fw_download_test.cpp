@@ -355,6 +355,40 @@ TEST_F(FwDownload, ParallelTableShowsEachDrive)
     EXPECT_EQ(driveFirmware(0), "QP04");
 }
 
+TEST_F(FwDownload, AParallelFailureWhoseLowByteIsZeroStillFails)
+{
+    parallelLimits(8, 8);
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x3B", "--pid", "1", "--ioc-status", "0x200"}));
+    const std::string fw = image("fw.bin", "QP05", 2000);
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0-1", "download", "file=" + fw, "mode=5", "parallel"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(status(c), "Failure");
+    EXPECT_EQ(c["Response Data"]["Drive Firmware Download status"][1]["ErrCd"], 0x200) << c.dump();
+}
+
+TEST_F(FwDownload, ParallelModeEActivatesTheDrivesStillInTheDownload)
+{
+    // Drive 1 fails the transfer and is left out of the activation; the
+    // table keeps its failure and takes the activation's answer for drive 0.
+    parallelLimits(8, 8);
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x3B", "--pid", "1", "--sense",
+                     "70000300000000000000000011000000"}));
+    const std::string before = driveFirmware(1);
+    const std::string fw = image("fw.bin", "QPE1", 3000);
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0-1", "download", "file=" + fw, "mode=E", "activatenow", "parallel"}, &rc);
+    EXPECT_EQ(downloadSteps(), (std::vector<std::string>{"replicated", "prepare", "replicated", "complete"}));
+    const Json table = c["Response Data"]["Drive Firmware Download status"];
+    ASSERT_EQ(table.size(), 2u) << c.dump();
+    EXPECT_EQ(table[0]["Status"], "Success");
+    EXPECT_EQ(table[1]["Status"], "Failure");
+    EXPECT_NE(table[1]["ErrMsg"].get<std::string>().find("(Key/ASC/ASCQ:0x3/0x11/0x0)"), std::string::npos);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(driveFirmware(0), "QPE1");
+    EXPECT_EQ(driveFirmware(1), before);
+}
+
 TEST_F(FwDownload, EnclosureSesFirmware)
 {
     const std::string fw = image("ses.bin", "E501", 3000);
