@@ -211,6 +211,52 @@ TEST_F(FwDownload, AFailingDriveHasItsRowAndTheNextIsServed)
     EXPECT_FALSE(c.contains("Response Data") && c["Response Data"].contains("Drive Firmware Download "));
 }
 
+TEST_F(FwDownload, APrepareOnceMadeIsCompletedForTheFollowingDrives)
+{
+    // The second drive fails its first chunk, before its own prepare: the
+    // complete still follows it, and the simulator traces the complete.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x3B", "--pid", "1", "--sense",
+                     "70000500000000000000000024000000"}));
+    const std::string fw = image("fw.bin", "Q7A4", 40000);
+    const std::string trace = dir().file("trace.txt");
+    RunResult run;
+    qvJson({"/c0/e252/s0-1", "download", "file=" + fw, "mode=7"}, &run, {{"QUORVEX2_SIM_TRACE", trace}});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(downloadSteps(), (std::vector<std::string>{"WB 07 0 32768", "prepare", "WB 07 32768 7232", "complete",
+                                                         "WB 07 0 32768", "complete"}));
+    EXPECT_NE(e2e::readFile(trace).find("download complete"), std::string::npos) << e2e::readFile(trace);
+}
+
+TEST_F(FwDownload, SerialStepsOfEachMode)
+{
+    const std::string fw = image("fw.bin", "QS01", 2000);
+    struct Case {
+        Words words;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {{"file=" + fw, "mode=5"}, {"prepare", "WB 05 0 2000", "complete"}},
+        {{"file=" + fw, "mode=5", "noprepare"}, {"WB 05 0 2000"}},
+        {{"file=" + fw, "mode=7", "noprepare"}, {"WB 07 0 2000"}},
+        {{"mode=F", "noprepare"}, {"WB 0f 0 0"}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        Words w = {"/c0/e252/s3", "download"};
+        w.insert(w.end(), k.words.begin(), k.words.end());
+        int rc = -1;
+        Json c = qvJson(w, &rc);
+        EXPECT_EQ(downloadSteps(), k.steps) << k.words[1];
+        if (k.words[0] == "mode=F") {
+            // Nothing is pending on a fresh drive: the activation is refused.
+            EXPECT_EQ(rc, 255);
+            EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+        } else {
+            EXPECT_EQ(rc, 0) << c.dump();
+            EXPECT_EQ(driveFirmware(3), "QS01");
+        }
+    }
+}
+
 TEST_F(FwDownload, ParallelLimits)
 {
     const std::string fw = image("fw.bin", "QP01", 40000);
@@ -309,6 +355,40 @@ TEST_F(FwDownload, ParallelTableShowsEachDrive)
     EXPECT_EQ(driveFirmware(0), "QP04");
 }
 
+TEST_F(FwDownload, AParallelFailureWhoseLowByteIsZeroStillFails)
+{
+    parallelLimits(8, 8);
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x3B", "--pid", "1", "--ioc-status", "0x200"}));
+    const std::string fw = image("fw.bin", "QP05", 2000);
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0-1", "download", "file=" + fw, "mode=5", "parallel"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(status(c), "Failure");
+    EXPECT_EQ(c["Response Data"]["Drive Firmware Download status"][1]["ErrCd"], 0x200) << c.dump();
+}
+
+TEST_F(FwDownload, ParallelModeEActivatesTheDrivesStillInTheDownload)
+{
+    // Drive 1 fails the transfer and is left out of the activation; the
+    // table keeps its failure and takes the activation's answer for drive 0.
+    parallelLimits(8, 8);
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x3B", "--pid", "1", "--sense",
+                     "70000300000000000000000011000000"}));
+    const std::string before = driveFirmware(1);
+    const std::string fw = image("fw.bin", "QPE1", 3000);
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0-1", "download", "file=" + fw, "mode=E", "activatenow", "parallel"}, &rc);
+    EXPECT_EQ(downloadSteps(), (std::vector<std::string>{"replicated", "prepare", "replicated", "complete"}));
+    const Json table = c["Response Data"]["Drive Firmware Download status"];
+    ASSERT_EQ(table.size(), 2u) << c.dump();
+    EXPECT_EQ(table[0]["Status"], "Success");
+    EXPECT_EQ(table[1]["Status"], "Failure");
+    EXPECT_NE(table[1]["ErrMsg"].get<std::string>().find("(Key/ASC/ASCQ:0x3/0x11/0x0)"), std::string::npos);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(driveFirmware(0), "QPE1");
+    EXPECT_EQ(driveFirmware(1), before);
+}
+
 TEST_F(FwDownload, EnclosureSesFirmware)
 {
     const std::string fw = image("ses.bin", "E501", 3000);
@@ -321,6 +401,25 @@ TEST_F(FwDownload, EnclosureSesFirmware)
                             {"ErrMsg", "Enclosure/Expander FW update is in progress. Please wait..."}}}));
     EXPECT_EQ(downloadSteps(), (std::vector<std::string>{"prepare", "WB 05 0 3000", "complete"}));
     EXPECT_EQ(model("c0/enclosures/0")["firmware"], "E501");
+}
+
+TEST_F(FwDownload, AnEnclosureWithoutSesDeviceFailsAndTheNextIsServed)
+{
+    // Of the multipath backplane, 252 loses its SES device and 2 names one
+    // the controller cannot find.
+    ASSERT_TRUE(sim({"init", "--fixture", "multipath"}));
+    ASSERT_TRUE(sim({"set", "c0/enclosures/2/sesDeviceId", "65535"}));
+    const std::string fw = image("ses.bin", "E503", 1000);
+    int rc = -1;
+    Json c = qvJson({"/c0/e252,2", "download", "file=" + fw, "mode=5"}, &rc);
+    EXPECT_EQ(rc, 255);
+    const Json r = rows(c);
+    ASSERT_EQ(r.size(), 2u) << c.dump();
+    EXPECT_EQ(r[0], Json({{"EID", "252"}, {"Status", "Failed"}, {"ErrType", "CLI"}, {"ErrCd", 255},
+                          {"ErrMsg", "Enclosure does not have SES device"}}));
+    EXPECT_EQ(r[1]["EID"], "2");
+    EXPECT_EQ(r[1]["ErrMsg"], "Failed to get device ID.");
+    EXPECT_TRUE(downloadSteps().empty());
 }
 
 TEST_F(FwDownload, EveryNamedEnclosureIsServed)

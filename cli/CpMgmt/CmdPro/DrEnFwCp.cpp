@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kMsgNoMemory = 2307;
 constexpr int kMsgFileReadFailed = 2310;
 constexpr int kMsgEmptyFile = 2311;
 constexpr int kMsgNoConfigManager = 2315;

@@ -235,16 +235,20 @@ int DrvOrEncFWDwnldCp::issueParallelDriveFWDownload(Controller* controller, ZR8_
         return -1;
     StatusList status(*refs);
     const char* file = fileName.c_str();
+    const FwDownloadMode* mode = fwDownloadMode(downloadMode);
+    const U8 writeBufferMode = mode ? mode->writeBufferMode : 0;
     int result = 0;
     switch (downloadMode) {
     case FW_MODE_7:
-        result = ddm->issue_Mode_7_E_Parallel_Download(file, 0x07, doPrepare, refs, errorStr, &status.list, chunkSize);
+        result = ddm->issue_Mode_7_E_Parallel_Download(file, writeBufferMode, doPrepare, refs, errorStr, &status.list,
+                                                       chunkSize);
         break;
     case FW_MODE_5:
         result = ddm->issue_Mode5_Parallel_Download(doPrepare, file, *refs, errorStr, &status.list);
         break;
     case FW_MODE_E:
-        result = ddm->issue_Mode_7_E_Parallel_Download(file, 0x0E, false, refs, errorStr, &status.list, chunkSize);
+        result = ddm->issue_Mode_7_E_Parallel_Download(file, writeBufferMode, false, refs, errorStr, &status.list,
+                                                       chunkSize);
         if ((result == 0 || result == 2) && activateNow && refCount(*refs) > 0) {
             if (doPrepare) {
                 const int st = ddm->issueDriveFWDownloadCommand(kPrepare, kAllDrives, timeout, *refs);
