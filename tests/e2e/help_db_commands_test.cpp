@@ -146,10 +146,10 @@ const Row kRows[] = {
     {87, "default", "/c0 show smartpoll", S, ""},
     {88, "default", "/c0 set smartpoll=on pdtype=RAID", S, ""},
     {89, "default", "/c0 show snapdump", S, ""},
-    {90, "default", "/c0 set snapdump faultcode=0x1f debugfile=dbg.txt", F, ""},
+    {90, "default", "/c0 set snapdump faultcode=0x1f debugfile=dbg.txt", S, ""},
     {91, "snapdumps", "/c0 get snapdump all", S, ""},
     {91, "snapdumps", "/c0 get snapdump id=2 norttdump", S, ""},
-    {92, "default", "/c0 get snapdump ondemand debugfile=dbg.txt norttdump", F, ""},
+    {92, "default", "/c0 get snapdump ondemand debugfile=dbg.txt norttdump", S, ""},
     {93, "default", "/c0 get snapdump ondemand", F, ""},
     {93, "default", "/c0 get snapdump ondemand pf=0 force norttdump", F, ""},
     {93, "default", "/c0 get snapdump ondemand exttty force", F, ""},
@@ -521,8 +521,8 @@ void PrintTo(const Row& row, std::ostream* os)
 
 class HelpDbCommand : public e2e::Quorvex2Test {
 protected:
-    // The files the usage lines name: a controller firmware package and a
-    // key file; the files commands write need nothing.
+    // The files the usage lines read: a controller firmware package, key
+    // files and a snapdump debug file; the files commands write need nothing.
     void SetUp() override
     {
         // A package newer than the running firmware (52.26.0-5014).
@@ -534,6 +534,7 @@ protected:
         e2e::writeFile(dir().file("key.txt"), "securitykey Abcdef1+\n");
         e2e::writeFile(dir().file("rekey.txt"), "oldsecuritykey Abcdef1+\nsecuritykey Bcdefg2+\n");
         e2e::writeFile(dir().file("old.txt"), "oldsecuritykey Abcdef1+\n");
+        e2e::writeFile(dir().file("dbg.txt"), "snapdump debug settings\n");
     }
 
     std::string statsFile() const { return dir().file("stats.jsonl"); }
