@@ -20,10 +20,10 @@ typedef std::vector<std::string> Words;
 class DayInTheLife : public e2e::JsonCommandTest {
 protected:
     // Runs a command with J; it must succeed. The answer of the controller.
-    Json ok(const Words& words)
+    Json ok(const Words& words, const e2e::EnvList& env = {})
     {
         RunResult r;
-        const Json c = qvJson(words, &r);
+        const Json c = qvJson(words, &r, env);
         EXPECT_EQ(r.exitCode, 0) << r.out;
         EXPECT_EQ(status(c), "Success") << c.dump();
         return c;
@@ -133,11 +133,15 @@ TEST_F(DayInTheLife, FromANewArrayToItsDeletion)
     EXPECT_FALSE(model("c0/flash")["staged"].empty());
     ASSERT_FALSE(HasFailure());
 
-    // A security key, then a new one; neither reaches the log or the model.
-    ok({"/c0", "set", "security", "securitykey=Dq4+day1A", "keyid=dayone"});
+    // A security key, then a new one; neither reaches the debug log, the
+    // simulator's trace or the model.
+    const std::string trace = dir().file("trace.txt");
+    const e2e::EnvList traced = {{"QUORVEX2_SIM_TRACE", trace}};
+    ok({"/c0", "set", "security", "securitykey=Dq4+day1A", "keyid=dayone"}, traced);
     c = ok({"/c0", "show", "security", "keyid"});
     EXPECT_NE(c.dump().find("dayone"), std::string::npos) << c.dump();
-    ok({"/c0", "set", "security", "rekey", "oldsecuritykey=Dq4+day1A", "securitykey=Dq4+day2B", "keyid=daytwo"});
+    ok({"/c0", "set", "security", "rekey", "oldsecuritykey=Dq4+day1A", "securitykey=Dq4+day2B", "keyid=daytwo"},
+       traced);
     c = ok({"/c0", "show", "security", "keyid"});
     EXPECT_NE(c.dump().find("daytwo"), std::string::npos) << c.dump();
     EXPECT_NE(model("c0/lockKey")["binding"], 0);
@@ -146,6 +150,7 @@ TEST_F(DayInTheLife, FromANewArrayToItsDeletion)
     for (const char* key : {"Dq4+day1A", "Dq4+day2B"}) {
         EXPECT_EQ(debugLog().find(key), std::string::npos) << key;
         EXPECT_EQ(state.find(key), std::string::npos) << key;
+        EXPECT_EQ(e2e::readFile(trace).find(key), std::string::npos) << key;
     }
     ASSERT_FALSE(HasFailure());
 

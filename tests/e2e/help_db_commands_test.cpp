@@ -44,7 +44,8 @@ struct Row {
     const char* fixture;  // the simulated system (qvsim init --fixture)
     const char* words;    // the command, words split at blanks
     Expect expect;
-    const char* setup;    // quorvex2 words run first on the fresh system ("" none)
+    const char* setup;    // quorvex2 commands run first on the fresh system, separated
+                          // by " ; " ("" none)
 };
 
 // The usage lines in database order, one row per concrete form.
@@ -130,6 +131,7 @@ const Row kRows[] = {
     {72, "default", "/c0 set BaseEnclLevel=1", S, ""},
     {73, "default", "/c0 show CacheOffloadEncType", S, ""},
     {74, "default", "/c0 set CacheOffloadEncType=2", F, ""},
+    {74, "default", "/c0 set CacheOffloadEncType=1", S, ""},
     {75, "default", "/c0 show name", S, ""},
     {76, "default", "/c0 set name=ctrl0", S, ""},
     {77, "default", "/c0 show drivewceforrebuild", S, ""},
@@ -146,10 +148,10 @@ const Row kRows[] = {
     {87, "default", "/c0 show smartpoll", S, ""},
     {88, "default", "/c0 set smartpoll=on pdtype=RAID", S, ""},
     {89, "default", "/c0 show snapdump", S, ""},
-    {90, "default", "/c0 set snapdump faultcode=0x1f debugfile=dbg.txt", F, ""},
+    {90, "default", "/c0 set snapdump faultcode=0x1f debugfile=dbg.txt", S, ""},
     {91, "snapdumps", "/c0 get snapdump all", S, ""},
     {91, "snapdumps", "/c0 get snapdump id=2 norttdump", S, ""},
-    {92, "default", "/c0 get snapdump ondemand debugfile=dbg.txt norttdump", F, ""},
+    {92, "default", "/c0 get snapdump ondemand debugfile=dbg.txt norttdump", S, ""},
     {93, "default", "/c0 get snapdump ondemand", F, ""},
     {93, "default", "/c0 get snapdump ondemand pf=0 force norttdump", F, ""},
     {93, "default", "/c0 get snapdump ondemand exttty force", F, ""},
@@ -179,6 +181,7 @@ const Row kRows[] = {
     {108, "default", "/c0 set autoconfig secondary option=r0", F, ""},
     {109, "default", "/c0 set autoconfig immediate option=jbod drives=all", S, ""},
     {109, "default", "/c0 set autoconfig immediate option=r0 drives=252:0-2,5", F, ""},
+    {109, "default", "/c0 set autoconfig immediate option=r0 drives=252:6-7,9", S, ""},
     {110, "default", "/c0 show ps", F, ""},
     {111, "default", "/c0 set ps=OFF type= UG", S, ""},
     {111, "default", "/c0 set ps=ON type= HS spindowntime=30", S, ""},
@@ -226,8 +229,11 @@ const Row kRows[] = {
     {140, "default", "/c0 start pr", S, ""},
     {140, "default", "/c0 start patrolread", S, ""},
     {142, "default", "/c0 stop patrolread", F, ""},
+    {142, "default", "/c0 stop patrolread", S, "/c0 start pr"},
     {144, "default", "/c0 suspend pr", F, ""},
+    {144, "default", "/c0 suspend pr", S, "/c0 start pr"},
     {145, "default", "/c0 resume patrolread", F, ""},
+    {145, "default", "/c0 resume patrolread", S, "/c0 start pr ; /c0 suspend pr"},
     {146, "default", "/c0 reset", S, ""},
     {147, "default", "/c0 delete events", S, ""},
     {148, "default", "/c0 ack events seqnum=100", F, ""},
@@ -281,27 +287,39 @@ const Row kRows[] = {
     {186, "default", "/c0/v1 show all noosdrivename", S, ""},
     {187, "default", "/c0/v1 show bgi", S, ""},
     {188, "default", "/c0/v1 stop bgi", F, ""},
+    {188, "default", "/c0/v2 stop bgi", S, "/c0 add vd r5 drives=252:6-8"},
     {189, "default", "/c0/v1 suspend bgi", F, ""},
+    {189, "default", "/c0/v2 suspend bgi", S, "/c0 add vd r5 drives=252:6-8"},
     {190, "default", "/c0/v1 resume bgi", F, ""},
+    {190, "default", "/c0/v2 resume bgi", S, "/c0 add vd r5 drives=252:6-8 ; /c0/v2 suspend bgi"},
     {191, "default", "/c0/v1 show init", S, ""},
     {192, "default", "/c0/v1 start init", S, ""},
     {192, "default", "/c0/v1 start init Full Force", S, ""},
     {193, "default", "/c0/v1 stop init", F, ""},
+    {193, "default", "/c0/v1 stop init", S, "/c0/v1 start init full"},
     {194, "default", "/c0/v1 suspend init", F, ""},
+    {194, "default", "/c0/v1 suspend init", S, "/c0/v1 start init full"},
     {195, "default", "/c0/v1 resume init", F, ""},
+    {195, "default", "/c0/v1 resume init", S, "/c0/v1 start init full ; /c0/v1 suspend init"},
     {196, "default", "/c0/v1 show cc", S, ""},
     {197, "default", "/c0/v1 start cc force", S, ""},
     {198, "default", "/c0/v1 stop cc", F, ""},
+    {198, "default", "/c0/v1 stop cc", S, "/c0/v1 start cc force"},
     {199, "default", "/c0/v1 suspend cc", F, ""},
+    {199, "default", "/c0/v1 suspend cc", S, "/c0/v1 start cc force"},
     {200, "default", "/c0/v1 resume cc", F, ""},
+    {200, "default", "/c0/v1 resume cc", S, "/c0/v1 start cc force ; /c0/v1 suspend cc"},
     {201, "default", "/c0/v1 start locate", S, ""},
     {202, "default", "/c0/v1 stop locate", S, ""},
     {203, "default", "/c0/v1 suspend current", F, ""},
+    {203, "default", "/c0/v1 suspend current", S, "/c0/v1 start cc force"},
     {204, "default", "/c0/v1 resume current", F, ""},
+    {204, "default", "/c0/v1 resume current", S, "/c0/v1 start cc force ; /c0/v1 suspend cc"},
     {205, "default", "/c0/v1 show oce", S, ""},
     {206, "default", "/c0/v1 start erase type=simple", S, ""},
     {206, "default", "/c0/v1 start erase type=thorough patternA=1 patternB=2 deletevd force", F, ""},
     {207, "default", "/c0/v1 stop erase", F, ""},
+    {207, "default", "/c0/v1 stop erase", S, "/c0/v1 start erase type=simple"},
     {208, "default", "/c0/v1 show erase", S, ""},
     {209, "default", "/c0/v1 show BBMT", S, ""},
     {210, "default", "/c0/v1 delete BBMT", S, ""},
@@ -339,17 +357,24 @@ const Row kRows[] = {
     {239, "drives", "/c0/e252/s1 stop rebuild", S, ""},
     {240, "drives", "/c0/e252/s1 suspend rebuild", S, ""},
     {241, "drives", "/c0/e252/s1 resume rebuild", F, ""},
+    {241, "drives", "/c0/e252/s1 resume rebuild", S, "/c0/e252/s1 suspend rebuild"},
     {242, "default", "/c0/e252/s1 suspend current", F, ""},
+    {242, "drives", "/c0/e252/s1 suspend current", S, ""},
     {243, "default", "/c0/e252/s1 resume current", F, ""},
+    {243, "drives", "/c0/e252/s1 resume current", S, "/c0/e252/s1 suspend current"},
     {244, "default", "/c0/e252/s6 start clear", S, ""},
     {245, "default", "/c0/e252/s6 stop clear", F, ""},
+    {245, "default", "/c0/e252/s6 stop clear", S, "/c0/e252/s6 start clear"},
     {246, "default", "/c0/e252/s6 show clear", S, ""},
     {247, "default", "/c0/e252/s1 start locate", S, ""},
     {248, "default", "/c0/e252/s1 stop locate", S, ""},
     {249, "default", "/c0/e252/s1 start replacedrive target=252:7", S, ""},
     {250, "default", "/c0/e252/s1 stop replacedrive", F, ""},
+    {250, "default", "/c0/e252/s7 stop replacedrive", S, "/c0/e252/s1 start replacedrive target=252:7"},
     {251, "default", "/c0/e252/s1 suspend replacedrive", F, ""},
+    {251, "default", "/c0/e252/s7 suspend replacedrive", S, "/c0/e252/s1 start replacedrive target=252:7"},
     {252, "default", "/c0/e252/s1 resume replacedrive", F, ""},
+    {252, "default", "/c0/e252/s7 resume replacedrive", S, "/c0/e252/s1 start replacedrive target=252:7 ; /c0/e252/s7 suspend replacedrive"},
     {253, "default", "/c0/e252/s1 show replacedrive", S, ""},
     {254, "default", "/c0/e252/s6 start erase type= crypto", F, ""},
     {254, "default", "/c0/e252/s6 start erase type=normal aue=1 patternA=1 patternB=2 force", F, ""},
@@ -357,6 +382,7 @@ const Row kRows[] = {
     {256, "default", "/c0/e252/s6 start erase type=reprovision PSID= ABCD force", F, ""},
     {256, "default", "/c0/e252/s6 start erase type=reprovision", F, ""},
     {257, "default", "/c0/e252/s6 stop erase", F, ""},
+    {257, "drives", "/c0/e252/s2 stop erase", S, "/c0/e252/s2 start erase type=simple force"},
     {258, "default", "/c0/e252/s6 show erase", S, ""},
     {259, "default", "/c0/e252/s1 show patrolread", S, ""},
     {260, "default", "/c0/e252/s1 set online force", S, ""},
@@ -521,8 +547,8 @@ void PrintTo(const Row& row, std::ostream* os)
 
 class HelpDbCommand : public e2e::Quorvex2Test {
 protected:
-    // The files the usage lines name: a controller firmware package and a
-    // key file; the files commands write need nothing.
+    // The files the usage lines read: a controller firmware package, key
+    // files and a snapdump debug file; the files commands write need nothing.
     void SetUp() override
     {
         // A package newer than the running firmware (52.26.0-5014).
@@ -534,6 +560,7 @@ protected:
         e2e::writeFile(dir().file("key.txt"), "securitykey Abcdef1+\n");
         e2e::writeFile(dir().file("rekey.txt"), "oldsecuritykey Abcdef1+\nsecuritykey Bcdefg2+\n");
         e2e::writeFile(dir().file("old.txt"), "oldsecuritykey Abcdef1+\n");
+        e2e::writeFile(dir().file("dbg.txt"), "snapdump debug settings\n");
     }
 
     std::string statsFile() const { return dir().file("stats.jsonl"); }
@@ -546,9 +573,14 @@ protected:
         if (tmpl.empty())
             return a;
         std::filesystem::copy_file(tmpl, simState(), std::filesystem::copy_options::overwrite_existing);
-        if (row.setup[0] != '\0') {
-            RunResult s = runQv(split(row.setup));
-            EXPECT_EQ(s.exitCode, 0) << "setup " << row.setup << ":\n" << s.out;
+        // The setup: commands separated by " ; ", each of which must succeed.
+        std::istringstream steps(row.setup);
+        std::string step;
+        while (std::getline(steps, step, ';')) {
+            if (split(step).empty())
+                continue;
+            RunResult s = runQv(split(step));
+            EXPECT_EQ(s.exitCode, 0) << "setup " << step << ":\n" << s.out;
         }
         std::remove(statsFile().c_str());
         std::vector<std::string> words = split(row.words);
