@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/Ctm/Ctm.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -387,7 +388,10 @@ TEST_F(FakeLibraryTest, AllControllersSkipsAControllerWithoutWrapper)
             std::string out;
             // A processor that serves no controller, so that only dispatch
             // decides the outcome.
-            int rc = dispatchOne(DISPLAY_ID_ALL_CONTROLLERS, TOKEN_SHOW, TOKEN_CPID_CTRL_ALILOG, &out);
+            const U16 servesNone = 250;
+            CpFactory::getInstance()->registerCreateMethod(servesNone,
+                                                           [](U16) -> CommandProcessor* { return nullptr; });
+            int rc = dispatchOne(DISPLAY_ID_ALL_CONTROLLERS, TOKEN_SHOW, servesNone, &out);
             // Before, one such controller turned the run into "No Controller
             // found" with status 0.
             const bool ok = rc == -1 && gLib.exitCalls == 1;
