@@ -232,6 +232,14 @@ Json buildExpandersFixtureController(Json c) {
                             {"uplinkPhys", {10, 11}},
                             {"parentPhys", {6, 7}},
                             {"componentId", 0x250}});
+  // Controller phys 4-5 and 6-7: wide ports 4 and 6 to the second and third expander.
+  for (uint32_t phy = 4; phy < 8 && phy < c["phys"].size(); ++phy) {
+    Json& p = c["phys"][phy];
+    p["port"] = phy < 6 ? 4 : 6;
+    p["attachedType"] = "edge";
+    p["attachedSasAddress"] = hex16(sas + (phy < 6 ? 0x480 : 0x580));
+    p["linkRateGbps"] = 12;
+  }
   t["attach"].push_back({{"pid", getU(encls[1]["ses"], "pid")}, {"to", "exp"}, {"index", 1}, {"phy", 0}});
   t["attach"].push_back({{"pid", getU(encls[2]["ses"], "pid")}, {"to", "exp"}, {"index", 2}, {"phy", 0}});
   return c;

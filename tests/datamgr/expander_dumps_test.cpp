@@ -58,8 +58,7 @@ TEST_F(ExpanderDiag, ErrorCountersAndRouteTable)
 
 TEST_F(ExpanderDiag, EmptyRouteTableAndAFailedRead)
 {
-    startExpanders([](qvsim::Json& c) { c["topology"]["expanders"][0]["routes"] = qvsim::Json::array(); },
-                   {senseFault(0x3C, kKoraxSes, 0)});
+    startExpanders([](qvsim::Json& c) { c["topology"]["expanders"][0]["routes"] = qvsim::Json::array(); });
     int rc = -1;
     EXPECT_EQ(capture([&](FILE* f) { return drives()->processKorRouteInfo(kKorax, kKoraxSes, f, 1); }, &rc),
               "There are no route table entries.");

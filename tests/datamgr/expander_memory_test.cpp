@@ -95,6 +95,24 @@ TEST_F(ExpanderDiag, EccHalvesTheProtectedRegionsOnly)
     EXPECT_EQ(phys, 28u);
 }
 
+TEST_F(ExpanderDiag, AZonedExpanderAnswersThroughItsOwnPort)
+{
+    startExpanders();
+    json::Array rows;
+    std::string msg;
+    EXPECT_EQ(drives()->getExpanderPhyErrorCounters(rows, &msg, kTavrin), 0);
+    EXPECT_EQ(rows.Size(), 12u) << "through controller port 4";
+    DriveDataManager::releaseInstances();
+    stop();
+    startExpanders([](qvsim::Json& c) {
+        c["phys"][4]["port"] = 1;  // the controller reports another port for it
+        c["phys"][5]["port"] = 1;
+    });
+    json::Array none;
+    drives()->getExpanderPhyErrorCounters(none, &msg, kTavrin);
+    EXPECT_TRUE(none.Empty()) << "requests through port 1 are not answered";
+}
+
 TEST(ExpanderNameTables, EveryRow)
 {
     std::set<U32> ids;
