@@ -1,9 +1,10 @@
-// Benchmark (not a test): "/c0 show" (the controller summary) run by the
-// built quorvex2 on one generated controller of 120 and one of 240 drives,
-// each in a private simulator state; prints, per size, the time of one run
-// (best of five), the firmware commands and driver calls it sent, and the
-// ratios of the 240-drive run to the 120-drive one (about 2 when the cost
-// grows linearly with the drives).
+// Benchmark (not a test): "/c0 show" (the controller summary) and "/c0 show
+// all" (the controller report) run by the built quorvex2 on one generated
+// controller of 120 and one of 240 drives, each in a private simulator
+// state; prints, per command and size, the time of one run (best of five),
+// the firmware commands and driver calls it sent, and the ratios of the
+// 240-drive run to the 120-drive one (about 2 when the cost grows linearly
+// with the drives).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,7 +56,7 @@ struct Sample {
     int exitCode = -1;
 };
 
-bool measure(const std::string& dir, int drives, Sample* out)
+bool measure(const std::string& dir, int drives, const std::vector<std::string>& command, Sample* out)
 {
     const std::string state = dir + "/state-" + std::to_string(drives) + ".json";
     const std::string stats = dir + "/stats-" + std::to_string(drives) + ".json";
@@ -64,17 +65,17 @@ bool measure(const std::string& dir, int drives, Sample* out)
     if (runQuiet(kBin + "/qvsim", {"init", "--generate", "1:" + std::to_string(drives)}) != 0)
         return false;
     // One warm-up, then the best of five.
-    runQuiet(kBin + "/quorvex2", {"/c0", "show", "J"});
+    runQuiet(kBin + "/quorvex2", command);
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        out->exitCode = runQuiet(kBin + "/quorvex2", {"/c0", "show", "J"});
+        out->exitCode = runQuiet(kBin + "/quorvex2", command);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (i == 0 || ms < out->bestMs)
             out->bestMs = ms;
     }
     std::remove(stats.c_str());
     setenv("QUORVEX2_SIM_STATS", stats.c_str(), 1);
-    runQuiet(kBin + "/quorvex2", {"/c0", "show", "J"});
+    runQuiet(kBin + "/quorvex2", command);
     unsetenv("QUORVEX2_SIM_STATS");
     std::ifstream in(stats);
     std::string line;
@@ -96,19 +97,27 @@ int main()
     if (!mkdtemp(tmpl))
         return 1;
     const std::string dir = tmpl;
-    Sample small, large;
-    const bool ok = measure(dir, 120, &small) && measure(dir, 240, &large);
-    if (ok) {
+    struct Command {
+        const char* name;
+        std::vector<std::string> words;
+    };
+    const Command commands[] = {{"/c0 show", {"/c0", "show", "J"}}, {"/c0 show all", {"/c0", "show", "all", "J"}}};
+    bool ok = true;
+    for (const Command& cmd : commands) {
+        Sample small, large;
+        if (!measure(dir, 120, cmd.words, &small) || !measure(dir, 240, cmd.words, &large)) {
+            std::fprintf(stderr, "ctrl_show_bench: a run of %s failed\n", cmd.name);
+            ok = false;
+            continue;
+        }
         for (const auto& s : {std::make_pair(120, small), std::make_pair(240, large)})
-            std::printf("/c0 show, %d drives: %.1f ms (best of 5), %ld firmware commands, %ld driver calls, exit %d\n",
-                        s.first, s.second.bestMs, s.second.firmwareCommands, s.second.driverCalls,
+            std::printf("%s, %d drives: %.1f ms (best of 5), %ld firmware commands, %ld driver calls, exit %d\n",
+                        cmd.name, s.first, s.second.bestMs, s.second.firmwareCommands, s.second.driverCalls,
                         s.second.exitCode);
-        std::printf("240 / 120 drives: time x%.2f, firmware commands x%.2f, driver calls x%.2f\n",
+        std::printf("%s, 240 / 120 drives: time x%.2f, firmware commands x%.2f, driver calls x%.2f\n", cmd.name,
                     large.bestMs / small.bestMs,
                     static_cast<double>(large.firmwareCommands) / static_cast<double>(small.firmwareCommands),
                     static_cast<double>(large.driverCalls) / static_cast<double>(small.driverCalls));
-    } else {
-        std::fprintf(stderr, "ctrl_show_bench: a run failed\n");
     }
     const std::string cleanup = "rm -rf '" + dir + "'";
     const int removed = std::system(cleanup.c_str());

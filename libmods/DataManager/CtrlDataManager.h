@@ -225,6 +225,11 @@ public:
     QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
 #undef QV_CTRL_CAPABILITY_DECL
 
+    // The drive-count limits of parallel firmware download and replicated
+    // drive IO at their full 16-bit width (written when populated); the
+    // load status.
+    int getMaxParallelFwDwlndDrives(U16* value);
+    int getMaxReplicateIOPDs(U16* value);
     // Both outputs tested and written by themselves.
     int doesCtrlSupportUnmap(bool* isUnmapSupported, bool* isWSunmapSupported);
     // Always written: true when the OCE field is 2 / non-zero (false when
@@ -936,6 +941,12 @@ public:
     // "Capabilities" (CtrlShowCapabilityList.cpp): drive interfaces, RAID
     // levels, drive mixes and media types; the load's status.
     int getShowCapabilities(json::Object& section);
+    // "Properties" (CtrlShowProperties.cpp): the supplied controller
+    // properties, at most 72 keys; the status of the information or
+    // properties load, nothing written when one fails.
+    int getShowProperties(json::Object& section);
+    // Appends "Policy" = policy, then "Current" = current (null as empty).
+    static void formatPolicyObject(char* policy, char* current, json::Object& out);
 
     // ---- members ----
     // Change flags of the cached settings records, set by their setters and

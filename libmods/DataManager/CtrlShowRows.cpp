@@ -22,6 +22,8 @@ const char* wordOf(ShowWord w)
     case ShowWord::HotSpare:
         return r ? r->STR_OBJ_HOTSPARE : "HotSpare";
     case ShowWord::None:
+    case ShowWord::JbodPd:
+    case ShowWord::PdJbod:
         break;
     }
     return "";
@@ -29,6 +31,9 @@ const char* wordOf(ShowWord w)
 
 const void* recordOf(const CtrlDataManager& dm, ShowRecord record, bool populated)
 {
+    if (record == ShowRecord::Properties)
+        return populated ? static_cast<const void*>(dm.m_zrPopualtedCtrlProperties_.get())
+                         : static_cast<const void*>(dm.m_zrCtrlProperties_.get());
     if (record == ShowRecord::StaticInfo)
         return populated ? static_cast<const void*>(dm.m_zrPopulatedStaticCtrlInfo_.get())
                          : static_cast<const void*>(dm.m_zrStaticCtrlInfo_.get());
@@ -43,7 +48,12 @@ std::string showRowKey(const ShowRow& row)
     if (row.word == ShowWord::None)
         return row.key;
     char buf[200];
-    std::snprintf(buf, sizeof buf, row.key, wordOf(row.word));
+    if (row.word == ShowWord::JbodPd)
+        std::snprintf(buf, sizeof buf, row.key, wordOf(ShowWord::Jbod), wordOf(ShowWord::Pd));
+    else if (row.word == ShowWord::PdJbod)
+        std::snprintf(buf, sizeof buf, row.key, wordOf(ShowWord::Pd), wordOf(ShowWord::Jbod));
+    else
+        std::snprintf(buf, sizeof buf, row.key, wordOf(row.word));
     return buf;
 }
 
@@ -102,6 +112,14 @@ bool writeShowRow(const CtrlDataManager& dm, const ShowRow& row, json::Object& o
         break;
     case ShowKind::Present:
         obj[key] = json::String(v && showFieldValue(dm, row.record, row.field, true) ? "Present" : "Absent");
+        break;
+    case ShowKind::OnOff:
+        obj[key] = json::String(v ? "On" : "Off");
+        break;
+    case ShowKind::Composed:
+        if (!row.compose)
+            return false;
+        row.compose(v, key, obj);
         break;
     case ShowKind::ReportedOrZero:
         obj[key] = json::Number(static_cast<int64_t>(showFieldValue(dm, row.record, row.field, true) ? v : 0));

@@ -17,10 +17,12 @@ class CtrlDataManager;
 enum class ShowRecord : U8 {
     StaticInfo,   // ZR8_CTRL_STATIC_INFO
     DynamicInfo,  // ZR8_CTRL_DYNAMIC_INFO
+    Properties,   // ZR8_CTRL_PROPERTIES
 };
 
 // The vocabulary word that fills the key's %s.
-enum class ShowWord : U8 { None, Vd, Pd, Jbod, HotSpare };
+// JbodPd and PdJbod fill a key with two %s, in that order.
+enum class ShowWord : U8 { None, Vd, Pd, Jbod, HotSpare, JbodPd, PdJbod };
 
 // A place in a record: a whole 1-, 2- or 4-byte field, or bits [bit,
 // bit + bits) of such a word.
@@ -49,6 +51,8 @@ enum class ShowKind : U8 {
     Both,    // "Yes" when non-zero in both the value and the populated copy
     Present,       // "Present" when non-zero in both copies, else "Absent"
     ReportedOrZero,  // the value as a number when supplied, else the number 0
+    OnOff,     // "On" when non-zero
+    Composed,  // the row's compose function writes the member
 };
 
 // One value of an enumeration.
@@ -69,6 +73,8 @@ struct ShowRow {
     const ShowEnumText* enumTexts;   // Enum only
     U8 enumCount;
     const char* enumDefault;
+    // Composed only: writes the member `key` for the value.
+    void (*compose)(U32 value, const std::string& key, json::Object& obj) = nullptr;
 };
 
 // The key of a row: its format with the word of the current vocabulary.

@@ -14,12 +14,14 @@
 #include "libmods/DataManager/EnclInquiry.h"
 #include "libmods/DataManager/EnclosureInfo.h"
 #include "libmods/DataManager/ExpanderMap.h"
+#include "libmods/DataManager/ExpanderPhyInfo.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/DataManager/SesPages.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
+#include "wire/ExpanderRecords.h"
 #include "wire/Records.h"
 #include "wire/ZrEnclosure.h"
 
@@ -326,6 +328,131 @@ public:
     static void printPhyDirectAttachedInfo(FILE* tfp, U8 phy, const _SMP_DISCOVER_RESPONSE& discover);
     static void printPhySpeedInfo(FILE* tfp, const _SMP_DISCOVER_RESPONSE& discover, U8 phy);
 
+    // ---- expander memory access and chip identification (DriveDataManagerExpMemory.cpp) ----
+    // All go to the expander's SES device by vendor READ BUFFER (0x3C) /
+    // WRITE BUFFER (0x3B); each answers the pass-through status or -1 for a
+    // local refusal, and a failed read leaves the caller's value untouched.
+
+    // One memory read (write) of SizeInBytes bytes (a multiple of 4, below
+    // 65,536) at Address; the words are little-endian as the chip holds them.
+    int expMemoryRead32(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    int expMemoryWrite32(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    // 8- and 16-bit accesses are not supported: -1, nothing sent.
+    int expMemoryRead16(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    int expMemoryRead8(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    int expMemoryWrite16(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    int expMemoryWrite8(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    // A multiple of 4 in one read; other sizes go to the refusing stubs.
+    int corvantaScsiMemoryRead(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    // A multiple of 4 one word per command, stopping at the first failure.
+    int corvantaScsiMemoryWrite(U16 enclSesPersistentId, U32 Address, U32* PtrValue, U32 SizeInBytes);
+    // The memory read of a component id register.
+    int getComponentId(U16 enclSesPersistentId, U32* deviceId, U32 Address, U32 SizeInBytes);
+    // SMP REPORT MANUFACTURER INFORMATION of the enclosure's expander: the
+    // component id (frame bytes 48-49) and revision (byte 50); -1 without
+    // an expander or for a refused answer, else the SMP status.
+    int getExpComponentIDonSMPInterface(U16 enclId, U32* componentId, U8* ComponentRevLevel);
+    static U32 SWAB4(U32 value);
+    // 0 with the family flags when the diagnostics serve the enclosure's
+    // expander, -1 otherwise (*gen3_5 = 2 for a Korax register holding an
+    // unknown id).
+    int isEnclSupported(U16 enclId, U8 type, U8 subType, U16 enclSesPersistentId, U8* gen4, U8* gen3_5);
+    static int isTavrinDeviceIdSupported(U32 ComponentId);
+    static int isKorDeviceIdSupported(U32 ComponentId);
+    static int isKorDeviceIdisGen3_5(U32 ComponentId);
+    // The region size command (4-byte big-endian answer), halved for the
+    // ECC-protected regions of a gen 4 expander with ECC on.
+    int getRegionSize(U16 enclSesPersistentId, U32* regionSize, U8 BufferId, U8 gen4);
+    bool tavriniPowerOnSenseIsECCEnabled(U16 enclSesPersistentId);
+    int tavriniSGGetPhysicalECCRegionSize(U16 enclSesPersistentId, U8 BufferID, U32* PtrSize);
+    // SAS address and phy count of the enclosure's expander; -1 when the
+    // enclosure expander map holds none.
+    int getExpSasAddress(U16 enclId, U64* sasAddr);
+    int getNumberOfPhysCount(U16 enclId, U32* numPhys);
+    // One vendor buffer command (10-byte CDB) with `length` bytes to
+    // (toDevice) or from the SES device; the pass-through status.
+    int expBufferCommand(U16 enclSesPersistentId, const U8* cdb, U8* data, U32 length, bool toDevice);
+
+    // ---- Korax phy, link-rate, EDFB, error-counter and route dumps (DriveDataManagerKorDumps.cpp) ----
+    // Each writes its table into tfp; 0, or -1 after its error line.
+    int processKorRouteInfo(U16 enclId, U16 enclSesPersistentId, FILE* tfp, U8 gen3_5);
+    int processKorPhySpeedInfo(U16 enclId, U16 enclSesPersistentId, FILE* tfp, U8 gen3_5);
+    int processKorPhyDirectAttachedInfo(U16 enclId, U16 enclSesPersistentId, FILE* tfp, U8 gen3_5);
+    int processKorPhyEdfbInfo(U16 enclId, U16 enclSesPersistentId, FILE* tfp, U8 gen3_5);
+    int processKorPhyErrorCounters(U16 enclId, U16 enclSesPersistentId, FILE* tfp, U8 gen3_5);
+    int korGetPhy(__KORAX_PHY_INFO* phy, U8 Index, U32 numberOfPhy, bool Partial, U16 enclSesPersistentId,
+                  U8 gen3_5);
+    bool koriIsPhyEnabled(U8 Id, U8 gen3_5, U16 enclSesPersistentId);
+    int korFillEDFBDetails(__KORAX_PHY_INFO* phy, U8 Index, U32 NumberOfPhy, U16 enclSesPersistentId, U8 gen3_5);
+    int korGetProgrammedMaxMinLinkRates(U16 enclSesPersistentId, U32 PhysicalPhyId, U32* PtrMinLinkRate,
+                                        U32* PtrMaxLinkRate, U8 gen3_5, U32 totalPhys);
+    int korGetRouteTableEntry(U16 enclSesPersistentId, U8 gen3_5, U32 RouteTableAddress, U32 RouteTableControl,
+                              U32 Index);
+    int korGetRouteTableEntryRetry(U16 enclSesPersistentId, U8 gen3_5, U32 RouteTableAddress,
+                                   U32 RouteTableControl, U32 Index);
+    // A configuration page (buffer 0xE6) in a new buffer the caller frees
+    // with delete[]; the status of the failed read and no buffer otherwise.
+    int koriGetConfigPage(U16 enclSesPersistentId, U16 Page, U8 Region, U8** PtrValue, U32* PtrSize);
+
+    // ---- expander regions, configuration pages, flash tables (DriveDataManagerExpRegions.cpp) ----
+    int koriGetRegion(U16 enclSesPersistentId, U8 BufferId, U8** PtrBuffer, U32* PtrRegionSize, U8 gen4);
+    int korReadRegionToBuffer(U16 enclSesPersistentId, U8 BufferId, U8* PtrBuffer, U32 RegionSize);
+    int korUploadLogsRegion(U16 enclSesPersistentId, U8 BufferId, U8** PtrBuffer, U32* PtrRegionSize, U8 gen4);
+    int processEnclConfigPages(U16 enclSesPersistentId, FILE* tfp, U8 gen4);
+    int processEnclFirmwareHealthLogs(U16 enclSesPersistentId, FILE* tfp, U8 gen4);
+    int tavriniSGPrintFlashTable(U16 enclSesPersistentId, FILE* tfp, U8 gen4);
+    int processEnclShowFtblCommand(U16 enclSesPersistentId, FILE* tfp);
+    // 0, 2 (the pages live in the concatenated image) or -1.
+    int korIteratePagesInBuffer(U16 enclSesPersistentId, U8 BufferId, U8* PtrBuffer, U32 RegionSize, U8 gen4,
+                                FILE* tfp);
+    static int korProcessIteratebuffer(const U8* PtrBuffer, const _HAL_CFG_REGION_HEADER* ptrHeader, U32 RegionSize,
+                                       U32 BufferId, U32 runningOffset, FILE* tfp);
+    static void korPrintPageData(U8 BufferId, const U8* page, U32 available, FILE* tfp);
+    static void dumpHexMemory(const U8* PtrBuffer, U32 Size, U32 StartAddress, FILE* tfp);
+    int korPerformConfigurationPageDump(U16 enclSesPersistentId, U8 gen4, FILE* tfp);
+    // The offset of the chained image of that type; -1 when there is none.
+    static int tavriniFwImgGetConcatenatedImageByImageType(U16 enclSesPersistentId, const U8* PtrImage,
+                                                           U32 ImageSize, U8 ImageType, U32* PtrOffset);
+    int tavrinSGGetFlashTable(U16 enclSesPersistentId, U8 gen4, U8** PtrImage, U32* PtrImageSize,
+                              U32* PtrTableOffset);
+    // 0 data present, 3 blank, -1 not readable.
+    int tavrinSGRegionHasData(U16 enclSesPersistentId, U8 RegionType, U8 gen4);
+    int koriUploadBootloaderFlashTable(U16 enclSesPersistentId, FILE* tfp, std::vector<U8>* table);
+    // False only when the 64 bytes at the region's flash offset are all 0xFF.
+    bool korRegionHasData(U16 enclSesPersistentId, U32 RegionOffset);
+    int koriPrintFirmwareFlashTable(U16 enclSesPersistentId, const std::vector<U8>& table, FILE* tfp);
+
+    // ---- expander summary (DriveDataManagerExpShow.cpp) ----
+    int processEnclShowCommand(U8 gen4, U16 enclPid, U16 enclSesPersistentId, FILE* tfp);
+    void korShowExpanderState(U16 enclSesPersistentId, FILE* tfp);
+    void korPrintFirmwareVersion(U8 gen4, U16 enclPid, U16 enclSesPersistentId, FILE* tfp);
+    void korPrintMfgDetails(U8 gen4, U16 enclSesPersistentId, FILE* tfp);
+    void korAddTemperatureDetails(U16 enclSesPersistentId, FILE* tfp);
+    void korGetPeripheralSerialFromVPD(U16 enclSesPersistentId, FILE* tfp);
+    void koriAssignMacAddress(U16 enclSesPersistentId, FILE* tfp);
+    void koriAssignIPAddress(U16 enclSesPersistentId, FILE* tfp);
+    void koriAssignMfgRevision(U16 enclSesPersistentId, FILE* tfp);
+    void tavrinSGPrintSecureFwInfo(U16 enclId, FILE* tfp);
+    int expGetFirmwareRegionVersion(U16 enclSesPersistentId, U8 Region, U32* PtrVersion);
+    int korGetTemperatureElementIndex(U16 enclSesPersistentId, U32* PtrTemperatureIndex, U32* PtrTotalDescriptors);
+    int koriGetEnclosureStatusDiagnosticsPageSegment(U16 enclSesPersistentId, U32* Dword, U32 ElementIndex,
+                                                      U32 TotalDescriptors);
+    int korGetTemperatureValueFromSESInCelsius(U16 enclSesPersistentId, int* PtrValue);
+    static void osiStringTrim(char* text);
+
+    // ---- expander firmware trace and text commands (DriveDataManagerExpTrace.cpp) ----
+    int processFwTrace(U16 enclSesPersistentId, FILE* tfp, U8 gen4);
+    // The reply of one text command ("ubminfo", "phyinfo ubm") into tfp;
+    // -1 on a failed request or read.
+    int processCliCommand(U16 enclSesPersistentId, FILE* tfp, const char* command, U8 commandLength);
+    int readCurrentBuffer(U16 enclSesPersistentId, U32 Offset, U32 Size, U8* PtrBuffer);
+
+    // The waits of the expander diagnostics (milliseconds); tests give a
+    // recording one, null restores the real sleep.
+    typedef void (*Sleeper)(U32 ms);
+    static void setExpanderSleeper(Sleeper sleeper);
+    static void expanderSleep(U32 ms);
+
     // The expander maps as built by the walk.
     const SAS_ADDRESS_ENCLID_MAP* expanderMap() const { return expanderMapPtr; }
     U8 expanderMapCount() const { return expanderMapIndex; }
@@ -412,6 +539,8 @@ private:
     // into them).
     std::vector<std::pair<U16, ZR8_PD_PATH_INFO_ARRAY*>> m_pathInfoCache;
     bool m_enclDriveInfoSaved = false;
+    // Route table entries of the last route dump (KOR_ROUTE_TABLE_ENTRIES once used).
+    std::vector<_ROUTE_TABLE_ENTRY> m_routeTable;
 };
 
 // Drive orderings in the shape ArrayList::sort takes (two PhysicalDevice*

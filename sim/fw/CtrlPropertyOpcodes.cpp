@@ -4,7 +4,8 @@
 // name) and, once the host has written it, as the exact record written, so
 // that the next read returns it unchanged; a write also puts every field
 // into "properties" under its record name. Every field is reported unless
-// "propertiesPopulated" says otherwise; "propertiesModifiable" names the
+// "propertiesPopulated" says otherwise (or the controller is
+// "populatedNone"); "propertiesModifiable" names the
 // fields the host may not change;
 // the factory defaults come from "factoryDefaults" (same keys as
 // "properties").
@@ -59,6 +60,23 @@ void fromModel(const Json& props, const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
   r.ldDefaultHDD.stripSize = strip;
   r.ldDefaultSSD.stripSize = strip;
   r.ldDefaultNVMe.stripSize = strip;
+  // Shipped settings of the fields the model does not name: the cache
+  // offload encrypted (record code 2, AES-XTS-256; 1 is none) where the
+  // controller can encrypt it, no first reporting device, a full ECC bucket
+  // leaking once a day, SMART and temperature polled every five minutes.
+  r.cacheOffloadEncryptionType = getU(ctrl, "personality", 2) == 2 ? 2 : 1;
+  r.firstDevicePersistentId = 0xFFFF;
+  r.eccBucketSize = 255;
+  r.eccBucketLeakRate = 1440;
+  r.smartPollIntervalExternal = 300;
+  r.smartPollIntervalInternal = 300;
+  r.rebuildOperatingMode = 1;
+  f.setEnableEnergyPackWarning(1);
+  f.setEnableDataLossWarning(1);
+  f.setMaintainPdFailHistory(1);
+  f.setEnableSmartPollRaidPds(1);
+  f.setEnablePdTempPoll(1);
+  f.setEnableTempPollRaidPds(1);
   overlayModelFields(props, r);
 }
 
@@ -176,15 +194,17 @@ void recordFieldsToModel(const ZR8_CTRL_PROPERTIES& r, Json& props) {
   props["name"] = std::string(name);
 }
 
-// Every field starts marked; the model's list `key` ("propertiesPopulated"
-// or "propertiesModifiable") clears a field with false, or gives its mark
-// itself with a number (for example the bits of a mask).
+// Every field starts marked, or none when the model's list `key`
+// ("propertiesPopulated" or "propertiesModifiable") holds "reportOnlyListed"
+// true; the list clears a field with false, marks it with true, or gives its
+// mark itself with a number (for example the bits of a mask).
 void applyMarks(const Json& ctrl, const char* key, ZR8_CTRL_PROPERTIES& m) {
-  std::memset(&m, 0, sizeof m);
-  std::memset(reinterpret_cast<uint8_t*>(&m) + 8, 0xFF, sizeof m - 8);
-  uint8_t* rec = reinterpret_cast<uint8_t*>(&m);
   const Json& list = getO(ctrl, key);
+  std::memset(&m, 0, sizeof m);
+  if (!getB(list, "reportOnlyListed")) std::memset(reinterpret_cast<uint8_t*>(&m) + 8, 0xFF, sizeof m - 8);
+  uint8_t* rec = reinterpret_cast<uint8_t*>(&m);
   for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it.key() == "reportOnlyListed") continue;
     const Json& v = it.value();
     uint32_t value = 0;
     if (v.is_boolean())
@@ -226,6 +246,8 @@ void getProperties(FwCommand& c) {
   ZR8_CTRL_PROPERTIES cur, populated, modifiable, def;
   currentProperties(c.ctrl(), cur);
   markPopulated(c.ctrl(), populated);
+  // A controller that marks nothing as supplied ("populatedNone").
+  if (getB(c.ctrl(), "populatedNone")) std::memset(&populated, 0, sizeof populated);
   markModifiable(c.ctrl(), modifiable);
   fromModel(getO(c.ctrl(), "factoryDefaults"), c.ctrl(), def);
   c.putRecord(2, &cur, sizeof cur);

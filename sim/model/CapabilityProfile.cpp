@@ -166,6 +166,9 @@ bool buildCapabilityFixture(const std::string& name, Json* out) {
         "supportTemperature", "supportWCE", "supportDegradedMedia", "supportPDSecureErase", "supportMarkMissing",
         "supportReplaceMissing", "supportPrepareForRemoval", "supportSSDWearGauge", "supportNVMeReconfigure",
         "supportPdFIPSComplianceDescriptor",
+        // The board's components (the energy pack follows the model's pack).
+        "nvram", "uart", "memory", "flash", "expander", "tempSensorChip", "tempSensorBoard",
+        "upgradableBoardLogic", "pciSwitch", "ctrlFan",
     };
     for (const char* b : kBits) profile[b] = 1;
     profile["supportLKM"] = 3;

@@ -122,3 +122,119 @@ Json buildEnclosuresFixtureController(Json c) {
 }
 
 }  // namespace qvsim
+
+namespace qvsim {
+
+namespace {
+
+// Trace header word: text number + 1, subsystem, argument count.
+uint64_t traceWord(unsigned text, unsigned subsystem, unsigned args) {
+  return (text + 1) | subsystem << 16 | args << 24;
+}
+
+Json makeFixtureEnclosure(uint32_t index, uint32_t deviceId, const char* product) {
+  return Json{{"index", index}, {"deviceId", deviceId}, {"slots", 8},     {"vendor", "QUORVEX"},
+              {"product", product}, {"firmware", "0201"}, {"state", "OK"}, {"temperatureC", 30}};
+}
+
+Json koraxChip() {
+  Json trace = {
+      {"version", 1},
+      {"sections",
+       {{{"subsystem", 5}, {"strings", {"boot done\n", "phy %d up\n", "TSTAMP", "%s=%#x\n", "count%n %u\n"}}},
+        {{"subsystem", 7}, {"strings", {"ses ready\n"}}}}},
+      {"statements",
+       {{traceWord(0, 5, 0)},
+        {traceWord(2, 5, 2), 0, 3723004},
+        {traceWord(1, 5, 1), 12},
+        {traceWord(3, 5, 2), 16, 255},
+        {traceWord(4, 5, 1), 9},
+        {traceWord(1, 5, 5), 1, 2, 3, 4, 5},
+        {traceWord(0, 7, 0)}}}};
+  Json flash = {{"entries",
+                 {{{"type", 0}, {"offset", 0x1000}, {"size", 0x10000}},
+                  {{"type", 1}, {"offset", 0x20000}, {"size", 0x80000}},
+                  {{"type", 2}, {"offset", 0xA0000}, {"size", 0x80000}, {"blank", true}},
+                  {{"type", 3}, {"offset", 0x120000}, {"size", 0x10000}}}}};
+  return Json{{"family", "korax"},
+              {"componentId", 0x238},
+              {"revision", 1},
+              {"mac", "0050C2A0B0C1"},
+              {"ip", "192.168.10.20"},
+              {"runtimeIp", "10.20.30.40"},
+              {"mfg",
+               {{"vendor", "QUORVEX"}, {"product", "QX BP28 EXP"}, {"revision", "0102"},
+                {"assocFw", {1, 2, 3, 4}}, {"mfgRev", {0, 0, 1, 7}}, {"time", {26, 6, 15, 13, 45}},
+                {"productName", "QX BACKPLANE 28"}, {"platformName", "  ABC "}}},
+              {"serial", "QVX238-0001"},
+              {"images", {{"225", "blank"}, {"0", "blank"}, {"226", "3.4.5.6"}}},
+              {"errorLogPhys", {1, 2}},
+              {"negotiatedRates", {{"12", 12}}},
+              {"fcsPhys", {0, 1}},
+              {"flash", flash},
+              {"trace", trace},
+              {"healthLog", "health: fan 1 ok\nhealth: psu 2 ok\n"}};
+}
+
+Json tavrinChip() {
+  Json flash = {{"entries",
+                 {{{"type", 0}, {"offset", 0x0}, {"size", 0x20000}},
+                  {{"type", 1}, {"offset", 0x20000}, {"size", 0x100000}, {"external", true}, {"chipSelect", 1}},
+                  {{"type", 6}, {"offset", 0x120000}, {"size", 0x40000}, {"blank", true}}}}};
+  return Json{{"family", "tavrin"},
+              {"componentId", 0x240},
+              {"revision", 1},
+              {"ecc", true},
+              {"configPagesIn", "concatenated"},
+              {"images", {{"225", "4.1.0.2"}}},
+              {"flash", flash},
+              {"trace", {{"version", 2}}},
+              {"healthLog", "tavrin health\n"},
+              {"cli", {{"ubminfo", {"UBM controller 0\n", "backplane ok\n"}}, {"phyinfo ubm", {"phy 0: ubm\n"}}}}};
+}
+
+}  // namespace
+
+Json buildExpandersFixtureController(Json c) {
+  const uint64_t sas = std::strtoull(getS(getO(c, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+  Json& encls = c["enclosures"];
+  encls[0]["ses"]["chip"] = koraxChip();
+  encls.push_back(makeFixtureEnclosure(1, 253, "QRX BP8T"));
+  encls.push_back(makeFixtureEnclosure(2, 254, "QRX BP8N"));
+  encls[1]["ses"] = backplaneSesDevice(1, sas, 8);
+  encls[1]["ses"]["chip"] = tavrinChip();
+  encls[2]["ses"] = backplaneSesDevice(2, sas, 8);
+  encls[2]["ses"]["chip"] = {{"family", "korax"}, {"componentId", 0x250}};  // of neither family
+  Json& t = c["topology"];
+  Json& korax = t["expanders"][0];
+  korax["phys"] = 28;
+  korax["virtualPhys"] = {25, 26, 27};
+  korax["componentId"] = 0x238;
+  korax["routes"] = Json::array({{{"sasAddress", hex16(sas + 0x300)}, {"phys", {1, 2}}},
+                                 {{"sasAddress", hex16(sas + 0x301)}, {"phys", {24}}}});
+  korax["phyErrors"] = Json::array({{{"phy", 3}, {"invalidDword", 5}, {"disparity", 6}, {"lossOfSync", 7},
+                                     {"resetProblem", 8}}});
+  korax["disabledPhys"] = {24};
+  t["expanders"].push_back({{"phys", 12},
+                            {"sasAddress", hex16(sas + 0x480)},
+                            {"enclosureLogicalId", hex16(sas + 0x91)},
+                            {"uplink", "ctrl"},
+                            {"uplinkPhys", {10, 11}},
+                            {"parentPhys", {4, 5}},
+                            {"zoning", true},
+                            {"zoneGroup", 2},
+                            {"componentId", 0x240},
+                            {"secureStatus", 1}});
+  t["expanders"].push_back({{"phys", 12},
+                            {"sasAddress", hex16(sas + 0x580)},
+                            {"enclosureLogicalId", hex16(sas + 0x92)},
+                            {"uplink", "ctrl"},
+                            {"uplinkPhys", {10, 11}},
+                            {"parentPhys", {6, 7}},
+                            {"componentId", 0x250}});
+  t["attach"].push_back({{"pid", getU(encls[1]["ses"], "pid")}, {"to", "exp"}, {"index", 1}, {"phy", 0}});
+  t["attach"].push_back({{"pid", getU(encls[2]["ses"], "pid")}, {"to", "exp"}, {"index", 2}, {"phy", 0}});
+  return c;
+}
+
+}  // namespace qvsim

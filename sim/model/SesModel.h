@@ -35,3 +35,15 @@ void addBackplaneExpander(Json& ctrl, uint32_t enclIndex);
 Json buildEnclosuresFixtureController(Json ctrl);
 
 }  // namespace qvsim
+
+namespace qvsim {
+
+// The controller of fixture "expanders" (from the default system's first
+// controller): enclosure 252's backplane expander becomes a Korax gen 3.5
+// chip (component id 0x238) of 28 phys, 25-27 virtual, with routes, phy
+// counters and a version-1 firmware trace; enclosure 253 sits behind a
+// zoned Tavrin chip (0x240, boot flash ECC on, secure status 1) whose trace
+// has version 2; enclosure 254 behind an expander of neither family.
+Json buildExpandersFixtureController(Json ctrl);
+
+}  // namespace qvsim

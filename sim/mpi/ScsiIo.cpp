@@ -10,6 +10,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/drives/ExpanderChip.h"
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/mpi/MpiFunctions.h"
@@ -106,7 +107,10 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     const uint8_t* outData = out ? data->data : nullptr;
     const uint32_t outLength = out ? std::min(data->length, req.DataLength) : 0;
     DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN, outData, outLength};
-    if (sesEncl) {
+    if (sesEncl && isExpanderBufferCommand(req.CDB)) {
+      res = expanderBufferCommand(ctrl, *sesEncl, cdb, outData, outLength);
+      if (req.CDB[0] == 0x3B || req.CDB[2] == 0xC4) Session::instance().markDirty();  // route window, text channel
+    } else if (sesEncl) {
       res = sesScsiCommand(*sesEncl, cdb, outData, outLength);
       if (req.CDB[0] == 0xA4 || req.CDB[0] == 0x3B) Session::instance().markDirty();
     } else if (req.CDB[0] == 0x3B) {

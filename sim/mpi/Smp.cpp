@@ -6,7 +6,11 @@
 // the model may give "enclosureLogicalId" (hex) and "zoning" (bool) for
 // REPORT GENERAL, "phyErrors" ([{phy, invalidDword, disparity, lossOfSync,
 // resetProblem}]) for the error log, and "functionResult" ({"<function
-// code>": result}) to answer a function with a non-zero FUNCTION RESULT.
+// code>": result}) to answer a function with a non-zero FUNCTION RESULT;
+// "componentId" and "componentRevision" answer REPORT MANUFACTURER
+// INFORMATION and "secureStatus" the vendor function 0x44. A zoned expander
+// answers only requests through its own controller port (or port 0xFF, the
+// driver's choice).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,25 @@
 #include "wire/ByteOrder.h"
 
 namespace qvsim {
+
+namespace {
+
+// The controller port of an expander: its first parent phy, or its
+// parent's port.
+uint8_t expanderPort(const Json& exps, const Json& x) {
+  const Json* e = &x;
+  for (int hops = 0; hops < 16; ++hops) {
+    const Json& ul = e->contains("uplink") ? (*e)["uplink"] : Json("ctrl");
+    if (ul.is_string() || !ul.is_number() || ul.get<size_t>() >= exps.size()) {
+      const Json& parent = getA(*e, "parentPhys");
+      return parent.empty() || !parent[0].is_number() ? 0 : static_cast<uint8_t>(parent[0].get<uint64_t>());
+    }
+    e = &exps[ul.get<size_t>()];
+  }
+  return 0;
+}
+
+}  // namespace
 
 uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   auto req = requestOf<MPI3_SMP_PASSTHROUGH_REQUEST>(r);
@@ -31,6 +54,11 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   for (const auto& e : exps)
     if (std::strtoull(getS(e, "sasAddress", "0").c_str(), nullptr, 16) == req.SASAddress) x = &e;
   if (!x || !out || out->length < 4) {
+    f.Header.IOCStatus = MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
+    writeFullReply(r, f);
+    return DRV_STATUS_SUCCESS;
+  }
+  if (getB(*x, "zoning") && req.IOUnitPort != 0xFF && req.IOUnitPort != expanderPort(exps, *x)) {
     f.Header.IOCStatus = MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     writeFullReply(r, f);
     return DRV_STATUS_SUCCESS;
@@ -113,6 +141,21 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     wire::storeBe16(rsp + 8, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
     rsp[11] = n;
     rsp[12] = 16;  // descriptor length in bytes
+  } else if (out->data[1] == 0x01) {  // REPORT MANUFACTURER INFORMATION (SAS-2): 60 bytes
+    len = 60;
+    rsp[3] = 14;
+    rsp[8] = 0x01;  // SAS-1.1 format
+    const char* vendor = "QUORVEX ";
+    const char* product = "QX EXPANDER     ";
+    std::memcpy(rsp + 12, vendor, 8);
+    std::memcpy(rsp + 20, product, 16);
+    std::memcpy(rsp + 36, "0001", 4);
+    std::memcpy(rsp + 40, "QUORVEX ", 8);
+    wire::storeBe16(rsp + 48, static_cast<uint16_t>(getU(*x, "componentId")));
+    rsp[50] = static_cast<uint8_t>(getU(*x, "componentRevision", 1));
+  } else if (out->data[1] == 0x44) {  // vendor: secure boot status, 8 bytes
+    len = 8;
+    wire::storeBe32(rsp + 4, static_cast<uint32_t>(getU(*x, "secureStatus")));
   } else if (out->data[1] == 0x43) {  // vendor: REPORT EDFB SETTINGS
     len = 104;
     const Json& e = getO(*x, "edfb");

@@ -324,3 +324,150 @@ TEST_F(CapabilityTables, CapabilitiesSection)
     // The value copy names media types; none is supplied.
     EXPECT_EQ(text(n, "Supported Drive Media Types"), "");
 }
+
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+class PropertySection : public CtrlDmTest {
+protected:
+    // The properties section of single-raid with `current` in the model's
+    // properties and only the fields of `populated` supplied.
+    Members propertiesWith(const qvsim::Json& current, const qvsim::Json& populated)
+    {
+        qvsim::Json s;
+        EXPECT_TRUE(qvsim::buildFixture("single-raid", &s));
+        for (auto it = current.begin(); it != current.end(); ++it)
+            s["controllers"][0]["properties"][it.key()] = it.value();
+        s["controllers"][0]["propertiesPopulated"] = populated;
+        s["controllers"][0]["propertiesPopulated"]["reportOnlyListed"] = true;
+        start(s);
+        json::Object o;
+        EXPECT_EQ(dm()->getShowProperties(o), 0);
+        stop();
+        return members(o);
+    }
+};
+
+} // namespace
+
+TEST_F(PropertySection, DefaultControllerAndNothingSupplied)
+{
+    startFixture("single-raid");
+    json::Object o;
+    ASSERT_EQ(dm()->getShowProperties(o), 0);
+    const Members m = members(o);
+    ASSERT_EQ(m.size(), 72u);
+    EXPECT_EQ(m.front(), (std::pair<std::string, std::string>{"Rebuild Rate(%)", "<number 30>"}));
+    EXPECT_EQ(m[5], (std::pair<std::string, std::string>{"Drive Coercion Mode", "0 (32 MiB)"}));
+    EXPECT_EQ(m[8].first, "Data Loss Warning");
+    EXPECT_EQ(m[13].first, "Maintain Drive Fail History - JBOD");
+    EXPECT_EQ(m[24].first, "SpinDown HotSpare");
+    EXPECT_EQ(m[32].first, "SMART/Temperature PollInterval-For External PDs only(second(s))");
+    EXPECT_EQ(m[43], (std::pair<std::string, std::string>{"Name", "QRX-R16 Array"}));
+    EXPECT_EQ(m[44], (std::pair<std::string, std::string>{"Cache Offload Encryption Type", "256-bit"}));
+    EXPECT_EQ(m[46].first, "SmartPoll - JBOD PDs");
+    EXPECT_EQ(m[49].first, "PD Temperature Poll - JBOD");
+    EXPECT_EQ(m[53], (std::pair<std::string, std::string>{"Device Reporting Order",
+                                                          "Logical drives are reported after JBOD devices"}));
+    EXPECT_EQ(m[54], (std::pair<std::string, std::string>{"First Reporting Device Persistent Id", "None"}));
+    EXPECT_EQ(m[58].first, "Spindown direct attached SAS HDD at shutdown");
+    EXPECT_EQ(m[67].first, "Spindown Switch attached NVME SSD at shutdown");
+    EXPECT_EQ(m.back(), (std::pair<std::string, std::string>{"Capture start-of-day PL logs", "No"}));
+    stop();
+
+    // Nothing supplied: no key at all, "Name" included.
+    startFixture("caps-none");
+    json::Object none;
+    EXPECT_EQ(dm()->getShowProperties(none), 0);
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST_F(PropertySection, Decoders)
+{
+    struct Case {
+        const char* name;
+        qvsim::Json current;
+        qvsim::Json populated;
+        Members expect;
+    };
+    const std::string name32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    const Case cases[] = {
+        {"coercion 1", {{"coercionMode", 1}}, {{"coercionMode", true}}, {{"Drive Coercion Mode", "1 (128 MiB)"}}},
+        {"coercion 7", {{"coercionMode", 7}}, {{"coercionMode", true}}, {{"Drive Coercion Mode", "7 (Unknown)"}}},
+        {"reset disabled", {{"disableAllOnlineCtrlReset", true}}, {{"disableAllOnlineCtrlReset", true}},
+         {{"All Online Controller Reset", "No"}}},
+        {"reset enabled", {{"disableAllOnlineCtrlReset", false}}, {{"disableAllOnlineCtrlReset", true}},
+         {{"All Online Controller Reset", "Yes"}}},
+        // The gate is the populated copy, never the value.
+        {"rate 0", {{"rebuildRate", 0}}, {{"rebuildRate", true}}, {{"Rebuild Rate(%)", "<number 0>"}}},
+        {"supplied bit clear", {{"enableAutoRebuild", false}}, {{"enableAutoRebuild", true}}, {{"Auto Rebuild", "No"}}},
+        {"no device", {{"firstDevicePersistentId", 0xFFFF}}, {{"firstDevicePersistentId", true}},
+         {{"First Reporting Device Persistent Id", "None"}}},
+        {"device 5", {{"firstDevicePersistentId", 5}}, {{"firstDevicePersistentId", true}},
+         {{"First Reporting Device Persistent Id", "<number 5>"}}},
+        {"EID 30", {{"EIDRetentionInSec.i2cTransport", 30}}, {{"EIDRetentionInSec.i2cTransport", true}},
+         {{"EID retention with i2c transport", "EID retention upon a MPI soft reset for 30 seconds"}}},
+        {"EID always", {{"EIDRetentionInSec.pcieTransport", 255}}, {{"EIDRetentionInSec.pcieTransport", true}},
+         {{"EID retention with pcie transport", "Always retain EID across MPI soft reset"}}},
+        {"EID none", {{"EIDRetentionInSec.i2cTransport", 0}}, {{"EIDRetentionInSec.i2cTransport", true}},
+         {{"EID retention with i2c transport", "No EID Retention across MPI soft reset"}}},
+        {"detection bits only", {{"pdDegradedMedia", 0x33}}, {{"pdDegradedMedia", 0x01}},
+         {{"Drive Detection Type", "Enabled, Use NVDATA value"}}},
+        {"threshold bits only", {{"pdDegradedMedia", 0x20}}, {{"pdDegradedMedia", 0x30}},
+         {{"Drive Error Threshold", "Every 15 minutes"}}},
+        {"boot mode 2", {{"bootMode", 2}}, {{"bootMode", true}}, {{"Boot Mode", "Unknown"}}},
+        // The record's codes: 2 is AES-XTS-256, 1 none.
+        {"encryption 2", {{"cacheOffloadEncryptionType", 2}}, {{"cacheOffloadEncryptionType", true}},
+         {{"Cache Offload Encryption Type", "256-bit"}}},
+        {"encryption 1", {{"cacheOffloadEncryptionType", 1}}, {{"cacheOffloadEncryptionType", true}},
+         {{"Cache Offload Encryption Type", "None"}}},
+        {"rebuild mode 0", {{"rebuildOperatingMode", 0}}, {{"rebuildOperatingMode", true}},
+         {{"Rebuild Operating Mode Priority", "-"}}},
+        {"ref clock 4", {{"pcieRefClkOverride", 4}}, {{"pcieRefClkOverride", true}}, {{"PCIe Reference Clock", "-"}}},
+        {"PERST 3", {{"pciePERSTOverride", 3}}, {{"pciePERSTOverride", true}},
+         {{"PERST", "Deasserted upon Backplane Failure."}}},
+        {"SES VPD clear", {{"SESVPDAssociationTypeInMultiPathCfg", false}},
+         {{"SESVPDAssociationTypeInMultiPathCfg", true}}, {{"SES VPD Association", "TargetPort"}}},
+        {"reporting order set", {{"deviceReportingOrder", true}}, {{"deviceReportingOrder", true}},
+         {{"Device Reporting Order", "Logical drives are reported prior to JBOD devices."}}},
+        {"shutdown SAS HDD", {{"enableSpinDownConfiguredAtShutdown", 0x0041}},
+         {{"enableSpinDownConfiguredAtShutdown", 0x0040}},
+         {{"Spindown direct attached SAS HDD at shutdown", "On"}}},
+        {"name not supplied", {{"name", "Kept"}}, {{"name", false}}, {}},
+        {"name of 32 bytes", {{"name", name32}}, {{"name", true}}, {{"Name", name32}}},
+        // A byte outside printable ASCII (here the two bytes of U+00E9) shows as a blank.
+        {"name bytes", {{"name", "Qv\xC3\xA9x"}}, {{"name", true}}, {{"Name", "Qv  x"}}},
+        {"two words", {{"enableSMartPollAdvHostPds", true}, {"enableTempPollAdvHostPds", false}},
+         {{"enableSMartPollAdvHostPds", true}, {"enableTempPollAdvHostPds", true}},
+         {{"SmartPoll - JBOD PDs", "Yes"}, {"PD Temperature Poll - JBOD", "No"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(propertiesWith(c.current, c.populated), c.expect);
+    }
+}
+
+TEST_F(PropertySection, FailedLoads)
+{
+    // The information load fails first: its status, nothing written, the
+    // properties never asked for.
+    startFixture("single-raid", {firmwareFault(ZR8_OPC_CTRL_INFO, 4)});
+    json::Object o;
+    EXPECT_NE(dm()->getShowProperties(o), 0);
+    EXPECT_TRUE(o.Empty());
+    EXPECT_EQ(sentCount(ZR8_OPC_CTRL_PROPS), 0);
+    stop();
+    startFixture("single-raid", {firmwareFault(ZR8_OPC_CTRL_PROPS, 4)});
+    json::Object p;
+    EXPECT_NE(dm()->getShowProperties(p), 0);
+    EXPECT_TRUE(p.Empty());
+}
+
+TEST(CtrlPolicyObject, PolicyThenCurrent)
+{
+    json::Object o;
+    char policy[] = "Rebuild Rate", current[] = "30";
+    CtrlDataManager::formatPolicyObject(policy, current, o);
+    EXPECT_EQ(members(o), (Members{{"Policy", "Rebuild Rate"}, {"Current", "30"}}));
+}

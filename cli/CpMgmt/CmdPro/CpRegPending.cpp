@@ -24,10 +24,4 @@ void holdSlot(U16 processorId)
 
 void registerSystemGetCp() { holdSlot(TOKEN_CPID_SYSTEM_GET); }
 void registerShowSystemCp() { holdSlot(TOKEN_CPID_SYSTEM_SHOW); }
-void registerSwCtAlCp() { holdSlot(TOKEN_CPID_CTRL_SWALL); }
 void registerSwAliLogCp() { holdSlot(TOKEN_CPID_CTRL_ALILOG); }
-void registerDrvOrEncFWDwnldCp() { holdSlot(TOKEN_CPID_PD_FW_DOWNLOAD); }
-void registerDrvRecoveryCp() { holdSlot(TOKEN_CPID_DRIVE_RECOVERY); }
-void registerDPMStatCp() { holdSlot(TOKEN_CPID_DPM); }
-void registerDrvPowerStateCp() { holdSlot(TOKEN_CPID_DRV_SPINUP); }
-void registerDrvReconfigCp() { holdSlot(TOKEN_CPID_DRIVE_RECONFIG); }

@@ -19,6 +19,8 @@ const int CLI_STAT_CTRL_INFO_FAIL = 2318;
 const int CLI_STAT_NON_MODIFIABLE = 2319;
 // A drive or enclosure image beyond the 24-bit offsets of WRITE BUFFER.
 const int CLI_MSG_IMAGE_TOO_LARGE = 0x80030;
+// The "show all" report's external key management section failed.
+const int CLI_MSG_EKMS_DETAILS_FAIL = 0x80040;
 
 // Controller firmware flash.
 const int CLI_CTRL_FLSH_DNLD_WAIT = 4133;
@@ -58,6 +60,19 @@ const unsigned MSGID_ENCL_NO_SES = 0x31603;
 const unsigned MSGID_DIAG_SIZE_INVALID = 0x31604;
 const unsigned MSGID_TERMLOG_FILE = 0x31605;
 const unsigned MSGID_BOTH_ON = 0x31606;     // "%s and %s cannot both be turned on."
+const unsigned MSGID_RECONFIG_BLOCKSIZE = 0x31640;
+const unsigned MSGID_RECONFIG_METADATA = 0x31641;
+const unsigned MSGID_DPM_CONCURRENCY_RANGE = 0x31642;
+const unsigned MSGID_SPINUP_LIST_FAILED = 0x31643;
+const unsigned MSGID_DPM_START_FAILED = 0x31644;
+const unsigned MSGID_DPM_STOP_FAILED = 0x31645;
+const unsigned MSGID_DPM_DELETE_FAILED = 0x31646;
+const unsigned MSGID_DPM_STATUS_FAILED = 0x31647;
+const unsigned MSGID_DPM_SET_FAILED = 0x31648;
+const unsigned MSGID_DPM_HIST_FAILED = 0x31649;
+const unsigned MSGID_DPM_LCT_FAILED = 0x3164A;
+const unsigned MSGID_DPM_RA_FAILED = 0x3164B;
+const unsigned MSGID_DPM_EXT_FAILED = 0x3164C;
 // Platform security slots, vital product data, personality and controller
 // function texts.
 const unsigned MSGID_PSEC_INVALID_SLOTGROUP = 0x31680;
