@@ -387,7 +387,7 @@ TEST_F(FakeLibraryTest, AllControllersSkipsAControllerWithoutWrapper)
             std::string out;
             // A processor that serves no controller, so that only dispatch
             // decides the outcome.
-            int rc = dispatchOne(DISPLAY_ID_ALL_CONTROLLERS, TOKEN_SHOW, TOKEN_CPID_CTRL_ALILOG, &out);
+            int rc = dispatchOne(DISPLAY_ID_ALL_CONTROLLERS, TOKEN_SHOW, TOKEN_CPID_CTRL_PERSONALITY, &out);
             // Before, one such controller turned the run into "No Controller
             // found" with status 0.
             const bool ok = rc == -1 && gLib.exitCalls == 1;

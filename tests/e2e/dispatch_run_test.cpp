@@ -132,17 +132,17 @@ TEST_F(DispatchRun, CompatibilityErrorRefusesAndWarningPrefixesTheDescription)
 {
     ASSERT_TRUE(sim({"init"}));
     ASSERT_TRUE(sim({"set", "c0/compatibility", "{\"errors\":[3]}", "--new"}));
-    RunResult r = qv({"/c0", "show", "alilog"});
+    RunResult r = qv({"/c0", "show", "personality"});
     EXPECT_NE(r.out.find("Description = " + kCompatError + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.exitCode, kRefused);
 
     ASSERT_TRUE(sim({"set", "c0/compatibility", "{\"warnings\":[5]}"}));
-    r = qv({"/c0", "show", "alilog"});
+    r = qv({"/c0", "show", "personality"});
     EXPECT_NE(r.out.find("Description = " + kCompatWarning + "Un-supported command.\n"), std::string::npos) << r.out;
 
     // Bits 0 and 1 of the warning list are no warning.
     ASSERT_TRUE(sim({"set", "c0/compatibility", "{\"warnings\":[0,1]}"}));
-    r = qv({"/c0", "show", "alilog"});
+    r = qv({"/c0", "show", "personality"});
     EXPECT_NE(r.out.find("Description = Un-supported command.\n"), std::string::npos) << r.out;
 }
 
@@ -150,14 +150,14 @@ TEST_F(DispatchRun, SafeModeNoteLeadsTheDescription)
 {
     ASSERT_TRUE(sim({"init"}));
     ASSERT_TRUE(sim({"set", "c0/safeMode", "true", "--new"}));
-    RunResult r = qv({"/c0", "show", "alilog"});
+    RunResult r = qv({"/c0", "show", "personality"});
     EXPECT_NE(r.out.find("Description = " + kSafeModeText + "Un-supported command.\n"), std::string::npos) << r.out;
 }
 
 TEST_F(DispatchRun, UnsupportedCommands)
 {
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"/c0", "set", "pcilinkspeed=3"}, {"/c1/v0", "show"}, {"/c0", "show", "alilog"}}) {
+             {"/c0", "set", "pcilinkspeed=3"}, {"/c1/v0", "show"}, {"/c0", "show", "personality"}}) {
         RunResult r = qv(words);
         EXPECT_NE(r.out.find("Status = Failure\nDescription = Un-supported command.\n"), std::string::npos)
             << words[0] << "\n" << r.out;
@@ -167,20 +167,20 @@ TEST_F(DispatchRun, UnsupportedCommands)
 
 TEST_F(DispatchRun, AllControllersInJsonIsOneObjectWithOneDocumentEach)
 {
-    RunResult r = qv({"/call", "show", "alilog", "J"});
+    RunResult r = qv({"/call", "show", "personality", "J"});
     EXPECT_EQ(controllersOf(r.out), "2|0:Un-supported command.|1:Un-supported command.") << r.out;
     EXPECT_EQ(r.exitCode, kRefused);
 
     // A refused controller keeps its place in the list.
     ASSERT_TRUE(sim({"set", "c0/adapterState", "fault"}));
-    r = qv({"/call", "show", "alilog", "J"});
+    r = qv({"/call", "show", "personality", "J"});
     EXPECT_EQ(controllersOf(r.out),
               "2|0:Controller 0 is in unknown fault state. Please flash the firmware.|1:Un-supported command.")
         << r.out;
 
     // Several named controllers, one of them unknown.
     ASSERT_TRUE(sim({"init"}));
-    r = qv({"/c0,7", "show", "alilog", "J"});
+    r = qv({"/c0,7", "show", "personality", "J"});
     EXPECT_EQ(controllersOf(r.out), "2|0:Un-supported command.|7:Controller 7 not found") << r.out;
 }
 
