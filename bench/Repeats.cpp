@@ -27,24 +27,18 @@ const ExpectedRepeat kExpected[] = {
      "IOC facts read at discovery and for the controller list (live condition), once more when the list is read "
      "again at its exact size, before each component version query of the controller summary, and by the status "
      "evaluation of the controller report (live condition)"},
-    // Known, to be removed: the library reads the addressable-unit contract
-    // again for each drive; the summary's sections do not share their unit
-    // count reads yet.
-    {"fw 0x02020000 mbox ffff", true, 0, "addressable-unit contract read for each drive, not shared yet (known)"},
-    {"mpi 0x20 dev ", true, 3, "drive unit count (REPORT LUNS) of the summary's sections, not shared yet (known)"},
-    // Known, to be removed: the first drive of each drive group is read
-    // without its unit inquiry data by the group's row, and again with it by
-    // its drive row of the summary's topology.
     // Known, to be removed: the controller report's basics and external
     // key management sections each read the host information afresh; its
     // drive-group topology and drive progress sections each read the
     // progress of the drive-group members.
     {"fw 0x010D0100 ", true, 2, "host information, read by two sections of the controller report (known)"},
+    // Known, to be removed: the controller report reads each drive's
+    // information and mode pages in two of its sections, and the enclosure
+    // report asks the SES device's inquiry data twice.
+    {"fw 0x02010000 mbox ", true, 2, "drive information, read by two sections of the controller report (known)"},
+    {"mpi 0x20 dev ", true, 2, "drive mode pages and SES inquiry, read by two sections of a report (known)"},
     {"fw 0x02060100 mbox ", true, 2,
      "progress of a drive-group member, read by the topology and by the drive progress of the controller report "
-     "(known)"},
-    {"fw 0x02010000 mbox ", true, 2,
-     "drive information of a drive group's first drive, read again for its unit inquiry data by the topology "
      "(known)"},
 };
 

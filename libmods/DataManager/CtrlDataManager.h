@@ -225,6 +225,11 @@ public:
     QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
 #undef QV_CTRL_CAPABILITY_DECL
 
+    // The drive-count limits of parallel firmware download and replicated
+    // drive IO at their full 16-bit width (written when populated); the
+    // load status.
+    int getMaxParallelFwDwlndDrives(U16* value);
+    int getMaxReplicateIOPDs(U16* value);
     // Both outputs tested and written by themselves.
     int doesCtrlSupportUnmap(bool* isUnmapSupported, bool* isWSunmapSupported);
     // Always written: true when the OCE field is 2 / non-zero (false when
@@ -606,6 +611,19 @@ public:
     // The status object of one slot; -1 with "Invalid Slotgroup" or
     // "Invalid Slot" for a number out of range (the group tested first).
     int getPSecSlotStaus(json::Array& objResp, U8 sltGrpNo, U8 sltNo, std::string& errMsg);
+    // Certificate slots (CtrlDataManagerPlatformSecuritySlots.cpp). Each
+    // checks the slot against the controller's counts first ("Invalid
+    // Slotgroup", "Invalid Slot"). 0; -1 with `message` set for a failure
+    // found here; otherwise the adapter's status, `message` untouched.
+    // The request for the slot made from `subject`, written to `fileName`
+    // only when the controller made it.
+    int exportPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string subject, std::string fileName,
+                            std::string& message);
+    // Sends the chain held in `fileName` (at most maxCertChainLengthInBytes).
+    int importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string fileName, std::string& message);
+    int invalidatePlatfrmSecSlot(U8 slotGroup, U8 slot, std::string& message);
+    // The chain held in the slot, written to `fileName` only when read.
+    int getPlatformSecSlotCSR(U8 slotGroup, U8 slot, std::string fileName, std::string& message);
     // Append the names of the set bits, joined by ", ", to algoName.
     static void getAsymmetricAlgorithmName(U32 algoVal, std::string& algoName);
     static void getHashAlgorithmName(U32 algoVal, std::string& algoName);
@@ -888,6 +906,14 @@ public:
     // list does not end well. -1 with `displayMessage` when the VPD is not
     // programmed; the page read's status when it fails (CtrlDataManagerVpd.cpp).
     int getVpdInfo(json::Object& objVpdInfo, std::string& displayMessage);
+    // The resource walk over vpdBytes bytes of VPD: 0 when it ended well (End
+    // tag, or offset 256 or the bytes' end reached), 1 when the field is not
+    // programmed (*programmed false, nothing written) or a small tag other
+    // than End was met; writes the members it decodes.
+    U8 getFormatedData(json::Object& section, const U8* vpd, size_t vpdBytes, bool* programmed);
+    // The keyword fields of one large resource of `length` bytes at `data`
+    // as members (a later value of a keyword replaces the first in its place).
+    static void parseVpdTagsAndPrepareKeyValuePair(json::Object& section, U16 length, const U8* data);
     // "Secure Boot Details" from IO unit page 8 (CtrlShowSecureBoot.cpp):
     // the page read's status, nothing written when it fails.
     int getSecureBootDetails(json::Object& objResp, bool details);

@@ -56,6 +56,16 @@ int CtrlDataManager::answerCapability(const CtrlCapField& field, T* out, const c
 QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DEF)
 #undef QV_CTRL_CAPABILITY_DEF
 
+int CtrlDataManager::getMaxParallelFwDwlndDrives(U16* value)
+{
+    return answerCapability(ctrlcap::k_getMaxParallelFwDwlndDrives, value, "getMaxParallelFwDwlndDrives");
+}
+
+int CtrlDataManager::getMaxReplicateIOPDs(U16* value)
+{
+    return answerCapability(ctrlcap::k_getMaxReplicateIOPDs, value, "getMaxReplicateIOPDs");
+}
+
 int CtrlDataManager::doesCtrlSupportUnmap(bool* isUnmapSupported, bool* isWSunmapSupported)
 {
     const int status = answerCapability(ctrlcap::kSupportLdUnmap, isUnmapSupported, "doesCtrlSupportUnmap");

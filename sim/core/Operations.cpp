@@ -2,6 +2,7 @@
 #include "sim/core/Operations.h"
 
 #include <algorithm>
+#include <string>
 
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
@@ -90,6 +91,15 @@ void applyOutcome(Json& ctrl, const Json& op) {
       refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
     }
     if (kind == "clear" || kind == "erase" || kind == "sanitize") (*d)["state"] = "ugood";
+    // A namespace takes the format it was reconfigured to; the requested
+    // metadata type (1 none, 2-4 protection types 1-3) is reported as its bit.
+    if (kind == "reconfigure") {
+      const Json& req = getO(op, "request");
+      const std::string ns = std::to_string(getU(req, "ns", 1));
+      const uint64_t type = getU(req, "metadataType", 1);
+      (*d)["nsFormats"][ns] = {{"configuration", getU(req, "configuration")},
+                               {"metadataType", type >= 1 && type <= 4 ? 1u << (type - 1) : 1u}};
+    }
   } else if (target.contains("targetId")) {
     const uint32_t tid = static_cast<uint32_t>(getU(target, "targetId"));
     Json* v = findVirtualDrive(ctrl, tid);

@@ -1,5 +1,6 @@
 // Drive firmware download of the simulated firmware: the download window
-// (0x020F0100 prepare opens it, 0x020F0200 complete closes it) and the
+// of a drive or an SES device (0x020F0100 prepare opens it, 0x020F0200
+// complete closes it; a complete without an open window is traced) and the
 // mirrored SCSI IO (0x020F0300) that replicates one SCSI command, with the
 // image data, to every drive of a reference array and answers one status
 // record per drive.
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "sim/core/Faults.h"
+#include "sim/core/Session.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/FirmwareDownload.h"
+#include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
@@ -70,21 +73,38 @@ std::vector<uint32_t> windowDrives(FwCommand& c) {
   return pids;
 }
 
+// The model entry that keeps the download window of device pid: the drive,
+// or the "ses" object of the enclosure whose SES device it is; null when
+// the controller has no such device.
+Json* windowHolder(Json& ctrl, uint32_t pid) {
+  if (Json* d = findDrive(ctrl, pid)) return d;
+  if (Json* e = findSesEnclosure(ctrl, pid)) return &(*e)["ses"];
+  return nullptr;
+}
+
 void setWindow(FwCommand& c, bool open) {
   std::vector<uint32_t> pids = windowDrives(c);
   for (uint32_t pid : pids) {
-    if (!findDrive(c.ctrl(), pid)) {
+    if (!windowHolder(c.ctrl(), pid)) {
       c.fail(FW_DEVICE_NOT_FOUND);
       return;
     }
   }
+  // A complete closes what a prepare opened: one named device without an
+  // open window, or "all" when none was open, is traced.
+  size_t wasOpen = 0;
   for (uint32_t pid : pids) {
-    Json& d = *findDrive(c.ctrl(), pid);
+    Json& d = *windowHolder(c.ctrl(), pid);
+    if (getB(d, "downloadWindow", false)) ++wasOpen;
     if (open)
       d["downloadWindow"] = true;
     else
       d.erase("downloadWindow");
   }
+  const bool all = c.w(0) == kAllDrives || c.w(0) == 0xFFFF;
+  if (!open && (all ? wasOpen == 0 : wasOpen < pids.size()))
+    simTrace("firmware: download complete (0x%08X) for %s without a prepare", c.w(0),
+             all ? "all devices" : "a device");
   c.changed();
 }
 

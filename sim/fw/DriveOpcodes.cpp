@@ -202,6 +202,15 @@ void sesDeviceInfo(FwCommand& c, const Json& encl, bool sesDevice) {
   s.interfaceType = 1;
   s.scsiDevType = 0x0D;
   c.putRecord(2, &s, sizeof s);
+  // It reports its reference (a download addresses it by that), interface
+  // and device type; nothing else of a drive's record.
+  ZR8_PD_STATIC_INFO sp;
+  std::memset(&sp, 0, sizeof sp);
+  sp.ref.zrDevRef.persistentId = 0xFFFF;
+  sp.ref.zrDevRef.seqNum = 0xFFFF;
+  sp.interfaceType = 0xFF;
+  sp.scsiDevType = 0xFF;
+  if (sesDevice) c.putRecord(7, &sp, sizeof sp);
   Json dev = {{"pid", s.ref.zrDevRef.persistentId}, {"sasAddress", getS(ses, "sasAddress")}};
   if (ses.contains("paths")) dev["paths"] = ses["paths"];
   if (!ses.contains("paths"))
@@ -291,6 +300,12 @@ void pdInfo(FwCommand& c) {
   dyp.security.setForeign(1);
   dyp.maxWidth = 0xFF;
   dyp.negotiatedWidth = 0xFF;
+  // Why an unusable drive is so ("unusableReason": bit 0 initialisation
+  // failed, bit 1 unsupported): reported where the model gives it.
+  if (dr.contains("unusableReason")) {
+    dyp.unusableReason.setInitFail(1);
+    dyp.unusableReason.setUnsupported(1);
+  }
   dyp.recover.setIsPossible(hasRecover ? 1 : 0);
   dyp.recover.setIsInProg(hasRecover ? 1 : 0);
   dyp.recover.errorCode = hasRecover ? 0xFF : 0;

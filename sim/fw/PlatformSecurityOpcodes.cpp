@@ -9,12 +9,23 @@
 // slot group ("certificateAlgorithms": {group, baseAsymAlgo, baseHashAlgo})
 // and the measurement algorithms ("measurementAlgorithms": {"specification",
 // "algorithm"}). A controller without it refuses the command.
+//
+// The certificate slots (0x01060200-0x01060500): an export makes a request
+// from the subject ("csrSubjects" keeps the subject per "group:slot"); an
+// import stores the chain ("slotChains", hexadecimal per "group:slot") and
+// puts the slot in use; a read returns the stored chain (a slot in use
+// without a stored one answers a made-up chain of its own); an
+// invalidation empties the slot. A write-once slot in use is sealed.
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "sim/core/Hex.h"
 
 #include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/Opcodes.h"
 
 namespace qvsim {
 
@@ -36,6 +47,20 @@ ZR8_CTRL_PSEC_VERSION version(U16 major, U16 minor, U16 update) {
 
 // 0x01060100: 2 information, 3 slot status array, 4 versions, 5 certificate
 // algorithms, 6 measurement hash algorithms.
+Json defaultSlotsInUse(const Json& m) {
+  Json list = Json::array();
+  const uint64_t groups = getU(m, "slotGroupCount", 2);
+  for (uint64_t g = 0; g < groups; ++g) list.push_back(Json::array({g, 0}));
+  return list;
+}
+
+bool listed(const Json& m, const char* key, unsigned group, unsigned slot, bool def) {
+  if (!m.contains(key)) return def;
+  for (const Json& p : getA(m, key))
+    if (p.is_array() && p.size() == 2 && p[0] == group && p[1] == slot) return true;
+  return false;
+}
+
 void platformSecurityInfo(FwCommand& c) {
   const Json& ctrl = c.ctrl();
   if (!hasPlatformSecurity(ctrl)) {
@@ -58,12 +83,6 @@ void platformSecurityInfo(FwCommand& c) {
   info.flags.setCertificateProvisioned(static_cast<U8>(getU(m, "certificateProvisioned", 1)));
   c.putRecord(2, &info, sizeof info);
 
-  auto listed = [&m](const char* key, unsigned group, unsigned slot, bool def) {
-    if (!m.contains(key)) return def;
-    for (const Json& p : getA(m, key))
-      if (p.is_array() && p.size() == 2 && p[0] == group && p[1] == slot) return true;
-    return false;
-  };
   std::vector<ZR8_CTRL_PSEC_SLOT_STATUS> slots;
   for (unsigned g = 0; g < info.slotGroupCount; ++g) {
     for (unsigned n = 0; n < info.slotCount; ++n) {
@@ -71,8 +90,8 @@ void platformSecurityInfo(FwCommand& c) {
       std::memset(&st, 0, sizeof st);
       st.slotGroupNumber = static_cast<U8>(g);
       st.slotNumber = static_cast<U8>(n);
-      st.status.setIsInUse(listed("slotsInUse", g, n, n == 0) ? 1 : 0);
-      st.status.setIsWriteOnce(listed("slotsWriteOnce", g, n, false) ? 1 : 0);
+      st.status.setIsInUse(listed(m, "slotsInUse", g, n, n == 0) ? 1 : 0);
+      st.status.setIsWriteOnce(listed(m, "slotsWriteOnce", g, n, false) ? 1 : 0);
       slots.push_back(st);
     }
   }
@@ -113,10 +132,186 @@ void platformSecurityInfo(FwCommand& c) {
   c.putArray(6, meas.data(), static_cast<U16>(meas.size()), sizeof(ZR8_CTRL_PSEC_MEASUREMENT_HASH_ALGO));
 }
 
+// Extended statuses of the slot commands.
+constexpr uint32_t kExtInvalidCertificate = 137;
+constexpr uint32_t kExtSlotSealed = 144;
+constexpr uint16_t kFwLimitExceeded = 15;
+
+// Invalid-parameter answers naming a mailbox byte or a field of packet
+// buffer k (payload buffer k - 1).
+void badMailboxByte(FwCommand& c, uint32_t byte) { c.fail(FW_INVALID_PARAMETER, byte, 1u | ((byte << 1) << 16)); }
+void badBufferField(FwCommand& c, uint32_t k, uint32_t offset, uint32_t length) {
+  c.fail(FW_INVALID_PARAMETER, offset, length | (((32u + k - 1u) << 1) << 16));
+}
+
+std::string slotKey(unsigned group, unsigned slot) { return std::to_string(group) + ":" + std::to_string(slot); }
+
+// The addressed slot (mailbox bytes 0 and 1), checked against the counts;
+// null after refusing the command.
+Json* slotModel(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  if (!hasPlatformSecurity(ctrl)) {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_CTRL);
+    return nullptr;
+  }
+  if (!ctrl.contains("platformSecurity") || !ctrl["platformSecurity"].is_object())
+    ctrl["platformSecurity"] = Json::object();
+  Json& m = ctrl["platformSecurity"];
+  if (c.b(0) >= getU(m, "slotGroupCount", 2)) {
+    badMailboxByte(c, 0);
+    return nullptr;
+  }
+  if (c.b(1) >= getU(m, "slotCount", 8)) {
+    badMailboxByte(c, 1);
+    return nullptr;
+  }
+  return &m;
+}
+
+bool sealed(const Json& m, unsigned group, unsigned slot) {
+  return listed(m, "slotsWriteOnce", group, slot, false) && listed(m, "slotsInUse", group, slot, slot == 0);
+}
+
+void setInUse(Json& m, unsigned group, unsigned slot, bool inUse) {
+  if (!m.contains("slotsInUse")) m["slotsInUse"] = defaultSlotsInUse(m);
+  Json next = Json::array();
+  for (const Json& p : m["slotsInUse"])
+    if (!(p.is_array() && p.size() == 2 && p[0] == group && p[1] == slot)) next.push_back(p);
+  if (inUse) next.push_back(Json::array({group, slot}));
+  m["slotsInUse"] = next;
+}
+
+// Writes a generic-data answer: header type 1, status 7, availableSizeInBytes
+// the data length, then the data. Refuses when the host's block cannot
+// hold it.
+void putGeneric(FwCommand& c, uint32_t k, const std::vector<uint8_t>& data) {
+  if (c.length(k) < data.size() + sizeof(ZR8_API_HEADER)) {
+    badBufferField(c, k, 4, 4);
+    return;
+  }
+  std::vector<uint8_t> out(sizeof(ZR8_API_HEADER) + data.size(), 0);
+  ZR8_API_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.info.setType(ZR8_API_HEADER_TYPE_REGULAR);
+  h.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
+  h.availableSizeInBytes = static_cast<U32>(data.size());
+  std::memcpy(out.data(), &h, sizeof h);
+  if (!data.empty()) std::memcpy(out.data() + sizeof h, data.data(), data.size());
+  c.putRaw(k, out.data(), static_cast<uint32_t>(out.size()));
+}
+
+// The data of a generic-data block sent to the controller, bounded by the
+// buffer; false when the block is malformed.
+bool genericInput(FwCommand& c, uint32_t k, std::vector<uint8_t>* data) {
+  uint32_t len = 0;
+  const uint8_t* in = c.input(k, &len);
+  if (!in || len < sizeof(ZR8_API_HEADER)) return false;
+  ZR8_API_HEADER h;
+  std::memcpy(&h, in, sizeof h);
+  if (h.availableSizeInBytes > len - sizeof h) return false;
+  data->assign(in + sizeof h, in + sizeof h + h.availableSizeInBytes);
+  return true;
+}
+
+// A DER-shaped request: a SEQUENCE holding the subject as a UTF8String and
+// a made-up key of the slot.
+std::vector<uint8_t> makeRequest(const std::string& subject, unsigned group, unsigned slot) {
+  std::vector<uint8_t> body;
+  body.push_back(0x0C);
+  body.push_back(0x82);
+  body.push_back(static_cast<uint8_t>(subject.size() >> 8));
+  body.push_back(static_cast<uint8_t>(subject.size()));
+  body.insert(body.end(), subject.begin(), subject.end());
+  body.push_back(0x04);
+  body.push_back(16);
+  for (unsigned i = 0; i < 16; ++i) body.push_back(static_cast<uint8_t>(0x51 + group * 16 + slot + i));
+  std::vector<uint8_t> out = {0x30, 0x82, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+// 0x01060200: 2 the reference (header-less), 3 the subject, 4 the request.
+void exportRequest(FwCommand& c) {
+  Json* m = slotModel(c);
+  if (!m) return;
+  std::vector<uint8_t> subject;
+  if (!genericInput(c, 3, &subject)) {
+    badBufferField(c, 3, 4, 4);
+    return;
+  }
+  std::string text(subject.begin(), subject.end());
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  const unsigned g = c.b(0), s = c.b(1);
+  const uint32_t ref = ctrlReference(c.ctrl());
+  c.putRaw(2, &ref, sizeof ref);
+  putGeneric(c, 4, makeRequest(text, g, s));
+  if (c.fwStatus() != FW_OK) return;
+  (*m)["csrSubjects"][slotKey(g, s)] = text;
+  c.changed();
+}
+
+// 0x01060300: 2 the chain; the reference in mailbox word 1.
+void importChain(FwCommand& c) {
+  Json* m = slotModel(c);
+  if (!m) return;
+  const unsigned g = c.b(0), s = c.b(1);
+  if (sealed(*m, g, s)) {
+    c.fail(kFwLimitExceeded, kExtSlotSealed);
+    return;
+  }
+  std::vector<uint8_t> chain;
+  if (!genericInput(c, 2, &chain) || chain.size() > getU(*m, "maxCertChainLengthInBytes", 65536)) {
+    badBufferField(c, 2, 4, 4);
+    return;
+  }
+  (*m)["slotChains"][slotKey(g, s)] = bytesToHex(chain.data(), chain.size());
+  setInUse(*m, g, s, true);
+  c.changed();
+}
+
+// 0x01060400: 2 the chain held in the slot.
+void readChain(FwCommand& c) {
+  Json* m = slotModel(c);
+  if (!m) return;
+  const unsigned g = c.b(0), s = c.b(1);
+  if (!listed(*m, "slotsInUse", g, s, s == 0)) {
+    c.fail(FW_ERROR, kExtInvalidCertificate);
+    return;
+  }
+  std::vector<uint8_t> chain;
+  const Json& chains = getO(*m, "slotChains");
+  if (!hexToBytes(getS(chains, slotKey(g, s).c_str()), &chain) || chain.empty())
+    chain = makeRequest("CN=Quorvex QRX-R16 slot " + slotKey(g, s), g, s);
+  putGeneric(c, 2, chain);
+}
+
+// 0x01060500: mailbox byte 2 must be 1; the reference in mailbox word 1.
+void invalidateSlot(FwCommand& c) {
+  Json* m = slotModel(c);
+  if (!m) return;
+  const unsigned g = c.b(0), s = c.b(1);
+  if (c.b(2) != 1) {
+    badMailboxByte(c, 2);
+    return;
+  }
+  if (sealed(*m, g, s)) {
+    c.fail(kFwLimitExceeded, kExtSlotSealed);
+    return;
+  }
+  setInUse(*m, g, s, false);
+  if (m->contains("slotChains")) (*m)["slotChains"].erase(slotKey(g, s));
+  c.changed();
+}
+
 }  // namespace
 
 void registerPlatformSecurityOpcodes(Registry& r) {
   r.add(0x01060100, platformSecurityInfo, "platform-security information");
+  r.add(ZR8_OPC_CTRL_PSEC_EXPORT_CSR, exportRequest, "export certificate signing request");
+  r.add(ZR8_OPC_CTRL_PSEC_IMPORT_CHAIN, importChain, "import certificate chain");
+  r.add(ZR8_OPC_CTRL_PSEC_READ_SLOT_CHAIN, readChain, "read slot certificate chain");
+  r.add(ZR8_OPC_CTRL_PSEC_INVALIDATE_SLOT, invalidateSlot, "invalidate slot");
 }
 
 }  // namespace qvsim

@@ -152,7 +152,10 @@ void setProperties(FwCommand& c, const Schedule& s) {
   Json& j = section(ctrl, s);
   uint8_t units = static_cast<uint8_t>(getU(j, "supportedUnits", kDefaultUnits));
   if (r.opMode > 1) return refuseField(c, 12, 1);
-  if (!unitAccepted(r.execFreq.unit, units)) return refuseField(c, 25, 1);
+  // A schedule turned off may carry no unit: the host clears it with the
+  // frequency when it switches the schedule off.
+  const bool offWithoutUnit = r.opMode == 0 && r.execFreq.unit == 0;
+  if (!unitAccepted(r.execFreq.unit, units) && !offWithoutUnit) return refuseField(c, 25, 1);
   if (!unitAccepted(r.clearFreq.unit, units) && r.clearFreq.unit != 0) return refuseField(c, 29, 1);
   uint32_t blen = 0;
   const uint8_t* bm = c.input(3, &blen);

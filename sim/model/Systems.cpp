@@ -405,7 +405,7 @@ std::vector<std::string> fixtureNames() {
           "config-mixed", "multipath", "faulty-enclosure", "attention", "critical", "caps-none", "caps-all",
           "events", "events-10k", "lanes", "lanes-profile3", "multifunction",
           "enclosures", "free-space", "foreign", "preserved-cache", "bbm", "foreign-keys", "safe-mode", "growable", "expanders",
-          "mf"};
+          "vpd-erased", "vpd-no-end", "mf"};
 }
 
 // Fixture "drives": one RAID controller whose drives each show one case of
@@ -486,13 +486,15 @@ Json buildDrivesFixture() {
 // namespace failure (error 81, reason 2) whose recovery is possible, an
 // error code without a text (7) under recovery, and one that reports no
 // recovery fields and no persistent id; drives 3 and 4 are usable, and
-// drive 5 an NVMe drive that can be reconfigured.
+// drive 5 an NVMe drive that can be reconfigured; drive 6 (252:10) an NVMe
+// drive whose initialisation failed, so that it needs a recovery, which
+// is possible.
 Json buildUnusableFixture() {
   Json s = emptyState();
   size_t ci = addController(s, 2);
   Json& c = s["controllers"][ci];
   const uint64_t sas = sasBaseOf(c);
-  c["enclosures"].push_back(makeEnclosure(0, 252, 8, "QRX BP8"));
+  c["enclosures"].push_back(makeEnclosure(0, 252, 12, "QRX BP12"));
   Json ns = makeDrive(kNvmeSsd, 0, 0, 0, "unusable", 0x7100, sas);
   ns["recover"] = {{"possible", true}, {"inProgress", false}, {"errorCode", 81}, {"reason", 2}};
   c["drives"].push_back(ns);
@@ -514,6 +516,13 @@ Json buildUnusableFixture() {
       {"options", Json::array({{{"ns", 1}, {"options", 5}, {"metadata", 1}}, {{"ns", 2}, {"options", 15}, {"metadata", 3}}})},
       {"formats", Json::array({{{"ns", 1}, {"blocks", 2000000}, {"configuration", 6}, {"metadataType", 2}}})}};
   c["drives"].push_back(nvme);
+  Json failed = makeDrive(kNvmeSsd, 6, 0, 10, "unusable", 0x7106, sas);
+  failed["unusableReason"] = 1;  // initialisation failed
+  failed["recover"] = {{"possible", true}, {"inProgress", false}, {"errorCode", 66}, {"reason", 0}};
+  c["drives"].push_back(failed);
+  // The controller recovers and reconfigures NVMe drives.
+  c["capabilityProfile"]["supportNVMeRecover"] = 1;
+  c["capabilityProfile"]["supportNVMeReconfigure"] = 1;
   return s;
 }
 
@@ -1071,6 +1080,13 @@ bool buildFixture(const std::string& name, Json* out) {
              {"params", Json::array({Json{{"type", 1}, {"min", 1}, {"max", 1}, {"queue", 64}, {"vector", 64}, {"start", 0}},
                                      Json{{"type", 2}, {"min", 1}, {"max", 2}, {"queue", 32}, {"vector", 32}, {"start", 1}}})}},
     });
+    return true;
+  }
+  if (name == "vpd-erased" || name == "vpd-no-end") {
+    // The RAID controller's VPD as erased flash (all 0xFF), or well formed
+    // up to a resource list that never reaches its End tag.
+    if (!buildFixture("default", out)) return false;
+    (*out)["controllers"][0]["vpdImage"] = name == "vpd-erased" ? "erased" : "noEnd";
     return true;
   }
   return buildCapabilityFixture(name, out);

@@ -183,7 +183,10 @@ U16 ioUnit17(const Json& ctrl, U32 pageAddress, Page* page) {
 }
 
 // PCI vital product data: identifier string, then the read-only resource
-// with the part number, serial number and engineering change keywords.
+// with the part number, serial number, engineering change and checksum
+// keywords and the End tag. "vpdImage" of the model shapes it: "erased"
+// (all 0xFF), "noEnd" (no End tag: the zeros after the list); "vpdHex" gives the
+// field's bytes outright; "vpdProgrammed" false answers zeros.
 U16 manufacturing1(const Json& ctrl, U32, Page* page) {
   const Json& id = getO(ctrl, "identity");
   MPI3_MAN_PAGE1 p;
@@ -210,10 +213,17 @@ U16 manufacturing1(const Json& ctrl, U32, Page* page) {
   vpd.push_back(static_cast<uint8_t>(ro.size()));
   vpd.push_back(0);
   vpd.insert(vpd.end(), ro.begin(), ro.end());
-  vpd.push_back(0x78);  // end tag
-  // A board whose VPD was never programmed ("vpdProgrammed" false) answers
-  // zeros.
-  if (getB(ctrl, "vpdProgrammed", true)) std::memcpy(p.VPD, vpd.data(), std::min(vpd.size(), sizeof p.VPD));
+  const std::string image = getS(ctrl, "vpdImage");
+  if (image != "noEnd") vpd.push_back(0x78);  // end tag
+  if (ctrl.contains("vpdHex")) {
+    vpd.clear();
+    hexToBytes(getS(ctrl, "vpdHex"), &vpd);
+  }
+  if (image == "erased") {
+    std::memset(p.VPD, 0xFF, sizeof p.VPD);
+  } else if (getB(ctrl, "vpdProgrammed", true)) {
+    std::memcpy(p.VPD, vpd.data(), std::min(vpd.size(), sizeof p.VPD));
+  }
   *page = asPage(p);
   return MPI3_IOCSTATUS_SUCCESS;
 }

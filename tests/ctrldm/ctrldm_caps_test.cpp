@@ -82,6 +82,12 @@ TEST_F(Capabilities, WideLimitsSaturateAndSrl03IsNeverSupported)
     EXPECT_EQ(parallel, 255);
     EXPECT_EQ(m->getMaxReplicateIOPDs(&replicate), 0);
     EXPECT_EQ(replicate, 200);
+    // The drive-count limits also answer at their full width.
+    U16 wideParallel = 0, wideReplicate = 0;
+    EXPECT_EQ(m->getMaxParallelFwDwlndDrives(&wideParallel), 0);
+    EXPECT_EQ(wideParallel, 300);
+    EXPECT_EQ(m->getMaxReplicateIOPDs(&wideReplicate), 0);
+    EXPECT_EQ(wideReplicate, 200);
     EXPECT_EQ(m->getMaxLdPerArray(&perArray), 0);
     EXPECT_EQ(perArray, 255);
     bool srl = true;

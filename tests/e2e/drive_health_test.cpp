@@ -181,6 +181,19 @@ TEST_F(DriveHealth, PowerOnHoursTellOfTheSelfTestInTextOnly)
     EXPECT_EQ(c["Response Data"][0]["POH"], 4321);
 }
 
+TEST_F(DriveHealth, PowerOnHoursFailureNamesTheDriveWithTheObjectWord)
+{
+    // No hours and no self-test asked: the reason row holds the catalogue
+    // text with its object word filled in.
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/powerOnHours", "0"}));
+    int rc = -1;
+    const Json c = qvJson({"/c0/e252/s0", "show", "poh", "ignoreselftest"}, &rc);
+    EXPECT_EQ(rc, 255);
+    ASSERT_EQ(c["Command Status"]["Detailed Status"].size(), 1u) << c.dump();
+    EXPECT_EQ(c["Command Status"]["Detailed Status"][0]["ErrMsg"],
+              "Unable to retrieve accumulated power on hours from the PD");
+}
+
 TEST_F(DriveHealth, RawSmartDataIsOneArrayInJsonAndOneMemberPerDriveInText)
 {
     int rc = -1;

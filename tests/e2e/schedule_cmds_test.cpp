@@ -198,6 +198,24 @@ TEST_F(ScheduleCmds, ConsistencyCheckTwinShowsItsOwnRowsAndSetsItsMode)
     EXPECT_EQ(v["CC Scheduled Cycle completed VDs since the last clear"], "None");
 }
 
+TEST_F(ScheduleCmds, ConsistencyCheckOffIsWrittenWithItsScheduleCleared)
+{
+    // Off without enhanced scheduling clears the frequencies, units 0
+    // included; the controller takes the record.
+    RunResult r;
+    qvJson({"/c0", "set", "cc=on"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    Json c = qvJson({"/c0", "set", "cc=off"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(status(c), "Success");
+    EXPECT_EQ(fwCount("0x01080300"), 1);
+    const Json cc = model("c0/ccSchedule");
+    EXPECT_EQ(cc["opMode"], 0);
+    EXPECT_EQ(cc["execFreq"], Json::parse(R"({"unit":0,"value":0})"));
+    c = qvJson({"/c0", "show", "cc"});
+    EXPECT_EQ(byKey(c["Response Data"]["Consistency Check Properties"], "CC Property")["Mode"], "Off");
+}
+
 TEST_F(ScheduleCmds, AScheduledConsistencyCheckRunsOnTheVirtualDrivesNotExcluded)
 {
     const time_t at = (time(nullptr) / 3600 + 48) * 3600;

@@ -133,4 +133,34 @@ TEST_F(Units, ZeroUnitsAndUnknownDrive) {
   EXPECT_EQ(missing.rsp().status.fwStatus.extStatus.dcmdStat.fwStatus, 8);
 }
 
+// A drive's LUN list, asked for by the unit count and again for the units
+// themselves, is sent once; it is kept for the next read, and asked for
+// again once a command that may change the drive has been sent.
+TEST_F(Units, LunListKeptUntilACommandThatMayChangeTheDrive) {
+  start(qvsim::buildDefaultSystem());
+  int reportLuns = 0;
+  hook().answer = [&](uint64_t cb, void* payload, int32_t*) {
+    if (cb == DRV_CB_MPT_COMMAND) {
+      MpiView v(payload);
+      const U8* msg = reinterpret_cast<const U8*>(static_cast<uintptr_t>(v.cmd->mpi_msg_buf));
+      if (v.function() == 0x20 && msg[32] == 0xA0) ++reportLuns;
+    }
+    return false;
+  };
+  // The HBA's drive 0: its units come from probes.
+  DcmdPacket first = units(1, 0);
+  ASSERT_EQ(first.pk.run(), 0u);
+  EXPECT_EQ(reportLuns, 1);
+  DcmdPacket second = units(1, 0);
+  ASSERT_EQ(second.pk.run(), 0u);
+  EXPECT_EQ(reportLuns, 1);
+  DcmdPacket locate(1, 0x02070100, 0, {0});  // start locate
+  ASSERT_EQ(locate.pk.run(), 0u);
+  DcmdPacket again = units(1, 0);
+  ASSERT_EQ(again.pk.run(), 0u);
+  EXPECT_EQ(reportLuns, 2);
+  EXPECT_EQ(count(again, 3), count(first, 3));
+  EXPECT_EQ(count(first, 3), 1u);
+}
+
 }  // namespace

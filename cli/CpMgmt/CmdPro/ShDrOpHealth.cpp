@@ -68,7 +68,8 @@ void ShowDrvOpStatus::pohBranch(DrvOpTarget& t, KeyValueAdapter& kva, U8& overal
         if (msg[0]) {
             buildDrvCmdStatus(t.driveText, t.pid, msg, errTypeStr, status);
         } else {
-            std::snprintf(msg, sizeof msg, "%s", reason.c_str());
+            // The reason is a catalogue text: its object words are filled in.
+            std::snprintf(msg, sizeof msg, "%s", expandVocabulary(reason).c_str());
             buildDrvCmdStatus(t.driveText, t.pid, msg, "CLI", status);
         }
         return;

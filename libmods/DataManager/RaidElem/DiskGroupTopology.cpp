@@ -55,6 +55,21 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
     }
     const U16 arrayCount = arrays->getCount();
 
+    // Each present drive's row below reads the drive with its unit inquiry
+    // data. They are read that way first, so that the group's block size,
+    // taken from its first drive's units, does not read that drive twice.
+    for (U16 i = 0; i < arrayCount; ++i) {
+        Array* a = arrays->get(i);
+        PdList* pds = nullptr;
+        if (!a || a->getPdList(&pds) != 0 || !pds)
+            continue;
+        for (U16 k = 0; k < pds->getCount(); ++k) {
+            PhysicalDevice* pd = pds->get(k);
+            bool missing = false;
+            if (pd && pd->isPdMissing(&missing) == 0 && !missing)
+                pd->getZrPdInfo(true, true, false);
+        }
+    }
     U16 arrBlockSize = 0;
     for (U16 i = 0; i < arrayCount && arrBlockSize == 0; ++i) {
         Array* a = arrays->get(i);

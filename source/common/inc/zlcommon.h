@@ -75,6 +75,14 @@ struct ZL8_CTRL {
   U8 pdContractValid;
   U8 pdContractType;
   U8 pdContract[240];
+  // The addressable-unit contract (0x02020000 in contract mode, its first
+  // 88-byte element after the legacy contract stood in for a skipped one)
+  // of up to four reduced-information types, kept the same way; slots are
+  // reused in turn.
+  U8 auContractValid[4];
+  U8 auContractType[4];
+  U8 auContract[4][88];
+  U8 auContractNext;
   ZL8_CTRL* next;
 };
 

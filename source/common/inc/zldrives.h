@@ -65,6 +65,15 @@ void SwapBytes(const void* src, void* dst, U32 length);
 // reply's LUN list length / 8.
 U32 reportLunsScsiCmd(U32 ctrlId, U16 pid, U32 allocation, U8* reply, U16* lunCount, U64 oem,
                       ZL8_RSP_STATUS_T* rsp);
+// The REPORT LUNS answers kept for the run (reportLunsScsiCmd keeps each
+// successful one). Answer: true with `allocation` reply bytes and the
+// response record copied out, false when none is kept. Keep: stores a
+// successful answer. OnCommand: drops the controller's answers unless the
+// caller's command only reads. DropAll: at library start and end.
+bool zlKeptLunsAnswer(U32 ctrlId, U16 pid, U32 allocation, U8* reply, ZL8_RSP_STATUS_T* rsp);
+void zlKeptLunsKeep(U32 ctrlId, U16 pid, U32 allocation, const U8* reply, const ZL8_RSP_STATUS_T* rsp);
+void zlKeptLunsOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp);
+void zlKeptLunsDropAll();
 // Drive ids (query type 23) or volume ids (64); ids holds at least 1024.
 U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids);
 
@@ -83,6 +92,12 @@ bool zlPdContractCached(U32 ctrlId, U8 type, ZR8_PD_STATIC_INFO* legacyStatic, Z
 void zlPdContractKeep(U32 ctrlId, U8 type, const ZR8_PD_STATIC_INFO* legacyStatic,
                       const ZR8_PD_DYNAMIC_INFO* legacyDynamic, const ZR8_PD_STATIC_INFO* contractStatic,
                       const ZR8_PD_DYNAMIC_INFO* contractDynamic);
+// The addressable-unit contract element of reduced-information type `type`
+// kept for the controller: true with the 88-byte element copied out, false
+// when none is kept.
+bool zlAuContractCached(U32 ctrlId, U8 type, ZR8_PD_AU_INFO* contract);
+// Keeps the contract element of a successful contract read for the controller.
+void zlAuContractKeep(U32 ctrlId, U8 type, const ZR8_PD_AU_INFO* contract);
 U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_DYNAMIC_INFO* dyn,
                            ZR8_PD_STATIC_INFO* stPop, ZR8_PD_DYNAMIC_INFO* dynPop, U8* enclosureDevice,
                            U16* auCount, U64 oem, ZL8_RSP_STATUS_T* rsp);

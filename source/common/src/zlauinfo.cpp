@@ -481,6 +481,31 @@ U32 fillLimitedPDAUInfoForNSPF(ZL8_LIB_CMD_PARAM_T* plcp, U32 ctrlId, U16 pid) {
   return last;
 }
 
+bool zlAuContractCached(U32 ctrlId, U8 type, ZR8_PD_AU_INFO* contract) {
+  ZL8_CTRL* ctrl = nullptr;
+  getSystemCtrl(ctrlId, &ctrl);
+  if (!ctrl) return false;
+  static_assert(sizeof ctrl->auContract[0] == sizeof(ZR8_PD_AU_INFO), "unit contract slot");
+  for (U32 i = 0; i < 4; ++i) {
+    if (ctrl->auContractValid[i] && ctrl->auContractType[i] == type) {
+      memcpy(contract, ctrl->auContract[i], kAu);
+      return true;
+    }
+  }
+  return false;
+}
+
+void zlAuContractKeep(U32 ctrlId, U8 type, const ZR8_PD_AU_INFO* contract) {
+  ZL8_CTRL* ctrl = nullptr;
+  getSystemCtrl(ctrlId, &ctrl);
+  if (!ctrl) return;
+  const U32 slot = ctrl->auContractNext % 4u;
+  memcpy(ctrl->auContract[slot], contract, kAu);
+  ctrl->auContractType[slot] = type;
+  ctrl->auContractValid[slot] = 1;
+  ctrl->auContractNext = (U8)((slot + 1) % 4u);
+}
+
 U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Entry", __func__);
   memset(&plcp->cmdRsp, 0, sizeof plcp->cmdRsp);
@@ -611,22 +636,29 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     if (mode == 0) {
       hba = zlHdrStatus(vals) == ZL8_API_BUFFER_STATUS_SKIPPED;
       if (!hba) {
-        dcmd->mbox.b[2] = auAt(vals, 0)->reducedInfoType;
-        dcmd->mbox.s[0] = 0xFFFF;
-        zlSetBuf(zlPacketDataBuf(p2, 3), (U64)(uintptr_t)legacy, kAu * n + 8, ZL8_DIR_READ);
-        zlSetBuf(zlPacketDataBuf(p2, 8), (U64)(uintptr_t)cons, kAu * n + 8, ZL8_DIR_READ);
-        for (U32 i : {2u, 4u, 5u, 6u, 7u}) zlSetBuf(zlPacketDataBuf(p2, i), 0, 0, ZL8_DIR_NONE);
-        memset(&p2->cmdRsp, 0, sizeof p2->cmdRsp);
-        r = sendDCMD(p2);
-        dcmd->mbox.b[2] = 0;
-        dcmd->mbox.s[0] = pid;
-        const U16 fw2 = p2->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus;
-        if (r != 0 || fw2 != 0) {
-          plcp->cmdRsp = p2->cmdRsp;
-          if (fw2 != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
-          return finish(r);
+        // The contract belongs to the reduced-information type, not to the
+        // drive: the controller's kept copy serves every further drive of
+        // that type.
+        const U8 type = auAt(vals, 0)->reducedInfoType;
+        if (!zlAuContractCached(plcp->ctrlId, type, auAt(cons, 0))) {
+          dcmd->mbox.b[2] = type;
+          dcmd->mbox.s[0] = 0xFFFF;
+          zlSetBuf(zlPacketDataBuf(p2, 3), (U64)(uintptr_t)legacy, kAu * n + 8, ZL8_DIR_READ);
+          zlSetBuf(zlPacketDataBuf(p2, 8), (U64)(uintptr_t)cons, kAu * n + 8, ZL8_DIR_READ);
+          for (U32 i : {2u, 4u, 5u, 6u, 7u}) zlSetBuf(zlPacketDataBuf(p2, i), 0, 0, ZL8_DIR_NONE);
+          memset(&p2->cmdRsp, 0, sizeof p2->cmdRsp);
+          r = sendDCMD(p2);
+          dcmd->mbox.b[2] = 0;
+          dcmd->mbox.s[0] = pid;
+          const U16 fw2 = p2->cmdRsp.status.fwStatus.extStatus.dcmdStat.fwStatus;
+          if (r != 0 || fw2 != 0) {
+            plcp->cmdRsp = p2->cmdRsp;
+            if (fw2 != 0) plcp->cmdRsp.ZLExtStat = ZL8_STAT_EXT_DCMD;
+            return finish(r);
+          }
+          if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, zrArrayBufferBytes(n, kAu));
+          zlAuContractKeep(plcp->ctrlId, type, auAt(cons, 0));
         }
-        if (zlHdrStatus(cons) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(cons, legacy, zrArrayBufferBytes(n, kAu));
         for (U32 i = 1; i < n; ++i) memcpy(auAt(cons, i), auAt(cons, 0), kAu);
         setArrayHeader(cons, ZL8_API_BUFFER_STATUS_SUCCESS, (U16)n, (U16)n, (U16)kAu);
         if (zlHdrStatus(pops) == ZL8_API_BUFFER_STATUS_SKIPPED) memcpy(pops, cons, zrArrayBufferBytes(n, kAu));

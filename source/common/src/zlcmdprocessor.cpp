@@ -2,6 +2,7 @@
 // command type and code, and the buffer log after a successful command.
 #include <string.h>
 
+#include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlctrltable.h"
@@ -248,6 +249,7 @@ U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
 
   if (libCmd && plcp->cmd == ZL8_EXIT_LIB) return exitLib();
+  if (pCtrl != nullptr) zlKeptLunsOnCommand(plcp);
   U32 result = dispatch(plcp);
 
   if (!noLock) {

@@ -1,0 +1,172 @@
+// The drive performance monitoring commands end to end: start, status as
+// the clock passes, stop and delete, the option ranges, the properties and
+// their change, the per-drive data with its legends, and the capability.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_json_cmd.h"
+
+namespace {
+
+class DpmCmds : public e2e::JsonCommandTest {
+protected:
+    static std::vector<std::string> drives(const Json& list)
+    {
+        std::vector<std::string> out;
+        for (const Json& d : list)
+            out.push_back(d["EID:Slt"]);
+        return out;
+    }
+    static Json info(const Json& c) { return c["Response Data"]["DPM Info"]; }
+};
+
+TEST_F(DpmCmds, StartRunsTheDrivesAndTheyCompleteWithTheClock)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "start", "DPM", "drives=252:0"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(info(c), Json::parse(R"([{"Prop":"Start DPM","Status":"Success"}])"));
+    EXPECT_EQ(fwCount("0x0B050000"), 1);
+
+    c = qvJson({"/c0", "get", "DPM", "status"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(info(c)["DPM State"], "Active");
+    EXPECT_EQ(drives(info(c)["Ongoing Drives"]), std::vector<std::string>{"252:0"});
+    EXPECT_FALSE(info(c).contains("Completed Drives"));
+
+    ASSERT_TRUE(sim({"clock", "advance", "2m"}));
+    c = qvJson({"/c0", "get", "DPM", "status"}, &rc);
+    EXPECT_EQ(drives(info(c)["Completed Drives"]), std::vector<std::string>{"252:0"});
+    EXPECT_EQ(info(c)["Completed Drives"][0]["PID"], 0);
+    EXPECT_FALSE(info(c).contains("Ongoing Drives"));
+
+    c = qvJson({"/c0", "stop", "DPM"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(info(c), Json::parse(R"([{"Prop":"Stop DPM","Status":"Success"}])"));
+    c = qvJson({"/c0", "get", "DPM", "status"}, &rc);
+    EXPECT_EQ(info(c)["DPM State"], "Stopped");
+    c = qvJson({"/c0", "delete", "DPM"}, &rc);
+    EXPECT_EQ(rc, 0);
+    c = qvJson({"/c0", "get", "DPM", "status"}, &rc);
+    EXPECT_EQ(info(c), Json::parse(R"({"DPM State":"Ready"})"));
+
+    // Stopping what does not run: the firmware's refusal as a row.
+    c = qvJson({"/c0", "stop", "DPM"}, &rc);
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["Prop"], "Stop DPM");
+    EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+    EXPECT_FALSE(c["Response Data"].contains("DPM Info"));
+}
+
+TEST_F(DpmCmds, OptionRangesAndMissingDrivesRefuseBeforeAnythingIsSent)
+{
+    struct Case {
+        Words words;
+        const char* prop;
+        const char* message;  // row text, or null for the description
+        const char* description;
+    };
+    const Case cases[] = {
+        {{"/c0", "start", "DPM", "delay=65536", "drives=252:0"}, "Start DPM",
+         "Valid range for Delay is from 1 to 65535.", nullptr},
+        {{"/c0", "start", "DPM", "maxconcurrentpd=65536", "drives=252:0"}, "Start DPM",
+         "Valid range for maxconcurrentpd is from 0 to 65535.", nullptr},
+        {{"/c0", "start", "DPM", "drives=252:0,252:30"}, nullptr, nullptr, "Failed to access PD"},
+        {{"/c0", "set", "DPM", "raFactor=1000"}, "Set DPM Properties", "Valid range for raFactor is from 1 to 999.",
+         nullptr},
+        {{"/c0", "set", "DPM", "duration=0"}, "Set DPM Properties", "Valid range for Duration is from 1 to 65535.",
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        int rc = -1;
+        const Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255) << k.words[3];
+        EXPECT_EQ(status(c), "Failure");
+        if (k.message) {
+            ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+            EXPECT_EQ(rows(c)[0]["Prop"], k.prop);
+            EXPECT_EQ(rows(c)[0]["ErrType"], "CLI");
+            EXPECT_EQ(rows(c)[0]["ErrMsg"], k.message);
+        } else {
+            EXPECT_EQ(description(c), k.description);
+        }
+        EXPECT_EQ(fwCount("0x0B050000") + fwCount("0x0B030000"), 0) << k.words[3];
+    }
+    // Delay 0 and concurrency 0 are passed on as they are.
+    int rc = -1;
+    qvJson({"/c0", "start", "DPM", "delay=0", "maxconcurrentpd=0", "drives=252:0-1"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(fwRequests("0x0B050000"), std::vector<std::string>{"c0 fw 0x0B050000 mbox - bufs -0,W16"});
+}
+
+TEST_F(DpmCmds, PropertiesAreShownAndChangedWhereModifiable)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "set", "DPM", "duration=120", "raFactor=20"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(info(c), Json::parse(R"([{"Prop":"Set DPM Properties","Status":"Success"}])"));
+    EXPECT_EQ(fwCount("0x0B030000"), 1);
+    c = qvJson({"/c0", "get", "DPM", "config"}, &rc);
+    EXPECT_EQ(rc, 0);
+    const Json& p = c["Response Data"]["DPM Properties"];
+    EXPECT_EQ(p["Duration"], 120);
+    EXPECT_EQ(p["Running average factor"], 20);
+    EXPECT_EQ(p["Command Type"], "Read, Write");
+}
+
+TEST_F(DpmCmds, DataShowPerTypeWithLegendsAndAFailingDrive)
+{
+    // Drive 252:1 (pid 1) has no data to give.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x0B040000", "--mbox-byte", "0=1",
+                     "--fw-status", "145", "--always"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0-2", "show", "DPM", "type=ra"}, &rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(status(c), "Failure");
+    ASSERT_EQ(info(c).size(), 2u) << c.dump();
+    EXPECT_EQ(info(c)[0]["EID:Slt"], "252:0");
+    EXPECT_EQ(info(c)[1]["EID:Slt"], "252:2");
+    EXPECT_TRUE(info(c)[0].contains("IOPs"));
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["EID:Slt"], "252:1");
+    EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+
+    const e2e::RunResult t = qv({"/c0/e252/s0", "show", "DPM", "type=ra"});
+    EXPECT_EQ(t.exitCode, 0);
+    EXPECT_NE(t.out.find("IOPs=IO per second"), std::string::npos) << t.out;
+    const e2e::RunResult x = qv({"/c0/e252/s0", "show", "DPM", "type=ext"});
+    EXPECT_NE(x.out.find("SR=Sectors Read"), std::string::npos) << x.out;
+    EXPECT_EQ(x.out.find("IOPs=IO per second"), std::string::npos) << x.out;
+
+    // A lower-case keyword; histogram and long commands keyed by drive.
+    for (const char* type : {"type=hist", "type=lct"}) {
+        c = qvJson({"/c0/e252/s0", "show", "DPM", type}, &rc);
+        EXPECT_EQ(rc, 0) << type;
+        ASSERT_TRUE(info(c).contains("252:0")) << c.dump();
+        EXPECT_FALSE(info(c)["252:0"].empty()) << type;
+        EXPECT_FALSE(c["Response Data"].contains("Legacy Message"));
+    }
+    c = qvJson({"/c0/e252/s30", "show", "DPM", "type=ra"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(description(c), "No PD found.");
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Drive not found");
+}
+
+TEST_F(DpmCmds, EveryFormNeedsTheCapability)
+{
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportDPM", "0"}));
+    const std::vector<Words> cmds = {{"/c0", "start", "DPM", "drives=252:0"},
+                                     {"/c0", "get", "DPM", "status"},
+                                     {"/c0/e252/s0", "show", "DPM", "type=hist"}};
+    for (const Words& w : cmds) {
+        int rc = -1;
+        const Json c = qvJson(w, &rc);
+        EXPECT_EQ(rc, 255) << w[1];
+        EXPECT_EQ(description(c), "PD Performance Monitoring is not supported") << w[1];
+    }
+}
+
+}  // namespace

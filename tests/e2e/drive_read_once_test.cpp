@@ -1,0 +1,122 @@
+// What the drive reports send, as the simulator's statistics record them:
+// the addressable-unit contract once per drive kind, each drive's REPORT
+// LUNS once, and a drive group's first drive read once by the controller
+// summary's topology.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class DriveReadOnce : public e2e::Quorvex2Test {
+protected:
+    // The requests of one run of the command, with how often each was sent.
+    std::map<std::string, int> sent(const std::vector<std::string>& words)
+    {
+        const std::string stats = dir().file("stats.jsonl");
+        std::remove(stats.c_str());
+        e2e::RunResult r = runQv(words, {{"QUORVEX2_SIM_STATS", stats}});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        const std::string text = e2e::readFile(stats);
+        const Json run = Json::parse(text.substr(0, text.find('\n')), nullptr, false);
+        std::map<std::string, int> out;
+        if (run.is_discarded())
+            return out;
+        for (const Json& req : run.value("requests", Json::array()))
+            ++out[req.get<std::string>()];
+        return out;
+    }
+    // The requests sent more than once whose text holds `part`.
+    static std::vector<std::string> repeated(const std::map<std::string, int>& all, const std::string& part)
+    {
+        std::vector<std::string> out;
+        for (const auto& kv : all)
+            if (kv.second > 1 && kv.first.find(part) != std::string::npos)
+                out.push_back(std::to_string(kv.second) + " x " + kv.first);
+        return out;
+    }
+    static int countOf(const std::map<std::string, int>& all, const std::string& part)
+    {
+        int n = 0;
+        for (const auto& kv : all)
+            if (kv.first.find(part) != std::string::npos)
+                n += kv.second;
+        return n;
+    }
+};
+
+using Words = std::vector<std::string>;
+
+// The commands that read every drive's units, on a generated controller of
+// 24 drives (RAID) and on the default system (whose second controller is an
+// HBA, where the units come from probes).
+const struct {
+    const char* system;  // qvsim init arguments after "init"
+    Words command;
+} kRuns[] = {
+    {"1:24", {"/c0/eall/sall", "show", "all", "J"}},
+    {"1:24", {"/c0/vall", "show", "all", "J"}},
+    {"1:24", {"/c0", "show"}},
+    {"", {"/call", "show"}},
+    {"", {"/c0/eall/sall", "show", "all", "J"}},
+};
+
+Words initWords(const char* system)
+{
+    Words w = {"init"};
+    if (*system) {
+        w.push_back("--generate");
+        w.push_back(system);
+    }
+    return w;
+}
+
+TEST_F(DriveReadOnce, TheUnitContractIsReadOncePerDriveKind)
+{
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(std::string(run.system) + " " + run.command[0]);
+        ASSERT_TRUE(sim(initWords(run.system)));
+        const auto all = sent(run.command);
+        // Every generated drive is of one kind.
+        if (*run.system)
+            EXPECT_EQ(countOf(all, "c0 fw 0x02020000 mbox ffff "), 1);
+        EXPECT_EQ(repeated(all, " fw 0x02020000 "), std::vector<std::string>());
+    }
+}
+
+TEST_F(DriveReadOnce, EachDrivesLunListIsAskedForOnce)
+{
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(std::string(run.system) + " " + run.command[0]);
+        ASSERT_TRUE(sim(initWords(run.system)));
+        const auto all = sent(run.command);
+        if (run.command[0] == "/c0/eall/sall")
+            EXPECT_GT(countOf(all, " cdb a0"), 0);
+        EXPECT_EQ(repeated(all, " cdb a0"), std::vector<std::string>());
+    }
+}
+
+TEST_F(DriveReadOnce, TheSummaryReadsEachDriveOnce)
+{
+    // The default system's drive groups and a generated controller's: the
+    // topology's group rows and drive rows share one read of each drive.
+    for (const char* system : {"", "1:24"}) {
+        SCOPED_TRACE(system);
+        ASSERT_TRUE(sim(initWords(system)));
+        const auto all = sent({"/c0", "show"});
+        EXPECT_GT(countOf(all, "c0 fw 0x02010000 "), 0);
+        EXPECT_EQ(repeated(all, "c0 fw 0x02010000 "), std::vector<std::string>());
+        EXPECT_EQ(repeated(all, "c0 mpi 0x20 "), std::vector<std::string>());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,719 @@
+// Every usage line of the help database, filled with concrete words that fit
+// a simulated system, run with the real quorvex2 as text and with J: the
+// answer is a well-formed envelope (a J answer one JSON document), the exit
+// status follows the command's status, the answer is the command's own and
+// never "Un-supported command", and the simulator answered no firmware
+// command as unknown.
+//
+// Usage lines whose processor is not in this build yet are in kPendingRows:
+// each of them passes only while its command still answers
+// "Un-supported command"; once the command lands the row fails and moves to
+// kRows.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CpMgmt/CmdPro/HelpTables.h"
+#include "e2e_util.h"
+#include "tests/lib/fwpkg_builder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using e2e::RunResult;
+
+// The outcome a row expects.
+enum Expect {
+    S,  // the command succeeds: "Status = Success", exit status 0
+    F,  // the command's own failure or refusal: "Status = Failure", a non-zero exit status
+    T,  // a listing the command prints as text also with J, exit status 0
+    H,  // the help command's plain text (kept whatever the output format)
+    M,  // a report of several documents, the first with "Status = Success", exit status 0
+};
+
+struct Row {
+    int position;         // the usage line's position in the help database
+    const char* fixture;  // the simulated system (qvsim init --fixture)
+    const char* words;    // the command, words split at blanks
+    Expect expect;
+    const char* setup;    // quorvex2 words run first on the fresh system ("" none)
+};
+
+// The usage lines in database order, one row per concrete form.
+const Row kRows[] = {
+    {1, "default", "v", H, ""},
+    {1, "default", "version", H, ""},
+    {1, "default", "h", H, ""},
+    {1, "default", "help", H, ""},
+    {1, "default", "?", H, ""},
+    {1, "default", "verbose h", H, ""},
+    {1, "default", "verbose ?", H, ""},
+    {2, "default", "show", S, ""},
+    {3, "default", "show all", S, ""},
+    {4, "default", "show ctrlcount", S, ""},
+    {5, "default", "show file=f", F, ""},
+    {8, "default", "/c0 show", S, ""},
+    {10, "default", "/c0 compare factory defaults", S, ""},
+    {11, "default", "/c0 show rebuildrate", S, ""},
+    {12, "default", "/c0 set rebuildrate=30", S, ""},
+    {13, "default", "/c0 show prrate", S, ""},
+    {14, "default", "/c0 set prrate=30", S, ""},
+    {15, "default", "/c0 show ccrate", S, ""},
+    {16, "default", "/c0 set ccrate=30", S, ""},
+    {17, "default", "/c0 show bgirate", S, ""},
+    {18, "default", "/c0 set bgirate =30", S, ""},
+    {19, "default", "/c0 show ocerate", S, ""},
+    {20, "default", "/c0 set ocerate=30", S, ""},
+    {21, "default", "/c0 show exposeencldevice", S, ""},
+    {22, "default", "/c0 set exposeencldevice =on", S, ""},
+    {23, "default", "/c0 show supportssdpatrolread", S, ""},
+    {24, "default", "/c0 set supportssdpatrolread =off", S, ""},
+    {25, "default", "/c0 show es", F, ""},
+    {26, "default", "/c0 set es=on ghs", F, ""},
+    {26, "default", "/c0 set es=off ug", F, ""},
+    {27, "default", "/c0 show esSMARTer", F, ""},
+    {28, "default", "/c0 set esSMARTer=on", F, ""},
+    {29, "default", "/c0 show spinupdrivecount", S, ""},
+    {30, "default", "/c0 set spinupdrivecount=4", S, ""},
+    {31, "default", "/c0 show spinupdelay", S, ""},
+    {32, "default", "/c0 set spinupdelay=6", S, ""},
+    {33, "default", "/c0 show coercionmode", S, ""},
+    {34, "default", "/c0 set coercionmode=1", S, ""},
+    {35, "default", "/c0 show smartpollinterval", S, ""},
+    {36, "default", "/c0 set smartpollinterval=60 pdtype=Internal", S, ""},
+    {36, "default", "/c0 set smartpollinterval=60 pdtype=External", S, ""},
+    {37, "default", "/c0 show eccbucketsize", S, ""},
+    {38, "default", "/c0 set eccbucketsize=8", S, ""},
+    {39, "default", "/c0 show eccbucketleakrate", S, ""},
+    {40, "default", "/c0 set eccbucketleakrate=100", S, ""},
+    {41, "default", "/c0 set failonsmarterror=on pdtype=RAID", S, ""},
+    {41, "default", "/c0 set failonsmarterror=off pdtype=jbod", S, ""},
+    {42, "default", "/c0 show failonsmarterror", S, ""},
+    {43, "default", "/c0 show ocr", S, ""},
+    {44, "default", "/c0 set ocr=on type=all", S, ""},
+    {44, "default", "/c0 set ocr=off type=auto", S, ""},
+    {45, "default", "/c0 show sesvpdassociation", F, ""},
+    {46, "default", "/c0 set sesvpdassociation=lun", F, ""},
+    {46, "default", "/c0 set sesvpdassociation=targetport", F, ""},
+    {47, "default", "/c0 show bootwithpreservedcache", S, ""},
+    {48, "default", "/c0 set bootwithpreservedcache=on", S, ""},
+    {49, "default", "/c0 show replacedrive", S, ""},
+    {50, "default", "/c0 set replacedrive=on type=ctrl", S, ""},
+    {50, "default", "/c0 set replacedrive=off type=smarthdd", S, ""},
+    {51, "default", "/c0 show autorebuild", S, ""},
+    {52, "default", "/c0 set autorebuild=off", S, ""},
+    {53, "default", "/c0 show abortcconerror", S, ""},
+    {54, "default", "/c0 set abortcconerror=on", S, ""},
+    {55, "default", "/c0 show prcorrectunconfiguredareas", S, ""},
+    {56, "default", "/c0 set prcorrectunconfiguredareas=on", S, ""},
+    {57, "default", "/c0 show energypackwarning", S, ""},
+    {58, "default", "/c0 set energypackwarning=on", S, ""},
+    {59, "default", "/c0 show datalosswarning", S, ""},
+    {60, "default", "/c0 set datalosswarning=off", S, ""},
+    {61, "default", "/c0 show maintainpdfailhistory", S, ""},
+    {62, "default", "/c0 set maintainpdfailhistory=on", S, ""},
+    {63, "default", "/c0 set factory defaults", S, ""},
+    {63, "default", "/c0 set factory defaults reset profile", F, ""},
+    {64, "default", "/c0 set factory repurpose", S, ""},
+    {65, "default", "/c0 show bootmode", S, ""},
+    {66, "default", "/c0 set bootmode=COE", S, ""},
+    {66, "default", "/c0 set bootmode=SMOE", S, ""},
+    {67, "default", "/c0 show maintainjbodfailhistory", S, ""},
+    {68, "default", "/c0 set maintainjbodfailhistory=on", S, ""},
+    {69, "default", "/c0 show jbodsesmgmt", S, ""},
+    {70, "default", "/c0 set jbodsesmgmt=off", S, ""},
+    {71, "default", "/c0 show BaseEnclLevel", S, ""},
+    {72, "default", "/c0 set BaseEnclLevel=1", S, ""},
+    {73, "default", "/c0 show CacheOffloadEncType", S, ""},
+    {74, "default", "/c0 set CacheOffloadEncType=2", F, ""},
+    {75, "default", "/c0 show name", S, ""},
+    {76, "default", "/c0 set name=ctrl0", S, ""},
+    {77, "default", "/c0 show drivewceforrebuild", S, ""},
+    {78, "default", "/c0 set drivewceforrebuild=on", S, ""},
+    {79, "default", "/c0 show pdtemppoll", S, ""},
+    {80, "default", "/c0 set pdtemppoll=on", S, ""},
+    {81, "default", "/c0 set pdtemppoll state=on pdtype=raid", S, ""},
+    {81, "default", "/c0 set pdtemppoll state=off pdtype=jbod", S, ""},
+    {82, "default", "/c0 show fwjbodsecurity", S, ""},
+    {83, "default", "/c0 set fwjbodsecurity=on", S, ""},
+    {84, "default", "/c0 show ugoodsecurity", S, ""},
+    {85, "default", "/c0 show hostjbodsecurity", S, ""},
+    {86, "default", "/c0 set hostjbodsecurity=off", S, ""},
+    {87, "default", "/c0 show smartpoll", S, ""},
+    {88, "default", "/c0 set smartpoll=on pdtype=RAID", S, ""},
+    {89, "default", "/c0 show snapdump", S, ""},
+    {90, "default", "/c0 set snapdump faultcode=0x1f debugfile=dbg.txt", F, ""},
+    {91, "snapdumps", "/c0 get snapdump all", S, ""},
+    {91, "snapdumps", "/c0 get snapdump id=2 norttdump", S, ""},
+    {92, "default", "/c0 get snapdump ondemand debugfile=dbg.txt norttdump", F, ""},
+    {93, "default", "/c0 get snapdump ondemand", F, ""},
+    {93, "default", "/c0 get snapdump ondemand pf=0 force norttdump", F, ""},
+    {93, "default", "/c0 get snapdump ondemand exttty force", F, ""},
+    {94, "default", "/c0 delete snapdump", F, ""},
+    {94, "default", "/c0 delete snapdump force", S, ""},
+    {95, "default", "/c0 delete snapdump enhanced", S, ""},
+    {96, "default", "/c0 show pdfaileventoptions", F, ""},
+    {97, "default", "/c0 show pdspindownatshutdown", S, ""},
+    {98, "default", "/c0 show eidretentiontime", S, ""},
+    {99, "default", "/c0 set pdfaileventoptions detectionType=1 correctiveaction=2 errorThreshold=3", F, ""},
+    {99, "default", "/c0 set pdfaileventoptions correctiveaction=2", F, ""},
+    {100, "default", "/c0 set pdspindownatshutdown type=direct sashdd=on sasssd=off satahdd=on satassd=off", S, ""},
+    {100, "default", "/c0 set pdspindownatshutdown satassd=on", S, ""},
+    {101, "default", "/c0 set pdspindownatshutdown type=switch nvmessd=on", S, ""},
+    {101, "default", "/c0 set pdspindownatshutdown nvmessd=off", S, ""},
+    {102, "default", "/c0 set eidretentiontime=10 transport=pcie", S, ""},
+    {105, "default", "/c0 show autoconfig", S, ""},
+    {106, "default", "/c0 set autoconfig factory", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=UGood", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=jbod", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=securejbod", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=r0", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=securer0", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=r0 wb", S, ""},
+    {107, "default", "/c0 set autoconfig primary option=securer0 wb", S, ""},
+    {108, "default", "/c0 set autoconfig secondary option=UGood", F, ""},
+    {108, "default", "/c0 set autoconfig secondary option=r0", F, ""},
+    {109, "default", "/c0 set autoconfig immediate option=jbod drives=all", S, ""},
+    {109, "default", "/c0 set autoconfig immediate option=r0 drives=252:0-2,5", F, ""},
+    {110, "default", "/c0 show ps", F, ""},
+    {111, "default", "/c0 set ps=OFF type= UG", S, ""},
+    {111, "default", "/c0 set ps=ON type= HS spindowntime=30", S, ""},
+    {111, "default", "/c0 set ps spindowntime=30 spinupencldrivecount=2 spinupencldelay=5", S, ""},
+    {112, "default", "/c0 show time", S, ""},
+    {113, "default", "/c0 set time=systemtime", S, ""},
+    {114, "default", "/c0 show cc", S, ""},
+    {114, "default", "/c0 show consistencycheck", S, ""},
+    {115, "default", "/c0 set cc=off", S, ""},
+    {115, "default", "/c0 set consistencycheck=on starttime=2026/01/02 03 execfrequency hours=12", S, ""},
+    {115, "default", "/c0 set cc starttime=2026/01/02 03 execfrequency days=1 maxvd=2 excludevd=0-1,3", F, ""},
+    {115, "default", "/c0 set cc excludevd=none", S, ""},
+    {116, "default", "/c0 set cc=on", S, ""},
+    {117, "default", "/c0 set consistencycheck factory", F, ""},
+    {118, "default", "/c0 show pr", S, ""},
+    {118, "default", "/c0 show patrolRead", S, ""},
+    {119, "default", "/c0 set pr=off", S, ""},
+    {119, "default", "/c0 set patrolread=on starttime=2026/01/02 03 execfrequency weeks=2", S, ""},
+    {119, "default", "/c0 set pr starttime=2026/01/02 03 execfrequency days=1 maxconcurrentpd =4 includessds=on excludevd=0-1,3", F, ""},
+    {120, "default", "/c0 set pr=on", S, ""},
+    {121, "default", "/c0 set patrolread factory", F, ""},
+    {122, "default", "/c0 show deviceReportingOrder", S, ""},
+    {123, "default", "/c0 show vpd", S, ""},
+    {124, "default", "/c0 set deviceReportingOrder=1", S, ""},
+    {125, "default", "/c0 show firstDeviceId", S, ""},
+    {126, "default", "/c0 set firstDeviceId=8", S, ""},
+    {127, "default", "/c0 set security securitykey = Bcdefg2+ passphrase = Passph1+ keyid = k1", S, ""},
+    {127, "default", "/c0 set security file = key.txt", S, ""},
+    {128, "default", "/c0 set security rekey oldsecuritykey = Abcdef1+ securitykey = Bcdefg2+ passphrase = Passph1+ keyid = k1", S, "/c0 set security securitykey=Abcdef1+"},
+    {128, "default", "/c0 set security rekey file = rekey.txt", S, "/c0 set security securitykey=Abcdef1+"},
+    {129, "default", "/c0 set security rekey securitykey = Abcdef1+ keyid = k1", S, "/c0 set security useekms"},
+    {130, "default", "/c0 set security rekey useEKMS oldsecuritykey=Abcdef1+", S, "/c0 set security securitykey=Abcdef1+"},
+    {130, "default", "/c0 set security rekey useEKMS file = old.txt", S, "/c0 set security securitykey=Abcdef1+"},
+    {131, "default", "/c0 set security useekms", S, ""},
+    {132, "default", "/c0 set security rekey useekms", S, "/c0 set security useekms"},
+    {133, "default", "/c0 set security passphrase=Passph1+", S, "/c0 set security securitykey=Abcdef1+"},
+    {133, "default", "/c0 set security file=key.txt", F, "/c0 set security securitykey=Abcdef1+"},
+    {134, "default", "/c0 show security keyid", S, "/c0 set security securitykey=Abcdef1+"},
+    {135, "default", "/c0 delete security securitykey", S, "/c0 set security securitykey=Abcdef1+"},
+    {136, "default", "/c0 delete security escrowkey", F, "/c0 set security securitykey=Abcdef1+"},
+    {137, "default", "/c0 start nvcacheerase", S, ""},
+    {138, "default", "/c0 set nvcacherekey", S, "/c0 set security securitykey=Abcdef1+"},
+    {139, "default", "/c0 start diag", S, ""},
+    {139, "default", "/c0 start diag duration=10", S, ""},
+    {140, "default", "/c0 start pr", S, ""},
+    {140, "default", "/c0 start patrolread", S, ""},
+    {142, "default", "/c0 stop patrolread", F, ""},
+    {144, "default", "/c0 suspend pr", F, ""},
+    {145, "default", "/c0 resume patrolread", F, ""},
+    {146, "default", "/c0 reset", S, ""},
+    {147, "default", "/c0 delete events", S, ""},
+    {148, "default", "/c0 ack events seqnum=100", F, ""},
+    {149, "default", "/c0 show events", T, ""},
+    {149, "default", "/c0 show events type= blocking filter=info file=ev", T, ""},
+    {149, "default", "/c0 show events type=lastAcknowledged", T, ""},
+    {149, "default", "/c0 show events type=latest=5 filter=critical", T, ""},
+    {149, "default", "/c0 show events type=ccincon vd=1 filter=warning", T, ""},
+    {150, "default", "/c0 show eventseqinfo", S, ""},
+    {151, "default", "/c0 download file=fw.rom", S, ""},
+    {151, "default", "/c0 download file=fw.rom activationtype=online noverchk", S, ""},
+    {152, "default", "/c0 get component type=1 location=0 file=img", S, ""},
+    {152, "default", "/c0 get component type=1 file=img", S, ""},
+    {153, "default", "/c0 get activation status", S, ""},
+    {154, "default", "/c0 delete activation offline", F, ""},
+    {155, "default", "/c0 show pci", S, ""},
+    {156, "preserved-cache", "/c0 show preservedcache", S, ""},
+    {163, "default", "/c0 add vd r5 drives=252:6-8", S, ""},
+    {163, "default", "/c0 add vd r10 Size=10gb,remaining name=a,b drives=252:0-1 drives=252:2-3 PDperArray=2 secure pdcache=on ps=default wb ra unmap wsunmap Strip=64 AfterVd=1 hotspare = 252:5 cachebypass=All init=1 NoAutoBGI reusepersistentid", F, ""},
+    {163, "default", "/c0 add vd raid1 size=all drives=252:0,1 ps=none wt nora", S, ""},
+    {164, "default", "/c0 add vd each r0 drives=252:6-9", S, ""},
+    {164, "default", "/c0 add vd each r0 name=x drives=252:0-1,4 secure cryptoerase pdcache=off ps=none awb ra unmap wsunmap Strip=256 cachebypass=64 init=0 NoAutoBGI reusepersistentid", F, ""},
+    {165, "default", "/c0 delete config", F, ""},
+    {165, "default", "/c0 delete config force", S, ""},
+    {166, "default", "/c0 show freespace", S, ""},
+    {169, "default", "/c0 show securebootinfo", S, ""},
+    {170, "default", "/c0 db register type=trace", S, ""},
+    {170, "default", "/c0 db register type=fw", S, ""},
+    {171, "default", "/c0 db query", S, ""},
+    {172, "default", "/c0 db get type=trace offset=0x100 size=4096 file=db", S, ""},
+    {173, "default", "/c0 db manage type=fw action=pause", S, ""},
+    {174, "default", "/c0 db refresh region=Current", S, ""},
+    {175, "default", "/c0 trigger get type= global,mpi", S, ""},
+    {175, "default", "/c0 trigger get type= all", S, ""},
+    {176, "default", "/c0 trigger delete type= event", S, ""},
+    {177, "default", "/c0 trigger set global=0x10", S, ""},
+    {178, "default", "/c0 trigger set event EventValue=0x20", S, ""},
+    {179, "default", "/c0 trigger set mpi iocloginfo=0x1 iocstatus=0x2", S, ""},
+    {180, "default", "/c0 trigger set scsi sensekey=0x3 asc=0x4 ascq=0x5", S, ""},
+    {181, "foreign", "/c0/fall show", S, ""},
+    {181, "foreign-keys", "/c0/fall show all securityKey = Abc123Secret keyid = KID-7731", S, ""},
+    {181, "foreign", "/c0/fall show file=key.txt", F, ""},
+    {182, "foreign", "/c0/fall del", S, ""},
+    {182, "foreign-keys", "/c0/fall delete securityKey = Abc123Secret", S, ""},
+    {183, "foreign", "/c0/fall import", S, ""},
+    {183, "foreign", "/c0/fall import preview file=key.txt", F, ""},
+    {184, "default", "/c0/v1 del", S, ""},
+    {184, "default", "/c0/v1 delete discardcache force", S, ""},
+    {185, "default", "/c0/v1 show", S, ""},
+    {186, "default", "/c0/v1 show all", S, ""},
+    {186, "default", "/c0/v1 show all noosdrivename", S, ""},
+    {187, "default", "/c0/v1 show bgi", S, ""},
+    {188, "default", "/c0/v1 stop bgi", F, ""},
+    {189, "default", "/c0/v1 suspend bgi", F, ""},
+    {190, "default", "/c0/v1 resume bgi", F, ""},
+    {191, "default", "/c0/v1 show init", S, ""},
+    {192, "default", "/c0/v1 start init", S, ""},
+    {192, "default", "/c0/v1 start init Full Force", S, ""},
+    {193, "default", "/c0/v1 stop init", F, ""},
+    {194, "default", "/c0/v1 suspend init", F, ""},
+    {195, "default", "/c0/v1 resume init", F, ""},
+    {196, "default", "/c0/v1 show cc", S, ""},
+    {197, "default", "/c0/v1 start cc force", S, ""},
+    {198, "default", "/c0/v1 stop cc", F, ""},
+    {199, "default", "/c0/v1 suspend cc", F, ""},
+    {200, "default", "/c0/v1 resume cc", F, ""},
+    {201, "default", "/c0/v1 start locate", S, ""},
+    {202, "default", "/c0/v1 stop locate", S, ""},
+    {203, "default", "/c0/v1 suspend current", F, ""},
+    {204, "default", "/c0/v1 resume current", F, ""},
+    {205, "default", "/c0/v1 show oce", S, ""},
+    {206, "default", "/c0/v1 start erase type=simple", S, ""},
+    {206, "default", "/c0/v1 start erase type=thorough patternA=1 patternB=2 deletevd force", F, ""},
+    {207, "default", "/c0/v1 stop erase", F, ""},
+    {208, "default", "/c0/v1 show erase", S, ""},
+    {209, "default", "/c0/v1 show BBMT", S, ""},
+    {210, "default", "/c0/v1 delete BBMT", S, ""},
+    {211, "default", "/c0/v1 set Unmap=On", S, ""},
+    {211, "default", "/c0/v1 set Unmap=On wsunmap=Off", S, ""},
+    {212, "default", "/c0/v1 set wsunmap=On", S, ""},
+    {213, "default", "/c0/v1 set cachebypass=None", S, ""},
+    {214, "default", "/c0/v1 set wrcache=WT", S, ""},
+    {214, "default", "/c0/v1 set wrcache=AWB", S, ""},
+    {215, "default", "/c0/v1 set rdcache=NoRA", S, ""},
+    {216, "default", "/c0/v1 set pdcache=Default", S, ""},
+    {217, "default", "/c0/v1 set name=Data", S, ""},
+    {218, "default", "/c0/v1 set ps=None", F, ""},
+    {219, "default", "/c0/v1 set autobgi=On", S, ""},
+    {220, "preserved-cache", "/c0/v2 delete preservedcache", S, ""},
+    {220, "preserved-cache", "/c0/v2 delete preservedcache force", S, ""},
+    {221, "default", "/c0/v1 show expansion", S, ""},
+    {222, "default", "/c0/v1 show ocedriveinfo", S, ""},
+    {223, "default", "/c0/v1 expand", S, ""},
+    {223, "default", "/c0/v1 expand percent=20 expandVdAndArray", S, ""},
+    {224, "default", "/c0/v1 expand drives=252:6-7", S, ""},
+    {225, "default", "/c0/d0 show", S, ""},
+    {226, "default", "/c0/d0 show all", S, ""},
+    {227, "default", "/c0/d0 set security=on", F, ""},
+    {228, "growable", "/c0/d0 expand", S, ""},
+    {229, "default", "/c0/e252 show", S, ""},
+    {230, "default", "/c0/e252 show all", S, ""},
+    {231, "default", "/c0/e252 show status", S, ""},
+    {232, "default", "/c0/e252 show phyerrorcounters", S, ""},
+    {234, "default", "/c0/e252 set time=systemtime", S, ""},
+    {235, "default", "/c0/e252/s1 show", S, ""},
+    {236, "default", "/c0/e252/s1 show all noosdrivename", S, ""},
+    {237, "drives", "/c0/e252/s1 show rebuild", S, ""},
+    {238, "default", "/c0/e252/s1 start rebuild", F, ""},
+    {239, "drives", "/c0/e252/s1 stop rebuild", S, ""},
+    {240, "drives", "/c0/e252/s1 suspend rebuild", S, ""},
+    {241, "drives", "/c0/e252/s1 resume rebuild", F, ""},
+    {242, "default", "/c0/e252/s1 suspend current", F, ""},
+    {243, "default", "/c0/e252/s1 resume current", F, ""},
+    {244, "default", "/c0/e252/s6 start clear", S, ""},
+    {245, "default", "/c0/e252/s6 stop clear", F, ""},
+    {246, "default", "/c0/e252/s6 show clear", S, ""},
+    {247, "default", "/c0/e252/s1 start locate", S, ""},
+    {248, "default", "/c0/e252/s1 stop locate", S, ""},
+    {249, "default", "/c0/e252/s1 start replacedrive target=252:7", S, ""},
+    {250, "default", "/c0/e252/s1 stop replacedrive", F, ""},
+    {251, "default", "/c0/e252/s1 suspend replacedrive", F, ""},
+    {252, "default", "/c0/e252/s1 resume replacedrive", F, ""},
+    {253, "default", "/c0/e252/s1 show replacedrive", S, ""},
+    {254, "default", "/c0/e252/s6 start erase type= crypto", F, ""},
+    {254, "default", "/c0/e252/s6 start erase type=normal aue=1 patternA=1 patternB=2 force", F, ""},
+    {255, "default", "/c0/e252/s6 start erase type=sanitize mode=2 aue=0 patternA=1 patternB=2 overwritecount=3 invert=1 force", F, ""},
+    {256, "default", "/c0/e252/s6 start erase type=reprovision PSID= ABCD force", F, ""},
+    {256, "default", "/c0/e252/s6 start erase type=reprovision", F, ""},
+    {257, "default", "/c0/e252/s6 stop erase", F, ""},
+    {258, "default", "/c0/e252/s6 show erase", S, ""},
+    {259, "default", "/c0/e252/s1 show patrolread", S, ""},
+    {260, "default", "/c0/e252/s1 set online force", S, ""},
+    {261, "default", "/c0/e252/s1 set offline", S, ""},
+    {262, "default", "/c0/e252/s1 set failed", S, ""},
+    {263, "default", "/c0/e252/s1 set missing", F, ""},
+    {264, "default", "/c0/e252/s1 insert dg=0 span=0 row=1", F, ""},
+    {265, "default", "/c0/e252/s6 set security=on", F, ""},
+    {266, "default", "/c0/e252/s1 show security keyid", S, ""},
+    {267, "default", "/c0/e252/s6 set good force", S, ""},
+    {268, "default", "/c0/e252/s6 set bad", S, ""},
+    {269, "default", "/c0/e252/s6 set uconf force", S, ""},
+    {270, "default", "/c0/e252/s6 set jbod", S, ""},
+    {270, "default", "/c0/e252/s6 set jbod force", S, ""},
+    {270, "default", "/c0/e252/s6 set jbod security=on cryptoerase", F, ""},
+    {271, "default", "/c0/e252/s6 add hotspare", S, ""},
+    {271, "default", "/c0/e252/s6 add hotspare DGs=0,1,2 enclaffinity", F, ""},
+    {272, "default", "/c0/e252/s5 delete hotspare", S, ""},
+    {273, "default", "/c0/e252/s1 show phyerrorcounters", S, ""},
+    {274, "default", "/c0/e252/s1 show smartinformation", S, ""},
+    {275, "default", "/c0/e252/s1 set smartstate=on", S, ""},
+    {276, "default", "/c0/e252/s1 start smartselftest short", S, ""},
+    {277, "default", "/c0/e252/s1 stop smartselftest", S, ""},
+    {278, "default", "/c0/e252/s1 reset phyerrorcounters", S, ""},
+    {279, "default", "/c0/e252/s6 start prepforrmvl", S, ""},
+    {280, "default", "/c0/e252/s6 undo prepforrmvl", S, ""},
+    {281, "default", "/c0/e252/s1 show smart", S, ""},
+    {282, "default", "/c0/e252/s1 show poh ignoreselftest", F, ""},
+    {287, "default", "/c0/e252/s1 show reconfig", S, ""},
+    {294, "default", "/c0/ep show", S, ""},
+    {294, "default", "/c0/ep show all", S, ""},
+    {295, "default", "/c0/ep start learn", S, ""},
+    {296, "default", "/c0/ep set autolearnmode=1", F, ""},
+    {297, "default", "/c0/p0 show", S, ""},
+    {297, "default", "/c0/p0 show phytype=sas", S, ""},
+    {298, "lanes", "/c0/p0 show all phytype=pcie", S, ""},
+    {299, "default", "/c0/p0 set saslinkspeed=22.5", S, ""},
+    {300, "lanes", "/c0/p0-3 set pcielinkspeed=16", S, ""},
+    {301, "default", "/c0/p0-3 set state=off phytype=sas", S, ""},
+    {302, "default", "/c0 show alilog", M, ""},
+    {303, "default", "/c0 show rebuildoperatingmode", S, ""},
+    {304, "default", "/c0 set rebuildoperatingmode=2", S, ""},
+    {305, "default", "/c0 show refClk", S, ""},
+    {306, "default", "/c0 set refClk=3", S, ""},
+    {307, "default", "/c0 show perst", S, ""},
+    {308, "default", "/c0 set perst=1", S, ""},
+    {309, "default", "/c0 show termLog file=t", S, ""},
+    {322, "default", "/c0 show captureSODPLLogs", S, ""},
+    {323, "default", "/c0 set captureSODPLLogs=on", S, ""},
+    {9, "default", "/c0 show all", S, ""},
+    {9, "default", "/c0 show all noforeign", S, ""},
+    {141, "default", "/c0 start DPM delay=5 maxconcurrentpd =2 drives=252:0-1,4", S, ""},
+    {141, "default", "/c0 start DPM drives=252:3", S, ""},
+    {143, "default", "/c0 stop DPM", F, ""},
+    {167, "default", "/c0 show unusabledriveinfo", S, ""},
+    {168, "default", "/c0 spinup drives= 252:0-2,4", F, ""},
+    {233, "default", "/c0/e252 download file=e.bin mode=5 chunksize=4096 bufferid=2", F, ""},
+    {233, "default", "/c0/e252 download file=e.bin mode=E activatenow", F, ""},
+    {233, "default", "/c0/e252 download mode=F bufferid=2", F, ""},
+    {283, "default", "/c0/e252/s1 start recovery force", F, ""},
+    {284, "default", "/c0/e252/s1 stop recovery", F, ""},
+    {285, "default", "/c0/e252/s1 show DPM type = HIST", S, ""},
+    {285, "default", "/c0/e252/s1 show DPM type = RA", S, ""},
+    {286, "default", "/c0/e252/s1 show reconfiginfo type=RAID", F, ""},
+    {286, "default", "/c0/e252/s1 show reconfiginfo type=jbod", F, ""},
+    {288, "default", "/c0/e252/s1 start reconfig ns=1 option=2 metaDataType=3", F, ""},
+    {289, "default", "/c0 delete DPM", S, ""},
+    {290, "default", "/c0 get DPM status", S, ""},
+    {291, "default", "/c0 get DPM config", S, ""},
+    {292, "default", "/c0 set DPM duration=60 raFactor=4", S, ""},
+    {292, "default", "/c0 set DPM raFactor=4", S, ""},
+    {293, "default", "/c0/e252/s1 download file=d.lod mode=7 chunksize=256 parallel noprepare", F, ""},
+    {293, "default", "/c0/e252/s1 download file=d.lod mode=E activatenow", F, ""},
+    {293, "default", "/c0/e252/s1 download mode=F parallel", F, ""},
+};
+
+// Usage lines whose command is not in this build yet: each answers
+// "Un-supported command" until its processor lands, and then moves to kRows.
+const Row kPendingRows[] = {
+    {6, "default", "verify file=f", F, ""},
+    {6, "default", "verify file=f key=keyfile", F, ""},
+    {7, "default", "get rttdump", F, ""},
+    {103, "default", "/c0 show personality", F, ""},
+    {104, "default", "/c0 set personality id=1", F, ""},
+    {104, "default", "/c0 set personality id=1 force", F, ""},
+    {157, "default", "/c0 show security spdm", F, ""},
+    {158, "default", "/c0 show security spdm slotgroup=1 slot=2", F, ""},
+    {159, "default", "/c0 export security spdm slotgroup=1 slot=2 subject=subj file=cert", F, ""},
+    {160, "default", "/c0 import security spdm slotgroup=1 slot=2 file=cert", F, ""},
+    {161, "default", "/c0 set security spdm slotgroup=1 slot=2 invalidate", F, ""},
+    {161, "default", "/c0 set security spdm slotgroup=1 slot=2 invalidate force", F, ""},
+    {162, "default", "/c0 get security spdm slotgroup=1 slot=2 file=cert", F, ""},
+    {310, "default", "/c0/pf0 show", F, ""},
+    {310, "default", "/c0/pf0 show all", F, ""},
+    {311, "default", "/c0/pf0 show map", F, ""},
+    {312, "default", "/c0/pf0 set state=off", F, ""},
+    {313, "default", "/c0/pf0 set firstDeviceId=4", F, ""},
+    {314, "default", "/c0/pf0 set name=fn", F, ""},
+    {314, "default", "/c0/pf0 set iocapable=on", F, ""},
+    {315, "default", "/c0/pf0 add map drives= all", F, ""},
+    {315, "default", "/c0/pf0 remove map drives=252:0-1,3", F, ""},
+    {316, "default", "/c0/pf0 add map vd=all", F, ""},
+    {316, "default", "/c0/pf0 remove map vd=0-1,3", F, ""},
+    {317, "default", "/c0 show functionprofile", F, ""},
+    {318, "default", "/c0 set functionprofile profileid=2 force", F, ""},
+    {319, "default", "/c0 show kekinfo", F, ""},
+    {320, "default", "/c0 show debuginfo", F, ""},
+    {321, "default", "/c0 set kekrekey", F, "/c0 set security securitykey=Abcdef1+"},
+};
+
+// The simulated systems, each made once per process and copied for every run.
+class Systems {
+public:
+    // The state file of a fresh `fixture`, empty when qvsim failed.
+    const std::string& templateOf(const std::string& fixture)
+    {
+        auto it = files_.find(fixture);
+        if (it != files_.end())
+            return it->second;
+        const std::string path = dir_.file(fixture + ".json");
+        RunResult r = e2e::run(e2e::qvsimPath(), {"init", "--fixture", fixture}, e2e::baseEnv(path), dir_.path());
+        EXPECT_EQ(r.exitCode, 0) << fixture << ": " << r.err;
+        return files_[fixture] = r.exitCode == 0 ? path : std::string();
+    }
+
+private:
+    e2e::TempDir dir_;
+    std::map<std::string, std::string> files_;
+};
+
+Systems& systems()
+{
+    static Systems s;
+    return s;
+}
+
+std::vector<std::string> split(const std::string& words)
+{
+    std::vector<std::string> out;
+    std::istringstream in(words);
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
+
+// One answer of a row, with what the simulator counted for it.
+struct Answer {
+    RunResult run;
+    std::string stats;
+};
+
+// Rows print as their command in test listings.
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.position << " [" << row.fixture << "] " << row.words;
+}
+
+class HelpDbCommand : public e2e::Quorvex2Test {
+protected:
+    // The files the usage lines name: a controller firmware package and a
+    // key file; the files commands write need nothing.
+    void SetUp() override
+    {
+        // A package newer than the running firmware (52.26.0-5014).
+        std::vector<fwpkg::Component> cs = fwpkg::typical();
+        cs.back().ver = fwpkg::version(0, 52, 27, 0, 0, 5100);
+        cs.back().packageVersion = "52.27.0-5100";
+        const fwpkg::Bytes pkg = fwpkg::sequence(cs);
+        e2e::writeFile(dir().file("fw.rom"), std::string(pkg.begin(), pkg.end()));
+        e2e::writeFile(dir().file("key.txt"), "securitykey Abcdef1+\n");
+        e2e::writeFile(dir().file("rekey.txt"), "oldsecuritykey Abcdef1+\nsecuritykey Bcdefg2+\n");
+        e2e::writeFile(dir().file("old.txt"), "oldsecuritykey Abcdef1+\n");
+    }
+
+    std::string statsFile() const { return dir().file("stats.jsonl"); }
+
+    // Runs the row's command on a fresh copy of its system, after its setup.
+    Answer answer(const Row& row, bool json)
+    {
+        Answer a;
+        const std::string& tmpl = systems().templateOf(row.fixture);
+        if (tmpl.empty())
+            return a;
+        std::filesystem::copy_file(tmpl, simState(), std::filesystem::copy_options::overwrite_existing);
+        if (row.setup[0] != '\0') {
+            RunResult s = runQv(split(row.setup));
+            EXPECT_EQ(s.exitCode, 0) << "setup " << row.setup << ":\n" << s.out;
+        }
+        std::remove(statsFile().c_str());
+        std::vector<std::string> words = split(row.words);
+        if (json)
+            words.push_back("J");
+        a.run = runQv(words, {{"QUORVEX2_SIM_STATS", statsFile()}});
+        a.stats = e2e::readFile(statsFile());
+        return a;
+    }
+
+    // The firmware commands and MPI functions the simulator refused as
+    // unknown in a run's statistics, empty when there were none.
+    static std::string unknownRequests(const std::string& stats)
+    {
+        std::string found;
+        std::istringstream lines(stats);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const Json j = Json::parse(line, nullptr, false);
+            if (j.is_discarded()) {
+                found += "unreadable statistics line: " + line + "\n";
+                continue;
+            }
+            for (const char* key : {"unsupported", "unsupportedMpi"})
+                if (j.contains(key) && !j[key].empty())
+                    found += std::string(key) + " " + j[key].dump() + "\n";
+        }
+        return found;
+    }
+
+    // The text between the envelope's head and tail, empty (and a failure)
+    // when the answer is not one envelope.
+    static std::string envelopeBody(const std::string& out)
+    {
+        const std::string& head = e2e::envelopeHead();
+        const std::string& tail = e2e::envelopeTail();
+        const size_t start = out.find(head);
+        const size_t end = out.rfind(tail);
+        if (start == std::string::npos || end == std::string::npos || end < start + head.size()) {
+            ADD_FAILURE() << "no envelope:\n" << out;
+            return "";
+        }
+        EXPECT_EQ(out.find(head, start + 1), std::string::npos) << "two envelopes:\n" << out;
+        EXPECT_EQ(out.find_first_not_of(" \n", end + tail.size()), std::string::npos) << "text after the envelope:\n" << out;
+        return out.substr(start + head.size(), end - start - head.size());
+    }
+
+    // The common checks of one answer: no sanitizer report, nothing
+    // answered as unknown, not the answer of a command the build lacks.
+    static void checkCommon(const Row& row, const Answer& a)
+    {
+        SCOPED_TRACE(row.words);
+        EXPECT_EQ(e2e::sanitizerErrors(a.run), "");
+        EXPECT_EQ(a.run.signal, 0);
+        EXPECT_EQ(unknownRequests(a.stats), "");
+        // Help pages may name that answer in their notes.
+        if (row.expect != H)
+            EXPECT_EQ(a.run.out.find("Un-supported command"), std::string::npos) << a.run.out;
+        EXPECT_EQ(a.run.out.find("syntax error"), std::string::npos) << "a usage line parses:\n" << a.run.out;
+        // Object words of catalogue texts are filled in.
+        EXPECT_EQ(a.run.out.find("[STR_"), std::string::npos) << a.run.out;
+    }
+
+    void checkRow(const Row& row)
+    {
+        SCOPED_TRACE(std::to_string(row.position) + " [" + row.fixture + "] " + row.words);
+        const Answer text = answer(row, false);
+        checkCommon(row, text);
+        const std::string textBody = envelopeBody(text.run.out);
+        if (row.expect == H) {
+            // Help prints its banner and entries as plain text and no status.
+            EXPECT_NE(textBody.find("SAS Customization Utility Ver"), std::string::npos) << textBody;
+            EXPECT_EQ(textBody.find("Status = "), std::string::npos) << textBody;
+            EXPECT_EQ(text.run.exitCode, 0);
+            return;
+        }
+        if (row.expect == T) {
+            // The listing stays text with J too.
+            EXPECT_EQ(text.run.exitCode, 0) << textBody;
+            const Answer json = answer(row, true);
+            checkCommon(row, json);
+            const std::string body = envelopeBody(json.run.out);
+            EXPECT_EQ(json.run.exitCode, 0) << body;
+            EXPECT_EQ(body, textBody);
+            return;
+        }
+        if (row.expect == M) {
+            EXPECT_NE(textBody.find("Status = Success\n"), std::string::npos) << textBody;
+            EXPECT_EQ(text.run.exitCode, 0) << textBody;
+            const Answer json = answer(row, true);
+            checkCommon(row, json);
+            EXPECT_EQ(json.run.exitCode, 0);
+            return;
+        }
+        const bool textSuccess = textBody.find("Status = Success\n") != std::string::npos;
+        EXPECT_TRUE(textSuccess || textBody.find("Status = Failure\n") != std::string::npos) << textBody;
+
+        const Answer json = answer(row, true);
+        checkCommon(row, json);
+        const std::string body = e2e::unescape(envelopeBody(json.run.out));
+        const Json doc = Json::parse(body, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "not one JSON document:\n" << body;
+        ASSERT_TRUE(doc.contains("Controllers") && doc["Controllers"].size() == 1) << body;
+        const Json& cs = doc["Controllers"][0]["Command Status"];
+        const std::string status = cs.value("Status", "");
+
+        // Exit status: 0 exactly for a success; both forms agree.
+        EXPECT_EQ(status, row.expect == S ? "Success" : "Failure") << body;
+        EXPECT_EQ(textSuccess, status == "Success") << textBody;
+        EXPECT_EQ(json.run.exitCode == 0, status == "Success") << "exit " << json.run.exitCode << "\n" << body;
+        EXPECT_EQ(text.run.exitCode, json.run.exitCode) << textBody;
+    }
+};
+
+class UsageLine : public HelpDbCommand, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(UsageLine, AnswersAsItsCommand)
+{
+    checkRow(GetParam());
+}
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    return "p" + std::to_string(info.param.position) + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpDb, UsageLine, ::testing::ValuesIn(kRows), rowName);
+
+// A pending row answers "Un-supported command" as text and with J, in a
+// well-formed envelope with a failing exit status, and nothing else of the
+// run is refused as unknown.
+class PendingUsageLine : public HelpDbCommand, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(PendingUsageLine, StillAnswersUnsupported)
+{
+    const Row& row = GetParam();
+    SCOPED_TRACE(std::to_string(row.position) + " " + row.words);
+    for (bool json : {false, true}) {
+        const Answer a = answer(row, json);
+        EXPECT_EQ(e2e::sanitizerErrors(a.run), "");
+        EXPECT_EQ(unknownRequests(a.stats), "");
+        const std::string body = e2e::unescape(envelopeBody(a.run.out));
+        EXPECT_NE(body.find("Un-supported command"), std::string::npos)
+            << "the command has landed: move its row to kRows\n" << body;
+        EXPECT_NE(a.run.exitCode, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpDb, PendingUsageLine, ::testing::ValuesIn(kPendingRows), rowName);
+
+// Every usage line of the database has at least one row, in one table or
+// the other.
+TEST(HelpDbRows, CoverEveryUsageLine)
+{
+    size_t count = 0;
+    help_db::usageRows(&count);
+    std::set<int> covered;
+    for (const Row& r : kRows)
+        covered.insert(r.position);
+    for (const Row& r : kPendingRows)
+        covered.insert(r.position);
+    for (int p = 1; p <= static_cast<int>(count); ++p)
+        EXPECT_TRUE(covered.count(p)) << "usage line " << p << " has no row";
+    EXPECT_EQ(covered.size(), count);
+}
+
+} // namespace
