@@ -1121,6 +1121,50 @@ ZR_CHECK_SIZE(MPI3_SAS_PHY_PAGE1, 28);
 ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE1, InvalidDwordCount, 12);
 ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE1, PhyResetProblemCount, 24);
 
+// SAS phy page 0: the phy's attachment and link rates.
+struct MPI3_SAS_PHY_PAGE0 {
+  MPI3_CONFIG_PAGE_HEADER Header;  // 0
+  U16 OwnerDevHandle;              // 8
+  U16 Reserved0A;                  // 10
+  U16 AttachedDevHandle;           // 12
+  U8 AttachedPhyIdentifier;        // 14
+  U8 Reserved0F;                   // 15
+  U32 AttachedPhyInfo;             // 16
+  U8 ProgrammedLinkRate;           // 20
+  U8 HwLinkRate;                   // 21
+  U8 ChangeCount;                  // 22
+  U8 Flags;                        // 23
+  U32 PhyInfo;                     // 24
+  U8 NegotiatedLinkRate;           // 28
+  U8 Reserved1D[3];                // 29
+};
+ZR_CHECK_SIZE(MPI3_SAS_PHY_PAGE0, 32);
+ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE0, AttachedDevHandle, 12);
+ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE0, ProgrammedLinkRate, 20);
+ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE0, NegotiatedLinkRate, 28);
+
+// SAS phy pages 2 (event counters) and 3 (event configuration) with no
+// event listed: the header part both share.
+struct MPI3_SAS_PHY_EVENTS_HEAD {
+  MPI3_CONFIG_PAGE_HEADER Header;  // 0
+  U32 Reserved08;                  // 8
+  U8 NumPhyEvents;                 // 12
+  U8 Reserved0D[3];                // 13
+};
+ZR_CHECK_SIZE(MPI3_SAS_PHY_EVENTS_HEAD, 16);
+ZR_CHECK_OFFSET(MPI3_SAS_PHY_EVENTS_HEAD, NumPhyEvents, 12);
+
+// SAS phy page 4: the phy's initial frame.
+struct MPI3_SAS_PHY_PAGE4 {
+  MPI3_CONFIG_PAGE_HEADER Header;  // 0
+  U8 Reserved08[3];                // 8
+  U8 Flags;                        // 11
+  U8 InitialFrame[28];             // 12
+};
+ZR_CHECK_SIZE(MPI3_SAS_PHY_PAGE4, 40);
+ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE4, Flags, 11);
+ZR_CHECK_OFFSET(MPI3_SAS_PHY_PAGE4, InitialFrame, 12);
+
 // PCIe switch pages 0 (the switch) and 1 (one of its ports).
 struct MPI3_PCIE_SWITCH_PAGE0 {
   MPI3_CONFIG_PAGE_HEADER Header;  // 0

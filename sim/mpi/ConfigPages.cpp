@@ -365,6 +365,50 @@ U16 sasPhy1(const Json& ctrl, U32 pageAddress, Page* page) {
   return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
 }
 
+// SAS phy page 0: the link rates of the phy that the page address names
+// (rate codes: 0x0A 3 Gb/s, 0x0B 6, 0x0C 12, 0x0D 22.5; 0 no link).
+U16 sasPhy0(const Json& ctrl, U32 pageAddress, Page* page) {
+  for (const auto& ph : getA(ctrl, "phys")) {
+    if (getU(ph, "phy") != pageAddress) continue;
+    const uint64_t gbps = getU(ph, "linkRateGbps");
+    const U8 rate = gbps >= 22 ? 0x0D : gbps >= 12 ? 0x0C : gbps >= 6 ? 0x0B : gbps >= 3 ? 0x0A : 0;
+    MPI3_SAS_PHY_PAGE0 p;
+    std::memset(&p, 0, sizeof p);
+    header(p.Header, MPI3_CONFIG_PAGETYPE_SAS_PHY, 0, sizeof p);
+    p.AttachedPhyIdentifier = static_cast<U8>(getU(ph, "phy"));
+    p.ProgrammedLinkRate = 0xCA;
+    p.HwLinkRate = 0xC8;
+    p.NegotiatedLinkRate = getB(ph, "disabled") ? MPI3_SAS_NEG_LINK_RATE_PHY_DISABLED : rate;
+    *page = asPage(p);
+    return MPI3_IOCSTATUS_SUCCESS;
+  }
+  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+}
+
+// SAS phy pages 2 and 3 (no phy events configured) and 4 (an empty
+// initial frame) of a phy of the model.
+U16 sasPhyOther(const Json& ctrl, U32 pageAddress, U8 number, Page* page) {
+  for (const auto& ph : getA(ctrl, "phys")) {
+    if (getU(ph, "phy") != pageAddress) continue;
+    if (number == 4) {
+      MPI3_SAS_PHY_PAGE4 p;
+      std::memset(&p, 0, sizeof p);
+      header(p.Header, MPI3_CONFIG_PAGETYPE_SAS_PHY, 4, sizeof p);
+      *page = asPage(p);
+    } else {
+      MPI3_SAS_PHY_EVENTS_HEAD p;
+      std::memset(&p, 0, sizeof p);
+      header(p.Header, MPI3_CONFIG_PAGETYPE_SAS_PHY, number, sizeof p);
+      *page = asPage(p);
+    }
+    return MPI3_IOCSTATUS_SUCCESS;
+  }
+  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+}
+U16 sasPhy2(const Json& ctrl, U32 a, Page* page) { return sasPhyOther(ctrl, a, 2, page); }
+U16 sasPhy3(const Json& ctrl, U32 a, Page* page) { return sasPhyOther(ctrl, a, 3, page); }
+U16 sasPhy4(const Json& ctrl, U32 a, Page* page) { return sasPhyOther(ctrl, a, 4, page); }
+
 // PCIe link page 0 at 0x10000000 | link: the link's counters
 // ("pcieLinkErrors" of the model, zero when it lists none) for a link that
 // one of the model's lanes carries.
@@ -438,7 +482,11 @@ const PageRow kPages[] = {
     {MPI3_CONFIG_PAGETYPE_DEVICE, 0, device0},
     {MPI3_CONFIG_PAGETYPE_ENCLOSURE, 0, enclosure0},
     {MPI3_CONFIG_PAGETYPE_DRIVER, 2, driver2},
+    {MPI3_CONFIG_PAGETYPE_SAS_PHY, 0, sasPhy0},
     {MPI3_CONFIG_PAGETYPE_SAS_PHY, 1, sasPhy1},
+    {MPI3_CONFIG_PAGETYPE_SAS_PHY, 2, sasPhy2},
+    {MPI3_CONFIG_PAGETYPE_SAS_PHY, 3, sasPhy3},
+    {MPI3_CONFIG_PAGETYPE_SAS_PHY, 4, sasPhy4},
     {MPI3_CONFIG_PAGETYPE_PCIE_LINK, 0, pcieLink0},
 };
 

@@ -137,6 +137,39 @@ TEST_F(CollectionTest, RepeatingWalkEnds)
     EXPECT_EQ(enclosureDumps(), std::vector<std::string>{"Enclosure Page 0 / 0001"});
 }
 
+// One folder per supported expander, with its family's files in order;
+// an enclosure of another kind gets none.
+TEST_F(CollectionTest, EnclosureFoldersByExpanderFamily)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "expanders"}));
+    RunResult r = qv({"get", "otc", "folder=T"});
+    const std::string out = e2e::unescape(r.out);
+    const size_t heading = out.find("7. Capturing the Enclosure Information..\n");
+    ASSERT_NE(heading, std::string::npos) << out;
+    EXPECT_EQ(out.find("7. Capturing the Enclosure Information..\n", heading + 1), std::string::npos);
+    const std::vector<std::string> korax = {"fwtrace.txt", "phy_error_counters.txt", "phy_edfb.txt", "phy_da.txt",
+                                            "phy_speed.txt", "route.txt", "show_ftbl.txt", "fwlogs.txt",
+                                            "show.txt", "config_pages.txt"};
+    std::vector<std::string> tavrin = korax;
+    tavrin.insert(tavrin.begin() + 6, {"ubm_info.txt", "phy_ubm_info.txt"});
+    const struct {
+        const char* folder;
+        const std::vector<std::string>* files;
+    } cases[] = {{"T/0-HBA/252-Enclosure/", &korax}, {"T/0-HBA/253-Enclosure/", &tavrin}};
+    for (const auto& c : cases)
+        for (const std::string& f : *c.files)
+            EXPECT_TRUE(exists(c.folder + f)) << c.folder << f;
+    EXPECT_FALSE(exists("T/0-HBA/254-Enclosure"));
+    EXPECT_NE(out.find("   252-Enclosure:\n     Capturing the firmware traces...\n"), std::string::npos) << out;
+    // The Tavrin order: route, the two UBM files, then the flash table.
+    const size_t tav = out.find("   253-Enclosure:\n");
+    ASSERT_NE(tav, std::string::npos);
+    EXPECT_LT(out.find("     Capturing route information...\n", tav),
+              out.find("     Capturing UBM information...\n", tav));
+    EXPECT_LT(out.find("     Capturing phy UBM information...\n", tav),
+              out.find("     Capturing firmware flash table information...\n", tav));
+}
+
 TEST_F(CollectionTest, RefusalsCreateNothing)
 {
     struct Case {
