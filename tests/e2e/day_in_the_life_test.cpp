@@ -190,6 +190,18 @@ TEST_F(DayInTheLife, FromANewArrayToItsDeletion)
     c = qvJson({"/c0/v2", "show"}, &r);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
+    ASSERT_FALSE(HasFailure());
+
+    // The day ends with the diagnostic data collected for support.
+    r = qv({"get", "otc", "folder=support"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(e2e::unescape(r.out).find("Status = Success"), std::string::npos) << r.out;
+    for (const char* ctrl : {"support/0-HBA/", "support/1-HBA/"})
+        for (const char* f : {"show_all.txt", "phy_info.txt", "config_pages.txt", "htb.bin", "fw.bin"})
+            EXPECT_TRUE(e2e::fileExists(dir().file(std::string(ctrl) + f))) << ctrl << f;
+    EXPECT_TRUE(e2e::fileExists(dir().file("support/driver_logs.txt")));
+    EXPECT_NE(e2e::readFile(dir().file("support/0-HBA/show_all.txt")).find("Controller = 0\nStatus = Success"),
+              std::string::npos);
 }
 
 } // namespace
