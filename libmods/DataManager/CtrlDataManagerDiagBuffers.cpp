@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -177,7 +179,7 @@ int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileN
     FileIO* io = FileIO::getInstance();
     FileHandle* f = io->fopenOutput(fileName.c_str(), true);
     if (!f) {
-        message = "Cannot open file to write the termLog.";
+        message = CtMessage(MSGID_TERMLOG_FILE).getMessageString();
         return -1;
     }
     std::vector<U8> data(kUploadChunk, 0);

@@ -220,6 +220,18 @@ void errorRow(CtrlDataManager& m, int status, std::string& msg, std::string& typ
     m.getfwerrordescription(status, msg, type);
 }
 
+// The first page read of a state change failed: one row with the
+// firmware's description, and its status ends the change.
+int readFailed(CtrlDataManager& m, int status, const char* title, json::Array& failures)
+{
+    std::string msg, type;
+    m.getfwerrordescription(status, msg, type);
+    json::Object row;
+    m.formOpStat(status, title, msg, row, type, "", CLI_NO_PID);
+    failures.Insert(row);
+    return status;
+}
+
 } // namespace
 
 int CtrlDataManager::setPCIePhyState(KeyValueAdapter& KeyValues, json::Array& pciePhyArr, json::Array& pciePhyArrErr)
@@ -231,14 +243,8 @@ int CtrlDataManager::setPCIePhyState(KeyValueAdapter& KeyValues, json::Array& pc
     const std::string state = stateText(KeyValues, &off);
     PageImage unit0, unit1;
     status = readPage(*this, 0, kActionReadCurrent, MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT, unit0);
-    if (status != 0) {
-        std::string msg, type;
-        getfwerrordescription(status, msg, type);
-        json::Object row;
-        formOpStat(status, "Change PCIe Phy state", msg, row, type, "", CLI_NO_PID);
-        pciePhyArrErr.Insert(row);
-        return status;
-    }
+    if (status != 0)
+        return readFailed(*this, status, "Change PCIe Phy state", pciePhyArrErr);
     status = readPage(*this, 1, kActionReadCurrent, MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT, unit1);
     if (status != 0)
         return status;
@@ -312,14 +318,8 @@ int CtrlDataManager::setSASPhyState(KeyValueAdapter& KeyValues, json::Array& sas
     const bool pcieDisabled = isPCIedisabled();
     PageImage persistent, unit0, current;
     status = readPage(*this, 1, kActionReadPersistent, MPI3_CONFIG_PAGETYPE_SAS_IO_UNIT, persistent);
-    if (status != 0) {
-        std::string msg, type;
-        getfwerrordescription(status, msg, type);
-        json::Object row;
-        formOpStat(status, "Change SAS Phy state", msg, row, type, "", CLI_NO_PID);
-        sasPhyArrErr.Insert(row);
-        return status;
-    }
+    if (status != 0)
+        return readFailed(*this, status, "Change SAS Phy state", sasPhyArrErr);
     status = readPage(*this, 0, kActionReadCurrent, MPI3_CONFIG_PAGETYPE_PCIE_IO_UNIT, unit0);
     if (status != 0)
         return status;

@@ -69,6 +69,36 @@ bool namesPhy(U16 number) { return number <= 0xFF; }
 
 std::string message(int id) { return cliMessageText(id); }
 
+// Every entry of a connection array, in the firmware's order.
+template <typename Entry, typename A, typename Visit>
+void forEachEntry(const A* arr, Visit visit)
+{
+    ZrArrayView v = viewOf(arr);
+    for (U32 i = 0; i < v.count(); ++i) {
+        Entry e;
+        v.read(i, e);
+        visit(e);
+    }
+}
+
+// The typed numbers in command order: a phy the controller has is visited,
+// any other number gets a failure row with the given message.
+template <typename Entry, typename Visit>
+void forEachNamed(CtrlDataManager& m, bool (CtrlDataManager::*find)(U8, Entry*), const std::vector<U16>& numbers,
+                  int invalidMessage, json::Array& failures, Visit visit)
+{
+    for (U16 n : numbers) {
+        Entry e;
+        if (namesPhy(n) && (m.*find)(static_cast<U8>(n), &e)) {
+            visit(e);
+        } else {
+            json::Object row;
+            m.formPhyShowOpStat(-1, n, message(invalidMessage), row, kCli);
+            failures.Insert(row);
+        }
+    }
+}
+
 template <size_t N>
 void speedText(const phytext::SpeedRow (&rows)[N], U8 code, char* buf)
 {
@@ -345,25 +375,10 @@ int CtrlDataManager::readSASPhyInfo(KeyValueAdapter& attributes, json::Array& ph
         phys.Insert(obj);
     };
     const PhySelection sel = selectPhys(attributes);
-    if (sel.all) {
-        ZrArrayView v = viewOf(m_sasPhyConnectionsArray.get());
-        for (U32 i = 0; i < v.count(); ++i) {
-            ZR8_SAS_PHY_CONNECTION e;
-            v.read(i, e);
-            add(e);
-        }
-    } else {
-        for (U16 n : sel.numbers) {
-            ZR8_SAS_PHY_CONNECTION e;
-            if (namesPhy(n) && isSASPhyValid(static_cast<U8>(n), &e)) {
-                add(e);
-            } else {
-                json::Object row;
-                formPhyShowOpStat(-1, n, message(kMsgSasPhyInvalid), row, kCli);
-                failures.Insert(row);
-            }
-        }
-    }
+    if (sel.all)
+        forEachEntry<ZR8_SAS_PHY_CONNECTION>(m_sasPhyConnectionsArray.get(), add);
+    else
+        forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, kMsgSasPhyInvalid, failures, add);
     DEBUG_LOG(3, "CtrlDataManager::readSASPhyInfo Exiting retCode:0\n");
     return 0;
 }
@@ -373,29 +388,16 @@ int CtrlDataManager::readPCIeLaneInfo(KeyValueAdapter& attributes, json::Array& 
     const int status = getPCIeLaneInformation();
     if (status != 0)
         return status;
-    const PhySelection sel = selectPhys(attributes);
-    if (sel.all) {
-        ZrArrayView v = viewOf(m_pcieLaneConnectionsArray.get());
-        for (U32 i = 0; i < v.count(); ++i) {
-            ZR8_PCIE_LANE_CONNECTION e;
-            v.read(i, e);
-            json::Object obj;
-            formPCIeLaneObject(&e, obj);
-            lanes.Insert(obj);
-        }
-        return 0;
-    }
-    for (U16 n : sel.numbers) {
-        ZR8_PCIE_LANE_CONNECTION e;
+    auto add = [&](const ZR8_PCIE_LANE_CONNECTION& e) {
         json::Object obj;
-        if (namesPhy(n) && isPCIeLaneValid(static_cast<U8>(n), &e)) {
-            formPCIeLaneObject(&e, obj);
-            lanes.Insert(obj);
-        } else {
-            formPhyShowOpStat(-1, n, message(kMsgPcieLaneInvalid), obj, kCli);
-            failures.Insert(obj);
-        }
-    }
+        formPCIeLaneObject(&e, obj);
+        lanes.Insert(obj);
+    };
+    const PhySelection sel = selectPhys(attributes);
+    if (sel.all)
+        forEachEntry<ZR8_PCIE_LANE_CONNECTION>(m_pcieLaneConnectionsArray.get(), add);
+    else
+        forEachNamed(*this, &CtrlDataManager::isPCIeLaneValid, sel.numbers, kMsgPcieLaneInvalid, failures, add);
     return 0;
 }
 
@@ -492,25 +494,10 @@ int CtrlDataManager::readSASPhyerrorcounters(KeyValueAdapter& attributes, json::
         counters.Insert(obj);
     };
     const PhySelection sel = selectPhys(attributes);
-    if (sel.all) {
-        ZrArrayView v = viewOf(m_sasPhyConnectionsArray.get());
-        for (U32 i = 0; i < v.count(); ++i) {
-            ZR8_SAS_PHY_CONNECTION e;
-            v.read(i, e);
-            report(e);
-        }
-    } else {
-        for (U16 n : sel.numbers) {
-            ZR8_SAS_PHY_CONNECTION e;
-            if (namesPhy(n) && isSASPhyValid(static_cast<U8>(n), &e)) {
-                report(e);
-            } else {
-                json::Object row;
-                formPhyShowOpStat(-1, n, message(kMsgSasPhyInvalid), row, kCli);
-                failures.Insert(row);
-            }
-        }
-    }
+    if (sel.all)
+        forEachEntry<ZR8_SAS_PHY_CONNECTION>(m_sasPhyConnectionsArray.get(), report);
+    else
+        forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, kMsgSasPhyInvalid, failures, report);
     return last;
 }
 
@@ -541,16 +528,7 @@ int CtrlDataManager::readPCIePhyerrorcounters(KeyValueAdapter& attributes, json:
     };
     const PhySelection sel = selectPhys(attributes);
     if (!sel.all) {
-        for (U16 n : sel.numbers) {
-            ZR8_PCIE_LANE_CONNECTION e;
-            if (namesPhy(n) && isPCIeLaneValid(static_cast<U8>(n), &e)) {
-                report(e);
-            } else {
-                json::Object row;
-                formPhyShowOpStat(-1, n, message(kMsgPcieLaneInvalid), row, kCli);
-                failures.Insert(row);
-            }
-        }
+        forEachNamed(*this, &CtrlDataManager::isPCIeLaneValid, sel.numbers, kMsgPcieLaneInvalid, failures, report);
         return last;
     }
     ArrayList<unsigned char> links(4);

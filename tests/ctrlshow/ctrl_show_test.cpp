@@ -8,6 +8,7 @@
 #include "datamgr/config_support.h"
 #include "libmods/DataManager/CtrlStatusRules.h"
 #include "libmods/KelUtil/json/writer.h"
+#include "support/json_text.h"
 
 using namespace ctrldm;
 
@@ -39,19 +40,7 @@ private:
     std::string old_;
 };
 
-// What a leaf holds, as the tests compare it: the text of a string, "<number
-// N>" for a number, "<object>" or "<array>".
-class LeafText : public json::ConstVisitor {
-public:
-    void Visit(const json::Array&) override { out = "<array>"; }
-    void Visit(const json::Object&) override { out = "<object>"; }
-    void Visit(const json::Number& n) override { out = "<number " + std::to_string(n.Value()) + ">"; }
-    void Visit(const json::RealNumber& n) override { out = "<number " + std::to_string(n.Value()) + ">"; }
-    void Visit(const json::String& s) override { out = s.Value(); }
-    void Visit(const json::Boolean&) override { out = "<boolean>"; }
-    void Visit(const json::Null&) override { out = "<null>"; }
-    std::string out;
-};
+using testjson::LeafText;
 
 // The member's value ("<absent>" when there is none).
 std::string text(const json::Object& o, const std::string& key)

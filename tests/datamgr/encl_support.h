@@ -10,6 +10,7 @@
 #include "ctrldm/ctrldm_support.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/KelUtil/json/elements.h"
+#include "support/json_text.h"
 
 namespace encltest {
 
@@ -21,51 +22,16 @@ struct SentScsi {
 };
 
 // Compact JSON of a document element: {"k":v,...}, [..], numbers, texts.
-class Text : public json::ConstVisitor {
-public:
-    std::string out;
-    void Visit(const json::Array& a) override
-    {
-        out += "[";
-        bool first = true;
-        for (json::Array::iterator it = a.Begin(); it != a.End(); ++it) {
-            if (!first)
-                out += ",";
-            first = false;
-            it->Accept(*this);
-        }
-        out += "]";
-    }
-    void Visit(const json::Object& o) override
-    {
-        out += "{";
-        bool first = true;
-        for (json::Object::iterator it = o.Begin(); it != o.End(); ++it) {
-            if (!first)
-                out += ",";
-            first = false;
-            out += "\"" + it->name + "\":";
-            it->element.Accept(*this);
-        }
-        out += "}";
-    }
-    void Visit(const json::Number& n) override { out += std::to_string(n.Value()); }
-    void Visit(const json::RealNumber& n) override { out += std::to_string(n.Value()); }
-    void Visit(const json::String& s) override { out += "\"" + s.Value() + "\""; }
-    void Visit(const json::Boolean& b) override { out += b.Value() ? "true" : "false"; }
-    void Visit(const json::Null&) override { out += "null"; }
-};
-
 inline std::string text(const json::Object& o)
 {
-    Text t;
+    testjson::Flat t(true, false);
     t.Visit(o);
     return t.out;
 }
 
 inline std::string text(const json::Array& a)
 {
-    Text t;
+    testjson::Flat t(true, false);
     t.Visit(a);
     return t.out;
 }

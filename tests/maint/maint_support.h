@@ -7,51 +7,11 @@
 
 #include "ctrldm/ctrldm_support.h"
 #include "libmods/KelUtil/json/elements.h"
-#include "libmods/KelUtil/json/visitor.h"
+#include "support/json_text.h"
 
 namespace maint {
 
-// {name:value,...} with strings quoted, numbers in decimal ("#" before a
-// number carrying the hexadecimal flag), arrays in [].
-class Flat : public json::ConstVisitor {
-public:
-    std::string out;
-    void Visit(const json::Array& a) override
-    {
-        out += "[";
-        bool first = true;
-        for (json::Array::iterator it = a.Begin(); it != a.End(); ++it) {
-            if (!first)
-                out += ",";
-            first = false;
-            it->Accept(*this);
-        }
-        out += "]";
-    }
-    void Visit(const json::Object& o) override
-    {
-        out += "{";
-        bool first = true;
-        for (json::Object::iterator it = o.Begin(); it != o.End(); ++it) {
-            if (!first)
-                out += ",";
-            first = false;
-            out += it->name + ":";
-            it->element.Accept(*this);
-        }
-        out += "}";
-    }
-    void Visit(const json::Number& n) override
-    {
-        if (n.getFlags() & json::HexDump)
-            out += "#";
-        out += std::to_string(n.Value());
-    }
-    void Visit(const json::RealNumber& n) override { out += std::to_string(n.Value()); }
-    void Visit(const json::String& s) override { out += "\"" + s.Value() + "\""; }
-    void Visit(const json::Boolean& b) override { out += b.Value() ? "true" : "false"; }
-    void Visit(const json::Null&) override { out += "null"; }
-};
+using Flat = testjson::Flat;
 
 template <typename T>
 std::string flat(const T& element)

@@ -1,4 +1,6 @@
 // The diagnostic buffer and trigger commands.
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/DiagBufferCp.h"
 
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -59,7 +61,7 @@ int DiagBufferCp::parseArguements(ParsedObject* command)
         diagBufSize = static_cast<unsigned int>(*size);
         // A read of no bytes is refused before anything is sent.
         if (diagBufSize == 0)
-            return handleOutput(-1, "Size provided by user is not valid");
+            return handleOutput(-1, CtMessage(MSGID_DIAG_SIZE_INVALID).getMessageString());
         if (diagBufSize % 4 != 0)
             return handleOutput(-1, "Size provided by user is not 4-byte aligned");
     }

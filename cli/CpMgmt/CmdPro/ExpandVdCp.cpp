@@ -204,6 +204,18 @@ bool ExpandVdCp::openHandler(KeyValueAdapter& keyValues, bool isShow, int* resul
     return true;
 }
 
+int ExpandVdCp::finishTable(KeyValueAdapter& keyValues, bool failed, const json::Array& table, const char* name,
+                            const char* legend, const char* description)
+{
+    failed = checkNamedIds(keyValues, false) || failed;
+    if (!table.Empty()) {
+        objObj[name] = table;
+        if (legend)
+            objObj["Legacy Message"] = json::String(legend);
+    }
+    return returnStatus(failed ? -1 : 0, description);
+}
+
 bool ExpandVdCp::checkNamedIds(KeyValueAdapter& keyValues, bool vdRows)
 {
     if (vdTargetsNameAll(keyValues))
@@ -471,12 +483,8 @@ int ExpandVdCp::process_show(KeyValueAdapter& keyValues)
         }
         table.Insert(row);
     }
-    failed = checkNamedIds(keyValues, false) || failed;
-    if (!table.Empty()) {
-        objObj["EXPANSION INFORMATION"] = table;
-        objObj["Legacy Message"] = json::String(ctrlOEM == kOemLongLegends ? kShowLegendOem : kShowLegend);
-    }
-    return returnStatus(failed ? -1 : 0, "None");
+    return finishTable(keyValues, failed, table, "EXPANSION INFORMATION",
+                       ctrlOEM == kOemLongLegends ? kShowLegendOem : kShowLegend, "None");
 }
 
 // ------------------------------------------------------ percentage
@@ -620,12 +628,8 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
         row["NoArrExp"] = json::String(anyResize ? "-" : sizeText(noArrExp * kKiBPerUnit, true));
         table.Insert(row);
     }
-    failed = checkNamedIds(keyValues, false) || failed;
-    if (!table.Empty()) {
-        objObj["EXPANSION RESULT"] = table;
-        objObj["Legacy Message"] = json::String(ctrlOEM == kOemLongLegends ? kResultLegendOem : kResultLegend);
-    }
-    return returnStatus(failed ? -1 : 0, "");
+    return finishTable(keyValues, failed, table, "EXPANSION RESULT",
+                       ctrlOEM == kOemLongLegends ? kResultLegendOem : kResultLegend, "");
 }
 
 // ------------------------------------------------------ drive addition
@@ -705,11 +709,6 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
             table.Insert(row);
         }
     }
-    failed = checkNamedIds(keyValues, false) || failed;
-    if (!table.Empty()) {
-        objObj["EXPANSION RESULT"] = table;
-        if (ctrlOEM == kOemLongLegends)
-            objObj["Legacy Message"] = json::String(kVolumeLegend);
-    }
-    return returnStatus(failed ? -1 : 0, "");
+    return finishTable(keyValues, failed, table, "EXPANSION RESULT",
+                       ctrlOEM == kOemLongLegends ? kVolumeLegend : nullptr, "");
 }

@@ -55,6 +55,10 @@ private:
     bool isSelected(VirtualDisk* vd, KeyValueAdapter& keyValues, bool all);
     // Rows for named ids that name no virtual drive; true when any.
     bool checkNamedIds(KeyValueAdapter& keyValues, bool vdRows);
+    // The end of a table handler: rows for unknown ids, the table with its
+    // legend (none when null) when it has rows, and the command's status.
+    int finishTable(KeyValueAdapter& keyValues, bool failed, const json::Array& table, const char* name,
+                    const char* legend, const char* description);
     // Free extents of the array: the first (when two or more) and the last,
     // in 4 KiB units of data; false when the list or a size cannot be had.
     bool freeExtents(Array* array, U64* first, U64* last, U32* count);

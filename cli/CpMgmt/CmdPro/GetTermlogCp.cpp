@@ -1,4 +1,6 @@
 // The terminal log command.
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/GetTermlogCp.h"
 
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -35,7 +37,7 @@ int GetTermlogCp::process(CpController* controller, ParsedObject* command)
     FileIO* io = FileIO::getInstance();
     FileHandle* probe = io->fopenOutput(fileName.c_str(), true);
     if (!probe)
-        return handleOutput(-1, "Cannot open file to write the termLog.");
+        return handleOutput(-1, CtMessage(MSGID_TERMLOG_FILE).getMessageString());
     io->fclose(probe);
 
     std::string error;

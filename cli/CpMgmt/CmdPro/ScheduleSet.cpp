@@ -8,6 +8,7 @@
 
 #include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/ScheduleTwin.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -29,7 +30,6 @@ constexpr int MSG_INVALID_VD = 8237;
 constexpr int MSG_NO_VDS = 8238;
 constexpr int MSG_NO_ENHANCED_SCHEDULING = 20572;
 constexpr int MSG_CONCURRENT_PD_RANGE = 20587;
-constexpr U32 MSG_MAX_VD_RANGE = 0x31602;
 
 // Days of the months of a common year.
 const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -248,7 +248,7 @@ void ScheduleSet::maxVd(KeyValue* kv)
     const unsigned long long value = static_cast<unsigned long long>(*kv);
     if (kv->getIntValue() < 0 || value > 65535) {
         char text[200];
-        std::snprintf(text, sizeof text, expandVocabulary(CtMessage(MSG_MAX_VD_RANGE).getMessageString()).c_str(),
+        std::snprintf(text, sizeof text, expandVocabulary(CtMessage(MSGID_MAX_VD_RANGE).getMessageString()).c_str(),
                       65535);
         rows_.failure(-1, key, text, "CLI");
         return;

@@ -1,5 +1,7 @@
 // The enclosure time set command: SET TIMESTAMP with the host time to the
 // SES device of each named enclosure, one row per enclosure.
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/SetEnclCp.h"
 
 #include <memory>
@@ -26,7 +28,6 @@ constexpr int kMsgNoEnclList = 16393;
 constexpr int kMsgNoEnclosure = 16415;
 constexpr int kMsgNotFound = 16416;
 constexpr U16 kNoSesDevice = 0xFFFF;
-const char kNoSesText[] = "Enclosure does not have SES device";
 const char kSuccessText[] = "Set enclosure time is success";
 
 
@@ -85,7 +86,7 @@ int SetEnclCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         }
         // Without an SES device there is nothing to address the command to.
         if (encl->enclSesDeviceId == kNoSesDevice) {
-            enclDetailedErrStatus(id, -1, kNoSesText, row, "CLI");
+            enclDetailedErrStatus(id, -1, CtMessage(MSGID_ENCL_NO_SES).getMessageString(), row, "CLI");
             arrStat.Insert(row);
             commandStatus = -1;
             continue;

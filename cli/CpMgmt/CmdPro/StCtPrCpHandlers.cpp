@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/CtrlPropTexts.h"
 #include "cli/CpMgmt/CmdPro/StCtPrCp.h"
@@ -512,7 +514,10 @@ void setJbodSecurity(StCtPrRun& r)
     }
     if (state == 1 && r.jbodSecurityOn != 0 && r.jbodSecurityOn != key) {
         const std::string other = catalogue(fw ? kHostJbodSecurityMsg : kFwJbodSecurityMsg);
-        r.failure(label, -1, label + " and " + other + " cannot both be turned on.", "CLI");
+        char text[256];
+        std::snprintf(text, sizeof text, CtMessage(MSGID_BOTH_ON).getMessageString().c_str(), label.c_str(),
+                      other.c_str());
+        r.failure(label, -1, text, "CLI");
         return;
     }
     U8 v = static_cast<U8>(state);
