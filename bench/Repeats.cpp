@@ -23,9 +23,9 @@ const ExpectedRepeat kExpected[] = {
     {"fw 0x01010000 mbox - bufs -0,R336", false, 0,
      "controller reference read before each change request (ref first) and for the library's timeout update"},
     {"fw 0x0C010000 ", true, 2, "firmware-command timeout table sent a second time for the table itself"},
-    {"mpi 0x01 ", true, 10,
+    {"mpi 0x01 ", true, 11,
      "IOC facts read at discovery and for the controller list (live condition), once more when the list is read "
-     "again at its exact size, and before each component version query of the controller summary"},
+     "again at its exact size, and before each of the eight component version queries of the controller summary"},
 };
 
 const ExpectedRepeat* expectedRow(const std::string& request) {
