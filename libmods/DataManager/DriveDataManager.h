@@ -241,7 +241,8 @@ public:
     int getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclArrData, std::string partPids);
     // Appends one object per slot of the enclosure (cached slot map). 0.
     int getEnclSlotMapIDs(U16 enclPid, CLI_ENCL_INFO* enclInfo, json::Array& arrEnclSlotMap);
-    // Standard INQUIRY (248 bytes) of the SES device into *stdInquiryData.
+    // Standard INQUIRY (248 bytes) of the SES device into *stdInquiryData;
+    // an answer is kept for the run and serves the next ask.
     int getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersistentId);
     // The printable INQUIRY fields, each non-printable byte a blank. 0.
     static int extractEnclInquiryData(const U8* inquiryData, ENCL_INQUIRY_DATA* enclInquiryData);
@@ -526,6 +527,8 @@ private:
 
     // Enclosure devices looked up this run: id and whether it answered.
     std::vector<std::pair<U16, bool>> m_enclDevicesRead;
+    // Standard INQUIRY answers of SES devices read this run, by device id.
+    std::vector<std::pair<U16, std::vector<U8>>> m_enclInquiries;
     // Topology walk.
     U8* m_topologyInfo = nullptr;  // the adapter's buffer, released at destruction
     SAS_ADDRESS_ENCLID_MAP expanderMapPtr[EXPANDER_MAP_MAX_ENTRIES] = {};

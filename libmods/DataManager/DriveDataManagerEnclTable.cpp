@@ -51,6 +51,14 @@ int DriveDataManager::extractEnclInquiryData(const U8* inquiryData, ENCL_INQUIRY
 int DriveDataManager::getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersistentId)
 {
     DEBUG_LOG(3, "DriveDataManager::getEnclInquiryData Entering %u\n", enclSesPersistentId);
+    if (!stdInquiryData || !*stdInquiryData)
+        return -1;
+    for (const auto& kept : m_enclInquiries) {
+        if (kept.first == enclSesPersistentId) {
+            std::memcpy(*stdInquiryData, kept.second.data(), ENCL_INQUIRY_BYTES);
+            return 0;
+        }
+    }
     ZL8_SCSI_PASSTHRU_T req;
     std::memset(&req, 0, sizeof req);
     req.lun = 0;
@@ -65,6 +73,9 @@ int DriveDataManager::getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersist
     buf.length = ENCL_INQUIRY_BYTES;
     buf.flags = 2;  // from the device
     const int status = ZorLIBFacade::getInstance()->issueSCSIPassthru(getQuellonCtrlId(), &req, &buf);
+    if (status == 0)
+        m_enclInquiries.emplace_back(enclSesPersistentId,
+                                     std::vector<U8>(*stdInquiryData, *stdInquiryData + ENCL_INQUIRY_BYTES));
     DEBUG_LOG(3, "DriveDataManager::getEnclInquiryData Exiting retCode:%d\n", status);
     return status;
 }

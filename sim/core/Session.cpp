@@ -58,6 +58,7 @@ bool Session::begin() {
   }
   error_.clear();
   dirty_ = false;
+  ++generation_;
   {
     static unsigned long sessions = 0;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -102,6 +103,7 @@ bool Session::end() {
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);
   stats_.clear();
   dirty_ = false;
+  ++generation_;
   store_.state() = Json();
   store_.close();
   return saved;

@@ -3,6 +3,7 @@
 // trace. Every entry point of the platform layer goes through it.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -30,7 +31,14 @@ class Session {
 
   Json& state() { return store_.state(); }
   // Marks the state changed, to be written back at the end of the session.
-  void markDirty() { dirty_ = true; }
+  void markDirty() {
+    dirty_ = true;
+    ++generation_;
+  }
+  // A number that changes whenever the state may have changed (each
+  // markDirty, each begin and end): what is derived from the model is kept
+  // while it stays the same.
+  uint64_t generation() const { return generation_; }
   // Writes the state back now when it changed (keeps the lock). A state
   // whose text is what the file holds is not rewritten.
   bool flush();
@@ -46,6 +54,7 @@ class Session {
   StateStore store_;
   RunStats stats_;
   bool dirty_ = false;
+  uint64_t generation_ = 0;
   bool exitHookSet_ = false;
   bool errorShown_ = false;
   bool failed_ = false;  // the state could not be opened in this run

@@ -3,6 +3,7 @@
 // change count, target list, event notification and host diagnostic buffers.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "sim/core/Faults.h"
@@ -136,7 +137,7 @@ void setStatus(uint32_t id, void* payload, uint32_t v) {
 
 // The driver's target list: every drive and SES device (bus 0, target id =
 // persistent id) and every virtual drive (bus 1).
-void fillTargets(const Json& ctrl, DRV_TARGET_INFO* t) {
+std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
   std::vector<DRV_TARGET_ENTRY> list;
   for (const auto& d : getA(ctrl, "drives")) {
     uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
@@ -164,6 +165,40 @@ void fillTargets(const Json& ctrl, DRV_TARGET_INFO* t) {
     e.bus = 1;
     list.push_back(e);
   }
+  return list;
+}
+
+// The target list as last built for a controller, kept while the model
+// stays the same (the session's generation, the controller and the sizes of
+// the lists it is built from), so that a lookup does not walk every drive.
+struct KeptTargets {
+  uint64_t generation = 0;
+  const Json* ctrl = nullptr;
+  size_t drives = 0, enclosures = 0, virtualDrives = 0;
+  std::vector<DRV_TARGET_ENTRY> list;
+};
+
+const std::vector<DRV_TARGET_ENTRY>& targetsOf(const Json& ctrl, uint32_t instance) {
+  static std::map<uint32_t, KeptTargets> kept;
+  KeptTargets& k = kept[instance];
+  const uint64_t generation = Session::instance().generation();
+  const size_t drives = getA(ctrl, "drives").size();
+  const size_t enclosures = getA(ctrl, "enclosures").size();
+  const size_t virtualDrives = getA(ctrl, "virtualDrives").size();
+  if (k.generation != generation || k.ctrl != &ctrl || k.drives != drives || k.enclosures != enclosures ||
+      k.virtualDrives != virtualDrives || generation == 0) {
+    k.list = buildTargets(ctrl);
+    k.generation = generation;
+    k.ctrl = &ctrl;
+    k.drives = drives;
+    k.enclosures = enclosures;
+    k.virtualDrives = virtualDrives;
+  }
+  return k.list;
+}
+
+void fillTargets(const Json& ctrl, uint32_t instance, DRV_TARGET_INFO* t) {
+  const std::vector<DRV_TARGET_ENTRY>& list = targetsOf(ctrl, instance);
   t->num_targets = static_cast<uint16_t>(list.size());
   uint8_t* buf = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(t->buf));
   if (buf) {
@@ -278,7 +313,7 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       return 0;
     }
     case DRV_CB_TARGET_INFO:
-      fillTargets(ctrl, static_cast<DRV_TARGET_INFO*>(payload));
+      fillTargets(ctrl, instance, static_cast<DRV_TARGET_INFO*>(payload));
       return 0;
     case DRV_CB_PEL_ENABLE:
       static_cast<DRV_PEL_ENABLE*>(payload)->ret_val = DRV_STATUS_SUCCESS;

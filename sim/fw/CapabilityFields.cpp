@@ -7,6 +7,8 @@
 #include "sim/fw/CapabilityFields.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 #include <string>
 
 #include "sim/core/Session.h"
@@ -264,17 +266,26 @@ uint32_t fullMask(const CapField& f) {
   return f.bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * f.bytes)) - 1u;
 }
 
-const CapField* findField(const std::string& name) {
-  const CapField* bare = nullptr;
-  int bareHits = 0;
-  for (const CapField& f : kFields) {
-    if (f.group[0] != '\0' && name == std::string(f.group) + "." + f.name) return &f;
-    if (name == f.name) {
-      bare = &f;
-      ++bareHits;
+// The fields by name, built once: "group.name" gives the first such row; a
+// bare name gives its row only when no other row has that name.
+struct FieldIndex {
+  std::unordered_map<std::string, const CapField*> qualified;
+  std::unordered_map<std::string, std::pair<const CapField*, int>> bare;
+  FieldIndex() {
+    for (const CapField& f : kFields) {
+      if (f.group[0] != '\0') qualified.emplace(std::string(f.group) + "." + f.name, &f);
+      auto& b = bare[f.name];
+      if (b.second++ == 0) b.first = &f;
     }
   }
-  return bareHits == 1 ? bare : nullptr;
+};
+
+const CapField* findField(const std::string& name) {
+  static const FieldIndex index;
+  auto q = index.qualified.find(name);
+  if (q != index.qualified.end()) return q->second;
+  auto b = index.bare.find(name);
+  return b != index.bare.end() && b->second.second == 1 ? b->second.first : nullptr;
 }
 
 void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {

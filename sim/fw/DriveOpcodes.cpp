@@ -25,6 +25,8 @@ const uint8_t kDone = ZR8_API_BUFFER_STATUS_SUCCESS;
 Json* findDrive(Json& ctrl, uint32_t pid) {
   Json& drives = ctrl["drives"];
   if (!drives.is_array()) return nullptr;
+  // The drive at the id's position first: ids usually follow the list.
+  if (pid < drives.size() && getU(drives[pid], "pid", 0xFFFF) == pid) return &drives[pid];
   for (auto& d : drives)
     if (getU(d, "pid", 0xFFFF) == pid) return &d;
   return nullptr;

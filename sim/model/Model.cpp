@@ -25,6 +25,12 @@ namespace {
 template <class J>
 J* findIn(J& list, const char* key, uint64_t value) {
   if (!list.is_array()) return nullptr;
+  // Ids usually follow the list order from 0: the element at the id's
+  // position is tried first, so that a lookup does not walk the whole list.
+  if (value < list.size()) {
+    J& at = list[static_cast<size_t>(value)];
+    if (getU(at, key, UINT64_MAX) == value) return &at;
+  }
   for (auto& e : list)
     if (getU(e, key, UINT64_MAX) == value) return &e;
   return nullptr;

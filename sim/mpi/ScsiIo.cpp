@@ -13,6 +13,7 @@
 #include "sim/drives/ExpanderChip.h"
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
+#include "sim/model/Model.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 
@@ -62,8 +63,14 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     if (e.type == DRV_BUF_ERROR_RESPONSE && e.data && !sense) sense = &e;
     if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data && !data) data = &e;
   }
+  // A drive's handle is made from its persistent id: the drive of that id
+  // is looked up first, the whole list only when it does not answer.
   Json* drive = nullptr;
-  if (ctrl.contains("drives") && ctrl["drives"].is_array())
+  if (req.DevHandle >= driveDevHandle(0)) {
+    Json* d = findDrive(ctrl, static_cast<uint32_t>(req.DevHandle - driveDevHandle(0)));
+    if (d && driveDevHandle(static_cast<uint32_t>(getU(*d, "pid"))) == req.DevHandle) drive = d;
+  }
+  if (!drive && ctrl.contains("drives") && ctrl["drives"].is_array())
     for (auto& d : ctrl["drives"])
       if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) {
         drive = &d;

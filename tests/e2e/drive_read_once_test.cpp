@@ -1,7 +1,7 @@
-// What the drive reports send, as the simulator's statistics record them:
-// the addressable-unit contract once per drive kind, each drive's REPORT
-// LUNS once, and a drive group's first drive read once by the controller
-// summary's topology.
+// What the drive and enclosure reports send, as the simulator's statistics
+// record them: the addressable-unit contract once per drive kind, each
+// drive's REPORT LUNS once, a drive group's first drive read once by the
+// controller summary's topology, and each enclosure's standard INQUIRY once.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -117,6 +117,16 @@ TEST_F(DriveReadOnce, TheSummaryReadsEachDriveOnce)
         EXPECT_EQ(repeated(all, "c0 fw 0x02010000 "), std::vector<std::string>());
         EXPECT_EQ(repeated(all, "c0 mpi 0x20 "), std::vector<std::string>());
     }
+}
+
+TEST_F(DriveReadOnce, TheEnclosureReportAsksEachSesDeviceOnce)
+{
+    // The enclosure row's product id and the properties' inquiry data come
+    // from one INQUIRY of the backplane's SES device.
+    ASSERT_TRUE(sim({"init"}));
+    const auto all = sent({"/c0/eall", "show", "all"});
+    EXPECT_EQ(countOf(all, "c0 mpi 0x20 dev 0x0111 len 248 lun - cdb 12000000f8"), 1);
+    EXPECT_EQ(repeated(all, "c0 mpi 0x20 "), std::vector<std::string>());
 }
 
 }  // namespace

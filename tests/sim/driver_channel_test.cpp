@@ -91,6 +91,42 @@ TEST_F(DriverChannel, TargetListHasEveryDriveAndVirtualDriveWithinTheBuffer) {
   for (int i = 0; i < 3; ++i) EXPECT_NE(buf[i].dev_handle, 0);
 }
 
+// The target list is kept between lookups; a virtual drive deleted in the
+// same run leaves it at the next one.
+TEST_F(DriverChannel, TargetListFollowsAChangeMadeInTheRun) {
+  useFixture("default");
+  vmk_MgmtUserHandle h = connect(0);
+  auto targets = [&]() {
+    std::vector<DRV_TARGET_ENTRY> buf(2048);
+    DRV_TARGET_INFO t;
+    std::memset(&t, 0, sizeof t);
+    t.num_targets = 0xFFFF;
+    t.buf_length = static_cast<uint32_t>(buf.size() * sizeof buf[0]);
+    t.buf = reinterpret_cast<uintptr_t>(buf.data());
+    t.status = DRV_STATUS_NOT_FILLED;
+    EXPECT_EQ(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_TARGET_INFO, 1, &t), VMK_OK);
+    buf.resize(t.num_targets);
+    return buf;
+  };
+  auto hasVd = [](const std::vector<DRV_TARGET_ENTRY>& l, uint16_t tid) {
+    for (const auto& e : l)
+      if (e.bus == 1 && e.persistent_id == tid) return true;
+    return false;
+  };
+  const auto before = targets();
+  ASSERT_EQ(before.size(), 15u);
+  ASSERT_TRUE(hasVd(before, 0));
+  EXPECT_EQ(targets().size(), 15u);
+  uint8_t mbox[32] = {};
+  mbox[0] = 0;  // target id 0, sequence number 1
+  mbox[2] = 1;
+  DcmdResult r = sendDcmd(h, 0x03090000, mbox, {});
+  ASSERT_EQ(r.fwStatus, 0);
+  const auto after = targets();
+  EXPECT_EQ(after.size(), 14u);
+  EXPECT_FALSE(hasVd(after, 0));
+}
+
 TEST_F(DriverChannel, UnusableAdapterStatesSendTheLibraryToTheAdapterState) {
   struct Case {
     const char* fixture;
