@@ -9,6 +9,7 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "libmods/DataManager/BufferCdb.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -30,20 +31,6 @@ constexpr U32 kMirrorRequestPayload = 128;
 constexpr U32 kAllDrivesOfArray = 0xFFFFFFFFu;
 constexpr U16 kArrayStatusValid = 7;
 
-// The WRITE BUFFER CDB: mode, buffer id, 24-bit offset and length.
-void writeBufferCdb(U8* cdb, U8 mode, U8 bufferId, U32 offset, U32 length)
-{
-    std::memset(cdb, 0, 10);
-    cdb[0] = kWriteBuffer;
-    cdb[1] = mode;
-    cdb[2] = bufferId;
-    cdb[3] = static_cast<U8>(offset >> 16);
-    cdb[4] = static_cast<U8>(offset >> 8);
-    cdb[5] = static_cast<U8>(offset);
-    cdb[6] = static_cast<U8>(length >> 16);
-    cdb[7] = static_cast<U8>(length >> 8);
-    cdb[8] = static_cast<U8>(length);
-}
 
 // One WRITE BUFFER to the device through the pass-through; data may be null
 // (no data out).
@@ -54,7 +41,7 @@ int sendWriteBuffer(int ctrlId, U16 pid, U8 mode, U8 bufferId, U32 offset, U32 c
     req.lun = 0;
     req.persistentId = pid;
     req.cdbLength = 10;
-    writeBufferCdb(req.cdb, mode, bufferId, offset, cdbLength);
+    formBufferCdb(req.cdb, kWriteBuffer, mode, bufferId, offset, cdbLength);
     CLI_PT_DATA_BUF_T buf;
     std::memset(&buf, 0, sizeof buf);
     if (data) {
@@ -80,7 +67,7 @@ std::vector<U8> mirrorRequest(U8 mode, U32 offset, U32 length)
     io.Header.Function = MPI3_FUNCTION_SCSI_IO;
     io.Flags = mode == kModeActivate ? 0 : MPI3_SCSIIO_FLAGS_DATADIRECTION_WRITE;
     io.DataLength = length;
-    writeBufferCdb(io.CDB, mode, 0, offset, length);
+    formBufferCdb(io.CDB, kWriteBuffer, mode, 0, offset, length);
     std::memcpy(rec.data() + sizeof h, &io, sizeof io);
     return rec;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "libmods/DataManager/BufferCdb.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/ExpanderTables.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -31,21 +32,6 @@ bool copyOut(const U8* buf, U32 size, U32 at, T* out)
     return true;
 }
 
-// The region data CDB: 24-bit offset at 3-5, 24-bit length at 6-8.
-void regionDataCdb(U8* cdb, U8 id, U32 offset, U32 length)
-{
-    std::memset(cdb, 0, 10);
-    cdb[0] = expreg::READ_BUFFER;
-    cdb[1] = expreg::MODE_REGION_DATA;
-    cdb[2] = id;
-    cdb[3] = static_cast<U8>(offset >> 16);
-    cdb[4] = static_cast<U8>(offset >> 8);
-    cdb[5] = static_cast<U8>(offset);
-    cdb[6] = static_cast<U8>(length >> 16);
-    cdb[7] = static_cast<U8>(length >> 8);
-    cdb[8] = static_cast<U8>(length);
-}
-
 } // namespace
 
 int DriveDataManager::korReadRegionToBuffer(U16 enclSesPersistentId, U8 BufferId, U8* PtrBuffer, U32 RegionSize)
@@ -55,7 +41,7 @@ int DriveDataManager::korReadRegionToBuffer(U16 enclSesPersistentId, U8 BufferId
     for (U32 offset = 0; offset < RegionSize; offset += kRegionPiece) {
         const U32 length = RegionSize - offset < kRegionPiece ? RegionSize - offset : kRegionPiece;
         U8 cdb[10];
-        regionDataCdb(cdb, BufferId, offset, length);
+        formBufferCdb(cdb, expreg::READ_BUFFER, expreg::MODE_REGION_DATA, BufferId, offset, length);
         const int status = expBufferCommand(enclSesPersistentId, cdb, PtrBuffer + offset, length, false);
         if (status != 0)
             return status;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "libmods/DataManager/BufferCdb.h"
 #include "libmods/DataManager/DriveDataManager.h"
 #include "libmods/DataManager/ExpanderTrace.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -23,20 +24,6 @@ constexpr U32 kCliEmptyPolls = 32;
 constexpr U32 kCliPollMs = 100;
 constexpr U32 kCliMaxReplies = 4096;  // a channel that never ends its reply is left
 
-void bufferCdb(U8* cdb, U8 op, U8 mode, U8 id, U32 offset, U32 length)
-{
-    std::memset(cdb, 0, 10);
-    cdb[0] = op;
-    cdb[1] = mode;
-    cdb[2] = id;
-    cdb[3] = static_cast<U8>(offset >> 16);
-    cdb[4] = static_cast<U8>(offset >> 8);
-    cdb[5] = static_cast<U8>(offset);
-    cdb[6] = static_cast<U8>(length >> 16);
-    cdb[7] = static_cast<U8>(length >> 8);
-    cdb[8] = static_cast<U8>(length);
-}
-
 } // namespace
 
 int DriveDataManager::processFwTrace(U16 enclSesPersistentId, FILE* tfp, U8 gen4)
@@ -54,7 +41,7 @@ int DriveDataManager::processFwTrace(U16 enclSesPersistentId, FILE* tfp, U8 gen4
     for (U32 offset = 0; offset < size; offset += kTracePiece) {
         const U32 length = size - offset < kTracePiece ? size - offset : kTracePiece;
         U8 cdb[10];
-        bufferCdb(cdb, expreg::READ_BUFFER, expreg::MODE_REGION_DATA, expreg::REGION_TRACE, offset, length);
+        formBufferCdb(cdb, expreg::READ_BUFFER, expreg::MODE_REGION_DATA, expreg::REGION_TRACE, offset, length);
         if (expBufferCommand(enclSesPersistentId, cdb, trace.data() + offset, length, false) != 0) {
             std::fprintf(tfp, "\nTrace buffer is empty or not valid trace entries are available.\n");
             return -1;
@@ -69,7 +56,7 @@ int DriveDataManager::processFwTrace(U16 enclSesPersistentId, FILE* tfp, U8 gen4
 int DriveDataManager::readCurrentBuffer(U16 enclSesPersistentId, U32 Offset, U32 Size, U8* PtrBuffer)
 {
     U8 cdb[10];
-    bufferCdb(cdb, expreg::READ_BUFFER, expreg::MODE_VENDOR, expreg::BUFFER_TEXT_COMMAND, Offset, Size);
+    formBufferCdb(cdb, expreg::READ_BUFFER, expreg::MODE_VENDOR, expreg::BUFFER_TEXT_COMMAND, Offset, Size);
     return expBufferCommand(enclSesPersistentId, cdb, PtrBuffer, Size, false);
 }
 
@@ -81,7 +68,7 @@ int DriveDataManager::processCliCommand(U16 enclSesPersistentId, FILE* tfp, cons
     if (n)
         std::memcpy(request + 4, command, n);
     U8 cdb[10];
-    bufferCdb(cdb, expreg::WRITE_BUFFER, expreg::MODE_VENDOR, expreg::BUFFER_TEXT_COMMAND, 0, kCliRequestBytes);
+    formBufferCdb(cdb, expreg::WRITE_BUFFER, expreg::MODE_VENDOR, expreg::BUFFER_TEXT_COMMAND, 0, kCliRequestBytes);
     if (expBufferCommand(enclSesPersistentId, cdb, request, kCliRequestBytes, true) != 0)
         return -1;
     // Poll the replies: an empty one costs one of the budget and a short

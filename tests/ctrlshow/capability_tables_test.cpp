@@ -6,23 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/json_text.h"
 #include "ctrldm/ctrldm_support.h"
 
 using namespace ctrldm;
 
 namespace {
 
-class LeafText : public json::ConstVisitor {
-public:
-    void Visit(const json::Array&) override { out = "<array>"; }
-    void Visit(const json::Object&) override { out = "<object>"; }
-    void Visit(const json::Number& n) override { out = "<number " + std::to_string(n.Value()) + ">"; }
-    void Visit(const json::RealNumber& n) override { out = "<number " + std::to_string(n.Value()) + ">"; }
-    void Visit(const json::String& s) override { out = s.Value(); }
-    void Visit(const json::Boolean&) override { out = "<boolean>"; }
-    void Visit(const json::Null&) override { out = "<null>"; }
-    std::string out;
-};
+using testjson::LeafText;
 
 // Key and value of every member, in order.
 std::vector<std::pair<std::string, std::string>> members(const json::Object& o)

@@ -5,25 +5,14 @@
 
 #include <cstddef>
 
+#include "cli/CpMgmt/CmdPro/CtrlRunManagers.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
 
-class Controller;
-class KeyValueAdapter;
-class CtrlDataManager;
-class DriveDataManager;
-class VolumeDataManager;
-class ConfigDataManager;
 class ForeignCp;
 
 // What the sections of one report work with.
-struct SwCtAlRun {
-    CtrlDataManager* ctrlDataMgr = nullptr;
-    DriveDataManager* driveDataMgr = nullptr;
-    VolumeDataManager* volumeDataMgr = nullptr;
-    ConfigDataManager* cfgDataMgr = nullptr;
-    Controller* ctrl = nullptr;
-    KeyValueAdapter* keyValues = nullptr;
+struct SwCtAlRun : CtrlRunManagers {
     U16 ctrlType = 0;
     json::Object* responseData = nullptr;  // the shared "Response Data" object
     json::Array* funcErr = nullptr;        // error rows of the function query

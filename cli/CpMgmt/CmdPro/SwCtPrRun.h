@@ -4,25 +4,14 @@
 
 #include <string>
 
+#include "cli/CpMgmt/CmdPro/CtrlRunManagers.h"
 #include "libmods/KelUtil/Types.h"
 #include "libmods/KelUtil/json/elements.h"
 
 class CLIHelper;
-class Controller;
-class KeyValueAdapter;
-class CtrlDataManager;
-class DriveDataManager;
-class VolumeDataManager;
-class ConfigDataManager;
 
-struct SwCtPrRun {
+struct SwCtPrRun : CtrlRunManagers {
     CLIHelper* helper = nullptr;
-    CtrlDataManager* ctrlDataMgr = nullptr;
-    DriveDataManager* driveDataMgr = nullptr;
-    VolumeDataManager* volumeDataMgr = nullptr;
-    ConfigDataManager* cfgDataMgr = nullptr;
-    Controller* ctrl = nullptr;
-    KeyValueAdapter* keyValues = nullptr;
     int ctrlType = 0;
     int retCode = 0;
     bool partialErr = false;
