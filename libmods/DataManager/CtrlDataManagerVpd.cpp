@@ -1,6 +1,6 @@
 // CtrlDataManager controller vital product data: the VPD field of
-// manufacturing page 1 walked as PCI VPD resources (PCI Local Bus
-// Specification, VPD format) into the members of a section.
+// manufacturing page 1 walked as PCI VPD resources (tagged small and large
+// resources, keyword fields) into the members of a section.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
