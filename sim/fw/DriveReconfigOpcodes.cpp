@@ -147,18 +147,9 @@ bool knownMetadataType(uint8_t v) { return v >= 1 && v <= 4; }
 
 // The NVMe drive of the reference in w[0]; null (answered) otherwise.
 Json* nvmeDriveOfRef(FwCommand& c) {
-  const uint32_t ref = c.w(0);
-  const uint32_t pid = ref & 0xFFFFu;
-  Json* d = findDrive(c.ctrl(), pid);
-  if (!d) {
-    c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
+  Json* d = driveOfRef(c);
+  if (!d)
     return nullptr;
-  }
-  const uint32_t seq = static_cast<uint32_t>(getU(*d, "seqNum", 1));
-  if ((ref >> 16) != seq) {
-    c.fail(FW_INVALID_SEQUENCE_NUMBER, seq | (pid << 16), 2);
-    return nullptr;
-  }
   if (getS(*d, "interface") != "NVMe") {
     c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
     return nullptr;

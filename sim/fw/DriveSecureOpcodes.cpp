@@ -17,24 +17,6 @@ namespace {
 
 constexpr uint16_t kFwIncorrectAdminKey = 148;  // PSID authentication failed
 
-// The drive of the reference in w[0]; refuses the command (not found, stale
-// sequence number) and answers null when it cannot be used.
-Json* driveOfRef(FwCommand& c) {
-  const uint32_t ref = c.w(0);
-  const uint32_t pid = ref & 0xFFFFu;
-  Json* d = findDrive(c.ctrl(), pid);
-  if (!d) {
-    c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
-    return nullptr;
-  }
-  const uint32_t seq = static_cast<uint32_t>(getU(*d, "seqNum", 1));
-  if ((ref >> 16) != seq) {
-    c.fail(FW_INVALID_SEQUENCE_NUMBER, seq | (pid << 16), 2);
-    return nullptr;
-  }
-  return d;
-}
-
 bool isSed(const Json& d) { return getS(d, "sed", "none") != "none" || getB(d, "securityEnabled", false); }
 
 void secured(FwCommand& c, Json& d) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "sim/model/Model.h"
+
 namespace qvsim {
 
 bool FwCommand::wantsRead(uint32_t k) const {
@@ -63,6 +65,22 @@ uint32_t FwCommand::putRaw(uint32_t k, const void* data, uint32_t size) {
   if (n) std::memcpy(b.data, data, n);
   b.transferred = std::max(b.transferred, n);
   return n;
+}
+
+Json* driveOfRef(FwCommand& c) {
+  const uint32_t ref = c.w(0);
+  const uint32_t pid = ref & 0xFFFFu;
+  Json* d = findDrive(c.ctrl(), pid);
+  if (!d) {
+    c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
+    return nullptr;
+  }
+  const uint32_t seq = static_cast<uint32_t>(getU(*d, "seqNum", 1));
+  if ((ref >> 16) != seq) {
+    c.fail(FW_INVALID_SEQUENCE_NUMBER, seq | (pid << 16), 2);
+    return nullptr;
+  }
+  return d;
 }
 
 }  // namespace qvsim

@@ -121,4 +121,8 @@ class FwCommand {
   bool changed_ = false;
 };
 
+// The drive of the reference in w[0]; refuses the command (not found, stale
+// sequence number) and answers null when it cannot be used.
+Json* driveOfRef(FwCommand& c);
+
 }  // namespace qvsim
