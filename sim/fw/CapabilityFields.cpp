@@ -7,6 +7,8 @@
 #include "sim/fw/CapabilityFields.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <string>
@@ -317,13 +319,54 @@ void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {
   }
 }
 
+// A personality's default profile as the bits it writes into the two
+// records and their values, found once by applying the profile to a record
+// of zeros and to one of ones: a bit the profile writes is the same in both.
+struct DefaultWrite {
+  uint8_t sMask[sizeof(ZR8_CTRL_STATIC_INFO)], sValue[sizeof(ZR8_CTRL_STATIC_INFO)];
+  uint8_t pMask[sizeof(ZR8_CTRL_STATIC_INFO)], pValue[sizeof(ZR8_CTRL_STATIC_INFO)];
+};
+
+const DefaultWrite& defaultWrite(int personality) {
+  static std::mutex lock;
+  static std::map<int, DefaultWrite> byPersonality;
+  std::lock_guard<std::mutex> g(lock);
+  auto it = byPersonality.find(personality);
+  if (it != byPersonality.end()) return it->second;
+  constexpr size_t n = sizeof(ZR8_CTRL_STATIC_INFO);
+  uint8_t s0[n], p0[n], s1[n], p1[n];
+  std::memset(s0, 0, n);
+  std::memset(p0, 0, n);
+  std::memset(s1, 0xFF, n);
+  std::memset(p1, 0xFF, n);
+  const Json profile = defaultCapabilityProfile(personality);
+  applyEntries(profile, s0, p0);
+  applyEntries(profile, s1, p1);
+  DefaultWrite& w = byPersonality[personality];
+  for (size_t i = 0; i < n; ++i) {
+    w.sMask[i] = static_cast<uint8_t>(~(s0[i] ^ s1[i]));
+    w.sValue[i] = static_cast<uint8_t>(s0[i] & w.sMask[i]);
+    w.pMask[i] = static_cast<uint8_t>(~(p0[i] ^ p1[i]));
+    w.pValue[i] = static_cast<uint8_t>(p0[i] & w.pMask[i]);
+  }
+  return w;
+}
+
+void applyDefaultProfile(int personality, uint8_t* s, uint8_t* p) {
+  const DefaultWrite& w = defaultWrite(personality);
+  for (size_t i = 0; i < sizeof(ZR8_CTRL_STATIC_INFO); ++i) {
+    s[i] = static_cast<uint8_t>((s[i] & ~w.sMask[i]) | w.sValue[i]);
+    p[i] = static_cast<uint8_t>((p[i] & ~w.pMask[i]) | w.pValue[i]);
+  }
+}
+
 }  // namespace
 
 void applyCapabilityProfile(const Json& ctrl, ZR8_CTRL_STATIC_INFO& st, ZR8_CTRL_STATIC_INFO& pop) {
   uint8_t* s = reinterpret_cast<uint8_t*>(&st);
   uint8_t* p = reinterpret_cast<uint8_t*>(&pop);
   const Json& own = getO(ctrl, "capabilityProfile");
-  applyEntries(defaultCapabilityProfile(static_cast<int>(getU(ctrl, "personality", 2))), s, p);
+  applyDefaultProfile(static_cast<int>(getU(ctrl, "personality", 2)), s, p);
   // With only the listed fields reported, the defaults are not reported.
   if (getB(own, "reportOnlyListed", false))
     for (const CapField& f : kFields) setField(p, f, 0);
