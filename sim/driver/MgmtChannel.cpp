@@ -101,7 +101,10 @@ extern "C" {
 
 vmk_ReturnStatus vmk_NameInitialize(vmk_Name* name, const char* text) {
   if (!name || !text) return VMK_BAD_PARAM;
-  std::snprintf(name->string, sizeof name->string, "%s", text);
+  size_t n = 0;
+  while (n + 1 < sizeof name->string && text[n] != '\0') ++n;
+  std::memcpy(name->string, text, n);
+  name->string[n] = '\0';
   return VMK_OK;
 }
 
