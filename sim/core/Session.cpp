@@ -28,6 +28,16 @@ void endAtExit() {
   }
 }
 
+// The model of the run that ended. Taking a large model apart costs about
+// as much as reading it, and a run usually ends with the process: the model
+// is kept, reachable, until the next run of the same process replaces it,
+// and the process exit releases the last one.
+void retire(Json&& model) {
+  static Json* retired = nullptr;
+  delete retired;
+  retired = new Json(std::move(model));
+}
+
 uint64_t microsSince(std::chrono::steady_clock::time_point t0) {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
@@ -106,6 +116,7 @@ bool Session::end() {
   stats_.clear();
   dirty_ = false;
   ++generation_;
+  retire(std::move(store_.state()));
   store_.state() = Json();
   store_.close();
   return saved;
