@@ -115,13 +115,28 @@ int PdDataZfi::getProgress(ZR8_PD_AU_PROGRESS_ARRAY** pdAUProgPtr)
     int status = getDeviceId(&pid);
     if (status != 0)
         return status;
-    ZR8_PD_AU_PROGRESS_ARRAY* array = nullptr;
-    status = static_cast<int>(ZorLIBFacade::getInstance()->getDriveProgress(libraryCtrlId(), pid, &array));
-    if (status == 0 && pdAUProgPtr)
-        *pdAUProgPtr = array;
-    else
-        ZorLIBFacade::releaseAnswer(array);
-    return status;
+    // The progress read once answers every section of the command; each
+    // caller receives its own copy.
+    if (progressKept_.empty()) {
+        ZR8_PD_AU_PROGRESS_ARRAY* array = nullptr;
+        U32 bytes = 0;
+        status = static_cast<int>(ZorLIBFacade::getInstance()->getDriveProgress(libraryCtrlId(), pid, &array, &bytes));
+        if (status == 0 && array && bytes >= sizeof(ZR8_PD_AU_PROGRESS_ARRAY)) {
+            const U8* at = reinterpret_cast<const U8*>(array);
+            progressKept_.assign(at, at + bytes);
+        }
+        if (status == 0 && pdAUProgPtr)
+            *pdAUProgPtr = array;
+        else
+            ZorLIBFacade::releaseAnswer(array);
+        return status;
+    }
+    if (pdAUProgPtr) {
+        OwnedRecord<ZR8_PD_AU_PROGRESS_ARRAY> copy;
+        std::memcpy(copy.create(progressKept_.size()), progressKept_.data(), progressKept_.size());
+        *pdAUProgPtr = copy.release();
+    }
+    return 0;
 }
 
 char* PdDataZfi::rtrim(char* stringPtr) { return CLIHelper::rtrimKeepFirst(stringPtr); }
