@@ -109,6 +109,9 @@ std::vector<std::string> words(const std::string& command) { return split(comman
 // Sums the statistics lines of one run: counts and the ordered requests.
 struct RunCounts {
   uint64_t driverCalls = 0, mpiRequests = 0, firmwareCommands = 0;
+  // The simulator's own share: reading its state file and writing it back.
+  uint64_t stateLoadUs = 0, stateSaveUs = 0;
+  bool stateWritten = false;
   std::vector<std::string> requests;
 };
 
@@ -122,6 +125,12 @@ RunCounts readStats(const std::string& path) {
     c.driverCalls += j.value("driverCalls", 0ull);
     c.mpiRequests += j.value("mpiRequests", 0ull);
     c.firmwareCommands += j.value("firmwareCommands", 0ull);
+    if (j.contains("simState") && j["simState"].is_object()) {
+      const Json& st = j["simState"];
+      c.stateLoadUs += st.value("loadUs", 0ull);
+      c.stateSaveUs += st.value("saveUs", 0ull);
+      c.stateWritten = c.stateWritten || st.value("written", false);
+    }
     if (j.contains("requests") && j["requests"].is_array())
       for (const Json& r : j["requests"])
         if (r.is_string()) c.requests.push_back(r.get<std::string>());
@@ -176,7 +185,8 @@ int main(int argc, char** argv) {
   };
   std::vector<std::string> reportOrder;
   std::map<std::string, ReportLine> report;
-  std::printf("quorvex2 benchmarks: %d timed runs per command after one warm-up; medians; x floor = wall / floor wall\n",
+  std::printf("quorvex2 benchmarks: %d timed runs per command after one warm-up; medians; x floor = wall / floor wall;\n"
+              "sim ms = the simulator reading (and, marked w, writing back) its state file in one run\n",
               o.runs);
   for (const std::string& size : o.sizes) {
     System s;
@@ -192,8 +202,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::printf("\nsystem %s\n", size.c_str());
-    std::printf("%-26s %-13s %8s %8s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms", "cpu ms", "x floor",
-                "peak MB", "driver", "MPI", "FW", "repeats");
+    std::printf("%-26s %-13s %8s %8s %8s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms", "cpu ms", "x floor",
+                "peak MB", "sim ms", "driver", "MPI", "FW", "repeats");
     for (const char* command : kCommands) {
       std::vector<std::string> args = {tool};
       for (const std::string& w : words(command)) args.push_back(w);
@@ -225,8 +235,13 @@ int main(int argc, char** argv) {
       std::string repText = reps.empty() ? "none" : std::to_string(expected) + " expected";
       if (unexplained) repText += ", " + std::to_string(unexplained) + " UNEXPLAINED";
       std::string stateText = built ? "built" : "not built yet";
-      std::printf("%-26s %-13s %8.2f %8.2f %8.2f %8.1f %7llu %7llu %7llu %s", command, stateText.c_str(), w,
-                  median(cpu), ratio, peak / 1024.0, static_cast<unsigned long long>(c.driverCalls),
+      // The simulator's state file work of the counting run; "w" when the
+      // run wrote the file back.
+      char simText[32];
+      std::snprintf(simText, sizeof simText, "%.2f%s", (c.stateLoadUs + c.stateSaveUs) / 1000.0,
+                    c.stateWritten ? "w" : "");
+      std::printf("%-26s %-13s %8.2f %8.2f %8.2f %8.1f %8s %7llu %7llu %7llu %s", command, stateText.c_str(), w,
+                  median(cpu), ratio, peak / 1024.0, simText, static_cast<unsigned long long>(c.driverCalls),
                   static_cast<unsigned long long>(c.mpiRequests), static_cast<unsigned long long>(c.firmwareCommands),
                   repText.c_str());
       auto was = previous.find(key(size, command));
@@ -265,6 +280,9 @@ int main(int argc, char** argv) {
                          {"driverCalls", c.driverCalls},
                          {"mpiRequests", c.mpiRequests},
                          {"firmwareCommands", c.firmwareCommands},
+                         {"simStateLoadUs", c.stateLoadUs},
+                         {"simStateSaveUs", c.stateSaveUs},
+                         {"simStateWritten", c.stateWritten},
                          {"repeats", reps_}});
     }
   }

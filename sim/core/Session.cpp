@@ -67,6 +67,8 @@ bool Session::begin() {
              std::to_string(++sessions);
   }
   stats_.clear();
+  const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
+  stats_.setRecordRequests(statsPath != nullptr && *statsPath != '\0');
   stats_.setStateLoad(loadUs);
   if (!exitHookSet_) {
     std::atexit(endAtExit);

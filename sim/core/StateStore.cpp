@@ -165,6 +165,8 @@ bool resolveStateFile(const std::string& path, std::string* file, std::string* w
 
 // Temporary files are only written under the lock, so once the lock is held
 // any "<name>.tmp.<pid>" left beside the state is from a run that was killed.
+// They are looked for when a run writes the state, not on every run: a run
+// that only reads leaves the directory as it found it.
 void removeStaleTemporaries(const std::string& path) {
   std::string dir = dirOf(path);
   std::string::size_type slash = path.rfind('/');
@@ -235,7 +237,6 @@ StoreStatus StateStore::takeLock(const std::string& path) {
     return StoreStatus::IoError;
   }
   lockFd_ = fd;
-  removeStaleTemporaries(file_);
   return StoreStatus::Ok;
 }
 
@@ -303,6 +304,7 @@ StoreStatus StateStore::writeText(const std::string& text) {
     error_ = "the simulator state file '" + path_ + "' is not locked";
     return StoreStatus::IoError;
   }
+  removeStaleTemporaries(file_);
   std::string tmp = file_ + ".tmp." + std::to_string(getpid());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {

@@ -25,6 +25,10 @@ class RunStats {
   // "c<instance> <what>"; two requests with the same text carried the same
   // contents (see firmwareRequestText and the MPI request texts).
   void recordRequest(uint32_t instance, const std::string& what);
+  // The ordered record is kept only for a run whose statistics are written
+  // out (QUORVEX2_SIM_STATS): its texts cost more than the counts.
+  bool recordsRequests() const { return recordRequests_; }
+  void setRecordRequests(bool on) { recordRequests_ = on; }
   void countUnsupportedMpi(uint32_t function) { ++unsupportedMpi_[function]; }
   // The simulator's own share of the run: time spent reading and parsing the
   // state file, and writing it back (whether it was written at all).
@@ -51,6 +55,7 @@ class RunStats {
   uint64_t stateLoadUs_ = 0;
   uint64_t stateSaveUs_ = 0;
   bool stateWritten_ = false;
+  bool recordRequests_ = true;
 };
 
 // The text of a firmware command for the ordered record:

@@ -2,11 +2,13 @@
 // instances and synchronous callback invocation. One connection per driver
 // instance; the session (state file lock) lasts from the first call to the
 // destruction of the last connection.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
@@ -64,6 +66,32 @@ bool signatureValid(const vmk_MgmtApiSignature* sig, long instance) {
   return true;
 }
 
+// Whether the model has a controller of that instance. Discovery asks for
+// each of the 1,024 instances in turn, so the instances of the model are
+// kept while the model is unchanged (same session generation, same number
+// of controllers); an instance found there is looked up as usual.
+bool instanceInModel(Session& s, uint32_t instance) {
+  static uint64_t keptGeneration = UINT64_MAX;
+  static size_t keptCount = 0;
+  static std::vector<uint32_t> kept;
+  const Json& state = s.state();
+  auto list = state.find("controllers");
+  const size_t count = list != state.end() && list->is_array() ? list->size() : 0;
+  if (keptGeneration != s.generation() || keptCount != count) {
+    kept.clear();
+    if (count != 0)
+      for (const Json& c : *list) {
+        const uint64_t n = getU(c, "instance", UINT64_MAX);
+        if (n <= UINT32_MAX) kept.push_back(static_cast<uint32_t>(n));
+      }
+    std::sort(kept.begin(), kept.end());
+    keptGeneration = s.generation();
+    keptCount = count;
+  }
+  return std::binary_search(kept.begin(), kept.end(), instance) &&
+         findController(state, instance) != nullptr;
+}
+
 }  // namespace
 }  // namespace qvsim
 
@@ -73,7 +101,10 @@ extern "C" {
 
 vmk_ReturnStatus vmk_NameInitialize(vmk_Name* name, const char* text) {
   if (!name || !text) return VMK_BAD_PARAM;
-  std::snprintf(name->string, sizeof name->string, "%s", text);
+  size_t n = 0;
+  while (n + 1 < sizeof name->string && text[n] != '\0') ++n;
+  std::memcpy(name->string, text, n);
+  name->string[n] = '\0';
   return VMK_OK;
 }
 
@@ -97,7 +128,7 @@ vmk_ReturnStatus vmk_MgmtUserInit(vmk_MgmtApiSignature* signature, vmk_uint64 /*
   name[VMK_MISC_NAME_MAX] = 0;
   long instance = instanceFromName(name);
   if (!signatureValid(signature, instance)) return VMK_BAD_PARAM;
-  if (!findController(s.state(), static_cast<uint32_t>(instance))) return VMK_NOT_FOUND;
+  if (!instanceInModel(s, static_cast<uint32_t>(instance))) return VMK_NOT_FOUND;
   vmk_MgmtUserHandle h = nextHandle++;
   connections()[h] = Connection{static_cast<uint32_t>(instance), false};
   *handle = h;

@@ -53,7 +53,8 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
     }
   }
   s.stats().countMpi(r.function);
-  if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH) s.stats().recordRequest(instance, mpiRequestText(r));
+  if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH && s.stats().recordsRequests())
+    s.stats().recordRequest(instance, mpiRequestText(r));
 
   if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
 

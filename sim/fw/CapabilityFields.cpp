@@ -7,6 +7,8 @@
 #include "sim/fw/CapabilityFields.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <string>
@@ -317,17 +319,88 @@ void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {
   }
 }
 
+// What a profile does to the two records, as the bits it writes and their
+// values: found by applying it to records of zeros and to records of ones
+// (a bit the profile writes is the same in both). Applying a profile entry
+// by entry looks up each field by name, and the controller information is
+// built several times a run.
+struct ProfileWrite {
+  uint8_t sMask[sizeof(ZR8_CTRL_STATIC_INFO)], sValue[sizeof(ZR8_CTRL_STATIC_INFO)];
+  uint8_t pMask[sizeof(ZR8_CTRL_STATIC_INFO)], pValue[sizeof(ZR8_CTRL_STATIC_INFO)];
+};
+
+template <class Apply>
+void learnWrite(ProfileWrite& w, Apply apply) {
+  constexpr size_t n = sizeof(ZR8_CTRL_STATIC_INFO);
+  uint8_t s0[n], p0[n], s1[n], p1[n];
+  std::memset(s0, 0, n);
+  std::memset(p0, 0, n);
+  std::memset(s1, 0xFF, n);
+  std::memset(p1, 0xFF, n);
+  apply(s0, p0);
+  apply(s1, p1);
+  for (size_t i = 0; i < n; ++i) {
+    w.sMask[i] = static_cast<uint8_t>(~(s0[i] ^ s1[i]));
+    w.sValue[i] = static_cast<uint8_t>(s0[i] & w.sMask[i]);
+    w.pMask[i] = static_cast<uint8_t>(~(p0[i] ^ p1[i]));
+    w.pValue[i] = static_cast<uint8_t>(p0[i] & w.pMask[i]);
+  }
+}
+
+void applyWrite(const ProfileWrite& w, uint8_t* s, uint8_t* p) {
+  for (size_t i = 0; i < sizeof(ZR8_CTRL_STATIC_INFO); ++i) {
+    s[i] = static_cast<uint8_t>((s[i] & ~w.sMask[i]) | w.sValue[i]);
+    p[i] = static_cast<uint8_t>((p[i] & ~w.pMask[i]) | w.pValue[i]);
+  }
+}
+
+std::mutex& writesLock() {
+  static std::mutex m;
+  return m;
+}
+
+// A personality's default profile: fixed, learnt once per process.
+const ProfileWrite& defaultWrite(int personality) {
+  static std::map<int, ProfileWrite> byPersonality;
+  auto it = byPersonality.find(personality);
+  if (it != byPersonality.end()) return it->second;
+  const Json profile = defaultCapabilityProfile(personality);
+  ProfileWrite& w = byPersonality[personality];
+  learnWrite(w, [&](uint8_t* s, uint8_t* p) { applyEntries(profile, s, p); });
+  return w;
+}
+
+// A controller's own profile, with "reportOnlyListed" clearing what the
+// defaults report: learnt once while the model is unchanged (every change
+// to the model moves the session generation).
+const ProfileWrite& ownWrite(const Json& own) {
+  static uint64_t keptGeneration = UINT64_MAX;
+  static std::map<const Json*, ProfileWrite> byProfile;
+  const uint64_t generation = Session::instance().generation();
+  if (generation != keptGeneration) {
+    byProfile.clear();
+    keptGeneration = generation;
+  }
+  auto it = byProfile.find(&own);
+  if (it != byProfile.end()) return it->second;
+  ProfileWrite& w = byProfile[&own];
+  learnWrite(w, [&](uint8_t* s, uint8_t* p) {
+    if (getB(own, "reportOnlyListed", false))
+      for (const CapField& f : kFields) setField(p, f, 0);
+    applyEntries(own, s, p);
+  });
+  return w;
+}
+
 }  // namespace
 
 void applyCapabilityProfile(const Json& ctrl, ZR8_CTRL_STATIC_INFO& st, ZR8_CTRL_STATIC_INFO& pop) {
   uint8_t* s = reinterpret_cast<uint8_t*>(&st);
   uint8_t* p = reinterpret_cast<uint8_t*>(&pop);
   const Json& own = getO(ctrl, "capabilityProfile");
-  applyEntries(defaultCapabilityProfile(static_cast<int>(getU(ctrl, "personality", 2))), s, p);
-  // With only the listed fields reported, the defaults are not reported.
-  if (getB(own, "reportOnlyListed", false))
-    for (const CapField& f : kFields) setField(p, f, 0);
-  applyEntries(own, s, p);
+  std::lock_guard<std::mutex> g(writesLock());
+  applyWrite(defaultWrite(static_cast<int>(getU(ctrl, "personality", 2))), s, p);
+  applyWrite(ownWrite(own), s, p);
 }
 
 bool capabilityFieldValue(const ZR8_CTRL_STATIC_INFO& rec, const std::string& name, uint32_t* value) {

@@ -53,7 +53,7 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     bufs.push_back(b);
     lengths.push_back({!b.data ? '-' : b.dir == BufDir::ToHost ? 'R' : 'W', b.length});
   }
-  s.stats().recordRequest(r.instance, firmwareRequestText(opcode, mbox, lengths));
+  if (s.stats().recordsRequests()) s.stats().recordRequest(r.instance, firmwareRequestText(opcode, mbox, lengths));
   FwCommand cmd(opcode, mbox, state, ctrl, r.instance, std::move(bufs));
 
   uint16_t iocStatus = MPI3_IOCSTATUS_SUCCESS;

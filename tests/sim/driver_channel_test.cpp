@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "sim/core/Session.h"
 #include "sim/model/Model.h"
 #include "platform/vmkstorage.h"
 
@@ -41,6 +42,21 @@ TEST_F(DriverChannel, InstanceNumbersAboveTheVersionByteStillConnect) {
   EXPECT_EQ(sig.sig.version, DRV_MGMT_VERSION(0)) << "only the low 8 bits enter the version";
   vmk_MgmtUserHandle h = 0;
   EXPECT_EQ(vmk_MgmtUserInit(&sig.sig, 0, &h), VMK_OK);
+  EXPECT_EQ(connect(1), 0u);
+}
+
+TEST_F(DriverChannel, ConnectionsFollowControllersChangedInTheRun) {
+  useFixture("default");
+  ASSERT_NE(connect(0), 0u);
+  EXPECT_EQ(connect(2), 0u);
+  qvsim::Session& s = qvsim::Session::instance();
+  Json added = s.state()["controllers"][1];
+  added["instance"] = 2;
+  s.state()["controllers"].push_back(added);
+  EXPECT_NE(connect(2), 0u) << "a controller added in the run";
+  s.state()["controllers"][1]["instance"] = 7;
+  s.markDirty();
+  EXPECT_NE(connect(7), 0u) << "an instance renumbered in the run";
   EXPECT_EQ(connect(1), 0u);
 }
 

@@ -217,7 +217,9 @@ TEST_F(StateStore, ARunKilledBeforeTheReplaceLeavesTheOldStateWhole) {
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
   EXPECT_EQ(qvsim::getU(st.state(), "generation"), 1u);
-  EXPECT_EQ(dirEntries().size(), 2u) << "and is removed by the next run under the lock";
+  EXPECT_EQ(dirEntries().size(), 3u) << "a run that only reads leaves the directory alone";
+  ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_EQ(dirEntries().size(), 2u) << "and the next run that writes, under the lock, removes it";
 }
 
 TEST_F(StateStore, APathThatIsNotARegularFileIsRefusedBeforeAnyLock) {

@@ -473,19 +473,45 @@ int DEBUG_LOG(int logType, const char* format, ...)
 
     struct timeval tv;
     ::gettimeofday(&tv, nullptr);
-    time_t secs = tv.tv_sec;
-    struct tm local;
-    char when[64] = "";
-    if (::localtime_r(&secs, &local) != nullptr && ::asctime_r(&local, when) != nullptr) {
-        char* nl = std::strchr(when, '\n');
-        if (nl != nullptr) {
-            *nl = '\0';
+    // The local date of a second is worked out once: a run logs hundreds of
+    // lines within the same few seconds.
+    thread_local time_t whenSecs = static_cast<time_t>(-1);
+    thread_local char when[64] = "";
+    if (tv.tv_sec != whenSecs) {
+        time_t secs = tv.tv_sec;
+        struct tm local;
+        when[0] = '\0';
+        if (::localtime_r(&secs, &local) != nullptr && ::asctime_r(&local, when) != nullptr) {
+            char* nl = std::strchr(when, '\n');
+            if (nl != nullptr) {
+                *nl = '\0';
+            }
         }
+        whenSecs = tv.tv_sec;
     }
     const char* year = std::strlen(when) > 20 ? when + 20 : "";
+    // "<date and time>.<ms> <year> ", as asctime gives the date and time.
     char prefix[96];
-    std::snprintf(prefix, sizeof prefix, "%.19s.%03hu %s ", when, static_cast<unsigned short>(tv.tv_usec / 1000),
-                  year);
+    size_t dateLen = std::strlen(when);
+    if (dateLen > 19) {
+        dateLen = 19;
+    }
+    std::memcpy(prefix, when, dateLen);
+    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
+    char* at = prefix + dateLen;
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + ms / 100);
+    *at++ = static_cast<char>('0' + ms / 10 % 10);
+    *at++ = static_cast<char>('0' + ms % 10);
+    *at++ = ' ';
+    size_t yearLen = std::strlen(year);
+    if (yearLen > sizeof prefix - 2 - static_cast<size_t>(at - prefix)) {
+        yearLen = sizeof prefix - 2 - static_cast<size_t>(at - prefix);
+    }
+    std::memcpy(at, year, yearLen);
+    at += yearLen;
+    *at++ = ' ';
+    *at = '\0';
     // The line is the prefix, ": " and the message, cut to 2,047 characters.
     char line[kMessageSize];
     size_t used = 0;

@@ -545,9 +545,11 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
   (void)ignored;
   if (pDev == nullptr) return ZL8_STATUS_NULL_POINTER;
   const U32 kEntries = 2048;
-  U8* buf = static_cast<U8*>(malloc(kEntries * sizeof(DRV_TARGET_ENTRY)));
-  if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  memset(buf, 0xFF, kEntries * sizeof(DRV_TARGET_ENTRY));
+  // Asked before every SCSI command: the 24 KiB list is kept per thread
+  // rather than allocated each time (a fresh large block makes the
+  // allocator tidy its free lists on every command).
+  thread_local U8 buf[kEntries * sizeof(DRV_TARGET_ENTRY)];
+  memset(buf, 0xFF, sizeof buf);
   DRV_TARGET_INFO ti;
   memset(&ti, 0, sizeof ti);
   ti.num_targets = 0xFFFF;
@@ -569,7 +571,6 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
       }
     }
   }
-  free(buf);
   return result;
 }
 
