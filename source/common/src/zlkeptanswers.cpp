@@ -22,9 +22,60 @@
 
 namespace {
 
+// A byte block kept without its runs of zeros: segments of a 4-byte offset,
+// a 2-byte length and the bytes, everything else zero. Replies and response
+// records (1,328 bytes) are mostly zeros, and a run keeps several answers of
+// every drive of every controller.
+class PackedBytes {
+ public:
+  void pack(const U8* b, U32 n) {
+    size_ = n;
+    segments_.clear();
+    const U32 kGap = 8;  // zeros that end a segment
+    U32 i = 0;
+    while (i < n) {
+      while (i < n && b[i] == 0) ++i;
+      if (i == n) break;
+      U32 end = i, zeros = 0;
+      for (U32 j = i; j < n && zeros < kGap && end - i < 0xFFFF; ++j) {
+        if (b[j] != 0) {
+          end = j + 1;
+          zeros = 0;
+        } else {
+          ++zeros;
+        }
+      }
+      const U16 length = (U16)(end - i);
+      const size_t at = segments_.size();
+      segments_.resize(at + 6 + length);
+      memcpy(&segments_[at], &i, 4);
+      memcpy(&segments_[at + 4], &length, 2);
+      memcpy(&segments_[at + 6], b + i, length);
+      i = end;
+    }
+    segments_.shrink_to_fit();
+  }
+  void unpack(U8* b) const {
+    if (size_ != 0) memset(b, 0, size_);
+    for (size_t at = 0; at + 6 <= segments_.size();) {
+      U32 offset;
+      U16 length;
+      memcpy(&offset, &segments_[at], 4);
+      memcpy(&length, &segments_[at + 4], 2);
+      memcpy(b + offset, &segments_[at + 6], length);
+      at += 6u + length;
+    }
+  }
+  U32 size() const { return size_; }
+
+ private:
+  U32 size_ = 0;
+  std::vector<U8> segments_;
+};
+
 struct KeptAnswer {
-  std::vector<U8> reply;
-  ZL8_RSP_STATUS_T rsp;
+  PackedBytes reply;
+  PackedBytes rsp;  // a ZL8_RSP_STATUS_T
 };
 
 // (controller id, persistent id, the question: its kind and bytes) -> the
@@ -141,8 +192,8 @@ bool zlKeptAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questi
   std::lock_guard<std::mutex> lock(keptMutex());
   auto it = kept().find(keyOf(ctrlId, kind, pid, question, questionLength));
   if (it == kept().end() || it->second.reply.size() != replyLength) return false;
-  if (replyLength != 0) memcpy(reply, it->second.reply.data(), replyLength);
-  if (rsp) *rsp = it->second.rsp;
+  it->second.reply.unpack(static_cast<U8*>(reply));
+  if (rsp) it->second.rsp.unpack(reinterpret_cast<U8*>(rsp));
   return true;
 }
 
@@ -150,12 +201,10 @@ void zlKeepAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questi
                   U32 replyLength, const ZL8_RSP_STATUS_T* rsp) {
   std::lock_guard<std::mutex> lock(keptMutex());
   KeptAnswer& a = kept()[keyOf(ctrlId, kind, pid, question, questionLength)];
-  const U8* bytes = static_cast<const U8*>(reply);
-  a.reply.assign(bytes, bytes + replyLength);
-  if (rsp)
-    a.rsp = *rsp;
-  else
-    memset(&a.rsp, 0, sizeof a.rsp);
+  a.reply.pack(static_cast<const U8*>(reply), replyLength);
+  ZL8_RSP_STATUS_T none;
+  memset(&none, 0, sizeof none);
+  a.rsp.pack(reinterpret_cast<const U8*>(rsp ? rsp : &none), sizeof none);
 }
 
 void zlKeptAnswersDropAll() {
