@@ -23,20 +23,13 @@ const ExpectedRepeat kExpected[] = {
     {"fw 0x01010000 mbox - bufs -0,R336", false, 0,
      "controller reference read before each change request (ref first) and for the library's timeout update"},
     {"fw 0x0C010000 ", true, 2, "firmware-command timeout table sent a second time for the table itself"},
-    {"mpi 0x01 ", true, 11,
+    // 12 = discovery, the list, its exact-size re-read (on systems whose
+    // list outgrows the first read), 8 component version queries and the
+    // status evaluation.
+    {"mpi 0x01 ", true, 12,
      "IOC facts read at discovery and for the controller list (live condition), once more when the list is read "
      "again at its exact size, before each component version query of the controller summary, and by the status "
      "evaluation of the controller report (live condition)"},
-    // Known, to be removed: the controller report reads each drive's
-    // information and mode pages in two of its sections, and the enclosure
-    // report asks the SES device's inquiry data twice; its drive-group
-    // topology and drive progress sections each read the progress of the
-    // drive-group members.
-    {"fw 0x02010000 mbox ", true, 2, "drive information, read by two sections of the controller report (known)"},
-    {"mpi 0x20 dev ", true, 2, "drive mode pages and SES inquiry, read by two sections of a report (known)"},
-    {"fw 0x02060100 mbox ", true, 2,
-     "progress of a drive-group member, read by the topology and by the drive progress of the controller report "
-     "(known)"},
 };
 
 const ExpectedRepeat* expectedRow(const std::string& request) {

@@ -64,7 +64,10 @@ public:
                        ZR8_GENERIC_NUMBER_ARRAY* genNumArray, ZR8_GENERIC_DATA_ARRAY** pdAUSCSIBuffer,
                        ZR8_GENERIC_DATA_ARRAY** pdAUInquiryBuffer, ZR8_GENERIC_DATA_ARRAY** pdAUVPDBuffer,
                        ZR8_PD_AU_INFO_ARRAY** pdAUInfoPopulatedArray, bool getAUInfo, bool getAUInquiryBuffers);
-    U32 getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_PROGRESS_ARRAY** pdAUProgressArray);
+    // The drive's progress record; *answerBytes (when given) the length of
+    // the answer handed over.
+    U32 getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_PROGRESS_ARRAY** pdAUProgressArray,
+                         U32* answerBytes = nullptr);
     U32 getEnclInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_ENCL_INFO_ARRAY** enclInfo, ZR8_ENCL_SLOT_MAP_ARRAY** enclSlotMapInfo,
                     ZR8_ENCL_PARTNER_LIST_ARRAY** enclPartnerListInfo,
                     ZR8_ENCL_RECEPTACLE_MAP_ARRAY** enclReceptacleMapInfo, ZR8_ENCL_OEM_INFO_ARRAY** enclOEMInfoArray);

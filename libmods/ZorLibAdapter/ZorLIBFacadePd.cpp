@@ -151,7 +151,8 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
     return log.ret(0);
 }
 
-U32 ZorLIBFacade::getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_PROGRESS_ARRAY** pdAUProgressArray) {
+U32 ZorLIBFacade::getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_PROGRESS_ARRAY** pdAUProgressArray,
+                                   U32* answerBytes) {
     OpLog log(kCls, "getDriveProgress", ctrlId);
     ZR8_PD_AU_PROGRESS_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(pdAUProgressArray ? pdAUProgressArray : &tmp)};
@@ -159,6 +160,7 @@ U32 ZorLIBFacade::getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_
     c.mbox().s[0] = drivePersistentId;
     logOpcode(kCls, "getDriveProgress", c.opcode());
     int st = readArrays(ctrlId, c, s, 1);
+    if (answerBytes) *answerBytes = st == 0 ? s[0].bufLen : 0;
     release(tmp);
     return log.ret(st);
 }

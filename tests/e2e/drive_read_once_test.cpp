@@ -1,7 +1,9 @@
 // What the drive and enclosure reports send, as the simulator's statistics
 // record them: the addressable-unit contract once per drive kind, each
 // drive's REPORT LUNS once, a drive group's first drive read once by the
-// controller summary's topology, and each enclosure's standard INQUIRY once.
+// controller summary's topology, each enclosure's standard INQUIRY once, and
+// in the controller report each drive's records, mode pages and progress
+// once although several of its sections read them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -18,13 +20,16 @@ using Json = nlohmann::json;
 
 class DriveReadOnce : public e2e::Quorvex2Test {
 protected:
-    // The requests of one run of the command, with how often each was sent.
-    std::map<std::string, int> sent(const std::vector<std::string>& words)
+    // The requests of one run of the command, with how often each was sent;
+    // its output into *out when given.
+    std::map<std::string, int> sent(const std::vector<std::string>& words, std::string* out = nullptr)
     {
         const std::string stats = dir().file("stats.jsonl");
         std::remove(stats.c_str());
         e2e::RunResult r = runQv(words, {{"QUORVEX2_SIM_STATS", stats}});
         EXPECT_EQ(r.exitCode, 0) << r.out;
+        if (out)
+            *out = r.out;
         EXPECT_EQ(e2e::sanitizerErrors(r), "");
         const std::string text = e2e::readFile(stats);
         const Json run = Json::parse(text.substr(0, text.find('\n')), nullptr, false);
@@ -68,6 +73,9 @@ const struct {
     {"1:24", {"/c0", "show"}},
     {"", {"/call", "show"}},
     {"", {"/c0/eall/sall", "show", "all", "J"}},
+    {"1:24", {"/c0", "show", "all"}},
+    {"", {"/c0", "show", "all"}},
+    {"", {"/c1", "show", "all"}},
 };
 
 Words initWords(const char* system)
@@ -117,6 +125,46 @@ TEST_F(DriveReadOnce, TheSummaryReadsEachDriveOnce)
         EXPECT_EQ(repeated(all, "c0 fw 0x02010000 "), std::vector<std::string>());
         EXPECT_EQ(repeated(all, "c0 mpi 0x20 "), std::vector<std::string>());
     }
+}
+
+TEST_F(DriveReadOnce, TheControllerReportReadsEachDriveOnce)
+{
+    // Its drive-group topology, drive list and drive progress sections read
+    // the same drives: their records with the unit information (static and
+    // dynamic information, mode pages, capacities) and the progress of the
+    // drive-group members are each sent once. The HBA's units come from
+    // probes.
+    const struct {
+        const char* system;
+        const char* ctrl;
+    } runs[] = {{"", "/c0"}, {"1:24", "/c0"}, {"", "/c1"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.system) + " " + run.ctrl);
+        ASSERT_TRUE(sim(initWords(run.system)));
+        const auto all = sent({run.ctrl, "show", "all"});
+        const std::string c = std::string(run.ctrl).substr(1);
+        EXPECT_GT(countOf(all, c + " fw 0x02010000 "), 0);
+        EXPECT_GT(countOf(all, c + " mpi 0x20 "), 0);
+        EXPECT_GT(countOf(all, c + " fw 0x02060100 "), 0);
+        EXPECT_EQ(repeated(all, c + " fw 0x02010000 "), std::vector<std::string>());
+        EXPECT_EQ(repeated(all, c + " mpi 0x20 "), std::vector<std::string>());
+        EXPECT_EQ(repeated(all, c + " fw 0x02060100 "), std::vector<std::string>());
+    }
+}
+
+TEST_F(DriveReadOnce, OneProgressReadServesTheTopologyAndTheProgressSection)
+{
+    // A suspended rebuild of drive 252:3 (half done): the topology reads its
+    // progress first, the progress section shows it from that read.
+    ASSERT_TRUE(sim({"init"}));
+    ASSERT_TRUE(sim({"set", "/controllers/0/operations",
+                     R"([{"kind":"rebuild","target":{"pid":3},"startMs":0,"durationMs":3600000,)"
+                     R"("suspended":true,"suspendedAtMs":1800000,"pausedMs":0}])"}));
+    std::string out;
+    const auto all = sent({"/c0", "show", "all"}, &out);
+    EXPECT_EQ(countOf(all, "c0 fw 0x02060100 mbox 03 "), 1);
+    EXPECT_NE(out.find("PD Operations Progress Information :\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("252:3     3 Rebuild   49        Suspended 30 Minutes          \n"), std::string::npos) << out;
 }
 
 TEST_F(DriveReadOnce, TheEnclosureReportAsksEachSesDeviceOnce)

@@ -163,4 +163,36 @@ TEST_F(Units, LunListKeptUntilACommandThatMayChangeTheDrive) {
   EXPECT_EQ(count(first, 3), 1u);
 }
 
+// A RAID drive's unit information read twice sends its static and dynamic
+// information and its mode pages once, with the same answer; a command that
+// may change the drive drops them, and the next read asks again.
+TEST_F(Units, DriveRecordsAndModePagesKeptUntilACommandThatMayChangeTheDrive) {
+  start(qvsim::buildDefaultSystem());
+  int records = 0, modePages = 0;
+  hook().answer = [&](uint64_t cb, void* payload, int32_t*) {
+    if (cb != DRV_CB_MPT_COMMAND) return false;
+    MpiView v(payload);
+    const U8* msg = reinterpret_cast<const U8*>(static_cast<uintptr_t>(v.cmd->mpi_msg_buf));
+    if (v.function() == 0x0A && v.opcode() == 0x02010000 && v.data(0)[36] == 1 && v.data(0)[37] == 0) ++records;
+    if (v.function() == 0x20 && msg[32] == 0x1A) ++modePages;
+    return false;
+  };
+  DcmdPacket first = units(0, 1);
+  ASSERT_EQ(first.pk.run(), 0u);
+  EXPECT_EQ(records, 1);
+  EXPECT_EQ(modePages, 3);  // current, changeable and default caching pages
+  DcmdPacket second = units(0, 1);
+  ASSERT_EQ(second.pk.run(), 0u);
+  EXPECT_EQ(records, 1);
+  EXPECT_EQ(modePages, 3);
+  for (U32 i : {2u, 3u, 5u, 8u}) EXPECT_EQ(second.bufs[i], first.bufs[i]) << i;
+  DcmdPacket locate(0, 0x02070100, 1, {0});  // start locate
+  ASSERT_EQ(locate.pk.run(), 0u);
+  DcmdPacket again = units(0, 1);
+  ASSERT_EQ(again.pk.run(), 0u);
+  EXPECT_EQ(records, 2);
+  EXPECT_EQ(modePages, 6);
+  EXPECT_EQ(again.bufs[3], first.bufs[3]);
+}
+
 }  // namespace

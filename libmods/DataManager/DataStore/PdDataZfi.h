@@ -210,4 +210,7 @@ private:
     // read failed; kept for the run.
     int vpdPagesRead_ = 0;
     std::vector<U8> vpdPages_;
+    // The progress record as first read (empty: not read, or its read
+    // failed); dropped by an operation on the drive.
+    std::vector<U8> progressKept_;
 };

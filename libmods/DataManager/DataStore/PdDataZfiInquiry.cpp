@@ -8,6 +8,7 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ArrayWalk.h"
 
 namespace {
 
@@ -115,13 +116,38 @@ int PdDataZfi::getProgress(ZR8_PD_AU_PROGRESS_ARRAY** pdAUProgPtr)
     int status = getDeviceId(&pid);
     if (status != 0)
         return status;
-    ZR8_PD_AU_PROGRESS_ARRAY* array = nullptr;
-    status = static_cast<int>(ZorLIBFacade::getInstance()->getDriveProgress(libraryCtrlId(), pid, &array));
-    if (status == 0 && pdAUProgPtr)
-        *pdAUProgPtr = array;
-    else
-        ZorLIBFacade::releaseAnswer(array);
-    return status;
+    // The progress read once answers every section of the command; each
+    // caller receives its own copy.
+    if (progressKept_.empty()) {
+        ZR8_PD_AU_PROGRESS_ARRAY* array = nullptr;
+        U32 bytes = 0;
+        status = static_cast<int>(ZorLIBFacade::getInstance()->getDriveProgress(libraryCtrlId(), pid, &array, &bytes));
+        if (status == 0 && array && bytes >= sizeof(ZR8_PD_AU_PROGRESS_ARRAY)) {
+            // The header and the elements it counts; the rest of the answer
+            // buffer is never read.
+            const ZR8_ARRAY_HEADER& h = array->arrayHeader;
+            const U32 counted = h.availableNumberOfElements > h.numberOfArrayElements ? h.availableNumberOfElements
+                                                                                      : h.numberOfArrayElements;
+            size_t keep = zrArrayBufferBytes(counted, h.sizeOfEachElementInBytes);
+            if (keep < sizeof(ZR8_PD_AU_PROGRESS_ARRAY))
+                keep = sizeof(ZR8_PD_AU_PROGRESS_ARRAY);
+            if (keep > bytes)
+                keep = bytes;
+            const U8* at = reinterpret_cast<const U8*>(array);
+            progressKept_.assign(at, at + keep);
+        }
+        if (status == 0 && pdAUProgPtr)
+            *pdAUProgPtr = array;
+        else
+            ZorLIBFacade::releaseAnswer(array);
+        return status;
+    }
+    if (pdAUProgPtr) {
+        OwnedRecord<ZR8_PD_AU_PROGRESS_ARRAY> copy;
+        std::memcpy(copy.create(progressKept_.size()), progressKept_.data(), progressKept_.size());
+        *pdAUProgPtr = copy.release();
+    }
+    return 0;
 }
 
 char* PdDataZfi::rtrim(char* stringPtr) { return CLIHelper::rtrimKeepFirst(stringPtr); }

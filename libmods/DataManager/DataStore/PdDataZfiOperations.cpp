@@ -48,6 +48,7 @@ U8 rowIndex(PdOp op)
 int PdDataZfi::beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId)
 {
     DEBUG_LOG(3, "PdDataZfi %s - entry\n", name);
+    progressKept_.clear();  // the operation may start, stop or move one
     *ctrlId = libraryCtrlId();
     *zr = ZorLIBFacadeZR::getInstance();
     if (!*zr) {

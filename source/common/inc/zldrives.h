@@ -65,15 +65,22 @@ void SwapBytes(const void* src, void* dst, U32 length);
 // reply's LUN list length / 8.
 U32 reportLunsScsiCmd(U32 ctrlId, U16 pid, U32 allocation, U8* reply, U16* lunCount, U64 oem,
                       ZL8_RSP_STATUS_T* rsp);
-// The REPORT LUNS answers kept for the run (reportLunsScsiCmd keeps each
-// successful one). Answer: true with `allocation` reply bytes and the
-// response record copied out, false when none is kept. Keep: stores a
-// successful answer. OnCommand: drops the controller's answers unless the
-// caller's command only reads. DropAll: at library start and end.
-bool zlKeptLunsAnswer(U32 ctrlId, U16 pid, U32 allocation, U8* reply, ZL8_RSP_STATUS_T* rsp);
-void zlKeptLunsKeep(U32 ctrlId, U16 pid, U32 allocation, const U8* reply, const ZL8_RSP_STATUS_T* rsp);
-void zlKeptLunsOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp);
-void zlKeptLunsDropAll();
+// Drive answers kept for the run, one store for every kind of question
+// (zlkeptanswers.cpp). Answer: true with the kept reply (exactly
+// replyLength bytes) and response record copied out, false when none is
+// kept for that question. Keep: stores a successful answer. OnCommand:
+// drops the controller's answers unless the caller's command only reads.
+// DropAll: at library start and end.
+enum : U8 {
+  ZL_KEPT_PROBE = 1,         // a drive probe: question the LUN and the CDB
+  ZL_KEPT_DRIVE_RECORDS = 2  // getPdStaticDynamicInfo's records: no question bytes
+};
+bool zlKeptAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength, void* reply,
+                  U32 replyLength, ZL8_RSP_STATUS_T* rsp);
+void zlKeepAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength, const void* reply,
+                  U32 replyLength, const ZL8_RSP_STATUS_T* rsp);
+void zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp);
+void zlKeptAnswersDropAll();
 // Drive ids (query type 23) or volume ids (64); ids holds at least 1024.
 U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids);
 

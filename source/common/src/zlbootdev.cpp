@@ -50,6 +50,46 @@ bool isVolume(U32 ctrlId, U16 id) {
   return volume && !drive;
 }
 
+// The answer of getPdStaticDynamicInfo as the kept-answer store holds it:
+// the four records, then which of the enclosure flag (bit 0) and the unit
+// count (bit 1) it gave, and the count.
+struct KeptDriveRecords {
+  U8 bytes[2 * sizeof(ZR8_PD_STATIC_INFO) + 2 * sizeof(ZR8_PD_DYNAMIC_INFO) + 4];
+
+  void keep(const ZR8_PD_STATIC_INFO* st, const ZR8_PD_DYNAMIC_INFO* dyn, const ZR8_PD_STATIC_INFO* stPop,
+            const ZR8_PD_DYNAMIC_INFO* dynPop, bool enclosure, const U16* auCount) {
+    U8* at = bytes;
+    at = put(at, st, sizeof *st);
+    at = put(at, dyn, sizeof *dyn);
+    at = put(at, stPop, sizeof *stPop);
+    at = put(at, dynPop, sizeof *dynPop);
+    at[0] = (U8)((enclosure ? 1u : 0u) | (auCount ? 2u : 0u));
+    at[1] = 0;
+    const U16 count = auCount ? *auCount : 0;
+    memcpy(at + 2, &count, 2);
+  }
+  void copyOut(ZR8_PD_STATIC_INFO* st, ZR8_PD_DYNAMIC_INFO* dyn, ZR8_PD_STATIC_INFO* stPop,
+               ZR8_PD_DYNAMIC_INFO* dynPop, U8* enclosure, U16* auCount) const {
+    const U8* at = bytes;
+    at = get(at, st, sizeof *st);
+    at = get(at, dyn, sizeof *dyn);
+    at = get(at, stPop, sizeof *stPop);
+    at = get(at, dynPop, sizeof *dynPop);
+    if (at[0] & 1u) *enclosure = 1;
+    if (at[0] & 2u) memcpy(auCount, at + 2, 2);
+  }
+
+ private:
+  static U8* put(U8* at, const void* rec, size_t n) {
+    memcpy(at, rec, n);
+    return at + n;
+  }
+  static const U8* get(const U8* at, void* rec, size_t n) {
+    memcpy(rec, at, n);
+    return at + n;
+  }
+};
+
 struct Unit {
   U64 number;
   U64 lun;  // the LUN that reaches the unit (an NVMe namespace has one too)
@@ -169,6 +209,15 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
 U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_DYNAMIC_INFO* dyn,
                            ZR8_PD_STATIC_INFO* stPop, ZR8_PD_DYNAMIC_INFO* dynPop, U8* enclosureDevice,
                            U16* auCount, U64 oem, ZL8_RSP_STATUS_T* rsp) {
+  // A drive's records, once read whole, answer the same question for the
+  // run.
+  KeptDriveRecords kept;
+  if (zlKeptAnswer(ctrlId, ZL_KEPT_DRIVE_RECORDS, pid, nullptr, 0, &kept, sizeof kept, rsp)) {
+    kept.copyOut(st, dyn, stPop, dynPop, enclosureDevice, auCount);
+    return 0;
+  }
+  bool whole = true;    // every part of the answer was read
+  bool gaveCount = true;  // the unit count is part of the answer
   ZlFirmwareCommand c(ctrlId, ZR8_OPC_PD_INFO, 10, oem);
   ZlHeld<ZR8_PD_STATIC_INFO> heldStatic = zlAllocZeroed<ZR8_PD_STATIC_INFO>(sizeof(ZR8_PD_STATIC_INFO));
   ZlHeld<ZR8_PD_DYNAMIC_INFO> heldDynamic = zlAllocZeroed<ZR8_PD_DYNAMIC_INFO>(sizeof(ZR8_PD_DYNAMIC_INFO));
@@ -212,6 +261,7 @@ U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_D
   } else if (skipPopulation) {
     debugLog(ZL8_DBG_DETAIL, "%s: pdDynamicInfo.unusableReason %d", __func__, dyn->unusableReason.raw);
     debugLog(ZL8_DBG_DETAIL, "%s: skipPopulation %d", __func__, 1);
+    gaveCount = false;
   } else {
     debugLog(ZL8_DBG_DETAIL, "%s: Reading auCount", __func__);
     U8 buf[16] = {0};
@@ -226,10 +276,15 @@ U32 getPdStaticDynamicInfo(U32 ctrlId, U16 pid, ZR8_PD_STATIC_INFO* st, ZR8_PD_D
       debugLog(ZL8_DBG_DETAIL, "%s: lunCount 0x%x", __func__, count);
     } else {
       debugLog(ZL8_DBG_ERROR, "%s: reportLunsScsiCmd failed status=0x%x", __func__, lr);
+      whole = false;
     }
   }
   debugLog(ZL8_DBG_DETAIL, "%s: [auCount] [0x%x]", __func__, *auCount);
   *rsp = c.response();
+  if (whole && r == 0) {
+    kept.keep(st, dyn, stPop, dynPop, st->slotNumber == 0xFFFF, gaveCount ? auCount : nullptr);
+    zlKeepAnswer(ctrlId, ZL_KEPT_DRIVE_RECORDS, pid, nullptr, 0, &kept, sizeof kept, rsp);
+  }
   return r;
 }
 

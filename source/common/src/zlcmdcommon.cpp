@@ -321,7 +321,7 @@ U32 initLib(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
   U32 status = 0;
   // Answers kept by an earlier run of the library do not outlive it.
-  zlKeptLunsDropAll();
+  zlKeptAnswersDropAll();
   if (n > 0) setBufStatus(plcp, 0, 0, ZL8_API_BUFFER_STATUS_ERROR);
   if (n > 2) {
     debugLog(ZL8_DBG_ERROR, "%s: numDataBufElements is %d", __func__, (int)n);
@@ -661,7 +661,7 @@ U32 exitLib(void) {
   endAenRegistration();
   U32 status = uninitializeOSResources();
   systemCleanUp();
-  zlKeptLunsDropAll();
+  zlKeptAnswersDropAll();
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit", __func__);
   debugCleanUp();
   return status;

@@ -249,7 +249,7 @@ U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
 
   if (libCmd && plcp->cmd == ZL8_EXIT_LIB) return exitLib();
-  if (pCtrl != nullptr) zlKeptLunsOnCommand(plcp);
+  if (pCtrl != nullptr) zlKeptAnswersOnCommand(plcp);
   U32 result = dispatch(plcp);
 
   if (!noLock) {

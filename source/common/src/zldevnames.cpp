@@ -102,12 +102,9 @@ U32 reportLunsScsiCmd(U32 ctrlId, U16 pid, U32 allocation, U8* reply, U16* lunCo
   U8 cdb[12] = {0};
   cdb[0] = 0xA0;  // REPORT LUNS, allocation length big-endian at bytes 6-9
   wire::storeBe32(cdb + 6, allocation);
-  // A drive's LUN list, once read, answers the same question for the run.
-  U32 r = 0;
-  if (!zlKeptLunsAnswer(ctrlId, pid, allocation, reply, rsp)) {
-    r = sendProbe(ctrlId, pid, 0, cdb, sizeof cdb, reply, allocation, oem, rsp);
-    if (r == 0) zlKeptLunsKeep(ctrlId, pid, allocation, reply, rsp);
-  }
+  // A drive's LUN list, once read, answers the same question for the run
+  // (the probe keeps it).
+  U32 r = sendProbe(ctrlId, pid, 0, cdb, sizeof cdb, reply, allocation, oem, rsp);
   U32 listLength = 0;
   if (allocation >= 4) SwapBytes(reply, &listLength, 4);
   *lunCount = (U16)((listLength / 8u) > 0xFFFFu ? 0xFFFFu : listLength / 8u);

@@ -30,10 +30,30 @@ void decodeSense(const U8* s, U8 internal, bool* valid, U8* sk, U8* asc, U8* asc
   }
 }
 
+// Probes whose successful answer serves the same question again for the
+// run: REPORT LUNS (a drive's LUN list), MODE SENSE (6) (its mode pages) and
+// SERVICE ACTION IN (16) (READ CAPACITY (16), a unit's capacity).
+const U8 kKeptCdbs[] = {0xA0, 0x1A, 0x9E};
+
+bool keptProbe(const U8* cdb, U8 cdbLength) {
+  if (cdbLength == 0) return false;
+  for (U8 op : kKeptCdbs)
+    if (cdb[0] == op) return true;
+  return false;
+}
+
 }  // namespace
 
 U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
               ZL8_RSP_STATUS_T* rsp) {
+  const U8 sent = cdbLength > 32 ? 32 : cdbLength;  // CDB bytes the record holds
+  // The question of a kept answer: the unit and the command.
+  U8 question[sizeof lun + 32];
+  const U32 questionLength = sizeof lun + sent;
+  memcpy(question, &lun, sizeof lun);
+  memcpy(question + sizeof lun, cdb, sent);
+  const bool kept = keptProbe(cdb, cdbLength);
+  if (kept && zlKeptAnswer(ctrlId, ZL_KEPT_PROBE, pid, question, questionLength, buffer, length, rsp)) return 0;
   ZlHeld<ZL8_SCSI_PASSTHRU_T> record = zlAllocZeroed<ZL8_SCSI_PASSTHRU_T>(sizeof(ZL8_SCSI_PASSTHRU_T));
   ZlHeld<MPI_REQUEST_PARAM> held(allocMpiRequestParam(2));
   ZL8_SCSI_PASSTHRU_T* rec = record.get();
@@ -46,7 +66,7 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
   rec->persistentId = pid;
   rec->dir = ZL8_DIR_READ;
   rec->cdbLength = cdbLength;
-  memcpy(rec->cdb, cdb, cdbLength > 32 ? 32 : cdbLength);
+  memcpy(rec->cdb, cdb, sent);
   param->ctrlId = ctrlId;
   param->numDataBufElements = 2;
   param->timeout = 0;
@@ -59,7 +79,9 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
   param->databuf[1].length = length;
   param->databuf[1].flags = ZL8_DIR_READ;
   U8 retry = 0;
-  return issueSCSIPassthruCmd(param, &retry, 1, 0);
+  U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
+  if (kept && r == 0) zlKeepAnswer(ctrlId, ZL_KEPT_PROBE, pid, question, questionLength, buffer, length, rsp);
+  return r;
 }
 
 U32 fireSCSIInquiry(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 pageCode, U64 lun, U64 oem,

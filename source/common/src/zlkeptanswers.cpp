@@ -1,28 +1,92 @@
-// REPORT LUNS answers kept for the run: a drive's LUN list is asked for by
-// its drive information, by its addressable-unit information and by the OS
-// device names, each time the same question. The library answers the repeats
-// from the first answer until a command arrives that may change what a drive
-// reports (anything but the reads listed below), or the library starts or
-// ends.
+// Drive answers kept for the run. A run's reports ask one drive the same
+// questions again: its LUN list (by its drive information, its
+// addressable-unit information and the OS device names), its mode pages
+// and unit capacities (by each read of its unit information) and its static
+// and dynamic records with their contract (by each read of its unit
+// information). The
+// library answers the repeats from the first answer until a command arrives
+// that may change what a drive reports (anything but the reads listed
+// below), or the library starts or ends.
 #include <string.h>
 
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "source/common/inc/zldrives.h"
+#include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 
 namespace {
 
-struct KeptAnswer {
-  std::vector<U8> reply;
-  ZL8_RSP_STATUS_T rsp;
+// A byte block kept without its runs of zeros: segments of a 4-byte offset,
+// a 2-byte length and the bytes, everything else zero. Replies and response
+// records (1,328 bytes) are mostly zeros, and a run keeps several answers of
+// every drive of every controller.
+class PackedBytes {
+ public:
+  void pack(const U8* b, U32 n) {
+    size_ = n;
+    segments_.clear();
+    const U32 kGap = 8;  // zeros that end a segment
+    U32 i = 0;
+    while (i < n) {
+      while (i < n && b[i] == 0) ++i;
+      if (i == n) break;
+      U32 end = i, zeros = 0;
+      for (U32 j = i; j < n && zeros < kGap && end - i < 0xFFFF; ++j) {
+        if (b[j] != 0) {
+          end = j + 1;
+          zeros = 0;
+        } else {
+          ++zeros;
+        }
+      }
+      const U16 length = (U16)(end - i);
+      const size_t at = segments_.size();
+      segments_.resize(at + 6 + length);
+      memcpy(&segments_[at], &i, 4);
+      memcpy(&segments_[at + 4], &length, 2);
+      memcpy(&segments_[at + 6], b + i, length);
+      i = end;
+    }
+    segments_.shrink_to_fit();
+  }
+  void unpack(U8* b) const {
+    if (size_ != 0) memset(b, 0, size_);
+    for (size_t at = 0; at + 6 <= segments_.size();) {
+      U32 offset;
+      U16 length;
+      memcpy(&offset, &segments_[at], 4);
+      memcpy(&length, &segments_[at + 4], 2);
+      memcpy(b + offset, &segments_[at + 6], length);
+      at += 6u + length;
+    }
+  }
+  U32 size() const { return size_; }
+
+ private:
+  U32 size_ = 0;
+  std::vector<U8> segments_;
 };
 
-// (controller id, persistent id, allocation length) -> the answer.
-using Key = std::tuple<U32, U16, U32>;
+struct KeptAnswer {
+  PackedBytes reply;
+  PackedBytes rsp;  // a ZL8_RSP_STATUS_T
+};
+
+// (controller id, persistent id, the question: its kind and bytes) -> the
+// answer.
+using Key = std::tuple<U32, U16, std::string>;
+
+Key keyOf(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength) {
+  std::string q(1, static_cast<char>(kind));
+  if (questionLength != 0) q.append(static_cast<const char*>(question), questionLength);
+  return Key(ctrlId, pid, std::move(q));
+}
 
 std::mutex& keptMutex() {
   static std::mutex m;
@@ -34,8 +98,8 @@ std::map<Key, KeptAnswer>& kept() {
   return k;
 }
 
-// Firmware commands that only read: they leave every drive's LUNs as they
-// were.
+// Firmware commands that only read: they leave every drive's answers as
+// they were.
 const U32 kReadOpcodes[] = {
     ZR8_OPC_QUERY_LIST,          ZR8_OPC_CTRL_INFO,         ZR8_OPC_CTRL_PROPS,
     ZR8_OPC_CTRL_PR_STATUS,      ZR8_OPC_CTRL_PR_PROPS,     ZR8_OPC_CTRL_PSEC_INFO,
@@ -53,6 +117,7 @@ const U32 kReadOpcodes[] = {
     ZR8_OPC_EPACK_STATUS,        ZR8_OPC_EPACK_VPD,         ZR8_OPC_EPACK_PROPS,
     ZR8_OPC_SAS_PHY_CONNECTIONS, ZR8_OPC_PCIE_LANE_CONNECTIONS, ZR8_OPC_DPM_STATUS,
     ZR8_OPC_DPM_PROPS,           ZR8_OPC_DPM_DATA,          ZR8_OPC_CMD_TIMEOUT_INFO,
+    ZR8_OPC_CFG_SCAN_FOREIGN,
 };
 
 // SCSI commands that only read (SPC, SBC operation codes): TEST UNIT READY,
@@ -68,6 +133,9 @@ const U16 kReadCtrlCommands[] = {
     ZL8_FLASH_DRIVER_LIBRARY_VERSION_GET, ZL8_READ_COMPONENT_IMAGE_DETAILS,
     ZL8_GET_IOC_CHANGE_COUNT,       ZL8_QUERY_HOST_DIAGNOSTIC_BUFFER,
 };
+
+// MPI messages that only read: IOC facts.
+const U8 kReadMpiFunctions[] = {MPI3_FUNCTION_IOC_FACTS};
 
 const U8* bufferAt(const ZL8_LIB_CMD_PARAM_T* p, U32 i, U32 minLength) {
   if (i >= p->numDataBufElements) return nullptr;
@@ -104,6 +172,11 @@ bool onlyReads(const ZL8_LIB_CMD_PARAM_T* p) {
     const U8* rec = bufferAt(p, 0, sizeof(ZL8_SCSI_PASSTHRU_T));
     return rec && listed(kReadCdbs, reinterpret_cast<const ZL8_SCSI_PASSTHRU_T*>(rec)->cdb[0]);
   }
+  if (p->cmd == ZL8_MPI_MSG_PASSTHRU) {
+    // The message's function is its fourth byte.
+    const U8* msg = bufferAt(p, 0, 4);
+    return msg && listed(kReadMpiFunctions, msg[3]);
+  }
   if (p->cmd == ZL8_MPI_CONFIG_PAGE_PASSTHRU) {
     // A page read moves the page to the host.
     return p->numDataBufElements >= 2 &&
@@ -114,31 +187,32 @@ bool onlyReads(const ZL8_LIB_CMD_PARAM_T* p) {
 
 }  // namespace
 
-bool zlKeptLunsAnswer(U32 ctrlId, U16 pid, U32 allocation, U8* reply, ZL8_RSP_STATUS_T* rsp) {
+bool zlKeptAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength, void* reply,
+                  U32 replyLength, ZL8_RSP_STATUS_T* rsp) {
   std::lock_guard<std::mutex> lock(keptMutex());
-  auto it = kept().find(Key(ctrlId, pid, allocation));
-  if (it == kept().end()) return false;
-  memcpy(reply, it->second.reply.data(), allocation);
-  if (rsp) *rsp = it->second.rsp;
+  auto it = kept().find(keyOf(ctrlId, kind, pid, question, questionLength));
+  if (it == kept().end() || it->second.reply.size() != replyLength) return false;
+  it->second.reply.unpack(static_cast<U8*>(reply));
+  if (rsp) it->second.rsp.unpack(reinterpret_cast<U8*>(rsp));
   return true;
 }
 
-void zlKeptLunsKeep(U32 ctrlId, U16 pid, U32 allocation, const U8* reply, const ZL8_RSP_STATUS_T* rsp) {
+void zlKeepAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength, const void* reply,
+                  U32 replyLength, const ZL8_RSP_STATUS_T* rsp) {
   std::lock_guard<std::mutex> lock(keptMutex());
-  KeptAnswer& a = kept()[Key(ctrlId, pid, allocation)];
-  a.reply.assign(reply, reply + allocation);
-  if (rsp)
-    a.rsp = *rsp;
-  else
-    memset(&a.rsp, 0, sizeof a.rsp);
+  KeptAnswer& a = kept()[keyOf(ctrlId, kind, pid, question, questionLength)];
+  a.reply.pack(static_cast<const U8*>(reply), replyLength);
+  ZL8_RSP_STATUS_T none;
+  memset(&none, 0, sizeof none);
+  a.rsp.pack(reinterpret_cast<const U8*>(rsp ? rsp : &none), sizeof none);
 }
 
-void zlKeptLunsDropAll() {
+void zlKeptAnswersDropAll() {
   std::lock_guard<std::mutex> lock(keptMutex());
   kept().clear();
 }
 
-void zlKeptLunsOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp) {
+void zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp) {
   if (onlyReads(plcp)) return;
   std::lock_guard<std::mutex> lock(keptMutex());
   for (auto it = kept().begin(); it != kept().end();) {
