@@ -95,8 +95,9 @@ TEST_F(DriveReadOnce, TheUnitContractIsReadOncePerDriveKind)
         ASSERT_TRUE(sim(initWords(run.system)));
         const auto all = sent(run.command);
         // Every generated drive is of one kind.
-        if (*run.system)
+        if (*run.system) {
             EXPECT_EQ(countOf(all, "c0 fw 0x02020000 mbox ffff "), 1);
+        }
         EXPECT_EQ(repeated(all, " fw 0x02020000 "), std::vector<std::string>());
     }
 }
@@ -107,8 +108,9 @@ TEST_F(DriveReadOnce, EachDrivesLunListIsAskedForOnce)
         SCOPED_TRACE(std::string(run.system) + " " + run.command[0]);
         ASSERT_TRUE(sim(initWords(run.system)));
         const auto all = sent(run.command);
-        if (run.command[0] == "/c0/eall/sall")
+        if (run.command[0] == "/c0/eall/sall") {
             EXPECT_GT(countOf(all, " cdb a0"), 0);
+        }
         EXPECT_EQ(repeated(all, " cdb a0"), std::vector<std::string>());
     }
 }

@@ -152,9 +152,10 @@ TEST_F(Rtt, VersionsBefore21AreRefused)
         drv.version = c.version;
         drv.chunks = {100000};
         EXPECT_EQ(dump(drv, dir_ + "/"), c.status) << c.version;
-        if (c.status)
+        if (c.status) {
             EXPECT_EQ(rows, "[{CtrlID:" + std::to_string(dm()->getQuellonCtrlId()) +
                                 ",Status:\"Failed\",ErrType:\"CLI\",ErrCd:#-1,ErrMsg:\"RTT Version is less than 2.2\"}]");
+        }
     }
 }
 
