@@ -78,11 +78,12 @@ const struct {
     {"", {"/c1", "show", "all"}},
 };
 
+// "" the default system, "C:D" a generated one, else a fixture's name.
 Words initWords(const char* system)
 {
     Words w = {"init"};
     if (*system) {
-        w.push_back("--generate");
+        w.push_back(std::string(system).find(':') != std::string::npos ? "--generate" : "--fixture");
         w.push_back(system);
     }
     return w;
@@ -135,11 +136,12 @@ TEST_F(DriveReadOnce, TheControllerReportReadsEachDriveOnce)
     // the same drives: their records with the unit information (static and
     // dynamic information, mode pages, capacities) and the progress of the
     // drive-group members are each sent once. The HBA's units come from
-    // probes.
+    // probes; the foreign fixtures' reports also read the controller's time
+    // and the drives' key ids between the sections.
     const struct {
         const char* system;
         const char* ctrl;
-    } runs[] = {{"", "/c0"}, {"1:24", "/c0"}, {"", "/c1"}};
+    } runs[] = {{"", "/c0"}, {"1:24", "/c0"}, {"", "/c1"}, {"foreign", "/c0"}, {"foreign-keys", "/c0"}};
     for (const auto& run : runs) {
         SCOPED_TRACE(std::string(run.system) + " " + run.ctrl);
         ASSERT_TRUE(sim(initWords(run.system)));

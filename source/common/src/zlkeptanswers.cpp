@@ -117,7 +117,7 @@ const U32 kReadOpcodes[] = {
     ZR8_OPC_EPACK_STATUS,        ZR8_OPC_EPACK_VPD,         ZR8_OPC_EPACK_PROPS,
     ZR8_OPC_SAS_PHY_CONNECTIONS, ZR8_OPC_PCIE_LANE_CONNECTIONS, ZR8_OPC_DPM_STATUS,
     ZR8_OPC_DPM_PROPS,           ZR8_OPC_DPM_DATA,          ZR8_OPC_CMD_TIMEOUT_INFO,
-    ZR8_OPC_CFG_SCAN_FOREIGN,
+    ZR8_OPC_CFG_SCAN_FOREIGN,    ZR8_OPC_PD_KEY_ID,
 };
 
 // SCSI commands that only read (SPC, SBC operation codes): TEST UNIT READY,
@@ -134,8 +134,21 @@ const U16 kReadCtrlCommands[] = {
     ZL8_GET_IOC_CHANGE_COUNT,       ZL8_QUERY_HOST_DIAGNOSTIC_BUFFER,
 };
 
-// MPI messages that only read: IOC facts.
-const U8 kReadMpiFunctions[] = {MPI3_FUNCTION_IOC_FACTS};
+// MPI messages that only read: IOC facts, and the IO unit control that gets
+// the controller's timestamp (its operation is the twelfth byte).
+const struct {
+  U8 function;
+  int operation;  // -1: any
+} kReadMpiMessages[] = {
+    {MPI3_FUNCTION_IOC_FACTS, -1},
+    {MPI3_FUNCTION_IO_UNIT_CONTROL, MPI3_IOUCTL_OP_GET_TIMESTAMP},
+};
+
+bool readMessage(const U8* msg, U32 length) {
+  for (const auto& m : kReadMpiMessages)
+    if (msg[3] == m.function && (m.operation < 0 || (length > 11 && msg[11] == m.operation))) return true;
+  return false;
+}
 
 const U8* bufferAt(const ZL8_LIB_CMD_PARAM_T* p, U32 i, U32 minLength) {
   if (i >= p->numDataBufElements) return nullptr;
@@ -175,7 +188,7 @@ bool onlyReads(const ZL8_LIB_CMD_PARAM_T* p) {
   if (p->cmd == ZL8_MPI_MSG_PASSTHRU) {
     // The message's function is its fourth byte.
     const U8* msg = bufferAt(p, 0, 4);
-    return msg && listed(kReadMpiFunctions, msg[3]);
+    return msg && readMessage(msg, zlPacketDataBuf(const_cast<ZL8_LIB_CMD_PARAM_T*>(p), 0)->length);
   }
   if (p->cmd == ZL8_MPI_CONFIG_PAGE_PASSTHRU) {
     // A page read moves the page to the host.
