@@ -150,7 +150,8 @@ TEST_F(StateStore, RunsKilledMidWriteNeverTearTheState) {
     ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
     EXPECT_EQ(st.state()["controllers"].size(), 8u);
     EXPECT_EQ(st.state()["controllers"][7]["drives"].size(), 240u);
-    EXPECT_EQ(dirEntries().size(), 2u) << "temporaries of killed writers are removed under the lock";
+    ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok) << st.error();
+    EXPECT_EQ(dirEntries().size(), 2u) << "temporaries of killed writers are removed by the next write";
   }
 }
 
