@@ -156,6 +156,17 @@ TEST(JsonDocument, SelfAndInnerAssignmentAreSafe)
     Object& held = holder;
     holder = held["Inner"];  // the source lies inside the value being replaced
     EXPECT_EQ(kindOf(holder), "kept");
+
+    // A temporary is taken over; one made from the element's own inner value
+    // outlives the value it was copied from.
+    Object outer;
+    static_cast<Object&>(outer["Inner"])["Leaf"] = String("leaf");
+    UnknownElement whole = outer;
+    Object& view = whole;
+    whole = UnknownElement(view["Inner"]);
+    EXPECT_EQ(kindOf(static_cast<Object&>(whole)["Leaf"]), "leaf");
+    whole = String("text");
+    EXPECT_EQ(kindOf(whole), "text");
 }
 
 TEST(JsonDocument, ConversionToObject)

@@ -37,6 +37,14 @@ UnknownElement& UnknownElement::operator=(const UnknownElement& unknown)
     return *this;
 }
 
+UnknownElement& UnknownElement::operator=(UnknownElement&& unknown)
+{
+    Imp* pImp = m_pImp;
+    m_pImp = unknown.m_pImp;
+    unknown.m_pImp = pImp;
+    return *this;
+}
+
 UnknownElement::operator Object&()
 {
     return ConvertTo<Object>();

@@ -28,6 +28,9 @@ public:
     // Replaces the value by a copy of the other's; safe for self-assignment and
     // for an element that lies inside this element's own value.
     UnknownElement& operator=(const UnknownElement& unknown);
+    // Takes over a temporary's value (as `element = json::String(text)`
+    // makes one) instead of copying it; the temporary ends with the old value.
+    UnknownElement& operator=(UnknownElement&& unknown);
 
     // The held object; an element of another kind first becomes an empty object.
     operator Object&();
