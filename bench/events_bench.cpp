@@ -12,7 +12,7 @@
 
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"
 #include "sim/model/Systems.h"

@@ -12,8 +12,8 @@
 
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/CtrlDataManager.h"
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/SwEvtCp.h"
+#include "cli/CpMgmt/CmdPro/Maintenance/SwEvtCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"

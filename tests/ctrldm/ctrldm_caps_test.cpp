@@ -3,7 +3,7 @@
 // saturated limits, the answers of a failed load, the RAID 10 and RAID 00
 // rules, persistent ids and drive-bitmap sizes.
 #include "ctrldm_support.h"
-#include "libmods/DataManager/DriveBitmap.h"
+#include "libmods/DataManager/Drive/DriveBitmap.h"
 
 using namespace ctrldm;
 

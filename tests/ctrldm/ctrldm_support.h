@@ -18,7 +18,7 @@
 #include "sim/core/SimClock.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "source/common/inc/zorlib.h"
 #include "wire/Opcodes.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "datamgr/config_support.h"
-#include "libmods/DataManager/CtrlStatusRules.h"
+#include "libmods/DataManager/ControllerShow/CtrlStatusRules.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "support/json_text.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "elements/element_doubles.h"
-#include "libmods/DataManager/CtrlStatusRules.h"
+#include "libmods/DataManager/ControllerShow/CtrlStatusRules.h"
 
 namespace {
 

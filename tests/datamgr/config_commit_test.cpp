@@ -7,9 +7,9 @@
 #include <string>
 
 #include "config_support.h"
-#include "libmods/DataManager/AddVdEachProps.h"
-#include "libmods/DataManager/ConfigRecords.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/AddVdEachProps.h"
+#include "libmods/DataManager/Configuration/ConfigRecords.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/UcvFreSp.h"
 #include "libmods/DataManager/DataStore/UcvNewPd.h"
 

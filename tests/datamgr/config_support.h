@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "ctrldm/ctrldm_support.h"
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/DataStore/VdIdZfi.h"
-#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/Span.h"
 #include "libmods/DataManager/RaidElem/Spare.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
-#include "libmods/DataManager/VolumeDataManager.h"
+#include "libmods/DataManager/Volume/VolumeDataManager.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace cfgtest {

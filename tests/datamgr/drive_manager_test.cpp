@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "elements/element_doubles.h"
-#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/json/stub.h"
 
 namespace {

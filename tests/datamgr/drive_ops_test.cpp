@@ -9,7 +9,7 @@
 
 #include "ctrldm/ctrldm_support.h"
 #include "elements/element_doubles.h"
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/RaidElem/ArrayHmg.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"

@@ -8,7 +8,7 @@
 #include "ctrldm/ctrldm_support.h"
 #include "datamgr/drive_health_support.h"
 #include "elements/element_doubles.h"
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 
 using namespace ctrldm;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ctrldm/ctrldm_support.h"
-#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/json/elements.h"
 #include "support/json_text.h"
 

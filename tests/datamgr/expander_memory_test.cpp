@@ -4,7 +4,7 @@
 #include <set>
 
 #include "datamgr/expander_support.h"
-#include "libmods/DataManager/ExpanderTables.h"
+#include "libmods/DataManager/Enclosure/ExpanderTables.h"
 #include "wire/ExpanderRegisters.h"
 
 using namespace exptest;

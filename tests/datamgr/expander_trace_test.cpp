@@ -3,7 +3,7 @@
 #include <random>
 
 #include "datamgr/expander_support.h"
-#include "libmods/DataManager/ExpanderTrace.h"
+#include "libmods/DataManager/Enclosure/ExpanderTrace.h"
 #include "wire/ByteOrder.h"
 
 using namespace exptest;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/AtaSmartDecode.h"
-#include "cli/CpMgmt/CmdPro/ScsiLogDecode.h"
-#include "cli/CpMgmt/CmdPro/ShDrOpCp.h"
+#include "cli/CpMgmt/CmdPro/Drive/AtaSmartDecode.h"
+#include "cli/CpMgmt/CmdPro/Drive/ScsiLogDecode.h"
+#include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/TknZer/TokenNumbers.h"
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/SysGetCp.h"
+#include "cli/CpMgmt/CmdPro/Maintenance/SysGetCp.h"
 #include "libmods/KelUtil/FileIO.h"
 
 namespace {

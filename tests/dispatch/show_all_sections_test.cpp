@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/SwCtAlSections.h"
+#include "cli/CpMgmt/CmdPro/Controller/SwCtAlSections.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 
 TEST(ShowAllSections, EveryRowInOrderWithItsFallback)

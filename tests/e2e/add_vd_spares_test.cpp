@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/addvdcp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/TknZer/TokenNumbers.h"

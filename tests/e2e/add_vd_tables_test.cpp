@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/CpMgmt/CmdPro/AddVdOptionTables.h"
+#include "cli/CpMgmt/CmdPro/Configuration/AddVdOptionTables.h"
 
 namespace {
 

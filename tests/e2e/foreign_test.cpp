@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/ForeignCp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
 #include "e2e_util.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/DrEnFwCp.h"
-#include "cli/CpMgmt/CmdPro/DrEnFwModes.h"
+#include "cli/CpMgmt/CmdPro/Drive/DrEnFwCp.h"
+#include "cli/CpMgmt/CmdPro/Drive/DrEnFwModes.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/TknZer/TokenNumbers.h"

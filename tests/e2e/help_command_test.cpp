@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/HelpCp.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpCp.h"
 #include "e2e_util.h"
 
 namespace {

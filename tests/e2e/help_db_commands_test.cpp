@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/HelpTables.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpTables.h"
 #include "e2e_util.h"
 #include "tests/lib/fwpkg_builder.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "cli/CpMgmt/CmdPro/ScrtyKeyFile.h"
-#include "cli/CpMgmt/CmdPro/ScrtySecrets.h"
-#include "cli/CpMgmt/CmdPro/ScrtyValidate.h"
+#include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFile.h"
+#include "cli/CpMgmt/CmdPro/Security/ScrtySecrets.h"
+#include "cli/CpMgmt/CmdPro/Security/ScrtyValidate.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/CpDelVD.h"
+#include "cli/CpMgmt/CmdPro/Configuration/CpDelVD.h"
 #include "wire/ZrCommon.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/ShwVdCp.h"
+#include "cli/CpMgmt/CmdPro/VirtualDrive/ShwVdCp.h"
 #include "e2e_json_cmd.h"
 #include "libmods/KelUtil/json/elements.h"
 

@@ -9,7 +9,7 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 namespace {
 

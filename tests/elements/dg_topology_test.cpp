@@ -8,8 +8,8 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 
 namespace {

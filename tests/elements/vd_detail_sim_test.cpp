@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "ctrldm/ctrldm_support.h"
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"

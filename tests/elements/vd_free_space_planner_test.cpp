@@ -8,7 +8,7 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/UcvFreSp.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ctrldm/ctrldm_support.h"
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/DataStore/UcvNewPd.h"
-#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/ElementGraph.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "sim/model/Systems.h"

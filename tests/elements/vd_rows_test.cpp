@@ -10,9 +10,9 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
-#include "libmods/DataManager/VolumeDataManager.h"
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/RaidElementFactory.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"

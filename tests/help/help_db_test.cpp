@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/HelpCp.h"
-#include "cli/CpMgmt/CmdPro/HelpTables.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpCp.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpTables.h"
 #include "help_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/CpMgmt/CmdPro/HelpCp.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpCp.h"
 #include "help_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/CpMgmt/CmdPro/HelpCp.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpCp.h"
 
 namespace help_test {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/Ctm/Ctm.h"
-#include "cli/CpMgmt/CmdPro/HelpCp.h"
+#include "cli/CpMgmt/CmdPro/Help/HelpCp.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/Grammar.h"

@@ -1,7 +1,7 @@
 // The helpers of the controller maintenance processor pattern.
 #include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
 
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 CtrlDataManager* ctrlDataManagerOf(CpController* controller)
 {

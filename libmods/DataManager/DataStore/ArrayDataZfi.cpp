@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 

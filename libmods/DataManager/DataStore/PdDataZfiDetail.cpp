@@ -9,7 +9,7 @@
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
-#include "libmods/DataManager/DriveDataManager.h"
-#include "libmods/DataManager/VolumeDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/DataManager/Volume/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 

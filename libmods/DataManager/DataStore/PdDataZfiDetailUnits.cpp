@@ -6,14 +6,14 @@
 #include <string>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
-#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
-#include "libmods/DataManager/VolumeDataManager.h"
+#include "libmods/DataManager/Volume/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 

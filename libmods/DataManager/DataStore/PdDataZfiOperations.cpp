@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdOperationTable.h"
 #include "libmods/DataManager/RaidElem/Array.h"

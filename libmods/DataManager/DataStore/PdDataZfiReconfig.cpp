@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdReconfigTable.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"

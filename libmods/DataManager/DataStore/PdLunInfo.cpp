@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/KelUtil/StrFunc.h"
 

@@ -3,10 +3,10 @@
 
 #include <set>
 
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/RequestLevels.h"
-#include "libmods/DataManager/DriveDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 

@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"

@@ -1,7 +1,7 @@
 // The virtual-drive data object's sizes and capability answers.
 #include <cstring>
 
-#include "libmods/DataManager/ConfigDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"

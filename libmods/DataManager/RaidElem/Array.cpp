@@ -1,7 +1,7 @@
 // The array element.
 #include "libmods/DataManager/RaidElem/Array.h"
 
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/RaidLevelShare.h"

@@ -5,8 +5,8 @@
 // background-task, drive-cache and secured values.
 #include <string>
 
-#include "libmods/DataManager/ConfigDataManager.h"
-#include "libmods/DataManager/CtrlDataManager.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"

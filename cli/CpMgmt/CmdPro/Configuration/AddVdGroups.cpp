@@ -1,0 +1,162 @@
+// The drive groups of the add virtual drive command: one drive list per
+// group from the drive attributes, the span layout of RAID 10 and RAID 00
+// from the firmware, the drive kinds, and the configured-or-not check.
+#include <cstdio>
+#include <memory>
+
+#include "cli/CpMgmt/CmdPro/Configuration/AddVdOptionTables.h"
+#include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ByteOrder.h"
+#include "wire/ZrConfig.h"
+
+namespace {
+
+constexpr int MSG_PD_PER_ARRAY = 8208;
+constexpr int MSG_BAD_DRIVE_COUNT = 8235;
+constexpr int MSG_NO_AUTO_SELECTION = 8236;
+constexpr U8 kSpanKindRaid10 = 1;
+constexpr U8 kSpanKindRaid00 = 2;
+
+} // namespace
+
+PhysicalDevice* AddVDCp::readDrive(CpController* ctrl, CmdObject* cmd, int k, int* status)
+{
+    *status = 0;
+    KeyValueAdapter kv(cmd->getAttributeList());
+    KeyValue* slotKv = kv.get(TOKEN_OBJ_PD, static_cast<unsigned>(k));
+    KeyValue* enclKv = kv.get(TOKEN_OBJ_ENCLOSURE, static_cast<unsigned>(k));
+    const U16 slot = slotKv ? static_cast<U16>(slotKv->getIntValue()) : 0xFFFF;
+    U16 enclosure = enclKv ? static_cast<U16>(enclKv->getIntValue()) : 0xFFFF;
+    const U16 typed = enclosure;
+    *status = validateEnclId(ctrl, &enclosure);
+    if (*status != 0)
+        return nullptr;
+    Controller* controller = ctrl->getController();
+    U16 primary = enclosure;
+    if (DriveDataManager* ddm = DriveDataManager::getInstance(controller))
+        ddm->getEnclPrimDevID(enclosure, &primary);
+    ConfigDataManager* cdm = ConfigDataManager::getInstance(controller);
+    PhysicalDevice* pd = cdm ? cdm->getPd(EnclSlotId(primary, slot)) : nullptr;
+    if (!pd) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Failed to access the drive %d:%d", typed, slot);
+        returnStatus(-1, text);
+    }
+    return pd;
+}
+
+int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
+{
+    KeyValueAdapter kv(cmd->getAttributeList());
+    freeUserPdList();
+    if (kv.count(TOKEN_DG) == 0)
+        return -1;
+    userPdListListPtr_ = new ArrayList<ArrayList<PhysicalDevice*>*>(4);
+    int k = 0;
+    int st = 0;
+
+    if ((userRl_ == kRaid10 && pd_cnt > 2) || userRl_ == kRaid00) {
+        for (int i = 0; i < pd_perarray; ++i) {
+            PhysicalDevice* pd = readDrive(ctrl, cmd, k, &st);
+            if (st != 0)
+                return st;
+            if (!pd)
+                break;
+            U8 media = 0, iface = 0;
+            if (pd->getPhyDeviceType(&media) == 0 && pd->getDeviceInterface(&iface) == 0)
+                ++k;
+        }
+        ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
+        ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl->getController());
+        if (!zr || !cdm)
+            return -1;
+        pd_perarray = pd_cnt;
+        std::unique_ptr<ZR8_CONFIG_SPAN> answer(new ZR8_CONFIG_SPAN());
+        DCMD_MBOX mbox = {};
+        mbox.b[0] = userRl_ == kRaid10 ? kSpanKindRaid10 : kSpanKindRaid00;
+        wire::storeLe16(&mbox.b[2], static_cast<U16>(pd_cnt));
+        ZR8_CONFIG_SPAN* raw = answer.get();
+        const int s = static_cast<int>(zr->getLDSpanList(static_cast<U32>(cdm->getQuellonCtrlId()), mbox, &raw));
+        if (s != 0)
+            return s;
+        const U16 perSpan = wire::loadLe16(&answer->pdPerSpan);
+        DEBUG_LOG(4, "AddVDCp::createUserPdList drives:%d readable:%d per span:%u", pd_cnt, k, perSpan);
+        if (perSpan == 0 || k % perSpan != 0)
+            return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+        pd_perarray = perSpan;
+        dg_cnt = pd_cnt / perSpan;
+        k = 0;
+    }
+
+    for (int g = 0; g < dg_cnt; ++g) {
+        std::unique_ptr<ArrayList<PhysicalDevice*>> list(new ArrayList<PhysicalDevice*>(4));
+        KeyValue* first = kv.get(TOKEN_OBJ_PD, 0);
+        if (first && first->getIntValue() == TOKEN_OBJ_ALL)
+            return returnStatus(MSG_NO_AUTO_SELECTION, "");
+        if (g > 0 && pd_perarray != userPdListListPtr_->get(static_cast<U16>(g - 1))->getCount()) {
+            returnStatus(MSG_PD_PER_ARRAY, "");
+            return MSG_PD_PER_ARRAY;
+        }
+        for (int i = 0; i < pd_perarray; ++i) {
+            if (k >= pd_cnt)
+                return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+            PhysicalDevice* pd = readDrive(ctrl, cmd, k, &st);
+            if (st != 0)
+                return st;
+            if (!pd)
+                break;
+            U8 media = 0, iface = 0;
+            if (pd->getPhyDeviceType(&media) != 0 || pd->getDeviceInterface(&iface) != 0)
+                continue;
+            if (media == ZR8_PD_MEDIA_TYPE_ROTATIONAL)
+                anyHDD = true;
+            else if (media == ZR8_PD_MEDIA_TYPE_FLASH &&
+                     (iface == ZR8_PD_INTERFACE_TYPE_SAS || iface == ZR8_PD_INTERFACE_TYPE_SATA))
+                anySSD = true;
+            if (iface == ZR8_PD_INTERFACE_TYPE_NVME)
+                anyNVMe = true;
+            U16 fwState = 0;
+            if (pd->getFwState(&fwState) != 0)
+                continue;
+            list->add(pd);
+            ++k;
+        }
+        if (list->getCount() < pd_perarray)
+            return -1;
+        userPdListListPtr_->add(list.release());
+    }
+    // Every drive of the drive lists must find its group: a drive left over
+    // would otherwise be left out of the virtual drive without a word.
+    if (k != pd_cnt)
+        return returnStatus(MSG_PD_PER_ARRAY, "");
+    return 0;
+}
+
+bool AddVDCp::validateCreatedUserPdList()
+{
+    if (!userPdListListPtr_)
+        return false;
+    int reference = -1;
+    for (U16 g = 0; g < userPdListListPtr_->getCount(); ++g) {
+        ArrayList<PhysicalDevice*>* list = userPdListListPtr_->get(g);
+        for (U16 i = 0; i < list->getCount(); ++i) {
+            bool configured = false;
+            if (list->get(i)->isDrivePartofVD(&configured) != 0)
+                continue;
+            if (reference < 0)
+                reference = configured ? 1 : 0;
+            else if ((configured ? 1 : 0) != reference)
+                return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+// The online controller reset.
+#include "cli/CpMgmt/CmdPro/Controller/CtrlRestartCp.h"
+
+#include <string>
+
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+namespace {
+
+constexpr int MSG_RESET_DONE = 20623;
+const char* const kOperation = "Controller Reset";
+
+void failureRow(int status, const std::string& errType, const std::string& message, json::Object& row)
+{
+    row["Ctrl_Oper"] = json::String(kOperation);
+    row["Status"] = json::String("Failed");
+    row["ErrType"] = json::String(errType.empty() ? "-" : errType);
+    row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
+    row["ErrMsg"] = json::String(message);
+}
+
+} // namespace
+
+int CtrlRestartCp::process(CpController* controller, ParsedObject* /*command*/)
+{
+    DEBUG_LOG(3, "CtrlRestartCp::process Entering");
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    if (!dm)
+        return handleOutput(-1, "");
+    U32 disabled = 0;
+    bool populated = false, modifiable = false;
+    int status = dm->getAllOnlineCtrlResetState(&disabled, &populated, &modifiable);
+    DEBUG_LOG(3, "CtrlRestartCp::process - DisableAllControllerReset:%d isPopulated:%d isModifiable:%d", disabled,
+              populated ? 1 : 0, modifiable ? 1 : 0);
+    std::string message;
+    json::Object row;
+    if (status != 0) {
+        getfwerrordescription(status, message, errTypeStr);
+        failureRow(status, errTypeStr, message, row);
+    } else if (!populated) {
+        status = -1;
+        failureRow(status, "CLI", "Unavailable", row);
+    } else if (disabled == 1) {
+        status = -1;
+        failureRow(status, "CLI", "Controller Reset is not allowed", row);
+    } else {
+        DEBUG_LOG(4, "CtrlRestartCp::process Issuing controller restart...");
+        status = dm->issueCtrlRestart();
+        DEBUG_LOG(4, "CtrlRestartCp::process Issuing controller restart - retCode:%d", status);
+        if (status == 0)
+            return handleOutput(0, cliMessageText(MSG_RESET_DONE));
+        getfwerrordescription(status, message, errTypeStr);
+        failureRow(status, errTypeStr, message, row);
+    }
+    json::Array rows;
+    rows.Insert(row);
+    arrStat = rows;
+    handleOutput(1, message);
+    return status;
+}
+
+void registerCtrlRestartCp() { registerCtrlCp<CtrlRestartCp>(); }

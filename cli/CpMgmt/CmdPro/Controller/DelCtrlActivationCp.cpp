@@ -1,0 +1,37 @@
+// The cancel of a pending offline activation.
+#include "cli/CpMgmt/CmdPro/Controller/DelCtrlActivationCp.h"
+
+#include <string>
+
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+TokenIdList* DelCtrlActivationCp::getSupportedTokenId()
+{
+    TokenIdList* list = new TokenIdList(1);
+    list->add(TOKEN_CPID_CTRL_DELETE_OFFLINE_ACTIVATION);
+    return list;
+}
+
+int DelCtrlActivationCp::process(CpController* controller, ParsedObject* /*command*/)
+{
+    DEBUG_LOG(3, "DelCtrlActivationCp::process Entering");
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    if (!dm)
+        return handleOutput(-1, "");
+    DEBUG_LOG(3, "DelCtrlActivationCp::process adapterStatus:0x%x", getCtrlStatus());
+    const int status = dm->deleteOfflineActivation();
+    DEBUG_LOG(3, "DelCtrlActivationCp::process deleteOfflineActivation retCode:%d", status);
+    if (status == 0)
+        return handleOutput(0, "Offline activation cancelled successfully");
+    std::string message;
+    getfwerrordescription(status, message, errTypeStr);
+    json::Object row;
+    formOpStat(status, "Delete Offline Activation", message, row, errTypeStr, "", CLI_NO_PID);
+    json::Array rows;
+    rows.Insert(row);
+    objObj["Activation"] = rows;
+    return handleOutput(status, "");
+}
+
+void registerDelCtrlActivationCp() { registerCtrlCp<DelCtrlActivationCp>(); }

@@ -1,0 +1,83 @@
+// The component image get command. The image is written into a new
+// temporary file beside the target, which replaces the target only when the
+// whole image was written; a failed upload leaves the target as it was.
+#include "cli/CpMgmt/CmdPro/Controller/GetImageCp.h"
+
+#include <string>
+#include <unistd.h>
+
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+namespace {
+
+// Component types 0-8 and the two locations.
+constexpr unsigned kMaxComponentType = 8;
+constexpr unsigned kMaxLocation = 1;
+// Tries at a temporary name before giving up.
+constexpr int kTempTries = 16;
+
+// A new file "<target>.<pid>.<n>.tmp" opened exclusively (never an existing
+// file or link); null when none can be made.
+FileHandle* createTemp(const std::string& target, std::string& tempName)
+{
+    if (target.empty())
+        return nullptr;
+    for (int n = 0; n < kTempTries; ++n) {
+        tempName = target + "." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp";
+        if (FileHandle* fh = FileIO::getInstance()->fopen(tempName.c_str(), "wbx"))
+            return fh;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int GetImageCp::process(CpController* controller, ParsedObject* command)
+{
+    DEBUG_LOG(3, "GetImageCp::process Entering");
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    if (!dm || !cmd || !cmd->getAttributeList())
+        return handleOutput(-1, "");
+    KeyValueAdapter keyValues(cmd->getAttributeList());
+    KeyValue* fileKv = keyValues.get(TOKEN_FILEPATH, 0);
+    const std::string path = fileKv ? fileKv->getValue() : std::string();
+    KeyValue* typeKv = keyValues.get(TOKEN_CLI_TYPE, 0);
+    const unsigned type = typeKv ? static_cast<unsigned int>(*typeKv) : 0;
+    if (type > kMaxComponentType)
+        return handleOutput(-1, "Invalid Component Image Type");
+    unsigned location = 0;
+    if (KeyValue* locKv = keyValues.get(TOKEN_LOCATION, 0)) {
+        location = static_cast<unsigned int>(*locKv);
+        if (location > kMaxLocation)
+            return handleOutput(-1, "Invalid Component location");
+    }
+    std::string tempName;
+    FileIO* io = FileIO::getInstance();
+    FileHandle* fh = createTemp(path, tempName);
+    if (!fh)
+        return handleOutput(-1, "Unable to create temporary file");
+    bool written = false;
+    int status = dm->getComponentImage(static_cast<U8>(type), static_cast<U8>(location), fh, &written);
+    const bool closed = io->fclose(fh) == 0;
+    if (status == 0 && written && closed && io->rename(tempName.c_str(), path.c_str()) == 0)
+        return handleOutput(0, "Component Image Upload Successful.");
+    io->remove(tempName.c_str());
+    std::string message;
+    if (status != 0) {
+        getfwerrordescription(status, message, errTypeStr);
+    } else {
+        // The image came but could not be written into place.
+        status = -1;
+    }
+    if (message.empty())
+        message = "Component Image Upload Failed.";
+    DEBUG_LOG(3, "GetImageCp::process Exiting status:%d", status);
+    return handleOutput(status, message);
+}
+
+void registerGetImageCp() { registerCtrlCp<GetImageCp>(); }

@@ -1,0 +1,23 @@
+// "/cx set factory defaults [reset profile]": the controller's factory
+// default settings, optionally with the controller-function profile.
+#include "cli/CpMgmt/CmdPro/Controller/FactoryOpFamily.h"
+
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+
+namespace {
+
+// Host reboot, controller reset, firmware faulted, host shutdown.
+const U32 kDefaultsResetNeeded[] = {2, 3, 34, 64};
+
+const FactoryOpMember kFactoryDefaults = {
+    "Factory Defaults", &CtrlDataManager::isFactoryDefaultsSetSupported, 4122, true, 4167,
+    kDefaultsResetNeeded, 4, "StFactCp"};
+
+} // namespace
+
+int StFactCp::process(CpController* controller, ParsedObject* command)
+{
+    return runFactoryOp(*this, kFactoryDefaults, controller, command);
+}
+
+void registerStFactCp() { registerCtrlCp<StFactCp>(); }

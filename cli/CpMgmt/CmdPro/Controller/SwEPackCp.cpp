@@ -1,0 +1,89 @@
+// The energy-pack show (processor 28): support and presence, then the
+// status, and with "all" the properties and the vital product data; a
+// controller of OEM id 3 shows its detailed status alone.
+#include "cli/CpMgmt/CmdPro/Controller/SwEPackCp.h"
+
+#include "cli/CpMgmt/CmdPro/CpRegMw.h"
+#include "cli/CpMgmt/CmdPro/Controller/EPackCheck.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "libmods/CtrlMgmt/Ctrl.h"
+#include "libmods/CtrlMgmt/CtrlId.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+namespace {
+
+// The controller whose energy pack reports a detailed status instead.
+constexpr U8 kOemDetailedEPackStatus = 3;
+
+} // namespace
+
+void registerSwEPackCp()
+{
+    registerCtrlCp<SwEPackCp>();
+}
+
+int SwEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr)
+{
+    DEBUG_LOG(3, "SwEPackCp::process Entering");
+    CmdObject* cmd = dynamic_cast<CmdObject*>(parsedObjectPtr);
+    Controller* ctrl = cpControllerPtr ? cpControllerPtr->getController() : nullptr;
+    CtrlDataManager* dm = CtrlDataManager::getInstance(ctrl);
+    if (!cmd || !dm)
+        return -1;
+    KeyValueAdapter attrs(cmd->getAttributeList());
+
+    switch (checkEnergyPack(dm)) {
+    case EPackCheck::NotSupported:
+        return handleOutput(-1, expandVocabulary(cliMessageText(4127)));
+    case EPackCheck::NotPresent:
+        return handleOutput(0, expandVocabulary(cliMessageText(4128)));
+    case EPackCheck::Ok:
+        break;
+    }
+
+    auto failRow = [this](const char* prop, int status) {
+        std::string text;
+        getfwerrordescription(status, text, errTypeStr);
+        json::Object row;
+        CLIHelper::formOpStat(status, prop, text, row, errTypeStr, "", CLI_NO_PID);
+        arrStat.Insert(row);
+    };
+
+    const QuellonCtrlId* id = dynamic_cast<const QuellonCtrlId*>(ctrl->getControllerId());
+    if (id && id->getCtrlOEM() == kOemDetailedEPackStatus) {
+        const int status = dm->getEPackDetailedStatus(objObj);
+        if (status != 0)
+            failRow("Energy-Pack Status", status);
+        return status;
+    }
+
+    bool failed = false;
+    int status = dm->getEPackStatusInfo(objObj);
+    if (status != 0) {
+        failRow("Energy-Pack Status Information", status);
+        failed = true;
+    }
+    if (attrs(TOKEN_ALL) > 0) {
+        status = dm->getEPackPropInfo(objObj);
+        if (status != 0) {
+            failRow("Energy-Pack Properties Information", status);
+            failed = true;
+        }
+        json::Object vpd;
+        status = dm->getEPackVPDInfo(vpd);
+        if (status == 0 && !vpd.Empty()) {
+            objObj["VPD Information"] = vpd;
+        } else {
+            failRow("Energy-Pack VPD Information", status);
+            failed = true;
+        }
+    }
+    if (failed)
+        handleOutput(-1, "");
+    DEBUG_LOG(3, "SwEPackCp::process Exiting retCode:%d", status);
+    return status;
+}

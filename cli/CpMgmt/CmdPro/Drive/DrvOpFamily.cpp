@@ -1,0 +1,108 @@
+// The shared frame of the per-drive commands.
+#include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
+
+#include <cstdio>
+
+#include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+namespace {
+
+constexpr int kMsgConfigReadFailed = 2316;
+constexpr int kMsgNoDriveFound = 16384;
+constexpr int kErrTextBytes = 256;
+
+void addPhysicalDriveRow(CLIHelper& out, int status, std::string text, std::string errType)
+{
+    json::Object row;
+    out.formOpStat(status, "PhysicalDrive", text, row, errType, "", CLI_NO_PID);
+    out.arrStat.Insert(row);
+}
+
+} // namespace
+
+U8 drvStatusByte(int status)
+{
+    if (status == 0)
+        return 0;
+    const U8 low = static_cast<U8>(status & 0xFF);
+    return low ? low : 255;
+}
+
+bool drvReadConfig(CLIHelper& out, CpController* controller, int* result)
+{
+    const int st = ConfigDataManager::updateConfig(controller->getController(), false, true, false, false, false);
+    if (st == 0)
+        return true;
+    std::string text, errType;
+    out.getfwerrordescription(st, text, errType);
+    addPhysicalDriveRow(out, st, text, errType);
+    *result = out.handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+    return false;
+}
+
+bool drvSelect(CLIHelper& out, CpController* controller, CmdObject* cmd, ArrayList<PhysicalDevice*>& drives,
+               U8* cmdStatus, int* result)
+{
+    DriveDataManager* ddm = DriveDataManager::getInstance(controller->getController());
+    json::Array failRows;
+    const int st = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
+    if (st != 0 || drives.getCount() == 0) {
+        out.arrStat = failRows;
+        if (st != 0 && failRows.Empty()) {
+            std::string text, errType;
+            out.getfwerrordescription(st, text, errType);
+            if (text.empty()) {
+                text = cliMessageText(kMsgNoDriveFound);
+                errType = "CLI";
+            }
+            addPhysicalDriveRow(out, st, text, errType);
+        }
+        DEBUG_LOG(3, "drvSelect: no drive (status %d)", st);
+        *result = out.handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return false;
+    }
+    out.arrStat = failRows;
+    *cmdStatus = failRows.Empty() ? 0 : 255;
+    return true;
+}
+
+bool drvIds(PhysicalDevice* pd, DriveIds* ids)
+{
+    if (!pd || pd->getEnclDeviceId(&ids->encl) != 0 || pd->getSlotNumber(&ids->slot) != 0 ||
+        pd->getDeviceId(&ids->devId) != 0)
+        return false;
+    std::snprintf(ids->text, sizeof ids->text, "%d:%d", ids->encl, ids->slot);
+    return true;
+}
+
+void drvResultRow(CLIHelper& out, const DriveIds& ids, int status, U8* cmdStatus)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s", ids.text);
+    if (status == 0) {
+        char dash[] = "-";
+        out.buildDrvCmdStatus(text, ids.devId, dash, "-", 0);
+        return;
+    }
+    *cmdStatus = drvStatusByte(status);
+    char errText[kErrTextBytes] = "";
+    std::string errType;
+    out.getFWErrorMsg(static_cast<U32>(status), errText, sizeof errText, errType);
+    out.buildDrvCmdStatus(text, ids.devId, errText, errType, status);
+}
+
+void drvCliRow(CLIHelper& out, const DriveIds& ids, const std::string& msg, U8* cmdStatus)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s", ids.text);
+    char errText[kErrTextBytes];
+    std::snprintf(errText, sizeof errText, "%s", msg.c_str());
+    out.buildDrvCmdStatus(text, ids.devId, errText, "CLI", -1);
+    *cmdStatus = 255;
+}

@@ -1,0 +1,39 @@
+// Locating the SMART switches in mode pages and IDENTIFY DEVICE data.
+#include "cli/CpMgmt/CmdPro/Drive/DrvSmartPage.h"
+
+namespace {
+
+constexpr size_t kModeHeader6 = 4;
+
+U16 ataWord(const U8* id, unsigned word)
+{
+    return static_cast<U16>(id[word * 2] | (id[word * 2 + 1] << 8));
+}
+
+} // namespace
+
+int modePageOffset(const U8* answer, size_t len)
+{
+    if (!answer || len < kModeHeader6)
+        return -1;
+    const size_t at = kModeHeader6 + answer[3];
+    if (at + 3 > len)
+        return -1;
+    return static_cast<int>(at);
+}
+
+U32 controlPageSelftestSeconds(const U8* answer, size_t len)
+{
+    const int at = modePageOffset(answer, len);
+    if (at < 0 || static_cast<size_t>(at) + 12 > len || answer[at + 1] < 10)
+        return 0;
+    return static_cast<U32>(answer[at + 10] << 8 | answer[at + 11]);
+}
+
+bool ataSmartEnabled(const U8* id)
+{
+    if (!id)
+        return false;
+    const U16 w82 = ataWord(id, 82), w83 = ataWord(id, 83), w85 = ataWord(id, 85), w87 = ataWord(id, 87);
+    return (w83 & 0xC000) == 0x4000 && (w82 & 1) && (w87 & 0xC000) == 0x4000 && (w85 & 1);
+}

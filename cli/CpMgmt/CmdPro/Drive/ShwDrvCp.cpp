@@ -1,0 +1,138 @@
+// The drive show command.
+#include "cli/CpMgmt/CmdPro/Drive/ShwDrvCp.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CpMgmt/CmdPro/CpFctry.h"
+#include "cli/CpMgmt/CmdPro/CpRegMw.h"
+#include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/json/writer.h"
+
+namespace {
+
+constexpr int kMsgNoDriveFound = 16384;
+constexpr U8 kSequentialAccessDevice = 1;
+
+} // namespace
+
+ShowDriveCp* ShowDriveCp::create(U16 controllerType)
+{
+    static ArrayList<U16> types(4);
+    return createForTypes<ShowDriveCp>(types, {CP_CTRL_TYPE_RAID, CP_CTRL_TYPE_HBA}, controllerType);
+}
+
+TokenIdList* ShowDriveCp::getSupportedTokenId()
+{
+    return singleTokenIdList(TOKEN_CPID_SHOW_DRIVE_INFO);
+}
+
+int ShowDriveCp::process(CpController* controller, ParsedObject* command)
+{
+    DEBUG_LOG(3, "ShowDriveCp::process Entering");
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    if (!controller || !cmd || !cmd->getAttributeList()) {
+        DEBUG_LOG(3, "ShowDriveCp::process Exiting: no command");
+        return handleOutput(-1, "");
+    }
+    DriveDataManager* ddm = DriveDataManager::getInstance(controller->getController());
+    arrStat.Clear();
+    ArrayList<PhysicalDevice*> drives;
+    json::Array failRows;
+    U8 cmdStatus = ddm ? drvStatusByte(ddm->extractDriveList(controller, cmd, &drives, failRows, true)) : 255;
+
+    if (cmdStatus != 0 || drives.getCount() == 0) {
+        if (!failRows.Empty())
+            arrStat = failRows;
+        if (cmdStatus != 0 && cmdStatus != 255 && failRows.Empty()) {
+            std::string msg, errType;
+            getfwerrordescription(cmdStatus, msg, errType);
+            json::Object row;
+            formOpStat(cmdStatus, "PhysicalDrive", msg, row, errType, "", CLI_NO_PID);
+            arrStat.Insert(row);
+        }
+        DEBUG_LOG(3, "ShowDriveCp::process Exiting: no drive (status %u)", static_cast<unsigned>(cmdStatus));
+        return handleOutput(cmdStatus, cliMessageText(kMsgNoDriveFound));
+    }
+    if (!failRows.Empty())
+        arrStat = failRows;
+    cmdStatus = arrStat.Empty() ? 0 : 255;
+
+    KeyValueAdapter kva(cmd->getAttributeList());
+    const bool detail = kva.get(TOKEN_ALL, 0) != nullptr;
+    const bool osName = kva.get(TOKEN_NO_OSDRIVENAME, 0) == nullptr;
+    const bool textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
+    json::Array rows;
+    json::Array luns;
+    std::string legends;
+
+    for (unsigned i = 0; i < drives.getCount(); ++i) {
+        PhysicalDevice* pd = drives.get(i);
+        if (!pd)
+            continue;
+        U16 encl = 0, slot = 0, devId = 0;
+        U8 devType = 0;
+        if (pd->getEnclDeviceId(&encl) != 0 || pd->getSlotNumber(&slot) != 0 || pd->getDeviceId(&devId) != 0)
+            continue;
+        pd->getDeviceType(&devType);
+        char driveText[64];
+        std::snprintf(driveText, sizeof(driveText), "%d:%d", encl, slot);
+        int st = 0;
+        if (!detail) {
+            if (devType == kSequentialAccessDevice)
+                continue;
+            json::Object row;
+            const int infoSt = pd->PdInfo(row);
+            if (!row.Empty())
+                rows.Insert(row);
+            const int lunSt = pd->getAllLunInfo(luns);
+            st = infoSt != 0 ? infoSt : lunSt;
+            const std::string lg = pd->getLegends();
+            if (legends.empty())
+                legends = lg;
+        } else if (textWriter) {
+            st = pd->PdInfoDetail(objObj, getCtrlIDorSasAddr(), osName);
+        } else {
+            json::Object one;
+            st = pd->PdInfoDetail(one, getCtrlIDorSasAddr(), osName);
+            rows.Insert(one);
+        }
+        char dash[] = "-";
+        buildDrvCmdStatus(driveText, devId, dash, "-", st);
+        if (st != 0)
+            cmdStatus = drvStatusByte(st);
+    }
+
+    if (!detail && !rows.Empty()) {
+        objObj["Drive Information"] = rows;
+        if (!luns.Empty())
+            objObj["LU/NS Information"] = luns;
+        objObj["Legacy Message"] = json::String(legends);
+    } else if (detail && !textWriter && !rows.Empty()) {
+        objObj["Drives List"] = rows;
+    }
+
+    // A drive's SCSI failure reason describes a failed command only; a
+    // command whose drives were all shown keeps its own text.
+    char reason[512] = "";
+    if (cmdStatus != 0)
+        getReasonCodeMsg(reason, sizeof(reason));
+    if (reason[0])
+        cmdDescription = reason;
+    else
+        OprStr = "Show Drive Information";
+    DEBUG_LOG(3, "ShowDriveCp::process Exiting with %u", static_cast<unsigned>(cmdStatus));
+    return handleOutput(cmdStatus, "");
+}
+
+void registerShowDriveCp()
+{
+    CpRegistration<ShowDriveCp> registration;
+}

@@ -1,0 +1,91 @@
+// The self-diagnostics command.
+#include "cli/CpMgmt/CmdPro/Maintenance/StdiagCp.h"
+
+#include <string>
+
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/json/writer.h"
+
+namespace {
+
+constexpr int MSG_NO_SELF_DIAG = 20573;
+constexpr int MSG_INVALID_DURATION = 20615;
+constexpr int MSG_DIAG_ERROR = 20616;
+constexpr int MSG_DURATION_TOO_LONG = 20617;
+constexpr int MSG_DIAG_DONE = 20618;
+constexpr U32 MSG_DIAG_RUNNING = 0x31601;
+constexpr unsigned kDefaultDuration = 20;
+constexpr unsigned kMaxDuration = 120;
+const char* const kOperation = "Controller Diagnostic";
+
+void failureRow(int status, const std::string& message, const std::string& errType, json::Object& row)
+{
+    row["Ctrl_Oper"] = json::String(kOperation);
+    row["Status"] = json::String("Failed");
+    row["ErrType"] = json::String(errType.empty() ? "-" : errType);
+    row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
+    row["ErrMsg"] = json::String(message);
+}
+
+void summaryRow(unsigned duration, json::Object& row)
+{
+    row["Property"] = json::String("Adapter Diagnostic");
+    row["Value"] = json::Number(static_cast<int64_t>(duration));
+}
+
+} // namespace
+
+int StartDiagCp::process(CpController* controller, ParsedObject* command)
+{
+    DEBUG_LOG(3, "StartDiagCp::process Entering");
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    bool supported = false;
+    if (!dm || !cmd || !cmd->getAttributeList() || dm->isSelfDiagCheckSupported(&supported) != 0 || !supported) {
+        handleOutput(-1, cliMessageText(MSG_NO_SELF_DIAG));
+        return -1;
+    }
+    KeyValueAdapter keyValues(cmd->getAttributeList());
+    unsigned duration = kDefaultDuration;
+    if (KeyValue* kv = keyValues.get(TOKEN_DURATION, 0)) {
+        duration = static_cast<unsigned int>(*kv);
+        if (duration == 0) {
+            handleOutput(-1, cliMessageText(MSG_INVALID_DURATION));
+            return -1;
+        }
+    }
+    DEBUG_LOG(4, "StartDiagCp::process duration:%u", duration);
+    if (duration > kMaxDuration) {
+        DEBUG_LOG(4, "StartDiagCp::process duration longer than %u", kMaxDuration);
+        handleOutput(-1, cliMessageText(MSG_DURATION_TOO_LONG));
+        return -1;
+    }
+    if (json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter)
+        PRINT_MESSAGE(MSG_DIAG_RUNNING, static_cast<long>(duration));
+
+    json::Array results;
+    const int status = dm->startDiag(duration, &results);
+    DEBUG_LOG(4, "StartDiagCp::process startDiag retCode:%d", status);
+    std::string description;
+    json::Object row;
+    if (status != 0) {
+        getfwerrordescription(status, description, errTypeStr);
+        if (description.empty())
+            description = cliMessageText(MSG_DIAG_ERROR);
+        failureRow(status, description, errTypeStr, row);
+    } else {
+        description = cliMessageText(MSG_DIAG_DONE);
+        summaryRow(duration, row);
+        SplFlag = true;
+    }
+    if (results.Empty())
+        results.Insert(row);
+    arrStat = results;
+    return handleOutput(status, description);
+}
+
+void registerStartDiagCp() { registerCtrlCp<StartDiagCp>(); }

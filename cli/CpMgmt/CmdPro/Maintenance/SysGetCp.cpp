@@ -1,0 +1,378 @@
+// The data collection (processor 66): the folder tree, the controller loop
+// with its six numbered steps, the driver's kernel-log lines and the final
+// "OTC " document. The configuration-page dump is in SysGetCfgDump.cpp, the
+// enclosure loop in SysGetEncl.cpp.
+//
+// Decisions: the final status is the first step status that was not 0 (a
+// code that names a real failure); every report step writes its document
+// and resets the shared output after itself, also when it failed, so the
+// next file starts clean; "htb.bin" holds bufferSize x 1024 bytes, the
+// buffer size the query reports in KiB; every document written into a file
+// (and the final one) is a complete JSON document of its own.
+#include "cli/CpMgmt/CmdPro/Maintenance/SysGetCp.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <sys/stat.h>
+#include <cerrno>
+
+#include "cli/CpMgmt/CmdPro/CpFctry.h"
+#include "cli/CpMgmt/CmdPro/Controller/CtPhyCp.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "libmods/CtrlMgmt/Ctrl.h"
+#include "libmods/CtrlMgmt/CtrlId.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/json/stub.h"
+#include "libmods/KelUtil/json/writer.h"
+#include "libmods/System/KernelLog.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+
+namespace {
+
+const char kUnsupportedText[] = "Un-supported command";
+const char kBadFolderText[] = "Folder Name is not valid";
+const char kDefaultRoot[] = "cli_logs";
+const char kFinalText[] = "OTC ";
+// The driver's lines name its interface.
+const char kDriverLogKeyword[] = "mpi3";
+// The message that prints its one argument as it stands.
+constexpr U32 kMsgText = 1;
+// The host trace buffer and the application firmware image, primary copy.
+constexpr unsigned char kTraceBufferType = 1;
+constexpr unsigned kKiB = 1024;
+constexpr U8 kApplicationImage = 1;
+constexpr U8 kPrimaryCopy = 0;
+
+void progress(const std::string& text)
+{
+    PRINT_MESSAGE(kMsgText, text.c_str());
+}
+
+// mkdir of every missing part of the path; true when it is a directory
+// afterwards.
+bool makeDirectories(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/')
+            continue;
+        const std::string part = path.substr(0, pos);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QuellonCtrlId* identityOf(CpController* w)
+{
+    Controller* c = w ? w->getController() : nullptr;
+    return c ? dynamic_cast<QuellonCtrlId*>(c->getControllerId()) : nullptr;
+}
+
+// The shared output's controller context, as dispatch sets it before a
+// command on a controller, so that the reports name their controller.
+void bindController(CpController* w)
+{
+    CLIHelper::resetSharedOutput();
+    Controller* c = w->getController();
+    CLIHelper* shared = w;
+    CLIHelper::NoCtrlCase = false;
+    shared->setctrlId(c->getControllerId());
+    shared->setController(c);
+    if (QuellonCtrlId* id = dynamic_cast<QuellonCtrlId*>(c->getControllerId())) {
+        shared->setCtrlSafeModeStatus(id->getSafeModeStatus());
+        shared->setCtrlStatus(id->getAdapterStatus());
+        shared->setCtrlCompatibilityWarningCondition(id->getCompatibilityWarningCondition());
+    }
+    shared->setCtrlSasAddr("");
+}
+
+U16 controllerTypeOf(CpController* w)
+{
+    Controller* c = w ? w->getController() : nullptr;
+    return c ? static_cast<U16>(c->getControllerType()) : CP_CTRL_TYPE_NONE;
+}
+
+} // namespace
+
+std::string kernelLogLineText(long long timeSec, const std::string& text)
+{
+    const time_t t = static_cast<time_t>(timeSec);
+    struct tm local;
+    char stamp[64] = "";
+    if (localtime_r(&t, &local) == nullptr || std::strftime(stamp, sizeof(stamp), "%a %b %d %H:%M:%S %Y", &local) == 0)
+        std::snprintf(stamp, sizeof(stamp), "%lld", timeSec);
+    return std::string("[") + stamp + "] " + text;
+}
+
+bool isDriverLogLine(const std::string& text)
+{
+    const size_t n = sizeof(kDriverLogKeyword) - 1;
+    for (size_t i = 0; i + n <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < n && std::tolower(static_cast<unsigned char>(text[i + k])) == kDriverLogKeyword[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+SystemGetCp::SystemGetCp(U16 controllerType)
+    : CtrlCpPattern(controllerType), overallStat(0), CpCtrlMgmtPtr(nullptr), cpControllerListPtr(nullptr)
+{
+}
+
+SystemGetCp::~SystemGetCp()
+{
+    if (cpControllerListPtr) {
+        for (U16 i = 0; i < cpControllerListPtr->getCount(); ++i)
+            delete cpControllerListPtr->get(i);
+        delete cpControllerListPtr;
+    }
+}
+
+void SystemGetCp::addStatus(int status)
+{
+    if (collectionStatus_ == 0 && status != 0)
+        collectionStatus_ = status;
+}
+
+std::string SystemGetCp::fileOf(const char* name) const
+{
+    if (folderName.empty())
+        return std::string();
+    const std::string path = folderName + name;
+    return path.size() < PATH_MAX ? path : std::string();
+}
+
+int SystemGetCp::process(CpController* controller, ParsedObject* command)
+{
+    DEBUG_LOG(3, "SystemGetCp::process Entering");
+    overallStat = 0;
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    if (!cmd || !cmd->getAttributeList())
+        return handleOutput(-1, kUnsupportedText);
+    KeyValueAdapter keyValues(cmd->getAttributeList());
+    if (keyValues(TOKEN_RTTDUMP) > 0)
+        return handleOutput(-1, kUnsupportedText);
+    if (keyValues(TOKEN_OTC) > 0)
+        overallStat = collectOtc(controller, command);
+    else
+        overallStat = handleOutput(-1, kUnsupportedText);
+    DEBUG_LOG(3, "SystemGetCp::process Exiting with %d", overallStat);
+    return overallStat;
+}
+
+int SystemGetCp::createFolderWithIndexPrefix(int index, const std::string& root, bool enclosure, U16 enclPid)
+{
+    folderName.clear();
+    std::string path = root + "/" + std::to_string(index) + "-HBA/";
+    if (enclosure)
+        path += std::to_string(enclPid) + "-Enclosure";
+    if (path.size() >= PATH_MAX)
+        return -1;
+    folderName = path;
+    return makeDirectories(enclosure ? path : path.substr(0, path.size() - 1)) ? 0 : -1;
+}
+
+int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
+{
+    DEBUG_LOG(3, "SystemGetCp::collectOtc Entering");
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    KeyValueAdapter keyValues(cmd->getAttributeList());
+    std::string root = kDefaultRoot;
+    if (KeyValue* folder = keyValues.get(TOKEN_FOLDER, 0)) {
+        DEBUG_LOG(4, "SystemGetCp::collectOtc - folder token provided.");
+        root = folder->getValue();
+        if (root.empty() || root.size() >= PATH_MAX)
+            return handleOutput(-1, kBadFolderText);
+    }
+
+    CpCtrlMgmtPtr = CpControllerMgmt::getInstance();
+    ParsedObject* copy = command->clone();
+    cpControllerListPtr = CpCtrlMgmtPtr->getAllCpControllers(copy);
+    delete copy;
+
+    json::Writer::is_log_file_option_selected = true;
+    ::mkdir(root.c_str(), 0755);
+    collectionStatus_ = 0;
+    const U16 count = cpControllerListPtr ? cpControllerListPtr->getCount() : 0;
+    for (U16 i = 0; i < count; ++i) {
+        CpController* w = cpControllerListPtr->get(i);
+        QuellonCtrlId* id = identityOf(w);
+        if (!id || id->getAdapterStatus() == CTRL_STATE_BUSY || id->getInitRetCode() != 0)
+            continue;
+        progress("\nExecuting the tasks for the Controller Device Index " + std::to_string(i) + "..\n");
+        bindController(w);
+        createFolderWithIndexPrefix(i, root, false, 0);
+        progress("1. Capturing Controller Information...\n");
+        addStatus(processShowAll(w, w->getParsedObject()));
+        progress("2. Capturing Phy Information...\n");
+        addStatus(processPhyInfo(w, w->getParsedObject()));
+        progress("3. Capturing Configuration Pages...\n");
+        addStatus(processCfgDumpAll(w));
+        progress("4. Capturing the Host Trace Buffer...\n");
+        addStatus(processHTB(w));
+        progress("5. Capturing the snapdump logs...\n");
+        addStatus(processSnapdump(w));
+        if (collectionStatus_ != 0)
+            progress("\n");
+        progress("6. Capturing the flash image...\n");
+        addStatus(processImageUpload(w));
+        DEBUG_LOG(4, "Controller Overall OTC Collection status is '%d'\n", collectionStatus_);
+        processEnclosures(w, i, root);
+    }
+    progress("\nCapturing the driver logs...\n\n");
+    addStatus(processEventsLogs(root));
+
+    json::Writer::is_log_file_option_selected = false;
+    json::Writer::fileName.clear();
+    resetSharedOutput();
+    setctrlId(nullptr);
+    setController(nullptr);
+    setCtrlStatus(0);
+    setNextDocumentStandalone();
+    return handleOutput(collectionStatus_, kFinalText);
+}
+
+int SystemGetCp::processShowAll(CpController* controller, ParsedObject* command)
+{
+    json::Writer::fileName = fileOf("show_all.txt");
+    if (json::Writer::fileName.empty())
+        return -1;
+    CommandProcessor* showAll = CpFactory::getInstance()->create(TOKEN_CPID_CTRL_SWALL, controllerTypeOf(controller));
+    int status = -1;
+    setNextDocumentStandalone();
+    if (showAll) {
+        status = showAll->process(controller, command);
+        delete showAll;
+    }
+    // A report that did not print itself (or a controller without the
+    // report) is written now.
+    setNextDocumentStandalone();
+    handleOutput(status, "");
+    PrintOtcObj();
+    return status;
+}
+
+int SystemGetCp::processPhyInfo(CpController* controller, ParsedObject* command)
+{
+    json::Writer::fileName = fileOf("phy_info.txt");
+    if (json::Writer::fileName.empty())
+        return -1;
+    CtPhyCp* phy = CtPhyCp::create(controllerTypeOf(controller));
+    int status = -1;
+    if (phy) {
+        status = phy->handleShowCommand(controller, command);
+        delete phy;
+    }
+    setNextDocumentStandalone();
+    handleOutput(status, "");
+    PrintOtcObj();
+    return status;
+}
+
+int SystemGetCp::processHTB(CpController* controller)
+{
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    QuellonCtrlId* id = identityOf(controller);
+    unsigned bufferSize = 0;
+    if (id) {
+        ZL8_HOST_DIAG_BUFFER_STATUS* query = nullptr;
+        if (ZorLIBFacade::getInstance()->getDiagBufferQuery(id->getCtrlId(), &query) == 0 && query) {
+            const U16 entries = query->arrayHeader.availableNumberOfElements;
+            for (U16 k = 0; k < entries; ++k) {
+                if (query->buffers[k].bufferType == kTraceBufferType) {
+                    bufferSize = query->buffers[k].bufferSize;
+                    break;
+                }
+            }
+        }
+        ZorLIBFacade::releaseAnswer(query);
+    }
+    const std::string path = fileOf("htb.bin");
+    std::string message;
+    int status = -1;
+    if (dm && !path.empty())
+        status = dm->getDiagBufferRead(kTraceBufferType, 0, bufferSize * kKiB, path, message);
+    if (status != 0)
+        progress("    Host trace Buffer not available\n");
+    return status;
+}
+
+int SystemGetCp::processSnapdump(CpController* controller)
+{
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    json::Array rows;
+    int status = -1;
+    if (dm && !folderName.empty()) {
+        std::vector<char> folder(folderName.begin(), folderName.end());
+        folder.push_back('\0');
+        status = dm->getAllSnapdumps(&rows, folder.data());
+    }
+    if (status == 0 && rows.Empty()) {
+        progress("    No Snapdumps present.\n");
+    } else if (status != 0) {
+        std::string description, errType;
+        getfwerrordescription(status, description, errType);
+        progress(description);
+    }
+    PrintOtcObj();
+    return status;
+}
+
+int SystemGetCp::processImageUpload(CpController* controller)
+{
+    const std::string path = fileOf("fw.bin");
+    CtrlDataManager* dm = ctrlDataManagerOf(controller);
+    FileIO* io = FileIO::getInstance();
+    FileHandle* file = path.empty() ? nullptr : io->fopen(path.c_str(), "wb");
+    if (!file)
+        return -1;
+    const int status = dm ? dm->getComponentImage(kApplicationImage, kPrimaryCopy, file) : -1;
+    io->fclose(file);
+    if (status != 0) {
+        progress("    Firmware data not available\n");
+        io->remove(path.c_str());
+    }
+    return status;
+}
+
+int SystemGetCp::processEventsLogs(const std::string& root)
+{
+    DEBUG_LOG(3, "Entering SystemGetCp::processEventsLogs");
+    const std::string path = root + "/driver_logs.txt";
+    FileIO* io = FileIO::getInstance();
+    FileHandle* file = path.size() < PATH_MAX ? io->fopen(path.c_str(), "wb") : nullptr;
+    if (file) {
+        std::vector<KernelLogLine> lines;
+        if (readKernelLog(lines) == 0) {
+            for (const KernelLogLine& l : lines) {
+                if (!isDriverLogLine(l.text))
+                    continue;
+                const std::string text = kernelLogLineText(l.timeSec, l.text) + "\n";
+                io->fwrite(text.data(), 1, static_cast<unsigned>(text.size()), file);
+            }
+        }
+        io->fclose(file);
+    }
+    DEBUG_LOG(3, "Exiting SystemGetCp::processEventsLogs");
+    return 0;
+}
+
+void registerSystemGetCp()
+{
+    registerCtrlCp<SystemGetCp>();
+}

@@ -1,0 +1,174 @@
+// The bad-block table command.
+#include "cli/CpMgmt/CmdPro/VirtualDrive/BbmtCp.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/CpMgmt/CmdPro/CpFctry.h"
+#include "cli/CpMgmt/CmdPro/CpRegMw.h"
+#include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
+#include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RaidElem/VirtualDisk.h"
+#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+
+namespace {
+
+constexpr int MSG_NO_CTRL = 2314;
+constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
+constexpr int MSG_CONFIG_READ_FAILED = 2316;
+constexpr int MSG_INVALID_VD = 8237;
+constexpr int MSG_NO_VDS = 8238;
+constexpr int MSG_BBM_UNSUPPORTED = 20777;
+constexpr int MSG_GET_BBM_FAILED = 20778;
+constexpr int MSG_CLEAR_BBM_FAILED = 20779;
+
+std::string withVdWord(const char* format)
+{
+    Resource* res = Resource::getInstance();
+    const char* word = (res && res->STR_VD_OBJ) ? res->STR_VD_OBJ : "VD";
+    char text[200];
+    std::snprintf(text, sizeof text, format, word);
+    return text;
+}
+
+} // namespace
+
+BbmtCp* BbmtCp::create(U16 controllerType)
+{
+    static ArrayList<U16> types(2);
+    return createForTypes<BbmtCp>(types, {CP_CTRL_TYPE_RAID}, controllerType);
+}
+
+TokenIdList* BbmtCp::getSupportedTokenId()
+{
+    return singleTokenIdList(TOKEN_CPID_BBMT);
+}
+
+void registerBbmtCp()
+{
+    CpRegistration<BbmtCp> registration;
+}
+
+int BbmtCp::process(CpController* controller, ParsedObject* command)
+{
+    DEBUG_LOG(3, "BbmtCp::process Entering");
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    Controller* ctrl = controller ? controller->getController() : nullptr;
+    CtrlDataManager* ctrlDm = ctrl ? CtrlDataManager::getInstance(ctrl) : nullptr;
+    if (!ctrlDm || !cmd || !cmd->getAttributeList())
+        return handleOutput(-1, cliMessageText(MSG_NO_CTRL));
+    KeyValueAdapter keyValues(cmd->getAttributeList());
+    U8 supported = 0;
+    ctrlDm->isBBMSupported(&supported);
+    if (supported == 0)
+        return handleOutput(-1, cliMessageText(MSG_BBM_UNSUPPORTED));
+    VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
+    if (!vdm)
+        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+    ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
+    if (!cdm)
+        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+    int retCode = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    if (retCode != 0) {
+        std::string text;
+        getfwerrordescription(retCode, text, errTypeStr);
+        json::Object row;
+        formOpStat(retCode, "BBMT", text, row, errTypeStr, "", CLI_NO_PID);
+        arrStat.Insert(row);
+        return handleOutput(retCode, text);
+    }
+    VdList* vdList = cdm->getVdList();
+    const unsigned vdCount = vdList ? vdList->getCount() : 0;
+    const bool allLD = vdTargetsNameAll(keyValues);
+    if (allLD && vdCount == 0)
+        return handleOutput(0, cliMessageText(MSG_NO_VDS));
+
+    const std::string emptyText = withVdWord("%s BBM table is empty");
+    json::Array arrVd;
+    bool partialError = false;
+    auto failRow = [&](U16 id, const std::string& op, int status, const std::string& text, const std::string& type) {
+        json::Object row;
+        crtDtldStatusForLdOp(id, op, status, text, row, type);
+        arrStat.Insert(row);
+        partialError = true;
+    };
+    const std::vector<VdTarget> targets = resolveVdTargets(keyValues, vdList, vdm);
+    if (command->getTokenId() == TOKEN_DELETE) {
+        const std::string op = withVdWord("Delete %s BBM Table");
+        json::Object objVd;
+        for (const VdTarget& t : targets) {
+            if (!t.valid) {
+                failRow(t.number, op, -1, cliMessageText(MSG_INVALID_VD), "CLI");
+                continue;
+            }
+            if (!t.vd)
+                continue;
+            U8 badBlocks = 0;
+            retCode = t.vd->getBadBlockStatus(&badBlocks);
+            if (badBlocks == 0) {
+                failRow(t.number, op, -1, emptyText, "CLI");
+                continue;
+            }
+            retCode = t.vd->clearVdBadBlock();
+            if (retCode == 0) {
+                crtDtldStatusForLdOp(t.number, op, 0, "", objVd, "-");
+                arrVd.Insert(objVd);
+                continue;
+            }
+            std::string text;
+            getfwerrordescription(retCode, text, errTypeStr);
+            if (text.empty())
+                text = cliMessageText(MSG_CLEAR_BBM_FAILED);
+            failRow(t.number, op, retCode, text, errTypeStr);
+        }
+    } else if (command->getTokenId() == TOKEN_SHOW) {
+        const std::string op = withVdWord("Get %s BBM Table");
+        if (!allLD) {
+            for (const VdTarget& t : targets) {
+                if (!t.valid) {
+                    failRow(t.number, op, -1, cliMessageText(MSG_INVALID_VD), "CLI");
+                    continue;
+                }
+                retCode = vdm->getLdBBMLog(t.number, &arrVd);
+                if (retCode == 0)
+                    continue;
+                std::string text;
+                getfwerrordescription(retCode, text, errTypeStr);
+                if (text.empty())
+                    text = cliMessageText(MSG_GET_BBM_FAILED);
+                failRow(t.number, op, -1, text, errTypeStr);
+            }
+        } else {
+            retCode = vdm->getLdBBMLogAll(&arrVd);
+            if (retCode == 0 && arrVd.Empty()) {
+                handleOutput(partialError ? 1 : 0, emptyText);
+                return 0;
+            }
+            if (retCode != 0) {
+                std::string text;
+                getfwerrordescription(retCode, text, errTypeStr);
+                if (text.empty())
+                    text = cliMessageText(MSG_GET_BBM_FAILED);
+                json::Object row;
+                formOpStat(retCode, op, text, row, errTypeStr, "", CLI_NO_PID);
+                arrStat.Insert(row);
+                return retCode;
+            }
+        }
+    }
+    if (!arrVd.Empty())
+        objObj[withVdWord("%s Bad Block Management Table")] = arrVd;
+    const int status = partialError ? 1 : 0;
+    handleOutput(status, "");
+    DEBUG_LOG(3, "BbmtCp::process Exiting failed:%d last:%d", status, retCode);
+    // A failed row fails the command, whatever the last service answered.
+    return partialError ? 1 : retCode;
+}

@@ -1,0 +1,455 @@
+// The nine property steps of the virtual-drive set command as one table;
+// name, unmap, write-same unmap and cache bypass have their own shape, the
+// drive-cache flash check and the write-through check run as hooks of the
+// common step.
+#include "cli/CpMgmt/CmdPro/VirtualDrive/SetVdPropSteps.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "cli/CpMgmt/CmdPro/VirtualDrive/SetVdCp.h"
+#include "cli/Parser/PrsdObj/KeyValue.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
+#include "cli/TknZer/TokenNumbers.h"
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RaidElem/ElementIds.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/DataManager/RaidElem/VirtualDisk.h"
+#include "libmods/ZorLibAdapter/IssuePath.h"
+#include "wire/ZrDrive.h"
+
+namespace {
+
+constexpr int MSG_NON_MODIFIABLE = 2319;
+constexpr int MSG_NAME_TOO_LONG = 8248;
+constexpr int MSG_NAME_BAD_CHARS = 20529;
+constexpr int MSG_UNSUPPORTED = 20745;
+constexpr int MSG_GET_PROPERTY_FAILED = 20746;
+constexpr int MSG_SET_PROPERTY_FAILED = 20747;
+constexpr int MSG_GET_CACHE_FAILED = 20748;
+constexpr int MSG_SET_CACHE_FAILED = 20749;
+constexpr int MSG_SET_PDCACHE_FAILED = 20750;
+constexpr int MSG_SSD_PDCACHE_UNSUPPORTED = 20751;
+constexpr int MSG_MULTIPLE_NAMES = 20752;
+constexpr int MSG_SET_NAME_FAILED = 20753;
+constexpr int MSG_SET_PS_FAILED = 20754;
+constexpr int MSG_AUTOBGI_ON_FAILED = 20755;
+constexpr int MSG_AUTOBGI_OFF_FAILED = 20756;
+constexpr int MSG_UNMAP_UNSUPPORTED = 20757;
+constexpr int MSG_UNMAP_DONE = 20758;
+constexpr int MSG_SET_UNMAP_FAILED = 20759;
+constexpr int MSG_WSUNMAP_UNSUPPORTED = 20760;
+constexpr int MSG_WSUNMAP_DONE = 20761;
+constexpr int MSG_SET_WSUNMAP_FAILED = 20762;
+constexpr int MSG_CB_UNSUPPORTED = 20763;
+constexpr int MSG_SET_CB_FAILED = 20764;
+
+// The longest name the properties record holds.
+constexpr size_t kMaxNameChars = 15;
+constexpr U8 kWriteBack = 1;
+
+typedef int (CtrlDataManager::*CapQuery)(bool*);
+typedef int (VirtualDisk::*ByteGetter)(U8*, bool*, bool*);
+typedef int (VirtualDisk::*ByteSetter)(U8);
+
+// One value of a property: the new byte is (current & ~clearBits) | setBits.
+// Token 0 matches any value; a step without such a row ignores other values.
+struct ValueRow {
+    U16 token;
+    U8 clearBits;
+    U8 setBits;
+    const char* label;
+    int setFailMsg;    // 0: the step's
+    int writeFailMsg;  // 0: the step's
+};
+
+struct VdPropStep;
+typedef VdPropEnd (*StepOverride)(VdPropWalk&, const VdPropStep&);
+// Runs between the capability and the current value; false ends the step.
+typedef bool (*StepCheck)(VdPropWalk&, const VdPropStep&, const ValueRow&);
+// Runs after the success row.
+typedef void (*StepAfter)(VdPropWalk&, const ValueRow&);
+
+struct VdPropStep {
+    U16 key;
+    const char* label;
+    CapQuery capability;  // null: none
+    int notSupportedMsg;
+    ByteGetter getter;
+    int readFailMsg;
+    const ValueRow* values;
+    size_t valueCount;
+    ByteSetter setter;
+    int setFailMsg;
+    int writeFailMsg;
+    StepOverride own;  // a step of its own shape, null for the common one
+    StepCheck check;
+    StepAfter after;
+};
+
+const ValueRow kWrCache[] = {
+    {TOKEN_WB, 3, 1, "WB", 0, 0},
+    {TOKEN_FWB, 3, 3, "AWB", 0, 0},
+    {TOKEN_AWB, 3, 3, "AWB", 0, 0},
+    {0, 3, 0, "WT", 0, 0},
+};
+const ValueRow kRdCache[] = {
+    {TOKEN_RAN, 4, 0, "NoRA", 0, 0},
+    {0, 0, 4, "RA", 0, 0},
+};
+const ValueRow kPdCache[] = {
+    {TOKEN_ON, 0xFF, 1, "On", 0, 0},
+    {TOKEN_OFF, 0xFF, 2, "Off", 0, 0},
+    {0, 0xFF, 0, "Default", 0, 0},
+};
+const ValueRow kPowerSave[] = {
+    {TOKEN_DEFAULT, 0xFF, 2, "Default", 0, 0},
+    {TOKEN_NONE, 0xFF, 1, "None", 0, 0},
+};
+const ValueRow kAutoBgi[] = {
+    {TOKEN_ON, 0xFF, 0, "On", MSG_AUTOBGI_ON_FAILED, MSG_AUTOBGI_ON_FAILED},
+    {TOKEN_OFF, 0xFF, 1, "Off", MSG_AUTOBGI_OFF_FAILED, MSG_AUTOBGI_OFF_FAILED},
+};
+
+// Cache-bypass texts, upper-cased, with their mode and size codes.
+struct BypassRow {
+    const char* text;
+    U8 mode;
+    U8 size;
+};
+const BypassRow kBypass[] = {
+    {"ALL", 2, 0}, {"NONE", 0, 0}, {"64", 1, 0}, {"128", 1, 1}, {"256", 1, 2}, {"512", 1, 3}, {"1024", 1, 4},
+};
+
+std::string upperCase(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+KeyValue* current(VdPropWalk& w) { return w.keyValues->get(w.index); }
+
+int valueToken(VdPropWalk& w)
+{
+    KeyValue* kv = current(w);
+    return kv ? static_cast<int>(*kv) : 0;
+}
+
+// Status 2 counts as success only for an answer OK with information
+// carrying extended status 2 (a host reboot finishes the change).
+bool succeeded(int status)
+{
+    return status == 0 || (status == 2 && ZlIssuePath::lastOkWithInfoExtStatus() == 2);
+}
+
+void cliRow(VdPropWalk& w, const char* label, const std::string& value, int msg)
+{
+    w.errMsg = cliMessageText(msg);
+    w.cp->addRow(w, label, value, -1, "CLI");
+}
+
+void failRow(VdPropWalk& w, const char* label, const std::string& value, int status, int fallback)
+{
+    w.cp->fillErrMsg(w, status, fallback);
+    w.cp->addRow(w, label, value, status, w.cp->errTypeStr);
+}
+
+bool capable(VdPropWalk& w, CapQuery query)
+{
+    bool supported = false;
+    if (w.ctrlDm)
+        (w.ctrlDm->*query)(&supported);
+    return supported;
+}
+
+// The read of the current value with its flags; false after its row.
+bool readCurrent(VdPropWalk& w, const char* label, const std::string& value, int status, bool modifiable,
+                 int readFailMsg)
+{
+    if (status != 0) {
+        failRow(w, label, value, status, readFailMsg);
+        return false;
+    }
+    if (!modifiable) {
+        cliRow(w, label, value, MSG_NON_MODIFIABLE);
+        return false;
+    }
+    return true;
+}
+
+// The common shape: capability, hook, current value, new value, write.
+VdPropEnd commonStep(VdPropWalk& w, const VdPropStep& step)
+{
+    if (step.capability && !capable(w, step.capability)) {
+        cliRow(w, step.label, "", step.notSupportedMsg);
+        return VdPropEnd::Next;
+    }
+    const int token = valueToken(w);
+    const ValueRow* value = nullptr;
+    for (size_t i = 0; i < step.valueCount && !value; ++i)
+        if (step.values[i].token == token || step.values[i].token == 0)
+            value = &step.values[i];
+    if (step.check && value && !step.check(w, step, *value))
+        return VdPropEnd::Next;
+    U8 cur = 0;
+    bool populated = false, modifiable = false;
+    const int readStatus = (w.vd->*step.getter)(&cur, &populated, &modifiable);
+    if (!readCurrent(w, step.label, "", readStatus, modifiable, step.readFailMsg))
+        return VdPropEnd::Next;
+    if (!value)
+        return VdPropEnd::Next;
+    const U8 next = static_cast<U8>((cur & ~value->clearBits) | value->setBits);
+    int status = (w.vd->*step.setter)(next);
+    if (status != 0) {
+        failRow(w, step.label, value->label, status, value->setFailMsg ? value->setFailMsg : step.setFailMsg);
+        return VdPropEnd::Next;
+    }
+    status = w.vd->endUpdate();
+    if (status != 0) {
+        failRow(w, step.label, value->label, status, value->writeFailMsg ? value->writeFailMsg : step.writeFailMsg);
+        return VdPropEnd::Next;
+    }
+    w.cp->addRow(w, step.label, value->label, 0, "-");
+    if (step.after)
+        step.after(w, *value);
+    return VdPropEnd::Next;
+}
+
+// After write back was asked: the policy in effect, read again.
+void checkWriteThrough(VdPropWalk& w, const ValueRow& value)
+{
+    if (value.token != TOKEN_WB)
+        return;
+    U8 policy = 0;
+    w.vd->getUpdatedCachePolicy(&policy);
+    if ((policy & kWriteBack) == 0)
+        w.currentPolWT = true;
+}
+
+// Drive cache on or off on a virtual drive made of flash drives only needs
+// the controller's leave.
+bool checkFlashDriveCache(VdPropWalk& w, const VdPropStep& step, const ValueRow& value)
+{
+    if (value.token != TOKEN_ON && value.token != TOKEN_OFF)
+        return true;
+    bool ssdChange = false;
+    int status = w.ctrlDm ? w.ctrlDm->isLDSSDDiskCacheChangeSupported(&ssdChange) : -1;
+    if (status == 0)
+        status = ConfigDataManager::updateConfig(w.ctrl, true, false, false, false, false);
+    ConfigDataManager* cdm = ConfigDataManager::getInstance(w.ctrl);
+    PdList drives(32);
+    if (status == 0) {
+        VdId* id = dynamic_cast<VdId*>(w.vd->getId());
+        status = (cdm && id) ? cdm->getPdListInLd(&drives, id->getTargetId()) : -1;
+    }
+    if (status != 0) {
+        failRow(w, step.label, "", status, MSG_SET_PDCACHE_FAILED);
+        return false;
+    }
+    bool flashOnly = true;
+    for (U16 i = 0; i < drives.getCount() && flashOnly; ++i) {
+        U8 media = 255;
+        if (drives.get(i))
+            drives.get(i)->getPhyDeviceType(&media);
+        flashOnly = media == ZR8_PD_MEDIA_TYPE_FLASH;
+    }
+    if (flashOnly && !ssdChange) {
+        cliRow(w, step.label, "", MSG_SSD_PDCACHE_UNSUPPORTED);
+        return false;
+    }
+    return true;
+}
+
+VdPropEnd nameStep(VdPropWalk& w, const VdPropStep& step)
+{
+    char* held = nullptr;
+    bool populated = false, modifiable = false;
+    const int readStatus = w.vd->getName(&held, &populated, &modifiable);
+    if (!readCurrent(w, step.label, "", readStatus, modifiable, step.readFailMsg))
+        return VdPropEnd::Next;
+    if (w.keyValues->count(TOKEN_NAME) > 1) {
+        KeyValue* second = w.keyValues->get(TOKEN_NAME, 1);
+        cliRow(w, step.label, second ? second->getValue() : std::string(), MSG_MULTIPLE_NAMES);
+        w.endStatus = -1;
+        return VdPropEnd::EndCommand;
+    }
+    KeyValue* first = w.keyValues->get(TOKEN_NAME, 0);
+    const std::string name = first ? first->getValue() : std::string();
+    if (name.size() > kMaxNameChars) {
+        cliRow(w, step.label, "", MSG_NAME_TOO_LONG);
+        return VdPropEnd::Next;
+    }
+    if (!w.cp->isValidCharArrayRange(name.c_str(), 16, 1)) {
+        cliRow(w, step.label, "", MSG_NAME_BAD_CHARS);
+        return VdPropEnd::Next;
+    }
+    int status = w.vd->setName(name.c_str());
+    if (status != 0) {
+        failRow(w, step.label, name, status, step.setFailMsg);
+        return VdPropEnd::Next;
+    }
+    status = w.vd->endUpdate();
+    if (status != 0) {
+        failRow(w, step.label, name, status, step.writeFailMsg);
+        return VdPropEnd::Next;
+    }
+    w.cp->addRow(w, step.label, name, 0, "-");
+    return VdPropEnd::Next;
+}
+
+// The unmap capabilities; false ends the command with the query's status.
+bool unmapCapabilities(VdPropWalk& w, bool* unmap, bool* wsUnmap)
+{
+    *unmap = *wsUnmap = false;
+    const int status = w.ctrlDm ? w.ctrlDm->doesCtrlSupportUnmap(unmap, wsUnmap) : -1;
+    if (status != 0) {
+        w.endStatus = status;
+        return false;
+    }
+    return true;
+}
+
+// Setter and write of an unmap change; success carries `doneMsg`.
+VdPropEnd finishUnmap(VdPropWalk& w, const char* label, const char* value, int setStatus, int failMsg, int doneMsg)
+{
+    if (!succeeded(setStatus)) {
+        failRow(w, label, value, setStatus, failMsg);
+        return VdPropEnd::Next;
+    }
+    const int status = w.vd->endUpdate();
+    if (!succeeded(status)) {
+        failRow(w, label, value, status, failMsg);
+        return VdPropEnd::Next;
+    }
+    w.cp->fillErrMsg(w, status, doneMsg);
+    w.cp->addRow(w, label, value, 0, "-");
+    return VdPropEnd::Next;
+}
+
+VdPropEnd unmapStep(VdPropWalk& w, const VdPropStep&)
+{
+    const bool on = valueToken(w) == TOKEN_ON;
+    const char* value = on ? "On" : "Off";
+    bool unmap = false, wsUnmap = false;
+    if (!unmapCapabilities(w, &unmap, &wsUnmap))
+        return VdPropEnd::EndCommand;
+    if (!unmap) {
+        cliRow(w, "Unmap", value, MSG_UNMAP_UNSUPPORTED);
+        return VdPropEnd::Next;
+    }
+    int status = w.vd->setScsiUnmap(on ? 1 : 0);
+    bool wsSet = false;
+    if (w.keyValues->count(TOKEN_WSUNMAP) > 0) {
+        // The write-same value given with unmap is this step's too: the walk
+        // steps over it when it is the attribute after this one.
+        KeyValue* after = w.keyValues->get(w.index + 1);
+        if (after && after->getKey() == TOKEN_WSUNMAP)
+            ++w.index;
+        if (!wsUnmap) {
+            cliRow(w, "WSUnmap", value, MSG_WSUNMAP_UNSUPPORTED);
+            return VdPropEnd::Next;
+        }
+        KeyValue* ws = w.keyValues->get(TOKEN_WSUNMAP, 0);
+        status = w.vd->setWSUnmap(ws && static_cast<int>(*ws) == TOKEN_ON ? 1 : 0);
+        wsSet = true;
+    }
+    return finishUnmap(w, wsSet ? "Unmap/Writesame unmap" : "Unmap", value, status, MSG_SET_UNMAP_FAILED,
+                       MSG_UNMAP_DONE);
+}
+
+VdPropEnd wsUnmapStep(VdPropWalk& w, const VdPropStep&)
+{
+    const bool on = valueToken(w) == TOKEN_ON;
+    const char* value = on ? "On" : "Off";
+    bool unmap = false, wsUnmap = false;
+    if (!unmapCapabilities(w, &unmap, &wsUnmap))
+        return VdPropEnd::EndCommand;
+    if (!wsUnmap) {
+        cliRow(w, "Writesame Unmap", value, MSG_WSUNMAP_UNSUPPORTED);
+        return VdPropEnd::Next;
+    }
+    const int status = w.vd->setWSUnmap(on ? 1 : 0);
+    return finishUnmap(w, "Writesame Unmap", value, status, MSG_SET_WSUNMAP_FAILED, MSG_WSUNMAP_DONE);
+}
+
+VdPropEnd cacheBypassStep(VdPropWalk& w, const VdPropStep& step)
+{
+    KeyValue* kv = current(w);
+    const std::string typed = upperCase(kv ? kv->getValue() : std::string());
+    if (!capable(w, step.capability)) {
+        cliRow(w, step.label, typed, step.notSupportedMsg);
+        return VdPropEnd::Next;
+    }
+    U8 mode = 0;
+    bool populated = false, modifiable = false;
+    const int readStatus = w.vd->getCachebypassMode(&mode, &populated, &modifiable);
+    if (!readCurrent(w, step.label, typed, readStatus, modifiable, 0))
+        return VdPropEnd::Next;
+    const BypassRow* row = nullptr;
+    for (const BypassRow& r : kBypass)
+        if (!row && typed == r.text)
+            row = &r;
+    if (!row) {
+        w.errMsg = "Invalid CacheByPass value";
+        w.cp->addRow(w, step.label, typed, -1, "CLI");
+        return VdPropEnd::EndVd;
+    }
+    int status = w.vd->setCbbypass(row->size, row->mode);
+    if (status != 0) {
+        failRow(w, step.label, typed, status, step.setFailMsg);
+        return VdPropEnd::Next;
+    }
+    status = w.vd->endUpdate();
+    if (status != 0) {
+        failRow(w, step.label, typed, status, step.writeFailMsg);
+        return VdPropEnd::Next;
+    }
+    w.cp->addRow(w, step.label, typed, 0, "-");
+    return VdPropEnd::Next;
+}
+
+#define QV_VALUES(rows) rows, sizeof rows / sizeof rows[0]
+
+// In the order the walk tests the keys.
+const VdPropStep kSteps[] = {
+    {TOKEN_WRITE_CACHE, "Write Cache Policy", &CtrlDataManager::isLdWritePolicyChangeSupported, MSG_UNSUPPORTED,
+     &VirtualDisk::getDefaultCachePolicy, MSG_GET_CACHE_FAILED, QV_VALUES(kWrCache),
+     &VirtualDisk::setCurrentCachePolicy, MSG_SET_CACHE_FAILED, MSG_SET_PROPERTY_FAILED, nullptr, nullptr,
+     &checkWriteThrough},
+    {TOKEN_RC, "Read Cache Policy", &CtrlDataManager::isLdReadPolicyChangeSupported, MSG_UNSUPPORTED,
+     &VirtualDisk::getDefaultCachePolicy, MSG_GET_CACHE_FAILED, QV_VALUES(kRdCache),
+     &VirtualDisk::setCurrentCachePolicy, MSG_SET_CACHE_FAILED, MSG_SET_CACHE_FAILED, nullptr, nullptr, nullptr},
+    {TOKEN_PDCACHE, "Drive Write Cache Policy", &CtrlDataManager::isLdDiscCachePolicyChangeSupported,
+     MSG_UNSUPPORTED, &VirtualDisk::getDiskCachePolicy, MSG_SET_PDCACHE_FAILED, QV_VALUES(kPdCache),
+     &VirtualDisk::setDiskCachePolicy, MSG_SET_PDCACHE_FAILED, MSG_SET_PROPERTY_FAILED, nullptr,
+     &checkFlashDriveCache, nullptr},
+    {TOKEN_NAME, "Name", nullptr, 0, nullptr, MSG_GET_PROPERTY_FAILED, nullptr, 0, nullptr, MSG_SET_NAME_FAILED,
+     MSG_SET_PROPERTY_FAILED, &nameStep, nullptr, nullptr},
+    {TOKEN_PS, "Power Saving Policy", nullptr, 0, &VirtualDisk::getPowerPolicy, MSG_GET_PROPERTY_FAILED,
+     QV_VALUES(kPowerSave), &VirtualDisk::setPowerPolicy, MSG_SET_PS_FAILED, MSG_SET_PROPERTY_FAILED, nullptr,
+     nullptr, nullptr},
+    {TOKEN_AUTOBGI, "Auto BGI", nullptr, 0, &VirtualDisk::getNoBgi, MSG_GET_PROPERTY_FAILED, QV_VALUES(kAutoBgi),
+     &VirtualDisk::setNoBgi, 0, 0, nullptr, nullptr, nullptr},
+    {TOKEN_UNMAP, "Unmap", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, MSG_SET_UNMAP_FAILED, MSG_SET_UNMAP_FAILED,
+     &unmapStep, nullptr, nullptr},
+    {TOKEN_WSUNMAP, "Writesame Unmap", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, MSG_SET_WSUNMAP_FAILED,
+     MSG_SET_WSUNMAP_FAILED, &wsUnmapStep, nullptr, nullptr},
+    {TOKEN_CACHEBYPASS, "Cachebypass", &CtrlDataManager::isCbsupported, MSG_CB_UNSUPPORTED, nullptr, 0, nullptr, 0,
+     nullptr, MSG_SET_CB_FAILED, MSG_SET_CB_FAILED, &cacheBypassStep, nullptr, nullptr},
+};
+static_assert(sizeof kSteps / sizeof kSteps[0] == 9, "nine properties");
+
+#undef QV_VALUES
+
+} // namespace
+
+VdPropEnd runVdPropStep(VdPropWalk& walk, U16 key)
+{
+    for (const VdPropStep& step : kSteps)
+        if (step.key == key)
+            return step.own ? step.own(walk, step) : commonStep(walk, step);
+    return VdPropEnd::Next;
+}

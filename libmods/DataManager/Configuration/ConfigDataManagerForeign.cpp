@@ -1,0 +1,294 @@
+// Foreign configurations: the scan for foreign drives, loading a foreign
+// configuration into the model, import and clear, and the lists of the
+// foreign drives that can and cannot be imported.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/DataStore/PdIdZfi.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+
+namespace {
+
+U16 pidOf(PhysicalDevice* pd)
+{
+    PdIdZfi* id = pd ? pd->getPdIdZfiObject() : nullptr;
+    return id ? static_cast<U16>(id->getDeviceId()) : 0xFFFF;
+}
+
+U16 refCount(const ZR8_REF_ARRAY* refs)
+{
+    return refs ? refs->arrayHeader.numberOfArrayElements : 0;
+}
+
+U16 refPid(const ZR8_REF_ARRAY* refs, U16 i)
+{
+    ZR8_REF r;
+    std::memcpy(&r, reinterpret_cast<const U8*>(refs->refArray) + i * sizeof(ZR8_REF), sizeof r);
+    return r.zrDevRef.persistentId;
+}
+
+// The persistent ids the controller marked not importable, ascending; none
+// when the bitmap was not filled.
+std::vector<U16> markedIds(const ZR8_BITMAP_BUFFER* buf)
+{
+    std::vector<U16> out;
+    if (!buf || buf->header.info.status() != ZR8_API_BUFFER_STATUS_SUCCESS)
+        return out;
+    const U32 bits = buf->bitmap.numberOfValidBits;
+    const U32 avail = buf->header.availableSizeInBytes;
+    const U8* words = reinterpret_cast<const U8*>(buf) + 12;
+    for (U32 n = 0; n < bits && 12 + n / 8 < avail; ++n)
+        if (words[n / 8] & (1u << (n % 8)))
+            out.push_back(static_cast<U16>(n));
+    return out;
+}
+
+bool contains(const std::vector<U16>& v, U16 id)
+{
+    for (U16 x : v)
+        if (x == id)
+            return true;
+    return false;
+}
+
+// The first drive of that persistent id whose import permission can be read.
+PhysicalDevice* importCandidate(PdList* pds, U16 pid, bool* allowed, int* status)
+{
+    for (U16 i = 0; pds && i < pds->getCount(); ++i) {
+        PhysicalDevice* pd = pds->get(i);
+        if (pidOf(pd) != pid)
+            continue;
+        bool ok = false;
+        *status = pd->isForeignImportAllowed(&ok);
+        if (*status == 0) {
+            *allowed = ok;
+            return pd;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int ConfigDataManager::scanForeignCfg(ZR8_REF_ARRAY** unlockedDriveRef, ZR8_REF_ARRAY** lockedDriveRef)
+{
+    ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
+    if (!zr)
+        return -1;
+    ZR8_REF_ARRAY* unlocked = nullptr;
+    ZR8_REF_ARRAY* locked = nullptr;
+    const int status = static_cast<int>(zr->scanForeignConfig(static_cast<U32>(m_QuellonCtrlId), &unlocked, &locked));
+    if (status == 0 || status == 4) {
+        if (unlockedDriveRef)
+            *unlockedDriveRef = unlocked;
+        else
+            ZorLIBFacade::releaseAnswer(unlocked);
+        if (lockedDriveRef)
+            *lockedDriveRef = locked;
+        else
+            ZorLIBFacade::releaseAnswer(locked);
+        return status;
+    }
+    ZorLIBFacade::releaseAnswer(unlocked);
+    ZorLIBFacade::releaseAnswer(locked);
+    return status;
+}
+
+int ConfigDataManager::getForeignConfig()
+{
+    ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
+    CtrlDataManager* ctrl = CtrlDataManager::getInstance(controllerPtr_);
+    U16 maxPid = 0;
+    if (!zr || !ctrl || ctrl->getMaxPersistentId(&maxPid) != 0) {
+        DEBUG_LOG(3, "ConfigDataManager::getForeignConfig Could not read the max persistent id supported by the "
+                     "controller\n");
+        return -1;
+    }
+    const U32 size = foreignBitmapBytes(maxPid);
+    // Owned until the model takes it over, so a failed read frees it.
+    std::unique_ptr<U8[]> bitmapBytes(new U8[size]());
+    ZR8_BITMAP_BUFFER* bitmap = reinterpret_cast<ZR8_BITMAP_BUFFER*>(bitmapBytes.get());
+    bitmap->header.availableSizeInBytes = size;
+    ZR8_ZRARRAY_ARRAY* arrays = nullptr;
+    ZR8_ZRARRAY_PD_MAP_ARRAY* map = nullptr;
+    ZR8_LD_INFO_ARRAY* infos = nullptr;
+    ZR8_LD_PROPERTIES_ARRAY* props = nullptr;
+    ZR8_LD_PARAMETERS_ARRAY* params = nullptr;
+    ZR8_SPAN_ARRAY* spans = nullptr;
+    ZR8_SPARE_ARRAY* spares = nullptr;
+    ZR8_SPARE_ZRARRAY_MAP_ARRAY* spareMap = nullptr;
+    ZR8_ZRARRAY_PD_AU_MAP_ARRAY* pdAu = nullptr;
+    ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY* spareAu = nullptr;
+    ZR8_GENERIC_DATA_ARRAY* vpd = nullptr;
+    ZR8_BITMAP_BUFFER* bitmapIn = bitmap;
+    int status = static_cast<int>(zr->getConfigInfo(static_cast<U32>(m_QuellonCtrlId), &arrays, &map, &infos, &props,
+                                                    &params, &spans, &spares, &spareMap, &pdAu, &spareAu, &vpd,
+                                                    &bitmapIn, true));
+    if (status != 0) {
+        for (void* p : std::initializer_list<void*>{arrays, map, infos, props, params, spans, spares, spareMap, pdAu,
+                                                    spareAu, vpd})
+            ZorLIBFacade::releaseAnswer(p);
+        if (bitmapIn && bitmapIn != bitmap)
+            ZorLIBFacade::releaseAnswer(bitmapIn);
+        return status;
+    }
+    // A buffer the adapter answered instead is the model's to keep.
+    ZR8_BITMAP_BUFFER* kept = bitmapIn;
+    if (bitmapIn == bitmap)
+        bitmapBytes.release();
+    status = saveConfig(controllerPtr_, arrays, map, infos, props, params, spans, spares, spareMap, pdAu, spareAu, vpd,
+                        kept, true);
+    return status;
+}
+
+U32 ConfigDataManager::foreignBitmapBytes(U16 maxPersistentId)
+{
+    return 8 + 4 * ((maxPersistentId + 31u) / 32 + 1);
+}
+
+int ConfigDataManager::importForeignConfig()
+{
+    ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
+    if (!zr || !CtrlDataManager::getInstance(controllerPtr_))
+        return -1;
+    return static_cast<int>(zr->importForeignConfig(static_cast<U32>(m_QuellonCtrlId)));
+}
+
+int ConfigDataManager::clearForeignConfig()
+{
+    ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
+    if (!zr || !CtrlDataManager::getInstance(controllerPtr_))
+        return -1;
+    return static_cast<int>(zr->clearForeignConfig(static_cast<U32>(m_QuellonCtrlId)));
+}
+
+int ConfigDataManager::isNonImportableDriveAdded(PdList* list, U16 pid)
+{
+    for (U16 i = 0; list && i < list->getCount(); ++i) {
+        U16 id = 0xFFFF;
+        if (list->get(i) && list->get(i)->getDeviceId(&id) == 0 && id == pid)
+            return 1;
+    }
+    return 0;
+}
+
+int ConfigDataManager::getImportableDrives(ZR8_REF_ARRAY* unlocked, PdList* list, json::Array& rows)
+{
+    if (!list)
+        return -1;
+    const std::vector<U16> marked = markedIds(m_nonImportableDriveBitmapBuffer);
+    int status = 0;
+    for (U16 i = 0; i < refCount(unlocked); ++i) {
+        const U16 pid = refPid(unlocked, i);
+        bool allowed = false;
+        PhysicalDevice* pd = importCandidate(m_pdListPtr_, pid, &allowed, &status);
+        if (pd && allowed && !contains(marked, pid))
+            list->add(pd);
+    }
+    for (U16 i = 0; i < list->getCount(); ++i) {
+        json::Object row;
+        status = list->get(i)->PdInfo(row);
+        if (status == 0 && !row.Empty())
+            rows.Insert(row);
+    }
+    return status;
+}
+
+int ConfigDataManager::getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_ARRAY* locked, PdList* list,
+                                              json::Array& rows)
+{
+    if (!list)
+        return -1;
+    int status = 0;
+    PdList* pds = m_pdListPtr_;
+    auto addAll = [&](U16 pid) {
+        for (U16 i = 0; pds && i < pds->getCount(); ++i)
+            if (pidOf(pds->get(i)) == pid && !isNonImportableDriveAdded(list, pid))
+                list->add(pds->get(i));
+    };
+    const std::vector<U16> marked = markedIds(m_nonImportableDriveBitmapBuffer);
+    if (m_nonImportableDriveBitmapBuffer &&
+        m_nonImportableDriveBitmapBuffer->header.info.status() == ZR8_API_BUFFER_STATUS_SUCCESS) {
+        for (U16 pid : marked)
+            addAll(pid);
+    } else {
+        for (U16 i = 0; i < refCount(unlocked); ++i) {
+            bool allowed = false;
+            PhysicalDevice* pd = importCandidate(pds, refPid(unlocked, i), &allowed, &status);
+            if (pd && !allowed && !isNonImportableDriveAdded(list, refPid(unlocked, i)))
+                list->add(pd);
+        }
+        std::vector<U16> arrays;
+        const ZR8_SPAN_ARRAY* spans = m_spanInfoPtr;
+        const U16 nSpans = spans ? spans->arrayHeader.numberOfArrayElements : 0;
+        auto spanAt = [&](U16 i) {
+            ZR8_SPAN s;
+            std::memcpy(&s, reinterpret_cast<const U8*>(spans) + 8 + i * spans->arrayHeader.sizeOfEachElementInBytes,
+                        sizeof s);
+            return s;
+        };
+        for (U16 i = 0; i < nSpans; ++i)
+            if (spanAt(i).ldRef.zrDevRef.persistentId == 0xFFFF)
+                arrays.push_back(spanAt(i).arrayRef.zrArrRef.index);
+        const ZR8_LD_PARAMETERS_ARRAY* params = m_ldParamInfoPtr;
+        const U16 nParams = params ? params->arrayHeader.numberOfArrayElements : 0;
+        for (U16 p = 0; p < nParams; ++p) {
+            ZR8_LD_PARAMETERS e;
+            std::memcpy(&e, reinterpret_cast<const U8*>(params) + 8 + p * params->arrayHeader.sizeOfEachElementInBytes,
+                        sizeof e);
+            if (e.ref.zrDevRef.persistentId >= 0xFFFF || e.state != 0)
+                continue;
+            for (U16 i = 0; i < nSpans; ++i)
+                if (spanAt(i).ldRef.zrDevRef.persistentId == e.ref.zrDevRef.persistentId)
+                    arrays.push_back(spanAt(i).arrayRef.zrArrRef.index);
+        }
+        const ZR8_ZRARRAY_PD_MAP_ARRAY* map = m_arrayPdMapInfoPtr;
+        const U16 nMap = map ? map->arrayHeader.numberOfArrayElements : 0;
+        for (U16 m = 0; m < nMap; ++m) {
+            ZR8_ZRARRAY_PD_MAP e;
+            std::memcpy(&e, reinterpret_cast<const U8*>(map) + 8 + m * map->arrayHeader.sizeOfEachElementInBytes,
+                        sizeof e);
+            const U16 pid = e.pdRef.zrDevRef.persistentId;
+            if (pid >= 0xFFFF || !contains(arrays, e.arrayRef.zrArrRef.index))
+                continue;
+            for (U16 i = 0; i < refCount(unlocked); ++i)
+                if (refPid(unlocked, i) == pid)
+                    addAll(pid);
+        }
+    }
+    for (U16 i = 0; i < list->getCount(); ++i) {
+        json::Object row;
+        status = list->get(i)->PdInfo(row);
+        if (status != 0 || row.Empty())
+            continue;
+        row["Locked"] = json::String("No");
+        row["KeyId"] = json::String("-");
+        rows.Insert(row);
+    }
+    for (U16 r = 0; r < refCount(locked); ++r) {
+        const U16 pid = refPid(locked, r);
+        for (U16 i = 0; pds && i < pds->getCount(); ++i) {
+            PhysicalDevice* pd = pds->get(i);
+            if (pidOf(pd) != pid)
+                continue;
+            list->add(pd);
+            json::Object row;
+            status = pd->PdInfo(row);
+            if (status != 0 || row.Empty())
+                continue;
+            row["Locked"] = json::String("Yes");
+            std::string keyId;
+            ZR8_REF_ARRAY* matching = nullptr;  // the drive's cache keeps it
+            const bool haveKey = pd->getKeyID(keyId, &matching) == 0 && !keyId.empty();
+            row["KeyId"] = json::String(haveKey ? keyId : "-");
+            rows.Insert(row);
+            break;
+        }
+    }
+    return status;
+}

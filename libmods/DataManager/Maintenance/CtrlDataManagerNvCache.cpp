@@ -1,0 +1,103 @@
+// CtrlDataManager NV cache: the flash capacity of the non-volatile cache,
+// the capacity lost to bad blocks and the share of the allowed bad blocks
+// already used.
+#include <cstring>
+
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+
+namespace {
+
+// A capacity in MiB: units 0 and 1 are MiB, n is 2^(n-1) MiB. A unit of
+// 2^64 MiB or more has no MiB value in 64 bits.
+bool capacityInMiB(U64 raw, U8 units, U64* mib)
+{
+    if (units <= 1) {
+        *mib = raw;
+        return true;
+    }
+    const unsigned shift = units - 1u;
+    if (shift >= 64)
+        return false;
+    *mib = raw << shift;
+    return true;
+}
+
+} // namespace
+
+int CtrlDataManager::getBadBlockCount(json::Object& objResp)
+{
+    DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Entering\n");
+    ZR8_NVCACHE_INFO info;
+    std::memset(&info, 0, sizeof info);
+    const int status =
+        static_cast<int>(ZorLIBFacade::getInstance()->getNVCacheInfo(static_cast<U32>(getQuellonCtrlId()), &info));
+    if (status != 0) {
+        DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0x%X\n", static_cast<U32>(status));
+        return status;
+    }
+    U64 total = 0, bad = 0;
+    if (capacityInMiB(info.totalCapacity, info.capacityUnits, &total) &&
+        capacityInMiB(info.badBlockCapacity, info.capacityUnits, &bad)) {
+        objResp["NVCache Flash Capacity(MiB)"] = json::RealNumber(total);
+        objResp["Bad Block Capacity(MiB)"] = json::RealNumber(bad);
+    } else {
+        DEBUG_LOG(1, "CtrlDataManager::getBadBlockCount - capacity unit %u out of range\n",
+                  static_cast<U32>(info.capacityUnits));
+    }
+    objResp["Allowable bad blocks consumed(%)"] =
+        json::Number(static_cast<int64_t>(info.badBlockConsumptionPercentage));
+    DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0\n");
+    return 0;
+}
+
+namespace {
+
+json::Object propertyRow(const char* name, int64_t value)
+{
+    json::Object row;
+    row["Property"] = json::String(name);
+    row["Value"] = json::Number(value);
+    return row;
+}
+
+} // namespace
+
+int CtrlDataManager::startFlashErase(json::Array& rows)
+{
+    DEBUG_LOG(3, "CtrlDataManager::startFlashErase Entering\n");
+    ZR8_NVCACHE_INFO info;
+    std::memset(&info, 0, sizeof info);
+    const int status = static_cast<int>(
+        ZorLIBFacade::getInstance()->issueFlashEraseOperation(static_cast<U32>(getQuellonCtrlId()), &info));
+    if (status != 0) {
+        DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0x%X\n", static_cast<U32>(status));
+        return status;
+    }
+    U64 total = 0, bad = 0;
+    // A unit too large for 64-bit MiB leaves the raw values (logged).
+    if (!capacityInMiB(info.totalCapacity, info.capacityUnits, &total) ||
+        !capacityInMiB(info.badBlockCapacity, info.capacityUnits, &bad)) {
+        DEBUG_LOG(1, "CtrlDataManager::startFlashErase - capacity unit %u out of range\n",
+                  static_cast<U32>(info.capacityUnits));
+        total = info.totalCapacity;
+        bad = info.badBlockCapacity;
+    }
+    rows.Insert(propertyRow("NVCache Flash Capacity(MiB)", static_cast<int64_t>(total)));
+    rows.Insert(propertyRow("Bad Block Capacity(MiB)", static_cast<int64_t>(bad)));
+    rows.Insert(propertyRow("Allowable bad blocks consumed(%)",
+                            static_cast<int64_t>(info.badBlockConsumptionPercentage)));
+    DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0\n");
+    return 0;
+}
+
+int CtrlDataManager::setFlashRekey()
+{
+    DEBUG_LOG(3, "CtrlDataManager::setFlashRekey Entering\n");
+    int status = getZrCtrlInfo(false);
+    if (status == 0)
+        status = static_cast<int>(ZorLIBFacade::getInstance()->setNVCacheRekey(static_cast<U32>(getQuellonCtrlId())));
+    DEBUG_LOG(3, "CtrlDataManager::setFlashRekey Exiting status:0x%X\n", static_cast<U32>(status));
+    return status;
+}
