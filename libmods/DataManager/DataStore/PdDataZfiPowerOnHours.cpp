@@ -13,6 +13,7 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void PdDataZfi::issueDelay() { gDelayPause(kDelaySeconds); }
 
 U64 PdDataZfi::extractPOHFromInquiryData(U8* inquiryData, int offset)
 {
-    return (static_cast<U64>(inquiryData[offset]) << 8) | inquiryData[offset + 1];
+    return wire::loadBe16(inquiryData + offset);
 }
 
 int PdDataZfi::requestSenseData(int deviceId, int& nSense, int& nASQ, int& nASCQ, std::string& errMsg)

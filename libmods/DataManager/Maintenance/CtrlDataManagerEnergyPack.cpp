@@ -11,6 +11,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/RecordField.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ const PropMember kBatteryProperties[] = {
 
 U64 fieldOf(const void* rec, U16 offset, U8 bytes)
 {
-    const U8* p = static_cast<const U8*>(rec) + offset;
-    U64 v = 0;
-    for (U8 i = 0; i < bytes; ++i)
-        v |= static_cast<U64>(p[i]) << (8 * i);
-    return v;
+    return wire::loadLeN(static_cast<const U8*>(rec) + offset, bytes);
 }
 
 const char* learnModeText(U64 mode)
