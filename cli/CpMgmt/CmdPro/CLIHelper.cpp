@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtError/CtError.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
@@ -217,7 +218,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
             pending = cliMessageText(CLI_MSG_RESET_NEEDED);
         else if (resetStatus == RESET_STATUS_REBOOT)
             pending = cliMessageText(CLI_MSG_REBOOT_NEEDED);
-        const std::string safeText = safe ? cliMessageText(CLI_MSG_SAFE_MODE) : std::string();
+        const std::string safeText = safe ? cliMessageText(CLI_STAT_CTRL_SAFE_MODE) : std::string();
         const std::string compatText = compat ? cliMessageText(CLI_MSG_COMPAT_WARNING) : std::string();
 
         if (errorCase) {
@@ -264,7 +265,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
         replacementStatus["Status"] = json::String("Failure");
         const std::string badPath = cliMessageText(CLI_MSG_BAD_PATH);
         replacementStatus["Description"] =
-            json::String(inSafeMode ? cliMessageText(CLI_MSG_SAFE_MODE) + " " + badPath : badPath);
+            json::String(inSafeMode ? cliMessageText(CLI_STAT_CTRL_SAFE_MODE) + " " + badPath : badPath);
         replacement["Command Status"] = replacementStatus;
         write(replacement);
     }

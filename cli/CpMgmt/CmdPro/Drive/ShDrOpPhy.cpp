@@ -5,13 +5,13 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "wire/ByteOrder.h"
 
 namespace {
 
-constexpr int kMsgNoProtocolPage = 20898;
 constexpr size_t kCounterBytes = 512;
 constexpr U8 kProtocolSpecificPage = 0x18;
 
@@ -179,7 +179,7 @@ ShowDrvOpStatus::Next ShowDrvOpStatus::phyBranch(DrvOpTarget& t, U8& overall, bo
         DEBUG_LOG_HEXDUMP(4, buf, static_cast<int>(kCounterBytes));
         if (buf[0] != kProtocolSpecificPage) {
             delete[] buf;
-            *result = handleOutput(-1, cliMessageText(kMsgNoProtocolPage));
+            *result = handleOutput(-1, cliMessageText(CLI_CANNOT_FIND_PROTOCOL_SPECIFIC_CODE));
             return Next::EndCommand;
         }
         json::Array phys;

@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kMsgNoDriveFound = 16384;
 constexpr U8 kSequentialAccessDevice = 1;
 
 } // namespace
@@ -59,7 +59,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
             arrStat.Insert(row);
         }
         DEBUG_LOG(3, "ShowDriveCp::process Exiting: no drive (status %u)", static_cast<unsigned>(cmdStatus));
-        return handleOutput(cmdStatus, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(cmdStatus, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!failRows.Empty())
         arrStat = failRows;
