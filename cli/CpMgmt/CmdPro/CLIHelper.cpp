@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
@@ -246,13 +247,27 @@ int CLIHelper::handleOutput(int status, std::string opStat)
     if (!arrStat.Empty() && (status != 0 || SplFlag))
         statusObj["Detailed Status"] = arrStat;
     addDiscoveryRows(statusObj);
-    doc["Command Status"] = statusObj;
-    if (!objObj.Empty())
-        doc["Response Data"] = objObj;
-    else if (!arrObjObj.Empty())
-        doc["Response Data"] = arrObjObj;
+    doc["Command Status"] = std::move(statusObj);
+    // The response data is lent to the document for the write and taken
+    // back after it: the shared accumulators keep what they held, without a
+    // copy of the whole response.
+    json::Object* lentObject = nullptr;
+    json::Array* lentArray = nullptr;
+    if (!objObj.Empty()) {
+        json::UnknownElement& slot = doc["Response Data"];
+        slot = json::UnknownElement(std::move(objObj));
+        lentObject = &slot.ConvertTo<json::Object>();
+    } else if (!arrObjObj.Empty()) {
+        json::UnknownElement& slot = doc["Response Data"];
+        slot = json::UnknownElement(std::move(arrObjObj));
+        lentArray = &slot.ConvertTo<json::Array>();
+    }
     if (write(doc) != 0)
         writeFailed = true;
+    if (lentObject)
+        objObj = std::move(*lentObject);
+    if (lentArray)
+        arrObjObj = std::move(*lentArray);
 
     if (errorCase) {
         // A composite report could not write its file: say so on the console.
