@@ -98,5 +98,6 @@ const unsigned MSGID_INSTANCE_NOT_BEGUN = 0x80012;
 const unsigned MSGID_INSTANCE_INFO_STATUS = 0x80013;
 const unsigned MSGID_INSTANCE_INFO_UNDELIVERED = 0x80014;
 const unsigned MSGID_CHANGE_REFUSED_SKIPPED = 0x80015;
+const unsigned MSGID_READ_REFUSED_SKIPPED = 0x80017;
 // A command line with more tokens than one parse holds.
 const unsigned MSGID_TOO_MANY_TOKENS = 0x80016;
