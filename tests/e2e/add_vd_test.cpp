@@ -163,10 +163,12 @@ TEST_F(AddVd, VirtualDriveOfTargetIdZeroShowsItsNumber)
 
 TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
 {
-    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "3"}));
+    ASSERT_TRUE(
+        sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "3", "--ext", "0x00060000,0"}));
     RunResult r;
     const Json ctrl = add({"r1", "drives=252:6,7"}, &r);
     EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(description(ctrl), "PD Persistent Id:6");
     const Json detail = ctrl["Command Status"]["Detailed Status"];
     ASSERT_EQ(detail.size(), 1u) << ctrl.dump();
     EXPECT_EQ(detail[0]["Prop"], "Add VD");
