@@ -92,4 +92,33 @@ TEST_F(NoFalseSuccess, ADriveThatCannotBeReadIsNotCalledMissing)
     }
 }
 
+// A firmware image in the simulator's format: "QVSIMFW1", the revision, the
+// image length (big-endian), then a pattern.
+std::string simImage(const std::string& revision, unsigned length)
+{
+    std::string img(length, '\0');
+    for (unsigned i = 16; i < length; ++i)
+        img[i] = static_cast<char>(i * 7 + 1);
+    img.replace(0, 8, "QVSIMFW1");
+    img.replace(8, 4, (revision + "    ").substr(0, 4));
+    for (int i = 0; i < 4; ++i)
+        img[12 + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+    return img;
+}
+
+// A drive download is made only once its closing complete succeeded.
+TEST_F(NoFalseSuccess, ADriveDownloadWhoseCompleteFailsFails)
+{
+    ASSERT_TRUE(sim({"init"}));
+    const std::string fw = dir().file("fw.bin");
+    e2e::writeFile(fw, simImage("QS01", 2000));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x020F0200", "--controller", "0", "--fw-status",
+                     "3"}));
+    RunResult r = qv({"/c0/e252/s0", "download", "file=" + fw, "mode=5"});
+    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = Firmware Download Failed.\n")) << r.out;
+    EXPECT_TRUE(has(r, "\n252:0     0 Failed DCMD      0x3 ")) << r.out;
+    EXPECT_FALSE(has(r, "Succeeded")) << r.out;
+    EXPECT_EQ(r.exitCode, 3);
+}
+
 } // namespace
