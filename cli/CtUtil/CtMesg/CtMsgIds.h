@@ -99,5 +99,7 @@ const unsigned MSGID_INSTANCE_INFO_STATUS = 0x80013;
 const unsigned MSGID_INSTANCE_INFO_UNDELIVERED = 0x80014;
 const unsigned MSGID_CHANGE_REFUSED_SKIPPED = 0x80015;
 const unsigned MSGID_READ_REFUSED_SKIPPED = 0x80017;
+// Virtual drives made whose hot spare was not assigned.
+const unsigned MSGID_ADD_VD_SPARE_FAILED = 0x80018;
 // A command line with more tokens than one parse holds.
 const unsigned MSGID_TOO_MANY_TOKENS = 0x80016;

@@ -732,6 +732,7 @@ const Message gMessages[] = {
     {0x80015, "Controller %u was not changed: driver instance %u before it could not be read, so the controller numbers of this run may have moved."},
     {0x80016, "The command has more than %u words and values."},
     {MSGID_READ_REFUSED_SKIPPED, "Controller %u was not read: driver instance %u before it could not be read, so the controller numbers of this run may have moved."},
+    {MSGID_ADD_VD_SPARE_FAILED, "Add [STR_VD_OBJ] succeeded, but the hot spare was not assigned."},
     {0x80030, "The image file is too large: images must be smaller than 16 MiB."},
     {0x80040, "Failed to get EKMS details"},
     {0xFFFFFFFF, "Last Message String."},
