@@ -59,7 +59,6 @@ const unsigned MSGID_MAX_VD_RANGE = 0x31602;
 const unsigned MSGID_ENCL_NO_SES = 0x31603;
 const unsigned MSGID_DIAG_SIZE_INVALID = 0x31604;
 const unsigned MSGID_TERMLOG_FILE = 0x31605;
-const unsigned MSGID_BOTH_ON = 0x31606;     // "%s and %s cannot both be turned on."
 const unsigned MSGID_RECONFIG_BLOCKSIZE = 0x31640;
 const unsigned MSGID_RECONFIG_METADATA = 0x31641;
 const unsigned MSGID_DPM_CONCURRENCY_RANGE = 0x31642;

@@ -621,7 +621,6 @@ const Message gMessages[] = {
     {0x31603, "Enclosure does not have SES device"},
     {0x31604, "Size provided by user is not valid"},
     {0x31605, "Cannot open file to write the termLog."},
-    {0x31606, "%s and %s cannot both be turned on."},
     {0x31640, "Unsupported blocksize option"},
     {0x31641, "Unsupported metadata type option"},
     {0x31642, "Valid range for maxconcurrentpd is from 0 to 65535."},
