@@ -239,7 +239,7 @@ inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string
             if (Clock::now() >= deadline)
                 killGroup();
             else
-                usleep(10000);
+                usleep(1000);
         }
     }
     if (result.timedOut) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -43,6 +44,11 @@ struct Row {
     Expect expect;
     const char* setup;    // quorvex2 commands run first on the fresh system, separated
                           // by " ; " ("" none)
+    // A failure row: why the system must refuse (the rule, or what the
+    // simulated system lacks), and the refusal's text as the answer gives
+    // it (its description, a row's message or a row's description).
+    const char* why = "";
+    const char* text = "";
 };
 
 // The usage lines in database order, one row per concrete form.
@@ -70,11 +76,21 @@ const Row kRows[] = {
     {22, "default", "/c0 set exposeencldevice =on", S, ""},
     {23, "default", "/c0 show supportssdpatrolread", S, ""},
     {24, "default", "/c0 set supportssdpatrolread =off", S, ""},
-    {25, "default", "/c0 show es", F, ""},
-    {26, "default", "/c0 set es=on ghs", F, ""},
-    {26, "default", "/c0 set es=off ug", F, ""},
-    {27, "default", "/c0 show esSMARTer", F, ""},
-    {28, "default", "/c0 set esSMARTer=on", F, ""},
+    {25, "default", "/c0 show es", F, "",
+     "the default controller lacks the emergency-spare capability",
+     "Controller does not support Emergency Spare."},
+    {26, "default", "/c0 set es=on ghs", F, "",
+     "the default controller lacks the emergency-spare capability",
+     "Controller does not support Emergency Spare."},
+    {26, "default", "/c0 set es=off ug", F, "",
+     "the default controller lacks the emergency-spare capability",
+     "Controller does not support Emergency Spare."},
+    {27, "default", "/c0 show esSMARTer", F, "",
+     "the default controller lacks the emergency-spare capability",
+     "Controller does not support Emergency Spare."},
+    {28, "default", "/c0 set esSMARTer=on", F, "",
+     "the default controller lacks the emergency-spare capability",
+     "Controller does not support Emergency Spare."},
     {29, "default", "/c0 show spinupdrivecount", S, ""},
     {30, "default", "/c0 set spinupdrivecount=4", S, ""},
     {31, "default", "/c0 show spinupdelay", S, ""},
@@ -94,9 +110,15 @@ const Row kRows[] = {
     {43, "default", "/c0 show ocr", S, ""},
     {44, "default", "/c0 set ocr=on type=all", S, ""},
     {44, "default", "/c0 set ocr=off type=auto", S, ""},
-    {45, "default", "/c0 show sesvpdassociation", F, ""},
-    {46, "default", "/c0 set sesvpdassociation=lun", F, ""},
-    {46, "default", "/c0 set sesvpdassociation=targetport", F, ""},
+    {45, "default", "/c0 show sesvpdassociation", F, "",
+     "the default controller does not support SES multipath configuration",
+     "SesMultipathConfig is not supported."},
+    {46, "default", "/c0 set sesvpdassociation=lun", F, "",
+     "the default controller does not support SES multipath configuration",
+     "SesMultipathConfig is not supported."},
+    {46, "default", "/c0 set sesvpdassociation=targetport", F, "",
+     "the default controller does not support SES multipath configuration",
+     "SesMultipathConfig is not supported."},
     {47, "default", "/c0 show bootwithpreservedcache", S, ""},
     {48, "default", "/c0 set bootwithpreservedcache=on", S, ""},
     {49, "default", "/c0 show replacedrive", S, ""},
@@ -115,7 +137,9 @@ const Row kRows[] = {
     {61, "default", "/c0 show maintainpdfailhistory", S, ""},
     {62, "default", "/c0 set maintainpdfailhistory=on", S, ""},
     {63, "default", "/c0 set factory defaults", S, ""},
-    {63, "default", "/c0 set factory defaults reset profile", F, ""},
+    {63, "default", "/c0 set factory defaults reset profile", F, "",
+     "the default controller cannot reset the profile with the factory defaults",
+     "Controller does not support setting of factory defaults with profile reset."},
     {64, "default", "/c0 set factory repurpose", S, ""},
     {65, "default", "/c0 show bootmode", S, ""},
     {66, "default", "/c0 set bootmode=COE", S, ""},
@@ -127,7 +151,9 @@ const Row kRows[] = {
     {71, "default", "/c0 show BaseEnclLevel", S, ""},
     {72, "default", "/c0 set BaseEnclLevel=1", S, ""},
     {73, "default", "/c0 show CacheOffloadEncType", S, ""},
-    {74, "default", "/c0 set CacheOffloadEncType=2", F, ""},
+    {74, "default", "/c0 set CacheOffloadEncType=2", F, "",
+     "2 is outside the encryption types 0 to 1",
+     "Valid range for CacheOffload Encryption Type is from 0 to 1."},
     {74, "default", "/c0 set CacheOffloadEncType=1", S, ""},
     {75, "default", "/c0 show name", S, ""},
     {76, "default", "/c0 set name=ctrl0", S, ""},
@@ -149,25 +175,43 @@ const Row kRows[] = {
     {91, "snapdumps", "/c0 get snapdump all", S, ""},
     {91, "snapdumps", "/c0 get snapdump id=2 norttdump", S, ""},
     {92, "default", "/c0 get snapdump ondemand debugfile=dbg.txt norttdump", S, ""},
-    {93, "default", "/c0 get snapdump ondemand", F, ""},
-    {93, "default", "/c0 get snapdump ondemand pf=0 force norttdump", F, ""},
-    {93, "default", "/c0 get snapdump ondemand exttty force", F, ""},
-    {94, "default", "/c0 delete snapdump", F, ""},
+    {93, "default", "/c0 get snapdump ondemand", F, "",
+     "an on-demand snapdump stalls host I/O: force is needed",
+     "This operation impacts Host I/Os. Use 'force' option to confirm."},
+    {93, "default", "/c0 get snapdump ondemand pf=0 force norttdump", F, "",
+     "the default controller lacks function-specific snapdumps",
+     "Failed to get snapdump data."},
+    {93, "default", "/c0 get snapdump ondemand exttty force", F, "",
+     "the default controller lacks extended TTY snapdumps",
+     "Failed to get snapdump data."},
+    {94, "default", "/c0 delete snapdump", F, "",
+     "deleting snapdumps needs force",
+     "This command deletes snapdumps on Controller, use 'force' option to confirm."},
     {94, "default", "/c0 delete snapdump force", S, ""},
     {95, "default", "/c0 delete snapdump enhanced", S, ""},
-    {96, "default", "/c0 show pdfaileventoptions", F, ""},
+    {96, "default", "/c0 show pdfaileventoptions", F, "",
+     "the default controller lacks degraded-media support",
+     "Degraded Media not supported."},
     {97, "default", "/c0 show pdspindownatshutdown", S, ""},
     {98, "default", "/c0 show eidretentiontime", S, ""},
-    {99, "default", "/c0 set pdfaileventoptions detectionType=1 correctiveaction=2 errorThreshold=3", F, ""},
-    {99, "default", "/c0 set pdfaileventoptions correctiveaction=2", F, ""},
+    {99, "default", "/c0 set pdfaileventoptions detectionType=1 correctiveaction=2 errorThreshold=3", F, "",
+     "the default controller lacks PD failure event options",
+     "Controller does not support PD Failure Event Options."},
+    {99, "default", "/c0 set pdfaileventoptions correctiveaction=2", F, "",
+     "the default controller lacks PD failure event options",
+     "Controller does not support PD Failure Event Options."},
     {100, "default", "/c0 set pdspindownatshutdown type=direct sashdd=on sasssd=off satahdd=on satassd=off", S, ""},
     {100, "default", "/c0 set pdspindownatshutdown satassd=on", S, ""},
     {101, "default", "/c0 set pdspindownatshutdown type=switch nvmessd=on", S, ""},
     {101, "default", "/c0 set pdspindownatshutdown nvmessd=off", S, ""},
     {102, "default", "/c0 set eidretentiontime=10 transport=pcie", S, ""},
     {103, "default", "/c0 show personality", S, ""},
-    {104, "default", "/c0 set personality id=1", F, ""},
-    {104, "default", "/c0 set personality id=1 force", F, ""},
+    {104, "default", "/c0 set personality id=1", F, "",
+     "personality 1 is not one the default controller lists",
+     "Invalid parameter  Personality ID"},
+    {104, "default", "/c0 set personality id=1 force", F, "",
+     "personality 1 is not one the default controller lists",
+     "Invalid parameter  Personality ID"},
     {105, "default", "/c0 show autoconfig", S, ""},
     {106, "default", "/c0 set autoconfig factory", S, ""},
     {107, "default", "/c0 set autoconfig primary option=UGood", S, ""},
@@ -177,12 +221,20 @@ const Row kRows[] = {
     {107, "default", "/c0 set autoconfig primary option=securer0", S, ""},
     {107, "default", "/c0 set autoconfig primary option=r0 wb", S, ""},
     {107, "default", "/c0 set autoconfig primary option=securer0 wb", S, ""},
-    {108, "default", "/c0 set autoconfig secondary option=UGood", F, ""},
-    {108, "default", "/c0 set autoconfig secondary option=r0", F, ""},
+    {108, "default", "/c0 set autoconfig secondary option=UGood", F, "",
+     "the default controller does not let auto-configuration be set",
+     "Set Auto-config is not supported."},
+    {108, "default", "/c0 set autoconfig secondary option=r0", F, "",
+     "the default controller does not let auto-configuration be set",
+     "Set Auto-config is not supported."},
     {109, "default", "/c0 set autoconfig immediate option=jbod drives=all", S, ""},
-    {109, "default", "/c0 set autoconfig immediate option=r0 drives=252:0-2,5", F, ""},
+    {109, "default", "/c0 set autoconfig immediate option=r0 drives=252:0-2,5", F, "",
+     "252:0-2 are members and 252:5 a spare: no drive named can be configured",
+     "Autoconfig operation failed on at least one of the drives."},
     {109, "default", "/c0 set autoconfig immediate option=r0 drives=252:6-7,9", S, ""},
-    {110, "default", "/c0 show ps", F, ""},
+    {110, "default", "/c0 show ps", F, "",
+     "the default controller lacks power saving of unconfigured and spare drives",
+     "Controller does not support Power Savings for UG Drives."},
     {111, "default", "/c0 set ps=OFF type= UG", S, ""},
     {111, "default", "/c0 set ps=ON type= HS spindowntime=30", S, ""},
     {111, "default", "/c0 set ps spindowntime=30 spinupencldrivecount=2 spinupencldelay=5", S, ""},
@@ -192,17 +244,25 @@ const Row kRows[] = {
     {114, "default", "/c0 show consistencycheck", S, ""},
     {115, "default", "/c0 set cc=off", S, ""},
     {115, "default", "/c0 set consistencycheck=on starttime=2026/01/02 03 execfrequency hours=12", S, ""},
-    {115, "default", "/c0 set cc starttime=2026/01/02 03 execfrequency days=1 maxvd=2 excludevd=0-1,3", F, ""},
+    {115, "default", "/c0 set cc starttime=2026/01/02 03 execfrequency days=1 maxvd=2 excludevd=0-1,3", F, "",
+     "VD 3 of excludevd does not exist on the default system",
+     "Invalid VD number"},
     {115, "default", "/c0 set cc excludevd=none", S, ""},
     {116, "default", "/c0 set cc=on", S, ""},
-    {117, "default", "/c0 set consistencycheck factory", F, ""},
+    {117, "default", "/c0 set consistencycheck factory", F, "",
+     "the default controller lacks enhanced scheduling",
+     "Controller does not support Enhanced Scheduling."},
     {118, "default", "/c0 show pr", S, ""},
     {118, "default", "/c0 show patrolRead", S, ""},
     {119, "default", "/c0 set pr=off", S, ""},
     {119, "default", "/c0 set patrolread=on starttime=2026/01/02 03 execfrequency weeks=2", S, ""},
-    {119, "default", "/c0 set pr starttime=2026/01/02 03 execfrequency days=1 maxconcurrentpd =4 includessds=on excludevd=0-1,3", F, ""},
+    {119, "default", "/c0 set pr starttime=2026/01/02 03 execfrequency days=1 maxconcurrentpd =4 includessds=on excludevd=0-1,3", F, "",
+     "VD 3 of excludevd does not exist on the default system",
+     "Invalid VD number"},
     {120, "default", "/c0 set pr=on", S, ""},
-    {121, "default", "/c0 set patrolread factory", F, ""},
+    {121, "default", "/c0 set patrolread factory", F, "",
+     "the default controller lacks enhanced scheduling",
+     "Controller does not support Enhanced Scheduling."},
     {122, "default", "/c0 show deviceReportingOrder", S, ""},
     {123, "default", "/c0 show vpd", S, ""},
     {124, "default", "/c0 set deviceReportingOrder=1", S, ""},
@@ -218,25 +278,37 @@ const Row kRows[] = {
     {131, "default", "/c0 set security useekms", S, ""},
     {132, "default", "/c0 set security rekey useekms", S, "/c0 set security useekms"},
     {133, "default", "/c0 set security passphrase=Passph1+", S, "/c0 set security securitykey=Abcdef1+"},
-    {133, "default", "/c0 set security file=key.txt", F, "/c0 set security securitykey=Abcdef1+"},
+    {133, "default", "/c0 set security file=key.txt", F, "/c0 set security securitykey=Abcdef1+",
+     "the setup set a security key already",
+     "The requested operation cannot be completed because the controller already has the Security key."},
     {134, "default", "/c0 show security keyid", S, "/c0 set security securitykey=Abcdef1+"},
     {135, "default", "/c0 delete security securitykey", S, "/c0 set security securitykey=Abcdef1+"},
-    {136, "default", "/c0 delete security escrowkey", F, "/c0 set security securitykey=Abcdef1+"},
+    {136, "default", "/c0 delete security escrowkey", F, "/c0 set security securitykey=Abcdef1+",
+     "the controller holds no escrow key",
+     "Controller does not have any escrow key."},
     {137, "default", "/c0 start nvcacheerase", S, ""},
     {138, "default", "/c0 set nvcacherekey", S, "/c0 set security securitykey=Abcdef1+"},
     {139, "default", "/c0 start diag", S, ""},
     {139, "default", "/c0 start diag duration=10", S, ""},
     {140, "default", "/c0 start pr", S, ""},
     {140, "default", "/c0 start patrolread", S, ""},
-    {142, "default", "/c0 stop patrolread", F, ""},
+    {142, "default", "/c0 stop patrolread", F, "",
+     "patrol read is not running",
+     "The request failed because no operation is in progress."},
     {142, "default", "/c0 stop patrolread", S, "/c0 start pr"},
-    {144, "default", "/c0 suspend pr", F, ""},
+    {144, "default", "/c0 suspend pr", F, "",
+     "patrol read is not running",
+     "The request failed because no operation is in progress."},
     {144, "default", "/c0 suspend pr", S, "/c0 start pr"},
-    {145, "default", "/c0 resume patrolread", F, ""},
+    {145, "default", "/c0 resume patrolread", F, "",
+     "patrol read is not suspended",
+     "The request failed because the operation is not in suspended state."},
     {145, "default", "/c0 resume patrolread", S, "/c0 start pr ; /c0 suspend pr"},
     {146, "default", "/c0 reset", S, ""},
     {147, "default", "/c0 delete events", S, ""},
-    {148, "default", "/c0 ack events seqnum=100", F, ""},
+    {148, "default", "/c0 ack events seqnum=100", F, "",
+     "no event has sequence number 100",
+     "Could not find the sequence number"},
     {149, "default", "/c0 show events", T, ""},
     {149, "default", "/c0 show events type= blocking filter=info file=ev", T, ""},
     {149, "default", "/c0 show events type=lastAcknowledged", T, ""},
@@ -248,22 +320,38 @@ const Row kRows[] = {
     {152, "default", "/c0 get component type=1 location=0 file=img", S, ""},
     {152, "default", "/c0 get component type=1 file=img", S, ""},
     {153, "default", "/c0 get activation status", S, ""},
-    {154, "default", "/c0 delete activation offline", F, ""},
+    {154, "default", "/c0 delete activation offline", F, "",
+     "the simulated IOC does not understand the offline activation's request",
+     "IOC Status: The SGL is not supported or understood"},
     {155, "default", "/c0 show pci", S, ""},
     {156, "preserved-cache", "/c0 show preservedcache", S, ""},
     {157, "default", "/c0 show security spdm", S, ""},
     {158, "default", "/c0 show security spdm slotgroup=1 slot=2", S, ""},
-    {159, "default", "/c0 export security spdm slotgroup=1 slot=2 subject=subj file=cert", F, ""},
-    {160, "default", "/c0 import security spdm slotgroup=1 slot=2 file=cert", F, ""},
-    {161, "default", "/c0 set security spdm slotgroup=1 slot=2 invalidate", F, ""},
+    {159, "default", "/c0 export security spdm slotgroup=1 slot=2 subject=subj file=cert", F, "",
+     "the subject file does not exist",
+     "Subject file not found"},
+    {160, "default", "/c0 import security spdm slotgroup=1 slot=2 file=cert", F, "",
+     "the certificate file does not exist",
+     "Failed to open the file"},
+    {161, "default", "/c0 set security spdm slotgroup=1 slot=2 invalidate", F, "",
+     "invalidating a slot destroys it: force is needed",
+     "This is a destructive command and invalidates the slot. Please use 'force' option to confirm."},
     {161, "default", "/c0 set security spdm slotgroup=1 slot=2 invalidate force", S, ""},
-    {162, "default", "/c0 get security spdm slotgroup=1 slot=2 file=cert", F, ""},
+    {162, "default", "/c0 get security spdm slotgroup=1 slot=2 file=cert", F, "",
+     "the slot holds no certificate the firmware can read (status 137)",
+     "The requested operation cannot be completed because of a firmware error 137 and sub error code 0"},
     {163, "default", "/c0 add vd r5 drives=252:6-8", S, ""},
-    {163, "default", "/c0 add vd r10 Size=10gb,remaining name=a,b drives=252:0-1 drives=252:2-3 PDperArray=2 secure pdcache=on ps=default wb ra unmap wsunmap Strip=64 AfterVd=1 hotspare = 252:5 cachebypass=All init=1 NoAutoBGI reusepersistentid", F, ""},
+    {163, "default", "/c0 add vd r10 Size=10gb,remaining name=a,b drives=252:0-1 drives=252:2-3 PDperArray=2 secure pdcache=on ps=default wb ra unmap wsunmap Strip=64 AfterVd=1 hotspare = 252:5 cachebypass=All init=1 NoAutoBGI reusepersistentid", F, "",
+     "RAID 10 takes its span layout from the firmware: PDperArray is refused",
+     "Invalid pdperarray option for this raid level"},
     {163, "default", "/c0 add vd raid1 size=all drives=252:0,1 ps=none wt nora", S, ""},
     {164, "default", "/c0 add vd each r0 drives=252:6-9", S, ""},
-    {164, "default", "/c0 add vd each r0 name=x drives=252:0-1,4 secure cryptoerase pdcache=off ps=none awb ra unmap wsunmap Strip=256 cachebypass=64 init=0 NoAutoBGI reusepersistentid", F, ""},
-    {165, "default", "/c0 delete config", F, ""},
+    {164, "default", "/c0 add vd each r0 name=x drives=252:0-1,4 secure cryptoerase pdcache=off ps=none awb ra unmap wsunmap Strip=256 cachebypass=64 init=0 NoAutoBGI reusepersistentid", F, "",
+     "the default controller lacks persistent-id reuse",
+     "Reuse Persistent Id feature is not supported"},
+    {165, "default", "/c0 delete config", F, "",
+     "the default virtual drives hold an OS or file system: force is needed",
+     "VD has OS/FS. Use 'force' option to delete, any existing data on the VD will be lost."},
     {165, "default", "/c0 delete config force", S, ""},
     {166, "default", "/c0 show freespace", S, ""},
     {169, "default", "/c0 show securebootinfo", S, ""},
@@ -282,50 +370,80 @@ const Row kRows[] = {
     {180, "default", "/c0 trigger set scsi sensekey=0x3 asc=0x4 ascq=0x5", S, ""},
     {181, "foreign", "/c0/fall show", S, ""},
     {181, "foreign-keys", "/c0/fall show all securityKey = Abc123Secret keyid = KID-7731", S, ""},
-    {181, "foreign", "/c0/fall show file=key.txt", F, ""},
+    {181, "foreign", "/c0/fall show file=key.txt", F, "",
+     "the key file's key does not unlock the foreign configuration's drives",
+     "The requested operation cannot be completed because the Security key is incorrect."},
     {182, "foreign", "/c0/fall del", S, ""},
     {182, "foreign-keys", "/c0/fall delete securityKey = Abc123Secret", S, ""},
     {183, "foreign", "/c0/fall import", S, ""},
-    {183, "foreign", "/c0/fall import preview file=key.txt", F, ""},
+    {183, "foreign", "/c0/fall import preview file=key.txt", F, "",
+     "the key file's key does not unlock the foreign configuration's drives",
+     "The requested operation cannot be completed because the Security key is incorrect."},
     {184, "default", "/c0/v1 del", S, ""},
     {184, "default", "/c0/v1 delete discardcache force", S, ""},
     {185, "default", "/c0/v1 show", S, ""},
     {186, "default", "/c0/v1 show all", S, ""},
     {186, "default", "/c0/v1 show all noosdrivename", S, ""},
     {187, "default", "/c0/v1 show bgi", S, ""},
-    {188, "default", "/c0/v1 stop bgi", F, ""},
+    {188, "default", "/c0/v1 stop bgi", F, "",
+     "no background initialisation runs on v1 (extended 27)",
+     "The requested operation cannot be completed because of a firmware error 27 and sub error code 0"},
     {188, "default", "/c0/v2 stop bgi", S, "/c0 add vd r5 drives=252:6-8"},
-    {189, "default", "/c0/v1 suspend bgi", F, ""},
+    {189, "default", "/c0/v1 suspend bgi", F, "",
+     "no background initialisation runs on v1 (extended 28)",
+     "The requested operation cannot be completed because of a firmware error 28 and sub error code 0"},
     {189, "default", "/c0/v2 suspend bgi", S, "/c0 add vd r5 drives=252:6-8"},
-    {190, "default", "/c0/v1 resume bgi", F, ""},
+    {190, "default", "/c0/v1 resume bgi", F, "",
+     "no background initialisation of v1 is suspended (extended 29)",
+     "The requested operation cannot be completed because of a firmware error 29 and sub error code 0"},
     {190, "default", "/c0/v2 resume bgi", S, "/c0 add vd r5 drives=252:6-8 ; /c0/v2 suspend bgi"},
     {191, "default", "/c0/v1 show init", S, ""},
     {192, "default", "/c0/v1 start init", S, ""},
     {192, "default", "/c0/v1 start init Full Force", S, ""},
-    {193, "default", "/c0/v1 stop init", F, ""},
+    {193, "default", "/c0/v1 stop init", F, "",
+     "no initialisation runs on v1 (extended 27)",
+     "The requested operation cannot be completed because of a firmware error 27 and sub error code 0"},
     {193, "default", "/c0/v1 stop init", S, "/c0/v1 start init full"},
-    {194, "default", "/c0/v1 suspend init", F, ""},
+    {194, "default", "/c0/v1 suspend init", F, "",
+     "no initialisation runs on v1 (extended 28)",
+     "The requested operation cannot be completed because of a firmware error 28 and sub error code 0"},
     {194, "default", "/c0/v1 suspend init", S, "/c0/v1 start init full"},
-    {195, "default", "/c0/v1 resume init", F, ""},
+    {195, "default", "/c0/v1 resume init", F, "",
+     "no initialisation of v1 is suspended (extended 29)",
+     "The requested operation cannot be completed because of a firmware error 29 and sub error code 0"},
     {195, "default", "/c0/v1 resume init", S, "/c0/v1 start init full ; /c0/v1 suspend init"},
     {196, "default", "/c0/v1 show cc", S, ""},
     {197, "default", "/c0/v1 start cc force", S, ""},
-    {198, "default", "/c0/v1 stop cc", F, ""},
+    {198, "default", "/c0/v1 stop cc", F, "",
+     "no consistency check runs on v1 (extended 27)",
+     "The requested operation cannot be completed because of a firmware error 27 and sub error code 0"},
     {198, "default", "/c0/v1 stop cc", S, "/c0/v1 start cc force"},
-    {199, "default", "/c0/v1 suspend cc", F, ""},
+    {199, "default", "/c0/v1 suspend cc", F, "",
+     "no consistency check runs on v1 (extended 28)",
+     "The requested operation cannot be completed because of a firmware error 28 and sub error code 0"},
     {199, "default", "/c0/v1 suspend cc", S, "/c0/v1 start cc force"},
-    {200, "default", "/c0/v1 resume cc", F, ""},
+    {200, "default", "/c0/v1 resume cc", F, "",
+     "no consistency check of v1 is suspended (extended 29)",
+     "The requested operation cannot be completed because of a firmware error 29 and sub error code 0"},
     {200, "default", "/c0/v1 resume cc", S, "/c0/v1 start cc force ; /c0/v1 suspend cc"},
     {201, "default", "/c0/v1 start locate", S, ""},
     {202, "default", "/c0/v1 stop locate", S, ""},
-    {203, "default", "/c0/v1 suspend current", F, ""},
+    {203, "default", "/c0/v1 suspend current", F, "",
+     "nothing runs on v1 (extended 28)",
+     "The requested operation cannot be completed because of a firmware error 28 and sub error code 0"},
     {203, "default", "/c0/v1 suspend current", S, "/c0/v1 start cc force"},
-    {204, "default", "/c0/v1 resume current", F, ""},
+    {204, "default", "/c0/v1 resume current", F, "",
+     "nothing of v1 is suspended (extended 29)",
+     "The requested operation cannot be completed because of a firmware error 29 and sub error code 0"},
     {204, "default", "/c0/v1 resume current", S, "/c0/v1 start cc force ; /c0/v1 suspend cc"},
     {205, "default", "/c0/v1 show oce", S, ""},
     {206, "default", "/c0/v1 start erase type=simple", S, ""},
-    {206, "default", "/c0/v1 start erase type=thorough patternA=1 patternB=2 deletevd force", F, ""},
-    {207, "default", "/c0/v1 stop erase", F, ""},
+    {206, "default", "/c0/v1 start erase type=thorough patternA=1 patternB=2 deletevd force", F, "",
+     "patterns must be written as eight binary digits",
+     "Invalid binary pattern"},
+    {207, "default", "/c0/v1 stop erase", F, "",
+     "no erase runs on v1 (extended 27)",
+     "The requested operation cannot be completed because of a firmware error 27 and sub error code 0"},
     {207, "default", "/c0/v1 stop erase", S, "/c0/v1 start erase type=simple"},
     {208, "default", "/c0/v1 show erase", S, ""},
     {209, "default", "/c0/v1 show BBMT", S, ""},
@@ -339,7 +457,9 @@ const Row kRows[] = {
     {215, "default", "/c0/v1 set rdcache=NoRA", S, ""},
     {216, "default", "/c0/v1 set pdcache=Default", S, ""},
     {217, "default", "/c0/v1 set name=Data", S, ""},
-    {218, "default", "/c0/v1 set ps=None", F, ""},
+    {218, "default", "/c0/v1 set ps=None", F, "",
+     "v1 fixes its power-save policy",
+     "Non-Modifiable property"},
     {219, "default", "/c0/v1 set autobgi=On", S, ""},
     {220, "preserved-cache", "/c0/v2 delete preservedcache", S, ""},
     {220, "preserved-cache", "/c0/v2 delete preservedcache force", S, ""},
@@ -350,7 +470,9 @@ const Row kRows[] = {
     {224, "default", "/c0/v1 expand drives=252:6-7", S, ""},
     {225, "default", "/c0/d0 show", S, ""},
     {226, "default", "/c0/d0 show all", S, ""},
-    {227, "default", "/c0/d0 set security=on", F, ""},
+    {227, "default", "/c0/d0 set security=on", F, "",
+     "the drives of drive group 0 are not self-encrypting",
+     "Some of the mentioned Drive Groups does not support specified property."},
     {228, "growable", "/c0/d0 expand", S, ""},
     {229, "default", "/c0/e252 show", S, ""},
     {230, "default", "/c0/e252 show all", S, ""},
@@ -360,53 +482,91 @@ const Row kRows[] = {
     {235, "default", "/c0/e252/s1 show", S, ""},
     {236, "default", "/c0/e252/s1 show all noosdrivename", S, ""},
     {237, "drives", "/c0/e252/s1 show rebuild", S, ""},
-    {238, "default", "/c0/e252/s1 start rebuild", F, ""},
+    {238, "default", "/c0/e252/s1 start rebuild", F, "",
+     "252:1 is an online member: there is nothing to rebuild (wrong state)",
+     "Start PD Rebuild Failed."},
     {239, "drives", "/c0/e252/s1 stop rebuild", S, ""},
     {240, "drives", "/c0/e252/s1 suspend rebuild", S, ""},
-    {241, "drives", "/c0/e252/s1 resume rebuild", F, ""},
+    {241, "drives", "/c0/e252/s1 resume rebuild", F, "",
+     "no rebuild of 252:1 is suspended",
+     "Resume PD Rebuild Operation Failed."},
     {241, "drives", "/c0/e252/s1 resume rebuild", S, "/c0/e252/s1 suspend rebuild"},
-    {242, "default", "/c0/e252/s1 suspend current", F, ""},
+    {242, "default", "/c0/e252/s1 suspend current", F, "",
+     "no operation runs on 252:1",
+     "Suspend PD Current Operation Failed."},
     {242, "drives", "/c0/e252/s1 suspend current", S, ""},
-    {243, "default", "/c0/e252/s1 resume current", F, ""},
+    {243, "default", "/c0/e252/s1 resume current", F, "",
+     "no operation runs on 252:1",
+     "Resume PD Current Operation Failed."},
     {243, "drives", "/c0/e252/s1 resume current", S, "/c0/e252/s1 suspend current"},
     {244, "default", "/c0/e252/s6 start clear", S, ""},
-    {245, "default", "/c0/e252/s6 stop clear", F, ""},
+    {245, "default", "/c0/e252/s6 stop clear", F, "",
+     "no clear runs on 252:6",
+     "Stop PD Clear Failed."},
     {245, "default", "/c0/e252/s6 stop clear", S, "/c0/e252/s6 start clear"},
     {246, "default", "/c0/e252/s6 show clear", S, ""},
     {247, "default", "/c0/e252/s1 start locate", S, ""},
     {248, "default", "/c0/e252/s1 stop locate", S, ""},
     {249, "default", "/c0/e252/s1 start replacedrive target=252:7", S, ""},
-    {250, "default", "/c0/e252/s1 stop replacedrive", F, ""},
+    {250, "default", "/c0/e252/s1 stop replacedrive", F, "",
+     "no copyback runs on 252:1",
+     "Stop Replace PD Failed."},
     {250, "default", "/c0/e252/s7 stop replacedrive", S, "/c0/e252/s1 start replacedrive target=252:7"},
-    {251, "default", "/c0/e252/s1 suspend replacedrive", F, ""},
+    {251, "default", "/c0/e252/s1 suspend replacedrive", F, "",
+     "no copyback runs on 252:1",
+     "Suspend Replace PD Operation Failed."},
     {251, "default", "/c0/e252/s7 suspend replacedrive", S, "/c0/e252/s1 start replacedrive target=252:7"},
-    {252, "default", "/c0/e252/s1 resume replacedrive", F, ""},
+    {252, "default", "/c0/e252/s1 resume replacedrive", F, "",
+     "no copyback runs on 252:1",
+     "Resume Replace PD Operation Failed."},
     {252, "default", "/c0/e252/s7 resume replacedrive", S, "/c0/e252/s1 start replacedrive target=252:7 ; /c0/e252/s7 suspend replacedrive"},
     {253, "default", "/c0/e252/s1 show replacedrive", S, ""},
-    {254, "default", "/c0/e252/s6 start erase type= crypto", F, ""},
-    {254, "default", "/c0/e252/s6 start erase type=normal aue=1 patternA=1 patternB=2 force", F, ""},
-    {255, "default", "/c0/e252/s6 start erase type=sanitize mode=2 aue=0 patternA=1 patternB=2 overwritecount=3 invert=1 force", F, ""},
-    {256, "default", "/c0/e252/s6 start erase type=reprovision PSID= ABCD force", F, ""},
-    {256, "default", "/c0/e252/s6 start erase type=reprovision", F, ""},
-    {257, "default", "/c0/e252/s6 stop erase", F, ""},
+    {254, "default", "/c0/e252/s6 start erase type= crypto", F, "",
+     "erasing a drive destroys its data: force is needed",
+     "If you have any existing data on the PD, the data will be lost. Use 'force' option to confirm."},
+    {254, "default", "/c0/e252/s6 start erase type=normal aue=1 patternA=1 patternB=2 force", F, "",
+     "patterns must be written as eight binary digits",
+     "Invalid binary pattern"},
+    {255, "default", "/c0/e252/s6 start erase type=sanitize mode=2 aue=0 patternA=1 patternB=2 overwritecount=3 invert=1 force", F, "",
+     "patterns must be written as eight binary digits",
+     "Invalid binary pattern"},
+    {256, "default", "/c0/e252/s6 start erase type=reprovision PSID= ABCD force", F, "",
+     "the default controller lacks reprovisioning with a PSID",
+     "Controller does not support PD reprovision with PSID."},
+    {256, "default", "/c0/e252/s6 start erase type=reprovision", F, "",
+     "reprovisioning destroys the drive's data: force is needed",
+     "If you have any existing data on the PD, the data will be lost. Use 'force' option to confirm."},
+    {257, "default", "/c0/e252/s6 stop erase", F, "",
+     "no erase runs on 252:6",
+     "Stop PD Erase Failed."},
     {257, "drives", "/c0/e252/s2 stop erase", S, "/c0/e252/s2 start erase type=simple force"},
     {258, "default", "/c0/e252/s6 show erase", S, ""},
     {259, "default", "/c0/e252/s1 show patrolread", S, ""},
     {260, "default", "/c0/e252/s1 set online force", S, ""},
     {261, "default", "/c0/e252/s1 set offline", S, ""},
     {262, "default", "/c0/e252/s1 set failed", S, ""},
-    {263, "default", "/c0/e252/s1 set missing", F, ""},
-    {264, "default", "/c0/e252/s1 insert dg=0 span=0 row=1", F, ""},
-    {265, "default", "/c0/e252/s6 set security=on", F, ""},
+    {263, "default", "/c0/e252/s1 set missing", F, "",
+     "252:1 is online: only an offline member can be marked missing (wrong state)",
+     "Set Drive Missing Failed."},
+    {264, "default", "/c0/e252/s1 insert dg=0 span=0 row=1", F, "",
+     "252:1 is a member, not an unconfigured drive to insert (wrong state)",
+     "Insert Drive Failed."},
+    {265, "default", "/c0/e252/s6 set security=on", F, "",
+     "252:6 is not a self-encrypting drive",
+     "Set Security On PD Failed."},
     {266, "default", "/c0/e252/s1 show security keyid", S, ""},
     {267, "default", "/c0/e252/s6 set good force", S, ""},
     {268, "default", "/c0/e252/s6 set bad", S, ""},
     {269, "default", "/c0/e252/s6 set uconf force", S, ""},
     {270, "default", "/c0/e252/s6 set jbod", S, ""},
     {270, "default", "/c0/e252/s6 set jbod force", S, ""},
-    {270, "default", "/c0/e252/s6 set jbod security=on cryptoerase", F, ""},
+    {270, "default", "/c0/e252/s6 set jbod security=on cryptoerase", F, "",
+     "252:6 is not a self-encrypting drive",
+     "Set Security On PD Failed."},
     {271, "default", "/c0/e252/s6 add hotspare", S, ""},
-    {271, "default", "/c0/e252/s6 add hotspare DGs=0,1,2 enclaffinity", F, ""},
+    {271, "default", "/c0/e252/s6 add hotspare DGs=0,1,2 enclaffinity", F, "",
+     "the default system has no drive group 2",
+     "Drive Group 2 not found."},
     {272, "default", "/c0/e252/s5 delete hotspare", S, ""},
     {273, "default", "/c0/e252/s1 show phyerrorcounters", S, ""},
     {274, "default", "/c0/e252/s1 show smartinformation", S, ""},
@@ -417,12 +577,16 @@ const Row kRows[] = {
     {279, "default", "/c0/e252/s6 start prepforrmvl", S, ""},
     {280, "default", "/c0/e252/s6 undo prepforrmvl", S, ""},
     {281, "default", "/c0/e252/s1 show smart", S, ""},
-    {282, "default", "/c0/e252/s1 show poh ignoreselftest", F, ""},
+    {282, "default", "/c0/e252/s1 show poh ignoreselftest", F, "",
+     "252:1 keeps no accumulated power-on hours",
+     "Show PD accumulated Power On Hours Info Failed."},
     {287, "default", "/c0/e252/s1 show reconfig", S, ""},
     {294, "default", "/c0/ep show", S, ""},
     {294, "default", "/c0/ep show all", S, ""},
     {295, "default", "/c0/ep start learn", S, ""},
-    {296, "default", "/c0/ep set autolearnmode=1", F, ""},
+    {296, "default", "/c0/ep set autolearnmode=1", F, "",
+     "the default energy pack does not let its auto-learn mode be set",
+     "Setting of AutoLearnMode is not supported on this energy pack."},
     {297, "default", "/c0/p0 show", S, ""},
     {297, "default", "/c0/p0 show phytype=sas", S, ""},
     {298, "lanes", "/c0/p0 show all phytype=pcie", S, ""},
@@ -438,17 +602,27 @@ const Row kRows[] = {
     {309, "default", "/c0 show termLog file=t", S, ""},
     {310, "multifunction", "/c0/pf0 show", S, ""},
     {310, "multifunction", "/c0/pf0 show all", S, ""},
-    {311, "multifunction", "/c0/pf0 show map", F, ""},
-    {312, "multifunction", "/c0/pf0 set state=off", F, ""},
+    {311, "multifunction", "/c0/pf0 show map", F, "",
+     "pf0 of the multifunction system has no function map",
+     "Function Map not found."},
+    {312, "multifunction", "/c0/pf0 set state=off", F, "",
+     "pf0's state is not modifiable",
+     "Non-Modifiable property"},
     {313, "multifunction", "/c0/pf0 set firstDeviceId=4", S, ""},
     {314, "multifunction", "/c0/pf0 set name=fn", S, ""},
-    {314, "multifunction", "/c0/pf0 set iocapable=on", F, ""},
+    {314, "multifunction", "/c0/pf0 set iocapable=on", F, "",
+     "pf0's IO capability is not modifiable",
+     "Non-Modifiable property"},
     {315, "multifunction", "/c0/pf0 add map drives= all", S, ""},
     {315, "multifunction", "/c0/pf0 remove map drives=252:0-1,3", S, ""},
     {316, "multifunction", "/c0/pf0 add map vd=all", S, ""},
-    {316, "multifunction", "/c0/pf0 remove map vd=0-1,3", F, ""},
+    {316, "multifunction", "/c0/pf0 remove map vd=0-1,3", F, "",
+     "VD 3 does not exist on the multifunction system",
+     "Invalid VD number"},
     {317, "multifunction", "/c0 show functionprofile", S, ""},
-    {318, "multifunction", "/c0 set functionprofile profileid=2 force", F, ""},
+    {318, "multifunction", "/c0 set functionprofile profileid=2 force", F, "",
+     "the multifunction controller does not offer profile 2",
+     "Controller does not support requested Profile."},
     {319, "default", "/c0 show kekinfo", S, ""},
     {320, "default", "/c0 show debuginfo", S, ""},
     {321, "default", "/c0 set kekrekey", S, "/c0 set security securitykey=Abcdef1+"},
@@ -458,37 +632,146 @@ const Row kRows[] = {
     {9, "default", "/c0 show all noforeign", S, ""},
     {141, "default", "/c0 start DPM delay=5 maxconcurrentpd =2 drives=252:0-1,4", S, ""},
     {141, "default", "/c0 start DPM drives=252:3", S, ""},
-    {143, "default", "/c0 stop DPM", F, ""},
+    {143, "default", "/c0 stop DPM", F, "",
+     "no drive performance monitoring runs (wrong DPM state, extended 51)",
+     "The requested operation cannot be completed because of a firmware error 51 and sub error code 0"},
     {167, "default", "/c0 show unusabledriveinfo", S, ""},
-    {168, "default", "/c0 spinup drives= 252:0-2,4", F, ""},
-    {233, "default", "/c0/e252 download file=e.bin mode=5 chunksize=4096 bufferid=2", F, ""},
-    {233, "default", "/c0/e252 download file=e.bin mode=E activatenow", F, ""},
-    {233, "default", "/c0/e252 download mode=F bufferid=2", F, ""},
-    {283, "default", "/c0/e252/s1 start recovery force", F, ""},
-    {284, "default", "/c0/e252/s1 stop recovery", F, ""},
+    {168, "default", "/c0 spinup drives= 252:0-2,4", F, "",
+     "the default controller lacks manual power-state changes",
+     "Manual Power state change is not supported."},
+    {233, "default", "/c0/e252 download file=e.bin mode=5 chunksize=4096 bufferid=2", F, "",
+     "a 4096-byte chunk exceeds the controller's largest transfer",
+     "Controller max data transfer size limit exceeded"},
+    {233, "default", "/c0/e252 download file=e.bin mode=E activatenow", F, "",
+     "the file e.bin does not exist",
+     "Reading File failed."},
+    {233, "default", "/c0/e252 download mode=F bufferid=2", F, "",
+     "nothing was downloaded to activate: the enclosure answers a command-sequence error",
+     "Firmware Download Failed."},
+    {283, "default", "/c0/e252/s1 start recovery force", F, "",
+     "the default controller lacks PD recovery",
+     "PD Recovery feature is not supported."},
+    {284, "default", "/c0/e252/s1 stop recovery", F, "",
+     "the default controller lacks PD recovery",
+     "PD Recovery feature is not supported."},
     {285, "default", "/c0/e252/s1 show DPM type = HIST", S, ""},
     {285, "default", "/c0/e252/s1 show DPM type = RA", S, ""},
-    {286, "default", "/c0/e252/s1 show reconfiginfo type=RAID", F, ""},
-    {286, "default", "/c0/e252/s1 show reconfiginfo type=jbod", F, ""},
-    {288, "default", "/c0/e252/s1 start reconfig ns=1 option=2 metaDataType=3", F, ""},
+    {286, "default", "/c0/e252/s1 show reconfiginfo type=RAID", F, "",
+     "the default controller lacks NVMe drive reconfiguration",
+     "NVMe Drive Reconfigure feature is not supported."},
+    {286, "default", "/c0/e252/s1 show reconfiginfo type=jbod", F, "",
+     "the default controller lacks NVMe drive reconfiguration",
+     "NVMe Drive Reconfigure feature is not supported."},
+    {288, "default", "/c0/e252/s1 start reconfig ns=1 option=2 metaDataType=3", F, "",
+     "the default controller lacks NVMe drive reconfiguration",
+     "NVMe Drive Reconfigure feature is not supported."},
     {289, "default", "/c0 delete DPM", S, ""},
     {290, "default", "/c0 get DPM status", S, ""},
     {291, "default", "/c0 get DPM config", S, ""},
     {292, "default", "/c0 set DPM duration=60 raFactor=4", S, ""},
     {292, "default", "/c0 set DPM raFactor=4", S, ""},
-    {293, "default", "/c0/e252/s1 download file=d.lod mode=7 chunksize=256 parallel noprepare", F, ""},
-    {293, "default", "/c0/e252/s1 download file=d.lod mode=E activatenow", F, ""},
-    {293, "default", "/c0/e252/s1 download mode=F parallel", F, ""},
+    {293, "default", "/c0/e252/s1 download file=d.lod mode=7 chunksize=256 parallel noprepare", F, "",
+     "the file d.lod does not exist",
+     "Reading File failed."},
+    {293, "default", "/c0/e252/s1 download file=d.lod mode=E activatenow", F, "",
+     "the file d.lod does not exist",
+     "Reading File failed."},
+    {293, "default", "/c0/e252/s1 download mode=F parallel", F, "",
+     "the default controller lacks replicated SCSI IO for parallel downloads",
+     "Controller does not support Replicate SCSI IO's"},
     {2, "default", "show", S, ""},
     {3, "default", "show all", S, ""},
     {4, "default", "show ctrlcount", S, ""},
-    {5, "default", "show file=f", F, ""},
+    {5, "default", "show file=f", F, "",
+     "the file f does not exist",
+     "Reading File failed."},
     {6, "default", "verify file=f", U, ""},
     {6, "default", "verify file=f key=keyfile", U, ""},
     {7, "default", "get rttdump", U, ""},
     {302, "default", "/c0 show alilog", D, ""},
 };
 
+// Failure rows whose command succeeds where the system has what the row's
+// system lacks: a capability set with qvsim, or an operation started first.
+struct Elsewhere {
+    const char* fixture;
+    const char* words;   // the command of a failure row of kRows
+    const char* simSet;  // qvsim set arguments ("path value"), separated by " ; "
+    const char* setup;   // quorvex2 commands run first, separated by " ; "
+    const char* pointer; // a member of the J answer (JSON pointer from the controller)
+    const char* value;   // its value there (a string)
+};
+
+const Elsewhere kElsewhere[] = {
+    {"default", "/c0 show es", "c0/capabilityProfile/supportEmergencySpares 1", "",
+     "/Response Data/Controller Properties/0/Ctrl_Prop", "Emergency GHS"},
+    {"default", "/c0 set es=on ghs", "c0/capabilityProfile/supportEmergencySpares 1", "",
+     "/Response Data/Controller Properties/0/Value", "On"},
+    {"default", "/c0 show esSMARTer", "c0/capabilityProfile/supportEmergencySpares 1", "",
+     "/Response Data/Controller Properties/0/Value", "Off"},
+    {"default", "/c0 set esSMARTer=on", "c0/capabilityProfile/supportEmergencySpares 1", "",
+     "/Response Data/Controller Properties/0/Value", "On"},
+    {"default", "/c0 show sesvpdassociation", "c0/capabilityProfile/supportSESCtrlInMultipathCfg 1", "",
+     "/Response Data/Controller Properties/0/Value", "TargetPort"},
+    {"default", "/c0 set sesvpdassociation=lun", "c0/capabilityProfile/supportSESCtrlInMultipathCfg 1", "",
+     "/Response Data/Controller Properties/0/Value", "LUN"},
+    {"default", "/c0/e252/s1 start recovery force", "c0/capabilityProfile/supportNVMeRecover 1", "",
+     "/Command Status/Description", "No Unusable PDs found"},
+    {"default", "/c0/e252/s1 start rebuild", "c0/e252/s1/state failed", "",
+     "/Command Status/Description", "Start PD Rebuild Succeeded."},
+    {"default", "/c0/e252/s1 suspend current", "c0/e252/s1/state failed", "/c0/e252/s1 start rebuild",
+     "/Command Status/Description", "Suspend PD Current Operation Succeeded."},
+    {"default", "/c0/e252/s1 resume current", "c0/e252/s1/state failed",
+     "/c0/e252/s1 start rebuild ; /c0/e252/s1 suspend current",
+     "/Command Status/Description", "Resume PD Current Operation Succeeded."},
+    {"default", "/c0/e252/s6 stop clear", "", "/c0/e252/s6 start clear",
+     "/Command Status/Description", "Stop PD Clear Succeeded."},
+    {"default", "/c0/e252/s1 set missing", "c0/e252/s1/state offline", "",
+     "/Command Status/Description", "Set Drive Missing Succeeded."},
+    // Fixtures with what the default system lacks.
+    {"caps-all", "/c0 set es=off ug", "", "", "/Response Data/Controller Properties/0/Ctrl_Prop", "Emergency UG"},
+    {"caps-all", "/c0 set sesvpdassociation=targetport", "", "", "/Response Data/Controller Properties/0/Value",
+     "TARGETPORT"},
+    {"caps-all", "/c0 set factory defaults reset profile", "", "", "/Command Status/Description",
+     "Please reboot the system for the changes to take effect. Set Factory Defaults Successful."},
+    {"caps-all", "/c0 show ps", "", "", "/Response Data/Controller Properties/0/Prop", "SpinDown Unconfigured Drive"},
+    {"caps-all", "/c0/e252/s1 stop recovery", "", "", "/Command Status/Description", "No Unusable PDs found"},
+    {"caps-all", "/c0 delete config", "", "", "/Command Status/Description", "Configuration cleared."},
+    {"battery-pack", "/c0/ep set autolearnmode=1", "", "", "/Response Data/Energy Pack Property/0/Prop",
+     "autolearnmode"},
+    {"foreign-keys", "/c0 set autoconfig immediate option=r0 drives=252:0-2,5", "", "",
+     "/Response Data/Set Auto-configure behavior/0/Value", "Immediate-R0"},
+    {"default", "/c0 show pdfaileventoptions", "c0/capabilityProfile/supportDegradedMedia 1", "",
+     "/Response Data/Controller Properties/0/Value", "Disabled"},
+    {"default", "/c0 set patrolread factory", "c0/capabilityProfile/supportEnhancedScheduling 1", "",
+     "/Response Data/Patrol Read Properties/0/PR Property", "Factory Defaults"},
+    {"default", "/c0 set consistencycheck factory", "c0/capabilityProfile/supportEnhancedScheduling 1", "",
+     "/Command Status/Status", "Success"},
+    {"default", "/c0 suspend pr", "", "/c0 start patrolread",
+     "/Response Data/Controller Operation/0/Operation", "Suspend Patrol Read"},
+    {"default", "/c0 resume patrolread", "", "/c0 start patrolread ; /c0 suspend pr",
+     "/Response Data/Controller Operation/0/Operation", "Resume Patrol Read"},
+    {"default", "/c0 stop patrolread", "", "/c0 start patrolread",
+     "/Response Data/Controller Operation/0/Operation", "Stop Patrol Read"},
+    {"default", "/c0/v1 suspend cc", "", "/c0/v1 start cc force",
+     "/Command Status/Description", "Suspend CC Operation Success"},
+    {"default", "/c0/v1 resume cc", "", "/c0/v1 start cc force ; /c0/v1 suspend cc",
+     "/Command Status/Description", "Resume CC Operation Success"},
+    {"default", "/c0/v1 stop cc", "", "/c0/v1 start cc force",
+     "/Command Status/Description", "Stop CC Operation Success"},
+    {"default", "/c0/v1 suspend current", "", "/c0/v1 start cc force",
+     "/Command Status/Description", "Suspend CURRENT Operation Success"},
+    {"default", "/c0/v1 resume current", "", "/c0/v1 start cc force ; /c0/v1 suspend current",
+     "/Command Status/Description", "Resume CURRENT VD operation Success"},
+    {"default", "/c0/v1 stop erase", "", "/c0/v1 start erase type=simple force",
+     "/Command Status/Description", "Stop ERASE Operation Success"},
+    {"default", "/c0/v1 suspend init", "", "/c0/v1 start init full force",
+     "/Command Status/Description", "Suspend INIT Operation Success"},
+    {"default", "/c0/v1 resume init", "", "/c0/v1 start init full force ; /c0/v1 suspend init",
+     "/Command Status/Description", "Resume INIT Operation Success"},
+    {"default", "/c0/v1 stop init", "", "/c0/v1 start init full force",
+     "/Command Status/Description", "Stop INIT Operation Success"},
+};
 
 // The simulated systems, each made once per process and copied for every run.
 class Systems {
@@ -558,14 +841,24 @@ protected:
 
     std::string statsFile() const { return dir().file("stats.jsonl"); }
 
-    // Runs the row's command on a fresh copy of its system, after its setup.
-    Answer answer(const Row& row, bool json)
+    // Runs the row's command on a fresh copy of its system, after `simSet`
+    // (qvsim set arguments separated by " ; ") and the row's setup.
+    Answer answer(const Row& row, bool json, const std::string& simSet = "")
     {
         Answer a;
         const std::string& tmpl = systems().templateOf(row.fixture);
         if (tmpl.empty())
             return a;
         std::filesystem::copy_file(tmpl, simState(), std::filesystem::copy_options::overwrite_existing);
+        std::istringstream sets(simSet);
+        for (std::string set; std::getline(sets, set, ';');) {
+            std::vector<std::string> args = split(set);
+            if (args.empty())
+                continue;
+            args.insert(args.begin(), "set");
+            args.push_back("--new");
+            EXPECT_TRUE(sim(args)) << "qvsim set " << set;
+        }
         // The setup: commands separated by " ; ", each of which must succeed.
         std::istringstream steps(row.setup);
         std::string step;
@@ -602,6 +895,21 @@ protected:
                     found += std::string(key) + " " + j[key].dump() + "\n";
         }
         return found;
+    }
+
+    // Every string value of a JSON answer, depth first.
+    static std::vector<std::string> stringsOf(const Json& j)
+    {
+        std::vector<std::string> out;
+        if (j.is_string()) {
+            out.push_back(j.get<std::string>());
+        } else if (j.is_structured()) {
+            for (const auto& v : j) {
+                const std::vector<std::string> inner = stringsOf(v);
+                out.insert(out.end(), inner.begin(), inner.end());
+            }
+        }
+        return out;
     }
 
     // The text between the envelope's head and tail, empty (and a failure)
@@ -706,6 +1014,16 @@ protected:
         const Json& cs = doc["Controllers"][0]["Command Status"];
         const std::string status = cs.value("Status", "");
 
+        if (row.expect == F) {
+            // A refusal says why and is checked by its text, in both forms.
+            EXPECT_STRNE(row.why, "") << "a failure row says why the command must fail";
+            EXPECT_STRNE(row.text, "") << "a failure row names the refusal's text";
+            const std::vector<std::string> texts = stringsOf(doc["Controllers"][0]);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(row.text)), texts.end())
+                << "refusal (" << row.why << ") without its text \"" << row.text << "\":\n" << body;
+            EXPECT_NE(e2e::unescape(textBody).find(row.text), std::string::npos) << row.why << "\n" << textBody;
+        }
+
         // Exit status: 0 exactly for a success; both forms agree.
         EXPECT_EQ(status, row.expect == S ? "Success" : "Failure") << body;
         EXPECT_EQ(textSuccess, status == "Success") << textBody;
@@ -728,6 +1046,46 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info)
 
 INSTANTIATE_TEST_SUITE_P(HelpDb, UsageLine, ::testing::ValuesIn(kRows), rowName);
 
+
+// Rows print as their command in test listings.
+void PrintTo(const Elsewhere& e, std::ostream* os)
+{
+    *os << "[" << e.fixture << "] " << e.words;
+}
+
+class UsageLineElsewhere : public HelpDbCommand, public ::testing::WithParamInterface<Elsewhere> {};
+
+// The command of a failure row succeeds on a system that has what the
+// row's lacks, with the answer's value.
+TEST_P(UsageLineElsewhere, SucceedsWhereTheSystemAllowsIt)
+{
+    const Elsewhere& e = GetParam();
+    SCOPED_TRACE(std::string("[") + e.fixture + "] " + e.words);
+    bool isFailureRow = false;
+    for (const Row& r : kRows)
+        isFailureRow = isFailureRow || (r.expect == F && std::string(r.words) == e.words);
+    EXPECT_TRUE(isFailureRow) << "no failure row of kRows has this command";
+    Row row{0, e.fixture, e.words, S, e.setup};
+    const Answer a = answer(row, true, e.simSet);
+    checkCommon(row, a);
+    const std::string body = e2e::unescape(envelopeBody(a.run.out));
+    const Json doc = Json::parse(body, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << body;
+    ASSERT_TRUE(doc.contains("Controllers")) << body;
+    const Json& ctrl = doc["Controllers"][0];
+    EXPECT_EQ(ctrl["Command Status"].value("Status", ""), "Success") << body;
+    EXPECT_EQ(a.run.exitCode, 0) << body;
+    const Json::json_pointer at(e.pointer);
+    ASSERT_TRUE(ctrl.contains(at)) << e.pointer << "\n" << body;
+    EXPECT_EQ(ctrl[at], e.value) << body;
+}
+
+std::string elsewhereName(const ::testing::TestParamInfo<Elsewhere>& info)
+{
+    return "e" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpDb, UsageLineElsewhere, ::testing::ValuesIn(kElsewhere), elsewhereName);
 
 // Every usage line of the database has at least one row.
 TEST(HelpDbRows, CoverEveryUsageLine)

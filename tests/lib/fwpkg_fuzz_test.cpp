@@ -146,10 +146,15 @@ Verdict parseAll(const Bytes& in, const ZL8_PCI_IDS& ids) {
   return v;
 }
 
+// The controller identifiers the package builder writes into the packages.
+ZL8_PCI_IDS builderIds() {
+  const fwpkg::Ids i;
+  return ZL8_PCI_IDS{i.vendor, i.device, i.subVendor, i.subSystem};
+}
+
 TEST(FwPkgFuzz, RandomMutationsOfValidPackagesNeverCrashOrOverRead) {
   const std::vector<Bytes> seeds = corpus();
-  const fwpkg::Ids i;
-  const ZL8_PCI_IDS ids{i.vendor, i.device, i.subVendor, i.subSystem};
+  const ZL8_PCI_IDS ids = builderIds();
   // The packages as built pass every check.
   for (size_t k = 0; k < seeds.size(); ++k) {
     SCOPED_TRACE("seed " + std::to_string(k));
@@ -177,8 +182,7 @@ TEST(FwPkgFuzz, RandomMutationsOfValidPackagesNeverCrashOrOverRead) {
 // sizes), never taken for the package as built.
 TEST(FwPkgFuzz, EveryChangedBitOfAValidPackageIsRefused) {
   const std::vector<Bytes> seeds = corpus();
-  const fwpkg::Ids i;
-  const ZL8_PCI_IDS ids{i.vendor, i.device, i.subVendor, i.subSystem};
+  const ZL8_PCI_IDS ids = builderIds();
   for (size_t k = 0; k < seeds.size(); ++k) {
     SCOPED_TRACE("seed " + std::to_string(k));
     // Every 7th byte, each time another bit: all fields and every component.
