@@ -339,7 +339,7 @@ const Row kRows[] = {
     {215, "default", "/c0/v1 set rdcache=NoRA", S, ""},
     {216, "default", "/c0/v1 set pdcache=Default", S, ""},
     {217, "default", "/c0/v1 set name=Data", S, ""},
-    {218, "default", "/c0/v1 set ps=None", F, ""},
+    {218, "default", "/c0/v1 set ps=None", S, ""},
     {219, "default", "/c0/v1 set autobgi=On", S, ""},
     {220, "preserved-cache", "/c0/v2 delete preservedcache", S, ""},
     {220, "preserved-cache", "/c0/v2 delete preservedcache force", S, ""},
