@@ -216,21 +216,26 @@ TEST(TextWriter, CellsMatchColumnsByName)
     otherTime["EID"] = Number(31);
     otherTime["Time(ms)"] = String("0x2a");
     otherTime["PS"] = Number(0);
+    Object leading;  // a new first member goes before the row's next column
+    leading["Kind"] = String("x");
+    leading["PS"] = Number(3);
     Array rows;
     rows.Insert(first);
     rows.Insert(noState);
     rows.Insert(otherTime);
+    rows.Insert(leading);
     Object doc;
     doc["T"] = rows;
     EXPECT_EQ(textOf(doc),
               "\nT :\n=\n\n"
-              "----------------------\n"
-              "EID Time(ms) State PS \n"
-              "----------------------\n"
-              "  2          OK     2 \n"
-              " 30                 1 \n"
-              " 31 0x2a            0 \n"
-              "----------------------\n\n");
+              "---------------------------\n"
+              "EID Time(ms) State Kind PS \n"
+              "---------------------------\n"
+              "  2          OK          2 \n"
+              " 30                      1 \n"
+              " 31 0x2a                 0 \n"
+              "                   x     3 \n"
+              "---------------------------\n\n");
 }
 
 TEST(TextWriter, ObjectTables)

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace json {
@@ -65,7 +66,8 @@ private:
 
 // The columns of a table of objects: the members of the first row in order;
 // a member that only a later row has gets a column after the column of the
-// member before it in that row. A column's type is that of its first value,
+// member before it in that row (before the column of the row's next member
+// when it comes first). A column's type is that of its first value,
 // a column named "SIZE", "Size" or "size" is aligned as a number.
 struct TableColumns
 {
@@ -92,25 +94,38 @@ TableColumns tableColumns(const Array& array)
         if (object == nullptr)
             continue;
         RowKeys keys;
-        size_t after = 0;  // where a new column of this row goes
+        std::vector<std::pair<std::string, const Object::Member*>> members;
         for (Object::iterator it = object->Begin(); it != object->End(); ++it)
+            if (it->name != kLegacyMessage)
+                members.push_back(std::make_pair(keys.next(it->name), &*it));
+        // New members at the start of the row go before the column of its
+        // first member that has one (at the end when none has).
+        size_t after = columns.keys.size();
+        for (const auto& m : members)
         {
-            if (it->name == kLegacyMessage)
-                continue;
-            const std::string key = keys.next(it->name);
-            size_t c = columns.find(key);
+            const size_t c = columns.find(m.first);
+            if (c != columns.keys.size())
+            {
+                after = c;
+                break;
+            }
+        }
+        for (const auto& m : members)
+        {
+            size_t c = columns.find(m.first);
             if (c == columns.keys.size())
             {
+                const std::string& name = m.second->name;
                 _ElementType type = TYPE_NUMBER;
-                if (it->name != "SIZE" && it->name != "Size" && it->name != "size")
+                if (name != "SIZE" && name != "Size" && name != "size")
                 {
                     UnknownElement::const_toStringVisitor text;
-                    it->element.Accept(text);
+                    m.second->element.Accept(text);
                     type = text.type;
                 }
                 c = after;
-                columns.keys.insert(columns.keys.begin() + static_cast<std::ptrdiff_t>(c), key);
-                columns.names.insert(columns.names.begin() + static_cast<std::ptrdiff_t>(c), it->name);
+                columns.keys.insert(columns.keys.begin() + static_cast<std::ptrdiff_t>(c), m.first);
+                columns.names.insert(columns.names.begin() + static_cast<std::ptrdiff_t>(c), name);
                 columns.types.insert(columns.types.begin() + static_cast<std::ptrdiff_t>(c), type);
             }
             after = c + 1;
