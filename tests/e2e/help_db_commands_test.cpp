@@ -283,9 +283,9 @@ const Row kRows[] = {
     {181, "foreign", "/c0/fall show", S, ""},
     {181, "foreign-keys", "/c0/fall show all securityKey = Abc123Secret keyid = KID-7731", S, ""},
     {181, "foreign", "/c0/fall show file=key.txt", F, ""},
-    {182, "foreign", "/c0/fall del", S, ""},
+    {182, "foreign", "/c0/fall del", F, ""},  // the locked 252:14 remains
     {182, "foreign-keys", "/c0/fall delete securityKey = Abc123Secret", S, ""},
-    {183, "foreign", "/c0/fall import", S, ""},
+    {183, "foreign", "/c0/fall import", F, ""},  // the locked 252:14 remains
     {183, "foreign", "/c0/fall import preview file=key.txt", F, ""},
     {184, "default", "/c0/v1 del", S, ""},
     {184, "default", "/c0/v1 delete discardcache force", S, ""},
