@@ -229,3 +229,66 @@ ScsiResult sesScsiCommand(Json& encl, const DriveCdb& c, const uint8_t* data, ui
 }
 
 }  // namespace qvsim
+
+namespace qvsim {
+
+namespace {
+
+// SES-3 element types the enclosure record counts.
+constexpr uint8_t kPowerSupply = 0x02;
+constexpr uint8_t kCooling = 0x03;
+constexpr uint8_t kTemperatureSensor = 0x04;
+constexpr uint8_t kAudibleAlarm = 0x06;
+constexpr uint8_t kServicesController = 0x07;
+
+// SES-3 element status codes (status element byte 0, bits 3-0).
+constexpr uint8_t kCritical = 0x02;
+constexpr uint8_t kNoncritical = 0x03;
+constexpr uint8_t kUnrecoverable = 0x04;
+
+// Status element byte 3: FAIL of a power supply or cooling element (bit 6);
+// OT FAILURE (bit 3) and OT WARNING (bit 2) of a temperature sensor.
+constexpr uint8_t kFailBit = 0x40;
+constexpr uint8_t kOverTempFailure = 0x08;
+constexpr uint8_t kOverTempWarning = 0x04;
+
+uint8_t addCount(uint8_t count, size_t more) { return static_cast<uint8_t>(std::min<size_t>(count + more, 255)); }
+
+// Folds one element of a watched type into the summary's condition.
+void judgeElement(SesSummary& s, uint8_t type, const Element& e) {
+  const uint8_t code = e.b[0] & 0x0F;
+  bool failed = code == kCritical || code == kUnrecoverable;
+  bool warns = code == kNoncritical;
+  if ((type == kPowerSupply || type == kCooling) && (e.b[3] & kFailBit)) failed = true;
+  if (type == kTemperatureSensor) {
+    if (e.b[3] & kOverTempFailure) failed = true;
+    if (e.b[3] & kOverTempWarning) warns = true;
+  }
+  s.faulty = s.faulty || failed;
+  s.attention = s.attention || warns;
+}
+
+}  // namespace
+
+SesSummary sesSummary(const Json& encl) {
+  SesSummary s;
+  if (!encl.contains("ses") || !encl["ses"].is_object()) return s;
+  s.present = true;
+  s.logicalId = hexOf(encl["ses"], "logicalId");
+  const auto subs = subenclosuresOf(encl);
+  for (const TypeDescriptor& t : subs.front()) {
+    const size_t n = t.elements.size();
+    if (t.type == kPowerSupply) s.powerSupplies = addCount(s.powerSupplies, n);
+    if (t.type == kCooling) s.fans = addCount(s.fans, n);
+    if (t.type == kTemperatureSensor) s.temperatureSensors = addCount(s.temperatureSensors, n);
+    if (t.type == kAudibleAlarm) s.alarms = addCount(s.alarms, n);
+    if (t.type == kServicesController) s.controllers = addCount(s.controllers, n);
+  }
+  for (const auto& sub : subs)
+    for (const TypeDescriptor& t : sub)
+      if (t.type == kPowerSupply || t.type == kCooling || t.type == kTemperatureSensor)
+        for (const Element& e : t.elements) judgeElement(s, t.type, e);
+  return s;
+}
+
+}  // namespace qvsim

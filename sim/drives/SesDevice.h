@@ -38,3 +38,26 @@ std::vector<uint8_t> sesStatusPage(const Json& encl);
 ScsiResult sesScsiCommand(Json& encl, const DriveCdb& c, const uint8_t* data, uint32_t dataLength);
 
 }  // namespace qvsim
+
+namespace qvsim {
+
+// What the firmware's enclosure record takes from the SES device of an
+// enclosure: the element counts of its primary subenclosure (Configuration
+// page), its enclosure logical id, and the condition the Enclosure Status
+// page gives.
+struct SesSummary {
+  bool present = false;  // the enclosure has an SES device in the model
+  uint64_t logicalId = 0;
+  uint8_t powerSupplies = 0;
+  uint8_t fans = 0;
+  uint8_t temperatureSensors = 0;
+  uint8_t alarms = 0;
+  uint8_t controllers = 0;  // enclosure services controller electronics
+  bool faulty = false;      // a power supply, fan or temperature sensor failed
+  bool attention = false;   // one of them warns (noncritical, over-temperature warning)
+};
+
+// The summary of the SES device of `encl`; `present` false without one.
+SesSummary sesSummary(const Json& encl);
+
+}  // namespace qvsim

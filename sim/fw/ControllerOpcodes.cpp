@@ -185,6 +185,9 @@ void buildStatic(const Json& ctrl, ZR8_CTRL_STATIC_INFO& s, ZR8_CTRL_STATIC_INFO
   }
   // Capability bits and limits named by the controller's profile.
   applyCapabilityProfile(ctrl, s, p);
+  // A controller without an energy pack in the model reports none,
+  // whatever its profile says.
+  if (!ctrl.contains("energyPack") || !ctrl["energyPack"].is_object()) s.hwPresent.setEnergyPack(0);
 }
 
 // Whether a virtual drive, present ("preservedCache") or missing (the

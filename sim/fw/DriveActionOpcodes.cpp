@@ -11,6 +11,7 @@
 
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -260,7 +261,8 @@ void pdMarkMissing(FwCommand& c) {
 // 0x02080200: w[0] the drive, w[1] the array (index low 16 bits, sequence
 // number high), b[8] the row. An unconfigured good drive takes a row whose
 // member is missing (no drive, or a drive marked missing, which leaves the
-// array unconfigured good) and stands offline in it, ready to rebuild.
+// array unconfigured good) and stands offline in it, ready to rebuild; a
+// drive too small for the row or of the other media is refused.
 void pdReplaceMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
@@ -286,6 +288,7 @@ void pdReplaceMissing(FwCommand& c) {
     wrongState(c);
     return;
   }
+  if (!driveFitsArray(c, *a, *d)) return;
   if (old) (*old)["state"] = "ugood";
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
   rows[row] = pid;

@@ -3,8 +3,10 @@
 // receptacle maps and the OEM records, from the controller's "enclosures".
 //
 // Model of an enclosure: index, deviceId, slots, state ("OK", "faulty",
-// "attention", "unknown"; "stateCode" gives a raw code), optional type (default 2, SAS), subtype,
-// sesDeviceId (default the pid of its "ses" device, else 0xFFFF), isFault, proximity and the element counts,
+// "attention", "unknown"; "stateCode" gives a raw code; an OK enclosure with
+// an SES device takes the state its status page shows), optional type (default 2, SAS), subtype,
+// sesDeviceId (default the pid of its "ses" device, else 0xFFFF), isFault, proximity and the element counts (those of its
+// SES device when it has one),
 // receptacles (controller receptacle indexes, default [0]), pathOf (the
 // index of the enclosure this one is another path to: it shows that
 // enclosure's drives and shares its partner list), slotStatus (slot number
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -39,13 +42,25 @@ uint16_t idOf(const Json& e) { return static_cast<uint16_t>(getU(e, "deviceId", 
 // enclosure it is another path to).
 uint64_t driveIndexOf(const Json& e) { return getU(e, "pathOf", getU(e, "index", kAll)); }
 
-uint8_t stateCode(const Json& e) {
+// The state of the enclosure record: a raw "stateCode" as given; else the
+// model's "state" when it is not OK; else, with an SES device, what its
+// status page shows (a failed power supply, fan or temperature sensor makes
+// the enclosure faulty, a warning needs attention); else optimal.
+uint8_t stateCode(const Json& e, const SesSummary& ses) {
   if (e.contains("stateCode")) return static_cast<uint8_t>(getU(e, "stateCode"));  // a raw code as given
   const std::string s = getS(e, "state", "OK");
-  if (s == "OK" || s == "optimal") return ZR8_ENCL_STATE_OPTIMAL;
   if (s == "faulty" || s == "failed") return ZR8_ENCL_STATE_FAULTY;
   if (s == "attention" || s == "needs attention") return ZR8_ENCL_STATE_NEEDS_ATTN;
-  return ZR8_ENCL_STATE_UNKNOWN;
+  if (s != "OK" && s != "optimal") return ZR8_ENCL_STATE_UNKNOWN;
+  if (ses.faulty) return ZR8_ENCL_STATE_FAULTY;
+  if (ses.attention) return ZR8_ENCL_STATE_NEEDS_ATTN;
+  return ZR8_ENCL_STATE_OPTIMAL;
+}
+
+// An element count of the record: the SES device's when the enclosure has
+// one, else the model's `key` (default `fallback`).
+uint8_t countOf(const Json& e, const SesSummary& ses, uint8_t sesCount, const char* key, uint64_t fallback) {
+  return ses.present ? sesCount : static_cast<uint8_t>(getU(e, key, fallback));
 }
 
 void putHeader(ZR8_API_HEADER& h, uint32_t size) {
@@ -54,11 +69,15 @@ void putHeader(ZR8_API_HEADER& h, uint32_t size) {
   h.availableSizeInBytes = size;
 }
 
+// The enclosure record. An enclosure with an SES device takes its element
+// counts, logical id and condition from that device, so that every view of
+// the enclosure shows one truth.
 ZR8_ENCL_INFO enclRecord(const Json& e) {
+  const SesSummary ses = sesSummary(e);
   ZR8_ENCL_INFO r;
   std::memset(&r, 0, sizeof r);
   putHeader(r.header, sizeof r);
-  const uint64_t logical = getU(e, "logicalId", 0x5000515600000000ull + idOf(e));
+  const uint64_t logical = ses.present ? ses.logicalId : getU(e, "logicalId", 0x5000515600000000ull + idOf(e));
   std::memcpy(r.enclLogicalID, &logical, sizeof r.enclLogicalID);
   r.enclPersistentId = idOf(e);
   // The SES device: "sesDeviceId" as given, else the enclosure's own "ses".
@@ -66,16 +85,16 @@ ZR8_ENCL_INFO enclRecord(const Json& e) {
   r.type = static_cast<U8>(getU(e, "type", ZR8_ENCL_TYPE_SAS));
   r.subtype = static_cast<U8>(getU(e, "subtype", 0));
   r.proximity = static_cast<U8>(getU(e, "proximity", ZR8_ENCL_PROXIMITY_INTERNAL));
-  r.isFault = getB(e, "isFault", false) ? 1 : 0;
   r.slotCount = static_cast<U16>(getU(e, "slots", 0));
-  r.psCount = static_cast<U8>(getU(e, "psCount", 0));
-  r.fanCount = static_cast<U8>(getU(e, "fanCount", 0));
-  r.tempSensorCount = static_cast<U8>(getU(e, "tempSensorCount", 1));
-  r.alarmCount = static_cast<U8>(getU(e, "alarmCount", 0));
-  r.SIMCount = static_cast<U8>(getU(e, "SIMCount", 0));
+  r.psCount = countOf(e, ses, ses.powerSupplies, "psCount", 0);
+  r.fanCount = countOf(e, ses, ses.fans, "fanCount", 0);
+  r.tempSensorCount = countOf(e, ses, ses.temperatureSensors, "tempSensorCount", 1);
+  r.alarmCount = countOf(e, ses, ses.alarms, "alarmCount", 0);
+  r.SIMCount = countOf(e, ses, ses.controllers, "SIMCount", 0);
   r.enclLevel = static_cast<U8>(getU(e, "enclLevel", 0));
   r.elemMgmtType = static_cast<U8>(getU(e, "elemMgmtType", 0));
-  r.enclState = stateCode(e);
+  r.enclState = stateCode(e, ses);
+  r.isFault = getB(e, "isFault", false) || r.enclState == ZR8_ENCL_STATE_FAULTY ? 1 : 0;
   return r;
 }
 

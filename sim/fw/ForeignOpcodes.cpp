@@ -3,6 +3,7 @@
 // "drives", the "locked" drives and the "nonImportable" drives): the scan,
 // the foreign configuration read, import and clear.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "sim/fw/ConfigRecords.h"
@@ -102,20 +103,29 @@ void foreignInfo(FwCommand& c) {
   c.putRecord(13, buf.data(), len, any ? ZR8_API_BUFFER_STATUS_SUCCESS : 2);
 }
 
-// The drives of a configuration lose their foreign mark; imported members
-// become "online" (spares "hotspare"), cleared ones "ugood".
+// The unlocked drives of a configuration lose their foreign mark; imported
+// members become "online" (spares "hotspare"), cleared ones "ugood". A
+// locked drive stays foreign and locked: without its key firmware can
+// neither take it over nor clear it.
 void releaseForeignDrives(Json& ctrl, const Json& f, bool imported) {
-  for (const char* key : {"drives", "locked"})
-    for (const auto& pid : getA(f, key)) {
-      if (!pid.is_number()) continue;
-      Json* d = findDrive(ctrl, pid.get<uint32_t>());
-      if (!d) continue;
-      bool spare = false;
-      for (const auto& sp : getA(f, "spares"))
-        if (getU(sp, "pid", 0xFFFF) == pid.get<uint32_t>()) spare = true;
-      (*d)["foreign"] = false;
-      (*d)["state"] = !imported ? "ugood" : spare ? "hotspare" : "online";
-    }
+  for (const auto& pid : getA(f, "drives")) {
+    if (!pid.is_number()) continue;
+    Json* d = findDrive(ctrl, pid.get<uint32_t>());
+    if (!d) continue;
+    bool spare = false;
+    for (const auto& sp : getA(f, "spares"))
+      if (getU(sp, "pid", 0xFFFF) == pid.get<uint32_t>()) spare = true;
+    (*d)["foreign"] = false;
+    (*d)["state"] = !imported ? "ugood" : spare ? "hotspare" : "online";
+  }
+}
+
+// What stays of a configuration once it was imported or cleared: its
+// locked drives, as a configuration of their own; null when none is locked.
+Json lockedRemainder(const Json& f) {
+  if (getA(f, "locked").empty()) return Json();
+  return Json{{"arrays", Json::array()}, {"virtualDrives", Json::array()}, {"spares", Json::array()},
+              {"drives", Json::array()},  {"locked", f["locked"]},          {"nonImportable", Json::array()}};
 }
 
 // The lowest number at or above 0 that no element of `list` uses as `key`.
@@ -163,11 +173,13 @@ void adopt(Json& ctrl, Json f) {
     newTargets.push_back(static_cast<uint32_t>(getU(v, "targetId")));
     ctrl["virtualDrives"].push_back(v);
   }
-  for (auto& sp : f["spares"]) ctrl["spares"].push_back(sp);
+  // A spare whose drive is still locked stays behind with the drive.
+  for (auto& sp : f["spares"])
+    if (!listsPid(getA(f, "locked"), static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)))) ctrl["spares"].push_back(sp);
 }
 
 // Import or clear: every configuration that no locked drive holds back; the
-// held-back ones stay foreign.
+// held-back ones, and the locked drives of the others, stay foreign.
 void settleForeign(FwCommand& c, bool import) {
   Json& ctrl = c.ctrl();
   Json kept = Json::array();
@@ -179,6 +191,8 @@ void settleForeign(FwCommand& c, bool import) {
     }
     if (import) adopt(ctrl, f);
     releaseForeignDrives(ctrl, f, import);
+    Json rest = lockedRemainder(f);
+    if (!rest.is_null()) kept.push_back(std::move(rest));
   }
   ctrl["foreignConfigs"] = kept;
   c.changed();

@@ -19,6 +19,7 @@ namespace qvsim {
 enum FwStatus : uint16_t {
   FW_OK = 0,
   FW_OK_WITH_INFO = 1,
+  FW_OK_WITH_ALERT = 2,  // a refusal whose extended code says why
   FW_HW_ERROR = 3,
   FW_ERROR = 4,
   FW_UNKNOWN_CMD = 6,

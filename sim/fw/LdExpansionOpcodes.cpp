@@ -1,6 +1,7 @@
 // Online capacity expansion of a virtual drive: the start (0x03070100;
-// buffer 2 the ZR8_OCE record, buffer 3 the drives to add when opMode is 1)
-// runs as LD operation 4 ("oce") on the simulated clock, and the
+// buffer 2 the ZR8_OCE record, buffer 3 the drives to add when opMode is 1;
+// an expansion into free space is refused when none follows the virtual
+// drive) runs as LD operation 4 ("oce") on the simulated clock, and the
 // information (0x03070200, target id in s[0]) reports opMode 1 with the
 // drives of the virtual drive's arrays while it runs.
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/model/VdExpansion.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -138,6 +141,12 @@ void ldStartOce(FwCommand& c) {
   }
   if (findOperation(ctrl, "oce", targetOf(*v))) {
     c.fail(FW_ERROR, kExtOceRunning, 0);
+    return;
+  }
+  // An expansion into free space needs free space directly behind the
+  // virtual drive on its arrays (another virtual drive may follow it).
+  if (oce.opMode != ZR8_OCE_OP_ADD_PD && freeBehindVd(ctrl, *v) == 0) {
+    c.fail(FW_OK_WITH_ALERT, ZR8_DCMD_STAT_EXT_ARRAY_IS_FULL, 0);
     return;
   }
   std::vector<uint32_t> pids;

@@ -346,6 +346,8 @@ Json buildDefaultSystem() {
   // Three corrected medium errors on the RAID 5.
   c["virtualDrives"][1]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
   c["virtualDrives"][1]["badBlocks"] = true;
+  // Both follow the controller's default power-saving options.
+  for (auto& v : c["virtualDrives"]) v["powerSavePolicy"] = 2;
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
   // The backplane's SES device behind its expander.
   c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);

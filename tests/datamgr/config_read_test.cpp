@@ -227,8 +227,10 @@ TEST_F(ConfigRead, RecordsTargetsThreeAndOneEmptyLdEntryAndMissingMember)
     EXPECT_EQ(m->getPdList()->getCount(), 3);
 }
 
-TEST_F(ConfigRead, DedicatedSpareOfAnArrayNoVirtualDriveReachesDropsTheLists)
+TEST_F(ConfigRead, DedicatedSpareOfAnArrayNoVirtualDriveReachesStillReads)
 {
+    // The array has no element; the spare keeps its drive and the
+    // configuration is read, not dropped.
     begin("single-raid");
     std::vector<ZR8_SPARE> spares(1);
     std::memset(spares.data(), 0, sizeof spares[0]);
@@ -242,11 +244,13 @@ TEST_F(ConfigRead, DedicatedSpareOfAnArrayNoVirtualDriveReachesDropsTheLists)
     EXPECT_EQ(cfg()->saveConfig(raid(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rec,
                                 arrayRecord<ZR8_SPARE_ZRARRAY_MAP, ZR8_SPARE_ZRARRAY_MAP_ARRAY>(map), nullptr,
                                 nullptr, nullptr, nullptr, false),
-              -1);
-    EXPECT_EQ(cfg()->getVdList(), nullptr);
-    EXPECT_EQ(cfg()->getGhsList(), nullptr);
-    EXPECT_FALSE(cfg()->getisConfigAlreadyUpdated());
-    EXPECT_EQ(cfg()->getSpareInfo(), rec);  // the records stay cached
+              0);
+    EXPECT_TRUE(cfg()->getisConfigAlreadyUpdated());
+    ASSERT_NE(cfg()->getGhsList(), nullptr);
+    EXPECT_EQ(cfg()->getGhsList()->getCount(), 0);  // dedicated: no global spare
+    PhysicalDevice* pd = cfg()->searchPd(2, 0xFFFF);
+    ASSERT_NE(pd, nullptr);
+    EXPECT_EQ(cfg()->getSpareInfo(), rec);
 }
 
 TEST_F(ConfigRead, FirmwareFailureIsTheAnswerAndTheNextCallReadsAgain)

@@ -58,9 +58,12 @@ TEST_F(EnclosureTable, RowsOfEveryListedEnclosure)
         got.push_back(text(it->ConvertTo<json::Object>()));
     const std::vector<std::string> expected = {
         "{\"EID\":2,\"State\":\"OK\",\"DeviceType\":\"Enclosure\",\"Slots\":8,\"PD\":4,\"Partner-EID\":\"1\","
-        "\"Multipath\":\"Yes\",\"PS\":0,\"Fans\":0,\"TSs\":1,\"Alms\":0,\"SIM\":0,\"ProdID\":\"QRX BP8-2P      \"}",
-        "{\"EID\":252,\"State\":\"OK\",\"DeviceType\":\"Enclosure\",\"Slots\":4,\"PD\":2,\"Partner-EID\":\"-\","
-        "\"Multipath\":\"No\",\"PS\":0,\"Fans\":0,\"TSs\":1,\"Alms\":0,\"SIM\":0,\"ProdID\":\"QRX BP4         \"}",
+        "\"Multipath\":\"Yes\",\"PS\":2,\"Fans\":2,\"TSs\":2,\"Alms\":1,\"SIM\":1,\"ProdID\":\"QRX BP8-2P      \"}",
+        // 252's SES device reports a power supply in AC FAIL: faulty, its
+        // counts read from the SES page.
+        "{\"EID\":252,\"State\":\"Faulty\",\"DeviceType\":\"Enclosure\",\"Slots\":260,\"PD\":\"-\","
+        "\"Partner-EID\":\"-\",\"Multipath\":\"No\",\"PS\":2,\"Fans\":2,\"TSs\":2,\"Alms\":0,\"SIM\":1,"
+        "\"ProdID\":\"QRX BP4         \"}",
         "{\"EID\":30,\"DeviceType\":\"Enclosure\",\"Slots\":4,\"PD\":0,\"Partner-EID\":\"-\",\"Multipath\":\"No\","
         "\"PS\":0,\"Fans\":0,\"TSs\":1,\"Alms\":0,\"SIM\":0,\"ProdID\":\"NA\"}",
         "{\"EID\":31,\"State\":\"OK\",\"DeviceType\":\"Enclosure\",\"Slots\":2,\"PD\":0,\"Partner-EID\":\"-\","
@@ -132,7 +135,7 @@ TEST_F(EnclosureTable, PropertiesOfABackplaneWithOemIdsAndASerialNumber)
     json::Object p = properties(252);
     json::Object info = member(p, "Information");
     std::string t = text(info);
-    EXPECT_NE(t.find("\"Logical ID\":\"0x50005156000000FC\",\"Type\":\"SAS Expander\",\"Location\":\"Internal\","
+    EXPECT_NE(t.find("\"Logical ID\":\"0x5025156000000092\",\"Type\":\"SAS Expander\",\"Location\":\"Internal\","
                      "\"Position\":0,\"Box\":7,\"Bay Id\":7,\"Enclosure Serial Number\":\"QES"),
               std::string::npos)
         << t;

@@ -130,10 +130,14 @@ TEST_F(Foreign, ImportTakesEveryForeignConfigurationOver)
     begin("foreign");
     ASSERT_EQ(cfg()->importForeignConfig(), 0);
     qvsim::Json c = controllerModel();
-    EXPECT_TRUE(c["foreignConfigs"].empty());
+    // Only the locked drive 14 stays foreign, locked and unconfigured.
+    ASSERT_EQ(c["foreignConfigs"].size(), 1u);
+    EXPECT_EQ(c["foreignConfigs"][0]["locked"], qvsim::Json::array({14}));
+    EXPECT_EQ(c["drives"][14]["state"], "ugood");
+    EXPECT_EQ(c["drives"][14]["foreign"], true);
     EXPECT_EQ(c["virtualDrives"].size(), 3u);
-    EXPECT_EQ(cfg()->scanForeignCfg(&unlocked_, &locked_), 5);
-    EXPECT_EQ(unlocked_, nullptr);
+    EXPECT_EQ(cfg()->scanForeignCfg(&unlocked_, &locked_), 4);
+    EXPECT_EQ(pids(locked_), (std::vector<U16>{14}));
     EXPECT_EQ(sentCount(ZR8_OPC_CFG_IMPORT_FOREIGN), 1);
 }
 
@@ -142,7 +146,10 @@ TEST_F(Foreign, ClearLeavesTheForeignDrivesUnconfigured)
     begin("foreign");
     ASSERT_EQ(cfg()->clearForeignConfig(), 0);
     qvsim::Json c = controllerModel();
-    EXPECT_TRUE(c["foreignConfigs"].empty());
+    // The locked drive 14 cannot be cleared without its key.
+    ASSERT_EQ(c["foreignConfigs"].size(), 1u);
+    EXPECT_EQ(c["foreignConfigs"][0]["locked"], qvsim::Json::array({14}));
+    EXPECT_EQ(c["drives"][14]["foreign"], true);
     EXPECT_EQ(c["virtualDrives"].size(), 1u);
     for (U32 pid : {3u, 7u, 12u, 14u})
         EXPECT_EQ(c["drives"][pid]["state"], "ugood") << pid;

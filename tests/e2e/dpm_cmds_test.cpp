@@ -158,6 +158,25 @@ TEST_F(DpmCmds, DataShowPerTypeWithLegendsAndAFailingDrive)
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Drive not found");
 }
 
+TEST_F(DpmCmds, LongCommandStartTimesOfBothKindsKeepTheirColumns)
+{
+    // The first long command is timed after boot, the second by the wall
+    // clock: each start time stays under its own heading.
+    const e2e::RunResult t = qv({"/c0/e252/s0", "show", "DPM", "type=lct"});
+    EXPECT_EQ(t.exitCode, 0);
+    const std::string rule(144, '-');
+    const std::string cdb2a = "2a 00 00 00 00 01 00 00 08 00 00 00 00 00 00 00  ";
+    const std::string cdb28 = "28 00 00 00 00 01 00 00 08 00 00 00 00 00 00 00  ";
+    EXPECT_NE(t.out.find(rule + "\n"
+                         "StartTime(Milliseconds after boot) StartTime(LocalTime yyyy/mm/dd hh:mm:sec) "
+                         "Response Time(us) CDB/ATA Task File(hex)                           \n" +
+                         rule + "\n" + "0x1388" + std::string(71, ' ') + "2500              " + cdb28 + "\n" +
+                         std::string(35, ' ') + "2026/01/01 00:00:00" + std::string(23, ' ') + "900               " +
+                         cdb2a + "\n" + rule + "\n"),
+              std::string::npos)
+        << t.out;
+}
+
 TEST_F(DpmCmds, EveryFormNeedsTheCapability)
 {
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportDPM", "0"}));

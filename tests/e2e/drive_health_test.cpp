@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,24 @@ TEST_F(DriveHealth, ARebuildShowsTheDriveRowAndOneRowPerNamespace)
         EXPECT_NE(r["Estimated Time Left"], "-");
         EXPECT_NE(r["Estimated Time Left"].get<std::string>().find("Hours"), std::string::npos);
     }
+    // In text the drive's row leaves "LUN/NSID" empty and keeps the later
+    // cells under their headings.
+    const e2e::RunResult t = runQv({"/c0/e252/s1", "show", "rebuild"});
+    const std::string heading = "EID:Slt PID LUN/NSID Progress% Status      Estimated Time Left \n";
+    const size_t h = t.out.find(heading);
+    ASSERT_NE(h, std::string::npos) << t.out;
+    const size_t status = heading.find("Status");
+    std::istringstream lines(t.out.substr(h));
+    std::string line;
+    std::vector<std::string> body;
+    while (std::getline(lines, line))
+        if (line.rfind("252:1", 0) == 0)
+            body.push_back(line);
+    ASSERT_EQ(body.size(), 3u) << t.out;
+    EXPECT_EQ(body[0].substr(0, 21), "252:1     1          ");
+    EXPECT_EQ(body[1].substr(0, 21), "252:1     1 0/1      ");
+    for (const std::string& b : body)
+        EXPECT_EQ(b.find("In Progress"), status) << b;
 
     // Other keywords of the same drive: nothing of theirs runs.
     struct Case {

@@ -61,6 +61,21 @@ TEST_F(EnergyPackCmd, ShowGivesTheStatusAndWithAllThePropertiesAndVpd)
     EXPECT_EQ(fwCount("0x07020000"), 0);
 }
 
+TEST_F(EnergyPackCmd, AControllerWithoutAPackReportsNone)
+{
+    // The simulator's pack removed: every view says there is none.
+    ASSERT_TRUE(sim({"set", "c0/energyPack", "null"}));
+    int exitCode = -1;
+    Json c = answer({"/c0/ep", "show"}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(c["Command Status"]["Description"], "Energy Pack is not present.");
+    EXPECT_FALSE(c.contains("Response Data") && c["Response Data"].contains("Energy Pack Info")) << c.dump();
+    EXPECT_EQ(fwCount("0x07010000"), 0);
+    const RunResult all = qv({"/c0", "show", "all"});
+    EXPECT_NE(all.out.find("\nEnergy Pack = Absent\n"), std::string::npos) << all.out;
+    EXPECT_EQ(all.out.find("Energy Pack Info"), std::string::npos);
+}
+
 TEST_F(EnergyPackCmd, LearnStartsAndAutoLearnModeIsForBatteriesOnly)
 {
     int exitCode = -1;

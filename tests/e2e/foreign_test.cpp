@@ -297,6 +297,37 @@ TEST_F(Foreign, ImportAndDeleteWithoutKeyLeaveTheLockedDrives)
               Json::parse(R"({"Prop":"Foreign Delete","Description":"Could not find any foreign Configuration."})"));
 }
 
+TEST_F(Foreign, ALockedDriveOfAnImportedConfigurationStaysForeignAndIsCounted)
+{
+    // 252:5 is locked and belongs to the unlocked configuration without
+    // being one of its members: the import takes the configuration over and
+    // leaves the drive locked, foreign and unconfigured.
+    ASSERT_TRUE(sim({"set", "--new", "c0/e252/s5/foreign", "true"}));
+    ASSERT_TRUE(sim({"set", "--new", "c0/e252/s5/locked", "true"}));
+    ASSERT_TRUE(sim({"set", "/controllers/0/foreignConfigs/0/locked", "[5]"}));
+    RunResult r;
+    Json ctrl = qvJson({"/c0/fall", "import"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(description(ctrl), "Operation on foreign configuration failed");
+    EXPECT_EQ(data(ctrl), Json::parse(R"({"Foreign Import status":[{"Prop":"Foreign Import",
+        "Description":"Foreign import successful"}],"Total remaining foreign PDs":3})"));
+
+    RunResult shown = e2e::run(e2e::qvsimPath(), {"show", "c0/e252/s5"}, baseEnv(), dir().path());
+    const Json drive = Json::parse(shown.out);
+    EXPECT_EQ(drive["state"], "ugood");
+    EXPECT_EQ(drive["foreign"], true);
+    ctrl = qvJson({"/c0/e252/s5", "show"}, &r);
+    EXPECT_EQ(data(ctrl)["Drive Information"][0]["State"], "UConf") << ctrl.dump();
+    EXPECT_EQ(data(ctrl)["Drive Information"][0]["DG"], "F");
+
+    // The scan still finds it beside the locked group.
+    ctrl = qvJson({"/c0/fall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(data(ctrl)["Total Non Importable Foreign PDs"], 3) << ctrl.dump();
+    EXPECT_EQ(eidSlots(data(ctrl)["Non Importable Drives"], "EID:Slt"),
+              (std::vector<std::string>{"252:5", "252:2", "252:3"}));
+}
+
 TEST_F(Foreign, RefusedImportAndDeleteShowTheFirmwareText)
 {
     for (const char* op : {"0x04090300", "0x04090400"}) {

@@ -104,6 +104,22 @@ TEST_F(HotSpare, DeleteShowsTheFirmwareTextForANonSpare)
     EXPECT_TRUE(spare(5).is_null());
 }
 
+TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesReadable)
+{
+    // Fixture "drives": 252:9 is dedicated to arrays 0 and 1, which carry no
+    // virtual drive.
+    ASSERT_TRUE(sim({"init", "--fixture", "drives"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/eall/sall", "show"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Show Drive Information Succeeded.");
+    const Json& drives = c["Response Data"]["Drive Information"];
+    ASSERT_EQ(drives.size(), 15u) << c.dump();
+    EXPECT_EQ(drives[8]["EID:Slt"], "252:9");
+    EXPECT_EQ(drives[8]["State"], "DHS");
+    EXPECT_EQ(drives[9]["State"], "Conf");
+}
+
 } // namespace
 
 namespace {
@@ -153,6 +169,42 @@ TEST_F(InsertDrive, RefusalsEndTheCommandBeforeAnythingIsSent)
     Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);
     EXPECT_EQ(rc, 255);
     EXPECT_EQ(description(c), "Replacing a missing PD is not supported");
+}
+
+TEST_F(InsertDrive, TheFirmwareChecksSizeAndMediaOfTheDrive)
+{
+    // The array's rows hold 1.8 TB HDDs; 252:8 becomes a 960 GB SSD, then a
+    // 1.92 TB SSD, then a 1.92 TB SSD on a controller that mixes media.
+    ASSERT_TRUE(sim({"set", "c0/e252/s8/media", "SSD"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s8/blocks", "1875385008"}));
+    struct Case {
+        const char* blocks;
+        const char* mix;
+        int exit;
+        const char* message;
+    } cases[] = {
+        {"1875385008", "0", 10, "The requested operation is not possible because the PD size is small."},
+        {"3750748848", "0", 16,
+         "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
+         "First PD Persistent Id : 8, Second PD Persistent Id : 2. HDD and SSD mixing"},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(sim({"set", "c0/e252/s8/blocks", k.blocks}));
+        ASSERT_TRUE(sim({"set", "--new", "c0/capabilityProfile/allowSSDHDDMixInLD", k.mix}));
+        int rc = -1;
+        Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);
+        EXPECT_EQ(rc, k.exit) << c.dump();
+        EXPECT_EQ(description(c), "Insert Drive Failed.");
+        ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+        EXPECT_EQ(rows(c)[0]["ErrMsg"], k.message);
+        EXPECT_EQ(model("c0/e252/s8")["state"], "ugood");
+        EXPECT_EQ(model("c0")["arrays"][1]["drives"][1], Json({{"enclosure", 252}, {"slot", 3}}));
+    }
+    ASSERT_TRUE(sim({"set", "--new", "c0/capabilityProfile/allowSSDHDDMixInLD", "1"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s8", "insert", "dg=2", "span=0", "row=1"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(model("c0")["arrays"][1]["drives"], Json::array({2, 8}));
 }
 
 TEST_F(InsertDrive, ARowThatIsNotMissingIsRefusedByTheFirmware)

@@ -45,6 +45,25 @@ TEST_F(SnapdumpCmd, ListShowsEachStoredDumpWithItsTime)
     EXPECT_EQ(rows[1]["Trigger Type"], "OnDemand");
 }
 
+TEST_F(SnapdumpCmd, TextTableKeepsEachTimeKindInItsColumn)
+{
+    // The rows carry different time members; each cell stays under its name.
+    RunResult r = qv({"/c0", "show", "snapdump"});
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string rule(105, '-');
+    EXPECT_NE(r.out.find(rule + "\n"
+                         "ID Size(Bytes) Timestamp(Milliseconds after boot) Timestamp(Localtime yyyy/mm/dd hh:mm:sec) "
+                         "Trigger Type \n" +
+                         rule + "\n"
+                         " 1       40000                                    2026/11/18 11:06:40                       "
+                         "Firmware     \n"
+                         " 2        1500 0x2a3f1c                                                                     "
+                         "OnDemand     \n" +
+                         rule + "\n"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST_F(SnapdumpCmd, RetrievalWritesFilesAndChecksTheId)
 {
     int exitCode = -1;

@@ -164,17 +164,38 @@ TEST_F(VdExpand, ArraysGrowOncePerCommand)
     ASSERT_TRUE(sim({"init", "--fixture", "growable"}));
     RunResult r;
     Json ctrl = qvJson({"/c0/vall", "expand", "expandVdAndArray"}, &r);
-    EXPECT_EQ(r.exitCode, 0) << r.out;
     // Virtual drives 0 and 1 share array 0: two resizes, three requests.
     EXPECT_EQ(fwCount("0x04090000"), 2);
     EXPECT_EQ(fwCount("0x03070100"), 3);
+    // Virtual drive 1 follows virtual drive 0 on the array: the firmware
+    // refuses to grow 0 and says why; 1 and 2 grow.
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(description(ctrl), "expansion operation failed");
+    EXPECT_EQ(rows(ctrl), Json::parse(R"([{"VD":0,"Status":"Failed","ErrType":"DCMD","ErrCd":41,
+        "ErrMsg":"The requested operation is not possible because there is no configurable free space within the Drive Group."}])"));
     const Json result = ctrl["Response Data"]["EXPANSION RESULT"];
-    ASSERT_EQ(result.size(), 3u) << ctrl.dump();
-    EXPECT_EQ(result[0]["NoArrExp"], "-");
-    EXPECT_NE(result[1]["NoArrExp"], "-");
-    const Json c = model();
+    ASSERT_EQ(result.size(), 2u) << ctrl.dump();
+    EXPECT_EQ(result[0]["VD"], 1);
+    EXPECT_NE(result[0]["NoArrExp"], "-");
+    EXPECT_EQ(result[1]["VD"], 2);
+    Json c = model();
     for (const Json& a : c["arrays"])
         EXPECT_EQ(a["blocksPerDrive"], c["drives"][0]["blocks"]);
+    ASSERT_EQ(c["operations"].size(), 2u) << c["operations"].dump();
+    const uint64_t before0 = vdOf(c, 0)["blocks"], before1 = vdOf(c, 1)["blocks"];
+
+    // What the firmware accepted, it applies: 1 grows into the rest of the
+    // array, 0 keeps its size.
+    ASSERT_TRUE(sim({"clock", "advance", "12h"}));
+    const RunResult text = runQv({"/c0/vall", "show"});
+    EXPECT_NE(text.out.find("0/0   RAID5 Optl  RW     R,WB         R,WB         450.088 GB first  \n"
+                            "0/1   RAID5 Optl  RW     R,WB         R,WB            3.15 TB second \n"),
+              std::string::npos)
+        << text.out;
+    c = model();
+    EXPECT_TRUE(c["operations"].empty());
+    EXPECT_EQ(vdOf(c, 0)["blocks"], before0);
+    EXPECT_GT(vdOf(c, 1)["blocks"].get<uint64_t>(), before1);
 }
 
 TEST_F(VdExpand, AnUnknownLevelFailsOnlyItsVirtualDrive)
@@ -184,9 +205,11 @@ TEST_F(VdExpand, AnUnknownLevelFailsOnlyItsVirtualDrive)
     RunResult r;
     Json ctrl = qvJson({"/c0/vall", "expand", "expandVdAndArray"}, &r);
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    EXPECT_EQ(ctrl["Response Data"]["EXPANSION RESULT"].size(), 2u) << ctrl.dump();
-    ASSERT_EQ(rows(ctrl).size(), 1u);
-    EXPECT_EQ(rows(ctrl)[0]["VD"], 2);
+    // Virtual drive 0 is refused by the firmware (no free space behind it).
+    EXPECT_EQ(ctrl["Response Data"]["EXPANSION RESULT"].size(), 1u) << ctrl.dump();
+    ASSERT_EQ(rows(ctrl).size(), 2u);
+    EXPECT_EQ(rows(ctrl)[0]["VD"], 0);
+    EXPECT_EQ(rows(ctrl)[1]["VD"], 2);
     ctrl = qvJson({"/c0/vall", "show", "expansion"}, &r);
     EXPECT_EQ(ctrl["Response Data"]["EXPANSION INFORMATION"].size(), 2u) << ctrl.dump();
     EXPECT_EQ(rows(ctrl)[0]["VD"], 2);

@@ -253,10 +253,17 @@ TEST_F(VdProps, DriveCacheOfAFlashOnlyDriveNeedsTheControllersLeave)
 TEST_F(VdProps, PowerSavingAndBackgroundInitialisation)
 {
     RunResult r;
+    // The default system's virtual drives follow the controller's default
+    // power-saving options and may change them.
+    Json ctrl = qvJson({"/c0/v0", "set", "ps=none"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(rows(ctrl)[0]["Value"], "None");
+    EXPECT_EQ(vdModel(0)["powerSavePolicy"], 1);
     // The model offers power saving only where it has a policy.
-    Json ctrl = qvJson({"/c0/v1", "set", "ps=Default"}, &r);
+    ASSERT_TRUE(sim({"set", "c0/virtualDrives/1/powerSavePolicy", "0"}));
+    ctrl = qvJson({"/c0/v1", "set", "ps=Default"}, &r);
     EXPECT_EQ(rows(ctrl)[0]["ErrMsg"], "Non-Modifiable property");
-    ASSERT_TRUE(sim({"set", "c0/virtualDrives/1/powerSavePolicy", "1", "--new"}));
+    ASSERT_TRUE(sim({"set", "c0/virtualDrives/1/powerSavePolicy", "1"}));
     ctrl = qvJson({"/c0/v1", "set", "ps=Default"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(rows(ctrl)[0]["Property"], "Power Saving Policy");

@@ -200,6 +200,44 @@ TEST(TextWriter, ShortRowGetsEmptyCells)
               "--------\n\n");
 }
 
+TEST(TextWriter, CellsMatchColumnsByName)
+{
+    // A row lacking a middle member keeps every later cell in its column; a
+    // member only a later row has gets its own column after the member
+    // before it in that row.
+    Object first;
+    first["EID"] = Number(2);
+    first["State"] = String("OK");
+    first["PS"] = Number(2);
+    Object noState;
+    noState["EID"] = Number(30);
+    noState["PS"] = Number(1);
+    Object otherTime;
+    otherTime["EID"] = Number(31);
+    otherTime["Time(ms)"] = String("0x2a");
+    otherTime["PS"] = Number(0);
+    Object leading;  // a new first member goes before the row's next column
+    leading["Kind"] = String("x");
+    leading["PS"] = Number(3);
+    Array rows;
+    rows.Insert(first);
+    rows.Insert(noState);
+    rows.Insert(otherTime);
+    rows.Insert(leading);
+    Object doc;
+    doc["T"] = rows;
+    EXPECT_EQ(textOf(doc),
+              "\nT :\n=\n\n"
+              "---------------------------\n"
+              "EID Time(ms) State Kind PS \n"
+              "---------------------------\n"
+              "  2          OK          2 \n"
+              " 30                      1 \n"
+              " 31 0x2a                 0 \n"
+              "                   x     3 \n"
+              "---------------------------\n\n");
+}
+
 TEST(TextWriter, ObjectTables)
 {
     Object doc;

@@ -164,7 +164,8 @@ int ConfigDataManager::saveConfig(Controller*, ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZR
     }
 
     // Spares: each linked to its drive; a dedicated one to every array the
-    // spare-array map names for it, a global one to the global-spare list.
+    // spare-array map names for it that has an element, a global one to the
+    // global-spare list.
     for (U32 i = 0; i < spareCount; ++i) {
         ZR8_SPARE* rec = recordElement<ZR8_SPARE>(spares, i);
         if (!rec)
@@ -186,10 +187,15 @@ int ConfigDataManager::saveConfig(Controller*, ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZR
             ZR8_SPARE_ZRARRAY_MAP e;
             if (!map.read(m, e) || e.pdRef.zrDevRef.persistentId != rec->pdRef.zrDevRef.persistentId)
                 continue;
+            // An array that no virtual drive reaches has no element: the
+            // spare keeps its other links, and the rest of the configuration
+            // still reads.
             Array* array = searchArrayList(made.arrays, e.associatedArrayRef.zrArrRef.index);
             if (!array) {
-                made.drop();
-                return -1;
+                DEBUG_LOG(4, "ConfigDataManager::saveConfig - dedicated spare %u names array %u without VD\n",
+                          static_cast<unsigned>(rec->pdRef.zrDevRef.persistentId),
+                          static_cast<unsigned>(e.associatedArrayRef.zrArrRef.index));
+                continue;
             }
             array->assignHs(spare);
             spare->assignArray(array);

@@ -2,7 +2,10 @@
 #include "libmods/KelUtil/json/Lwriter.h"
 
 #include <cinttypes>
+#include <cstddef>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace json {
 
@@ -40,6 +43,95 @@ bool isContainer(const UnknownElement& element)
 std::string nestedItemName(const std::string& name, unsigned long n)
 {
     return "<" + name + " " + std::to_string(n) + ">";
+}
+
+// A member's column key within its row: the name, and for a name met again
+// in the same row, how often it was met before.
+class RowKeys
+{
+public:
+    std::string next(const std::string& name)
+    {
+        unsigned n = 0;
+        for (const std::string& seen : seen_)
+            if (seen == name)
+                ++n;
+        seen_.push_back(name);
+        return n == 0 ? name : name + '\0' + std::to_string(n);
+    }
+
+private:
+    std::vector<std::string> seen_;
+};
+
+// The columns of a table of objects: the members of the first row in order;
+// a member that only a later row has gets a column after the column of the
+// member before it in that row (before the column of the row's next member
+// when it comes first). A column's type is that of its first value,
+// a column named "SIZE", "Size" or "size" is aligned as a number.
+struct TableColumns
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> names;
+    std::vector<_ElementType> types;
+
+    // The column of a key; every key of the table has one.
+    size_t find(const std::string& key) const
+    {
+        for (size_t c = 0; c < keys.size(); ++c)
+            if (keys[c] == key)
+                return c;
+        return keys.size();
+    }
+};
+
+TableColumns tableColumns(const Array& array)
+{
+    TableColumns columns;
+    for (Array::iterator row = array.Begin(); row != array.End(); ++row)
+    {
+        const Object* object = asObject(*row);
+        if (object == nullptr)
+            continue;
+        RowKeys keys;
+        std::vector<std::pair<std::string, const Object::Member*>> members;
+        for (Object::iterator it = object->Begin(); it != object->End(); ++it)
+            if (it->name != kLegacyMessage)
+                members.push_back(std::make_pair(keys.next(it->name), &*it));
+        // New members at the start of the row go before the column of its
+        // first member that has one (at the end when none has).
+        size_t after = columns.keys.size();
+        for (const auto& m : members)
+        {
+            const size_t c = columns.find(m.first);
+            if (c != columns.keys.size())
+            {
+                after = c;
+                break;
+            }
+        }
+        for (const auto& m : members)
+        {
+            size_t c = columns.find(m.first);
+            if (c == columns.keys.size())
+            {
+                const std::string& name = m.second->name;
+                _ElementType type = TYPE_NUMBER;
+                if (name != "SIZE" && name != "Size" && name != "size")
+                {
+                    UnknownElement::const_toStringVisitor text;
+                    m.second->element.Accept(text);
+                    type = text.type;
+                }
+                c = after;
+                columns.keys.insert(columns.keys.begin() + static_cast<std::ptrdiff_t>(c), m.first);
+                columns.names.insert(columns.names.begin() + static_cast<std::ptrdiff_t>(c), name);
+                columns.types.insert(columns.types.begin() + static_cast<std::ptrdiff_t>(c), type);
+            }
+            after = c + 1;
+        }
+    }
+    return columns;
 }
 
 } // namespace
@@ -225,30 +317,20 @@ void LWriter::Write_i(const Array& array)
         return;
     }
 
-    // Columns: the members of the first row.
+    // Columns: the members of the rows, matched by name, so that a row
+    // lacking a member leaves that cell empty and every later column in place.
+    const TableColumns columns = tableColumns(array);
     column_names.clear();
     column_width.clear();
     column_index.clear();
     column_type.clear();
-    for (Object::iterator it = first->Begin(); it != first->End(); ++it)
+    for (size_t c = 0; c < columns.names.size(); ++c)
     {
-        if (it->name == kLegacyMessage)
-            continue;
-        column_names.push_back(it->name);
-        column_width.push_back(static_cast<uint32_t>(it->name.size()));
+        column_names.push_back(columns.names[c]);
+        column_width.push_back(static_cast<uint32_t>(columns.names[c].size()));
         column_index.push_back(0);
-        if (it->name == "SIZE" || it->name == "Size" || it->name == "size")
-        {
-            column_type.push_back(TYPE_NUMBER);
-        }
-        else
-        {
-            UnknownElement::const_toStringVisitor text;
-            it->element.Accept(text);
-            column_type.push_back(text.type);
-        }
+        column_type.push_back(columns.types[c]);
     }
-    const unsigned columns = column_names.size();
 
     // Widths: the longest cell of each column; nested items reserve room for "<name 999>".
     for (Array::iterator row = array.Begin(); row != array.End(); ++row)
@@ -256,11 +338,12 @@ void LWriter::Write_i(const Array& array)
         const Object* object = asObject(*row);
         if (object == nullptr)
             continue;
-        unsigned pos = 0;
-        for (Object::iterator it = object->Begin(); it != object->End() && pos < columns; ++it)
+        RowKeys keys;
+        for (Object::iterator it = object->Begin(); it != object->End(); ++it)
         {
             if (it->name == kLegacyMessage)
                 continue;
+            const size_t pos = columns.find(keys.next(it->name));
             std::string text;
             if (isContainer(it->element))
             {
@@ -272,10 +355,9 @@ void LWriter::Write_i(const Array& array)
                 it->element.Accept(visitor);
                 text = visitor.str;
             }
-            uint32_t& width = column_width[pos];
+            uint32_t& width = column_width[static_cast<unsigned>(pos)];
             if (text.size() > width)
                 width = static_cast<uint32_t>(text.size());
-            ++pos;
         }
     }
 
@@ -290,15 +372,16 @@ void LWriter::Write_i(const Array& array)
         const Object* object = asObject(*row);
         if (object == nullptr)
             continue;
-        // A row with fewer members than the first leaves its missing cells empty.
+        // A row lacking a member leaves that column's cell empty.
         UTILS::List<std::string> cells;
-        for (unsigned i = 0; i < columns; ++i)
+        for (size_t i = 0; i < columns.names.size(); ++i)
             cells.push_back(std::string());
-        unsigned pos = 0;
-        for (Object::iterator it = object->Begin(); it != object->End() && pos < columns; ++it)
+        RowKeys keys;
+        for (Object::iterator it = object->Begin(); it != object->End(); ++it)
         {
             if (it->name == kLegacyMessage)
                 continue;
+            const unsigned pos = static_cast<unsigned>(columns.find(keys.next(it->name)));
             if (isContainer(it->element))
             {
                 std::string text = nestedItemName(it->name, column_index[pos]);
@@ -312,9 +395,8 @@ void LWriter::Write_i(const Array& array)
                 it->element.Accept(visitor);
                 cells[pos] = visitor.str;
             }
-            ++pos;
         }
-        for (unsigned i = 0; i < columns; ++i)
+        for (unsigned i = 0; i < column_index.size(); ++i)
             ++column_index[i];
         writeCells(cells, false);
     }

@@ -84,7 +84,7 @@ U32 ShowEncInfoCp::getListOfEncls(CpController* cpControllerPtr, json::Array& en
         if (!encl)
             continue;
         bool displayable = true;
-        std::string partners;
+        std::string partners = "-";  // a single-path enclosure shows "-"
         ddm->checkEnclPartnerPersistentIdTable(encl->deviceId, &displayable, partners);
         if (!displayable)
             continue;
@@ -172,7 +172,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             continue;
         }
         bool displayable = true;
-        std::string partners;
+        std::string partners = "-";  // a single-path enclosure shows "-"
         ddm->checkEnclPartnerPersistentIdTable(id, &displayable, partners);
 
         if (option == ShowOption::Basic && !allMode) {
@@ -199,7 +199,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
                 setCount();
             const std::string title = textWriter ? titleOf(id) : std::string("Enclosures");
             displayable = true;
-            partners.clear();
+            partners = "-";
             ddm->checkEnclPartnerPersistentIdTable(id, &displayable, partners);
             if (allMode && !displayable)
                 continue;
