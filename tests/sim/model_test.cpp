@@ -138,8 +138,11 @@ TEST(SimModel, FieldValuesAreChecked) {
     Json out;
     std::string why;
     EXPECT_EQ(qvsim::parseValueText(c.text, &out, &why), c.ok);
-    if (c.ok) EXPECT_EQ(out, c.value);
-    else EXPECT_NE(why.find("--text"), std::string::npos);
+    if (c.ok) {
+      EXPECT_EQ(out, c.value);
+    } else {
+      EXPECT_NE(why.find("--text"), std::string::npos);
+    }
   }
 }
 
