@@ -64,19 +64,6 @@ uint16_t pdStateOf(const Json& d) {
   return s ? s->pdState : 0;
 }
 
-// The array holding the drive in one of its rows, or null.
-Json* arrayOf(Json& ctrl, uint32_t pid) {
-  Json& arrays = ctrl["arrays"];
-  if (!arrays.is_array()) return nullptr;
-  for (auto& a : arrays) {
-    const Json& drives = getA(a, "drives");
-    if (drives.is_array())
-      for (const auto& p : drives)
-        if (p.is_number() && p.get<uint32_t>() == pid) return &a;
-  }
-  return nullptr;
-}
-
 Json target(uint32_t pid) { return Json{{"pid", pid}}; }
 
 bool removeOperation(Json& ctrl, const std::string& kind, const Json& tgt) {
@@ -115,7 +102,7 @@ const char* requestedState(uint16_t pdState, uint16_t auStatus) {
 void handToSpare(FwCommand& c, Json& d) {
   Json& ctrl = c.ctrl();
   const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-  Json* a = arrayOf(ctrl, pid);
+  Json* a = findArrayOfDrive(ctrl, pid);
   Json& spares = ctrl["spares"];
   if (!a || !spares.is_array()) return;
   const uint64_t index = getU(*a, "index", 0xFFFF);
@@ -160,7 +147,7 @@ void pdSetState(FwCommand& c) {
   }
   const uint16_t from = pdStateOf(*d);
   const std::string cur = getS(*d, "state");
-  const bool member = arrayOf(c.ctrl(), getU(*d, "pid")) != nullptr;
+  const bool member = findArrayOfDrive(c.ctrl(), getU(*d, "pid")) != nullptr;
   bool allowed = false;
   switch (pdState) {
     case 2:  // online, offline, failed, missing: members only
@@ -201,7 +188,7 @@ void pdStartRebuild(FwCommand& c) {
   if (!d) return;
   const std::string cur = getS(*d, "state");
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  if (!arrayOf(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
+  if (!findArrayOfDrive(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
     wrongState(c);
     return;
   }
@@ -262,7 +249,7 @@ void pdMarkMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
   const std::string cur = getS(*d, "state");
-  if (!arrayOf(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
+  if (!findArrayOfDrive(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
     wrongState(c);
     return;
   }
@@ -278,9 +265,7 @@ void pdReplaceMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
   const uint32_t index = c.w(1) & 0xFFFFu, seq = c.w(1) >> 16;
-  Json* a = nullptr;
-  for (auto& arr : c.ctrl()["arrays"])
-    if (getU(arr, "index", 0xFFFF) == index) a = &arr;
+  Json* a = findArray(c.ctrl(), index);
   if (!a) {
     c.fail(FW_DEVICE_NOT_FOUND, index, 0);
     return;
@@ -328,7 +313,7 @@ void pdStartCopyback(FwCommand& c) {
   if (!s) return;
   const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
   const uint32_t sp = static_cast<uint32_t>(getU(*s, "pid"));
-  Json* a = arrayOf(c.ctrl(), sp);
+  Json* a = findArrayOfDrive(c.ctrl(), sp);
   const std::string ts = getS(*t, "state");
   if (tp == sp || !a || getS(*s, "state") != "online" || (ts != "ugood" && ts != "hotspare")) {
     wrongState(c);
@@ -355,7 +340,7 @@ void pdAbortCopyback(FwCommand& c) {
     return;
   }
   const uint32_t sp = static_cast<uint32_t>(getU(*op, "source", tp));
-  if (Json* a = arrayOf(c.ctrl(), tp))
+  if (Json* a = findArrayOfDrive(c.ctrl(), tp))
     for (auto& p : (*a)["drives"])
       if (p.is_number() && p.get<uint32_t>() == tp) p = sp;
   if (Json* s = findDrive(c.ctrl(), sp)) (*s)["state"] = "online";
@@ -489,9 +474,7 @@ void cfgCreateHotSpare(FwCommand& c) {
       ZR8_SPARE_ZRARRAY_MAP e;
       std::memcpy(&e, m + sizeof h + i * h.sizeOfEachElementInBytes, sizeof e);
       const uint32_t index = e.associatedArrayRef.zrArrRef.index;
-      const Json* found = nullptr;
-      for (const auto& a : getA(c.ctrl(), "arrays"))
-        if (getU(a, "index", 0xFFFF) == index) found = &a;
+      const Json* found = findArray(c.ctrl(), index);
       if (!found) {
         c.fail(FW_DEVICE_NOT_FOUND, index, 0);
         return;
