@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/drives/SesDevice.h"
+#include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/Topology.h"
 #include "wire/ByteOrder.h"
@@ -59,11 +60,12 @@ int arrayCondition(const Json& ctrl, uint32_t pid) {
   int worst = 0;
   for (const auto& v : getA(ctrl, "virtualDrives")) {
     bool holds = false;
-    for (const auto& idx : getA(v, "arrays"))
-      for (const auto& a : getA(ctrl, "arrays"))
-        if (idx.is_number() && getU(a, "index", 0xFFFF) == idx.get<uint64_t>())
-          for (const auto& p : getA(a, "drives"))
-            if (p.is_number() && p.get<uint64_t>() == pid) holds = true;
+    for (const auto& idx : getA(v, "arrays")) {
+      const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
+      if (a)
+        for (const auto& p : getA(*a, "drives"))
+          if (p.is_number() && p.get<uint64_t>() == pid) holds = true;
+    }
     if (!holds) continue;
     const std::string st = getS(v, "state", "optimal");
     worst = std::max(worst, st == "offline" ? 2 : st == "optimal" ? 0 : 1);
