@@ -136,25 +136,14 @@ protected:
         Answer a;
         Bytes reply(scsi ? MPI3_SCSI_REPLY_BUFFER_BYTES : 128, 0), sense(MPI3_SCSI_SENSE_BUFFER_BYTES, 0);
         Bytes outCopy = out, data(in, 0);
-        std::vector<DRV_BUF_ENTRY> e;
-        e.push_back({DRV_BUF_MPI_REPLY, {0}, static_cast<uint32_t>(reply.size()), reinterpret_cast<uintptr_t>(reply.data()), {0}});
+        std::vector<DRV_BUF_ENTRY> e = {simtest::bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(reply.size()), reply.data())};
         if (scsi)
-            e.push_back({DRV_BUF_ERROR_RESPONSE, {0}, static_cast<uint32_t>(sense.size()), reinterpret_cast<uintptr_t>(sense.data()), {0}});
+            e.push_back(simtest::bufEntry(DRV_BUF_ERROR_RESPONSE, static_cast<uint32_t>(sense.size()), sense.data()));
         if (!outCopy.empty())
-            e.push_back({DRV_BUF_DATA_OUT, {0}, static_cast<uint32_t>(outCopy.size()), reinterpret_cast<uintptr_t>(outCopy.data()), {0}});
+            e.push_back(simtest::bufEntry(DRV_BUF_DATA_OUT, static_cast<uint32_t>(outCopy.size()), outCopy.data()));
         if (in)
-            e.push_back({DRV_BUF_DATA_IN, {0}, in, reinterpret_cast<uintptr_t>(data.data()), {0}});
-        Bytes list(DRV_BUF_ENTRY_LIST_SIZE(e.size()), 0);
-        list[0] = static_cast<uint8_t>(e.size());
-        std::memcpy(list.data() + 8, e.data(), sizeof(DRV_BUF_ENTRY) * e.size());
-        DRV_MPT_COMMAND cmd;
-        std::memset(&cmd, 0, sizeof cmd);
-        cmd.msg_length = words;
-        cmd.mpi_msg_buf = reinterpret_cast<uintptr_t>(req);
-        cmd.buf_entry_list = reinterpret_cast<uintptr_t>(list.data());
-        cmd.buf_entry_list_size = static_cast<uint32_t>(list.size());
-        cmd.status = DRV_STATUS_NOT_FILLED;
-        EXPECT_EQ(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_MPT_COMMAND, 1, &cmd), VMK_OK);
+            e.push_back(simtest::bufEntry(DRV_BUF_DATA_IN, in, data.data()));
+        EXPECT_EQ(simtest::sendMpt(h, req, words, e), VMK_OK);
         if (scsi) {
             MPI3_SCSI_IO_REPLY f;
             std::memcpy(&f, reply.data() + 4, sizeof f);
@@ -175,13 +164,7 @@ protected:
 
     Answer scsi(vmk_MgmtUserHandle h, uint32_t pid, Bytes cdb, uint32_t in)
     {
-        MPI3_SCSI_IO_REQUEST req;
-        std::memset(&req, 0, sizeof req);
-        req.Header.Function = MPI3_FUNCTION_SCSI_IO;
-        req.DevHandle = qvsim::driveDevHandle(pid);
-        req.Flags = in ? MPI3_SCSIIO_FLAGS_DATADIRECTION_READ : 0;
-        req.DataLength = in;
-        std::memcpy(req.CDB, cdb.data(), std::min(cdb.size(), sizeof req.CDB));
+        MPI3_SCSI_IO_REQUEST req = simtest::scsiIoRequest(pid, cdb, in);
         ++answers_;
         return mpt(h, &req, MPI3_SCSI_IO_REQUEST_WORDS, {}, in, true);
     }
