@@ -213,13 +213,19 @@ typedef struct DRV_HDB_QUERY {
   uint32_t ret_val;             // @16
 } DRV_HDB_QUERY;
 
-// 0x1C / 0x1E: host diagnostic buffer repost / refresh (8 bytes).
+// 0x1C: host diagnostic buffer repost (8 bytes).
 typedef struct DRV_HDB_REPOST {
   uint8_t buffer_type;          // @0
   uint8_t reserved[3];          // @1
   uint32_t ret_val;             // @4
 } DRV_HDB_REPOST;
-typedef DRV_HDB_REPOST DRV_HDB_REFRESH;
+
+// 0x1E: reload the diagnostic triggers from a region (8 bytes).
+typedef struct DRV_HDB_REFRESH {
+  uint8_t region;               // @0 1 current, 2 default, 3 NVSRAM
+  uint8_t reserved[3];          // @1
+  uint32_t ret_val;             // @4
+} DRV_HDB_REFRESH;
 
 // 0x1D: host diagnostic buffer upload (24 bytes).
 typedef struct DRV_HDB_UPLOAD {
@@ -235,6 +241,9 @@ typedef struct DRV_HDB_UPLOAD {
 
 #ifdef __cplusplus
 static_assert(sizeof(DRV_ADAPTER_INFO) == 172, "DRV_ADAPTER_INFO size");
+static_assert(sizeof(DRV_HDB_REPOST) == 8, "DRV_HDB_REPOST size");
+static_assert(sizeof(DRV_HDB_REFRESH) == 8, "DRV_HDB_REFRESH size");
+static_assert(offsetof(DRV_HDB_REFRESH, ret_val) == 4, "DRV_HDB_REFRESH ret_val offset");
 static_assert(offsetof(DRV_ADAPTER_INFO, adp_state) == 36, "adp_state offset");
 static_assert(offsetof(DRV_ADAPTER_INFO, driver_signature) == 52, "signature offset");
 static_assert(offsetof(DRV_ADAPTER_INFO, driver_version) == 112, "driver_version offset");

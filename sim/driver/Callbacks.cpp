@@ -215,6 +215,27 @@ Json* hostDiagBuffer(Json& ctrl, uint8_t type) {
   return nullptr;
 }
 
+// Reloads the diagnostic triggers (Driver page 2, "driverPage2") from a
+// region: 1 the current triggers (unchanged), 2 the defaults (no triggers),
+// 3 the copy kept in NVSRAM ("driverPage2Nvsram"; unchanged without one).
+// False for any other region.
+bool refreshTriggers(Json& ctrl, uint8_t region) {
+  switch (region) {
+    case 1:
+      break;
+    case 2:
+      ctrl.erase("driverPage2");
+      break;
+    case 3:
+      if (ctrl.contains("driverPage2Nvsram")) ctrl["driverPage2"] = ctrl["driverPage2Nvsram"];
+      break;
+    default:
+      return false;
+  }
+  ctrl["triggerRefreshRegion"] = region;
+  return true;
+}
+
 }  // namespace
 
 // Host diagnostic buffers kept per controller: {type, status, trigger, size};
@@ -344,17 +365,22 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       p->ret_val = DRV_STATUS_SUCCESS;
       return 0;
     }
-    case DRV_CB_HDB_REPOST:
-    case DRV_CB_HDB_REFRESH: {
+    case DRV_CB_HDB_REPOST: {
       auto* p = static_cast<DRV_HDB_REPOST*>(payload);
       Json* b = hostDiagBuffer(ctrl, p->buffer_type);
       if (!b) {
         p->ret_val = DRV_STATUS_INVALID;
         return 0;
       }
-      if (id == DRV_CB_HDB_REPOST) (*b)["status"] = 2;
+      (*b)["status"] = 2;
       s.markDirty();
       p->ret_val = DRV_STATUS_SUCCESS;
+      return 0;
+    }
+    case DRV_CB_HDB_REFRESH: {
+      auto* p = static_cast<DRV_HDB_REFRESH*>(payload);
+      p->ret_val = refreshTriggers(ctrl, p->region) ? DRV_STATUS_SUCCESS : DRV_STATUS_INVALID;
+      if (p->ret_val == DRV_STATUS_SUCCESS) s.markDirty();
       return 0;
     }
     case DRV_CB_HDB_UPLOAD: {

@@ -1,13 +1,14 @@
 // Commands every simulated block drive answers the same way, whatever its
 // protocol: TEST UNIT READY, INQUIRY and its VPD pages, READ CAPACITY (10)
-// and (16), REPORT LUNS, MODE SENSE(6) of the Caching and Power Condition
-// pages, LOG SENSE of the temperature page, SECURITY PROTOCOL IN level-0
+// and (16), REPORT LUNS, MODE SENSE (6) and (10) (ModeSense.cpp), LOG SENSE
+// of the temperature page, SECURITY PROTOCOL IN level-0
 // discovery and READ (10)/(16) of the drive's first blocks.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "sim/drives/DriveModels.h"
+#include "sim/model/PortIdentity.h"
 #include "wire/ByteOrder.h"
 #include "wire/DiskLabel.h"
 
@@ -129,25 +130,24 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       break;
     }
     case 0x83: {
-      // NAA designators (binary, 8 bytes) of the drive's world wide name.
-      // SAS: the logical unit and the target port, both with protocol
-      // identifier SAS and PIV set. NVMe: the namespace's designator, with
-      // protocol identifier SAS as the controller's translation reports it,
-      // so that its WWN reads like a SAS drive's. SATA: the logical unit's
-      // designator first, its identifier at page bytes 8-15.
-      uint64_t wwn = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
+      // NAA designators (binary, 8 bytes). The logical unit's world wide
+      // name first: for SAS and NVMe with protocol identifier SAS (PIV set
+      // for SAS), as the controller's translation reports it, so that its WWN
+      // reads alike; for SATA without (its identifier at page bytes 8-15,
+      // the WWN of ATA IDENTIFY). Then, for a drive on a SAS port (SAS and
+      // SATA), the target port: association 1, protocol SAS, PIV set, the
+      // port's SAS address.
       const std::string iface = getS(d, "interface");
-      const bool sas = iface == "SAS";
-      const bool sasProtocol = sas || iface == "NVMe";
-      auto desig = [&](uint8_t assoc, uint64_t id) {
+      const bool sataDrive = iface == "SATA";
+      auto desig = [&](bool sasProtocol, uint8_t assoc, uint64_t id) {
         uint8_t h[4] = {static_cast<uint8_t>((sasProtocol ? 0x60 : 0x00) | 0x01),
-                        static_cast<uint8_t>((sas ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
+                        static_cast<uint8_t>((iface == "SAS" || assoc ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
         o.insert(o.end(), h, h + 4);
         for (int i = 0; i < 8; ++i) o.push_back(static_cast<uint8_t>(id >> (56 - 8 * i)));
       };
       if (!getB(d, "emptyDeviceId", false)) {
-        desig(0, wwn);
-        if (sas) desig(1, wwn + 1);
+        desig(!sataDrive, 0, driveWwn(d));
+        if (iface != "NVMe") desig(true, 1, drivePortAddress(d));
       }
       break;
     }
@@ -188,60 +188,6 @@ std::vector<uint8_t> reportLuns(const Json& d, bool nvme) {
     }
   }
   return out;
-}
-
-ScsiResult modeSense(const Json& d, const uint8_t* c, bool nvme) {
-  uint8_t page = c[2] & 0x3F;
-  uint8_t pc = c[2] & 0xC0;
-  bool sata = getS(d, "interface") == "SATA";
-  std::vector<uint8_t> body;
-  if (page == 0x08) {
-    body.assign(20, 0);
-    body[0] = 0x08;
-    body[1] = 0x12;
-    bool wce = pc == 0x00 ? getB(d, "writeCache", true) : pc == 0x40 ? !nvme : true;
-    if (wce) body[2] |= 0x04;
-  } else if (page == 0x1A && !nvme) {
-    body.assign(40, 0);
-    body[0] = 0x1A;
-    body[1] = 0x26;
-    if (pc == 0x40 && !sata) body[3] = 0x0E;  // IDLE_A, IDLE_B, IDLE_C changeable
-  } else if ((page == 0x1C || page == 0x0A) && !nvme && !sata) {
-    // Informational Exceptions Control (DEXCPT while the model's
-    // "smartEnabled" is false, EWASC with "temperatureWarning") and Control
-    // (extended self-test completion time in seconds at page bytes 10-11),
-    // after a short block descriptor unless the host disabled it.
-    if (page == 0x1C) {
-      body.assign(12, 0);
-      body[0] = 0x1C;
-      body[1] = 0x0A;
-      if (!getB(d, "smartEnabled", true)) body[2] |= 0x08;
-      if (getB(d, "temperatureWarning", true)) body[2] |= 0x10;
-      body[3] = 0x06;  // MRIE: report on request
-    } else {
-      body.assign(12, 0);
-      body[0] = 0x0A;
-      body[1] = 0x0A;
-      putBe16(body, 10, static_cast<uint32_t>(getU(d, "extendedSelfTestSecs", 5400)));
-    }
-    std::vector<uint8_t> out(4, 0);
-    if (!(c[1] & 0x08)) {
-      out[3] = 8;
-      std::vector<uint8_t> desc(8, 0);
-      putBe32(desc, 0, static_cast<uint32_t>(std::min<uint64_t>(blocks(d), 0xFFFFFFFFull)));
-      putBe32(desc, 4, blockSize(d) & 0xFFFFFF);
-      out.insert(out.end(), desc.begin(), desc.end());
-    }
-    out.insert(out.end(), body.begin(), body.end());
-    out[0] = static_cast<uint8_t>(out.size() - 1);
-    return ScsiResult{0, out, {}};
-  } else {
-    return check(0x05, 0x24, 0x00);
-  }
-  std::vector<uint8_t> out(4, 0);
-  out.insert(out.end(), body.begin(), body.end());
-  out[0] = static_cast<uint8_t>(out.size() - 1);
-  return ScsiResult{0, out, {}};
 }
 
 }  // namespace
@@ -347,15 +293,18 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
       r.data = reportLuns(d, nvme);
       break;
     case 0x1A:
-      return [&] {
-        ScsiResult m = modeSense(d, cdb, nvme);
-        if (m.data.size() > c.allocation) m.data.resize(c.allocation);
-        return m;
-      }();
+    case 0x5A: {
+      if (cdb[0] == 0x5A && c.length < 10) return check(0x05, 0x20, 0x00);
+      ScsiResult m = modeSense(d, cdb, static_cast<uint32_t>(unit));
+      if (m.data.size() > c.allocation) m.data.resize(c.allocation);
+      return m;
+    }
     case 0x4D:
       if ((cdb[2] & 0x3F) != 0x0D || c.length < 10) return check(0x05, 0x24, 0x00);
+      // Temperature (parameter 0) and reference temperature (1).
       r.data = {0x0D, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x03, 0x02, 0x00,
-                static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00, 0x01, 0x03, 0x02, 0x00, 60};
+                static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00, 0x01, 0x03, 0x02, 0x00,
+                static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))};
       break;
     case 0xA2:
       if (getS(d, "sed", "none") == "none") return check(0x05, 0x20, 0x00);

@@ -10,8 +10,10 @@
 // then completes and becomes the newest self-test log entry.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "sim/drives/DriveModels.h"
+#include "sim/model/PortIdentity.h"
 #include "wire/ByteOrder.h"
 
 namespace qvsim {
@@ -24,7 +26,24 @@ uint64_t errorCount(const Json& d, const char* name) { return getU(getO(d, "erro
 
 bool stopped(const Json& d) { return getS(d, "powerState", "active") == "stopped"; }
 
+// The log pages each protocol has: a SAS drive its own; a SATA drive behind
+// the controller's SCSI/ATA translation and an NVMe drive behind its
+// SCSI/NVMe translation the pages those translations define (supported
+// pages, temperature, informational exceptions, and for SATA the self-test
+// results).
+const std::vector<uint8_t>& protocolLogPages(const Json& d) {
+  static const std::vector<uint8_t> sas = {0x00, 0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F};
+  static const std::vector<uint8_t> sata = {0x00, 0x0D, 0x10, 0x2F};
+  static const std::vector<uint8_t> nvme = {0x00, 0x0D, 0x2F};
+  const std::string iface = getS(d, "interface");
+  return iface == "SATA" ? sata : iface == "NVMe" ? nvme : sas;
+}
+
+// A page the drive answers: one of its protocol's, not switched off by the
+// model's "unsupportedLogPages".
 bool logPageSupported(const Json& d, uint8_t page) {
+  const std::vector<uint8_t>& pages = protocolLogPages(d);
+  if (std::find(pages.begin(), pages.end(), page) == pages.end()) return false;
   for (const auto& p : getA(d, "unsupportedLogPages"))
     if (p.is_number() && p.get<uint32_t>() == page) return false;
   return true;
@@ -97,17 +116,14 @@ std::vector<uint8_t> be(uint64_t v, size_t bytes) {
   return out;
 }
 
-std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
+std::vector<uint8_t> logPage(const Json& d, uint8_t page, const SasPortLink& port, bool* known) {
   *known = true;
   std::vector<uint8_t> out = {page, 0, 0, 0};
   switch (page) {
-    case 0x00: {
-      const uint8_t pages[] = {0x00, 0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F};
-      const bool sata = getS(d, "interface") == "SATA";
-      for (uint8_t p : pages)
-        if (logPageSupported(d, p) && (!sata || p == 0x00 || p == 0x10 || p == 0x2F)) out.push_back(p);
+    case 0x00:
+      for (uint8_t p : protocolLogPages(d))
+        if (logPageSupported(d, p)) out.push_back(p);
       break;
-    }
     case 0x0E: {
       param(out, 0x0001, {'2', '0', '2', '4', '1', '2'});
       param(out, 0x0002, {'2', '0', '2', '5', '0', '1'});
@@ -158,19 +174,32 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
       break;
     }
     case 0x18: {
-      // One SAS port of one phy: the phy's error counters.
+      // SAS-2 protocol-specific port page: one port (relative target port
+      // 1, protocol SAS) of one phy, its own and its attached address, the
+      // attached phy and device, the negotiated rate and the phy's error
+      // counters.
       std::vector<uint8_t> v = {0x06, 0x00, 0x00, 0x01};
       std::vector<uint8_t> phy(48, 0);
       phy[3] = 0x2C;
-      phy[5] = 0x0B;
-      auto put = [&phy](size_t at, uint64_t x) {
-        std::vector<uint8_t> b = be(x, 4);
+      auto put = [&phy](size_t at, uint64_t x, size_t bytes) {
+        std::vector<uint8_t> b = be(x, bytes);
         std::copy(b.begin(), b.end(), phy.begin() + static_cast<long>(at));
       };
-      put(32, errorCount(d, "invalidDword"));
-      put(36, errorCount(d, "runningDisparity"));
-      put(40, errorCount(d, "lossOfSync"));
-      put(44, errorCount(d, "phyReset"));
+      if (port.known) {
+        // An expander (type 2, SMP target) or the controller's initiator
+        // phy (type 1, SSP, STP and SMP initiator).
+        phy[4] = static_cast<uint8_t>((port.toExpander ? 2 : 1) << 4);
+        phy[5] = sasRateCode(negotiatedGbps(d));
+        phy[6] = port.toExpander ? 0x00 : 0x0E;
+        phy[7] = port.toExpander ? 0x02 : 0x00;
+        put(16, port.attachedSas, 8);
+        phy[24] = port.attachedPhy;
+      }
+      put(8, drivePortAddress(d), 8);
+      put(32, errorCount(d, "invalidDword"), 4);
+      put(36, errorCount(d, "runningDisparity"), 4);
+      put(40, errorCount(d, "lossOfSync"), 4);
+      put(44, errorCount(d, "phyReset"), 4);
       v.insert(v.end(), phy.begin(), phy.end());
       param(out, 0x0001, v);
       // A drive whose firmware answers another page in its place.
@@ -179,8 +208,11 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
     }
     case 0x2F: {
       const bool failing = errorCount(d, "predictiveFailure") > 0;
+      // IE ASC and ASCQ, the most recent temperature and the temperature
+      // the drive warns at (the reference temperature of page 0x0D).
       param(out, 0x0000, {static_cast<uint8_t>(failing ? 0x5D : 0x00), 0x00,
-                          static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00});
+                          static_cast<uint8_t>(getU(d, "temperatureC", 30)),
+                          static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))});
       break;
     }
     default:
@@ -346,39 +378,6 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
   return r;
 }
 
-// MODE SENSE(6) of the Informational Exceptions Control page (0x1C: DEXCPT
-// when the drive's SMART reporting is off, EWASC from "ewasc") and the
-// Control page (0x0A: the extended self-test time "selfTestSeconds"),
-// behind an 8-byte block descriptor unless DBD is set or the drive gives
-// none ("modeBlockDescriptor" false).
-ScsiResult modeSenseHealth(const Json& d, const uint8_t* cdb) {
-  const uint8_t page = cdb[2] & 0x3F;
-  const bool descriptor = !(cdb[1] & 0x08) && getB(d, "modeBlockDescriptor", true);
-  std::vector<uint8_t> out(4, 0);
-  if (descriptor) {
-    out[3] = 8;
-    std::vector<uint8_t> bd(8, 0);
-    const uint32_t bs = drive::blockSize(d);
-    wire::storeBe24(bd.data() + 5, bs);
-    out.insert(out.end(), bd.begin(), bd.end());
-  }
-  std::vector<uint8_t> body(12, 0);
-  body[0] = page | 0x80;  // parameters savable
-  body[1] = 0x0A;
-  if (page == 0x1C) {
-    if (!getB(d, "smartEnabled", true)) body[2] |= 0x08;
-    if (getB(d, "ewasc", true)) body[2] |= 0x10;
-    body[2] |= static_cast<uint8_t>(getU(d, "iecOtherFlags", 0) & 0xE7);
-    body[3] = 0x06;  // MRIE: report on request
-  } else {
-    const uint32_t secs = static_cast<uint32_t>(getU(d, "selfTestSeconds", 5400));
-    wire::storeBe16(body.data() + 10, static_cast<uint16_t>(secs));
-  }
-  out.insert(out.end(), body.begin(), body.end());
-  out[0] = static_cast<uint8_t>(out.size() - 1);
-  return ScsiResult{0, out, {}};
-}
-
 // MODE SELECT(6): the Informational Exceptions Control page found behind
 // the header's block descriptors sets the drive's SMART reporting (DEXCPT)
 // and EWASC; the other flags are kept as sent. A page marked savable (PS)
@@ -404,7 +403,7 @@ ScsiResult modeSelect(Json& d, const DriveCdb& c, bool* changed) {
 
 namespace drive {
 
-ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed) {
+ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed) {
   *handled = true;
   const uint8_t* cdb = c.cdb;
   const bool sata = getS(d, "interface") == "SATA";
@@ -417,26 +416,20 @@ ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed) {
       return sendDiagnostic(d, cdb[1] >> 5, changed);
     case 0x15:
       return modeSelect(d, c, changed);
-    case 0x1A: {
-      const uint8_t page = cdb[2] & 0x3F;
-      if (page != 0x1C && page != 0x0A) break;
-      r = modeSenseHealth(d, cdb);
-      if (r.data.size() > std::min<uint32_t>(c.allocation, cdb[4])) r.data.resize(std::min<uint32_t>(c.allocation, cdb[4]));
-      return r;
-    }
     case 0x4C:
       if (sata) break;
       if (cdb[1] & 0x02) clearPhyCounters(d, changed);
       return r;
     case 0x4D: {
       const uint8_t page = cdb[2] & 0x3F;
-      // Behind the controller's SCSI/ATA translation a SATA drive offers
-      // the supported pages, its self-test results and its informational
-      // exceptions only.
-      if (page == 0x0D || (sata && page != 0x00 && page != 0x10 && page != 0x2F)) break;
+      // The temperature page is the common answer's.
+      if (page == 0x0D) {
+        if (!logPageSupported(d, page)) return check(0x05, 0x24, 0x00);
+        break;
+      }
       bool known = false;
       if (!logPageSupported(d, page)) return check(0x05, 0x24, 0x00);
-      r.data = logPage(d, page, &known);
+      r.data = logPage(d, page, port, &known);
       if (!known) return check(0x05, 0x24, 0x00);
       break;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/core/SimJson.h"
+#include "sim/model/PortIdentity.h"
 
 namespace qvsim {
 
@@ -77,9 +78,13 @@ uint32_t allocOf(const uint8_t* cdb);  // allocation length by operation code
 // operation is not one of them.
 ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
                   bool nvme, bool* handled);
+// MODE SENSE (6) or (10) (cdb[0] 0x1A / 0x5A) of unit `unit`, cut to the
+// CDB's allocation length; ILLEGAL REQUEST for a page the drive lacks.
+ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit);
 // Health commands (sense, self-test, log pages, SMART); *handled false
 // when the command is not one of them.
-ScsiResult health(Json& d, const DriveCdb& c, bool* handled, bool* changed);
+// `port` is what the drive's SAS port faces (LOG SENSE 0x18).
+ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed);
 // NVMe SMART / Health Information log page (02h), 512 bytes.
 std::vector<uint8_t> nvmeSmartLog(const Json& d);
 // The drive's first blocks: an MBR, a protective MBR with a GPT, or zeros.

@@ -5,29 +5,62 @@
 #include <cstring>
 
 #include "sim/drives/DriveModels.h"
+#include "sim/model/PortIdentity.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
 std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   std::vector<uint8_t> id(4096, 0);
+  auto le16 = [&id](size_t at, uint64_t v) { wire::storeLe16(id.data() + at, static_cast<uint16_t>(v)); };
+  auto le32 = [&id](size_t at, uint64_t v) { wire::storeLe32(id.data() + at, static_cast<uint32_t>(v)); };
+  auto le64 = [&id](size_t at, uint64_t v) { wire::storeLe64(id.data() + at, v); };
+  const uint32_t units = drive::unitCount(d);
   if (cns == 1) {
-    uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x5156));
-    id[0] = static_cast<uint8_t>(vid);
-    id[1] = static_cast<uint8_t>(vid >> 8);
+    // Identify Controller (NVMe 1.4).
+    const uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x5156));
+    le16(0, vid);
+    le16(2, vid);  // subsystem vendor
     drive::text(id, 4, 20, getS(d, "serial"));
     drive::text(id, 24, 40, getS(d, "model"));
     drive::text(id, 64, 8, getS(d, "firmware"));
-    uint32_t nn = drive::unitCount(d);
-    std::memcpy(id.data() + 516, &nn, 4);
-  } else if (cns == 0 && nsid >= 1 && nsid <= drive::unitCount(d)) {
-    // Size, capacity and use in blocks; one LBA format (number 0, in use)
-    // whose data size is the namespace's block size as a power of two.
-    uint64_t size = drive::unitBlocks(d, nsid - 1);
-    std::memcpy(id.data(), &size, 8);
-    std::memcpy(id.data() + 8, &size, 8);
-    std::memcpy(id.data() + 16, &size, 8);
+    id[72] = 6;                         // recommended arbitration burst
+    id[77] = 5;                         // maximum data transfer: 2^5 minimum pages
+    le16(78, 1);                        // controller id
+    le32(80, 0x00010400);               // version 1.4.0
+    le16(256, 0x0016);                  // OACS: format, firmware download, self-test
+    id[258] = 3;                        // abort command limit (zero-based)
+    id[259] = 3;                        // asynchronous event request limit
+    id[260] = 0x04;                     // two firmware slots
+    id[261] = 0x07;                     // LPA: SMART per namespace, effects log, extended data
+    id[262] = 63;                       // error log page entries (zero-based)
+    id[264] = 1;                        // admin vendor-specific commands use the common format
+    // Warning and critical composite temperature thresholds, in kelvins.
+    const uint64_t warn = getU(d, "temperatureThresholdC", 60) + 273;
+    le16(266, warn);
+    le16(268, warn + 10);
+    // Total and unallocated capacity in bytes (128-bit, the low half).
+    uint64_t bytes = 0;
+    for (uint32_t u = 0; u < units; ++u) bytes += drive::unitBlocks(d, u) * drive::unitBlockSize(d, u);
+    le64(280, bytes);
+    id[512] = 0x66;                     // SQES: 64-byte entries
+    id[513] = 0x44;                     // CQES: 16-byte entries
+    le16(514, 256);                     // maximum outstanding commands
+    le32(516, units);                   // number of namespaces
+    le16(520, 0x0004);                  // ONCS: dataset management
+    id[525] = getB(d, "writeCache", true) ? 1 : 0;  // volatile write cache
+    le16(2048, static_cast<uint64_t>(getU(d, "maxPowerCentiwatts", 2500)));  // power state 0
+  } else if (cns == 0 && nsid >= 1 && nsid <= units) {
+    // Identify Namespace: size, capacity and use in blocks; one LBA format
+    // (number 0, in use) whose data size is the namespace's block size as
+    // a power of two; the namespace's EUI-64, big-endian.
+    const uint64_t size = drive::unitBlocks(d, nsid - 1);
+    le64(0, size);
+    le64(8, size);
+    le64(16, size);
     uint32_t bs = drive::unitBlockSize(d, nsid - 1), shift = 0;
     while (shift < 31 && (1u << shift) < bs) ++shift;
+    wire::storeBe64(id.data() + 120, driveWwn(d) + (nsid - 1));
     id[128 + 2] = static_cast<uint8_t>(shift);
   }
   return id;
@@ -38,7 +71,7 @@ namespace drive {
 // SMART / Health Information (NVMe log page 02h):
 // composite temperature in kelvins at 1, available spare at 3, percentage
 // used at 5, 128-bit little-endian counters: data units read at 32 and
-// written at 48, host write commands at 80, controller busy time at 96,
+// written at 48, host read commands at 64 and write commands at 80, controller busy time at 96,
 // power cycles at 112, power-on
 // hours at 128, unsafe shutdowns at 144, media errors at 160.
 std::vector<uint8_t> nvmeSmartLog(const Json& d) {
@@ -54,6 +87,7 @@ std::vector<uint8_t> nvmeSmartLog(const Json& d) {
   auto put = [&log](size_t at, uint64_t v) { std::memcpy(log.data() + at, &v, 8); };
   put(32, getU(d, "dataUnitsRead", getU(d, "powerOnHours", 0) * 100));
   put(48, getU(d, "dataUnitsWritten", getU(d, "powerOnHours", 0) * 50));
+  put(64, getU(d, "hostReadCommands", getU(d, "powerOnHours", 0) * 4000));
   put(80, getU(d, "hostWriteCommands", getU(d, "powerOnHours", 0) * 2000));
   put(96, getU(d, "controllerBusyMinutes", getU(d, "powerOnHours", 0) / 10));
   put(112, getU(d, "startStopCycles", 42));

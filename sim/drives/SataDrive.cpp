@@ -1,7 +1,10 @@
 // A SATA drive behind the controller's SCSI/ATA translation: vendor "ATA",
 // the product text carries the drive's vendor and model, and ATA
 // PASS-THROUGH(16) carries IDENTIFY DEVICE.
+#include <algorithm>
+
 #include "sim/drives/DriveModels.h"
+#include "sim/model/PortIdentity.h"
 
 namespace qvsim {
 
@@ -18,43 +21,73 @@ void ataText(std::vector<uint8_t>& v, size_t word, size_t words, const std::stri
 }  // namespace
 
 std::vector<uint8_t> ataIdentify(const Json& d) {
+  // ACS-2 IDENTIFY DEVICE data: 256 little-endian words.
   std::vector<uint8_t> id(512, 0);
-  ataText(id, 10, 10, getS(d, "serial"));
-  ataText(id, 23, 4, getS(d, "firmware"));
-  ataText(id, 27, 20, getS(d, "vendor") + " " + getS(d, "model"));
-  uint64_t blocks = drive::blocks(d);
-  for (int i = 0; i < 4; ++i) {
-    uint16_t w = static_cast<uint16_t>(blocks >> (16 * i));
-    id[(100 + i) * 2] = static_cast<uint8_t>(w);
-    id[(100 + i) * 2 + 1] = static_cast<uint8_t>(w >> 8);
-  }
-  uint16_t rate = getS(d, "media") == "SSD" ? 1 : static_cast<uint16_t>(getU(d, "rpm", 7200));
-  id[217 * 2] = static_cast<uint8_t>(rate);
-  id[217 * 2 + 1] = static_cast<uint8_t>(rate >> 8);
-  // Capabilities: SATA 3.2 at 6.0 Gb/s, ACS-2 (minor 0x0110), SMART and
-  // general purpose logging supported and enabled (the model's
-  // "smartEnabled"), 2.5 inch, TRIM on flash, SCT status.
-  const bool ssd = getS(d, "media") == "SSD";
-  const bool smart = getB(d, "smartEnabled", true);
   auto word = [&id](size_t w, uint16_t v) {
     id[w * 2] = static_cast<uint8_t>(v);
     id[w * 2 + 1] = static_cast<uint8_t>(v >> 8);
   };
+  const bool ssd = getS(d, "media") == "SSD";
+  const bool smart = getB(d, "smartEnabled", true);
+  const bool writeCache = getB(d, "writeCache", true);
+  const uint64_t blocks = drive::blocks(d);
+
+  word(0, 0x0040);  // ATA device, not removable
+  // Obsolete geometry, as a drive beyond 8.4 GB reports it.
+  word(1, 16383);
+  word(3, 16);
+  word(6, 63);
+  ataText(id, 10, 10, getS(d, "serial"));
+  ataText(id, 23, 4, getS(d, "firmware"));
+  ataText(id, 27, 20, getS(d, "vendor") + " " + getS(d, "model"));
+  word(47, 0x8010);  // READ/WRITE MULTIPLE: up to 16 sectors
+  word(49, 0x0F00);  // capabilities: LBA, DMA, IORDY supported and can be disabled
+  word(50, 0x4000);
+  word(53, 0x0006);  // words 64-70 and 88 valid
+  word(59, 0x0110);  // multiple sector setting valid, 16 sectors
+  // LBA28 user addressable sectors (at most 0x0FFFFFFF).
+  const uint32_t lba28 = static_cast<uint32_t>(std::min<uint64_t>(blocks, 0x0FFFFFFFull));
+  word(60, static_cast<uint16_t>(lba28));
+  word(61, static_cast<uint16_t>(lba28 >> 16));
+  word(63, 0x0007);  // multiword DMA 0-2
+  word(64, 0x0003);  // PIO 3 and 4
+  for (size_t w = 65; w <= 68; ++w) word(w, 120);
   word(69, ssd ? 0x4020 : 0x0000);
-  word(76, 0x000E);
+  word(75, 0x001F);  // queue depth 32
+  // SATA: NCQ and Gen 1-3 signalling speeds; the current speed Gen 3.
+  word(76, 0x010E);
   word(77, 0x0006);
+  // ACS-2 (minor 0x0110); SMART, power management, write cache, look-ahead,
+  // WRITE/READ BUFFER and NOP supported and (words 85-87) enabled; 48-bit
+  // addresses, FLUSH CACHE (EXT); SMART error log, self-test, general
+  // purpose logging and the world wide name.
   word(80, 0x03F0);
   word(81, 0x0110);
-  word(82, 0x0001);
-  word(83, 0x4000);
-  word(84, 0x4023);
-  word(85, smart ? 0x0001 : 0x0000);
-  word(86, 0x0000);
-  word(87, 0x4023);
+  word(82, 0x7069);
+  word(83, 0x7400);
+  word(84, 0x4123);
+  word(85, static_cast<uint16_t>(0x7048 | (writeCache ? 0x0020 : 0) | (smart ? 0x0001 : 0)));
+  word(86, 0x3400);
+  word(87, 0x4123);
+  word(88, 0x407F);  // UDMA 0-6 supported, 6 selected
+  for (int i = 0; i < 4; ++i) word(100 + i, static_cast<uint16_t>(blocks >> (16 * i)));
+  word(106, 0x4000);  // one logical sector per physical sector
+  // World wide name (NAA 5), most significant word first: the logical unit's
+  // name VPD page 0x83 gives.
+  const uint64_t wwn = driveWwn(d);
+  for (int i = 0; i < 4; ++i) word(108 + i, static_cast<uint16_t>(wwn >> (48 - 16 * i)));
   word(168, static_cast<uint16_t>(getU(d, "formFactor", 3)));
   word(169, ssd ? 0x0001 : 0x0000);
   word(206, 0x0039);
-  word(222, 0x00FF);
+  word(217, ssd ? 1 : static_cast<uint16_t>(getU(d, "rpm", 7200)));
+  // Transport: serial (bits 15-12 = 1), ATA8-AST and SATA 1.0a to 3.2.
+  word(222, 0x10FF);
+  // Integrity word: signature A5h and the checksum that makes the 512 bytes
+  // sum to 0 (modulo 256).
+  id[510] = 0xA5;
+  uint8_t sum = 0;
+  for (size_t i = 0; i < 511; ++i) sum = static_cast<uint8_t>(sum + id[i]);
+  id[511] = static_cast<uint8_t>(0x100 - sum);
   return id;
 }
 

@@ -13,6 +13,7 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/model/PortIdentity.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
@@ -53,13 +54,27 @@ ZR8_PD_DDF_TYPE ddfTypeOf(const Json& ctrl, const Json& d) {
   return t;
 }
 
-uint64_t hexOf(const std::string& s) { return std::strtoull(s.c_str(), nullptr, 16); }
+// The link speed code of a rate in Gb/s: SAS and SATA rates, PCIe transfer
+// rates for NVMe; 0 for a rate without a code.
+uint8_t speedCode(double g, bool nvme) {
+  if (nvme) return g >= 32 ? 132 : g >= 16 ? 131 : g >= 8 ? 130 : g >= 5 ? 129 : g > 0 ? 128 : 0;
+  return g >= 22.5 ? 5 : g >= 12 ? 4 : g >= 6 ? 3 : g >= 3 ? 2 : g >= 1.5 ? 1 : 0;
+}
+
+// The code of the rate a drive can run at ("linkSpeedGbps").
+uint8_t speedCodeOf(const Json& dr) {
+  const auto it = dr.find("linkSpeedGbps");
+  return speedCode(it != dr.end() && it->is_number() ? it->get<double>() : 0, getS(dr, "interface") == "NVMe");
+}
 
 // Paths from the controller to the drive: the model's "paths" list
 // ({enclosure, sasAddress, primary, receptacle, width, speed}) or one
-// primary path through the drive's own enclosure.
+// primary path through the drive's own enclosure; a path's address is the
+// drive's port address and its speed the rate the link negotiated unless
+// the path gives its own code.
 std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
   std::vector<ZR8_PD_PATH_INFO> out;
+  const uint8_t negotiated = speedCode(negotiatedGbps(d), getS(d, "interface") == "NVMe");
   auto make = [&](uint16_t encl, uint64_t uid, bool primary, const Json& p) {
     ZR8_PD_PATH_INFO e;
     std::memset(&e, 0, sizeof e);
@@ -67,7 +82,7 @@ std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
     e.persistentId = static_cast<U16>(getU(d, "pid"));
     e.setIsPathInfoValid(1);
     e.setIsPrimaryPath(primary ? 1 : 2);
-    e.deviceLinkSpeed = static_cast<U8>(getU(p, "speed", getU(d, "linkSpeedCode", 0)));
+    e.deviceLinkSpeed = static_cast<U8>(getU(p, "speed", negotiated));
     e.receptacleIndex = static_cast<U8>(getU(p, "receptacle", 0));
     e.negotiatedWidth = static_cast<U8>(getU(p, "width", 1));
     e.enclPersistentId = encl;
@@ -75,10 +90,10 @@ std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
   };
   if (d.contains("paths") && d["paths"].is_array()) {
     for (const auto& p : d["paths"])
-      make(static_cast<uint16_t>(getU(p, "enclosure", 0xFFFF)), hexOf(getS(p, "sasAddress", getS(d, "sasAddress"))),
+      make(static_cast<uint16_t>(getU(p, "enclosure", 0xFFFF)), drivePortAddress(d, out.size()),
            getB(p, "primary", out.empty()), p);
   } else {
-    make(enclosureDeviceId(ctrl, getU(d, "enclIndex", UINT64_MAX)), hexOf(getS(d, "sasAddress")), true,
+    make(enclosureDeviceId(ctrl, getU(d, "enclIndex", UINT64_MAX)), drivePortAddress(d), true,
          Json::object());
   }
   return out;
@@ -131,15 +146,6 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
     m->temperature = static_cast<S16>(0xFFFF);
     m->auCount = 0xFF;
   }
-}
-
-// The link speed code of a drive's rate ("linkSpeedGbps"): SAS and SATA
-// rates, PCIe transfer rates for NVMe; 0 for a rate without a code.
-uint8_t speedCodeOf(const Json& dr) {
-  const auto it = dr.find("linkSpeedGbps");
-  const double g = it != dr.end() && it->is_number() ? it->get<double>() : 0;
-  if (getS(dr, "interface") == "NVMe") return g >= 32 ? 132 : g >= 16 ? 131 : g >= 8 ? 130 : g >= 5 ? 129 : g > 0 ? 128 : 0;
-  return g >= 22.5 ? 5 : g >= 12 ? 4 : g >= 6 ? 3 : g >= 3 ? 2 : g >= 1.5 ? 1 : 0;
 }
 
 // Speed, data-format, shield, wear and certification fields from the model

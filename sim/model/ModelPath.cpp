@@ -143,10 +143,19 @@ Json* resolvePath(Json& state, const std::string& path, bool allowNewMember, std
   return node;
 }
 
-Json parseValueText(const std::string& text) {
+bool parseValueText(const std::string& text, Json* out, std::string* error) {
   Json v = Json::parse(text, nullptr, false);
-  if (v.is_discarded()) return Json(text);
-  return v;
+  if (!v.is_discarded()) {
+    *out = std::move(v);
+    return true;
+  }
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && (text[first] == '{' || text[first] == '[' || text[first] == '"')) {
+    *error = "the value begins like JSON but is not valid JSON (give --text to store it as text): " + text;
+    return false;
+  }
+  *out = Json(text);
+  return true;
 }
 
 bool checkFieldValue(const Json& parent, const std::string& key, Json* value, std::string* error) {

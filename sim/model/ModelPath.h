@@ -15,9 +15,11 @@ namespace qvsim {
 // (it is created as null).
 Json* resolvePath(Json& state, const std::string& path, bool allowNewMember, std::string* error);
 
-// Parses a value given on a command line: JSON when it parses as JSON,
-// otherwise the text itself as a string.
-Json parseValueText(const std::string& text);
+// Parses a value given on a command line into *out: JSON when it parses as
+// JSON, otherwise the text itself as a string. A text that begins like JSON
+// (an object, an array or a string) but does not parse is refused (false,
+// *error says why): it is a mistyped value, not a word.
+bool parseValueText(const std::string& text, Json* out, std::string* error);
 
 // Checks a value about to be stored at the member `key` of `parent`:
 // drive state names, adapter states and the like. Returns false and a message

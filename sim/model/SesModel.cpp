@@ -57,11 +57,19 @@ void addBackplaneExpander(Json& ctrl, uint32_t enclIndex) {
   for (const auto& e : getA(ctrl, "enclosures"))
     if (getU(e, "index") == enclIndex && e.contains("ses"))
       attach.push_back({{"pid", getU(e["ses"], "pid")}, {"to", "exp"}, {"index", 0}, {"phy", 12}});
+  // The controller's phys 0-3 face the expander's uplink phys 20-23: they
+  // see the expander's address.
+  const std::string expanderSas = hex16(sas + 0x80);
+  for (auto& p : ctrl["phys"])
+    if (getU(p, "phy", 0xFF) < 4) {
+      p["attachedSasAddress"] = expanderSas;
+      p["attachedType"] = "edge";
+    }
   ctrl["topology"] = {{"sasPhys", 8},
                       {"pciePhys", 8},
                       {"expanders",
                        {{{"phys", 24},
-                         {"sasAddress", hex16(sas + 0x80)},
+                         {"sasAddress", expanderSas},
                          {"enclosureLogicalId", hex16(sas + 0x90 + enclIndex)},
                          {"uplink", "ctrl"},
                          {"uplinkPhys", {20, 21, 22, 23}},

@@ -9,6 +9,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
 #include "sim/model/Events.h"
+#include "sim/model/PortIdentity.h"
 #include "sim/model/SesModel.h"
 #include "sim/model/Snapdumps.h"
 
@@ -17,6 +18,8 @@ namespace qvsim {
 namespace {
 
 constexpr uint64_t kGB = 1000ull * 1000 * 1000;
+// Where the drives' names start in a controller's address range.
+constexpr uint64_t kDriveNameBase = 0x4000;
 
 struct DriveKind {
   const char* interface;  // "SAS", "SATA", "NVMe"
@@ -63,7 +66,13 @@ Json makeDrive(const DriveKind& k, uint32_t pid, uint32_t enclIndex, uint32_t sl
   d["rpm"] = k.rpm;
   d["linkSpeedGbps"] = k.linkSpeedGbps;
   d["temperatureC"] = 28 + static_cast<int>(serialSeed % 9);
-  d["sasAddress"] = hex16(sasBase + pid * 4);
+  // Each drive's names come from a block of four of the controller's
+  // range, clear of the controller's own address and its expanders': the
+  // logical unit's world wide name, then its ports (an NVMe drive's one
+  // name is its WWID).
+  const uint64_t wwn = sasBase + kDriveNameBase + pid * 4;
+  d["wwn"] = hex16(wwn);
+  d["sasAddress"] = hex16(std::string(k.interface) == "NVMe" ? wwn : wwn + 1);
   d["errors"] = {{"media", 0}, {"other", 0}, {"predictiveFailure", 0}, {"shieldCounter", 0}};
   d["locate"] = false;
   d["powerOnHours"] = 8760 + static_cast<int>(serialSeed % 5000);
@@ -107,14 +116,15 @@ Json makeEvents(uint64_t baseMs) {
   return ev;
 }
 
-// The controller's SAS phys: the first linkedPhys form one wide port (port
-// 0) to the backplane expander at sasBase + 0x80; phy 0 has seen errors.
+// The controller's SAS phys, each carrying the controller's own address: the
+// first linkedPhys form one wide port (port 0) to the backplane expander at
+// sasBase + 0x80; phy 0 has seen errors.
 Json makePhys(uint32_t count, uint64_t sasBase, uint32_t linkedPhys) {
   Json phys = Json::array();
   for (uint32_t i = 0; i < count; ++i) {
     bool linked = i < linkedPhys;
     Json p = {{"phy", i},
-              {"sasAddress", hex16(sasBase + 0x100 + i)},
+              {"sasAddress", hex16(sasBase)},
               {"linkRateGbps", linked ? 12 : 0},
               {"attachedSasAddress", linked ? hex16(sasBase + 0x80) : hex16(0)},
               {"errors", {{"invalidDword", i == 0 ? 3 : 0}, {"disparity", i == 0 ? 1 : 0},
@@ -428,8 +438,8 @@ Json buildDrivesFixture() {
   const DriveKind kPadded = {"SATA", "SSD", 480 * kGB, 512, "QVFLASH", "QF6-480A      ", "QF22", 0, 6};
   // pid 0: dual-ported, slot 4 of 252 and, through the second port, of 253.
   Json dual = makeDrive(kSasHdd, 0, 0, 4, "ugood", 0x6100, sas);
-  dual["paths"] = Json::array({{{"enclosure", 252}, {"sasAddress", hex16(sas + 0x400)}, {"primary", true}},
-                               {{"enclosure", 253}, {"sasAddress", hex16(sas + 0x401)}, {"primary", false}}});
+  dual["paths"] = Json::array({{{"enclosure", 252}, {"sasAddress", hex16(drivePortAddress(dual, 0))}, {"primary", true}},
+                               {{"enclosure", 253}, {"sasAddress", hex16(drivePortAddress(dual, 1))}, {"primary", false}}});
   c["drives"].push_back(dual);
   // pid 1: two namespaces of 1,000,000 and 999,000 blocks.
   Json ns = makeDrive(kNvmeSsd, 1, 0, 1, "ugood", 0x6101, sas);
@@ -554,8 +564,8 @@ Json buildMultipathFixture() {
   c["enclosures"] = Json::array({second, primary, single, virt});
   for (uint32_t slot = 0; slot < 4; ++slot) {
     Json d = makeDrive(kSasHdd, slot, 1, slot, "ugood", 0x8100 + slot, sas);
-    d["paths"] = Json::array({{{"enclosure", 2}, {"sasAddress", hex16(sas + 0x800 + 2 * slot)}, {"primary", true}, {"receptacle", 0}},
-                              {{"enclosure", 1}, {"sasAddress", hex16(sas + 0x801 + 2 * slot)}, {"primary", false}, {"receptacle", 3}}});
+    d["paths"] = Json::array({{{"enclosure", 2}, {"sasAddress", hex16(drivePortAddress(d, 0))}, {"primary", true}, {"receptacle", 0}},
+                              {{"enclosure", 1}, {"sasAddress", hex16(drivePortAddress(d, 1))}, {"primary", false}, {"receptacle", 3}}});
     c["drives"].push_back(d);
   }
   for (uint32_t slot = 0; slot < 2; ++slot)

@@ -22,6 +22,19 @@ namespace qvsim {
 namespace {
 
 const uint16_t kIocInvalidField = 0x0003;
+// Refusals of a component image request: the IOC status of the component
+// image functions and the IOC log information word (top four bits 3) that
+// says why.
+const uint16_t kIocCiUnsupported = 0x00B0;     // no such component image
+const uint16_t kIocCiUpdateSequence = 0x00B1;  // the download or activation is out of sequence
+constexpr uint32_t ciLogInfo(uint32_t code) { return 0x30000000u | code; }
+const uint32_t kLogTotalSizeChanged = ciLogInfo(0x10413);
+const uint32_t kLogOffsetMismatch = ciLogInfo(0x10414);
+const uint32_t kLogNoDownloadInProgress = ciLogInfo(0x10417);
+const uint32_t kLogSegmentTooSmall = ciLogInfo(0x10419);
+const uint32_t kLogSizeMismatch = ciLogInfo(0x1041C);
+const uint32_t kLogUnknownAction = ciLogInfo(0x1041F);
+const uint32_t kLogNothingToActivate = ciLogInfo(0x10420);
 
 
 std::string toHex(const uint8_t* d, size_t n) {
@@ -133,12 +146,13 @@ Json& flashOf(Json& ctrl) {
 // A download reply frame with the status bytes (compatible, activation
 // status, staged count); reply buffers too short for the frame header get
 // nothing.
-void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, const uint8_t st[3]) {
+void writeDownloadReply(MpiRequest& r, uint16_t iocStatus, uint32_t logInfo, const uint8_t st[3]) {
   if (!r.reply || r.replyLength < DRV_REPLY_HEADER_SIZE + sizeof(MPI3_DEFAULT_REPLY)) return;
   MPI3_CI_DOWNLOAD_REPLY f;
   std::memset(&f, 0, sizeof f);
   f.Header.Function = MPI3_FUNCTION_CI_DOWNLOAD;
-  f.Header.IOCStatus = iocStatus;
+  f.Header.IOCStatus = static_cast<U16>(iocStatus | (logInfo ? MPI3_IOCSTATUS_LOG_INFO_AVAILABLE : 0));
+  f.Header.IOCLogInfo = logInfo;
   if (st) {
     f.Flags = st[0];
     f.CacheDirty = st[1];
@@ -221,7 +235,7 @@ bool applyPendingOfflineActivation(Json& ctrl) {
 uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
   if (r.msgBytes < offsetof(MPI3_CI_DOWNLOAD_REQUEST, Reserved1C)) {
-    writeDownloadReply(r, kIocInvalidField, nullptr);
+    writeDownloadReply(r, kIocInvalidField, 0, nullptr);
     return DRV_STATUS_SUCCESS;
   }
   Json& flash = flashOf(ctrl);
@@ -229,6 +243,11 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   const uint8_t msgFlags = req.Header.MsgFlags;
   const uint8_t action = req.Action;
   uint16_t ioc = MPI3_IOCSTATUS_SUCCESS;
+  uint32_t logInfo = 0;
+  auto refuse = [&](uint16_t status, uint32_t why) {
+    ioc = status;
+    logInfo = why;
+  };
   switch (action) {
     case MPI3_CI_DOWNLOAD_ACTION_DOWNLOAD: {
       uint32_t sig = req.Signature1, total = req.TotalImageSize, off = req.ImageOffset, seg = req.SegmentSize;
@@ -237,18 +256,23 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       Json& in = flash["incoming"];
       std::string have = in.contains(name) ? getS(in[name], "data") : std::string();
       uint64_t haveLen = have.size() / 2;
-      if (!data || data->length < seg || seg == 0 || off != haveLen || (uint64_t)off + seg > total ||
-          (in.contains(name) && getU(in[name], "total") != total)) {
+      const uint32_t why = !data || data->length < seg || seg == 0 ? kLogSegmentTooSmall
+                           : off != 0 && !in.contains(name)         ? kLogNoDownloadInProgress
+                           : off != haveLen                         ? kLogOffsetMismatch
+                           : (uint64_t)off + seg > total            ? kLogSizeMismatch
+                           : in.contains(name) && getU(in[name], "total") != total ? kLogTotalSizeChanged
+                                                                    : 0;
+      if (why) {
         simTrace("image: segment of %s refused (offset %u size %u total %u)", name.c_str(), off, seg, total);
         in.erase(name);
-        ioc = kIocInvalidField;
+        refuse(kIocCiUpdateSequence, why);
         break;
       }
       have += toHex(data->data, seg);
       if (msgFlags & MPI3_CI_DOWNLOAD_MSGFLAGS_LAST_SEGMENT) {
         if (have.size() / 2 != total) {
           in.erase(name);
-          ioc = kIocInvalidField;
+          refuse(kIocCiUpdateSequence, kLogSizeMismatch);
           break;
         }
         flash["staged"][name] = have;
@@ -259,28 +283,28 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       break;
     }
     case MPI3_CI_DOWNLOAD_ACTION_ONLINE_ACTIVATION:
-      if (flash["staged"].empty()) ioc = kIocInvalidField;
+      if (flash["staged"].empty()) refuse(kIocCiUpdateSequence, kLogNothingToActivate);
       else activate(ctrl, flash);
       break;
     case MPI3_CI_DOWNLOAD_ACTION_OFFLINE_ACTIVATION:
-      if (flash["staged"].empty()) ioc = kIocInvalidField;
+      if (flash["staged"].empty()) refuse(kIocCiUpdateSequence, kLogNothingToActivate);
       else flash["pendingOffline"] = true;
       break;
     case MPI3_CI_DOWNLOAD_ACTION_GET_STATUS:
       break;
     case MPI3_CI_DOWNLOAD_ACTION_CANCEL_OFFLINE_ACTIVATION:
       // Nothing to cancel without a pending offline activation.
-      if (!flash.value("pendingOffline", false)) ioc = kIocInvalidField;
+      if (!flash.value("pendingOffline", false)) refuse(kIocCiUpdateSequence, kLogNothingToActivate);
       else flash["pendingOffline"] = false;
       break;
     default:
-      ioc = kIocInvalidField;
+      refuse(kIocCiUpdateSequence, kLogUnknownAction);
       break;
   }
   s.markDirty();
   uint8_t st[3];
   downloadStatus(flash, st);
-  writeDownloadReply(r, ioc, st);
+  writeDownloadReply(r, ioc, logInfo, st);
   return DRV_STATUS_SUCCESS;
 }
 
@@ -297,7 +321,7 @@ uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   std::string name = sigName(sig);
   MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   if (!copy.contains(name)) {
-    writeStatusReply(r, kIocInvalidField, 0);
+    writeStatusReply(r, kIocCiUnsupported, 0);
     return DRV_STATUS_SUCCESS;
   }
   std::vector<uint8_t> img = fromHex(copy[name].get<std::string>());

@@ -13,6 +13,7 @@
 #include "sim/drives/ExpanderChip.h"
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
+#include "sim/drives/SesSlotPages.h"
 #include "sim/model/Model.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
@@ -118,8 +119,12 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     if (sesEncl && isExpanderBufferCommand(req.CDB)) {
       res = expanderBufferCommand(ctrl, *sesEncl, cdb, outData, outLength);
       if (req.CDB[0] == 0x3B || req.CDB[2] == 0xC4) Session::instance().markDirty();  // route window, text channel
+    } else if (sesEncl && sesConfigurationAnswer(ctrl, *sesEncl, cdb, &res)) {
+      // Pages that follow the configuration.
     } else if (sesEncl) {
       res = sesScsiCommand(*sesEncl, cdb, outData, outLength);
+      if (req.CDB[0] == 0x1C && (req.CDB[1] & 0x01) && req.CDB[2] == 0x02 && res.status == 0)
+        sesMarkSlotStates(ctrl, *sesEncl, res.data);
       if (req.CDB[0] == 0xA4 || req.CDB[0] == 0x3B) Session::instance().markDirty();
     } else if (req.CDB[0] == 0x3B) {
       res = writeBufferCommand(*drive, "firmware", req.CDB, outData, outLength);

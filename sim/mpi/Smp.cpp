@@ -75,6 +75,7 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     rsp[3] = 18;
     wire::storeBe16(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
     rsp[9] = phys;
+    rsp[10] = 0x80;  // LONG RESPONSE: the expander answers the SAS-2 response lengths
     wire::storeBe64(rsp + 12, std::strtoull(getS(*x, "enclosureLogicalId", "0").c_str(), nullptr, 16));
     rsp[36] = getB(*x, "zoning") ? 0x01 : 0x00;
     wire::storeBe16(rsp + 38, static_cast<uint16_t>(routes.size()));  // maximum routed SAS addresses
@@ -106,12 +107,13 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       bool isVirtual = false;
       for (const auto& v : getA(*x, "virtualPhys"))
         if (v.is_number() && v.get<uint64_t>() == phy) isVirtual = true;
-      const uint8_t rate = l.disabled ? 0x01 : l.attachedType ? 0x0B : 0x00;
+      const uint8_t rate = l.disabled ? 0x01 : l.attachedType ? l.rateCode : 0x00;
       rsp[12] = static_cast<uint8_t>((l.attachedType & 0x07) << 4);
       rsp[13] = rate;
       if (l.toController) rsp[14] = 0x08 | 0x04 | 0x02;       // SSP, STP, SMP initiator
       if (l.attachedType == 1 && !l.toController) rsp[15] = l.sata ? 0x01 : 0x08;
       if (l.attachedType == 2) rsp[15] = 0x02;                // SMP target
+      wire::storeBe64(rsp + 16, req.SASAddress);  // the expander's own address
       wire::storeBe64(rsp + 24, l.attachedSas);
       rsp[32] = l.attachedPhy;
       rsp[40] = 0x88;  // programmed and hardware minimum 1.5 Gbps

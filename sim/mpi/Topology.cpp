@@ -13,6 +13,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/SesDevice.h"
+#include "sim/model/PortIdentity.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -22,7 +23,7 @@ uint16_t switchDevHandle(uint32_t index) { return static_cast<uint16_t>(0x0700 +
 
 namespace {
 
-constexpr U8 kLinkRate12G = 0xA0;  // negotiated rate in bits 4-7
+constexpr U8 kLinkRate12G = 0xB0;  // negotiated rate in bits 4-7: 0xB 12 Gb/s
 constexpr U8 kLinkDisabled = 0x10;
 
 // What sits on one phy or port: a device handle and the phy on its side.
@@ -424,7 +425,7 @@ MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DriveP
   uint32_t enclIndex = static_cast<uint32_t>(getU(d, "enclIndex"));
   for (const auto& e : getA(ctrl, "enclosures"))
     if (getU(e, "index") == enclIndex) p.EnclosureHandle = static_cast<U16>(0x0400 + getU(e, "deviceId"));
-  uint64_t sas = std::strtoull(getS(d, "sasAddress", "0").c_str(), nullptr, 16);
+  const uint64_t sas = drivePortAddress(d);
   p.WWID = sas;
   p.PersistentID = static_cast<U16>(pid);
   if (getB(d, "virtual")) p.Flags = MPI3_DEVICE0_FLAGS_HIDDEN_OR_VIRTUAL;
@@ -444,7 +445,7 @@ MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DriveP
     f.DeviceInfo = static_cast<U16>(MPI3_SAS_DEVICE_INFO_DEVICE_TYPE_END_DEVICE | (iface == "SATA" ? 0x0080 : 0x0100));
     f.PhyNum = at.sasPhy;
     f.AttachedPhyIdentifier = 0;
-    f.NegotiatedLinkRate = getU(d, "linkSpeedGbps", 12) >= 12 ? 0x0A : 0x09;
+    f.NegotiatedLinkRate = sasRateCode(negotiatedGbps(d));
   }
   return p;
 }
@@ -478,11 +479,33 @@ ExpanderPhyLink expanderPhyLink(const Json& ctrl, uint64_t expanderSas, uint8_t 
     auto d = m.drives.find(l.handle);
     if (d != m.drives.end()) {
       out.attachedType = 1;
-      out.attachedSas = hexOf(*d->second.drive, "sasAddress", 0);
+      out.attachedSas = drivePortAddress(*d->second.drive);
       out.sata = getS(*d->second.drive, "interface") == "SATA";
+      out.rateCode = sasRateCode(negotiatedGbps(*d->second.drive));
     }
     return out;
   }
+  return out;
+}
+
+SasPortLink driveUplink(const Json& ctrl, const Json& drive) {
+  SasPortLink out;
+  if (getS(drive, "interface") == "NVMe") return out;
+  const Model m = buildModel(ctrl);
+  const auto it = m.drives.find(driveDevHandle(static_cast<uint32_t>(getU(drive, "pid"))));
+  if (it == m.drives.end()) return out;
+  out.attachedPhy = it->second.phy;
+  if (it->second.parent == 0) {
+    out.known = true;
+    out.attachedSas = std::strtoull(getS(getO(ctrl, "identity"), "sasAddress", "0").c_str(), nullptr, 16);
+    return out;
+  }
+  for (const Expander& x : m.expanders)
+    if (x.handle == it->second.parent) {
+      out.known = true;
+      out.toExpander = true;
+      out.attachedSas = x.sas;
+    }
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "sim/core/SimJson.h"
+#include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
 
 namespace qvsim {
@@ -46,7 +47,12 @@ struct ExpanderPhyLink {
   bool sata = false;
   uint64_t attachedSas = 0;
   uint8_t attachedPhy = 0;
+  uint8_t rateCode = 0x0B;   // negotiated link rate (SAS code), 12 Gb/s unless a drive's is lower
 };
+
+// Where a drive's primary SAS port attaches, from the topology; not known
+// for an NVMe drive or one the topology does not place.
+SasPortLink driveUplink(const Json& ctrl, const Json& drive);
 ExpanderPhyLink expanderPhyLink(const Json& ctrl, uint64_t expanderSas, uint8_t phy);
 
 // Answers configuration requests for the topology pages; false when the

@@ -110,11 +110,13 @@ int cmdShow(const std::vector<std::string>& args) {
 }
 
 int cmdSet(const std::vector<std::string>& args) {
-  bool allowNew = false;
+  bool allowNew = false, asText = false;
   std::vector<std::string> pos;
   for (const std::string& a : args) {
     if (a == "--new")
       allowNew = true;
+    else if (a == "--text")
+      asText = true;
     else
       pos.push_back(a);
   }
@@ -130,7 +132,11 @@ int cmdSet(const std::vector<std::string>& args) {
   Json* parent = resolvePath(st.state(), path.substr(0, slash), false, &err);
   if (!parent) return usageError(err);
   std::string key = path.substr(slash + 1);
-  Json value = parseValueText(pos[1]);
+  Json value;
+  if (asText)
+    value = Json(pos[1]);
+  else if (!parseValueText(pos[1], &value, &err))
+    return usageError(err);
   if (parent->is_object() && !checkFieldValue(*parent, key, &value, &err)) return usageError(err);
   Json* node = resolvePath(st.state(), path, allowNew, &err);
   if (!node) return usageError(err + (allowNew ? "" : " (add --new to create it)"));

@@ -32,8 +32,8 @@ TEST_F(ExpanderDiag, SpeedTableMarksTheVirtualPhys)
     const std::string edfb = capture([&](FILE* f) { return drives()->processKorPhyEdfbInfo(kKorax, kKoraxSes, f, 1); }, &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(lineOf(edfb, 1), "P   S     E                          E  E    ");
-    EXPECT_EQ(lineOf(edfb, 7 + 0), "00  12.0  Y  5025156000000000  End   -  -  ");
-    EXPECT_EQ(lineOf(edfb, 7 + 1), "01  12.0  Y  5025156000000004  End   1  1  ") << "EDFB and its error log";
+    EXPECT_EQ(lineOf(edfb, 7 + 0), "00  12.0  Y  5025156000004001  End   -  -  ");
+    EXPECT_EQ(lineOf(edfb, 7 + 1), "01  12.0  Y  5025156000004005  End   1  1  ") << "EDFB and its error log";
     EXPECT_EQ(lineOf(edfb, 7 + 10), "10  -     Y  0000000000000000  None  -  -  ");
 }
 

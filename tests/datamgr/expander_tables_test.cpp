@@ -68,7 +68,7 @@ TEST_F(ExpanderTables, DirectAttachedRows)
     std::string t = printed([&](FILE* f) { drives()->getExpanderPhyInformation(252, false, true, false, f); });
     EXPECT_EQ(line(t, "13"), "13  01   D  -     UZ  Y  0000000000000000  00  None  0 0 0 0 0 0 0 0 ");
     const std::string sata = line(t, "06");  // slot 6 holds a SATA drive
-    EXPECT_EQ(sata.substr(0, 23), "06  01   D  12.0  UZ  Y");
+    EXPECT_EQ(sata.substr(0, 23), "06  01   D  06.0  UZ  Y") << "a 6 Gb/s drive's link runs at 6 Gb/s";
     EXPECT_EQ(sata.substr(sata.size() - 16), "0 0 0 0 0 0 1 0 ");
     EXPECT_EQ(line(t, "20").substr(0, 10), "20  01   S") << "the uplink is subtractive";
 }

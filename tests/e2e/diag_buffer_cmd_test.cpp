@@ -83,6 +83,27 @@ TEST_F(DiagBufferCmd, BufferTheDriverDoesNotHoldAndNoBuffers)
     EXPECT_FALSE(c.contains("Response Data"));
 }
 
+TEST_F(DiagBufferCmd, RefreshNamesARegionNotABuffer)
+{
+    // Without any host buffer: the request's byte is the region the triggers
+    // are reloaded from (1 current, 2 default, 3 NVSRAM).
+    ASSERT_TRUE(sim({"set", "--new", "c0/hostDiagBuffers", "[]"}));
+    const Json nvsram = {{"global", "0x5"}, {"triggers", Json::array()}};
+    ASSERT_TRUE(sim({"set", "--new", "c0/driverPage2Nvsram", nvsram.dump()}));
+    const struct {
+        const char* region;
+        unsigned code;
+    } rows[] = {{"current", 1}, {"default", 2}, {"nvsram", 3}};
+    for (const auto& k : rows) {
+        RunResult r;
+        const Json c = qvJson({"/c0", "db", "refresh", std::string("region=") + k.region}, &r);
+        EXPECT_EQ(r.exitCode, 0) << k.region << r.out;
+        EXPECT_EQ(description(c), "Diagnostic buffer refresh is successful") << k.region;
+        EXPECT_EQ(model("c0/triggerRefreshRegion"), k.code) << k.region;
+    }
+    EXPECT_EQ(model("c0/driverPage2"), nvsram) << "the NVSRAM copy became the current triggers";
+}
+
 TEST_F(DiagBufferCmd, TriggerSetGetAndDelete)
 {
     triggers({{"global", "5"},

@@ -188,6 +188,22 @@ TEST_F(FlashCmds, ActivationStatusFailureRow)
     EXPECT_EQ(rows(c)[0]["Status"], "Failed");
 }
 
+TEST_F(FlashCmds, ARefusedActivationCarriesTheComponentImageStatusAndItsReason)
+{
+    // Nothing is pending: the firmware refuses the cancel as out of
+    // sequence and says why in its log information.
+    RunResult r;
+    const Json c = qvJson({"/c0", "delete", "activation", "offline"}, &r);
+    EXPECT_EQ(r.exitCode, 0xB1) << r.out;
+    EXPECT_EQ(status(c), "Failure");
+    const Json& row = c["Response Data"]["Activation"][0];
+    EXPECT_EQ(row["Prop"], "Delete Offline Activation");
+    EXPECT_EQ(row["ErrType"], "IOC");
+    EXPECT_EQ(row["ErrMsg"], "IOC Status: The IOC has detected an invalid Component Image update sequence error. "
+                             "Nothing needs activation")
+        << c.dump();
+}
+
 TEST_F(FlashCmds, ComponentImageReadBack)
 {
     const std::string out = dir().file("app.bin");

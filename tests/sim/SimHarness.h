@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 
 #include "wire/Mpi3.h"
 #include "sim/SimControl.h"
+#include "sim/driver/Driver.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/Systems.h"
 #include "platform/drvmgmt.h"
@@ -104,6 +106,49 @@ inline vmk_MgmtUserHandle connect(uint32_t n) {
   if (vmk_MgmtUserInit(&s.sig, 0, &h) != VMK_OK) return 0;
   if (vmk_MgmtUserBegin(h) != VMK_OK) return 0;
   return h;
+}
+
+// Sends one MPI request of `words` 32-bit words with the buffers `entries`
+// through the driver's MPT callback; returns the invoke status, the driver's
+// status in *driverStatus when given.
+inline int32_t sendMpt(vmk_MgmtUserHandle h, void* request, uint32_t words, const std::vector<DRV_BUF_ENTRY>& entries,
+                       uint32_t* driverStatus = nullptr) {
+  std::vector<uint8_t> list(DRV_BUF_ENTRY_LIST_SIZE(entries.size()), 0);
+  list[0] = static_cast<uint8_t>(entries.size());
+  std::memcpy(list.data() + 8, entries.data(), sizeof(DRV_BUF_ENTRY) * entries.size());
+  DRV_MPT_COMMAND cmd;
+  std::memset(&cmd, 0, sizeof cmd);
+  cmd.msg_length = words;
+  cmd.mpi_msg_buf = reinterpret_cast<uintptr_t>(request);
+  cmd.buf_entry_list = reinterpret_cast<uintptr_t>(list.data());
+  cmd.buf_entry_list_size = static_cast<uint32_t>(list.size());
+  cmd.status = DRV_STATUS_NOT_FILLED;
+  const int32_t rc = vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_MPT_COMMAND, 1, &cmd);
+  if (driverStatus) *driverStatus = cmd.status;
+  return rc;
+}
+
+// A SCSI IO request for the drive (or SES device) of persistent id pid that
+// reads dataLength bytes (none when 0).
+inline MPI3_SCSI_IO_REQUEST scsiIoRequest(uint32_t pid, const std::vector<uint8_t>& cdb, uint32_t dataLength) {
+  MPI3_SCSI_IO_REQUEST req;
+  std::memset(&req, 0, sizeof req);
+  req.Header.Function = MPI3_FUNCTION_SCSI_IO;
+  req.DevHandle = qvsim::driveDevHandle(pid);
+  req.Flags = dataLength ? MPI3_SCSIIO_FLAGS_DATADIRECTION_READ : 0;
+  req.DataLength = dataLength;
+  std::memcpy(req.CDB, cdb.data(), std::min(cdb.size(), sizeof req.CDB));
+  return req;
+}
+
+// One buffer entry of an MPI request.
+inline DRV_BUF_ENTRY bufEntry(uint8_t type, uint32_t length, void* data) {
+  DRV_BUF_ENTRY e;
+  std::memset(&e, 0, sizeof e);
+  e.buf_type = type;
+  e.length = length;
+  e.address = reinterpret_cast<uintptr_t>(data);
+  return e;
 }
 
 // One payload buffer of a firmware command: packet buffer direction and

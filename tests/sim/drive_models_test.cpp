@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/drives/DriveModels.h"
+#include "wire/ByteOrder.h"
 
 using qvsim::DriveCdb;
 using qvsim::Json;
@@ -26,7 +27,8 @@ Json drive(const std::string& iface) {
   d["media"] = iface == "SAS" ? "HDD" : "SSD";
   d["rpm"] = 10000;
   d["temperatureC"] = 34;
-  d["sasAddress"] = "5025156000000010";
+  d["wwn"] = "5025156000000010";
+  d["sasAddress"] = iface == "NVMe" ? "5025156000000010" : "5025156000000011";
   return d;
 }
 
@@ -98,7 +100,7 @@ TEST(DriveModels, DeviceIdentificationCarriesTheWwnOfEveryProtocol) {
     const char* iface;
     const char* wwn;
     size_t designators;
-  } cases[] = {{"SAS", "5025156000000011", 2}, {"NVMe", "5025156000000010", 1}, {"SATA", "5025156000000010", 1}};
+  } cases[] = {{"SAS", "5025156000000011", 2}, {"NVMe", "5025156000000010", 1}, {"SATA", "5025156000000010", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iface);
     ScsiResult r = run(drive(c.iface), {0x12, 1, 0x83, 0, 252});
@@ -109,9 +111,16 @@ TEST(DriveModels, DeviceIdentificationCarriesTheWwnOfEveryProtocol) {
     EXPECT_EQ(r.data[7], 8);
     EXPECT_EQ(wwnOf(r.data, c.iface), c.wwn);
   }
-  // Only the SAS target port names a transport (association 1, PIV set).
-  ScsiResult sas = run(drive("SAS"), {0x12, 1, 0x83, 0, 252});
-  EXPECT_EQ(sas.data[16 + 1], 0x93);
+  // A drive on a SAS port names its target port (association 1, PIV set,
+  // protocol SAS) by the port's address, the one its path record carries.
+  for (const char* iface : {"SAS", "SATA"}) {
+    SCOPED_TRACE(iface);
+    ScsiResult r = run(drive(iface), {0x12, 1, 0x83, 0, 252});
+    ASSERT_EQ(r.data.size(), 28u);
+    EXPECT_EQ(r.data[16], 0x61);
+    EXPECT_EQ(r.data[16 + 1], 0x93);
+    EXPECT_EQ(wire::loadBe64(r.data.data() + 20), 0x5025156000000011ull);
+  }
   ScsiResult nvme = run(drive("NVMe"), {0x12, 1, 0x83, 0, 252});
   EXPECT_EQ(nvme.data[5] & 0xB0, 0) << "logical unit, no PIV";
 }

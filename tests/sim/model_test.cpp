@@ -119,9 +119,31 @@ TEST(SimModel, FieldValuesAreChecked) {
   EXPECT_FALSE(qvsim::checkFieldValue(ctrl, "adapterState", &v, &err));
   v = 4u;
   EXPECT_FALSE(qvsim::checkFieldValue(drive, "pid", &v, &err)) << "identities are fixed";
-  EXPECT_EQ(qvsim::parseValueText("12"), Json(12u));
-  EXPECT_EQ(qvsim::parseValueText("online"), Json("online"));
-  EXPECT_EQ(qvsim::parseValueText("{\"a\":1}")["a"], Json(1u));
+  // Values on a command line: JSON, or a plain word as text; what begins
+  // like JSON and does not parse is a typo, refused.
+  const struct {
+    const char* text;
+    bool ok;
+    Json value;
+  } values[] = {{"12", true, Json(12u)},
+                {"online", true, Json("online")},
+                {"failed", true, Json("failed")},
+                {"{\"a\":1}", true, Json{{"a", 1u}}},
+                {"\"quoted\"", true, Json("quoted")},
+                {"{\"status\": 2,", false, Json()},
+                {" [1, 2", false, Json()},
+                {"\"open", false, Json()}};
+  for (const auto& c : values) {
+    SCOPED_TRACE(c.text);
+    Json out;
+    std::string why;
+    EXPECT_EQ(qvsim::parseValueText(c.text, &out, &why), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(out, c.value);
+    } else {
+      EXPECT_NE(why.find("--text"), std::string::npos);
+    }
+  }
 }
 
 // The lookups find by id in any list order, answer null for an unknown id

@@ -19,26 +19,13 @@ class MpiRequests : public SimTest {
   // buffer; returns the IOC status of the status reply.
   uint16_t send(const void* request, uint16_t words, std::vector<uint8_t>* data) {
     std::vector<uint8_t> reply(20, 0);
-    std::vector<uint8_t> list(DRV_BUF_ENTRY_LIST_SIZE(2), 0);
-    list[0] = 2;
-    DRV_BUF_ENTRY e[2];
-    std::memset(e, 0, sizeof e);
-    e[0].buf_type = DRV_BUF_MPI_REPLY;
-    e[0].length = static_cast<uint32_t>(reply.size());
-    e[0].address = reinterpret_cast<uintptr_t>(reply.data());
-    e[1].buf_type = DRV_BUF_DATA_IN;
-    e[1].length = static_cast<uint32_t>(data->size());
-    e[1].address = reinterpret_cast<uintptr_t>(data->data());
-    std::memcpy(list.data() + 8, e, sizeof e);
-    DRV_MPT_COMMAND cmd;
-    std::memset(&cmd, 0, sizeof cmd);
-    cmd.msg_length = words;
-    cmd.mpi_msg_buf = reinterpret_cast<uintptr_t>(request);
-    cmd.buf_entry_list = reinterpret_cast<uintptr_t>(list.data());
-    cmd.buf_entry_list_size = static_cast<uint32_t>(list.size());
-    cmd.status = DRV_STATUS_NOT_FILLED;
-    EXPECT_EQ(vmk_MgmtUserCallbackInvokeInt(h_, 0, DRV_CB_MPT_COMMAND, 1, &cmd), VMK_OK);
-    EXPECT_EQ(cmd.status, 0u);
+    uint32_t status = DRV_STATUS_NOT_FILLED;
+    EXPECT_EQ(sendMpt(h_, const_cast<void*>(request), words,
+                      {bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(reply.size()), reply.data()),
+                       bufEntry(DRV_BUF_DATA_IN, static_cast<uint32_t>(data->size()), data->data())},
+                      &status),
+              VMK_OK);
+    EXPECT_EQ(status, 0u);
     EXPECT_EQ(reply[0], MPI3_REPLY_TYPE_STATUS_DESCRIPTOR);
     uint16_t ioc;
     std::memcpy(&ioc, reply.data() + 4, 2);

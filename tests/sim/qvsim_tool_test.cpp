@@ -70,12 +70,20 @@ TEST_F(QvsimTool, SetChangesOneFieldAndRefusesBadInput) {
       {"init --fixture nonesuch", "unknown fixture"},
       {"clock advance soon", "a duration is"},
       {"fault add --point callback --value 0x13", "the action needs"},
+      {"set c0/enclosures/0/ses/types/1 '{\"type\": 2,'", "begins like JSON but is not valid JSON"},
+      {"set c0/properties/name '\"unclosed'", "give --text to store it as text"},
   };
   for (const Case& c : bad) {
     EXPECT_EQ(run(c.args, &out), 1) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << ": " << out;
   }
   EXPECT_EQ(readState(), s) << "refused commands change nothing";
+  // A plain word stays a string; --text stores a JSON-looking text as it stands.
+  EXPECT_EQ(run("set c0/e252/s4/state failed", &out), 0) << out;
+  EXPECT_EQ(run("set c0/properties/name --text '{braces}'", &out), 0) << out;
+  s = readState();
+  EXPECT_EQ(s["controllers"][0]["drives"][4]["state"], "failed");
+  EXPECT_EQ(s["controllers"][0]["properties"]["name"], "{braces}");
 }
 
 TEST_F(QvsimTool, FaultsAndClock) {

@@ -27,35 +27,17 @@ class ScsiIo : public SimTest {
     ASSERT_NE(h_, 0u);
   }
   ScsiOutcome send(uint16_t pid, std::vector<uint8_t> cdb, uint32_t dataLength) {
-    MPI3_SCSI_IO_REQUEST req;
-    std::memset(&req, 0, sizeof req);
-    req.Header.Function = MPI3_FUNCTION_SCSI_IO;
-    req.DevHandle = qvsim::driveDevHandle(pid);
-    req.Flags = dataLength ? MPI3_SCSIIO_FLAGS_DATADIRECTION_READ : 0;
-    req.DataLength = dataLength;
-    std::memcpy(req.CDB, cdb.data(), cdb.size());
+    MPI3_SCSI_IO_REQUEST req = scsiIoRequest(pid, cdb, dataLength);
     ScsiOutcome o;
     o.data.assign(dataLength, 0);
     o.sense.assign(MPI3_SCSI_SENSE_BUFFER_BYTES, 0);
     std::vector<uint8_t> reply(MPI3_SCSI_REPLY_BUFFER_BYTES, 0);
-    uint32_t n = dataLength ? 3 : 2;
-    std::vector<uint8_t> list(DRV_BUF_ENTRY_LIST_SIZE(n), 0);
-    list[0] = static_cast<uint8_t>(n);
-    DRV_BUF_ENTRY e[3];
-    std::memset(e, 0, sizeof e);
-    e[0] = {DRV_BUF_MPI_REPLY, {0}, static_cast<uint32_t>(reply.size()), reinterpret_cast<uintptr_t>(reply.data()), {0}};
-    e[1] = {DRV_BUF_ERROR_RESPONSE, {0}, MPI3_SCSI_SENSE_BUFFER_BYTES, reinterpret_cast<uintptr_t>(o.sense.data()), {0}};
-    e[2] = {DRV_BUF_DATA_IN, {0}, dataLength, reinterpret_cast<uintptr_t>(o.data.data()), {0}};
-    std::memcpy(list.data() + 8, e, 20 * n);
-    DRV_MPT_COMMAND cmd;
-    std::memset(&cmd, 0, sizeof cmd);
-    cmd.msg_length = MPI3_SCSI_IO_REQUEST_WORDS;
-    cmd.mpi_msg_buf = reinterpret_cast<uintptr_t>(&req);
-    cmd.buf_entry_list = reinterpret_cast<uintptr_t>(list.data());
-    cmd.buf_entry_list_size = static_cast<uint32_t>(list.size());
-    cmd.status = DRV_STATUS_NOT_FILLED;
-    EXPECT_EQ(vmk_MgmtUserCallbackInvokeInt(h_, 0, DRV_CB_MPT_COMMAND, 1, &cmd), VMK_OK);
-    EXPECT_EQ(cmd.status, 0u);
+    std::vector<DRV_BUF_ENTRY> e = {bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(reply.size()), reply.data()),
+                                    bufEntry(DRV_BUF_ERROR_RESPONSE, MPI3_SCSI_SENSE_BUFFER_BYTES, o.sense.data())};
+    if (dataLength) e.push_back(bufEntry(DRV_BUF_DATA_IN, dataLength, o.data.data()));
+    uint32_t status = DRV_STATUS_NOT_FILLED;
+    EXPECT_EQ(sendMpt(h_, &req, MPI3_SCSI_IO_REQUEST_WORDS, e, &status), VMK_OK);
+    EXPECT_EQ(status, 0u);
     o.replyType = reply[0];
     std::memcpy(&o.frame, reply.data() + 4, sizeof o.frame);
     return o;

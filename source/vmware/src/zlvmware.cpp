@@ -701,11 +701,11 @@ U32 registerDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus) {
   return rp.ret_val;
 }
 
-U32 refreshDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus) {
+U32 refreshDiagBuff(U32 ctrlId, U8 region, U32* pComStatus) {
   debugLog(ZL8_DBG_DETAIL, "%s: Entry Controller ID=0x%x", __func__, ctrlId);
   DRV_HDB_REFRESH* rf = static_cast<DRV_HDB_REFRESH*>(calloc(1, sizeof(DRV_HDB_REFRESH)));
   if (rf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  rf->buffer_type = bufferType;
+  rf->region = region;
   U32 r = invoke(ctrlId, DRV_CB_HDB_REFRESH, rf);
   debugLog(ZL8_DBG_DETAIL, "%s: retVal=0x%x ret_val=0x%x", __func__, r, rf->ret_val);
   if (applyAdapterStateRule(ctrlId, r, rf->ret_val, pComStatus) != 0) debugLog(ZL8_DBG_ERROR, "%s: refreshDiagBuff failed", __func__);

@@ -1,0 +1,709 @@
+// The simulated devices read by decoders no one here wrote: every SCSI, ATA
+// and SES answer of the default system and of the fixtures "drives",
+// "enclosures" and "expanders", taken through the driver's MPI channel, is
+// saved and fed to the sg3-utils and hdparm programs that decode saved bytes.
+// An answer a decoder rejects or reads as truncated fails; the fields it
+// decodes are compared with what quorvex2 prints for the same device. The
+// answers no installed program reads from a file (MODE SENSE, READ CAPACITY,
+// NVMe Identify and health, SMP) are checked field by field against the
+// simulator's state.
+#include "e2e_util.h"
+#include "sim/SimHarness.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "sim/driver/Driver.h"
+#include "sim/drives/DriveModels.h"
+#include "sim/drives/SesDevice.h"
+#include "sim/model/PortIdentity.h"
+#include "wire/ByteOrder.h"
+
+namespace {
+
+using qvsim::Json;
+using Bytes = std::vector<uint8_t>;
+
+// Where a program is installed, or empty.
+std::string programPath(const std::string& name)
+{
+    for (const char* dir : {"/usr/bin", "/usr/sbin", "/bin", "/sbin", "/usr/local/bin", "/usr/local/sbin"}) {
+        const std::string p = std::string(dir) + "/" + name;
+        if (access(p.c_str(), X_OK) == 0)
+            return p;
+    }
+    return "";
+}
+
+std::string hexText(const Bytes& b)
+{
+    std::string out;
+    char h[4];
+    for (size_t i = 0; i < b.size(); ++i) {
+        std::snprintf(h, sizeof h, "%02x", b[i]);
+        out += h;
+        out += (i % 16 == 15) ? '\n' : ' ';
+    }
+    return out + "\n";
+}
+
+// IDENTIFY DEVICE data as hdparm reads it: 256 words in hexadecimal.
+std::string identifyWords(const Bytes& b)
+{
+    std::string out;
+    char h[8];
+    for (size_t w = 0; w < 256; ++w) {
+        std::snprintf(h, sizeof h, "%04x", b[2 * w] | b[2 * w + 1] << 8);
+        out += h;
+        out += (w % 8 == 7) ? '\n' : ' ';
+    }
+    return out;
+}
+
+// The first capture of `pattern` in `text`, or empty.
+std::string grab(const std::string& text, const std::string& pattern)
+{
+    std::smatch m;
+    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : std::string();
+}
+
+std::string trim(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    while (!s.empty() && s.front() == ' ')
+        s.erase(s.begin());
+    return s;
+}
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A text member of the tool's JSON, empty when it is absent.
+std::string str(const Json& j, const char* key)
+{
+    return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+}
+
+// A member of the first path the tool shows for a drive.
+std::string pathField(const Json& detail, const char* key)
+{
+    if (!detail.contains("Path Information") || !detail["Path Information"].is_array() ||
+        detail["Path Information"].empty())
+        return "";
+    return str(detail["Path Information"][0], key);
+}
+
+std::string hex64(uint64_t v)
+{
+    char b[24];
+    std::snprintf(b, sizeof b, "0x%016llx", static_cast<unsigned long long>(v));
+    return b;
+}
+
+// One SCSI or SMP exchange through the driver's MPI channel.
+struct Answer {
+    uint16_t iocStatus = 0;
+    uint8_t scsiStatus = 0;
+    Bytes data;   // cut to what the device transferred
+    Bytes sense;  // fixed-format sense data of a CHECK CONDITION
+};
+
+class DeviceOracle : public simtest::SimTest {
+protected:
+    void SetUp() override
+    {
+        simtest::SimTest::SetUp();
+        for (const char* p : {"sg_inq", "sg_vpd", "sg_ses", "sg_logs", "sg_decode_sense", "hdparm"}) {
+            tools_[p] = programPath(p);
+            if (tools_[p].empty())
+                GTEST_SKIP() << p << " is not installed (sg3-utils and hdparm decode the saved answers)";
+        }
+    }
+
+    // Sends one MPI request with an optional data-out and data-in buffer.
+    Answer mpt(vmk_MgmtUserHandle h, void* req, uint32_t words, const Bytes& out, uint32_t in, bool scsi)
+    {
+        Answer a;
+        Bytes reply(scsi ? MPI3_SCSI_REPLY_BUFFER_BYTES : 128, 0), sense(MPI3_SCSI_SENSE_BUFFER_BYTES, 0);
+        Bytes outCopy = out, data(in, 0);
+        std::vector<DRV_BUF_ENTRY> e = {simtest::bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(reply.size()), reply.data())};
+        if (scsi)
+            e.push_back(simtest::bufEntry(DRV_BUF_ERROR_RESPONSE, static_cast<uint32_t>(sense.size()), sense.data()));
+        if (!outCopy.empty())
+            e.push_back(simtest::bufEntry(DRV_BUF_DATA_OUT, static_cast<uint32_t>(outCopy.size()), outCopy.data()));
+        if (in)
+            e.push_back(simtest::bufEntry(DRV_BUF_DATA_IN, in, data.data()));
+        EXPECT_EQ(simtest::sendMpt(h, req, words, e), VMK_OK);
+        if (scsi) {
+            MPI3_SCSI_IO_REPLY f;
+            std::memcpy(&f, reply.data() + 4, sizeof f);
+            a.iocStatus = f.Header.IOCStatus;
+            a.scsiStatus = f.SCSIStatus;
+            data.resize(std::min<size_t>(f.TransferCount, data.size()));
+            if (f.SCSIStatus == 2)
+                a.sense.assign(sense.begin(), sense.begin() + std::min<size_t>(f.SenseCount, sense.size()));
+        } else {
+            MPI3_SMP_PASSTHROUGH_REPLY f;
+            std::memcpy(&f, reply.data() + 4, sizeof f);
+            a.iocStatus = f.Header.IOCStatus;
+            data.resize(std::min<size_t>(f.ResponseDataLength, data.size()));
+        }
+        a.data = data;
+        return a;
+    }
+
+    Answer scsi(vmk_MgmtUserHandle h, uint32_t pid, Bytes cdb, uint32_t in)
+    {
+        MPI3_SCSI_IO_REQUEST req = simtest::scsiIoRequest(pid, cdb, in);
+        ++answers_;
+        return mpt(h, &req, MPI3_SCSI_IO_REQUEST_WORDS, {}, in, true);
+    }
+
+    Answer smp(vmk_MgmtUserHandle h, uint64_t sas, Bytes frame, uint32_t in)
+    {
+        MPI3_SMP_PASSTHROUGH_REQUEST req;
+        std::memset(&req, 0, sizeof req);
+        req.Header.Function = MPI3_FUNCTION_SMP_PASSTHROUGH;
+        req.IOUnitPort = 0xFF;
+        req.SASAddress = sas;
+        return mpt(h, &req, MPI3_SMP_PASSTHROUGH_REQUEST_WORDS, frame, in, false);
+    }
+
+    // Runs a decoder on saved bytes; fails the test on a refusal or a
+    // truncated read. Returns what it printed.
+    std::string decode(const std::string& tool, const std::vector<std::string>& args, const std::string& input,
+                       const std::string& what)
+    {
+        const std::string file = dir_ + "/answer.hex";
+        e2e::writeFile(file, input);
+        std::vector<std::string> a;
+        for (const std::string& x : args)
+            a.push_back(x == "@" ? file : x.find('@') != std::string::npos ? x.substr(0, x.find('@')) + file : x);
+        const e2e::RunResult r = e2e::run(tools_[tool], a, {}, dir_, tool == "hdparm" ? input : "");
+        const std::string all = r.out + r.err;
+        EXPECT_EQ(r.exitCode, 0) << what << ": " << tool << " refused it\n" << all << input;
+        for (const char* bad : {"truncated", "only fetched", "too short", "exceeds", "malformed", "bad length",
+                                "response too", "unexpected", "Unable", "unable"})
+            EXPECT_EQ(all.find(bad), std::string::npos) << what << ": " << tool << " says '" << bad << "'\n" << all;
+        ++decoded_;
+        return all;
+    }
+
+    // What quorvex2 prints, as JSON: the first controller's response data.
+    Json tool(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> a = args;
+        a.push_back("J");
+        const e2e::RunResult r = e2e::run(e2e::quorvex2Path(), a, e2e::baseEnv(statePath_), dir_);
+        std::string t = e2e::unescape(r.out);
+        const size_t from = t.find('{'), to = t.rfind('}');
+        Json j = from == std::string::npos ? Json() : Json::parse(t.substr(from, to - from + 1), nullptr, false);
+        if (!j.is_object() || !j["Controllers"].is_array() || !j["Controllers"][0].contains("Response Data")) {
+            ADD_FAILURE() << "quorvex2 shows nothing for " << args[0] << "\n" << r.out;
+            return Json::object();
+        }
+        return j["Controllers"][0]["Response Data"];
+    }
+
+    void checkSystem(const Json& state, bool toolListsDrives);
+    void checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Json shown);
+    void checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Json status);
+    void checkExpanders(vmk_MgmtUserHandle h, Json ctrl);
+
+    std::map<std::string, std::string> tools_;
+    unsigned answers_ = 0, decoded_ = 0;
+};
+
+// A drive's detail as quorvex2 printed it in "show all", by "EID:Slt".
+std::map<std::string, Json> detailsBySlot(const Json& shown)
+{
+    std::map<std::string, Json> out;
+    if (!shown.is_object())
+        return out;
+    for (const Json& d : shown.value("Drives List", Json::array()))
+        out[d["Drive Information"]["EID:Slt"].get<std::string>()] = d["Drive Detailed Information"];
+    return out;
+}
+
+void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Json shown)
+{
+    const uint32_t pid = static_cast<uint32_t>(d["pid"].get<uint64_t>());
+    const std::string iface = d["interface"];
+    const std::string what = "drive " + std::to_string(pid) + " (" + iface + ")";
+    SCOPED_TRACE(what);
+    const uint64_t blocks = d["blocks"], blockSize = d.value("blockSize", 512u);
+    // The tool shows no serial number for an NVMe drive: the state's then.
+    const std::string serial = shown.contains("Serial Number") ? trim(str(shown, "Serial Number")) : trim(d.value("serial", ""));
+
+    // Standard INQUIRY and the VPD pages the drive lists.
+    Answer inq = scsi(h, pid, {0x12, 0, 0, 0, 96, 0}, 96);
+    ASSERT_EQ(inq.scsiStatus, 0);
+    const std::string std = decode("sg_inq", {"--inhex=@"}, hexText(inq.data), what + " INQUIRY");
+    EXPECT_EQ(trim(grab(std, "Vendor identification: (.*)")), trim(str(shown, "Vendor")));
+    // INQUIRY has 16 bytes for the product (behind SAT: the ATA model's first 16).
+    EXPECT_EQ(trim(grab(std, "Product identification: (.*)")), trim(str(shown, "Model").substr(0, 16)));
+    EXPECT_EQ(trim(grab(std, "Product revision level: (.*)")), trim(str(shown, "Firmware Revision Level")));
+
+    Answer list = scsi(h, pid, {0x12, 1, 0x00, 0, 255, 0}, 255);
+    ASSERT_EQ(list.scsiStatus, 0);
+    decode("sg_vpd", {"--inhex=@"}, hexText(list.data), what + " VPD 0x00");
+    for (size_t i = 4; i < list.data.size(); ++i) {
+        const uint8_t page = list.data[i];
+        if (page == 0)
+            continue;
+        Answer v = scsi(h, pid, {0x12, 1, page, 0, 252, 0}, 252);
+        ASSERT_EQ(v.scsiStatus, 0) << "listed VPD page " << +page;
+        const std::string out = decode("sg_vpd", {"--inhex=@"}, hexText(v.data), what + " VPD " + std::to_string(page));
+        if (page == 0x80) {
+            EXPECT_EQ(trim(grab(out, "Unit serial number: (.*)")), serial);
+        }
+        if (page == 0x83 && iface != "NVMe") {
+            // The target port's NAA is the address the path record carries.
+            const std::string port = out.substr(std::min(out.find("Target port"), out.size()));
+            EXPECT_EQ(grab(port, "(0x[0-9a-f]{16})"), pathField(shown, "SASAddress")) << out;
+        }
+        if (page == 0x83) {
+            EXPECT_NE(upper(out).find("0X" + str(shown, "WWN").substr(0, 16)), std::string::npos)
+                << "the tool's WWN is a designator of the page\n" << out;
+        }
+    }
+
+    // READ CAPACITY (10) and (16) and MODE SENSE (6) / (10): field by field.
+    Answer rc10 = scsi(h, pid, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
+    ASSERT_EQ(rc10.data.size(), 8u);
+    EXPECT_EQ(wire::loadBe32(rc10.data.data()), std::min<uint64_t>(blocks - 1, 0xFFFFFFFFu));
+    EXPECT_EQ(wire::loadBe32(rc10.data.data() + 4), blockSize);
+    Answer rc16 = scsi(h, pid, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
+    ASSERT_EQ(rc16.data.size(), 32u);
+    EXPECT_EQ(wire::loadBe64(rc16.data.data()), blocks - 1);
+    EXPECT_EQ(wire::loadBe32(rc16.data.data() + 8), blockSize);
+    EXPECT_NE(str(shown, "Raw size").find(grab(str(shown, "Raw size"), "(0x[0-9a-f]+)")), std::string::npos);
+    EXPECT_EQ(std::stoull(grab(str(shown, "Raw size"), "\\[(0x[0-9a-f]+) Sectors"), nullptr, 16), blocks);
+    for (const Bytes& cdb : {Bytes{0x1A, 0, 0x08, 0, 255, 0}, Bytes{0x5A, 0, 0x08, 0, 0, 0, 0, 0, 255, 0},
+                             Bytes{0x5A, 0x10, 0x3F, 0, 0, 0, 0, 0, 255, 0}, Bytes{0x1A, 0, 0x1C, 0, 255, 0}}) {
+        Answer m = scsi(h, pid, cdb, 255);
+        ASSERT_EQ(m.scsiStatus, 0) << "MODE SENSE " << std::hex << +cdb[0] << " page " << +cdb[2];
+        const bool ten = cdb[0] == 0x5A;
+        const size_t head = ten ? 8 : 4;
+        const size_t length = ten ? wire::loadBe16(m.data.data()) + 2u : m.data[0] + 1u;
+        EXPECT_EQ(length, m.data.size()) << "mode data length";
+        const size_t bd = ten ? wire::loadBe16(m.data.data() + 6) : m.data[3];
+        ASSERT_EQ(bd, (ten && (cdb[1] & 0x10)) ? 16u : 8u) << "block descriptor";
+        if (bd == 16) {
+            EXPECT_EQ(wire::loadBe64(m.data.data() + head), blocks);
+            EXPECT_EQ(wire::loadBe32(m.data.data() + head + 12), blockSize);
+        } else {
+            EXPECT_EQ(wire::loadBe32(m.data.data() + head), std::min<uint64_t>(blocks, 0xFFFFFFFFu));
+            EXPECT_EQ(wire::loadBe32(m.data.data() + head + 4) & 0xFFFFFF, blockSize);
+        }
+        if (cdb[2] == 0x08) {
+            EXPECT_EQ((m.data[head + bd + 2] & 0x04) != 0, d.value("writeCache", true)) << "WCE";
+        }
+    }
+
+    // The log pages the drive lists, each answered and decoded; no other.
+    Answer logs = scsi(h, pid, {0x4D, 0, 0x40, 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
+    ASSERT_EQ(logs.scsiStatus, 0);
+    decode("sg_logs", {"--in=@"}, hexText(logs.data), what + " LOG 0x00");
+    std::set<uint8_t> listed(logs.data.begin() + 4, logs.data.end());
+    const std::set<uint8_t> expected = iface == "SAS"    ? std::set<uint8_t>{0x00, 0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F}
+                                       : iface == "SATA" ? std::set<uint8_t>{0x00, 0x0D, 0x10, 0x2F}
+                                                         : std::set<uint8_t>{0x00, 0x0D, 0x2F};
+    std::set<uint8_t> expectedHere;
+    for (uint8_t p : expected) {
+        bool off = false;
+        for (const Json& u : d.value("unsupportedLogPages", Json::array()))
+            off = off || u == p;
+        if (!off)
+            expectedHere.insert(p);
+    }
+    EXPECT_EQ(listed, expectedHere);
+    const int temperature = d.value("temperatureC", 30), threshold = d.value("temperatureThresholdC", 60);
+    for (uint8_t page : {0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F}) {
+        Answer p = scsi(h, pid, {0x4D, 0, static_cast<uint8_t>(0x40 | page), 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
+        if (!listed.count(page)) {
+            EXPECT_EQ(p.scsiStatus, 2) << "unlisted page " << +page << " is refused";
+            const std::string s = decode("sg_decode_sense", {"--file=@"}, hexText(p.sense), what + " sense");
+            EXPECT_NE(s.find("Illegal Request"), std::string::npos) << s;
+            continue;
+        }
+        ASSERT_EQ(p.scsiStatus, 0) << "listed page " << +page;
+        if (page == 0x18 && d.value("phyLogPageCode", 0x18) != 0x18)
+            continue;  // a drive that answers another page in its place
+        const std::string out = decode("sg_logs", {"--in=@"}, hexText(p.data), what + " LOG " + std::to_string(page));
+        if (page == 0x0D) {
+            EXPECT_EQ(grab(out, "Current temperature = (\\d+) C"), std::to_string(temperature)) << out;
+            EXPECT_EQ(grab(out, "Reference temperature = (\\d+) C"), std::to_string(threshold)) << out;
+        }
+        if (page == 0x2F) {
+            EXPECT_EQ(grab(out, "[Cc]urrent temperature = (\\d+) C"), std::to_string(temperature)) << out;
+            EXPECT_EQ(grab(out, "[Tt]hreshold temperature = (\\d+) C"), std::to_string(threshold)) << out;
+        }
+        if (page == 0x18) {
+            EXPECT_EQ(grab(out, "\\n\\s*SAS address = (0x[0-9a-f]+)"), pathField(shown, "SASAddress")) << out;
+            const std::string attached = grab(out, "attached SAS address = (0x[0-9a-f]+)");
+            EXPECT_NE(attached, "0x0000000000000000") << out;
+            const std::string speed = pathField(shown, "NegotiatedSpeed");  // "12.0Gb/s"
+            EXPECT_NE(out.find(speed.substr(0, speed.find('.')) + " Gbps"), std::string::npos) << out << speed;
+        }
+    }
+
+    // REQUEST SENSE: no sense while the drive is idle.
+    Answer rs = scsi(h, pid, {0x03, 0, 0, 0, 18, 0}, 18);
+    ASSERT_EQ(rs.scsiStatus, 0);
+    const std::string s = decode("sg_decode_sense", {"--file=@"}, hexText(rs.data), what + " REQUEST SENSE");
+    EXPECT_NE(s.find("No Sense"), std::string::npos) << s;
+
+    if (iface == "SATA") {
+        Answer id = scsi(h, pid, {0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
+        ASSERT_EQ(id.data.size(), 512u);
+        const std::string out = decode("hdparm", {"--Istdin"}, identifyWords(id.data), what + " IDENTIFY");
+        EXPECT_EQ(trim(grab(out, "Serial Number:\\s*(.*)")), trim(str(shown, "Serial Number"))) << out;
+        EXPECT_EQ(trim(grab(out, "Model Number:\\s*(.*)")), trim(str(shown, "Model"))) << out;
+        EXPECT_EQ(trim(grab(out, "Firmware Revision:\\s*(.*)")), trim(str(shown, "Firmware Revision Level"))) << out;
+        EXPECT_EQ(grab(out, "LBA48  user addressable sectors:\\s*(\\d+)"), std::to_string(blocks)) << out;
+        EXPECT_EQ(upper(grab(out, "Logical Unit WWN Device Identifier: ([0-9a-f]+)")), str(shown, "WWN")) << out;
+        EXPECT_NE(out.find("Checksum: correct"), std::string::npos) << out;
+        EXPECT_NE(out.find("Transport:          Serial"), std::string::npos) << out;
+        EXPECT_NE(out.find("Gen3 signaling speed (6.0Gb/s)"), std::string::npos) << out;
+    }
+    if (iface == "NVMe") {
+        // Identify controller and namespace, the health log: field by field.
+        const Bytes c = qvsim::nvmeIdentify(d, 1, 0);
+        EXPECT_EQ(trim(std::string(c.begin() + 4, c.begin() + 24)), serial);
+        EXPECT_EQ(trim(std::string(c.begin() + 24, c.begin() + 64)), trim(d["model"]));
+        EXPECT_EQ(wire::loadLe32(c.data() + 80), 0x00010400u) << "VER";
+        EXPECT_EQ(c[512], 0x66) << "SQES";
+        EXPECT_EQ(c[513], 0x44) << "CQES";
+        EXPECT_EQ(wire::loadLe16(c.data() + 266), threshold + 273) << "WCTEMP";
+        EXPECT_GT(wire::loadLe16(c.data() + 268), wire::loadLe16(c.data() + 266)) << "CCTEMP";
+        EXPECT_NE(c[261] & 0x02, 0) << "LPA: commands supported and effects";
+        EXPECT_EQ(wire::loadLe32(c.data() + 516), qvsim::drive::unitCount(d)) << "NN";
+        const Bytes n = qvsim::nvmeIdentify(d, 0, 1);
+        EXPECT_EQ(wire::loadLe64(n.data()), qvsim::drive::unitBlocks(d, 0));
+        EXPECT_EQ(1u << n[130], qvsim::drive::unitBlockSize(d, 0));
+        EXPECT_EQ(wire::loadBe64(n.data() + 120), qvsim::driveWwn(d)) << "EUI-64";
+        const Bytes log = qvsim::drive::nvmeSmartLog(d);
+        EXPECT_EQ(wire::loadLe16(log.data() + 1), temperature + 273);
+        EXPECT_GT(wire::loadLe64(log.data() + 64), 0u) << "host read commands";
+        EXPECT_EQ(wire::loadLe64(log.data() + 128), d.value("powerOnHours", 0u));
+    }
+    (void)ctrl;
+}
+
+void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Json status)
+{
+    const uint32_t pid = encl["ses"]["pid"];
+    const std::string what = "enclosure " + std::to_string(encl["deviceId"].get<uint64_t>());
+    SCOPED_TRACE(what);
+    auto page = [&](uint8_t code) {
+        Answer a = scsi(h, pid, {0x1C, 0x01, code, 0xFF, 0xFC, 0}, 0xFFFC);
+        EXPECT_EQ(a.scsiStatus, 0) << "SES page " << +code;
+        return a.data;
+    };
+    const Bytes supported = page(0x00);
+    EXPECT_EQ(Bytes(supported.begin() + 4, supported.end()), (Bytes{0x00, 0x01, 0x02, 0x07, 0x0A}));
+    const Bytes config = page(0x01), st = page(0x02), desc = page(0x07), aes = page(0x0A);
+    decode("sg_ses", {"--inhex=@", "--status", "--page=0"}, hexText(supported), what + " page 0x00");
+    std::string all = hexText(config) + hexText(st) + hexText(desc) + hexText(aes);
+    const std::string out = decode("sg_ses", {"--inhex=@", "--status", "--all"}, all, what + " pages 1, 2, 7, 0x0A");
+    // Element counts, statuses and readings: the tool's status rows against
+    // the decoder's elements of the primary subenclosure.
+    struct Element {
+        std::string status;
+        std::string reading;
+    };
+    std::map<std::string, std::vector<Element>> elements;
+    const std::regex head("\\[(\\d+),(-?\\d+)\\]\\s+Element type: ([A-Za-z ]+)");
+    std::vector<std::string> lines;
+    for (size_t from = 0, to; from < out.size(); from = to + 1) {
+        to = out.find('\n', from);
+        if (to == std::string::npos)
+            to = out.size();
+        lines.push_back(out.substr(from, to - from));
+    }
+    // The subenclosure of each type descriptor header, from the
+    // configuration page (the tool reports the primary subenclosure's).
+    std::vector<uint8_t> subenclosureOf;
+    {
+        size_t at = 8, headers = 0;
+        for (unsigned k = 0; config.size() > 1 && k <= config[1] && at + 4 <= config.size(); ++k) {
+            headers += config[at + 2];
+            at += 4u + config[at + 3];
+        }
+        for (size_t k = 0; k < headers && at + 4 <= config.size(); ++k, at += 4)
+            subenclosureOf.push_back(config[at + 2]);
+    }
+    std::vector<Element>* current = nullptr;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (std::regex_search(line, m, head)) {
+            const size_t ti = std::stoul(m[1].str());
+            const bool primary = ti < subenclosureOf.size() && subenclosureOf[ti] == 0;
+            current = m[2].str() == "-1" || !primary ? nullptr : &elements[m[3].str()];
+            if (current)
+                current->push_back({});
+            continue;
+        }
+        if (!current || current->empty())
+            continue;
+        std::smatch v;
+        if (std::regex_search(line, v, std::regex("status: ([A-Za-z ]+)")) && current->back().status.empty())
+            current->back().status = trim(v[1]);
+        if (std::regex_search(line, v, std::regex("Temperature=\\s*(-?\\d+) C")))
+            current->back().reading = v[1];
+        if (std::regex_search(line, v, std::regex("Voltage: (-?[0-9.]+) volts")))
+            current->back().reading = std::to_string(std::lround(std::stod(v[1].str()) * 1000));
+    }
+    const struct {
+        const char* section;
+        const char* element;
+        const char* reading;
+    } kinds[] = {{"Power Supply Info", "Power supply", nullptr},
+                 {"Fan Info", "Cooling", nullptr},
+                 {"Temperature Sensor Info", "Temperature sensor", "Temperature(C)"},
+                 {"Voltage Sensor Info", "Voltage sensor", "Voltage (mV)"}};
+    for (const auto& k : kinds) {
+        if (!status.contains(k.section))
+            continue;
+        const Json rows = status[k.section];
+        const std::vector<Element>& found = elements[k.element];
+        ASSERT_EQ(found.size(), rows.size()) << k.section << "\n" << out;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            // A reserved status code: the tool names it "Unknown".
+            const std::string decoded = found[i].status.rfind("reserved", 0) == 0 ? "Unknown" : found[i].status;
+            EXPECT_EQ(upper(decoded), upper(str(rows[i], "Status"))) << k.section << " " << i;
+            if (k.reading && rows[i].contains(k.reading)) {
+                const Json r = rows[i][k.reading];
+                EXPECT_EQ(found[i].reading, r.is_string() ? r.get<std::string>() : r.dump()) << k.section << " " << i;
+            }
+        }
+    }
+    // Each slot with a SAS or SATA drive names the drive's port address.
+    for (const Json& d : ctrl["drives"]) {
+        if (d.value("enclIndex", 0xFFFFu) != encl["index"] || d["interface"] == "NVMe")
+            continue;
+        const std::string port = hex64(qvsim::drivePortAddress(d));
+        EXPECT_NE(out.find("SAS address: " + port), std::string::npos) << port << "\n" << out;
+    }
+}
+
+void DeviceOracle::checkExpanders(vmk_MgmtUserHandle h, Json ctrl)
+{
+    for (const Json& x : ctrl.value("topology", Json::object()).value("expanders", Json::array())) {
+        const uint64_t sas = std::stoull(x["sasAddress"].get<std::string>(), nullptr, 16);
+        SCOPED_TRACE("expander " + hex64(sas));
+        Answer g = smp(h, sas, {0x40, 0x00, 0x00, 0x00}, 80);
+        ASSERT_EQ(g.data.size(), 80u);
+        EXPECT_EQ(g.data[2], 0) << "accepted";
+        EXPECT_EQ(g.data[9], x.value("phys", 24u)) << "NUMBER OF PHYS";
+        EXPECT_NE(g.data[10] & 0x80, 0) << "LONG RESPONSE";
+        for (uint8_t phy = 0; phy < g.data[9]; ++phy) {
+            Answer a = smp(h, sas, {0x40, 0x10, 0x00, 0x00, 0, 0, 0, 0, 0, phy, 0, 0}, 120);
+            ASSERT_EQ(a.data.size(), 120u);
+            EXPECT_EQ(wire::loadBe64(a.data.data() + 16), sas) << "its own address, phy " << +phy;
+            const uint64_t attached = wire::loadBe64(a.data.data() + 24);
+            if ((a.data[12] >> 4 & 7) == 1 && !(a.data[14] & 0x0E)) {
+                // An end device: a drive or an SES device whose port address it is.
+                bool known = false;
+                for (const Json& d : ctrl["drives"])
+                    if (qvsim::drivePortAddress(d) == attached) {
+                        known = true;
+                        const double gbps = qvsim::negotiatedGbps(d);
+                        EXPECT_EQ(a.data[13] & 0x0F, qvsim::sasRateCode(gbps)) << "phy " << +phy;
+                    }
+                for (const Json& e : ctrl["enclosures"])
+                    if (e.contains("ses") && qvsim::drivePortAddress(e["ses"]) == attached)
+                        known = true;
+                EXPECT_TRUE(known) << "phy " << +phy << " attached " << hex64(attached);
+            }
+        }
+    }
+}
+
+// What the tool would show for a drive, made from the state: for a system
+// whose drive report the tool cannot give.
+Json stateView(const Json& d)
+{
+    const std::string iface = d["interface"];
+    const bool nvme = iface == "NVMe";
+    const double gbps = qvsim::negotiatedGbps(d);
+    char speed[24];
+    std::snprintf(speed, sizeof speed, nvme ? "%.1fGT/s" : "%.1fGb/s", gbps);
+    char size[48];
+    std::snprintf(size, sizeof size, "[0x%llx Sectors]", static_cast<unsigned long long>(d["blocks"].get<uint64_t>()));
+    Json v;
+    if (!nvme)
+        v["Serial Number"] = d["serial"];
+    v["Vendor"] = iface == "SATA" ? "ATA" : nvme ? "NVMe" : d["vendor"].get<std::string>();
+    v["Model"] = iface == "SATA" ? d["vendor"].get<std::string>() + " " + d["model"].get<std::string>() : d["model"].get<std::string>();
+    v["Firmware Revision Level"] = d["firmware"];
+    char wwn[24];
+    std::snprintf(wwn, sizeof wwn, "%016llX",
+                  static_cast<unsigned long long>(iface == "SAS" ? qvsim::drivePortAddress(d) : qvsim::driveWwn(d)));
+    v["WWN"] = wwn;
+    v["Raw size"] = size;
+    v["Path Information"] = Json::array({{{nvme ? "WWID" : "SASAddress", hex64(qvsim::drivePortAddress(d))},
+                                          {"NegotiatedSpeed", speed}}});
+    return v;
+}
+
+void DeviceOracle::checkSystem(const Json& state, bool toolListsDrives)
+{
+    writeState(state);
+    // Every device answer first, through the driver channel; then the tool.
+    struct Pending {
+        const Json* ctrl;
+        uint32_t instance;
+    };
+    std::vector<std::pair<uint32_t, const Json*>> ctrls;
+    for (const Json& c : state["controllers"])
+        ctrls.push_back({static_cast<uint32_t>(c["instance"].get<uint64_t>()), &c});
+    std::map<uint32_t, Json> shown, status;
+    for (const auto& c : ctrls) {
+        const std::string cx = "/c" + std::to_string(c.first);
+        if (toolListsDrives)
+            shown[c.first] = tool({cx + "/eall/sall", "show", "all"});
+    }
+    for (const auto& c : ctrls) {
+        SCOPED_TRACE("controller " + std::to_string(c.first));
+        const Json& ctrl = *c.second;
+        std::map<std::string, Json> details = detailsBySlot(shown[c.first]);
+        std::map<uint64_t, Json> encStatus;
+        for (const Json& e : ctrl["enclosures"])
+            if (e.contains("ses"))
+                encStatus[e["index"]] = tool({"/c" + std::to_string(c.first) + "/e" +
+                                                  std::to_string(e["deviceId"].get<uint64_t>()),
+                                              "show", "status"});
+        qvsim::simEndRun();
+        const vmk_MgmtUserHandle h = simtest::connect(c.first);
+        ASSERT_NE(h, 0u);
+        for (const Json& d : ctrl["drives"]) {
+            uint64_t encl = 0xFFFF;
+            for (const Json& e : ctrl["enclosures"])
+                if (e["index"] == d["enclIndex"])
+                    encl = e["deviceId"];
+            const std::string key = std::to_string(encl) + ":" + std::to_string(d["slot"].get<uint64_t>());
+            if (!toolListsDrives) {
+                checkDrive(h, ctrl, d, stateView(d));
+                continue;
+            }
+            if (!details.count(key) || !details[key].contains("Path Information")) {
+                ADD_FAILURE() << "the tool shows no detail for " << key;
+                continue;
+            }
+            checkDrive(h, ctrl, d, details[key]);
+        }
+        for (const Json& e : ctrl["enclosures"]) {
+            if (!e.contains("ses"))
+                continue;
+            const Json st = encStatus[e["index"]];
+            Json rows = Json::object();
+            for (const auto& [k, v] : st.items())
+                if (v.is_object())
+                    for (const auto& [section, list] : v.items())
+                        rows[section] = list;
+            checkEnclosure(h, ctrl, e, rows);
+        }
+        checkExpanders(h, ctrl);
+        qvsim::simEndRun();
+    }
+}
+
+// The first value of `key` anywhere in a document, or null.
+Json findKey(const Json& j, const std::string& key)
+{
+    if (j.is_object()) {
+        if (j.contains(key))
+            return j[key];
+        for (const auto& [k, v] : j.items()) {
+            const Json f = findKey(v, key);
+            if (!f.is_null())
+                return f;
+        }
+    } else if (j.is_array()) {
+        for (const Json& v : j) {
+            const Json f = findKey(v, key);
+            if (!f.is_null())
+                return f;
+        }
+    }
+    return Json();
+}
+
+TEST_F(DeviceOracle, TheControllerAndEachDrivePortHaveAddressesOfTheirOwn)
+{
+    writeState(qvsim::buildDefaultSystem());
+    const std::string ctrl = upper(findKey(tool({"/c0", "show", "all"}), "SAS Address").get<std::string>());
+    EXPECT_EQ(ctrl, "0X5025156000000000");
+    std::set<std::string> seen = {ctrl};
+    for (const auto& [slot, d] : detailsBySlot(tool({"/c0/eall/sall", "show", "all"}))) {
+        SCOPED_TRACE(slot);
+        for (const Json& p : d["Path Information"]) {
+            const std::string a = upper(str(p, p.contains("SASAddress") ? "SASAddress" : "WWID"));
+            EXPECT_TRUE(seen.insert(a).second) << a << " is already another port's";
+            EXPECT_NE(str(p, "NegotiatedSpeed"), "Unknown");
+        }
+    }
+    EXPECT_EQ(seen.size(), 13u);
+}
+
+TEST_F(DeviceOracle, SlotBitsFollowTheConfiguration)
+{
+    // Slot 5 holds the global spare; virtual drive 1 (RAID 5 on slots 2-4)
+    // is degraded, virtual drive 0 (slots 0 and 1) offline.
+    Json s = qvsim::buildDefaultSystem();
+    s["controllers"][0]["virtualDrives"][1]["state"] = "degraded";
+    s["controllers"][0]["virtualDrives"][0]["state"] = "offline";
+    writeState(s);
+    const vmk_MgmtUserHandle h = simtest::connect(0);
+    ASSERT_NE(h, 0u);
+    const uint32_t ses = s["controllers"][0]["enclosures"][0]["ses"]["pid"];
+    const Answer config = scsi(h, ses, {0x1C, 0x01, 0x01, 0xFF, 0xFC, 0}, 0xFFFC);
+    const Answer status = scsi(h, ses, {0x1C, 0x01, 0x02, 0xFF, 0xFC, 0}, 0xFFFC);
+    qvsim::simEndRun();
+    const std::string out = decode("sg_ses", {"--inhex=@", "--status", "--page=2"},
+                                   hexText(config.data) + hexText(status.data), "slot bits");
+    for (unsigned slot = 0; slot < 12; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        // The array device slots are the page's first type.
+        const size_t at = out.find("Element " + std::to_string(slot) + " descriptor:");
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string block = out.substr(at, out.find("Element ", at + 8) - at);
+        EXPECT_EQ(grab(block, "Hot spare=(\\d)"), slot == 5 ? "1" : "0");
+        EXPECT_EQ(grab(block, "In crit array=(\\d)"), slot >= 2 && slot <= 4 ? "1" : "0");
+        EXPECT_EQ(grab(block, "In failed array=(\\d)"), slot <= 1 ? "1" : "0");
+    }
+}
+
+TEST_F(DeviceOracle, EveryAnswerOfTheFourSystemsDecodesAsTheToolShowsIt)
+{
+    const std::vector<std::string> systems = {"default", "drives", "enclosures", "expanders"};
+    for (const std::string& name : systems) {
+        SCOPED_TRACE(name);
+        Json s;
+        if (name == "default")
+            s = qvsim::buildDefaultSystem();
+        else
+            ASSERT_TRUE(qvsim::buildFixture(name, &s));
+        // The tool lists no drive of "drives" ("No PD found": its
+        // configuration read fails on the fixture's unreported fields);
+        // there the decoders are compared with the state alone.
+        checkSystem(s, name != "drives");
+    }
+    RecordProperty("answers", static_cast<int>(answers_));
+    RecordProperty("decoded", static_cast<int>(decoded_));
+    EXPECT_GT(decoded_, 100u) << "answers decoded";
+}
+
+} // namespace
