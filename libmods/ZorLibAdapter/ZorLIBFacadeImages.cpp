@@ -20,8 +20,10 @@ void* rd(T** p) {
 
 // Component records of a manifest and of a flash component list.
 constexpr size_t kComponentBytes = sizeof(ZL8_FLASH_COMPONENT_INFO_T);
-constexpr size_t kManifestFixedBytes = 148;
-constexpr size_t kManifestCountOffset = 142;
+constexpr size_t kManifestFixedBytes =
+    offsetof(ZL8_CI_MANIFEST_DETAILS_T, zl8FlashCompInfoList) + sizeof(ZL8_ARRAY_HEADER_T);
+constexpr size_t kManifestCountOffset =
+    offsetof(ZL8_CI_MANIFEST_DETAILS_T, zl8FlashCompInfoList) + offsetof(ZL8_ARRAY_HEADER_T, availableNumberOfElements);
 // Largest component image accepted from a flash header.
 constexpr size_t kMaxImageBytes = 256u * 1024u * 1024u;
 

@@ -4,6 +4,7 @@
 // firmware's events with the driver's own in sequence-number order.
 #include "source/common/inc/zlevtlog.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -625,21 +626,22 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
   if (l->detail) {
     U32 at = recordOf(l->detail)->availableSizeInBytes;
     U8* d = l->detail + at;
-    memset(d, 0, 8);
+    memset(d, 0, sizeof(ZL8_API_HEADER));
     d[0] = 0x39;
-    recordOf(d)->availableSizeInBytes = 8 + ev.argSize;
-    if (ev.argSize) memcpy(d + 8, ev.data, ev.argSize);
+    recordOf(d)->availableSizeInBytes = sizeof(ZL8_API_HEADER) + ev.argSize;
+    if (ev.argSize) memcpy(d + sizeof(ZL8_API_HEADER), ev.data, ev.argSize);
     zlSetHdr(l->detail, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    recordOf(l->detail)->availableSizeInBytes = at + 8 + ev.argSize;
+    recordOf(l->detail)->availableSizeInBytes = at + sizeof(ZL8_API_HEADER) + ev.argSize;
   }
   if (l->format) {
     U32 at = recordOf(l->format)->availableSizeInBytes;
     U8* f = l->format + at;
-    memset(f, 0, 4);
-    f[0] = (U8)ffKept;
-    if (ffKept) memcpy(f + 4, ev.data + ev.argSize, ffKept);
+    constexpr U32 kTextAt = offsetof(ZL8_EVENT_FORMAT_STRING, fixedFormatString);
+    memset(f, 0, kTextAt);
+    f[offsetof(ZL8_EVENT_FORMAT_STRING, fixedFormatSize)] = (U8)ffKept;
+    if (ffKept) memcpy(f + kTextAt, ev.data + ev.argSize, ffKept);
     zlSetHdr(l->format, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    recordOf(l->format)->availableSizeInBytes = at + 4 + ffKept;
+    recordOf(l->format)->availableSizeInBytes = at + kTextAt + ffKept;
   }
   ++*taken;
   if (l->info) {
