@@ -7,6 +7,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 
 using namespace zla;
 
@@ -315,7 +316,8 @@ int ZorLIBFacade::getEventLog(U32 ctrlId, ZL8_EVENT_IN* eventIn, ZL8_EVENT_INFO_
         len = static_cast<U32>(n);
         return n <= 0xFFFFFFFFull;
     };
-    U32 infoLen = eventInfoList ? 24u * arrayAvail(eventInfoList) + 8u : 0;
+    U32 infoLen =
+        eventInfoList ? static_cast<U32>(zrArrayBufferBytes(arrayAvail(eventInfoList), sizeof(ZL8_EVENT_INFO))) : 0;
     U32 descLen = 0, detLen = 0, fmtLen = 0;
     if (!sized(eventDescriptionList, descLen) || !sized(eventDetailList, detLen) ||
         !sized(eventFormatStringList, fmtLen)) {
