@@ -161,4 +161,33 @@ struct _KORAX_TRACE_SECTION_HEADER {
 };
 ZR_CHECK_SIZE(_KORAX_TRACE_SECTION_HEADER, 16);
 
+// SMP REPORT MANUFACTURER INFORMATION response (SAS-2, 60 bytes), as the
+// expander answers it through SMP pass-through. Multi-byte fields are
+// big-endian, as in every SMP frame.
+struct SMP_REPORT_MANUFACTURER_INFO_RESPONSE {
+  U8 SmpFrameType;                        // 0: 0x41, response
+  U8 Function;                            // 1: 0x01
+  U8 FunctionResult;                      // 2: 0 accepted
+  U8 ResponseLength;                      // 3: dwords after the first four bytes, before the CRC
+  U8 ExpanderChangeCount[2];              // 4
+  U8 Reserved06[2];                       // 6
+  U8 Sas11Format;                         // 8: bit 0
+  U8 Reserved09[3];                       // 9
+  char VendorIdentification[8];           // 12: ASCII, blank-padded
+  char ProductIdentification[16];         // 20
+  char ProductRevisionLevel[4];           // 36
+  char ComponentVendorIdentification[8];  // 40
+  U8 ComponentId[2];                      // 48: big-endian
+  U8 ComponentRevisionLevel;              // 50
+  U8 Reserved51;                          // 51
+  U8 VendorSpecific[8];                   // 52
+};
+ZR_CHECK_SIZE(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, 60);
+ZR_CHECK_OFFSET(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, VendorIdentification, 12);
+ZR_CHECK_OFFSET(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, ProductIdentification, 20);
+ZR_CHECK_OFFSET(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, ProductRevisionLevel, 36);
+ZR_CHECK_OFFSET(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, ComponentVendorIdentification, 40);
+ZR_CHECK_OFFSET(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, ComponentId, 48);
+ZR_CHECK_OFFSET(SMP_REPORT_MANUFACTURER_INFO_RESPONSE, ComponentRevisionLevel, 50);
+
 #pragma pack(pop)

@@ -66,9 +66,6 @@ constexpr std::uint32_t TAVRIN_COMPONENT_ID = 0x4340002C;
 constexpr std::uint32_t TAVRIN_POWER_ON_SENSE = 0x44200000;
 constexpr std::uint32_t TAVRIN_ECC_ENABLED = 0x10;
 
-// SMP REPORT MANUFACTURER INFORMATION response bytes read.
-constexpr std::uint32_t SMP_MANUFACTURER_RESPONSE_BYTES = 60;
-
 // Phys 0-51 of a gen 3.5 expander: crossbar block and phy number in it.
 constexpr std::uint32_t CSW_PHY_MAP_ENTRIES = 52;
 constexpr _HAL_CSW_PHY_MAP sCswPhyMap[CSW_PHY_MAP_ENTRIES] = {

@@ -1288,10 +1288,49 @@ ZR_CHECK_OFFSET(MPI3_COMPONENT_IMAGE_HEADER, ComponentImageVersion, 84);
 constexpr U32 MPI3_IMAGE_HEADER_FLAGS_SIGNED_NVDATA = 0x00000008u;
 constexpr U32 MPI3_IMAGE_HEADER_FLAGS_DEVICE_KEY_BASIS_MASK = 0x00000030u;
 constexpr unsigned MPI3_IMAGE_HEADER_FLAGS_DEVICE_KEY_BASIS_SHIFT = 4;
+// One component entry of the manifest (32 bytes).
+struct MPI3_MANIFEST_ENTRY {
+  U32 Signature1;                   // 0: the component's kind, as its header's Signature1
+  U8 Reserved04[12];                // 4
+  MPI3_COMP_IMAGE_VERSION Version;  // 16
+  U32 VersionStringOffset;          // 24: bytes from the manifest component's start
+  U32 Reserved1C;                   // 28
+};
+ZR_CHECK_SIZE(MPI3_MANIFEST_ENTRY, 32);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_ENTRY, Version, 16);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_ENTRY, VersionStringOffset, 24);
+
+// The manifest component of a firmware package: its component header, the
+// package's identity and version, then NumImages entries, one per component.
+struct MPI3_MANIFEST_COMPONENT {
+  MPI3_COMPONENT_IMAGE_HEADER Header;      // 0
+  U8 Reserved100[16];                      // 256
+  U8 NumImages;                            // 272: entries from Entry
+  U8 Reserved111[15];                      // 273
+  U16 VendorID;                            // 288: PCI identifiers the package is for
+  U16 DeviceID;                            // 290
+  U16 SubsystemVendorID;                   // 292
+  U16 SubsystemID;                         // 294
+  U8 Reserved128[8];                       // 296
+  MPI3_VERSION_UNION SecurityVersion;      // 304
+  U32 Reserved134;                         // 308
+  MPI3_COMP_IMAGE_VERSION PackageVersion;  // 312
+  U32 PackageVersionStringOffset;          // 320: bytes from the component's start
+  U8 Reserved144[76];                      // 324
+  MPI3_MANIFEST_ENTRY Entry[1];            // 400: NumImages entries
+};
+ZR_CHECK_SIZE(MPI3_MANIFEST_COMPONENT, 432);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, NumImages, 272);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, VendorID, 288);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, SubsystemID, 294);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, SecurityVersion, 304);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, PackageVersion, 312);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset, 320);
+ZR_CHECK_OFFSET(MPI3_MANIFEST_COMPONENT, Entry, 400);
 // Manifest component: PCI identifiers at these component offsets.
-constexpr U32 MPI3_MANIFEST_VENDOR_ID_OFFSET = 288;
-constexpr U32 MPI3_MANIFEST_DEVICE_ID_OFFSET = 290;
-constexpr U32 MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET = 292;
-constexpr U32 MPI3_MANIFEST_SUBSYS_ID_OFFSET = 294;
+constexpr U32 MPI3_MANIFEST_VENDOR_ID_OFFSET = offsetof(MPI3_MANIFEST_COMPONENT, VendorID);
+constexpr U32 MPI3_MANIFEST_DEVICE_ID_OFFSET = offsetof(MPI3_MANIFEST_COMPONENT, DeviceID);
+constexpr U32 MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET = offsetof(MPI3_MANIFEST_COMPONENT, SubsystemVendorID);
+constexpr U32 MPI3_MANIFEST_SUBSYS_ID_OFFSET = offsetof(MPI3_MANIFEST_COMPONENT, SubsystemID);
 
 #pragma pack(pop)

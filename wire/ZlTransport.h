@@ -61,4 +61,15 @@ struct ZL8_BUF_ENTRY_LIST {
 ZR_CHECK_OFFSET(ZL8_BUF_ENTRY_LIST, bufEntry, 4);
 #define ZL8_BUF_ENTRY_LIST_SIZE(n) (4u + 16u * (U32)(n))
 
+// One entry of the driver's event log data (108 bytes): a valid flag, then
+// the controller's persistent event log entry (MPI3_PEL_ENTRY) cut to the
+// room the driver keeps.
+struct ZL8_DRV_LOG_RECORD {
+  U8 valid;          // 0: 1 when the entry holds an event
+  U8 reserved[3];    // 1
+  U8 pelEntry[104];  // 4: the first bytes of the event's entry
+};
+ZR_CHECK_SIZE(ZL8_DRV_LOG_RECORD, 108);
+ZR_CHECK_OFFSET(ZL8_DRV_LOG_RECORD, pelEntry, 4);
+
 #pragma pack(pop)

@@ -7,6 +7,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 
 using namespace zla;
 
@@ -20,8 +21,10 @@ void* rd(T** p) {
 
 // Component records of a manifest and of a flash component list.
 constexpr size_t kComponentBytes = sizeof(ZL8_FLASH_COMPONENT_INFO_T);
-constexpr size_t kManifestFixedBytes = 148;
-constexpr size_t kManifestCountOffset = 142;
+constexpr size_t kManifestFixedBytes =
+    offsetof(ZL8_CI_MANIFEST_DETAILS_T, zl8FlashCompInfoList) + sizeof(ZL8_ARRAY_HEADER_T);
+constexpr size_t kManifestCountOffset =
+    offsetof(ZL8_CI_MANIFEST_DETAILS_T, zl8FlashCompInfoList) + offsetof(ZL8_ARRAY_HEADER_T, availableNumberOfElements);
 // Largest component image accepted from a flash header.
 constexpr size_t kMaxImageBytes = 256u * 1024u * 1024u;
 
@@ -313,7 +316,8 @@ int ZorLIBFacade::getEventLog(U32 ctrlId, ZL8_EVENT_IN* eventIn, ZL8_EVENT_INFO_
         len = static_cast<U32>(n);
         return n <= 0xFFFFFFFFull;
     };
-    U32 infoLen = eventInfoList ? 24u * arrayAvail(eventInfoList) + 8u : 0;
+    U32 infoLen =
+        eventInfoList ? static_cast<U32>(zrArrayBufferBytes(arrayAvail(eventInfoList), sizeof(ZL8_EVENT_INFO))) : 0;
     U32 descLen = 0, detLen = 0, fmtLen = 0;
     if (!sized(eventDescriptionList, descLen) || !sized(eventDetailList, detLen) ||
         !sized(eventFormatStringList, fmtLen)) {

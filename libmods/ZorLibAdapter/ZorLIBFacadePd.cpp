@@ -262,7 +262,7 @@ bool wantsRetry(const ZR8_PD_IO_STATUS& s) {
 // Entries of a status array held in a buffer of len bytes.
 U32 statusEntries(const U8* arr, size_t len) {
     U32 n = arrayAvail(arr);
-    const size_t fit = len >= 8 ? (len - 8) / sizeof(ZR8_PD_IO_STATUS) : 0;
+    const size_t fit = len >= ZR8_ARRAY_HEADER_BYTES ? (len - ZR8_ARRAY_HEADER_BYTES) / sizeof(ZR8_PD_IO_STATUS) : 0;
     return n > fit ? static_cast<U32>(fit) : n;
 }
 
@@ -341,7 +341,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
         for (U32 i = 0; i < entries && k < retry; ++i) {
             ZR8_PD_IO_STATUS e = entryAt(stat, i);
             if (wantsRetry(e)) {
-                std::memcpy(refs + 8 + 4 * k, &e.ref, 4);
+                std::memcpy(refs + ZR8_ARRAY_HEADER_BYTES + sizeof(ZR8_REF) * k, &e.ref, sizeof(ZR8_REF));
                 ++k;
             }
         }

@@ -127,9 +127,9 @@ Json& flashOf(Json& ctrl) {
   wire::storeLe16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
   wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
   wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
-  man[272] = 0;
-  std::memcpy(man.data() + 312, manV, 8);
-  wire::storeLe32(man.data() + 320, 600);
+  man[offsetof(MPI3_MANIFEST_COMPONENT, NumImages)] = 0;
+  std::memcpy(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, PackageVersion), manV, sizeof(MPI3_COMP_IMAGE_VERSION));
+  wire::storeLe32(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset), 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
   setImageCrc(man);
   prim["MANF"] = toHex(man.data(), man.size());
@@ -192,7 +192,7 @@ std::string textAt(const std::vector<uint8_t>& img, size_t at) {
 }
 
 // Offset of the manifest's package version text offset.
-constexpr size_t kManifestPackageTextAt = 320;
+constexpr size_t kManifestPackageTextAt = offsetof(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset);
 
 // The running versions the controller reports follow the images made
 // current: the package of the manifest, the firmware of the APP image.

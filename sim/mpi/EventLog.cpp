@@ -23,6 +23,7 @@
 #include "sim/core/Session.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
+#include "wire/ZlTransport.h"
 
 namespace qvsim {
 
@@ -304,6 +305,8 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   return DRV_STATUS_SUCCESS;
 }
 
+static_assert(sizeof(ZL8_DRV_LOG_RECORD) == DRV_LOG_DATA_ENTRY_SIZE, "driver log entry");
+
 void fillDriverLogData(const Json& ctrl, uint8_t* buf, uint32_t size) {
   if (!buf || !size) return;
   std::memset(buf, 0, size);
@@ -313,9 +316,11 @@ void fillDriverLogData(const Json& ctrl, uint8_t* buf, uint32_t size) {
   for (const Json& e : getA(ctrl, "driverEvents")) {
     if (i >= slots) break;
     std::vector<uint8_t> ent = entriesOf(eventOf(e));
-    uint8_t* rec = buf + i * DRV_LOG_DATA_ENTRY_SIZE;
-    rec[0] = 1;
-    std::memcpy(rec + 4, ent.data(), DRV_LOG_DATA_ENTRY_SIZE - 4);
+    ZL8_DRV_LOG_RECORD rec;
+    std::memset(&rec, 0, sizeof rec);
+    rec.valid = 1;
+    std::memcpy(rec.pelEntry, ent.data(), sizeof rec.pelEntry);
+    std::memcpy(buf + i * DRV_LOG_DATA_ENTRY_SIZE, &rec, sizeof rec);
     ++i;
   }
 }

@@ -12,6 +12,7 @@
 // answers only requests through its own controller port (or port 0xFF, the
 // driver's choice).
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "sim/mpi/Topology.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
+#include "wire/ExpanderRecords.h"
 
 namespace qvsim {
 
@@ -144,17 +146,17 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     rsp[11] = n;
     rsp[12] = 16;  // descriptor length in bytes
   } else if (out->data[1] == 0x01) {  // REPORT MANUFACTURER INFORMATION (SAS-2): 60 bytes
-    len = 60;
-    rsp[3] = 14;
-    rsp[8] = 0x01;  // SAS-1.1 format
-    const char* vendor = "QUORVEX ";
-    const char* product = "QX EXPANDER     ";
-    std::memcpy(rsp + 12, vendor, 8);
-    std::memcpy(rsp + 20, product, 16);
-    std::memcpy(rsp + 36, "0001", 4);
-    std::memcpy(rsp + 40, "QUORVEX ", 8);
-    wire::storeBe16(rsp + 48, static_cast<uint16_t>(getU(*x, "componentId")));
-    rsp[50] = static_cast<uint8_t>(getU(*x, "componentRevision", 1));
+    using Info = SMP_REPORT_MANUFACTURER_INFO_RESPONSE;
+    len = sizeof(Info);
+    rsp[offsetof(Info, ResponseLength)] = 14;
+    rsp[offsetof(Info, Sas11Format)] = 0x01;  // SAS-1.1 format
+    std::memcpy(rsp + offsetof(Info, VendorIdentification), "QUORVEX ", sizeof(Info::VendorIdentification));
+    std::memcpy(rsp + offsetof(Info, ProductIdentification), "QX EXPANDER     ", sizeof(Info::ProductIdentification));
+    std::memcpy(rsp + offsetof(Info, ProductRevisionLevel), "0001", sizeof(Info::ProductRevisionLevel));
+    std::memcpy(rsp + offsetof(Info, ComponentVendorIdentification), "QUORVEX ",
+                sizeof(Info::ComponentVendorIdentification));
+    wire::storeBe16(rsp + offsetof(Info, ComponentId), static_cast<uint16_t>(getU(*x, "componentId")));
+    rsp[offsetof(Info, ComponentRevisionLevel)] = static_cast<uint8_t>(getU(*x, "componentRevision", 1));
   } else if (out->data[1] == 0x44) {  // vendor: secure boot status, 8 bytes
     len = 8;
     wire::storeBe32(rsp + 4, static_cast<uint32_t>(getU(*x, "secureStatus")));

@@ -12,6 +12,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/ExpanderRecords.h"
 
 namespace {
 
@@ -167,15 +168,17 @@ int DriveDataManager::getExpComponentIDonSMPInterface(U16 enclId, U32* component
     rec.physicalPort = 0xFF;
     rec.timeout = 0;
     U8 request[4] = {0x40, 0x01, 0x00, 0x00};  // REPORT MANUFACTURER INFORMATION
-    U8 response[expreg::SMP_MANUFACTURER_RESPONSE_BYTES] = {};
+    U8 response[sizeof(SMP_REPORT_MANUFACTURER_INFO_RESPONSE)] = {};
     const int status = ZorLIBFacade::getInstance()->issueSMPPassthru(getQuellonCtrlId(), &rec, request,
                                                                       sizeof request, response, sizeof response);
     if (status != 0)
         return status;
-    if (response[2] != 0 || response[1] == 0)
+    SMP_REPORT_MANUFACTURER_INFO_RESPONSE info;
+    std::memcpy(&info, response, sizeof info);
+    if (info.FunctionResult != 0 || info.Function == 0)
         return -1;
-    *componentId = wire::loadBe16(response + 48);
-    *ComponentRevLevel = response[50];
+    *componentId = wire::loadBe16(info.ComponentId);
+    *ComponentRevLevel = info.ComponentRevisionLevel;
     return status;
 }
 

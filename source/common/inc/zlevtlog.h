@@ -14,7 +14,7 @@
 #define ZL8_PEL_MAX_READ_ENTRIES 60u
 #define ZL8_PEL_LIST_SIZE (8u + ZL8_PEL_MAX_READ_ENTRIES * ZL8_PEL_ENTRY_SIZE)
 #define ZL8_PEL_MAX_EVENT_CODE 1024u
-#define ZL8_DRV_LOG_RECORD_SIZE 108u
+#define ZL8_DRV_LOG_RECORD_SIZE ((U32)sizeof(ZL8_DRV_LOG_RECORD))
 #define ZL8_DRV_EVENT_LIST_SIZE 8192u
 
 // One entry of the print-string list (while a table is built) and tree.

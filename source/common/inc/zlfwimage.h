@@ -4,7 +4,10 @@
 // package details.
 #pragma once
 
+#include <stddef.h>
+
 #include "source/common/inc/zlcommon.h"
+#include "wire/Mpi3.h"
 
 // PCI identity of a controller, as IOC page 0 gives it.
 struct ZL8_PCI_IDS {
@@ -34,12 +37,14 @@ enum : U32 {
   ZL8_STATUS_IOC_CI_UPLOAD_FAILED = 0x4000000A,
 };
 
-#define ZL8_CI_HEADER_SIZE 256u
+#define ZL8_CI_HEADER_SIZE ((U32)sizeof(MPI3_COMPONENT_IMAGE_HEADER))
 #define ZL8_CI_MIN_IMAGE_SIZE 60u
 #define ZL8_CI_SEGMENT_SIZE 16384u
 #define ZL8_CI_SIGNATURE0 0xEB00003Eu
-#define ZL8_FLASH_COMPONENT_SIZE 248u
-#define ZL8_MANIFEST_DETAILS_FIXED 148u
+#define ZL8_FLASH_COMPONENT_SIZE ((U32)sizeof(ZL8_FLASH_COMPONENT_INFO_T))
+// The manifest details record up to its first component element.
+#define ZL8_MANIFEST_DETAILS_FIXED \
+  ((U32)(offsetof(ZL8_CI_MANIFEST_DETAILS_T, zl8FlashCompInfoList) + sizeof(ZL8_ARRAY_HEADER_T)))
 
 // Signature1 of each ZL8_CI_TYPE (1 APP .. 8 OEM); index 0 is unused.
 extern const U32 gComponentImage[9];

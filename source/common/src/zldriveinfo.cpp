@@ -2,6 +2,7 @@
 // and dynamic records, their populated twins and the contract of the drive's
 // reduced-information type, with the fields outside the contract probed from
 // the drive itself. Also the record-header helpers of the drive answers.
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -13,6 +14,15 @@ namespace {
 
 const U32 kStaticSize = sizeof(ZR8_PD_STATIC_INFO);
 const U32 kDynamicSize = sizeof(ZR8_PD_DYNAMIC_INFO);
+
+// The kept contract of a controller (ZL8_CTRL::pdContract): the legacy
+// records, then the contract records of the reduced-information type.
+struct PdContract {
+  ZR8_PD_STATIC_INFO legacyStatic;
+  ZR8_PD_DYNAMIC_INFO legacyDynamic;
+  ZR8_PD_STATIC_INFO contractStatic;
+  ZR8_PD_DYNAMIC_INFO contractDynamic;
+};
 // Buffers of the caller that go to the firmware unchanged.
 const U32 kPassOn[4] = {3, 5, 6, 9};
 
@@ -285,10 +295,10 @@ bool zlPdContractCached(U32 ctrlId, U8 type, ZR8_PD_STATIC_INFO* legacyStatic, Z
   getSystemCtrl(ctrlId, &ctrl);
   if (!ctrl || !ctrl->pdContractValid || ctrl->pdContractType != type) return false;
   const U8* at = ctrl->pdContract;
-  memcpy(legacyStatic, at, kStaticSize);
-  memcpy(legacyDynamic, at + kStaticSize, kDynamicSize);
-  memcpy(contractStatic, at + kStaticSize + kDynamicSize, kStaticSize);
-  memcpy(contractDynamic, at + 2 * kStaticSize + kDynamicSize, kDynamicSize);
+  memcpy(legacyStatic, at + offsetof(PdContract, legacyStatic), kStaticSize);
+  memcpy(legacyDynamic, at + offsetof(PdContract, legacyDynamic), kDynamicSize);
+  memcpy(contractStatic, at + offsetof(PdContract, contractStatic), kStaticSize);
+  memcpy(contractDynamic, at + offsetof(PdContract, contractDynamic), kDynamicSize);
   return true;
 }
 
@@ -298,13 +308,12 @@ void zlPdContractKeep(U32 ctrlId, U8 type, const ZR8_PD_STATIC_INFO* legacyStati
   ZL8_CTRL* ctrl = nullptr;
   getSystemCtrl(ctrlId, &ctrl);
   if (!ctrl) return;
-  static_assert(sizeof ctrl->pdContract == 2 * sizeof(ZR8_PD_STATIC_INFO) + 2 * sizeof(ZR8_PD_DYNAMIC_INFO),
-                "contract blocks");
+  static_assert(sizeof ctrl->pdContract == sizeof(PdContract), "contract blocks");
   U8* at = ctrl->pdContract;
-  memcpy(at, legacyStatic, kStaticSize);
-  memcpy(at + kStaticSize, legacyDynamic, kDynamicSize);
-  memcpy(at + kStaticSize + kDynamicSize, contractStatic, kStaticSize);
-  memcpy(at + 2 * kStaticSize + kDynamicSize, contractDynamic, kDynamicSize);
+  memcpy(at + offsetof(PdContract, legacyStatic), legacyStatic, kStaticSize);
+  memcpy(at + offsetof(PdContract, legacyDynamic), legacyDynamic, kDynamicSize);
+  memcpy(at + offsetof(PdContract, contractStatic), contractStatic, kStaticSize);
+  memcpy(at + offsetof(PdContract, contractDynamic), contractDynamic, kDynamicSize);
   ctrl->pdContractType = type;
   ctrl->pdContractValid = 1;
 }

@@ -4,6 +4,7 @@
 // firmware's events with the driver's own in sequence-number order.
 #include "source/common/inc/zlevtlog.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -625,21 +626,22 @@ U32 fillEventBuffers(ZL8_CTRL* pCtrl, const PendingEvent& ev, ZL8_EVENT_LISTS* l
   if (l->detail) {
     U32 at = recordOf(l->detail)->availableSizeInBytes;
     U8* d = l->detail + at;
-    memset(d, 0, 8);
+    memset(d, 0, sizeof(ZL8_API_HEADER));
     d[0] = 0x39;
-    recordOf(d)->availableSizeInBytes = 8 + ev.argSize;
-    if (ev.argSize) memcpy(d + 8, ev.data, ev.argSize);
+    recordOf(d)->availableSizeInBytes = sizeof(ZL8_API_HEADER) + ev.argSize;
+    if (ev.argSize) memcpy(d + sizeof(ZL8_API_HEADER), ev.data, ev.argSize);
     zlSetHdr(l->detail, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    recordOf(l->detail)->availableSizeInBytes = at + 8 + ev.argSize;
+    recordOf(l->detail)->availableSizeInBytes = at + sizeof(ZL8_API_HEADER) + ev.argSize;
   }
   if (l->format) {
     U32 at = recordOf(l->format)->availableSizeInBytes;
     U8* f = l->format + at;
-    memset(f, 0, 4);
-    f[0] = (U8)ffKept;
-    if (ffKept) memcpy(f + 4, ev.data + ev.argSize, ffKept);
+    constexpr U32 kTextAt = offsetof(ZL8_EVENT_FORMAT_STRING, fixedFormatString);
+    memset(f, 0, kTextAt);
+    f[offsetof(ZL8_EVENT_FORMAT_STRING, fixedFormatSize)] = (U8)ffKept;
+    if (ffKept) memcpy(f + kTextAt, ev.data + ev.argSize, ffKept);
     zlSetHdr(l->format, ZL8_API_HEADER_TYPE_REGULAR, ZL8_API_BUFFER_STATUS_SUCCESS);
-    recordOf(l->format)->availableSizeInBytes = at + 4 + ffKept;
+    recordOf(l->format)->availableSizeInBytes = at + kTextAt + ffKept;
   }
   ++*taken;
   if (l->info) {
@@ -758,7 +760,10 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
   }
   // The records that hold an event, in ascending sequence-number order.
   U32* order = static_cast<U32*>(calloc(records, sizeof(U32)));
-  U8* list = static_cast<U8*>(calloc(1, 8 + ZL8_PEL_ENTRY_SIZE * records));
+  constexpr U32 kPelAt = offsetof(ZL8_DRV_LOG_RECORD, pelEntry);
+  constexpr U32 kSeqAt = kPelAt + offsetof(MPI3_PEL_ENTRY, SequenceNumber);
+  constexpr U32 kEntriesAt = offsetof(MPI3_PEL_ENTRIES, Entry);
+  U8* list = static_cast<U8*>(calloc(1, kEntriesAt + ZL8_PEL_ENTRY_SIZE * records));
   if (order == nullptr || list == nullptr) {
     debugLog(ZL8_DBG_ERROR, "%s: [pPELList] memory allocation failed", fn);
     free(order);
@@ -768,12 +773,12 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
   }
   U32 n = 0;
   for (U32 i = 0; i < records; ++i)
-    if (log[ZL8_DRV_LOG_RECORD_SIZE * i] == 1) order[n++] = i;
+    if (log[ZL8_DRV_LOG_RECORD_SIZE * i + offsetof(ZL8_DRV_LOG_RECORD, valid)] == 1) order[n++] = i;
   for (U32 i = 1; i < n; ++i) {
     U32 k = order[i];
-    U32 seq = wire::loadLe32(log + ZL8_DRV_LOG_RECORD_SIZE * k + 4 + 8);
+    U32 seq = wire::loadLe32(log + ZL8_DRV_LOG_RECORD_SIZE * k + kSeqAt);
     U32 j = i;
-    while (j > 0 && wire::loadLe32(log + ZL8_DRV_LOG_RECORD_SIZE * order[j - 1] + 4 + 8) > seq) {
+    while (j > 0 && wire::loadLe32(log + ZL8_DRV_LOG_RECORD_SIZE * order[j - 1] + kSeqAt) > seq) {
       order[j] = order[j - 1];
       --j;
     }
@@ -781,20 +786,25 @@ U32 getEventList(ZL8_CTRL* pCtrl, ZL8_EVENT_LISTS* l, const ZL8_EVENT_IN* in) {
   }
   U32 count = 0;
   for (U32 i = 0; i < n; ++i) {
-    const U8* ev = log + ZL8_DRV_LOG_RECORD_SIZE * order[i] + 4;
+    const U8* ev = log + ZL8_DRV_LOG_RECORD_SIZE * order[i] + kPelAt;
+    MPI3_PEL_ENTRY head;
+    memset(&head, 0, sizeof head);
+    memcpy(&head, ev, offsetof(MPI3_PEL_ENTRY, Data));
     debugLog(ZL8_DBG_DETAIL,
              "%s: [seqNum:logCode:argType:argDataSize:ffDataSize:class:locale] [0x%x:0x%x:0x%x:0x%x:0x%x:0x%x:0x%x]\n",
-             fn, wire::loadLe32(ev + 8), wire::loadLe16(ev + 12), wire::loadLe16(ev + 14), ev[22], ev[23], ev[18], wire::loadLe16(ev + 16));
+             fn, head.SequenceNumber, head.LogCode, head.ArgType, head.ArgDataSize, head.FixedFormatStringsSize,
+             head.Class, head.Locale);
     if (!filterEvent(in, ev)) continue;
-    U8* e = list + 8 + ZL8_PEL_ENTRY_SIZE * count;
-    U32 bytes = (8u + ev[22] + ev[23]) * 4u;
-    if (bytes > ZL8_DRV_LOG_RECORD_SIZE - 4) bytes = ZL8_DRV_LOG_RECORD_SIZE - 4;
+    U8* e = list + kEntriesAt + ZL8_PEL_ENTRY_SIZE * count;
+    // The head, then the argument and fixed-format words.
+    U32 bytes = offsetof(MPI3_PEL_ENTRY, Data) + (head.ArgDataSize + head.FixedFormatStringsSize) * 4u;
+    if (bytes > sizeof(ZL8_DRV_LOG_RECORD::pelEntry)) bytes = sizeof(ZL8_DRV_LOG_RECORD::pelEntry);
     memcpy(e, ev, bytes);
     ++count;
     debugLog(ZL8_DBG_DETAIL, "count 0x%x", count);
   }
   wire::storeLe32(list, count);
-  U32 size = 8 + ZL8_PEL_ENTRY_SIZE * count;
+  U32 size = kEntriesAt + ZL8_PEL_ENTRY_SIZE * count;
   debugHexDump(ZL8_DBG_HEXDUMP, "PelList", list, size < 512 ? size : 512);
   r = getData(pCtrl, l, list, size, 1);
   if (r == ZL8_STATUS_INSUFFICIENT_BUFFER) r = 0;

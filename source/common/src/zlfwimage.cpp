@@ -7,6 +7,7 @@
 // malformed package is refused with a status, never read past its end.
 #include "source/common/inc/zlfwimage.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -42,26 +43,33 @@ const U8 kPldmId[16] = {0x12, 0x44, 0xD2, 0x64, 0x8D, 0x7D, 0x47, 0x18,
                         0xA0, 0x30, 0xFC, 0x8A, 0x56, 0x58, 0x7D, 0x5A};
 
 // Header fields of a component image.
-const U32 kOffSignature0 = 0;
-const U32 kOffDataSize = 8;
-const U32 kOffSignature1 = 16;
-const U32 kOffImageSize = 24;
-const U32 kOffVersionString = 28;
-const U32 kOffBuildDate = 32;
-const U32 kOffBuildTime = 36;
-const U32 kOffEnvironment = 40;
-const U32 kOffCrc = 56;
-const U32 kOffFlags = 60;
-const U32 kOffVersion = 84;
-const U32 kOffSecurityVersion = 120;
+const U32 kOffSignature0 = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Signature0);
+const U32 kOffDataSize = offsetof(MPI3_COMPONENT_IMAGE_HEADER, DataSize);
+const U32 kOffSignature1 = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Signature1);
+const U32 kOffImageSize = offsetof(MPI3_COMPONENT_IMAGE_HEADER, ImageSize);
+const U32 kOffVersionString = offsetof(MPI3_COMPONENT_IMAGE_HEADER, VersionStringOffset);
+const U32 kOffBuildDate = offsetof(MPI3_COMPONENT_IMAGE_HEADER, BuildDateStringOffset);
+const U32 kOffBuildTime = offsetof(MPI3_COMPONENT_IMAGE_HEADER, BuildTimeStringOffset);
+const U32 kOffEnvironment = offsetof(MPI3_COMPONENT_IMAGE_HEADER, EnvironmentVariableOffset);
+const U32 kOffCrc = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Crc);
+const U32 kOffFlags = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Flags);
+const U32 kOffVersion = offsetof(MPI3_COMPONENT_IMAGE_HEADER, ComponentImageVersion);
+const U32 kOffSecurityVersion = offsetof(MPI3_COMPONENT_IMAGE_HEADER, SecurityVersion);
 
 // Manifest component fields.
-const U32 kManCount = 272;
-const U32 kManSecurityVersion = 304;
-const U32 kManPackageVersion = 312;
-const U32 kManPackageString = 320;
-const U32 kManEntries = 400;
-const U32 kManEntrySize = 32;
+const U32 kManCount = offsetof(MPI3_MANIFEST_COMPONENT, NumImages);
+const U32 kManSecurityVersion = offsetof(MPI3_MANIFEST_COMPONENT, SecurityVersion);
+const U32 kManPackageVersion = offsetof(MPI3_MANIFEST_COMPONENT, PackageVersion);
+const U32 kManPackageString = offsetof(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset);
+const U32 kManEntries = offsetof(MPI3_MANIFEST_COMPONENT, Entry);
+const U32 kManEntrySize = sizeof(MPI3_MANIFEST_ENTRY);
+// Where the details record and a component-list element take their fields.
+const U32 kDetVersionString = offsetof(ZL8_CI_MANIFEST_DETAILS_T, packageVersionString);
+const U32 kDetVersion = offsetof(ZL8_CI_MANIFEST_DETAILS_T, packageVersion);
+const U32 kElName = offsetof(ZL8_FLASH_COMPONENT_INFO_T, name);
+const U32 kElVersion = offsetof(ZL8_FLASH_COMPONENT_INFO_T, version);
+const U32 kElBuildVersion = offsetof(ZL8_FLASH_COMPONENT_INFO_T, buildVersion);
+const U32 kElSecurityVersion = offsetof(ZL8_FLASH_COMPONENT_INFO_T, securityVersion);
 
 const U32 kDownloadRequestSize = 48;
 const U32 kDownloadReplySize = 20;
@@ -990,8 +998,9 @@ U32 getFirmwarePackageDeatils(U32 ctrlId, U8* manifest, U64 oemBufferAddress) {
     r = uploadOnce(ctrlId, kSigManifest, (U8)(iocExceptionsOf(facts) & 1u), 0, 3072, image, reply, oemBufferAddress,
                    &com);
   if (r == 0) {
-    memcpy(manifest + 132, image + kManPackageVersion, 8);
-    copyBoundedString(image, 3072, wire::loadLe32(image + kManPackageString), reinterpret_cast<char*>(manifest + 4), 128);
+    memcpy(manifest + kDetVersion, image + kManPackageVersion, sizeof(MPI3_COMP_IMAGE_VERSION));
+    copyBoundedString(image, 3072, wire::loadLe32(image + kManPackageString), reinterpret_cast<char*>(manifest + kDetVersionString),
+                      sizeof(ZL8_CI_MANIFEST_DETAILS_T::packageVersionString));
     wire::storeLe32(manifest, 1);
   }
   free(rsp);
@@ -1005,10 +1014,11 @@ void fillElementFromEntry(U8* el, const U8* manifestComp, U32 manSize, const U8*
   memset(el, 0, ZL8_FLASH_COMPONENT_SIZE);
   U32 sig = wire::loadLe32(entry);
   wire::storeLe32(el + 0, sig);
-  componentName(sig, reinterpret_cast<char*>(el + 8), 32);
-  memcpy(el + 40, entry + 16, 8);
-  copyBoundedString(manifestComp, manSize, wire::loadLe32(entry + 24), reinterpret_cast<char*>(el + 112), 128);
-  wire::storeLe32(el + 244, securityVersion);
+  componentName(sig, reinterpret_cast<char*>(el + kElName), sizeof(ZL8_FLASH_COMPONENT_INFO_T::name));
+  memcpy(el + kElVersion, entry + offsetof(MPI3_MANIFEST_ENTRY, Version), sizeof(MPI3_COMP_IMAGE_VERSION));
+  copyBoundedString(manifestComp, manSize, wire::loadLe32(entry + offsetof(MPI3_MANIFEST_ENTRY, VersionStringOffset)),
+                    reinterpret_cast<char*>(el + kElBuildVersion), sizeof(ZL8_FLASH_COMPONENT_INFO_T::buildVersion));
+  wire::storeLe32(el + kElSecurityVersion, securityVersion);
 }
 
 void setArrayHeader(U8* h, U8 type, U8 status, U16 available, U16 inBuffer) {
@@ -1119,8 +1129,10 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
     setArrayHeader(list, ZL8_API_HEADER_TYPE_ARRAY, ZL8_API_BUFFER_STATUS_SUCCESS, (U16)count, fit1);
     wire::storeLe32(details, 1);
     if (manSize >= kManPackageString + 4) {
-      copyBoundedString(man, manSize, wire::loadLe32(man + kManPackageString), reinterpret_cast<char*>(details + 4), 128);
-      memcpy(details + 132, man + kManPackageVersion, 8);
+      copyBoundedString(man, manSize, wire::loadLe32(man + kManPackageString),
+                        reinterpret_cast<char*>(details + kDetVersionString),
+                        sizeof(ZL8_CI_MANIFEST_DETAILS_T::packageVersionString));
+      memcpy(details + kDetVersion, man + kManPackageVersion, sizeof(MPI3_COMP_IMAGE_VERSION));
     }
     U16 fit2 = b2 ? (U16)(b2->length > ZL8_MANIFEST_DETAILS_FIXED
                               ? (b2->length - ZL8_MANIFEST_DETAILS_FIXED) / ZL8_FLASH_COMPONENT_SIZE
@@ -1155,10 +1167,11 @@ U32 readComponentImageDetails(ZL8_LIB_CMD_PARAM_T* plcp) {
                    fit1);
     U8* el = list + 8;
     wire::storeLe32(el, sig);
-    componentName(sig, reinterpret_cast<char*>(el + 8), 32);
-    memcpy(el + 40, comp + kOffVersion, 8);
-    wire::storeLe32(el + 244, wire::loadLe32(comp + kOffSecurityVersion));
-    copyBoundedString(comp, size, wire::loadLe32(comp + kOffVersionString), reinterpret_cast<char*>(el + 112), 128);
+    componentName(sig, reinterpret_cast<char*>(el + kElName), sizeof(ZL8_FLASH_COMPONENT_INFO_T::name));
+    memcpy(el + kElVersion, comp + kOffVersion, sizeof(MPI3_COMP_IMAGE_VERSION));
+    wire::storeLe32(el + kElSecurityVersion, wire::loadLe32(comp + kOffSecurityVersion));
+    copyBoundedString(comp, size, wire::loadLe32(comp + kOffVersionString), reinterpret_cast<char*>(el + kElBuildVersion),
+                      sizeof(ZL8_FLASH_COMPONENT_INFO_T::buildVersion));
     if (b1) {
       memcpy(out1, list, 256);
       setBufStatus(plcp, 1, b1->length, ZL8_API_BUFFER_STATUS_SUCCESS);

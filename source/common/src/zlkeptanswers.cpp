@@ -22,10 +22,18 @@
 
 namespace {
 
-// A byte block kept without its runs of zeros: segments of a 4-byte offset,
-// a 2-byte length and the bytes, everything else zero. Replies and response
+// A byte block kept without its runs of zeros: segments of a head (offset
+// and length) and the bytes, everything else zero. Replies and response
 // records (1,328 bytes) are mostly zeros, and a run keeps several answers of
 // every drive of every controller.
+#pragma pack(push, 1)
+struct PackedSegmentHead {
+  U32 offset;  // 0: where the bytes go in the block
+  U16 length;  // 4: bytes that follow the head
+};
+#pragma pack(pop)
+static_assert(sizeof(PackedSegmentHead) == 6, "segment head");
+
 class PackedBytes {
  public:
   void pack(const U8* b, U32 n) {
@@ -47,23 +55,21 @@ class PackedBytes {
       }
       const U16 length = (U16)(end - i);
       const size_t at = segments_.size();
-      segments_.resize(at + 6 + length);
-      memcpy(&segments_[at], &i, 4);
-      memcpy(&segments_[at + 4], &length, 2);
-      memcpy(&segments_[at + 6], b + i, length);
+      const PackedSegmentHead head = {i, length};
+      segments_.resize(at + sizeof head + length);
+      memcpy(&segments_[at], &head, sizeof head);
+      memcpy(&segments_[at + sizeof head], b + i, length);
       i = end;
     }
     segments_.shrink_to_fit();
   }
   void unpack(U8* b) const {
     if (size_ != 0) memset(b, 0, size_);
-    for (size_t at = 0; at + 6 <= segments_.size();) {
-      U32 offset;
-      U16 length;
-      memcpy(&offset, &segments_[at], 4);
-      memcpy(&length, &segments_[at + 4], 2);
-      memcpy(b + offset, &segments_[at + 6], length);
-      at += 6u + length;
+    for (size_t at = 0; at + sizeof(PackedSegmentHead) <= segments_.size();) {
+      PackedSegmentHead head;
+      memcpy(&head, &segments_[at], sizeof head);
+      memcpy(b + head.offset, &segments_[at + sizeof head], head.length);
+      at += sizeof head + head.length;
     }
   }
   U32 size() const { return size_; }

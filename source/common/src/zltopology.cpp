@@ -347,10 +347,11 @@ U32 populateAndExploreExpPhy(CTRL_TOPOLOGY* t, U16 expHandle, U32 phyList, Out& 
                              ZL8_RSP_STATUS_T* rsp) {
   const U32 entry = *next;
   U16 count = 0;
-  if (o.fits(phyList, 8)) memcpy(&count, o.b + phyList + 2, 2);
+  if (o.fits(phyList, sizeof(ZL8_ARRAY_HEADER_T)))
+    memcpy(&count, o.b + phyList + offsetof(ZL8_ARRAY_HEADER_T, availableNumberOfElements), sizeof count);
   U32 status = 0;
   for (U16 p = 0; p < count; ++p) {
-    U32 e = phyList + 8 + 8u * p;
+    U32 e = phyList + sizeof(ZL8_ARRAY_HEADER_T) + 8u * p;
     o.u8(e + kPhyPort, port);
     MPI3_SAS_EXPANDER_PAGE1 pg;
     memset(&pg, 0, sizeof pg);
@@ -413,10 +414,11 @@ U32 populateAndExploreSwitchPorts(CTRL_TOPOLOGY* t, U16 switchHandle, U32 portLi
                                   U64 oem, ZL8_RSP_STATUS_T* rsp) {
   const U32 entry = *next;
   U16 count = 0;
-  if (o.fits(portList, 8)) memcpy(&count, o.b + portList + 2, 2);
+  if (o.fits(portList, sizeof(ZL8_ARRAY_HEADER_T)))
+    memcpy(&count, o.b + portList + offsetof(ZL8_ARRAY_HEADER_T, availableNumberOfElements), sizeof count);
   U32 status = 0;
   for (U16 q = 0; q < count; ++q) {
-    U32 e = portList + 8 + 8u * q;
+    U32 e = portList + sizeof(ZL8_ARRAY_HEADER_T) + 8u * q;
     o.u8(e + kSwPort, port);
     MPI3_PCIE_SWITCH_PAGE1 pg;
     memset(&pg, 0, sizeof pg);
