@@ -137,11 +137,7 @@ int AutoCfgCp::process(CpController* controller, ParsedObject* command)
         if (status == 0) {
             objObj["Legacy Message"] = json::String(getLegends());
         } else {
-            std::string description;
-            getfwerrordescription(status, description, errTypeStr);
-            json::Object row;
-            formOpStat(status, "Auto-configure Behavior Info", description, row, errTypeStr, "", CLI_NO_PID);
-            errors.Insert(row);
+            errors.Insert(failureRow(status, "Auto-configure Behavior Info"));
         }
     } else {
         status = setAutoConfigInfo(controller, command);
@@ -168,12 +164,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
         return handleOutput(-1, cliMessageText(MSG_NO_DRIVE_DM));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (readStatus != 0) {
-        std::string description;
-        getfwerrordescription(readStatus, description, errTypeStr);
-        json::Object row;
-        formOpStat(readStatus, "Auto-Configure", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return configReadFailed(readStatus, "Auto-Configure", -1);
     }
 
     U16 maxPdAllowed = 0, maxAdvHost = 0, maxHost = 0;
@@ -293,10 +284,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
     json::Array results;
     json::Object row;
     if (status != 0) {
-        std::string description;
-        getfwerrordescription(status, description, errTypeStr);
-        formOpStat(status, "Operation", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(status, "Operation");
     } else if (defaults) {
         formStat(optionText, "Success", row);
         results.Insert(row);

@@ -218,12 +218,7 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
         return handleOutput(-1, cliMessageText(CLI_MSG_NO_CONFIG_INSTANCE));
     int status = ConfigDataManager::updateConfig(ctrlPtr, false, false, true, false, false);
     if (status != 0) {
-        std::string description;
-        getfwerrordescription(status, description, errTypeStr);
-        json::Object row;
-        formOpStat(status, "Foreign", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(status, cliMessageText(CLI_MSG_CONFIG_READ_FAILED));
+        return configReadFailed(status, "Foreign", status);
     }
 
     json::Array dgTable, topology, importable, nonImportable;

@@ -91,12 +91,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
 
     const int cfgStatus = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
     if (cfgStatus != 0) {
-        std::string text, errType;
-        getfwerrordescription(cfgStatus, text, errType);
-        json::Object row;
-        formOpStat(cfgStatus, "PhysicalDrive", text, row, errType, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+        return configReadFailed(cfgStatus, "PhysicalDrive", -1);
     }
 
     KeyValueAdapter kva(cmd->getAttributeList());
@@ -189,11 +184,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
     result.adopt(resultPtr);
     if (st != 0) {
         retCode = st;
-        std::string text, errType;
-        getfwerrordescription(st, text, errType);
-        json::Object row;
-        formOpStat(st, kRowName, text, row, errType, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(st, kRowName);
         partialErr = true;
     }
 

@@ -22,7 +22,7 @@ constexpr unsigned kDefaultDuration = 20;
 constexpr unsigned kMaxDuration = 120;
 const char* const kOperation = "Controller Diagnostic";
 
-void failureRow(int status, const std::string& message, const std::string& errType, json::Object& row)
+void diagFailureRow(int status, const std::string& message, const std::string& errType, json::Object& row)
 {
     row["Ctrl_Oper"] = json::String(kOperation);
     row["Status"] = json::String("Failed");
@@ -76,7 +76,7 @@ int StartDiagCp::process(CpController* controller, ParsedObject* command)
         getfwerrordescription(status, description, errTypeStr);
         if (description.empty())
             description = cliMessageText(MSG_DIAG_ERROR);
-        failureRow(status, description, errTypeStr, row);
+        diagFailureRow(status, description, errTypeStr, row);
     } else {
         description = cliMessageText(MSG_DIAG_DONE);
         summaryRow(duration, row);
