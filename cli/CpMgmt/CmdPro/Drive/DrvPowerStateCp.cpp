@@ -18,7 +18,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Drive/DriveBitmap.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
