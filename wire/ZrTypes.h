@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "libmods/KelUtil/Types.h"
+#include "wire/IntTypes.h"
 
 // Compile-time layout checks used by every record header.
 #define ZR_CHECK_SIZE(T, n) static_assert(sizeof(T) == (n), "size of " #T)

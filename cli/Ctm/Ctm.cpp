@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
-#include "cli/CpMgmt/CmdPro/Maintenance/SwEvtCp.h"
+#include "cli/CpMgmt/CmdPro/CpFctry.h"
+#include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"
@@ -172,10 +173,11 @@ int CmdToolManager::process(const std::string& cliOption, CmdObject* cmdObjPtr)
     delete tokenizerPtr;
 
     json::WriterFactory::setWriterType(cmd->getPrinterType());
-    // Event listings print text: the writer is chosen before the first
-    // document of the run, so that a run over several controllers stays one
-    // well-formed answer.
-    if (cmd->getCmdProcessorID() == TOKEN_CPID_CTRL_EVNT_INFO && SwEvtCp::isEventListing(cmd))
+    // A processor that prints some commands as text (the event listing) has
+    // the writer chosen before the first document of the run, so that a run
+    // over several controllers stays one well-formed answer.
+    initCmdSubPro();
+    if (CpFactory::getInstance()->printsText(cmd))
         json::WriterFactory::setWriterType(json::WriterFactory::LegacyWriter);
     json::Writer::lines_done = 0;
     json::Writer::lines_per_page = cmd->getprinterpagesize();

@@ -7,8 +7,9 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
-#include "source/common/inc/zlhandlers.h"
+#include "source/common/inc/zorlib.h"
 
 bool isAnyMFCtrlPresent = false;
 
@@ -289,14 +290,17 @@ int QuellonControllerExplorer::getFWCompatibility(const ZL8_CTRL_INFO_T* info, U
 
 int QuellonControllerExplorer::getControllerSerialNo(const ZL8_CTRL_INFO_T* info, std::string* serial)
 {
-    ZR8_CTRL_FUNC_INFO_ARRAY* functions = nullptr;
-    ZR8_CTRL_FUNC_INFO_ARRAY* populated = nullptr;
+    ZR8_CTRL_FUNC_INFO_ARRAY* answer = nullptr;
+    ZR8_CTRL_FUNC_INFO_ARRAY* populatedAnswer = nullptr;
     const int status = static_cast<int>(
-        ZorLIBFacade::getInstance()->getControllerFunctionInfo(info->uID.ctrlId, &functions, &populated));
+        ZorLIBFacade::getInstance()->getControllerFunctionInfo(info->uID.ctrlId, &answer, &populatedAnswer));
+    OwnedRecord<ZR8_CTRL_FUNC_INFO_ARRAY> functions, populated;
+    functions.adopt(answer);
+    populated.adopt(populatedAnswer);
     if (status == 0 && functions) {
         const U16 count = functions->arrayHeader.availableNumberOfElements;
         const U16 stride = functions->arrayHeader.sizeOfEachElementInBytes;
-        const U8* base = reinterpret_cast<const U8*>(functions) + 8;
+        const U8* base = reinterpret_cast<const U8*>(functions.get()) + 8;
         // The adapter hands back an array that holds every available entry.
         for (U16 i = 0; i < count && stride >= sizeof(ZR8_CTRL_FUNC_INFO); ++i) {
             const ZR8_CTRL_FUNC_INFO* f = reinterpret_cast<const ZR8_CTRL_FUNC_INFO*>(base + static_cast<size_t>(i) * stride);
@@ -307,8 +311,6 @@ int QuellonControllerExplorer::getControllerSerialNo(const ZL8_CTRL_INFO_T* info
             }
         }
     }
-    delete[] reinterpret_cast<U8*>(functions);
-    delete[] reinterpret_cast<U8*>(populated);
     return status;
 }
 

@@ -58,6 +58,13 @@ inline const Json& getA(const Json& obj, const char* key) {
   return *it;
 }
 
+// True when the array member key of obj holds the number value.
+inline bool listHolds(const Json& obj, const char* key, uint64_t value) {
+  for (const auto& e : getA(obj, key))
+    if (e.is_number() && e.get<uint64_t>() == value) return true;
+  return false;
+}
+
 // The array member key of obj to change in place, or null when absent or
 // not an array (never adds the member).
 inline Json* findA(Json& obj, const char* key) {

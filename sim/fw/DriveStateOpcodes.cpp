@@ -163,7 +163,9 @@ void pdKeyId(FwCommand& c) {
 // "uninterruptedEraseTypes" also as uninterrupted erases), or by
 // media (rotational: simple, normal, thorough; flash: thorough, and the
 // sanitize overwrite and block erase where "sanitize" is set), with the
-// cryptographic erase of a drive with security enabled.
+// cryptographic erase of a drive with security enabled. A sanitize
+// overwrite takes a count and invert unless "sanitizeOverwriteCount" or
+// "sanitizeInvert" is false.
 void pdSecureEraseInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   Json* dp = findDrive(ctrl, c.s(0));
@@ -207,8 +209,8 @@ void pdSecureEraseInfo(FwCommand& c) {
     }
     if (types[i] == ZR8_ERASE_SANITIZE_OVERWRITE) {
       e.first.supportPatternA = 1;
-      e.sanitizeErase.setOverwriteCount(1);
-      e.sanitizeErase.setInvert(1);
+      e.sanitizeErase.setOverwriteCount(getB(*dp, "sanitizeOverwriteCount", true) ? 1 : 0);
+      e.sanitizeErase.setInvert(getB(*dp, "sanitizeInvert", true) ? 1 : 0);
     }
   }
   c.putArray(2, out.data(), static_cast<uint16_t>(out.size()), sizeof(ZR8_SECURE_ERASE_INFO));

@@ -36,31 +36,24 @@ J* findIn(J& list, const char* key, uint64_t value) {
   return nullptr;
 }
 
+// The element of obj's list member whose key is value, or null; never adds
+// the list.
+template <class J>
+J* findInList(J& obj, const char* list, const char* key, uint64_t value) {
+  auto it = obj.find(list);
+  if (it == obj.end()) return nullptr;
+  return findIn(*it, key, value);
+}
+
 }  // namespace
 
-Json* findController(Json& state, uint32_t instance) {
-  auto it = state.find("controllers");
-  if (it == state.end()) return nullptr;
-  return findIn(*it, "instance", instance);
-}
-
+Json* findController(Json& state, uint32_t instance) { return findInList(state, "controllers", "instance", instance); }
 const Json* findController(const Json& state, uint32_t instance) {
-  auto it = state.find("controllers");
-  if (it == state.end()) return nullptr;
-  return findIn(*it, "instance", instance);
+  return findInList(state, "controllers", "instance", instance);
 }
 
-Json* findDrive(Json& ctrl, uint32_t pid) {
-  auto it = ctrl.find("drives");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "pid", pid);
-}
-
-const Json* findDrive(const Json& ctrl, uint32_t pid) {
-  auto it = ctrl.find("drives");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "pid", pid);
-}
+Json* findDrive(Json& ctrl, uint32_t pid) { return findInList(ctrl, "drives", "pid", pid); }
+const Json* findDrive(const Json& ctrl, uint32_t pid) { return findInList(ctrl, "drives", "pid", pid); }
 
 Json* findDriveBySlot(Json& ctrl, uint32_t enclDeviceId, uint32_t slot) {
   auto encls = ctrl.find("enclosures");
@@ -74,53 +67,23 @@ Json* findDriveBySlot(Json& ctrl, uint32_t enclDeviceId, uint32_t slot) {
   return nullptr;
 }
 
-Json* findVirtualDrive(Json& ctrl, uint32_t targetId) {
-  auto it = ctrl.find("virtualDrives");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "targetId", targetId);
-}
-
+Json* findVirtualDrive(Json& ctrl, uint32_t targetId) { return findInList(ctrl, "virtualDrives", "targetId", targetId); }
 const Json* findVirtualDrive(const Json& ctrl, uint32_t targetId) {
-  auto it = ctrl.find("virtualDrives");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "targetId", targetId);
+  return findInList(ctrl, "virtualDrives", "targetId", targetId);
 }
 
-Json* findArray(Json& ctrl, uint64_t index) {
-  auto it = ctrl.find("arrays");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "index", index);
-}
-
-const Json* findArray(const Json& ctrl, uint64_t index) {
-  auto it = ctrl.find("arrays");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "index", index);
-}
-
-namespace {
-
-bool arrayHolds(const Json& a, uint32_t pid) {
-  for (const auto& p : getA(a, "drives"))
-    if (p.is_number() && p.get<uint32_t>() == pid) return true;
-  return false;
-}
-
-}  // namespace
+Json* findArray(Json& ctrl, uint64_t index) { return findInList(ctrl, "arrays", "index", index); }
+const Json* findArray(const Json& ctrl, uint64_t index) { return findInList(ctrl, "arrays", "index", index); }
 
 Json* findArrayOfDrive(Json& ctrl, uint32_t pid) {
   Json* arrays = findA(ctrl, "arrays");
   if (!arrays) return nullptr;
   for (auto& a : *arrays)
-    if (arrayHolds(a, pid)) return &a;
+    if (listHolds(a, "drives", pid)) return &a;
   return nullptr;
 }
 
-const Json* findEnclosure(const Json& ctrl, uint64_t index) {
-  auto it = ctrl.find("enclosures");
-  if (it == ctrl.end()) return nullptr;
-  return findIn(*it, "index", index);
-}
+const Json* findEnclosure(const Json& ctrl, uint64_t index) { return findInList(ctrl, "enclosures", "index", index); }
 
 uint16_t enclosureDeviceId(const Json& ctrl, uint64_t index) {
   const Json* e = findEnclosure(ctrl, index);
@@ -194,7 +157,7 @@ void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid) {
       if (!idx.is_number()) continue;
       const Json* a = findArray(ctrl, idx.get<uint64_t>());
       if (!a) continue;
-      if (arrayHolds(*a, pid)) touched = true;
+      if (listHolds(*a, "drives", pid)) touched = true;
       worst = std::max(worst, shortMembers(ctrl, *a));
     }
     if (!touched) continue;

@@ -5,16 +5,6 @@
 
 namespace qvsim {
 
-namespace {
-
-bool onArray(const Json& vd, uint64_t index) {
-  for (const auto& a : getA(vd, "arrays"))
-    if (a.is_number_unsigned() && a.get<uint64_t>() == index) return true;
-  return false;
-}
-
-}  // namespace
-
 uint64_t dataDrivesOfLevel(uint64_t primaryLevel, uint64_t n) {
   switch (primaryLevel) {
     case 1: case 0x11: return n / 2;
@@ -34,7 +24,7 @@ uint64_t freeBehindVd(const Json& ctrl, const Json& vd) {
     if (!a) continue;
     uint64_t limit = getU(*a, "blocksPerDrive");
     for (const auto& other : getA(ctrl, "virtualDrives")) {
-      if (&other == &vd || !onArray(other, idx.get<uint64_t>())) continue;
+      if (&other == &vd || !listHolds(other, "arrays", idx.get<uint64_t>())) continue;
       const uint64_t start = getU(other, "startBlock");
       if (start >= end && start < limit) limit = start;
     }

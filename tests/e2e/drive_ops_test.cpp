@@ -125,6 +125,54 @@ TEST_F(DriveOps, EraseOptionErrorsEndTheCommandBeforeAnyDrive)
     EXPECT_TRUE(model("c0")["operations"].empty());
 }
 
+// The start command's remaining refusals, each by its own text: those that
+// end the command (the Description) and those that refuse one drive (its
+// row), with the simulator settings that reach them.
+TEST_F(DriveOps, StartRefusalsGiveTheirOwnTexts)
+{
+    struct Case {
+        std::vector<Words> setup;  // simulator settings first
+        Words words;
+        bool perDrive;             // a drive's row, else the Description
+        const char* text;
+    } cases[] = {
+        {{{"set", "c0/capabilityProfile/supportPDSecureErase", "0", "--new"}},
+         {"/c0/e252/s6", "start", "erase", "type=simple", "force"}, false, "PD Erase is not supported"},
+        {{{"set", "c0/e252/s7/sanitize", "true", "--new"}},
+         {"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=1", "invert=2", "force"}, false,
+         "Invalid value provided for option 'invert'."},
+        {{{"set", "c0/e252/s7/sanitize", "true", "--new"}},
+         {"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=1", "patternB=1", "force"}, true,
+         "Pattern B is not supported for the requested erase type"},
+        {{{"set", "c0/e252/s7/sanitize", "true", "--new"}, {"set", "c0/e252/s7/sanitizeInvert", "false", "--new"}},
+         {"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=1", "invert=1", "force"}, true,
+         "Invert option is not supported for this erase type."},
+        {{{"set", "c0/e252/s7/sanitize", "true", "--new"},
+          {"set", "c0/e252/s7/sanitizeOverwriteCount", "false", "--new"}},
+         {"/c0/e252/s7", "start", "erase", "type=sanitize", "mode=1", "overwritecount=3", "force"}, true,
+         "OverwriteCount option is not supported for this erase type."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        ASSERT_TRUE(sim({"init"}));
+        for (const Words& w : k.setup)
+            ASSERT_TRUE(sim(w));
+        int rc = -1;
+        Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255) << c.dump();
+        if (k.perDrive) {
+            EXPECT_EQ(description(c), "Start PD Erase Failed.");
+            ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+            EXPECT_EQ(rows(c)[0]["ErrType"], "CLI");
+            EXPECT_EQ(rows(c)[0]["ErrMsg"], k.text);
+        } else {
+            EXPECT_EQ(description(c), k.text);
+            EXPECT_FALSE(c["Command Status"].contains("Detailed Status")) << c.dump();
+        }
+        EXPECT_TRUE(model("c0")["operations"].empty());
+    }
+}
+
 TEST_F(DriveOps, EraseRequestsCarryTheTypedPatternsAndSanitizeDefaults)
 {
     int rc = -1;

@@ -72,6 +72,18 @@ public:
     void crtDtldStatusForLdOp(U16 vdId, std::string operation, int status, std::string errMsg, json::Object& row,
                               std::string errType);
     void getfwerrordescription(int status, std::string& msg, std::string& errType);
+    // The failure row of prop for status: the text and type
+    // getfwerrordescription gives, "EID:Slt" and "PID" when named. `text`,
+    // when given, receives the row's text.
+    json::Object failureRow(int status, const std::string& prop, const std::string& eidSlt = "",
+                            U16 pid = CLI_NO_PID, std::string* text = nullptr);
+    // Appends that row to arrStat; returns its text.
+    std::string addFailureRow(int status, const std::string& prop, const std::string& eidSlt = "",
+                              U16 pid = CLI_NO_PID);
+    // After a failed configuration read (status readStatus): the failure row
+    // of prop, then the answer "configuration read failed" with exit status
+    // `answer`. Returns what handleOutput returns.
+    int configReadFailed(int readStatus, const std::string& prop, int answer);
     void getFWErrorMsg(U32 status, char* msgBuf, size_t msgBufSize, std::string& errType);
     void getReasonCodeMsg(char* buf, size_t bufSize);
     bool isValidCharArrayRange(const char* text, U32 maxBytes, U8 charType);

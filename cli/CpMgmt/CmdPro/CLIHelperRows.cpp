@@ -149,6 +149,31 @@ void CLIHelper::getfwerrordescription(int status, std::string& msg, std::string&
     DEBUG_LOG(3, "CLIHelper::getfwerrordescription Exiting");
 }
 
+json::Object CLIHelper::failureRow(int status, const std::string& prop, const std::string& eidSlt, U16 pid,
+                                   std::string* text)
+{
+    std::string msg, type;
+    getfwerrordescription(status, msg, type);
+    json::Object row;
+    formOpStat(status, prop, msg, row, type, eidSlt, pid);
+    if (text)
+        *text = msg;
+    return row;
+}
+
+std::string CLIHelper::addFailureRow(int status, const std::string& prop, const std::string& eidSlt, U16 pid)
+{
+    std::string text;
+    arrStat.Insert(failureRow(status, prop, eidSlt, pid, &text));
+    return text;
+}
+
+int CLIHelper::configReadFailed(int readStatus, const std::string& prop, int answer)
+{
+    addFailureRow(readStatus, prop);
+    return handleOutput(answer, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+}
+
 void CLIHelper::getFWErrorMsg(U32 /*status*/, char* msgBuf, size_t msgBufSize, std::string& errType)
 {
     std::string keptMsg, keptType;

@@ -5,7 +5,22 @@
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
-CpFactory::CpFactory() : createMethodList_() {}
+CpFactory::CpFactory() : createMethodList_(), printsText_() {}
+
+void CpFactory::registerPrintsText(U16 id, CpPrintsTextMethod test)
+{
+    if (id < MAX_FIRST_OPTION_TOKENS)
+        printsText_[id] = test;
+}
+
+bool CpFactory::printsText(ParsedObject* command) const
+{
+    CmdObject* cmd = dynamic_cast<CmdObject*>(command);
+    if (!cmd)
+        return false;
+    const U16 id = cmd->getCmdProcessorID();
+    return id < MAX_FIRST_OPTION_TOKENS && printsText_[id] && printsText_[id](command);
+}
 
 CpFactory* CpFactory::getInstance()
 {

@@ -13,6 +13,8 @@ constexpr U8 MAX_CREATE_METHODS_PER_ID = 20;
 // Makes a processor for a controller type, or answers null when the class
 // does not serve that type.
 typedef CommandProcessor* (*CpCreateMethod)(U16 controllerType);
+// True when the command prints text whatever writer the run asked for.
+typedef bool (*CpPrintsTextMethod)(ParsedObject* command);
 
 class CpFactory {
 public:
@@ -39,10 +41,18 @@ public:
     bool hasProcessor(U16 id) const { return getCount(id) > 0; }
     // Create functions registered for `id` (0 for ids of 255 or more).
     U8 getCount(U16 id) const { return id < MAX_FIRST_OPTION_TOKENS ? createMethodList_[id].count : 0; }
+    // A processor whose answers are text for some of its commands registers
+    // the test here; the command driver asks printsText before the first
+    // document of the run, so that every controller's document of one run is
+    // printed by the one writer. An id of 255 or more changes nothing.
+    void registerPrintsText(U16 id, CpPrintsTextMethod test);
+    // True when the processor of the command's id prints it as text.
+    bool printsText(ParsedObject* command) const;
 
 private:
     CpFactory();
     CpCreateMethodListInfoT createMethodList_[MAX_FIRST_OPTION_TOKENS];
+    CpPrintsTextMethod printsText_[MAX_FIRST_OPTION_TOKENS];
 };
 
 // Registers the create function of a processor class under each processor

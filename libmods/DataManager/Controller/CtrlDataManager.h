@@ -20,7 +20,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "libmods/DataManager/Controller/CtrlCapabilityTable.h"
 #include "libmods/DataManager/Controller/CtrlPropertyTable.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/Types.h"
 #include "wire/Mpi3.h"

@@ -14,7 +14,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "wire/ArrayWalk.h"

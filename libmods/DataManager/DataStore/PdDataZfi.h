@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/PdData.h"
 #include "wire/Records.h"
 

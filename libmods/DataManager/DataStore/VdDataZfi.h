@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "libmods/DataManager/DataStore/VdIdZfi.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/Span.h"
 #include "libmods/DataManager/RaidElem/VdData.h"
 #include "wire/Records.h"

@@ -15,7 +15,7 @@
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
 #include "libmods/DataManager/Enclosure/ExpanderMap.h"
 #include "libmods/DataManager/Enclosure/ExpanderPhyInfo.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/DataManager/Enclosure/SesPages.h"
 #include "libmods/KelUtil/ArList.h"

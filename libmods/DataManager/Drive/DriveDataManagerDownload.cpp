@@ -13,6 +13,7 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/Mpi3.h"
@@ -120,11 +121,6 @@ ZR8_PD_IO_STATUS statusAt(const ZR8_PD_IO_STATUS_ARRAY* a, U32 i, U32 stride)
 ZR8_REF* refAt(ZR8_REF_ARRAY* a, U32 i)
 {
     return reinterpret_cast<ZR8_REF*>(reinterpret_cast<U8*>(a) + sizeof(ZR8_ARRAY_HEADER) + 4u * i);
-}
-
-void releaseRefArray(ZR8_REF_ARRAY* a)
-{
-    delete[] reinterpret_cast<U8*>(a);
 }
 
 } // namespace
@@ -330,8 +326,8 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     }
     ZR8_REF_ARRAY* old = *pdRef;
     const U32 capacity = old->arrayHeader.numberOfArrayElements;
-    U8* bytes = new U8[sizeof(ZR8_ARRAY_HEADER) + 4u * capacity + 4]();
-    ZR8_REF_ARRAY* fresh = reinterpret_cast<ZR8_REF_ARRAY*>(bytes);
+    OwnedRecord<ZR8_REF_ARRAY> made;
+    ZR8_REF_ARRAY* fresh = made.create(sizeof(ZR8_ARRAY_HEADER) + 4u * capacity + 4);
     const U32 stride = ms->arrayHeader.sizeOfEachElementInBytes;
     U32 placed = 0;
     for (U32 i = 0; i < ms->arrayHeader.availableNumberOfElements && stride >= sizeof(ZR8_PD_IO_STATUS); ++i) {
@@ -350,7 +346,8 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     fresh->arrayHeader.availableNumberOfElements = static_cast<U16>(placed);
     fresh->arrayHeader.sizeOfEachElementInBytes = 4;
     fresh->arrayHeader.info.setStatus(kArrayStatusValid);
-    *pdRef = fresh;
+    // The caller releases the array like an adapter answer.
+    *pdRef = made.release();
     if (!pdStatBkp || !*pdStatBkp)
         return;
     ZR8_PD_IO_STATUS_ARRAY* bkp = *pdStatBkp;
@@ -396,7 +393,7 @@ int DriveDataManager::issue_Mode_7_E_Parallel_Download(const char* fileName, U8 
         ZR8_REF_ARRAY* before = *pdRef;
         repopulatePdRefAndStat(pdRef, pdStat, ms);
         if (*pdRef != before && before != original)
-            releaseRefArray(before);
+            ZorLIBFacade::releaseAnswer(before);
     };
     ZR8_PD_IO_STATUS_ARRAY* mirrorStat = nullptr;
     U64 offset = 0;

@@ -417,10 +417,7 @@ int CtrlDataManager::setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attr
                 ownInfo.adopt(info);
                 ownProps.adopt(props);
                 if (st != 0 || !ownProps) {
-                    std::string msg, errType;
-                    getfwerrordescription(st, msg, errType);
-                    formOpStat(st != 0 ? st : -1, mapProp, msg, row, errType, "", CLI_NO_PID);
-                    arrStat.Insert(row);
+                    addFailureRow(st != 0 ? st : -1, mapProp);
                     continue;
                 }
                 refs.push_back(ownProps->ref);

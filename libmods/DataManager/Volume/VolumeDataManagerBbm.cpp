@@ -4,7 +4,7 @@
 #include <string>
 
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"

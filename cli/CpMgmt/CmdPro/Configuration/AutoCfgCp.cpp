@@ -18,7 +18,7 @@
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -130,11 +130,7 @@ int AutoCfgCp::process(CpController* controller, ParsedObject* command)
         if (status == 0) {
             objObj["Legacy Message"] = json::String(getLegends());
         } else {
-            std::string description;
-            getfwerrordescription(status, description, errTypeStr);
-            json::Object row;
-            formOpStat(status, "Auto-configure Behavior Info", description, row, errTypeStr, "", CLI_NO_PID);
-            errors.Insert(row);
+            errors.Insert(failureRow(status, "Auto-configure Behavior Info"));
         }
     } else {
         status = setAutoConfigInfo(controller, command);
@@ -161,12 +157,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
         return handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (readStatus != 0) {
-        std::string description;
-        getfwerrordescription(readStatus, description, errTypeStr);
-        json::Object row;
-        formOpStat(readStatus, "Auto-Configure", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(readStatus, "Auto-Configure", -1);
     }
 
     U16 maxPdAllowed = 0, maxAdvHost = 0, maxHost = 0;
@@ -286,10 +277,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
     json::Array results;
     json::Object row;
     if (status != 0) {
-        std::string description;
-        getfwerrordescription(status, description, errTypeStr);
-        formOpStat(status, "Operation", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(status, "Operation");
     } else if (defaults) {
         formStat(optionText, "Success", row);
         results.Insert(row);

@@ -126,11 +126,7 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
     const int st = cdm ? ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) : -1;
     if (st != 0) {
-        std::string text, type;
-        getfwerrordescription(st, text, type);
-        json::Object row;
-        formOpStat(st, word(&Resource::STR_DRIVEGROUP_OBJ, "DriveGroup"), text, row, type, "", kNoDevice);
-        arrStat.Insert(row);
+        addFailureRow(st, word(&Resource::STR_DRIVEGROUP_OBJ, "DriveGroup"));
         return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     }
     KeyValueAdapter keyValues(cmd->getAttributeList());

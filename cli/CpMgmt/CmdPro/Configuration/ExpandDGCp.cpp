@@ -61,12 +61,7 @@ int ExpandDGCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (st != 0) {
-        std::string text, type;
-        getfwerrordescription(st, text, type);
-        json::Object row;
-        formOpStat(st, "ExpandDG", text, row, type, "", 0xFFFF);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(st, "ExpandDG", -1);
     }
     DgList* dgs = cdm->getDgList();
     const U32 count = dgs ? dgs->getCount() : 0;

@@ -165,11 +165,7 @@ int ForeignCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
 
     int status = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (status != 0) {
-        std::string description;
-        getfwerrordescription(status, description, errTypeStr);
-        json::Object row;
-        formOpStat(status, "Foreign", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(status, "Foreign");
         return returnStatus(status, "");
     }
 

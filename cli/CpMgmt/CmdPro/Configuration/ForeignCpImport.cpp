@@ -174,12 +174,8 @@ int ForeignCp::process_preview(Controller* ctrlPtr, KeyValueAdapter& /*KeyValues
     } else {
         const int read = cfg->getForeignConfig();
         if (read != 0) {
-            std::string description;
-            getfwerrordescription(read, description, errTypeStr);
-            json::Object row;
-            formOpStat(read, previewProp, description, row, errTypeStr, "", CLI_NO_PID);
             json::Array rows;
-            rows.Insert(row);
+            rows.Insert(failureRow(read, previewProp));
             objObj["Foreign Import Preview Status"] = rows;
             partialErr = true;
             return read;

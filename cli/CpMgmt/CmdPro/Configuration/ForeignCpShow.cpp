@@ -216,12 +216,7 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     int status = ConfigDataManager::updateConfig(ctrlPtr, false, false, true, false, false);
     if (status != 0) {
-        std::string description;
-        getfwerrordescription(status, description, errTypeStr);
-        json::Object row;
-        formOpStat(status, "Foreign", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(status, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(status, "Foreign", status);
     }
 
     json::Array dgTable, topology, importable, nonImportable;

@@ -178,12 +178,7 @@ int PreservedCacheCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (readStatus != 0) {
-        std::string description;
-        getfwerrordescription(readStatus, description, errTypeStr);
-        json::Object row;
-        formOpStat(readStatus, "PreservedCache", description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(readStatus, "PreservedCache", -1);
     }
     VdList* vdList = cdm->getVdList();
     if (command->getTokenId() == TOKEN_SHOW)

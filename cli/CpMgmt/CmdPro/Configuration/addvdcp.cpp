@@ -113,12 +113,8 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
 
     int s = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (s != 0) {
-        std::string d, e;
-        getfwerrordescription(s, d, e);
         OprStr = expandVocabulary("Add [STR_VD_OBJ]");
-        json::Object row;
-        formOpStat(s, OprStr, d, row, e, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        const std::string d = addFailureRow(s, OprStr);
         return handleOutput(s, d);
     }
 

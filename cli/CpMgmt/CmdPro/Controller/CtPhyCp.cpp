@@ -95,11 +95,7 @@ void CtPhyCp::addNotSupportedRow(const std::string& section)
 
 void CtPhyCp::addStatusRow(int status, const std::string& section)
 {
-    std::string text;
-    getfwerrordescription(status, text, errTypeStr);
-    json::Object row;
-    formOpStat(status, section, text, row, errTypeStr, "", CLI_NO_PID);
-    arrStat.Insert(row);
+    addFailureRow(status, section);
     partialErr = true;
 }
 

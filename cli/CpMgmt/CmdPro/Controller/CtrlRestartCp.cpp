@@ -11,7 +11,7 @@ namespace {
 
 const char* const kOperation = "Controller Reset";
 
-void failureRow(int status, const std::string& errType, const std::string& message, json::Object& row)
+void resetFailureRow(int status, const std::string& errType, const std::string& message, json::Object& row)
 {
     row["Ctrl_Oper"] = json::String(kOperation);
     row["Status"] = json::String("Failed");
@@ -37,13 +37,13 @@ int CtrlRestartCp::process(CpController* controller, ParsedObject* /*command*/)
     json::Object row;
     if (status != 0) {
         getfwerrordescription(status, message, errTypeStr);
-        failureRow(status, errTypeStr, message, row);
+        resetFailureRow(status, errTypeStr, message, row);
     } else if (!populated) {
         status = -1;
-        failureRow(status, "CLI", "Unavailable", row);
+        resetFailureRow(status, "CLI", "Unavailable", row);
     } else if (disabled == 1) {
         status = -1;
-        failureRow(status, "CLI", "Controller Reset is not allowed", row);
+        resetFailureRow(status, "CLI", "Controller Reset is not allowed", row);
     } else {
         DEBUG_LOG(4, "CtrlRestartCp::process Issuing controller restart...");
         status = dm->issueCtrlRestart();
@@ -51,7 +51,7 @@ int CtrlRestartCp::process(CpController* controller, ParsedObject* /*command*/)
         if (status == 0)
             return handleOutput(0, cliMessageText(CLI_CTRL_RESET_SUCCESSFUL));
         getfwerrordescription(status, message, errTypeStr);
-        failureRow(status, errTypeStr, message, row);
+        resetFailureRow(status, errTypeStr, message, row);
     }
     json::Array rows;
     rows.Insert(row);

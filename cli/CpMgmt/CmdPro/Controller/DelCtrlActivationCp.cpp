@@ -24,12 +24,8 @@ int DelCtrlActivationCp::process(CpController* controller, ParsedObject* /*comma
     DEBUG_LOG(3, "DelCtrlActivationCp::process deleteOfflineActivation retCode:%d", status);
     if (status == 0)
         return handleOutput(0, "Offline activation cancelled successfully");
-    std::string message;
-    getfwerrordescription(status, message, errTypeStr);
-    json::Object row;
-    formOpStat(status, "Delete Offline Activation", message, row, errTypeStr, "", CLI_NO_PID);
     json::Array rows;
-    rows.Insert(row);
+    rows.Insert(failureRow(status, "Delete Offline Activation"));
     objObj["Activation"] = rows;
     return handleOutput(status, "");
 }

@@ -102,10 +102,7 @@ int PersonalityCp::setPersonalityInfo(CpController* controller, ParsedObject* co
         props.Insert(row);
         objObj["Controller Properties"] = props;
     } else {
-        std::string message, type;
-        getfwerrordescription(status, message, type);
-        formOpStat(status, kProp, message, row, type, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(status, kProp);
     }
     DEBUG_LOG(3, "PersonalityCp::setPersonalityInfo Exiting retCode:%d", status);
     return handleOutput(status, description);

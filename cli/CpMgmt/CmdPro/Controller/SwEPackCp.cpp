@@ -47,11 +47,7 @@ int SwEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
     }
 
     auto failRow = [this](const char* prop, int status) {
-        std::string text;
-        getfwerrordescription(status, text, errTypeStr);
-        json::Object row;
-        CLIHelper::formOpStat(status, prop, text, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(status, prop);
     };
 
     const QuellonCtrlId* id = dynamic_cast<const QuellonCtrlId*>(ctrl->getControllerId());

@@ -56,11 +56,7 @@ U8 AddHSPCp::getDedicatedArrayList(Controller* controller, CmdObject* cmd, ReArr
         return 255;
     const int st = ConfigDataManager::updateConfig(controller, false, false, true, false, false);
     if (st != 0) {
-        std::string text, errType;
-        getfwerrordescription(st, text, errType);
-        json::Object row;
-        formOpStat(st, "Hotspare", text, row, errType, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        const std::string text = addFailureRow(st, "Hotspare");
         handleOutput(st, text);
         return 255;
     }
@@ -134,11 +130,7 @@ int AddHSPCp::process(CpController* controller, ParsedObject* command)
         arrStat = failRows;
         const U8 low = drvStatusByte(sel);
         if (low != 0 && low != 255 && failRows.Empty()) {
-            std::string text, errType;
-            getfwerrordescription(sel, text, errType);
-            json::Object row;
-            formOpStat(sel, "Hotspare", text, row, errType, "", CLI_NO_PID);
-            arrStat.Insert(row);
+            addFailureRow(sel, "Hotspare");
         }
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }

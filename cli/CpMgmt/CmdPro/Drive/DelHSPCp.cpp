@@ -50,12 +50,7 @@ int DeleteHSPCp::process(CpController* controller, ParsedObject* command)
         const U8 low = drvStatusByte(sel);
         if (low != 0 && low != 255 && failRows.Empty()) {
             Resource* r = Resource::getInstance();
-            std::string text, errType;
-            getfwerrordescription(sel, text, errType);
-            json::Object row;
-            formOpStat(sel, r && r->STR_OBJ_HOTSPARE ? r->STR_OBJ_HOTSPARE : "HotSpare", text, row, errType, "",
-                       CLI_NO_PID);
-            arrStat.Insert(row);
+            addFailureRow(sel, r && r->STR_OBJ_HOTSPARE ? r->STR_OBJ_HOTSPARE : "HotSpare");
         }
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }

@@ -184,12 +184,7 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
 
     const int refresh = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
     if (refresh != 0) {
-        std::string text;
-        getfwerrordescription(refresh, text, errTypeStr);
-        json::Object row;
-        formOpStat(refresh, "Firmware Download", text, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(refresh, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(refresh, "Firmware Download", refresh);
     }
     o.doPrepare = kva.count(TOKEN_NOPREPARE) == 0;
 

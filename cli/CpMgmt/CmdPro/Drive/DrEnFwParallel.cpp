@@ -205,7 +205,7 @@ int DrvOrEncFWDwnldCp::downloadDrivesInParallel(Controller* controller, ArrayLis
     const int result = issueParallelDriveFWDownload(controller, &refs, o.mode, o.doPrepare, o.fileName, description,
                                                     o.activateNow, kTimeout);
     if (refs != original)
-        delete[] reinterpret_cast<U8*>(refs);
+        ZorLIBFacade::releaseAnswer(refs);
     if (result != 0) {
         commandStatus = drvStatusByte(result);
         if (result != -1)

@@ -18,7 +18,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Drive/DriveBitmap.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/OwnedRecord.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -83,12 +83,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
 
     const int cfgStatus = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
     if (cfgStatus != 0) {
-        std::string text, errType;
-        getfwerrordescription(cfgStatus, text, errType);
-        json::Object row;
-        formOpStat(cfgStatus, "PhysicalDrive", text, row, errType, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(cfgStatus, "PhysicalDrive", -1);
     }
 
     KeyValueAdapter kva(cmd->getAttributeList());
@@ -181,11 +176,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
     result.adopt(resultPtr);
     if (st != 0) {
         retCode = st;
-        std::string text, errType;
-        getfwerrordescription(st, text, errType);
-        json::Object row;
-        formOpStat(st, kRowName, text, row, errType, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        addFailureRow(st, kRowName);
         partialErr = true;
     }
 

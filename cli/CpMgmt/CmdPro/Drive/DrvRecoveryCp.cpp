@@ -139,12 +139,7 @@ int DrvRecoveryCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     if (verb == TOKEN_SHOW) {
         const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
         if (st != 0) {
-            std::string text, errType;
-            getfwerrordescription(st, text, errType);
-            json::Object row;
-            formOpStat(st, "UnusableDrive", text, row, errType, "", CLI_NO_PID);
-            arrStat.Insert(row);
-            return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+            return configReadFailed(st, "UnusableDrive", -1);
         }
         PdList* pds = config->getPdList();
         if (!pds)

@@ -63,12 +63,7 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, cliMessageText(CLI_REPLACING_MISSING_PD_UNSUPPORTED));
     const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (st != 0 || !cfg) {
-        std::string text, errType;
-        getfwerrordescription(st, text, errType);
-        json::Object row;
-        formOpStat(st ? st : -1, "Insert Drive", text, row, errType, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        return configReadFailed(st ? st : -1, "Insert Drive", -1);
     }
     KeyValueAdapter kva(cmd->getAttributeList());
     if (kva.count(TOKEN_OBJ_SLOT) > 1)

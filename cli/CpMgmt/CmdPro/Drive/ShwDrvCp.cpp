@@ -53,11 +53,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         if (!failRows.Empty())
             arrStat = failRows;
         if (cmdStatus != 0 && cmdStatus != 255 && failRows.Empty()) {
-            std::string msg, errType;
-            getfwerrordescription(cmdStatus, msg, errType);
-            json::Object row;
-            formOpStat(cmdStatus, "PhysicalDrive", msg, row, errType, "", CLI_NO_PID);
-            arrStat.Insert(row);
+            addFailureRow(cmdStatus, "PhysicalDrive");
         }
         DEBUG_LOG(3, "ShowDriveCp::process Exiting: no drive (status %u)", static_cast<unsigned>(cmdStatus));
         return handleOutput(cmdStatus, cliMessageText(CLI_NO_PD_FOUND));

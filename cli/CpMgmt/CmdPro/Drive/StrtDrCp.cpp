@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
@@ -24,7 +23,9 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/writer.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ constexpr size_t kSmartBytes = 520;
 constexpr size_t kPsidMaxChars = sizeof(ZR8_SECURITY_STR::keyString);
 
 constexpr U8 kEraseInvalid = 0xFF;
+// Bounds of the sanitize overwrite count (0 to 31) and invert (0 or 1).
+constexpr int kOverwriteCountLimit = 32, kInvertLimit = 2;
 constexpr U8 kSanitizeOverwrite = 0x21;
 constexpr U8 kNotGiven = 255;
 
@@ -168,12 +171,281 @@ int StartDrvOps::validateUserOptions(const ZR8_SECURE_ERASE_INFO_ARRAY* eraseInf
 
 namespace {
 
-// What one drive's erase left: go on with the next drive, or end the command
-// with a message.
-struct EraseOutcome {
-    bool endCommand = false;
-    int msg = 0;
+// ATA SMART READ DATA (ATA/ACS): the short and extended self-test polling
+// times in minutes, and the wide extended time that stands when the byte
+// reads 0xFF.
+constexpr size_t kAtaShortPollMinutes = 372;
+constexpr size_t kAtaExtendedPollMinutes = 373;
+constexpr size_t kAtaExtendedPollWide = 375;
+
+// What one drive's step left: its row is written (next drive), a result row
+// with status `st` is wanted, or the command ends with handleOutput(-1, text).
+struct StepResult {
+    enum Kind { Done, Result, End } kind = Done;
+    int st = 0;
+    std::string text;
+    static StepResult done() { return StepResult(); }
+    static StepResult result(int st)
+    {
+        StepResult r;
+        r.kind = Result;
+        r.st = st;
+        return r;
+    }
+    static StepResult end(const std::string& text)
+    {
+        StepResult r;
+        r.kind = End;
+        r.text = text;
+        return r;
+    }
 };
+
+// The options of one run of the command, read once before any drive.
+struct StartRun {
+    StartDrvOps& cp;
+    KeyValueAdapter& kva;
+    ConfigDataManager* cfg;
+    CtrlDataManager* cdm;
+    unsigned driveCount;
+    U8* cmdStatus;
+    bool patAGiven, patBGiven;
+    U8 patA, patB;
+    bool psidGiven;
+    std::string psid;
+    bool force, shortTest, textWriter;
+
+    bool supported(int (CtrlDataManager::*query)(bool*)) const
+    {
+        bool flag = false;
+        return cdm && (cdm->*query)(&flag) == 0 && flag;
+    }
+};
+
+typedef StepResult (*StartStep)(StartRun& run, PhysicalDevice* pd, const DriveIds& ids);
+
+StepResult locateStep(StartRun&, PhysicalDevice* pd, const DriveIds&) { return StepResult::result(pd->startLocate(0)); }
+StepResult rebuildStep(StartRun&, PhysicalDevice* pd, const DriveIds&) { return StepResult::result(pd->startRebuild()); }
+StepResult clearStep(StartRun&, PhysicalDevice* pd, const DriveIds&) { return StepResult::result(pd->startClear()); }
+
+// SMART self-test: a SAS or NVMe drive by SEND DIAGNOSTIC unless its
+// informational exceptions page reports SMART off (the extended test's time
+// from its Control page), a SATA drive by SMART EXECUTE OFF-LINE IMMEDIATE
+// when SMART is on (the time from its SMART data).
+StepResult selftestStep(StartRun& run, PhysicalDevice* pd, const DriveIds& ids)
+{
+    U8 iface = 0;
+    pd->getDeviceInterface(&iface);
+    U8 buf[kSmartBytes];
+    std::memset(buf, 0, sizeof buf);
+    if (iface == kInterfaceSas || iface == kInterfaceNvme) {
+        pd->getSmartDataInfo(buf, kIecPage);
+        const int page = modePageOffset(buf, sizeof buf);
+        if (page >= 0 && (buf[page + 2] & kIecDexcpt)) {
+            drvCliRow(run.cp, ids, kSmartDisabled, run.cmdStatus);
+            return StepResult::done();
+        }
+        const int st = pd->startstopSmartSelftest(run.shortTest ? kShortBackground : kExtendedBackground);
+        drvResultRow(run.cp, ids, st, run.cmdStatus);
+        if (st != 0)
+            return StepResult::done();
+        std::memset(buf, 0, sizeof buf);
+        pd->getSmartDataInfo(buf, kControlPage);
+        const long minutes = static_cast<long>(controlPageSelftestSeconds(buf, sizeof buf) / 60);
+        if (iface == kInterfaceSas && !run.shortTest && run.textWriter) {
+            PRINT_MESSAGE(MSGID_SELFTEST_MINUTES, minutes);
+        }
+    } else if (iface == kInterfaceSata) {
+        const int rst = pd->getSmartDataInfo(buf, 0);
+        if (rst != 0 || !ataSmartEnabled(buf)) {
+            drvCliRow(run.cp, ids, kSmartDisabled, run.cmdStatus);
+            return StepResult::done();
+        }
+        const int st = pd->startstopSmartSelftest(run.shortTest ? kAtaShort : kAtaExtended);
+        std::memset(buf, 0, sizeof buf);
+        pd->getATASmartReadValues(buf);
+        long minutes = run.shortTest ? buf[kAtaShortPollMinutes] : buf[kAtaExtendedPollMinutes];
+        if (!run.shortTest && buf[kAtaExtendedPollMinutes] == 0xFF) {
+            const unsigned wide = wire::loadLe16(buf + kAtaExtendedPollWide);
+            if (wide != 0 && wide != 0xFFFF)
+                minutes = static_cast<long>(wide);
+        }
+        if (run.textWriter) {
+            PRINT_MESSAGE(MSGID_SELFTEST_MINUTES, minutes);
+        }
+        drvResultRow(run.cp, ids, st, run.cmdStatus);
+    } else {
+        drvCliRow(run.cp, ids, cliMessageText(CLI_START_SMART_SELFTEST_OP_PD_UNSUPPORTED), run.cmdStatus);
+    }
+    return StepResult::done();
+}
+
+// Copyback to the target drive "target=e:s"; one source drive only.
+StepResult replaceStep(StartRun& run, PhysicalDevice* pd, const DriveIds& ids)
+{
+    if (run.driveCount > 1)
+        return StepResult::end(cliMessageText(CLI_INVALID_PD_COUNT));
+    KeyValue* e = run.kva.get(TOKEN_ENCDEVID, 0);
+    KeyValue* s = run.kva.get(TOKEN_PD, 0);
+    const U16 te = static_cast<U16>(e ? e->getIntValue() : 0xFFFF);
+    const U16 ts = static_cast<U16>(s ? s->getIntValue() : 0xFFFF);
+    PhysicalDevice* target = run.cfg->getPd(EnclSlotId(te, ts));
+    if (!target) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Drive /%s/e%d/s%d not found", run.cp.getCtrlIDorSasAddr(), te, ts);
+        drvCliRow(run.cp, ids, text, run.cmdStatus);
+        return StepResult::done();
+    }
+    return StepResult::result(pd->startCopyBack(target));
+}
+
+// Reprovision: needs security on the controller, and the PSID support when a
+// PSID is typed; the typed PSID is wiped after use.
+StepResult reprovision(StartRun& run, PhysicalDevice* pd, const DriveIds& ids)
+{
+    if (!run.supported(&CtrlDataManager::isSecurityEnabled))
+        return StepResult::end(cliMessageText(CLI_CTRL_NO_SECURITY));
+    if (run.psidGiven && !run.supported(&CtrlDataManager::isDriveReprovisionWithPSIDSupported))
+        return StepResult::end(cliMessageText(CLI_CTRL_NO_PD_REPROVISION_PSID));
+    std::string typed = run.psidGiven ? run.psid : std::string();
+    const int st = pd->pdReprovision(typed);
+    typed.assign(typed.size(), '\0');
+    drvResultRow(run.cp, ids, st, run.cmdStatus);
+    return StepResult::done();
+}
+
+// A value option of 0 to limit - 1 (kNotGiven when absent); false when the
+// typed value is out of range.
+bool boundedOption(KeyValue* kv, int limit, U8* value)
+{
+    *value = kNotGiven;
+    if (!kv)
+        return true;
+    const int v = kv->getIntValue();
+    if (v < 0 || v >= limit)
+        return false;
+    *value = static_cast<U8>(v);
+    return true;
+}
+
+// Erase by "type=": reprovision, simple, normal, thorough, crypto, or
+// sanitize with its mode; the options are checked against what the drive
+// offers for that type before the request goes out.
+StepResult eraseStep(StartRun& run, PhysicalDevice* pd, const DriveIds& ids)
+{
+    std::string typeText;
+    valueOf(run.kva, TOKEN_CLI_TYPE, &typeText);
+    typeText = upper(typeText);
+    U8 aue = 0;
+    if (KeyValue* a = run.kva.get(TOKEN_AUE, 0)) {
+        aue = static_cast<U8>(a->getIntValue());
+        if (aue > 1)
+            return StepResult::end(cliMessageText(CLI_INVALID_AUE_VALUE));
+    }
+    if (typeText == "REPROVISION")
+        return reprovision(run, pd, ids);
+    U8 code = kEraseInvalid;
+    for (const EraseTypeRow& r : kEraseTypes)
+        if (typeText == r.name)
+            code = r.code;
+    if (typeText == "SANITIZE") {
+        KeyValue* m = run.kva.get(TOKEN_MODE, 0);
+        const U8 mode = static_cast<U8>(m ? m->getIntValue() : 0);
+        if (mode < 1 || mode > 4) {
+            drvCliRow(run.cp, ids, cliMessageText(CLI_INVALID_MODE_OPTION_PD_ERASE_TYPE), run.cmdStatus);
+            return StepResult::done();
+        }
+        code = kSanitizeCodes[mode - 1];
+    }
+    if (code == kEraseInvalid) {
+        drvCliRow(run.cp, ids, cliMessageText(CLI_INVALID_ERASE_OPTION), run.cmdStatus);
+        return StepResult::done();
+    }
+    KeyValue* oc = run.kva.get(TOKEN_OVERWRITE_COUNT, 0);
+    KeyValue* inv = run.kva.get(TOKEN_INVERT, 0);
+    if (code != kSanitizeOverwrite && (oc || inv))
+        return StepResult::end(cliMessageText(CLI_OPTIONS_OVERWRITECOUNT_INVERT_NOT_APPLICABLE_ERASE));
+    ZR8_SECURE_ERASE_INFO_ARRAY* answer = nullptr;
+    const int st = pd->getDriveSecureEraseInfo(&answer);
+    OwnedRecord<ZR8_SECURE_ERASE_INFO_ARRAY> kinds;
+    kinds.adopt(answer);
+    if (st != 0) {
+        std::string text, errType;
+        run.cp.getfwerrordescription(st, text, errType);
+        if (text.empty()) {
+            text = cliMessageText(CLI_GET_PD_ERASE_INFO_FAIL);
+            errType = "CLI";
+        }
+        char textBuf[256];
+        std::snprintf(textBuf, sizeof textBuf, "%s", text.c_str());
+        char pos[64];
+        std::snprintf(pos, sizeof pos, "%s", ids.text);
+        run.cp.buildDrvCmdStatus(pos, ids.devId, textBuf, errType, st);
+        *run.cmdStatus = 255;
+        return StepResult::done();
+    }
+    U8 overwrite = kNotGiven, invert = kNotGiven;
+    if (!boundedOption(oc, kOverwriteCountLimit, &overwrite))
+        return StepResult::end(cliMessageText(CLI_INVALID_VALUE_PROVIDED_OPTION_OVERWRITE_COUNT));
+    if (!boundedOption(inv, kInvertLimit, &invert))
+        return StepResult::end(cliMessageText(CLI_INVALID_VALUE_PROVIDED_OPTION_INVERT));
+    ZR8_SECURE_ERASE_INFO request;
+    std::memset(&request, 0, sizeof request);
+    std::string errorText;
+    U8 a = run.patA, b = run.patB;
+    const int valid = StartDrvOps::validateUserOptions(kinds.get(), code, run.patAGiven, a, run.patBGiven, b, aue,
+                                                       overwrite, invert, errorText, &request);
+    kinds.reset();
+    if (valid != 1) {
+        drvCliRow(run.cp, ids, valid == 0 ? cliMessageText(CLI_ERASE_TYPE_UNSUPPORTED) : errorText, run.cmdStatus);
+        return StepResult::done();
+    }
+    ZR8_SECURE_ERASE_INFO* req = &request;
+    return StepResult::result(pd->startSecureErase(&req));
+}
+
+StepResult prepareStep(StartRun&, PhysicalDevice* pd, const DriveIds&)
+{
+    return StepResult::result(pd->prepareForRemoval());
+}
+StepResult undoPrepareStep(StartRun&, PhysicalDevice* pd, const DriveIds&)
+{
+    return StepResult::result(pd->undoPrepareForRemoval());
+}
+
+// One operation of the command: the token that names it, the operation of
+// its rows (a catalogue id, or the text when the id is 0), the controller
+// capability it needs and the refusal without it (null: none), and the step
+// per drive. The first row whose token the command holds is the operation.
+struct StartOpRow {
+    int token;
+    int operationMsg;
+    const char* operationText;
+    int (CtrlDataManager::*capability)(bool*);
+    int capabilityMsg;
+    StartStep step;
+};
+
+const StartOpRow kStartOps[] = {
+    {TOKEN_LOCATE, CLI_START_PD_LOCATE, nullptr, nullptr, 0, locateStep},
+    {TOKEN_REBUILD, CLI_START_PD_REBUILD, nullptr, nullptr, 0, rebuildStep},
+    {TOKEN_CLEAR, CLI_START_PD_CLEAR, nullptr, nullptr, 0, clearStep},
+    {TOKEN_SMART_SELF_TEST, CLI_START_PD_SMART_SELFTEST, nullptr, nullptr, 0, selftestStep},
+    {TOKEN_REPLACE_DRIVE, CLI_START_REPLACE_PD, nullptr, nullptr, 0, replaceStep},
+    {TOKEN_ERASE, CLI_START_PD_ERASE, nullptr, &CtrlDataManager::isDriveEraseSupported, CLI_PD_ERASE_UNSUPPORTED, eraseStep},
+    {TOKEN_PREP_FOR_REMOVAL, 0, "Prepare For Removal", &CtrlDataManager::isPrepareForRemovalSupported, CLI_PREPARE_REMOVAL_PD_UNSUPPORTED,
+     prepareStep},
+    {TOKEN_UNDO, 0, "Undo Prepare For Removal", &CtrlDataManager::isPrepareForRemovalSupported, CLI_PREPARE_REMOVAL_PD_UNSUPPORTED,
+     undoPrepareStep},
+};
+
+const StartOpRow* startOpOf(KeyValueAdapter& kva)
+{
+    for (const StartOpRow& r : kStartOps)
+        if (kva.count(r.token))
+            return &r;
+    return nullptr;
+}
 
 } // namespace
 
@@ -197,213 +469,43 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
         return result;
 
     KeyValueAdapter kva(cmd->getAttributeList());
-    bool patAGiven = false, patBGiven = false;
-    U8 patA = 0, patB = 0;
-    int msg = readPattern(kva, TOKEN_ERASEPATTERN_A, &patAGiven, &patA);
+    StartRun run{*this, kva, cfg, cdm, drives.getCount(), &cmdStatus, false, false, 0, 0, false, std::string(),
+                 kva.count(TOKEN_FORCE) > 0, kva.count(TOKEN_SHORT) > 0,
+                 json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter};
+    int msg = readPattern(kva, TOKEN_ERASEPATTERN_A, &run.patAGiven, &run.patA);
     if (msg == 0)
-        msg = readPattern(kva, TOKEN_ERASEPATTERN_B, &patBGiven, &patB);
+        msg = readPattern(kva, TOKEN_ERASEPATTERN_B, &run.patBGiven, &run.patB);
     if (msg != 0)
         return handleOutput(-1, cliMessageText(msg));
-    std::string psid;
-    const bool psidGiven = valueOf(kva, TOKEN_PSID, &psid) != nullptr;
+    run.psidGiven = valueOf(kva, TOKEN_PSID, &run.psid) != nullptr;
     // The record holds the PSID as typed; a longer one would be cut into a
     // different PSID, so it is refused before any drive is touched.
-    if (psidGiven && psid.size() > kPsidMaxChars)
+    if (run.psidGiven && run.psid.size() > kPsidMaxChars)
         return handleOutput(-1, cliMessageText(CLI_SCRTY_FILE_INVALID_INPUT));
-    const bool force = kva.count(TOKEN_FORCE) > 0;
-    const bool shortTest = kva.count(TOKEN_SHORT) > 0;
-    const bool textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
-    const auto supported = [cdm](int (CtrlDataManager::*query)(bool*)) {
-        bool flag = false;
-        return cdm && (cdm->*query)(&flag) == 0 && flag;
-    };
 
+    const StartOpRow* op = startOpOf(kva);
+    // The operation's own refusals end the command at its first drive.
+    if (drives.getCount() > 0) {
+        if (!op)
+            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
+        if (op->capability && !run.supported(op->capability))
+            return handleOutput(-1, cliMessageText(op->capabilityMsg));
+        if (op->token == TOKEN_ERASE && !run.force)
+            return handleOutput(-1, cliMessageText(run.psidGiven ? CLI_WHEN_YOU_PERFORM_CRYPTOGRAPHIC_ERASE_PSID : CLI_IF_YOU_EXISTING_DATA_PD_DATA));
+    }
     for (unsigned i = 0; i < drives.getCount(); ++i) {
         PhysicalDevice* pd = drives.get(static_cast<U16>(i));
         DriveIds ids;
         if (!drvIds(pd, &ids))
             continue;
-        int st = 0;
-        if (kva.count(TOKEN_LOCATE)) {
-            OprStr = cliMessageText(CLI_START_PD_LOCATE);
-            st = pd->startLocate(0);
-        } else if (kva.count(TOKEN_REBUILD)) {
-            OprStr = cliMessageText(CLI_START_PD_REBUILD);
-            st = pd->startRebuild();
-        } else if (kva.count(TOKEN_CLEAR)) {
-            OprStr = cliMessageText(CLI_START_PD_CLEAR);
-            st = pd->startClear();
-        } else if (kva.count(TOKEN_SMART_SELF_TEST)) {
-            OprStr = cliMessageText(CLI_START_PD_SMART_SELFTEST);
-            U8 iface = 0;
-            pd->getDeviceInterface(&iface);
-            U8 buf[kSmartBytes];
-            std::memset(buf, 0, sizeof buf);
-            if (iface == kInterfaceSas || iface == kInterfaceNvme) {
-                pd->getSmartDataInfo(buf, kIecPage);
-                const int page = modePageOffset(buf, sizeof buf);
-                if (page >= 0 && (buf[page + 2] & kIecDexcpt)) {
-                    drvCliRow(*this, ids, kSmartDisabled, &cmdStatus);
-                    continue;
-                }
-                st = pd->startstopSmartSelftest(shortTest ? kShortBackground : kExtendedBackground);
-                if (st != 0) {
-                    drvResultRow(*this, ids, st, &cmdStatus);
-                    continue;
-                }
-                drvResultRow(*this, ids, 0, &cmdStatus);
-                std::memset(buf, 0, sizeof buf);
-                pd->getSmartDataInfo(buf, kControlPage);
-                const long minutes = static_cast<long>(controlPageSelftestSeconds(buf, sizeof buf) / 60);
-                if (iface == kInterfaceSas && !shortTest && textWriter) {
-                    PRINT_MESSAGE(MSGID_SELFTEST_MINUTES, minutes);
-                }
-            } else if (iface == kInterfaceSata) {
-                const int rst = pd->getSmartDataInfo(buf, 0);
-                if (rst != 0 || !ataSmartEnabled(buf)) {
-                    drvCliRow(*this, ids, kSmartDisabled, &cmdStatus);
-                    continue;
-                }
-                st = pd->startstopSmartSelftest(shortTest ? kAtaShort : kAtaExtended);
-                std::memset(buf, 0, sizeof buf);
-                pd->getATASmartReadValues(buf);
-                long minutes = shortTest ? buf[372] : buf[373];
-                if (!shortTest && buf[373] == 0xFF) {
-                    const unsigned wide = static_cast<unsigned>(buf[375] | buf[376] << 8);
-                    if (wide != 0 && wide != 0xFFFF)
-                        minutes = static_cast<long>(wide);
-                }
-                if (textWriter) {
-                    PRINT_MESSAGE(MSGID_SELFTEST_MINUTES, minutes);
-                }
-                drvResultRow(*this, ids, st, &cmdStatus);
-            } else {
-                drvCliRow(*this, ids, cliMessageText(CLI_START_SMART_SELFTEST_OP_PD_UNSUPPORTED), &cmdStatus);
-            }
-            continue;
-        } else if (kva.count(TOKEN_REPLACE_DRIVE)) {
-            OprStr = cliMessageText(CLI_START_REPLACE_PD);
-            if (drives.getCount() > 1)
-                return handleOutput(-1, cliMessageText(CLI_INVALID_PD_COUNT));
-            KeyValue* e = kva.get(TOKEN_ENCDEVID, 0);
-            KeyValue* s = kva.get(TOKEN_PD, 0);
-            const U16 te = static_cast<U16>(e ? e->getIntValue() : 0xFFFF);
-            const U16 ts = static_cast<U16>(s ? s->getIntValue() : 0xFFFF);
-            PhysicalDevice* target = cfg->getPd(EnclSlotId(te, ts));
-            if (!target) {
-                char text[128];
-                std::snprintf(text, sizeof text, "Drive /%s/e%d/s%d not found", getCtrlIDorSasAddr(), te, ts);
-                drvCliRow(*this, ids, text, &cmdStatus);
-                continue;
-            }
-            st = pd->startCopyBack(target);
-        } else if (kva.count(TOKEN_ERASE)) {
-            if (!supported(&CtrlDataManager::isDriveEraseSupported))
-                return handleOutput(-1, cliMessageText(CLI_PD_ERASE_UNSUPPORTED));
-            if (!force)
-                return handleOutput(-1, cliMessageText(psidGiven ? CLI_WHEN_YOU_PERFORM_CRYPTOGRAPHIC_ERASE_PSID : CLI_IF_YOU_EXISTING_DATA_PD_DATA));
-            OprStr = cliMessageText(CLI_START_PD_ERASE);
-            std::string typeText;
-            valueOf(kva, TOKEN_CLI_TYPE, &typeText);
-            typeText = upper(typeText);
-            U8 aue = 0;
-            if (KeyValue* a = kva.get(TOKEN_AUE, 0)) {
-                aue = static_cast<U8>(a->getIntValue());
-                if (aue > 1)
-                    return handleOutput(-1, cliMessageText(CLI_INVALID_AUE_VALUE));
-            }
-            if (typeText == "REPROVISION") {
-                if (!supported(&CtrlDataManager::isSecurityEnabled))
-                    return handleOutput(-1, cliMessageText(CLI_CTRL_NO_SECURITY));
-                if (psidGiven && !supported(&CtrlDataManager::isDriveReprovisionWithPSIDSupported))
-                    return handleOutput(-1, cliMessageText(CLI_CTRL_NO_PD_REPROVISION_PSID));
-                std::string typed = psidGiven ? psid : std::string();
-                st = pd->pdReprovision(typed);
-                typed.assign(typed.size(), '\0');
-                drvResultRow(*this, ids, st, &cmdStatus);
-                continue;
-            }
-            U8 code = kEraseInvalid;
-            for (const EraseTypeRow& r : kEraseTypes)
-                if (typeText == r.name)
-                    code = r.code;
-            if (typeText == "SANITIZE") {
-                KeyValue* m = kva.get(TOKEN_MODE, 0);
-                const U8 mode = static_cast<U8>(m ? m->getIntValue() : 0);
-                if (mode < 1 || mode > 4) {
-                    drvCliRow(*this, ids, cliMessageText(CLI_INVALID_MODE_OPTION_PD_ERASE_TYPE), &cmdStatus);
-                    continue;
-                }
-                code = kSanitizeCodes[mode - 1];
-            }
-            if (code == kEraseInvalid) {
-                drvCliRow(*this, ids, cliMessageText(CLI_INVALID_ERASE_OPTION), &cmdStatus);
-                continue;
-            }
-            KeyValue* oc = kva.get(TOKEN_OVERWRITE_COUNT, 0);
-            KeyValue* inv = kva.get(TOKEN_INVERT, 0);
-            if (code != kSanitizeOverwrite && (oc || inv))
-                return handleOutput(-1, cliMessageText(CLI_OPTIONS_OVERWRITECOUNT_INVERT_NOT_APPLICABLE_ERASE));
-            ZR8_SECURE_ERASE_INFO_ARRAY* kinds = nullptr;
-            st = pd->getDriveSecureEraseInfo(&kinds);
-            if (st != 0) {
-                std::string text, errType;
-                getfwerrordescription(st, text, errType);
-                if (text.empty()) {
-                    text = cliMessageText(CLI_GET_PD_ERASE_INFO_FAIL);
-                    errType = "CLI";
-                }
-                char textBuf[256];
-                std::snprintf(textBuf, sizeof textBuf, "%s", text.c_str());
-                char pos[64];
-                std::snprintf(pos, sizeof pos, "%s", ids.text);
-                buildDrvCmdStatus(pos, ids.devId, textBuf, errType, st);
-                cmdStatus = 255;
-                continue;
-            }
-            U8 overwrite = kNotGiven, invert = kNotGiven;
-            if (oc) {
-                const int v = oc->getIntValue();
-                if (v < 0 || v >= 32) {
-                    ZorLIBFacade::releaseAnswer(kinds);
-                    return handleOutput(-1, cliMessageText(CLI_INVALID_VALUE_PROVIDED_OPTION_OVERWRITE_COUNT));
-                }
-                overwrite = static_cast<U8>(v);
-            }
-            if (inv) {
-                const int v = inv->getIntValue();
-                if (v < 0 || v >= 2) {
-                    ZorLIBFacade::releaseAnswer(kinds);
-                    return handleOutput(-1, cliMessageText(CLI_INVALID_VALUE_PROVIDED_OPTION_INVERT));
-                }
-                invert = static_cast<U8>(v);
-            }
-            std::unique_ptr<ZR8_SECURE_ERASE_INFO> request(new ZR8_SECURE_ERASE_INFO());
-            std::memset(request.get(), 0, sizeof *request);
-            std::string errorText;
-            U8 a = patA, b = patB;
-            const int valid = validateUserOptions(kinds, code, patAGiven, a, patBGiven, b, aue, overwrite, invert,
-                                                  errorText, request.get());
-            ZorLIBFacade::releaseAnswer(kinds);
-            if (valid == 1) {
-                ZR8_SECURE_ERASE_INFO* req = request.get();
-                st = pd->startSecureErase(&req);
-            } else {
-                drvCliRow(*this, ids, valid == 0 ? cliMessageText(CLI_ERASE_TYPE_UNSUPPORTED) : errorText,
-                          &cmdStatus);
-                continue;
-            }
-        } else if (kva.count(TOKEN_PREP_FOR_REMOVAL) || kva.count(TOKEN_UNDO)) {
-            if (!supported(&CtrlDataManager::isPrepareForRemovalSupported))
-                return handleOutput(-1, cliMessageText(CLI_PREPARE_REMOVAL_PD_UNSUPPORTED));
-            const bool undo = kva.count(TOKEN_PREP_FOR_REMOVAL) == 0;
-            OprStr = undo ? "Undo Prepare For Removal" : "Prepare For Removal";
-            st = undo ? pd->undoPrepareForRemoval() : pd->prepareForRemoval();
-        } else {
-            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
-        }
-        drvResultRow(*this, ids, st, &cmdStatus);
+        OprStr = op->operationMsg ? cliMessageText(op->operationMsg) : op->operationText;
+        const StepResult r = op->step(run, pd, ids);
+        if (r.kind == StepResult::End)
+            return handleOutput(-1, r.text);
+        if (r.kind == StepResult::Result)
+            drvResultRow(*this, ids, r.st, &cmdStatus);
     }
+    run.psid.assign(run.psid.size(), '\0');
     DEBUG_LOG(3, "StartDrvOps::process Exiting with %u", static_cast<unsigned>(cmdStatus));
     return handleOutput(cmdStatus, "");
 }

@@ -17,7 +17,7 @@ constexpr unsigned kDefaultDuration = 20;
 constexpr unsigned kMaxDuration = 120;
 const char* const kOperation = "Controller Diagnostic";
 
-void failureRow(int status, const std::string& message, const std::string& errType, json::Object& row)
+void diagFailureRow(int status, const std::string& message, const std::string& errType, json::Object& row)
 {
     row["Ctrl_Oper"] = json::String(kOperation);
     row["Status"] = json::String("Failed");
@@ -71,7 +71,7 @@ int StartDiagCp::process(CpController* controller, ParsedObject* command)
         getfwerrordescription(status, description, errTypeStr);
         if (description.empty())
             description = cliMessageText(CLI_ERROR_OCCURRED_WHILE_PERFORMING_DIAGNOSTIC_CTRL);
-        failureRow(status, description, errTypeStr, row);
+        diagFailureRow(status, description, errTypeStr, row);
     } else {
         description = cliMessageText(CLI_DIAGNOSTIC_COMPLETED_CTRL);
         summaryRow(duration, row);

@@ -5,6 +5,7 @@
 // reports one result row.
 #include "cli/CpMgmt/CmdPro/Maintenance/SwEvtCp.h"
 
+#include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
@@ -88,6 +89,8 @@ KeyValueAdapter attributesOf(ParsedObject* parsed)
 void registerSwEvtCp()
 {
     registerCtrlCp<SwEvtCp>();
+    // Event listings are text, chosen before the run's first document.
+    CpFactory::getInstance()->registerPrintsText(TOKEN_CPID_CTRL_EVNT_INFO, &SwEvtCp::isEventListing);
 }
 
 void SwEvtCp::formOpStat(int status, std::string method, std::string message, json::Object& row, std::string errorType)
@@ -209,8 +212,8 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
         }
     }
 
-    // Listings are text; the command driver has already chosen the text
-    // writer for them, before the first document of the run.
+    // Listings are text; registerSwEvtCp has had the command driver choose
+    // the text writer for them before the first document of the run.
     json::WriterFactory::setWriterType(json::WriterFactory::LegacyWriter);
     const U8 eventClass = eventClassOf(attrs);
     const std::string filePath = filePathOf(attrs);

@@ -211,9 +211,7 @@ int ScrtyCp::showKeyId(CtrlDataManager* dm, bool* ended)
         CLIHelper::formOpStat(0, kKeyIdProp, keyId, row, "", "", CLI_NO_PID);
         arrSuccess.Insert(row);
     } else {
-        getfwerrordescription(status, text, type);
-        CLIHelper::formOpStat(status, kKeyIdProp, text, row, type, "", CLI_NO_PID);
-        arrErr.Insert(row);
+        arrErr.Insert(failureRow(status, kKeyIdProp));
         partialErr = true;
     }
     wipeSecret(keyId);

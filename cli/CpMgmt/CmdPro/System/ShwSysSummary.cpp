@@ -21,6 +21,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
+#include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
@@ -42,21 +43,20 @@ const char kLegendMf[] = "|MF-Controller Function";
 struct FunctionQuery {
     bool asked = false;
     U32 status = 0;
-    ZR8_CTRL_FUNC_INFO_ARRAY* functions = nullptr;
-    ZR8_CTRL_FUNC_INFO_ARRAY* populated = nullptr;
+    OwnedRecord<ZR8_CTRL_FUNC_INFO_ARRAY> functions;
+    OwnedRecord<ZR8_CTRL_FUNC_INFO_ARRAY> populated;
 
     U32 ask(U32 ctrlId)
     {
         if (!asked) {
             asked = true;
-            status = ZorLIBFacade::getInstance()->getControllerFunctionInfo(ctrlId, &functions, &populated);
+            ZR8_CTRL_FUNC_INFO_ARRAY* f = nullptr;
+            ZR8_CTRL_FUNC_INFO_ARRAY* p = nullptr;
+            status = ZorLIBFacade::getInstance()->getControllerFunctionInfo(ctrlId, &f, &p);
+            functions.adopt(f);
+            populated.adopt(p);
         }
         return status;
-    }
-    ~FunctionQuery()
-    {
-        delete[] reinterpret_cast<U8*>(functions);
-        delete[] reinterpret_cast<U8*>(populated);
     }
 };
 
@@ -238,7 +238,7 @@ int ShowSystemCp::ShowSystemSummary(U8 count, ParsedObject* /*command*/)
                   w->getController()->getControllerType(), id->getBus(), id->getDev(), id->getFunc());
         if (id->getAdapterStatus() == kStateBusy || queries[i].ask(id->getCtrlId()) != 0)
             continue;
-        const ZR8_CTRL_FUNC_INFO* current = currentFunction(queries[i].functions);
+        const ZR8_CTRL_FUNC_INFO* current = currentFunction(queries[i].functions.get());
         if (!current)
             continue;
         json::Object row;

@@ -70,11 +70,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     int retCode = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (retCode != 0) {
-        std::string text;
-        getfwerrordescription(retCode, text, errTypeStr);
-        json::Object row;
-        formOpStat(retCode, "BBMT", text, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
+        const std::string text = addFailureRow(retCode, "BBMT");
         return handleOutput(retCode, text);
     }
     VdList* vdList = cdm->getVdList();

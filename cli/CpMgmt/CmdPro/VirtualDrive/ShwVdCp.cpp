@@ -163,12 +163,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
     }
     int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (st != 0) {
-        std::string desc;
-        getfwerrordescription(st, desc, errTypeStr);
-        json::Object row;
-        formOpStat(st, "VirtualDrive", desc, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
+        configReadFailed(st, "VirtualDrive", st);
         return st;
     }
     CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(ctrl);

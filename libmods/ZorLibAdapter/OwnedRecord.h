@@ -1,8 +1,9 @@
-// OwnedRecord: a firmware record a data manager owns. The storage is a zeroed
+// OwnedRecord: a firmware record its holder owns. The storage is a zeroed
 // byte block of at least the record's size, allocated and released the way
 // the controller-access adapter allocates the answers it hands over, so an
-// answer of the adapter can be adopted and a record of the manager can be
-// handed to the adapter alike.
+// answer of the adapter can be adopted, and a record made here can be handed
+// to the adapter or to a caller who releases it with
+// ZorLIBFacade::releaseAnswer, alike.
 #pragma once
 
 #include <cstddef>
