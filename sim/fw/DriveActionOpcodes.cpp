@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/core/DriveStates.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
@@ -64,19 +65,6 @@ uint16_t pdStateOf(const Json& d) {
   return s ? s->pdState : 0;
 }
 
-// The array holding the drive in one of its rows, or null.
-Json* arrayOf(Json& ctrl, uint32_t pid) {
-  Json& arrays = ctrl["arrays"];
-  if (!arrays.is_array()) return nullptr;
-  for (auto& a : arrays) {
-    const Json& drives = getA(a, "drives");
-    if (drives.is_array())
-      for (const auto& p : drives)
-        if (p.is_number() && p.get<uint32_t>() == pid) return &a;
-  }
-  return nullptr;
-}
-
 Json target(uint32_t pid) { return Json{{"pid", pid}}; }
 
 bool removeOperation(Json& ctrl, const std::string& kind, const Json& tgt) {
@@ -109,42 +97,6 @@ const char* requestedState(uint16_t pdState, uint16_t auStatus) {
   return nullptr;
 }
 
-// A member that stops serving data hands its row to a usable hot spare
-// (one dedicated to its array first, else a global one), which rebuilds it
-// on the clock; the drive leaves the array (a failed one unconfigured bad).
-void handToSpare(FwCommand& c, Json& d) {
-  Json& ctrl = c.ctrl();
-  const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-  Json* a = arrayOf(ctrl, pid);
-  Json& spares = ctrl["spares"];
-  if (!a || !spares.is_array()) return;
-  const uint64_t index = getU(*a, "index", 0xFFFF);
-  auto usable = [&](const Json& sp, bool dedicated) {
-    const Json* sd = findDrive(ctrl, static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)));
-    if (!sd || getS(*sd, "state") != "hotspare") return false;
-    if (!dedicated) return getS(sp, "type") == "global";
-    if (getS(sp, "type") != "dedicated") return false;
-    for (const auto& i : getA(sp, "arrays"))
-      if (i.is_number() && i.get<uint64_t>() == index) return true;
-    return false;
-  };
-  auto chosen = spares.end();
-  for (bool dedicated : {true, false})
-    for (auto it = spares.begin(); it != spares.end() && chosen == spares.end(); ++it)
-      if (usable(*it, dedicated)) chosen = it;
-  if (chosen == spares.end()) return;
-  const uint32_t sparePid = static_cast<uint32_t>(getU(*chosen, "pid"));
-  spares.erase(chosen);
-  Json* sd = findDrive(ctrl, sparePid);
-  for (auto& p : (*a)["drives"])
-    if (p.is_number() && p.get<uint32_t>() == pid) p = sparePid;
-  (*sd)["state"] = "rebuild";
-  startOperation(ctrl, "rebuild", target(sparePid), simNowMs(c.state()),
-                 operationDurationMs(driveBytes(*sd), rate(ctrl, "rebuildRate")));
-  d["state"] = getS(d, "state") == "failed" ? "ubad" : "ugood";
-  refreshVdStatesOfDrive(ctrl, sparePid);
-}
-
 // 0x02030100: drives move between the states a drive of their kind may
 // take; a member that would leave its array without force is refused.
 void pdSetState(FwCommand& c) {
@@ -160,7 +112,7 @@ void pdSetState(FwCommand& c) {
   }
   const uint16_t from = pdStateOf(*d);
   const std::string cur = getS(*d, "state");
-  const bool member = arrayOf(c.ctrl(), getU(*d, "pid")) != nullptr;
+  const bool member = arrayHolding(c.ctrl(), getU(*d, "pid")) != nullptr;
   bool allowed = false;
   switch (pdState) {
     case 2:  // online, offline, failed, missing: members only
@@ -188,10 +140,7 @@ void pdSetState(FwCommand& c) {
     return;
   }
   (*d)["state"] = want;
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  const std::string now = want;
-  if (member && (now == "offline" || now == "failed" || now == "missing")) handToSpare(c, *d);
-  refreshVdStatesOfDrive(c.ctrl(), pid);
+  driveStateChanged(c.ctrl(), *d, cur, simNowMs(c.state()));
   c.changed();
 }
 
@@ -201,7 +150,7 @@ void pdStartRebuild(FwCommand& c) {
   if (!d) return;
   const std::string cur = getS(*d, "state");
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  if (!arrayOf(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
+  if (!arrayHolding(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
     wrongState(c);
     return;
   }
@@ -215,12 +164,19 @@ void pdStartRebuild(FwCommand& c) {
 void pdAbortRebuild(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  if (!removeOperation(c.ctrl(), "rebuild", target(static_cast<uint32_t>(getU(*d, "pid"))))) {
+  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  const Json* op = findOperation(c.ctrl(), "rebuild", target(pid));
+  if (!op) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
+  // The drive stays in the row it was rebuilding, failed; a member it was
+  // to replace leaves the array.
+  const Json aborted = *op;
+  removeOperation(c.ctrl(), "rebuild", target(pid));
   (*d)["state"] = "failed";
-  refreshVdStatesOfDrive(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid")));
+  releaseReplacedDrive(c.ctrl(), aborted);
+  refreshVdStatesOfDrive(c.ctrl(), pid);
   c.changed();
 }
 
@@ -262,11 +218,12 @@ void pdMarkMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
   const std::string cur = getS(*d, "state");
-  if (!arrayOf(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
+  if (!arrayHolding(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
     wrongState(c);
     return;
   }
   (*d)["state"] = "missing";
+  driveStateChanged(c.ctrl(), *d, cur, simNowMs(c.state()));
   c.changed();
 }
 
@@ -320,7 +277,8 @@ void pdPrepareRemoval(FwCommand& c) { pdRemoval(c, true); }
 void pdUndoPrepareRemoval(FwCommand& c) { pdRemoval(c, false); }
 
 // 0x020B0100: w[0] the target, w[1] the source; the target takes the
-// source's row and copies it back, the source becomes unconfigured good.
+// source's row and copies it back; the source stays online until the copy
+// is done and then leaves the array unconfigured good.
 void pdStartCopyback(FwCommand& c) {
   Json* t = driveByRef(c, c.w(0));
   if (!t) return;
@@ -328,7 +286,7 @@ void pdStartCopyback(FwCommand& c) {
   if (!s) return;
   const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
   const uint32_t sp = static_cast<uint32_t>(getU(*s, "pid"));
-  Json* a = arrayOf(c.ctrl(), sp);
+  Json* a = arrayHolding(c.ctrl(), sp);
   const std::string ts = getS(*t, "state");
   if (tp == sp || !a || getS(*s, "state") != "online" || (ts != "ugood" && ts != "hotspare")) {
     wrongState(c);
@@ -340,7 +298,7 @@ void pdStartCopyback(FwCommand& c) {
                             operationDurationMs(driveBytes(*s), rate(c.ctrl(), "rebuildRate")));
   op["source"] = sp;
   (*t)["state"] = "copyback";
-  (*s)["state"] = "ugood";
+  refreshVdStatesOfDrive(c.ctrl(), tp);
   c.changed();
 }
 
@@ -355,7 +313,7 @@ void pdAbortCopyback(FwCommand& c) {
     return;
   }
   const uint32_t sp = static_cast<uint32_t>(getU(*op, "source", tp));
-  if (Json* a = arrayOf(c.ctrl(), tp))
+  if (Json* a = arrayHolding(c.ctrl(), tp))
     for (auto& p : (*a)["drives"])
       if (p.is_number() && p.get<uint32_t>() == tp) p = sp;
   if (Json* s = findDrive(c.ctrl(), sp)) (*s)["state"] = "online";

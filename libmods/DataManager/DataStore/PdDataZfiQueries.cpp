@@ -203,6 +203,13 @@ int PdDataZfi::isPDPIEligibile(U16*) { return 0; }
 
 int PdDataZfi::isPdMissing(bool* pdMissing)
 {
+    // A member the configuration lists without a drive (persistent id
+    // 0xFFFF) is missing; that id names no drive to read.
+    if (pdIdZfiPtr_ && pdIdZfiPtr_->getDeviceId() == PD_DEVICE_ID_NONE) {
+        if (pdMissing)
+            *pdMissing = true;
+        return 0;
+    }
     int status = getZrPdInfo(false, false, false);
     if (pdMissing)
         *pdMissing = status != 0;
