@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,6 +30,7 @@ struct RunResult {
     std::string err;        // standard error
     int exitCode = -1;      // exit status, -1 when the program did not exit normally
     int signal = 0;         // the signal that ended it, 0 when it exited
+    bool timedOut = false;  // true when the runner killed it at its time limit
 };
 
 typedef std::vector<std::pair<std::string, std::string>> EnvList;
@@ -88,13 +91,30 @@ inline void writeFile(const std::string& path, const std::string& text)
     out << text;
 }
 
+// How long one run may take before the runner ends it: far above what any
+// command of the tests needs, sanitized and on a loaded machine, so that only
+// a run that hangs (a loop, a wait on the state lock) reaches it.
+constexpr std::chrono::seconds kRunLimit{300};
+
+// The command line of a run as a reader would type it, for failure messages.
+inline std::string commandLine(const std::string& program, const std::vector<std::string>& args)
+{
+    std::string line = program;
+    for (const std::string& a : args)
+        line += " '" + a + "'";
+    return line;
+}
+
 // Runs `program` with `args` (not counting the program name), the current
 // environment plus `env` (which overrides), in `workDir` (the current directory
 // when empty), with `input` on standard input. `argv0` replaces the program
-// name the program sees when not empty. Waits for the end of the run.
-inline RunResult run(const std::string& program, const std::vector<std::string>& args,
-                     const EnvList& env = {}, const std::string& workDir = "",
-                     const std::string& input = "", const std::string& argv0 = "")
+// name the program sees when not empty. Waits for the end of the run, at most
+// `limit`: a run still going then is killed with its whole process group,
+// answers with `timedOut` set and fails the test with its command line.
+inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string& program,
+                              const std::vector<std::string>& args, const EnvList& env = {},
+                              const std::string& workDir = "", const std::string& input = "",
+                              const std::string& argv0 = "")
 {
     RunResult result;
     int outPipe[2], errPipe[2], inPipe[2];
@@ -108,6 +128,9 @@ inline RunResult run(const std::string& program, const std::vector<std::string>&
         return result;
     }
     if (pid == 0) {
+        // A group of its own, so that a kill at the limit reaches whatever
+        // the program started too.
+        setpgid(0, 0);
         dup2(inPipe[0], 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
@@ -126,18 +149,42 @@ inline RunResult run(const std::string& program, const std::vector<std::string>&
         execv(program.c_str(), argvv.data());
         _exit(127);
     }
+    setpgid(pid, pid);  // also here, so that the group exists before any kill
     close(outPipe[1]);
     close(errPipe[1]);
     close(inPipe[0]);
 
+    typedef std::chrono::steady_clock Clock;
+    const Clock::time_point deadline = Clock::now() + limit;
+    auto killGroup = [&]() {
+        if (!result.timedOut) {
+            result.timedOut = true;
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+        }
+    };
+
     // Feed the input, then close it so that a read for a key ends at once.
+    // The pipe does not block, so that a program that never reads its input
+    // cannot hold the runner past the limit.
     signal(SIGPIPE, SIG_IGN);
+    fcntl(inPipe[1], F_SETFL, fcntl(inPipe[1], F_GETFL) | O_NONBLOCK);
     size_t written = 0;
-    while (written < input.size()) {
+    while (written < input.size() && !result.timedOut) {
         ssize_t n = write(inPipe[1], input.data() + written, input.size() - written);
-        if (n <= 0)
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            struct pollfd w = {inPipe[1], POLLOUT, 0};
+            if (Clock::now() >= deadline)
+                killGroup();
+            else
+                poll(&w, 1, 100);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
             break;
-        written += static_cast<size_t>(n);
+        }
     }
     close(inPipe[1]);
 
@@ -145,7 +192,18 @@ inline RunResult run(const std::string& program, const std::vector<std::string>&
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        // After the kill the pipes close at once; a descendant that left the
+        // group and holds them open is not waited for.
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline + (result.timedOut ? std::chrono::seconds(5) : std::chrono::seconds(0))) {
+            if (result.timedOut)
+                break;
+            killGroup();
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            (result.timedOut ? deadline + std::chrono::seconds(5) : deadline) - now);
+        int ready = poll(fds, 2, static_cast<int>(std::max<long long>(1, wait.count())));
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -164,14 +222,44 @@ inline RunResult run(const std::string& program, const std::vector<std::string>&
             }
         }
     }
+    for (struct pollfd& f : fds)
+        if (f.fd >= 0)
+            close(f.fd);
+
+    // The program may have closed its output and still run: wait for its
+    // end up to the limit too.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        pid_t w = waitpid(pid, &status, result.timedOut ? 0 : WNOHANG);
+        if (w == pid)
+            break;
+        if (w < 0 && errno != EINTR)
+            break;
+        if (w == 0) {
+            if (Clock::now() >= deadline)
+                killGroup();
+            else
+                usleep(10000);
+        }
+    }
+    if (result.timedOut) {
+        kill(-pid, SIGKILL);  // whatever of the group is left
+        ADD_FAILURE() << "no end after " << limit.count() << " ms, killed: "
+                      << commandLine(program, args);
     }
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     return result;
+}
+
+// runWithLimit with the runner's limit, kRunLimit.
+inline RunResult run(const std::string& program, const std::vector<std::string>& args,
+                     const EnvList& env = {}, const std::string& workDir = "",
+                     const std::string& input = "", const std::string& argv0 = "")
+{
+    return runWithLimit(kRunLimit, program, args, env, workDir, input, argv0);
 }
 
 // The environment of a run with its simulator state file at `simState`. Leak
