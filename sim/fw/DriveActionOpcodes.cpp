@@ -294,6 +294,11 @@ void pdStartCopyback(FwCommand& c) {
   }
   for (auto& p : (*a)["drives"])
     if (p.is_number() && p.get<uint32_t>() == sp) p = tp;
+  // A hot spare that takes the row is a spare no more.
+  Json& spares = c.ctrl()["spares"];
+  if (spares.is_array())
+    for (auto it = spares.begin(); it != spares.end();)
+      it = getU(*it, "pid", 0xFFFF) == tp ? spares.erase(it) : it + 1;
   Json& op = startOperation(c.ctrl(), "copyback", target(tp), simNowMs(c.state()),
                             operationDurationMs(driveBytes(*s), rate(c.ctrl(), "rebuildRate")));
   op["source"] = sp;
