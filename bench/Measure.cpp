@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,7 +16,7 @@
 namespace qvbench {
 
 RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-                     const std::string& workDir, bool keepOutput) {
+                     const std::string& workDir, bool keepOutput, const std::string& errorPath) {
   RunResult r;
   int fds[2] = {-1, -1};
   if (keepOutput && pipe(fds) != 0) return r;
@@ -46,10 +48,10 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std
     } else if (null >= 0) {
       dup2(null, 1);
     }
-    if (null >= 0) {
-      dup2(null, 2);
-      close(null);
-    }
+    int err = errorPath.empty() ? null : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err >= 0) dup2(err, 2);
+    if (err >= 0 && err != null) close(err);
+    if (null >= 0) close(null);
     execv(args[0], args.data());
     _exit(127);
   }
@@ -74,6 +76,37 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std
   r.cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
   r.peakKB = ru.ru_maxrss;
   return r;
+}
+
+std::string findValgrind() {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (dir.empty()) continue;
+    std::string candidate = dir + "/valgrind";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::string();
+}
+
+unsigned long long countInstructions(const std::string& valgrind, const std::vector<std::string>& argv,
+                                     const std::vector<std::pair<std::string, std::string>>& env,
+                                     const std::string& workDir, const std::string& scratch) {
+  if (valgrind.empty()) return 0;
+  std::vector<std::string> args = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+  args.insert(args.end(), argv.begin(), argv.end());
+  RunResult r = runProgram(args, env, workDir, false, scratch);
+  if (!r.started) return 0;
+  // callgrind ends its report with "==PID== Collected : N".
+  std::ifstream in(scratch);
+  std::string line;
+  unsigned long long n = 0;
+  while (std::getline(in, line)) {
+    size_t at = line.find("Collected :");
+    if (at != std::string::npos) n = std::strtoull(line.c_str() + at + 11, nullptr, 10);
+  }
+  return n;
 }
 
 double median(std::vector<double> v) {

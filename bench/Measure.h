@@ -21,9 +21,19 @@ struct RunResult {
 // Runs argv[0] with argv in directory workDir, the environment changed by
 // `env` (a name with an empty value is removed), standard error discarded and
 // standard output kept in the result when keepOutput is set (otherwise
-// discarded).
+// discarded). A non-empty errorPath receives its standard error instead.
 RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-                     const std::string& workDir, bool keepOutput);
+                     const std::string& workDir, bool keepOutput, const std::string& errorPath = std::string());
+
+// The path of valgrind when it is on PATH, else empty.
+std::string findValgrind();
+
+// The instructions one run of argv executes, counted by valgrind's callgrind
+// tool (its "Collected" total); 0 when valgrind is absent or the count could
+// not be read. scratch names a file the count is read through.
+unsigned long long countInstructions(const std::string& valgrind, const std::vector<std::string>& argv,
+                                     const std::vector<std::pair<std::string, std::string>>& env,
+                                     const std::string& workDir, const std::string& scratch);
 
 // The median of the values (0 for none).
 double median(std::vector<double> v);

@@ -45,17 +45,21 @@ struct Options {
   std::vector<std::string> sizes = {"default", "1x12", "1x60", "1x120", "1x240", "8x240", "64x240"};
   std::string jsonPath = "bench-results.json";
   std::string comparePath;
+  std::string instructions = "auto";  // on, off, or auto: on where valgrind is found
 };
 
 int usage() {
   std::fprintf(stderr,
                "usage: qvbench [--bin DIR] [--runs N] [--sizes default,CxD,...] [--json FILE] [--compare FILE]\n"
+               "               [--instructions auto|on|off]\n"
                "  --bin      build directory holding quorvex2, qvsim and bench/qvbench-floor (default %s)\n"
                "  --runs     timed runs per command after one warm-up (default 5)\n"
                "  --sizes    systems to generate: default, or C controllers x D drives (default\n"
                "             default,1x12,1x60,1x120,1x240,8x240,64x240)\n"
                "  --json     where the results are written (default bench-results.json)\n"
-               "  --compare  results of an earlier run, shown beside this one\n",
+               "  --compare  results of an earlier run, shown beside this one\n"
+               "  --instructions  count each command's instructions once under valgrind's callgrind\n"
+               "             (auto: where valgrind is on PATH; default auto)\n",
                QV_BINARY_DIR);
   return 2;
 }
@@ -84,6 +88,8 @@ bool parseOptions(int argc, char** argv, Options* o) {
       o->jsonPath = v;
     else if (a == "--compare")
       o->comparePath = v;
+    else if (a == "--instructions" && (v == "auto" || v == "on" || v == "off"))
+      o->instructions = v;
     else
       return false;
   }
@@ -140,6 +146,16 @@ RunCounts readStats(const std::string& path) {
 
 std::string key(const std::string& size, const std::string& command) { return size + " | " + command; }
 
+// The machine's load averages (1, 5 and 15 minutes), as the kernel gives them.
+std::string loadAverages() {
+  std::ifstream f("/proc/loadavg");
+  double a = 0, b = 0, c = 0;
+  if (!(f >> a >> b >> c)) return "unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f %.2f %.2f", a, b, c);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +192,13 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> statsEnv = timedEnv;
   statsEnv[1].second = stats;
 
+  std::string valgrind = o.instructions == "off" ? std::string() : findValgrind();
+  if (o.instructions == "on" && valgrind.empty()) {
+    std::fprintf(stderr, "qvbench: --instructions on needs valgrind on PATH\n");
+    return 2;
+  }
+  const std::string scratch = dir + "/callgrind.txt";
+  const std::string loadBefore = loadAverages();
   Json results = Json::array();
   // The repeated-request report, one line per command, request (without its
   // controller), count and verdict, with the systems and controllers seen.
@@ -185,9 +208,12 @@ int main(int argc, char** argv) {
   };
   std::vector<std::string> reportOrder;
   std::map<std::string, ReportLine> report;
-  std::printf("quorvex2 benchmarks: %d timed runs per command after one warm-up; medians; x floor = wall / floor wall;\n"
-              "sim ms = the simulator reading (and, marked w, writing back) its state file in one run\n",
-              o.runs);
+  std::printf("quorvex2 benchmarks: %d timed runs per command after one warm-up; medians;\n"
+              "x wall, x cpu = the command's wall and CPU time over the floor's (a C program printing one line, linked\n"
+              "as the tool is); Minstr = millions of instructions of one run under callgrind (- without valgrind);\n"
+              "sim ms = the simulator reading (and, marked w, writing back) its state file in one run\n"
+              "load average at the start: %s\n",
+              o.runs, loadBefore.c_str());
   for (const std::string& size : o.sizes) {
     System s;
     if (!systemOf(size, &s)) {
@@ -202,8 +228,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::printf("\nsystem %s\n", size.c_str());
-    std::printf("%-26s %-13s %8s %8s %8s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms", "cpu ms", "x floor",
-                "peak MB", "sim ms", "driver", "MPI", "FW", "repeats");
+    std::printf("%-26s %-13s %8s %8s %7s %7s %9s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms", "cpu ms",
+                "x wall", "x cpu", "Minstr", "peak MB", "sim ms", "driver", "MPI", "FW", "repeats");
     for (const char* command : kCommands) {
       std::vector<std::string> args = {tool};
       for (const std::string& w : words(command)) args.push_back(w);
@@ -215,10 +241,12 @@ int main(int argc, char** argv) {
       bool built = warm.output.find(kNotBuilt) == std::string::npos;
       runProgram({floorProg}, timedEnv, dir, false);
       // Paired runs: the floor just before each run of the command.
-      std::vector<double> wall, cpu, floorWall;
+      std::vector<double> wall, cpu, floorWall, floorCpu;
       long peak = 0;
       for (int i = 0; i < o.runs; ++i) {
-        floorWall.push_back(runProgram({floorProg}, timedEnv, dir, false).wallMs);
+        RunResult f = runProgram({floorProg}, timedEnv, dir, false);
+        floorWall.push_back(f.wallMs);
+        floorCpu.push_back(f.cpuMs);
         RunResult r = runProgram(args, timedEnv, dir, false);
         wall.push_back(r.wallMs);
         cpu.push_back(r.cpuMs);
@@ -232,6 +260,13 @@ int main(int argc, char** argv) {
       for (const Repeat& r : reps) (r.expected ? expected : unexplained)++;
 
       double w = median(wall), fw = median(floorWall), ratio = fw > 0 ? w / fw : 0;
+      double cm = median(cpu), fc = median(floorCpu), cpuRatio = fc > 0 ? cm / fc : 0;
+      const unsigned long long instr = countInstructions(valgrind, args, timedEnv, dir, scratch);
+      char instrText[32];
+      if (instr)
+        std::snprintf(instrText, sizeof instrText, "%.1f", instr / 1e6);
+      else
+        std::snprintf(instrText, sizeof instrText, "-");
       std::string repText = reps.empty() ? "none" : std::to_string(expected) + " expected";
       if (unexplained) repText += ", " + std::to_string(unexplained) + " UNEXPLAINED";
       std::string stateText = built ? "built" : "not built yet";
@@ -240,8 +275,8 @@ int main(int argc, char** argv) {
       char simText[32];
       std::snprintf(simText, sizeof simText, "%.2f%s", (c.stateLoadUs + c.stateSaveUs) / 1000.0,
                     c.stateWritten ? "w" : "");
-      std::printf("%-26s %-13s %8.2f %8.2f %8.2f %8.1f %8s %7llu %7llu %7llu %s", command, stateText.c_str(), w,
-                  median(cpu), ratio, peak / 1024.0, simText, static_cast<unsigned long long>(c.driverCalls),
+      std::printf("%-26s %-13s %8.2f %8.2f %7.2f %7.2f %9s %8.1f %8s %7llu %7llu %7llu %s", command, stateText.c_str(),
+                  w, cm, ratio, cpuRatio, instrText, peak / 1024.0, simText, static_cast<unsigned long long>(c.driverCalls),
                   static_cast<unsigned long long>(c.mpiRequests), static_cast<unsigned long long>(c.firmwareCommands),
                   repText.c_str());
       auto was = previous.find(key(size, command));
@@ -276,6 +311,9 @@ int main(int argc, char** argv) {
                          {"cpuMs", median(cpu)},
                          {"floorWallMs", fw},
                          {"ratioToFloor", ratio},
+                         {"floorCpuMs", fc},
+                         {"cpuRatioToFloor", cpuRatio},
+                         {"instructions", instr},
                          {"peakKB", peak},
                          {"driverCalls", c.driverCalls},
                          {"mpiRequests", c.mpiRequests},
@@ -301,7 +339,10 @@ int main(int argc, char** argv) {
   time_t now = time(nullptr);
   char when[32];
   strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", gmtime(&now));
-  Json doc = {{"host", host}, {"date", when}, {"runs", o.runs}, {"results", results}};
+  const std::string loadAfter = loadAverages();
+  std::printf("\nload average at the end: %s\n", loadAfter.c_str());
+  Json doc = {{"host", host},       {"date", when},           {"runs", o.runs},
+              {"loadBefore", loadBefore}, {"loadAfter", loadAfter}, {"results", results}};
   std::ofstream out(o.jsonPath);
   out << doc.dump(2) << "\n";
   if (!out) std::fprintf(stderr, "qvbench: cannot write %s\n", o.jsonPath.c_str());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/KelError/StatusTables.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -567,13 +568,13 @@ int FirmwareFailuresParser::GetOperationDescription(__RESP_PARAMS* resp, RespMes
         return 0;
     std::string text;
     if (op >= 1 && op <= 15)
-        text = catalogueText(20480 + op);
+        text = catalogueText(CLI_OP_TYPE_BASE + op);
     else if (op == 16)
-        text = catalogueText(20539);
+        text = catalogueText(CLI_OP_TYPE_FW_ACTIVATION);
     else if (op == 17)
-        text = catalogueText(20540);
+        text = catalogueText(CLI_OP_TYPE_FORMAT);
     else if (op == 18)
-        text = catalogueText(20914);
+        text = catalogueText(CLI_OP_TYPE_SECURITY);
     else
         text = respFormat(" %d ", static_cast<int>(op));
     messages.push_back(" Operation type " + text);
@@ -586,11 +587,11 @@ int FirmwareFailuresParser::GetMaxLimitTypeDescription(__RESP_PARAMS* resp, Resp
     const U8 type = ext.maxExceed.maxLimitType;
     std::string text;
     if (type <= 12)
-        text = catalogueText(20496 + type);
+        text = catalogueText(CLI_LIMIT_TYPE_NONE + type);
     else if (type == 13)
-        text = catalogueText(20542);
+        text = catalogueText(CLI_LIMIT_TYPE_MAX_TIMEOUT);
     else if (type == 14)
-        text = catalogueText(20543);
+        text = catalogueText(CLI_LIMIT_TYPE_ESCROW_KEYS);
     else
         text = respFormat("Limit type %d ", static_cast<int>(type));
     messages.push_back(respFormat("The requested command cannot be completed because the maximum limit is "
@@ -604,7 +605,7 @@ int FirmwareFailuresParser::GetPdMixTypeDescription(__RESP_PARAMS* resp, RespMes
 {
     const U8 type = extOf(resp).pdMix.pdMixType;
     if (type <= 12)
-        messages.push_back(catalogueText(20510 + type));
+        messages.push_back(catalogueText(CLI_PDMIX_TYPE_UNKNOWN + type));
     else
         messages.push_back(respFormat("Operation performed is type %d ", static_cast<int>(type)));
     return 0;

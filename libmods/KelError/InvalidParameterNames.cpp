@@ -7,6 +7,7 @@
 #include "libmods/KelError/FirmwareFailuresParser.h"
 #include "libmods/KelError/StatusTables.h"
 #include "wire/Opcodes.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct Ctx {
     U8 mboxByte(U32 i) const { return pos.frame->mbox.b[i]; }
     U16 mboxWord(U32 byteOffset) const
     {
-        return static_cast<U16>(pos.frame->mbox.b[byteOffset] | (pos.frame->mbox.b[byteOffset + 1] << 8));
+        return wire::loadLe16(pos.frame->mbox.b + byteOffset);
     }
     // Length of buffer n, that is descriptor n + 1 of the packet.
     U32 bufferLength(U32 n) const

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -277,11 +278,7 @@ int convStrU32(const char* str, U32* value)
 
 int convStr2U64(const char* str, U64* value) { return convHex(str, 16, value); }
 
-int getSwapBytesinBE16bitValue(const void* p)
-{
-    const U8* b = static_cast<const U8*>(p);
-    return (b[0] << 8) | b[1];
-}
+int getSwapBytesinBE16bitValue(const void* p) { return wire::loadBe16(p); }
 
 int getSwapBytesin16bitValue(const void* p) { return getSwapBytesinBE16bitValue(p); }
 
@@ -292,23 +289,14 @@ int getSwapBytesinBE32bitValue(const void* p)
 
 U64 getSwapBytesinBE64bitValue(const void* p) { return getSwapBytesinBEValue(8, p); }
 
-int getSwapBytesinLE16bitValue(const void* p)
-{
-    const U8* b = static_cast<const U8*>(p);
-    return b[0] | (b[1] << 8);
-}
+int getSwapBytesinLE16bitValue(const void* p) { return wire::loadLe16(p); }
 
 U64 getSwapBytesinBEValue(int num_bytes, const void* p)
 {
     if (num_bytes < 1 || num_bytes > 8 || p == nullptr) {
         return 0;
     }
-    const U8* b = static_cast<const U8*>(p);
-    U64 v = 0;
-    for (int i = 0; i < num_bytes; ++i) {
-        v = (v << 8) | b[i];
-    }
-    return v;
+    return wire::loadBeN(p, static_cast<size_t>(num_bytes));
 }
 
 bool getAllffs(const void* bp, int b_len)

@@ -66,7 +66,7 @@ Json* spareFor(Json& ctrl, uint64_t index) {
 // member keeps its state until the rebuild ends. Returns the drive that
 // holds the row afterwards (pid when no spare took it).
 uint32_t handToSpare(Json& ctrl, uint32_t pid, uint64_t nowMs) {
-  Json* a = arrayHolding(ctrl, pid);
+  Json* a = findArrayOfDrive(ctrl, pid);
   if (!a) return pid;
   Json* chosen = spareFor(ctrl, getU(*a, "index", 0xFFFF));
   if (!chosen) return pid;
@@ -94,15 +94,6 @@ uint8_t unitStatusOf(const Json& drive) {
   return st ? st->auStatus : 0;
 }
 
-Json* arrayHolding(Json& ctrl, uint32_t pid) {
-  Json& arrays = ctrl["arrays"];
-  if (!arrays.is_array()) return nullptr;
-  for (auto& a : arrays)
-    for (const auto& p : getA(a, "drives"))
-      if (p.is_number() && p.get<uint32_t>() == pid) return &a;
-  return nullptr;
-}
-
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
   const uint32_t pid = pidOf(drive);
   const std::string now = getS(drive, "state");
@@ -119,7 +110,7 @@ void releaseReplacedDrive(Json& ctrl, const Json& op) {
   const char* member = op.contains("replaces") ? "replaces" : op.contains("source") ? "source" : nullptr;
   if (!member || !op[member].is_number()) return;
   const uint32_t pid = op[member].get<uint32_t>();
-  if (pid == pidOf(getO(op, "target")) || arrayHolding(ctrl, pid)) return;
+  if (pid == pidOf(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
   const std::string st = getS(*d, "state");

@@ -14,9 +14,6 @@ namespace qvsim {
 // unit status: 1 unusable .. 9 online); 0 for a state the table lacks.
 uint8_t unitStatusOf(const Json& drive);
 
-// The array holding drive pid in one of its rows, or null.
-Json* arrayHolding(Json& ctrl, uint32_t pid);
-
 // The drive's state moved from `from` to the one it holds now, at nowMs:
 // a rebuild or copyback it ran ends when it left that state (the drive it
 // replaced leaves the array); a member that stopped serving data (offline,

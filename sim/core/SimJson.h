@@ -58,6 +58,15 @@ inline const Json& getA(const Json& obj, const char* key) {
   return *it;
 }
 
+// The array member key of obj to change in place, or null when absent or
+// not an array (never adds the member).
+inline Json* findA(Json& obj, const char* key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_array()) return nullptr;
+  return &*it;
+}
+
 // The object member key of obj, or an empty object (a static; never modify it).
 inline const Json& getO(const Json& obj, const char* key) {
   static const Json empty = Json::object();

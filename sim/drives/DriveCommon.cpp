@@ -60,7 +60,7 @@ uint32_t unitBlockSize(const Json& d, uint32_t unit) {
 int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
   uint8_t zero[8] = {0};
   if (!lun) lun = zero;
-  uint32_t i = nvme ? (lun[0] | lun[1] << 8 | lun[2] << 16 | static_cast<uint32_t>(lun[3]) << 24) : lun[1];
+  uint32_t i = nvme ? wire::loadLe32(lun) : lun[1];
   if (!nvme && lun[0] != 0) return -1;
   return i < unitCount(d) ? static_cast<int>(i) : -1;
 }
@@ -84,18 +84,16 @@ uint32_t allocOf(const uint8_t* c) {
     case 0x03:
       return c[4];
     case 0x12:
-      return static_cast<uint32_t>(c[3]) << 8 | c[4];
+      return wire::loadBe16(c + 3);
     case 0x1A:
       return c[4];
     case 0x4D:
-      return static_cast<uint32_t>(c[7]) << 8 | c[8];
+      return wire::loadBe16(c + 7);
     case 0x9E:
     case 0xA0:
-      return static_cast<uint32_t>(c[c[0] == 0x9E ? 10 : 6]) << 24 | c[c[0] == 0x9E ? 11 : 7] << 16 |
-             c[c[0] == 0x9E ? 12 : 8] << 8 | c[c[0] == 0x9E ? 13 : 9];
+      return wire::loadBe32(c + (c[0] == 0x9E ? 10 : 6));
     case 0xA2:
-      return (c[4] & 0x80) ? (static_cast<uint32_t>(c[6]) << 24 | c[7] << 16 | c[8] << 8 | c[9]) * 512u
-                           : static_cast<uint32_t>(c[6]) << 24 | c[7] << 16 | c[8] << 8 | c[9];
+      return (c[4] & 0x80) ? wire::loadBe32(c + 6) * 512u : wire::loadBe32(c + 6);
     default:
       return 0xFFFFFFFFu;
   }
@@ -370,12 +368,12 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
       uint64_t lba = 0;
       uint32_t count = 0;
       if (cdb[0] == 0x28) {
-        lba = static_cast<uint32_t>(cdb[2]) << 24 | cdb[3] << 16 | cdb[4] << 8 | cdb[5];
-        count = static_cast<uint32_t>(cdb[7]) << 8 | cdb[8];
+        lba = wire::loadBe32(cdb + 2);
+        count = wire::loadBe16(cdb + 7);
       } else {
         if (c.length < 16) return check(0x05, 0x20, 0x00);
-        for (int i = 2; i < 10; ++i) lba = lba << 8 | cdb[i];
-        count = static_cast<uint32_t>(cdb[10]) << 24 | cdb[11] << 16 | cdb[12] << 8 | cdb[13];
+        lba = wire::loadBe64(cdb + 2);
+        count = wire::loadBe32(cdb + 10);
       }
       if (lba >= blocks(d) || count > blocks(d) - lba) return check(0x05, 0x21, 0x00);
       uint64_t bytes = static_cast<uint64_t>(count) * blockSize(d);

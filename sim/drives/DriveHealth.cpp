@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sim/drives/DriveModels.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -83,8 +84,8 @@ ScsiResult sendDiagnostic(Json& d, uint8_t code, bool* changed) {
 
 // One log parameter: code, control 03h, the value bytes.
 void param(std::vector<uint8_t>& page, uint16_t code, const std::vector<uint8_t>& value) {
-  page.push_back(static_cast<uint8_t>(code >> 8));
-  page.push_back(static_cast<uint8_t>(code));
+  page.resize(page.size() + 2);
+  wire::storeBe16(page.data() + page.size() - 2, code);
   page.push_back(0x03);
   page.push_back(static_cast<uint8_t>(value.size()));
   page.insert(page.end(), value.begin(), value.end());
@@ -92,7 +93,7 @@ void param(std::vector<uint8_t>& page, uint16_t code, const std::vector<uint8_t>
 
 std::vector<uint8_t> be(uint64_t v, size_t bytes) {
   std::vector<uint8_t> out(bytes);
-  for (size_t i = 0; i < bytes; ++i) out[bytes - 1 - i] = static_cast<uint8_t>(v >> (8 * i));
+  wire::storeBeN(out.data(), bytes, v);
   return out;
 }
 
@@ -123,8 +124,7 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, bool* known) {
           v[0] = static_cast<uint8_t>((getU(e, "code", 1) & 7) << 5 | (getU(e, "result", 0) & 0x0F));
           v[1] = static_cast<uint8_t>(i + 1);
           const uint64_t hours = std::min<uint64_t>(getU(e, "hours", 0), 0xFFFF);
-          v[2] = static_cast<uint8_t>(hours >> 8);
-          v[3] = static_cast<uint8_t>(hours);
+          wire::storeBe16(v.data() + 2, static_cast<uint16_t>(hours));
           std::fill(v.begin() + 4, v.begin() + 12, 0xFF);
         }
         param(out, static_cast<uint16_t>(i + 1), v);
@@ -197,15 +197,10 @@ void checksum(std::vector<uint8_t>& sector) {
   sector.back() = static_cast<uint8_t>(0x100 - sum);
 }
 
-void putLe16(std::vector<uint8_t>& v, size_t at, uint64_t x) {
-  v[at] = static_cast<uint8_t>(x);
-  v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-
 // SMART READ DATA: revision, attribute table, self-test execution status.
 std::vector<uint8_t> smartData(const Json& d) {
   std::vector<uint8_t> s(512, 0);
-  putLe16(s, 0, 0x0010);
+  wire::storeLe16(s.data(), 0x0010);
   struct Attr {
     uint8_t id;
     uint64_t raw;
@@ -221,22 +216,22 @@ std::vector<uint8_t> smartData(const Json& d) {
   size_t at = 2;
   for (const Attr& a : attrs) {
     s[at] = a.id;
-    putLe16(s, at + 1, 0x0032);
+    wire::storeLe16(s.data() + at + 1, 0x0032);
     s[at + 3] = 100;
     s[at + 4] = 100;
-    for (int i = 0; i < 6; ++i) s[at + 5 + i] = static_cast<uint8_t>(a.raw >> (8 * i));
+    wire::storeLeN(s.data() + at + 5, 6, a.raw);
     at += 12;
   }
   s[362] = 0x82;
   s[363] = selfTestRunning(d) ? 0xF9 : 0x00;
-  putLe16(s, 364, 120);  // off-line data collection, seconds
+  wire::storeLe16(s.data() + 364, 120);  // off-line data collection, seconds
   s[367] = 0x5B;         // immediate, auto, surface scan, self-test, selective
-  putLe16(s, 368, 0x0003);
+  wire::storeLe16(s.data() + 368, 0x0003);
   s[370] = 0x01;
   s[372] = 2;
   s[373] = 0xFF;         // extended self-test time in the word
   s[374] = 0;
-  putLe16(s, 375, getU(d, "extendedSelfTestMinutes", 300));
+  wire::storeLe16(s.data() + 375, static_cast<uint16_t>(getU(d, "extendedSelfTestMinutes", 300)));
   checksum(s);
   return s;
 }
@@ -244,7 +239,7 @@ std::vector<uint8_t> smartData(const Json& d) {
 // SMART READ LOG: the self-test log (06h); other addresses an empty log.
 std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
   std::vector<uint8_t> s(512, 0);
-  putLe16(s, 0, 1);
+  wire::storeLe16(s.data(), 1);
   if (address == 0x06) {
     const Json& log = getA(d, "selfTestLog");
     const size_t n = std::min<size_t>(log.size(), 21);
@@ -254,7 +249,7 @@ std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
       const size_t at = 2 + i * 24;
       s[at] = static_cast<uint8_t>(getU(e, "code", 1));
       s[at + 1] = static_cast<uint8_t>((getU(e, "result", 0) & 0x0F) << 4);  // result, 0% remaining
-      putLe16(s, at + 2, getU(e, "hours", 0));
+      wire::storeLe16(s.data() + at + 2, static_cast<uint16_t>(getU(e, "hours", 0)));
     }
     s[508] = static_cast<uint8_t>(n);
   } else if (address == 0x09) {
@@ -271,8 +266,8 @@ std::vector<uint8_t> phyEventLog(const Json& d) {
   std::vector<uint8_t> s(512, 0);
   size_t at = 4;
   auto counter = [&](uint16_t id, uint64_t value) {
-    putLe16(s, at, 0x2000 | id);
-    for (int i = 0; i < 4; ++i) s[at + 2 + i] = static_cast<uint8_t>(value >> (8 * i));
+    wire::storeLe16(s.data() + at, static_cast<uint16_t>(0x2000 | id));
+    wire::storeLe32(s.data() + at + 2, static_cast<uint32_t>(value));
     at += 6;
   };
   counter(0x0001, errorCount(d, "crc"));
@@ -284,9 +279,9 @@ std::vector<uint8_t> phyEventLog(const Json& d) {
   for (const auto& e : getA(d, "phyEvents")) {
     const uint16_t words = static_cast<uint16_t>(getU(e, "words", 2) & 7);
     if (at + 2 + 2u * words > 511) break;
-    putLe16(s, at, static_cast<uint16_t>(getU(e, "id", 0) & 0x8FFF) | static_cast<uint16_t>(words << 12));
+    wire::storeLe16(s.data() + at, static_cast<uint16_t>((getU(e, "id", 0) & 0x8FFF) | words << 12));
     const uint64_t value = getU(e, "value", 0);
-    for (unsigned i = 0; i < 2u * words && i < 8; ++i) s[at + 2 + i] = static_cast<uint8_t>(value >> (8 * i));
+    wire::storeLeN(s.data() + at + 2, 2u * words, value);
     at += 2 + 2u * words;
   }
   checksum(s);
@@ -364,9 +359,7 @@ ScsiResult modeSenseHealth(const Json& d, const uint8_t* cdb) {
     out[3] = 8;
     std::vector<uint8_t> bd(8, 0);
     const uint32_t bs = drive::blockSize(d);
-    bd[5] = static_cast<uint8_t>(bs >> 16);
-    bd[6] = static_cast<uint8_t>(bs >> 8);
-    bd[7] = static_cast<uint8_t>(bs);
+    wire::storeBe24(bd.data() + 5, bs);
     out.insert(out.end(), bd.begin(), bd.end());
   }
   std::vector<uint8_t> body(12, 0);
@@ -379,8 +372,7 @@ ScsiResult modeSenseHealth(const Json& d, const uint8_t* cdb) {
     body[3] = 0x06;  // MRIE: report on request
   } else {
     const uint32_t secs = static_cast<uint32_t>(getU(d, "selfTestSeconds", 5400));
-    body[10] = static_cast<uint8_t>(secs >> 8);
-    body[11] = static_cast<uint8_t>(secs);
+    wire::storeBe16(body.data() + 10, static_cast<uint16_t>(secs));
   }
   out.insert(out.end(), body.begin(), body.end());
   out[0] = static_cast<uint8_t>(out.size() - 1);

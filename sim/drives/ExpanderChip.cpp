@@ -72,7 +72,9 @@ uint32_t versionWord(const std::string& text) {
   if (text == "blank") return 0xFFFFFFFF;
   unsigned a = 0, b = 0, c = 0, d = 0;
   std::sscanf(text.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
-  return (a & 0xFF) << 24 | (b & 0xFF) << 16 | (c & 0xFF) << 8 | (d & 0xFF);
+  const uint8_t parts[4] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c),
+                            static_cast<uint8_t>(d)};
+  return wire::loadBe32(parts);
 }
 
 // An 84-byte image header with the Korax signatures.
@@ -179,10 +181,12 @@ std::vector<Page> pagesOf(const Json& chip, bool gen35) {
 
 // The page as read: visible header {length, id}, then its data.
 Bytes pageBytes(const Page& p) {
-  Bytes v(4, 0);
-  putLe16(v, 0, static_cast<uint16_t>(4 + p.data.size()));
+  // Sized once for header and data: the data is copied into place, never
+  // appended into a grown buffer.
+  Bytes v(4 + p.data.size(), 0);
+  putLe16(v, 0, static_cast<uint16_t>(v.size()));
   putLe16(v, 2, p.id);
-  v.insert(v.end(), p.data.begin(), p.data.end());
+  std::copy(p.data.begin(), p.data.end(), v.begin() + 4);
   return v;
 }
 
@@ -538,8 +542,6 @@ ScsiResult bytesAnswer(Bytes v, uint32_t allocation) {
 
 ScsiResult invalidField() { return drive::check(0x05, 0x24, 0x00); }
 
-uint32_t be24(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]; }
-
 }  // namespace
 
 bool isExpanderBufferCommand(const uint8_t* cdb) {
@@ -593,7 +595,7 @@ ScsiResult expanderBufferCommand(const Json& ctrl, Json& encl, const DriveCdb& c
   }
   if (mode == expreg::MODE_REGION_DATA) {
     const Bytes r = regionOf(ctrl, encl, id);
-    const uint32_t offset = be24(cdb + 3), length = be24(cdb + 6);
+    const uint32_t offset = wire::loadBe24(cdb + 3), length = wire::loadBe24(cdb + 6);
     const uint32_t limit = id == expreg::REGION_TRACE ? 0x80000 : 0x40000;
     if (r.empty() || length > limit || offset > r.size()) return invalidField();
     Bytes v(r.begin() + offset, r.begin() + std::min<size_t>(r.size(), size_t{offset} + length));

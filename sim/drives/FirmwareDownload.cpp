@@ -18,8 +18,6 @@ constexpr uint8_t kModeOffsetsSave = 0x07;
 constexpr uint8_t kModeOffsetsDefer = 0x0E;
 constexpr uint8_t kModeActivate = 0x0F;
 
-uint32_t be24(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]; }
-
 // The revision an image header names, or "" when the header is not one.
 std::string revisionOf(const std::vector<uint8_t>& header, uint32_t* length) {
   if (header.size() < kSimImageHeaderBytes || std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return "";
@@ -45,8 +43,8 @@ std::vector<uint8_t> simFirmwareImage(const std::string& revision, uint32_t leng
 ScsiResult writeBufferCommand(Json& dev, const char* revisionKey, const uint8_t* cdb, const uint8_t* data,
                               uint32_t dataLength) {
   const uint8_t mode = cdb[1] & 0x1F;
-  const uint32_t offset = be24(cdb + 3);
-  const uint32_t length = data ? std::min(be24(cdb + 6), dataLength) : 0;
+  const uint32_t offset = wire::loadBe24(cdb + 3);
+  const uint32_t length = data ? std::min(wire::loadBe24(cdb + 6), dataLength) : 0;
   ScsiResult ok;
   switch (mode) {
     case kModeSave: {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "sim/drives/DriveModels.h"
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -34,12 +35,12 @@ ScsiResult readVolume(const Json& vd, const DriveCdb& c) {
   uint32_t count = 0;
   if (cdb[0] == 0x28) {
     if (c.length < 10) return drive::check(0x05, 0x20, 0x00);
-    lba = static_cast<uint32_t>(cdb[2]) << 24 | cdb[3] << 16 | cdb[4] << 8 | cdb[5];
-    count = static_cast<uint32_t>(cdb[7]) << 8 | cdb[8];
+    lba = wire::loadBe32(cdb + 2);
+    count = wire::loadBe16(cdb + 7);
   } else {
     if (c.length < 16) return drive::check(0x05, 0x20, 0x00);
-    for (int i = 2; i < 10; ++i) lba = lba << 8 | cdb[i];
-    count = static_cast<uint32_t>(cdb[10]) << 24 | cdb[11] << 16 | cdb[12] << 8 | cdb[13];
+    lba = wire::loadBe64(cdb + 2);
+    count = wire::loadBe32(cdb + 10);
   }
   const uint64_t total = drive::blocks(vd);
   if (lba >= total || count > total - lba) return drive::check(0x05, 0x21, 0x00);

@@ -5,6 +5,7 @@
 #include "wire/ZrConfig.h"
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
@@ -18,14 +19,6 @@ constexpr uint32_t kLocPayload1 = 32 + 1;
 // Offset and length of sizeInBlocksPerAu in ZR8_ZRARRAY.
 constexpr uint32_t kSizeOffset = 16;
 constexpr uint32_t kSizeLength = 8;
-
-Json* findArray(Json& ctrl, uint32_t index) {
-  Json& arrays = ctrl["arrays"];
-  if (!arrays.is_array()) return nullptr;
-  for (auto& a : arrays)
-    if (getU(a, "index", 0xFFFF) == index) return &a;
-  return nullptr;
-}
 
 // The resize capability bit of the controller's information (its capability profile).
 bool resizeSupported(const Json& ctrl) {

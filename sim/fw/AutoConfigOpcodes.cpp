@@ -188,10 +188,11 @@ void applyAutoConfig(FwCommand& c) {
   uint32_t len = 0;
   const uint8_t* in = c.input(3, &len);
   std::set<uint32_t> want = bitmapIds(in, len), done;
-  for (auto& d : ctrl["drives"]) {
-    uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-    if (want.count(pid) && configure(ctrl, d, option)) done.insert(pid);
-  }
+  if (Json* drives = findA(ctrl, "drives"))
+    for (auto& d : *drives) {
+      uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+      if (want.count(pid) && configure(ctrl, d, option)) done.insert(pid);
+    }
   uint32_t outLen = c.length(4);
   uint16_t valid = 0;
   if (in && len >= 2) std::memcpy(&valid, in, 2);

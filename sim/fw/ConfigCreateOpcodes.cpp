@@ -62,12 +62,6 @@ void exceed(FwCommand& c, uint32_t maxValue, uint32_t tryValue, uint8_t type) {
 
 uint64_t limit(const Json& ctrl, const char* name, uint64_t dflt) { return getU(getO(ctrl, "limits"), name, dflt); }
 
-Json* arrayOf(Json& ctrl, uint64_t index) {
-  for (auto& a : ctrl["arrays"])
-    if (getU(a, "index", kNone) == index) return &a;
-  return nullptr;
-}
-
 // The free extents [start, end) of an array's drives, drive blocks.
 std::vector<std::pair<uint64_t, uint64_t>> usedExtents(const Json& ctrl, uint64_t index) {
   std::vector<std::pair<uint64_t, uint64_t>> used;
@@ -132,7 +126,7 @@ void addConfig(FwCommand& c) {
   std::set<uint32_t> seen;
   for (uint16_t i = 0; i < arr.count; ++i) {
     const ZR8_ZRARRAY a = arr.at<ZR8_ZRARRAY>(i);
-    Json* existing = arrayOf(ctrl, a.ref.zrArrRef.index);
+    Json* existing = findArray(ctrl, a.ref.zrArrRef.index);
     isNew[i] = !(existing && getU(*existing, "seqNum", 1) == a.ref.zrArrRef.seqNum && a.ref.zrArrRef.seqNum != 0);
   }
   for (uint16_t m = 0; m < map.count; ++m) {
@@ -175,7 +169,7 @@ void addConfig(FwCommand& c) {
     if (!isNew[i]) {
       // The map must list the array's current drives.
       std::vector<uint32_t> current;
-      for (const auto& d : getA(*arrayOf(ctrl, arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index), "drives"))
+      for (const auto& d : getA(*findArray(ctrl, arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index), "drives"))
         if (d.is_number()) current.push_back(d.get<uint32_t>());
       std::vector<uint32_t> given = members[i];
       std::sort(current.begin(), current.end());
@@ -236,7 +230,7 @@ void addConfig(FwCommand& c) {
         }
       }
       if (!isNew[i]) {
-        const Json* a = arrayOf(ctrl, arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index);
+        const Json* a = findArray(ctrl, arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index);
         const uint64_t end = p.startBlock + p.numBlocks;
         bool clash = end > getU(*a, "blocksPerDrive");
         for (const auto& u : usedExtents(ctrl, getU(*a, "index")))

@@ -27,12 +27,7 @@ void regularHeader(ZR8_API_HEADER& h, uint32_t size) {
 }
 
 // The enclosure device id of the model's drive (0xFFFF without enclosure).
-U16 enclosureOf(const Json& ctrl, const Json& d) {
-  const uint64_t index = getU(d, "enclIndex", UINT64_MAX);
-  for (const auto& e : getA(ctrl, "enclosures"))
-    if (getU(e, "index", UINT64_MAX) == index) return static_cast<U16>(getU(e, "deviceId", kNone));
-  return kNone;
-}
+U16 enclosureOf(const Json& ctrl, const Json& d) { return enclosureDeviceId(ctrl, getU(d, "enclIndex", UINT64_MAX)); }
 
 // One member of an array: a drive of the model by persistent id, or an
 // object {"enclosure", "slot"} naming the slot of a member that is missing.

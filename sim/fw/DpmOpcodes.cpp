@@ -60,7 +60,7 @@ uint32_t prop(const Json& ctrl, const char* name) {
 }
 
 void putField(uint8_t* rec, const PropField& f, uint32_t v) {
-  for (uint8_t i = 0; i < f.bytes; ++i) rec[f.offset + i] = static_cast<uint8_t>(v >> (8 * i));
+  wire::storeLeN(rec + f.offset, f.bytes, v);
 }
 
 enum class DriveState { None, Pending, Ongoing, Completed, Failed };
@@ -160,8 +160,7 @@ void dpmSetProperties(FwCommand& c) {
   const Json mod = d.contains("modifiable") ? d["modifiable"] : Json::array({"period", "raFactor"});
   for (const PropField& f : kProps) {
     if (!listed(mod, f.name)) continue;
-    uint32_t v = 0;
-    for (uint8_t i = 0; i < f.bytes; ++i) v |= static_cast<uint32_t>(in[f.offset + i]) << (8 * i);
+    const uint32_t v = static_cast<uint32_t>(wire::loadLeN(in + f.offset, f.bytes));
     d["properties"][f.name] = v;
   }
   c.changed();

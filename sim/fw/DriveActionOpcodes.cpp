@@ -112,7 +112,7 @@ void pdSetState(FwCommand& c) {
   }
   const uint16_t from = pdStateOf(*d);
   const std::string cur = getS(*d, "state");
-  const bool member = arrayHolding(c.ctrl(), getU(*d, "pid")) != nullptr;
+  const bool member = findArrayOfDrive(c.ctrl(), getU(*d, "pid")) != nullptr;
   bool allowed = false;
   switch (pdState) {
     case 2:  // online, offline, failed, missing: members only
@@ -150,7 +150,7 @@ void pdStartRebuild(FwCommand& c) {
   if (!d) return;
   const std::string cur = getS(*d, "state");
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  if (!arrayHolding(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
+  if (!findArrayOfDrive(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
     wrongState(c);
     return;
   }
@@ -218,7 +218,7 @@ void pdMarkMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
   const std::string cur = getS(*d, "state");
-  if (!arrayHolding(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
+  if (!findArrayOfDrive(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
     wrongState(c);
     return;
   }
@@ -235,9 +235,7 @@ void pdReplaceMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
   const uint32_t index = c.w(1) & 0xFFFFu, seq = c.w(1) >> 16;
-  Json* a = nullptr;
-  for (auto& arr : c.ctrl()["arrays"])
-    if (getU(arr, "index", 0xFFFF) == index) a = &arr;
+  Json* a = findArray(c.ctrl(), index);
   if (!a) {
     c.fail(FW_DEVICE_NOT_FOUND, index, 0);
     return;
@@ -286,7 +284,7 @@ void pdStartCopyback(FwCommand& c) {
   if (!s) return;
   const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
   const uint32_t sp = static_cast<uint32_t>(getU(*s, "pid"));
-  Json* a = arrayHolding(c.ctrl(), sp);
+  Json* a = findArrayOfDrive(c.ctrl(), sp);
   const std::string ts = getS(*t, "state");
   if (tp == sp || !a || getS(*s, "state") != "online" || (ts != "ugood" && ts != "hotspare")) {
     wrongState(c);
@@ -318,7 +316,7 @@ void pdAbortCopyback(FwCommand& c) {
     return;
   }
   const uint32_t sp = static_cast<uint32_t>(getU(*op, "source", tp));
-  if (Json* a = arrayHolding(c.ctrl(), tp))
+  if (Json* a = findArrayOfDrive(c.ctrl(), tp))
     for (auto& p : (*a)["drives"])
       if (p.is_number() && p.get<uint32_t>() == tp) p = sp;
   if (Json* s = findDrive(c.ctrl(), sp)) (*s)["state"] = "online";
@@ -452,9 +450,7 @@ void cfgCreateHotSpare(FwCommand& c) {
       ZR8_SPARE_ZRARRAY_MAP e;
       std::memcpy(&e, m + sizeof h + i * h.sizeOfEachElementInBytes, sizeof e);
       const uint32_t index = e.associatedArrayRef.zrArrRef.index;
-      const Json* found = nullptr;
-      for (const auto& a : getA(c.ctrl(), "arrays"))
-        if (getU(a, "index", 0xFFFF) == index) found = &a;
+      const Json* found = findArray(c.ctrl(), index);
       if (!found) {
         c.fail(FW_DEVICE_NOT_FOUND, index, 0);
         return;

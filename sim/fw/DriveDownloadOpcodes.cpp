@@ -14,6 +14,7 @@
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
@@ -26,16 +27,6 @@ namespace {
 constexpr uint32_t kAllDrives = 0xFFFFFFFFu;
 constexpr uint16_t kIocDeviceNotThere = 0x0043;
 constexpr uint16_t kFwSomeDrivesFailed = 2;
-
-Json* findDrive(Json& ctrl, uint32_t pid) {
-  Json& drives = ctrl["drives"];
-  if (!drives.is_array()) return nullptr;
-  // The drive at the id's position first: ids usually follow the list.
-  if (pid < drives.size() && getU(drives[pid], "pid", 0xFFFF) == pid) return &drives[pid];
-  for (auto& d : drives)
-    if (getU(d, "pid", 0xFFFF) == pid) return &d;
-  return nullptr;
-}
 
 // The drive references of packet buffer k (a ZR8_REF_ARRAY), bounded by the
 // buffer's length.

@@ -23,16 +23,6 @@ namespace {
 const uint8_t kSkipped = ZR8_API_BUFFER_STATUS_SKIPPED;
 const uint8_t kDone = ZR8_API_BUFFER_STATUS_SUCCESS;
 
-Json* findDrive(Json& ctrl, uint32_t pid) {
-  Json& drives = ctrl["drives"];
-  if (!drives.is_array()) return nullptr;
-  // The drive at the id's position first: ids usually follow the list.
-  if (pid < drives.size() && getU(drives[pid], "pid", 0xFFFF) == pid) return &drives[pid];
-  for (auto& d : drives)
-    if (getU(d, "pid", 0xFFFF) == pid) return &d;
-  return nullptr;
-}
-
 bool raidMode(const Json& ctrl) { return getU(ctrl, "personality", 0) == 2; }
 
 uint8_t interfaceOf(const Json& d) {
@@ -52,13 +42,11 @@ ZR8_PD_DDF_TYPE ddfTypeOf(const Json& ctrl, const Json& d) {
   std::memset(&t, 0, sizeof t);
   const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
   auto& role = t.ddf.disk.info.pdType;
-  if (ctrl.contains("arrays") && ctrl["arrays"].is_array())
-    for (const auto& a : ctrl["arrays"])
-      for (const auto& m : getA(a, "drives"))
-        if (m.is_number() && m.get<uint32_t>() == pid) role.setInLD(1);
-  if (ctrl.contains("spares") && ctrl["spares"].is_array())
-    for (const auto& sp : ctrl["spares"])
-      if (getU(sp, "pid", 0xFFFF) == pid) {
+  for (const auto& a : getA(ctrl, "arrays"))
+    for (const auto& m : getA(a, "drives"))
+      if (m.is_number() && m.get<uint32_t>() == pid) role.setInLD(1);
+  for (const auto& sp : getA(ctrl, "spares"))
+    if (getU(sp, "pid", 0xFFFF) == pid) {
         role.setIsSpare(1);
         if (getS(sp, "type") == "global") role.setIsGlobalSpare(1);
       }
@@ -67,13 +55,6 @@ ZR8_PD_DDF_TYPE ddfTypeOf(const Json& ctrl, const Json& d) {
 }
 
 uint64_t hexOf(const std::string& s) { return std::strtoull(s.c_str(), nullptr, 16); }
-
-uint16_t enclosureIdOf(const Json& ctrl, uint32_t index) {
-  if (ctrl.contains("enclosures") && ctrl["enclosures"].is_array())
-    for (const auto& e : ctrl["enclosures"])
-      if (getU(e, "index", 0xFFFF) == index) return static_cast<uint16_t>(getU(e, "deviceId", 0xFFFF));
-  return 0xFFFF;
-}
 
 // Paths from the controller to the drive: the model's "paths" list
 // ({enclosure, sasAddress, primary, receptacle, width, speed}) or one
@@ -98,7 +79,7 @@ std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
       make(static_cast<uint16_t>(getU(p, "enclosure", 0xFFFF)), hexOf(getS(p, "sasAddress", getS(d, "sasAddress"))),
            getB(p, "primary", out.empty()), p);
   } else {
-    make(enclosureIdOf(ctrl, static_cast<uint32_t>(getU(d, "enclIndex", 0xFFFF))), hexOf(getS(d, "sasAddress")), true,
+    make(enclosureDeviceId(ctrl, getU(d, "enclIndex", UINT64_MAX)), hexOf(getS(d, "sasAddress")), true,
          Json::object());
   }
   return out;

@@ -24,12 +24,13 @@ void setPowerState(FwCommand& c) {
   uint32_t len = 0;
   const uint8_t* in = c.input(2, &len);
   std::set<uint32_t> ids = bitmapIds(in, len), changed;
-  for (auto& d : c.ctrl()["drives"]) {
-    uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-    if (!ids.count(pid) || getS(d, "powerState", "active") == want) continue;
-    d["powerState"] = want;
-    changed.insert(pid);
-  }
+  if (Json* drives = findA(c.ctrl(), "drives"))
+    for (auto& d : *drives) {
+      uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+      if (!ids.count(pid) || getS(d, "powerState", "active") == want) continue;
+      d["powerState"] = want;
+      changed.insert(pid);
+    }
   if (!changed.empty()) c.changed();
   uint16_t valid = 0;
   if (in && len >= 2) std::memcpy(&valid, in, 2);

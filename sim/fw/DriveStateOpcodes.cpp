@@ -36,16 +36,6 @@ const struct {
 // elapsed time gives an estimate of the time left.
 constexpr uint16_t kProgressRunning = 3;
 
-Json* driveOf(Json& ctrl, uint32_t pid) {
-  Json& drives = ctrl["drives"];
-  if (!drives.is_array()) return nullptr;
-  // The drive at the id's position first: ids usually follow the list.
-  if (pid < drives.size() && getU(drives[pid], "pid", 0xFFFF) == pid) return &drives[pid];
-  for (auto& d : drives)
-    if (getU(d, "pid", 0xFFFF) == pid) return &d;
-  return nullptr;
-}
-
 void fillProgress(ZR8_PROGRESS& p, const OpProgress& op) {
   std::memset(&p, 0, sizeof p);
   p.zrProgress.info.setStatus(kProgressRunning);
@@ -58,7 +48,7 @@ void fillProgress(ZR8_PROGRESS& p, const OpProgress& op) {
 void pdProgress(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const uint32_t pid = c.s(0);
-  Json* dp = driveOf(ctrl, pid);
+  Json* dp = findDrive(ctrl, pid);
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -106,7 +96,7 @@ void pdProgress(FwCommand& c) {
 // the rest.
 void pdAllowedOps(FwCommand& c) {
   Json& ctrl = c.ctrl();
-  Json* dp = driveOf(ctrl, c.s(0));
+  Json* dp = findDrive(ctrl, c.s(0));
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -144,7 +134,7 @@ void pdAllowedOps(FwCommand& c) {
 // a drive without one.
 void pdKeyId(FwCommand& c) {
   Json& ctrl = c.ctrl();
-  Json* dp = driveOf(ctrl, c.s(0));
+  Json* dp = findDrive(ctrl, c.s(0));
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -157,7 +147,7 @@ void pdKeyId(FwCommand& c) {
     const size_t n = std::min(id.size(), sizeof key.keyString);
     std::memcpy(key.keyString, id.data(), n);
     key.length = static_cast<U16>(n);
-    for (const auto& d : ctrl["drives"]) {
+    for (const auto& d : getA(ctrl, "drives")) {
       if (getS(d, "keyId") != id || !getB(d, "securityEnabled", false)) continue;
       ZR8_REF r;
       r.zrDevRef.persistentId = static_cast<U16>(getU(d, "pid"));
@@ -176,7 +166,7 @@ void pdKeyId(FwCommand& c) {
 // cryptographic erase of a drive with security enabled.
 void pdSecureEraseInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
-  Json* dp = driveOf(ctrl, c.s(0));
+  Json* dp = findDrive(ctrl, c.s(0));
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;

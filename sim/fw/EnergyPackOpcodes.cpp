@@ -67,7 +67,7 @@ bool hasPack(const Json& ctrl) { return ctrl.contains("energyPack") && ctrl["ene
 bool isBattery(const Json& p) { return getS(p, "kind", "supercap") == "battery"; }
 
 void putLe(uint8_t* rec, const Field& f, uint64_t v) {
-  for (uint8_t i = 0; i < f.bytes; ++i) rec[f.offset + i] = static_cast<uint8_t>(v >> (8 * i));
+  wire::storeLeN(rec + f.offset, f.bytes, v);
 }
 
 bool unreported(const Json& p, const char* name) {

@@ -34,14 +34,6 @@ uint32_t oceSupport(const Json& ctrl) { return controllerCapability(ctrl, "suppo
 
 Json targetOf(const Json& v) { return Json{{"targetId", getU(v, "targetId")}}; }
 
-Json* arrayByIndex(Json& ctrl, uint64_t index) {
-  Json& arrays = ctrl["arrays"];
-  if (!arrays.is_array()) return nullptr;
-  for (auto& a : arrays)
-    if (getU(a, "index", 0xFFFF) == index) return &a;
-  return nullptr;
-}
-
 uint64_t blocksOf(const Json& drive) { return getU(drive, "coercedBlocks", getU(drive, "blocks")); }
 
 // The end, per drive, of the last virtual drive on the array.
@@ -103,7 +95,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
   // A smaller drive shrinks the array's size per drive to its own.
   const size_t perArray = pids.size() / arrays.size();
   for (size_t k = 0; k < pids.size(); ++k) {
-    Json* a = arrayByIndex(ctrl, arrays[k / perArray].get<uint64_t>());
+    Json* a = findArray(ctrl, arrays[k / perArray].get<uint64_t>());
     Json* d = findDrive(ctrl, pids[k]);
     if (a) {
       (*a)["drives"].push_back(pids[k]);
@@ -181,7 +173,7 @@ void ldOceInfo(FwCommand& c) {
     oce.opMode = ZR8_OCE_OP_ADD_PD;
     oce.percentExpansion = static_cast<U8>(getU(*op, "percent"));
     for (const auto& idx : getA(*v, "arrays")) {
-      const Json* a = idx.is_number_unsigned() ? arrayByIndex(ctrl, idx.get<uint64_t>()) : nullptr;
+      const Json* a = idx.is_number_unsigned() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
       if (!a) continue;
       for (const auto& pid : getA(*a, "drives")) {
         ZR8_REF r;

@@ -12,19 +12,12 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
 
 namespace {
-
-Json* findVd(Json& ctrl, uint32_t tid) {
-  Json& vds = ctrl["virtualDrives"];
-  if (!vds.is_array()) return nullptr;
-  for (auto& v : vds)
-    if (getU(v, "targetId", 0xFFFF) == tid) return &v;
-  return nullptr;
-}
 
 // State and access codes of the parameters record by the model's names.
 const char* const kLdStates[] = {"offline", "partially-degraded", "degraded", "optimal"};
@@ -121,7 +114,7 @@ namespace {
 
 void ldInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
-  Json* v = findVd(ctrl, c.s(0));
+  Json* v = findVirtualDrive(ctrl, c.s(0));
   if (!v) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -144,16 +137,15 @@ void ldInfo(FwCommand& c) {
     sp.arrayRef.zrArrRef.index = static_cast<U16>(a.get<uint64_t>());
     sp.ldRef = li.ref;
     spans.push_back(sp);
-    for (const auto& arr : getA(ctrl, "arrays")) {
-      if (getU(arr, "index", 0xFFFF) != a.get<uint64_t>()) continue;
-      for (const auto& d : getA(arr, "drives")) {
-        if (!d.is_number()) continue;
-        ZR8_ZRARRAY_PD_AU_MAP u;
-        std::memset(&u, 0, sizeof u);
-        u.pdAuRef.ref.zrDevRef.persistentId = static_cast<U16>(d.get<uint64_t>());
-        u.arrayRef = sp.arrayRef;
-        units.push_back(u);
-      }
+    const Json* arr = findArray(ctrl, a.get<uint64_t>());
+    if (!arr) continue;
+    for (const auto& d : getA(*arr, "drives")) {
+      if (!d.is_number()) continue;
+      ZR8_ZRARRAY_PD_AU_MAP u;
+      std::memset(&u, 0, sizeof u);
+      u.pdAuRef.ref.zrDevRef.persistentId = static_cast<U16>(d.get<uint64_t>());
+      u.arrayRef = sp.arrayRef;
+      units.push_back(u);
     }
   }
   c.putArray(5, spans.empty() ? nullptr : spans.data(), static_cast<uint16_t>(spans.size()), sizeof(ZR8_SPAN));
@@ -173,7 +165,7 @@ void ldInfo(FwCommand& c) {
 
 void ldProgress(FwCommand& c) {
   Json& ctrl = c.ctrl();
-  Json* v = findVd(ctrl, c.s(0));
+  Json* v = findVirtualDrive(ctrl, c.s(0));
   if (!v) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -216,7 +208,7 @@ void ldProgress(FwCommand& c) {
 // for a secured virtual drive, the cryptographic erase.
 void ldSecureEraseInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
-  Json* v = findVd(ctrl, c.s(0));
+  Json* v = findVirtualDrive(ctrl, c.s(0));
   if (!v) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;

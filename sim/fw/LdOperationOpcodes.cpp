@@ -103,12 +103,11 @@ void setLocate(FwCommand& c, bool on) {
   if (!v) return;
   Json& ctrl = c.ctrl();
   for (const auto& idx : getA(*v, "arrays")) {
-    for (const auto& a : getA(ctrl, "arrays")) {
-      if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
-      for (const auto& pid : getA(a, "drives")) {
-        Json* d = findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>()));
-        if (d) (*d)["locate"] = on;
-      }
+    const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
+    if (!a) continue;
+    for (const auto& pid : getA(*a, "drives")) {
+      Json* d = pid.is_number() ? findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>())) : nullptr;
+      if (d) (*d)["locate"] = on;
     }
   }
   (*v)["locate"] = on;

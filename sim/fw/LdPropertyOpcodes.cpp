@@ -11,6 +11,7 @@
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 
@@ -25,14 +26,6 @@ constexpr uint8_t kReadAhead = 4;
 
 // Drive write cache of the model by code: default, enabled, disabled.
 const char* const kDiskCache[] = {"default", "enabled", "disabled"};
-
-Json* findVd(Json& ctrl, uint32_t tid) {
-  Json& vds = ctrl["virtualDrives"];
-  if (!vds.is_array()) return nullptr;
-  for (auto& v : vds)
-    if (getU(v, "targetId", 0xFFFF) == tid) return &v;
-  return nullptr;
-}
 
 uint8_t cachePolicyOf(const Json& v) {
   uint8_t p = 0;
@@ -75,7 +68,7 @@ void ldPropertiesOf(const Json& v, ZR8_LD_PROPERTIES& cur) {
 namespace {
 
 void ldProperties(FwCommand& c) {
-  Json* v = findVd(c.ctrl(), c.s(0));
+  Json* v = findVirtualDrive(c.ctrl(), c.s(0));
   if (!v) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -121,7 +114,7 @@ void ldSetProperties(FwCommand& c) {
   }
   ZR8_LD_PROPERTIES p;
   std::memcpy(&p, in, sizeof p);
-  Json* v = findVd(c.ctrl(), p.ref.zrDevRef.persistentId);
+  Json* v = findVirtualDrive(c.ctrl(), p.ref.zrDevRef.persistentId);
   if (!v) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -143,7 +136,7 @@ void ldSetProperties(FwCommand& c) {
 }
 
 void ldAllowedOps(FwCommand& c) {
-  Json* v = findVd(c.ctrl(), c.s(0));
+  Json* v = findVirtualDrive(c.ctrl(), c.s(0));
   if (!v) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;

@@ -29,15 +29,14 @@ void ldMakeSecure(FwCommand& c) {
   }
   bool any = false;
   for (const auto& idx : getA(*v, "arrays")) {
-    for (const auto& a : getA(ctrl, "arrays")) {
-      if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
-      for (const auto& pid : getA(a, "drives")) {
-        if (!pid.is_number() || !selfEncrypting(findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>())))) {
-          c.fail(FW_ERROR, kExtNotSecurable, 0);
-          return;
-        }
-        any = true;
+    const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
+    if (!a) continue;
+    for (const auto& pid : getA(*a, "drives")) {
+      if (!pid.is_number() || !selfEncrypting(findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>())))) {
+        c.fail(FW_ERROR, kExtNotSecurable, 0);
+        return;
       }
+      any = true;
     }
   }
   if (!any) {

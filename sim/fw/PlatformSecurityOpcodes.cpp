@@ -16,6 +16,7 @@
 // puts the slot in use; a read returns the stored chain (a slot in use
 // without a stored one answers a made-up chain of its own); an
 // invalidation empties the slot. A write-once slot in use is sealed.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "wire/ZrController.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/ByteOrder.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
@@ -216,17 +218,24 @@ bool genericInput(FwCommand& c, uint32_t k, std::vector<uint8_t>* data) {
 // A DER-shaped request: a SEQUENCE holding the subject as a UTF8String and
 // a made-up key of the slot.
 std::vector<uint8_t> makeRequest(const std::string& subject, unsigned group, unsigned slot) {
-  std::vector<uint8_t> body;
-  body.push_back(0x0C);
-  body.push_back(0x82);
-  body.push_back(static_cast<uint8_t>(subject.size() >> 8));
-  body.push_back(static_cast<uint8_t>(subject.size()));
-  body.insert(body.end(), subject.begin(), subject.end());
-  body.push_back(0x04);
-  body.push_back(16);
-  for (unsigned i = 0; i < 16; ++i) body.push_back(static_cast<uint8_t>(0x51 + group * 16 + slot + i));
-  std::vector<uint8_t> out = {0x30, 0x82, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
-  out.insert(out.end(), body.begin(), body.end());
+  // Each element: its tag, 0x82 and a two-byte length, or (the key) its tag
+  // and a one-byte length. Sized once; every part is written in place.
+  constexpr size_t kLongHead = 4, kKeyBytes = 16;
+  const size_t bodyBytes = kLongHead + subject.size() + 2 + kKeyBytes;
+  std::vector<uint8_t> out(kLongHead + bodyBytes, 0);
+  uint8_t* p = out.data();
+  p[0] = 0x30;
+  p[1] = 0x82;
+  wire::storeBe16(p + 2, static_cast<uint16_t>(bodyBytes));
+  p += kLongHead;
+  p[0] = 0x0C;
+  p[1] = 0x82;
+  wire::storeBe16(p + 2, static_cast<uint16_t>(subject.size()));
+  std::copy(subject.begin(), subject.end(), p + kLongHead);
+  p += kLongHead + subject.size();
+  p[0] = 0x04;
+  p[1] = kKeyBytes;
+  for (unsigned i = 0; i < kKeyBytes; ++i) p[2 + i] = static_cast<uint8_t>(0x51 + group * 16 + slot + i);
   return out;
 }
 

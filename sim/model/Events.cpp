@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
@@ -15,7 +16,7 @@ struct ArgData {
   std::vector<uint8_t> b;
   ArgData& put(size_t off, uint64_t v, size_t width) {
     if (b.size() < off + width) b.resize(off + width, 0);
-    for (size_t i = 0; i < width; ++i) b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+    wire::storeLeN(b.data() + off, width, v);
     return *this;
   }
   ArgData& u8(size_t off, uint64_t v) { return put(off, v, 1); }

@@ -80,43 +80,22 @@ Json* findVirtualDrive(Json& ctrl, uint32_t targetId) {
   return findIn(*it, "targetId", targetId);
 }
 
-void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
-  Json& vds = ctrl["virtualDrives"];
-  if (!vds.is_array()) return;
-  size_t at = vds.size();
-  for (size_t i = 0; i < vds.size(); ++i)
-    if (getU(vds[i], "targetId", 0xFFFF) == targetId) at = i;
-  if (at == vds.size()) return;
-  const Json removed = vds[at];
-  vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
-  Json& arrays = ctrl["arrays"];
-  for (const auto& idx : getA(removed, "arrays")) {
-    if (!idx.is_number()) continue;
-    const uint64_t index = idx.get<uint64_t>();
-    bool used = false;
-    for (const auto& v : vds)
-      for (const auto& other : getA(v, "arrays"))
-        used = used || (other.is_number() && other.get<uint64_t>() == index);
-    if (used || !arrays.is_array()) continue;
-    for (size_t a = 0; a < arrays.size(); ++a) {
-      if (getU(arrays[a], "index", 0xFFFF) != index) continue;
-      for (const auto& member : getA(arrays[a], "drives")) {
-        Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
-        if (d) (*d)["state"] = "ugood";
-      }
-      arrays.erase(arrays.begin() + static_cast<std::ptrdiff_t>(a));
-      break;
-    }
-    for (auto& s : ctrl["spares"]) {
-      Json& list = s["arrays"];
-      if (!list.is_array()) continue;
-      for (size_t k = 0; k < list.size(); ++k)
-        if (list[k].is_number() && list[k].get<uint64_t>() == index) {
-          list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-          break;
-        }
-    }
-  }
+const Json* findVirtualDrive(const Json& ctrl, uint32_t targetId) {
+  auto it = ctrl.find("virtualDrives");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "targetId", targetId);
+}
+
+Json* findArray(Json& ctrl, uint64_t index) {
+  auto it = ctrl.find("arrays");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "index", index);
+}
+
+const Json* findArray(const Json& ctrl, uint64_t index) {
+  auto it = ctrl.find("arrays");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "index", index);
 }
 
 namespace {
@@ -126,6 +105,71 @@ bool arrayHolds(const Json& a, uint32_t pid) {
     if (p.is_number() && p.get<uint32_t>() == pid) return true;
   return false;
 }
+
+}  // namespace
+
+Json* findArrayOfDrive(Json& ctrl, uint32_t pid) {
+  Json* arrays = findA(ctrl, "arrays");
+  if (!arrays) return nullptr;
+  for (auto& a : *arrays)
+    if (arrayHolds(a, pid)) return &a;
+  return nullptr;
+}
+
+const Json* findEnclosure(const Json& ctrl, uint64_t index) {
+  auto it = ctrl.find("enclosures");
+  if (it == ctrl.end()) return nullptr;
+  return findIn(*it, "index", index);
+}
+
+uint16_t enclosureDeviceId(const Json& ctrl, uint64_t index) {
+  const Json* e = findEnclosure(ctrl, index);
+  return e ? static_cast<uint16_t>(getU(*e, "deviceId", 0xFFFF)) : 0xFFFF;
+}
+
+void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
+  Json* vdList = findA(ctrl, "virtualDrives");
+  if (!vdList) return;
+  Json& vds = *vdList;
+  size_t at = vds.size();
+  for (size_t i = 0; i < vds.size(); ++i)
+    if (getU(vds[i], "targetId", UINT64_MAX) == targetId) at = i;
+  if (at == vds.size()) return;
+  const Json removed = vds[at];
+  vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
+  Json* arrays = findA(ctrl, "arrays");
+  Json* spares = findA(ctrl, "spares");
+  for (const auto& idx : getA(removed, "arrays")) {
+    if (!idx.is_number()) continue;
+    const uint64_t index = idx.get<uint64_t>();
+    bool used = false;
+    for (const auto& v : vds)
+      for (const auto& other : getA(v, "arrays"))
+        used = used || (other.is_number() && other.get<uint64_t>() == index);
+    if (used || !arrays) continue;
+    for (size_t a = 0; a < arrays->size(); ++a) {
+      if (getU((*arrays)[a], "index", UINT64_MAX) != index) continue;
+      for (const auto& member : getA((*arrays)[a], "drives")) {
+        Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
+        if (d) (*d)["state"] = "ugood";
+      }
+      arrays->erase(arrays->begin() + static_cast<std::ptrdiff_t>(a));
+      break;
+    }
+    if (!spares) continue;
+    for (auto& s : *spares) {
+      Json* list = findA(s, "arrays");
+      if (!list) continue;
+      for (size_t k = 0; k < list->size(); ++k)
+        if ((*list)[k].is_number() && (*list)[k].get<uint64_t>() == index) {
+          list->erase(list->begin() + static_cast<std::ptrdiff_t>(k));
+          break;
+        }
+    }
+  }
+}
+
+namespace {
 
 // Members of the array that do not serve data.
 uint32_t shortMembers(const Json& ctrl, const Json& a) {
@@ -141,18 +185,17 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
 }  // namespace
 
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid) {
-  Json& vds = ctrl["virtualDrives"];
-  if (!vds.is_array()) return;
-  for (auto& v : vds) {
+  Json* vds = findA(ctrl, "virtualDrives");
+  if (!vds) return;
+  for (auto& v : *vds) {
     bool touched = false;
     uint32_t worst = 0;
     for (const auto& idx : getA(v, "arrays")) {
       if (!idx.is_number()) continue;
-      for (const auto& a : getA(ctrl, "arrays")) {
-        if (getU(a, "index", 0xFFFF) != idx.get<uint64_t>()) continue;
-        if (arrayHolds(a, pid)) touched = true;
-        worst = std::max(worst, shortMembers(ctrl, a));
-      }
+      const Json* a = findArray(ctrl, idx.get<uint64_t>());
+      if (!a) continue;
+      if (arrayHolds(*a, pid)) touched = true;
+      worst = std::max(worst, shortMembers(ctrl, *a));
     }
     if (!touched) continue;
     const uint64_t level = getU(v, "raidLevel", 0);

@@ -38,6 +38,21 @@ Json* findDriveBySlot(Json& ctrl, uint32_t enclDeviceId, uint32_t slot);
 
 // The virtual drive of a controller by target id, or null.
 Json* findVirtualDrive(Json& ctrl, uint32_t targetId);
+const Json* findVirtualDrive(const Json& ctrl, uint32_t targetId);
+
+// The array of a controller by index, or null.
+Json* findArray(Json& ctrl, uint64_t index);
+const Json* findArray(const Json& ctrl, uint64_t index);
+
+// The array holding drive pid in one of its rows, or null.
+Json* findArrayOfDrive(Json& ctrl, uint32_t pid);
+
+// The enclosure of a controller by its index in the model, or null.
+const Json* findEnclosure(const Json& ctrl, uint64_t index);
+
+// The device id of the enclosure at that model index, 0xFFFF when there is
+// none.
+uint16_t enclosureDeviceId(const Json& ctrl, uint64_t index);
 
 // Removes the virtual drive with that target id; an array no other virtual
 // drive uses goes with it, its drives become unconfigured good and a

@@ -1,6 +1,8 @@
 // Growth of a virtual drive at the end of its capacity expansion.
 #include "sim/model/VdExpansion.h"
 
+#include "sim/model/Model.h"
+
 namespace qvsim {
 
 namespace {
@@ -9,12 +11,6 @@ bool onArray(const Json& vd, uint64_t index) {
   for (const auto& a : getA(vd, "arrays"))
     if (a.is_number_unsigned() && a.get<uint64_t>() == index) return true;
   return false;
-}
-
-const Json* arrayOf(const Json& ctrl, uint64_t index) {
-  for (const auto& a : getA(ctrl, "arrays"))
-    if (getU(a, "index", 0xFFFF) == index) return &a;
-  return nullptr;
 }
 
 }  // namespace
@@ -34,7 +30,7 @@ uint64_t freeBehindVd(const Json& ctrl, const Json& vd) {
   uint64_t smallest = 0;
   for (const auto& idx : getA(vd, "arrays")) {
     if (!idx.is_number_unsigned()) continue;
-    const Json* a = arrayOf(ctrl, idx.get<uint64_t>());
+    const Json* a = findArray(ctrl, idx.get<uint64_t>());
     if (!a) continue;
     uint64_t limit = getU(*a, "blocksPerDrive");
     for (const auto& other : getA(ctrl, "virtualDrives")) {
@@ -55,7 +51,7 @@ void finishExpansion(Json& ctrl, Json& vd, const Json& op) {
   const Json& added = getA(op, "addDrives");
   if (!added.empty()) {
     const Json& arrays = getA(vd, "arrays");
-    const Json* a = !arrays.empty() && arrays[0].is_number_unsigned() ? arrayOf(ctrl, arrays[0].get<uint64_t>())
+    const Json* a = !arrays.empty() && arrays[0].is_number_unsigned() ? findArray(ctrl, arrays[0].get<uint64_t>())
                                                                       : nullptr;
     if (a) perSpan = getA(*a, "drives").size();
   } else {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "sim/core/Session.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
@@ -48,20 +50,18 @@ std::vector<uint8_t> fromHex(const std::string& s) {
 
 std::string sigName(uint32_t sig) {
   std::string s(4, ' ');
-  for (int i = 0; i < 4; ++i) {
-    char c = static_cast<char>((sig >> (8 * i)) & 0xFF);
-    s[i] = (c >= 0x20 && c < 0x7F) ? c : '?';
-  }
+  wire::storeLe32(&s[0], sig);
+  for (char& c : s)
+    if (c < 0x20 || c >= 0x7F) c = '?';
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
+// The CRC-32 register (reflected 0xEDB88320, no inversions) after the
+// bytes: zlib inverts it on entry and on return.
 uint32_t crc32Reg(const uint8_t* d, size_t n, uint32_t reg) {
-  for (size_t i = 0; i < n; ++i) {
-    reg ^= d[i];
-    for (int k = 0; k < 8; ++k) reg = (reg & 1) ? 0xEDB88320u ^ (reg >> 1) : reg >> 1;
-  }
-  return reg;
+  if (n == 0) return reg;
+  return ~static_cast<uint32_t>(crc32(static_cast<uLong>(~reg), d, static_cast<uInt>(n)));
 }
 
 // The header's CRC-32: over the header before its CRC word and everything

@@ -267,29 +267,61 @@ U16 ioc0(const Json& ctrl, U32, Page* page) {
   return MPI3_IOCSTATUS_SUCCESS;
 }
 
+// The drives of a controller in device-handle order, kept while the model
+// stays the same (the session's generation, the controller and its drive
+// count), so that a walk of device page 0 over every drive builds each
+// drive's page once instead of every drive's page for each read.
+struct KeptHandles {
+  uint64_t generation = 0;
+  const Json* ctrl = nullptr;
+  size_t drives = 0;
+  std::vector<std::pair<U16, size_t>> order;  // (device handle, index in "drives")
+};
+
+const std::vector<std::pair<U16, size_t>>& driveHandleOrder(const Json& ctrl) {
+  static KeptHandles kept;
+  const uint64_t generation = Session::instance().generation();
+  const Json& drives = getA(ctrl, "drives");
+  if (kept.generation != generation || kept.ctrl != &ctrl || kept.drives != drives.size() || generation == 0) {
+    kept.order.clear();
+    kept.order.reserve(drives.size());
+    for (size_t i = 0; i < drives.size(); ++i)
+      kept.order.emplace_back(driveDevHandle(static_cast<uint32_t>(getU(drives[i], "pid"))), i);
+    std::stable_sort(kept.order.begin(), kept.order.end(),
+                     [](const std::pair<U16, size_t>& a, const std::pair<U16, size_t>& b) { return a.first < b.first; });
+    kept.generation = generation;
+    kept.ctrl = &ctrl;
+    kept.drives = drives.size();
+  }
+  return kept.order;
+}
+
 U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
-  U32 form = pageAddress & 0xF0000000u;
-  U16 handle = static_cast<U16>(pageAddress & 0xFFFF);
-  std::vector<MPI3_DEVICE_PAGE0> pages;
+  const U32 form = pageAddress & 0xF0000000u;
+  const U16 handle = static_cast<U16>(pageAddress & 0xFFFF);
+  if (form != MPI3_PAGEADDR_FORM_HANDLE && form != 0) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+  const std::vector<std::pair<U16, size_t>>& order = driveHandleOrder(ctrl);
+  // The handle form names one device; the get-next form (0) the first
+  // device after the handle, or the first of all.
+  auto it = order.end();
+  if (form == MPI3_PAGEADDR_FORM_HANDLE) {
+    it = std::lower_bound(order.begin(), order.end(), handle,
+                          [](const std::pair<U16, size_t>& e, U16 h) { return e.first < h; });
+    if (it != order.end() && it->first != handle) it = order.end();
+  } else if (handle == MPI3_PAGEADDR_FIRST_HANDLE) {
+    it = order.begin();
+  } else {
+    it = std::upper_bound(order.begin(), order.end(), handle,
+                          [](U16 h, const std::pair<U16, size_t>& e) { return h < e.first; });
+  }
+  if (it == order.end()) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
   // Without a topology the drives sit on the controller; each page reports
   // the drive's slot as its phy.
-  for (const auto& d : getA(ctrl, "drives")) {
-    DrivePlacement at;
-    at.sasPhy = static_cast<uint8_t>(getU(d, "slot"));
-    pages.push_back(driveDevicePage0(ctrl, d, at));
-  }
-  std::sort(pages.begin(), pages.end(),
-            [](const MPI3_DEVICE_PAGE0& a, const MPI3_DEVICE_PAGE0& b) { return a.DevHandle < b.DevHandle; });
-  for (const MPI3_DEVICE_PAGE0& p : pages) {
-    bool hit = form == MPI3_PAGEADDR_FORM_HANDLE ? p.DevHandle == handle
-               : form == 0                       ? (handle == MPI3_PAGEADDR_FIRST_HANDLE || p.DevHandle > handle)
-                                                 : false;
-    if (hit) {
-      *page = asPage(p);
-      return MPI3_IOCSTATUS_SUCCESS;
-    }
-  }
-  return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
+  const Json& d = getA(ctrl, "drives")[it->second];
+  DrivePlacement at;
+  at.sasPhy = static_cast<uint8_t>(getU(d, "slot"));
+  *page = asPage(driveDevicePage0(ctrl, d, at));
+  return MPI3_IOCSTATUS_SUCCESS;
 }
 
 // Driver page 2, the diagnostic triggers: "driverPage2" {global (hex

@@ -70,8 +70,9 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     Json* d = findDrive(ctrl, static_cast<uint32_t>(req.DevHandle - driveDevHandle(0)));
     if (d && driveDevHandle(static_cast<uint32_t>(getU(*d, "pid"))) == req.DevHandle) drive = d;
   }
-  if (!drive && ctrl.contains("drives") && ctrl["drives"].is_array())
-    for (auto& d : ctrl["drives"])
+  Json* drives = drive ? nullptr : findA(ctrl, "drives");
+  if (drives)
+    for (auto& d : *drives)
       if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) {
         drive = &d;
         break;

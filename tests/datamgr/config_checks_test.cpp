@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "config_support.h"
@@ -80,14 +81,14 @@ TEST_F(Checks, DriveListsAgainstADriveGroup)
         int expected;
     } cases[] = {
         {"both arrays of the RAID 50", {{14, 15, 16, 17}, {18, 19, 20, 21}}, 1, 0},
-        {"three lists for two arrays", {{14, 15}, {16, 17}, {18, 19}}, 1, 8226},
-        {"lists of another group", {{10, 11}, {12, 13}}, 1, 8223},
+        {"three lists for two arrays", {{14, 15}, {16, 17}, {18, 19}}, 1, CLI_PD_NOT_CONSISTENT_CONFIGURED_ARRAY},
+        {"lists of another group", {{10, 11}, {12, 13}}, 1, CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG},
         {"the RAID 5 itself", {{10, 11, 12, 13}}, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cfg()->verfyDgAndPdsForCfgCreation(spans(c.lists), dg(c.dg)), c.expected) << c.what;
     EXPECT_EQ(cfg()->verfyDgAndPdsForCfgCreation(nullptr, dg(0)), -1);
-    EXPECT_EQ(cfg()->verfyDgAndPdsForCfgCreation(spans({{10}}), nullptr), 8223);
+    EXPECT_EQ(cfg()->verfyDgAndPdsForCfgCreation(spans({{10}}), nullptr), CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG);
 }
 
 TEST_F(Checks, RoomForOneMoreVirtualDrive)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "config_support.h"
 #include "libmods/DataManager/Configuration/AddVdEachProps.h"
 #include "libmods/DataManager/Configuration/ConfigRecords.h"
@@ -568,8 +569,8 @@ TEST_F(Commit, TargetIdsAndMatchingFreeExtents)
     Array* r1 = searchArray(3);
     ASSERT_TRUE(r5 && r50a && r50b && r1);
     EXPECT_EQ(cfg()->compArraysForMatchingFreeSlots(r50a, r50b), 0);
-    EXPECT_EQ(cfg()->compArraysForMatchingFreeSlots(r5, r1), 8230);
-    EXPECT_EQ(cfg()->compArraysForMatchingFreeSlots(r5, nullptr), 8230);
+    EXPECT_EQ(cfg()->compArraysForMatchingFreeSlots(r5, r1), CLI_NO_FREESPACE_AVAILABLE_CREATE_VD);
+    EXPECT_EQ(cfg()->compArraysForMatchingFreeSlots(r5, nullptr), CLI_NO_FREESPACE_AVAILABLE_CREATE_VD);
 }
 
 TEST(StripeAlignment, UpAndDown)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -239,14 +240,14 @@ TEST_F(DriveSelect, DriveGroupOfTheNamedDrives)
     };
     const Case cases[] = {
         {"fresh drives", {{6, 7}}, 0, 0, 0, false},
-        {"fresh spans of 3 and 2", {{6, 7, 8}, {9, 10}}, 0, -1, 8225, false},
+        {"fresh spans of 3 and 2", {{6, 7, 8}, {9, 10}}, 0, -1, CLI_INVALID_PARAMETERS_PROVIDED_CANNOT_RETRIEVE_DG, false},
         {"fresh spans of 3 and 2, mixed counts allowed", {{6, 7, 8}, {9, 10}}, 1, 0, 0, false},
-        {"fresh and configured", {{6, 2}}, 0, 8247, 8247, false},
-        {"configured and fresh", {{2, 6}}, 0, 8247, 8247, false},
+        {"fresh and configured", {{6, 2}}, 0, CLI_SOME_SPECIFIED_PDS_CANNOT_USED_CONFIG, CLI_SOME_SPECIFIED_PDS_CANNOT_USED_CONFIG, false},
+        {"configured and fresh", {{2, 6}}, 0, CLI_SOME_SPECIFIED_PDS_CANNOT_USED_CONFIG, CLI_SOME_SPECIFIED_PDS_CANNOT_USED_CONFIG, false},
         {"an array, complete", {{2, 3, 4}}, 0, 0, 0, true},
         {"an array, in another order", {{4, 2, 3}}, 0, 0, 0, true},
-        {"an array, incomplete", {{2, 3}}, 0, -1, 8226, false},
-        {"an empty span", {{6}, {}}, 1, -1, 8224, false},
+        {"an array, incomplete", {{2, 3}}, 0, -1, CLI_PD_NOT_CONSISTENT_CONFIGURED_ARRAY, false},
+        {"an empty span", {{6}, {}}, 1, -1, CLI_PD_COUNT_ZERO_CANNOT_RETRIEVE_DG, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,10 +271,10 @@ TEST_F(DriveSelect, DriveGroupOfTheNamedDrives)
     }
     std::string msg;
     EXPECT_EQ(drives()->getDgFromPds(nullptr, nullptr, 0, msg), -1);
-    EXPECT_EQ(msg, message(8222));
+    EXPECT_EQ(msg, message(CLI_PD_LIST_NOT_FOUND_CANNOT_RETRIEVE));
     PdListList none(1);
     EXPECT_EQ(drives()->getDgFromPds(&none, nullptr, 0, msg), -1);
-    EXPECT_EQ(msg, message(8223));
+    EXPECT_EQ(msg, message(CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG));
 }
 
 TEST(EnclosureMembership, LinearSearchOverTheList)

@@ -12,6 +12,7 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "datamgr/drive_health_support.h"
+#include "wire/ByteOrder.h"
 
 using namespace ctrldm;
 
@@ -231,15 +232,14 @@ TEST_F(DriveSmart, ErrorCountersAndTheirReset)
 {
     drivehealth::setDriveField(2, "errors", {{"media", 0}, {"predictiveFailure", 1}, {"invalidDword", 7}, {"phyReset", 2}});
     drivehealth::setDriveField(6, "errors", {{"media", 0}, {"crc", 5}});
-    auto be32 = [](const U8* b) { return (U32(b[0]) << 24) | (U32(b[1]) << 16) | (U32(b[2]) << 8) | b[3]; };
     // SAS: protocol-specific port page, the phy's counters at 32 and 44 of
     // its descriptor (page header, parameter header and port bytes first).
     U8* counters = nullptr;
     ASSERT_EQ(store(2)->getDrvErrCounters(&counters), 0);
     std::unique_ptr<U8[]> own(counters);
     EXPECT_EQ(counters[0], 0x18);
-    EXPECT_EQ(be32(counters + 12 + 32), 7u);
-    EXPECT_EQ(be32(counters + 12 + 44), 2u);
+    EXPECT_EQ(wire::loadBe32(counters + 12 + 32), 7u);
+    EXPECT_EQ(wire::loadBe32(counters + 12 + 44), 2u);
     EXPECT_EQ(store(2)->resetDrvErrCounters(), 0);
     EXPECT_EQ(drivehealth::driveModel(2)["errors"]["invalidDword"], 0);
     EXPECT_EQ(drivehealth::driveModel(2)["errors"]["media"], 0) << "only the phy counters are reset";

@@ -128,9 +128,11 @@ TEST_F(AddVd, Raid1OnTwoNewDrives)
     const Json* vd = vdOf(m, 2);
     ASSERT_NE(vd, nullptr);
     unsigned arrayIndex = (*vd)["arrays"][0];
-    for (const Json& a : m["arrays"])
-        if (a["index"] == arrayIndex)
+    for (const Json& a : m["arrays"]) {
+        if (a["index"] == arrayIndex) {
             EXPECT_EQ(a["drives"], Json::array({6, 7}));
+        }
+    }
     EXPECT_EQ(state(m, 6), "online");
     EXPECT_EQ(state(m, 7), "online");
     EXPECT_EQ(runQv({"/c0/v2", "show"}).exitCode, 0);

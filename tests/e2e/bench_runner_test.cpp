@@ -13,7 +13,7 @@ namespace {
 TEST(BenchRunner, ReportsEveryCommandAndNoUnexplainedRepetition)
 {
     TempDir dir;
-    RunResult r = run(binaryPath("bench/qvbench"), {"--runs", "1", "--sizes", "default", "--json", dir.file("r.json")},
+    RunResult r = run(binaryPath("bench/qvbench"), {"--runs", "1", "--sizes", "default", "--instructions", "off", "--json", dir.file("r.json")},
                       {{"LSAN_OPTIONS", "exitcode=0"}});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(r.out.find("UNEXPLAINED"), std::string::npos) << r.out;
@@ -25,6 +25,10 @@ TEST(BenchRunner, ReportsEveryCommandAndNoUnexplainedRepetition)
         SCOPED_TRACE(row.value("command", ""));
         EXPECT_EQ(row.value("system", ""), "default");
         EXPECT_GT(row.value("wallMs", 0.0), 0.0);
+        // The CPU ratio stands beside the wall ratio; no instruction count
+        // was asked for.
+        EXPECT_TRUE(row.contains("cpuRatioToFloor"));
+        EXPECT_EQ(row.value("instructions", 1ull), 0ull);
         for (const auto& rep : row["repeats"])
             EXPECT_TRUE(rep.value("expected", false)) << rep.dump();
     }

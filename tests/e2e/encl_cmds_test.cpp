@@ -227,8 +227,9 @@ TEST_F(EnclCmds, SetTimeServesIdsAsTypedAndFailsMissingOrSeslessOnes)
     const Json encls = simShow("/controllers/0/enclosures");
     for (const Json& e : encls) {
         const int id = e["deviceId"];
-        if (id == 252 || id == 2)
+        if (id == 252 || id == 2) {
             EXPECT_TRUE(e["ses"].contains("timeMs")) << id;
+        }
     }
 }
 
@@ -250,9 +251,11 @@ TEST_F(EnclCmds, ShowAllReadsTheEnclosureRecordsOncePerRun)
     std::map<std::string, int> seen;
     for (const Json& req : run["requests"])
         ++seen[req.get<std::string>()];
-    for (const auto& kv : seen)
-        if (kv.first.find("fw 0x01010000") == std::string::npos && kv.first.find("mpi 0x01 ") == std::string::npos)
+    for (const auto& kv : seen) {
+        if (kv.first.find("fw 0x01010000") == std::string::npos && kv.first.find("mpi 0x01 ") == std::string::npos) {
             EXPECT_EQ(kv.second, 1) << kv.first;
+        }
+    }
 }
 
 }  // namespace

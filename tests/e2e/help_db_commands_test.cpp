@@ -630,10 +630,11 @@ protected:
         EXPECT_EQ(a.run.signal, 0);
         EXPECT_EQ(unknownRequests(a.stats), "");
         // Help pages may name that answer in their notes.
-        if (row.expect == U)
+        if (row.expect == U) {
             EXPECT_EQ(a.run.out.find("Un-supported command."), std::string::npos) << a.run.out;
-        else if (row.expect != H)
+        } else if (row.expect != H) {
             EXPECT_EQ(a.run.out.find("Un-supported command"), std::string::npos) << a.run.out;
+        }
         EXPECT_EQ(a.run.out.find("syntax error"), std::string::npos) << "a usage line parses:\n" << a.run.out;
         // Object words of catalogue texts are filled in.
         EXPECT_EQ(a.run.out.find("[STR_"), std::string::npos) << a.run.out;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "wire/ByteOrder.h"
 
 namespace fwpkg {
@@ -30,13 +32,11 @@ inline void putText(Bytes& b, size_t off, const std::string& s) {
   b[off + s.size()] = 0;
 }
 
-// CRC-32 register (reflected 0xEDB88320), no final inversion.
+// CRC-32 register (reflected 0xEDB88320), no inversions: zlib inverts it on
+// entry and on return.
 inline uint32_t crcReg(const uint8_t* d, size_t n, uint32_t reg) {
-  for (size_t i = 0; i < n; ++i) {
-    reg ^= d[i];
-    for (int k = 0; k < 8; ++k) reg = (reg & 1) ? 0xEDB88320u ^ (reg >> 1) : reg >> 1;
-  }
-  return reg;
+  if (n == 0) return reg;
+  return ~static_cast<uint32_t>(crc32(static_cast<uLong>(~reg), d, static_cast<uInt>(n)));
 }
 
 struct Ids {

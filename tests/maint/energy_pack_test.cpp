@@ -2,6 +2,7 @@
 // simulator: status and health, reasons from the firmware status bits,
 // detailed status, properties and vital product data of supercapacitor and
 // battery packs, each record read once.
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/KelUtil/json/xmlencode.h"
 #include "maint/maint_support.h"
@@ -87,7 +88,7 @@ TEST_F(EnergyPack, FirmwareStatusTexts)
               "required,Non-Transparent Learn Cycle, cache is disabled,No space for cache-offload,Pack is about to "
               "fail - should be replaced,Module microcode update required,Cable to energy-pack should be replaced");
     // 4147 keeps its own text.
-    EXPECT_STREQ(Resource::findCliText(4147), "Voltage High");
+    EXPECT_STREQ(Resource::findCliText(CLI_EPACK_VOLTAGE_HIGH), "Voltage High");
 }
 
 TEST_F(EnergyPack, DetailedStatusOnlyForPackModelThree)

@@ -1,6 +1,7 @@
 // Little- and big-endian loads and stores on unaligned byte pointers.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "wire/ByteOrder.h"
@@ -50,6 +51,40 @@ TEST(ByteOrder, StoresWriteOnlyTheirBytesAndRoundTrip) {
     EXPECT_EQ(buf[0], 0xEE);
     EXPECT_EQ(buf[1 + c.width], 0xEE);
   }
+}
+
+// Fields of a width a table gives (0 to 8 bytes) and the 24-bit CDB fields
+// read and write exactly their bytes; a width past 8 touches only 8.
+TEST(ByteOrder, FieldsOfAnyWidthReadAndWriteTheirBytesOnly) {
+  Bytes x;
+  EXPECT_EQ(wire::loadBe24(x.at()), 0x010203u);
+  EXPECT_EQ(wire::loadLeN(x.at(), 0), 0u);
+  EXPECT_EQ(wire::loadLeN(x.at(), 3), 0x030201u);
+  EXPECT_EQ(wire::loadBeN(x.at(), 3), 0x010203u);
+  EXPECT_EQ(wire::loadLeN(x.at(), 9), 0x0807060504030201ull);
+  EXPECT_EQ(wire::loadBeN(x.at(), 9), 0x0102030405060708ull);
+  for (std::size_t n : {std::size_t{1}, std::size_t{3}, std::size_t{6}, std::size_t{8}}) {
+    SCOPED_TRACE(n);
+    const std::uint64_t v = 0xF1E2D3C4B5A69788ull;
+    const std::uint64_t mask = n == 8 ? ~0ull : ((1ull << (8 * n)) - 1);
+    Bytes le, be;
+    wire::storeLeN(le.at(), n, v);
+    wire::storeBeN(be.at(), n, v);
+    EXPECT_EQ(wire::loadLeN(le.at(), n), v & mask);
+    EXPECT_EQ(wire::loadBeN(be.at(), n), v & mask);
+    EXPECT_EQ(le.at()[0], 0x88);
+    EXPECT_EQ(be.at()[n - 1], 0x88);
+    EXPECT_EQ(le.b[0], 0xEE);
+    EXPECT_EQ(be.b[1 + n], n == 8 ? 0xEE : 1 + n);
+  }
+  Bytes wide;
+  wire::storeBeN(wide.at(), 9, 0x1122334455667788ull);
+  EXPECT_EQ(wire::loadBe64(wide.at()), 0x1122334455667788ull);
+  EXPECT_EQ(wide.b[9], 0xEE);
+  Bytes cdb;
+  wire::storeBe24(cdb.at(), 0xAABBCCDDu);
+  EXPECT_EQ(wire::loadBe24(cdb.at()), 0xBBCCDDu);
+  EXPECT_EQ(cdb.at()[3], 4);
 }
 
 }  // namespace

@@ -124,6 +124,53 @@ TEST(SimModel, FieldValuesAreChecked) {
   EXPECT_EQ(qvsim::parseValueText("{\"a\":1}")["a"], Json(1u));
 }
 
+// The lookups find by id in any list order, answer null for an unknown id
+// or a controller without the list, and never add a member while looking.
+TEST(SimModel, LookupsFindByIdAndAddNothing) {
+  using qvsim::Json;
+  Json ctrl = {{"drives", Json::array({{{"pid", 7}}, {{"pid", 0}}})},
+               {"arrays", Json::array({{{"index", 3}, {"drives", {0, 7}}}})},
+               {"enclosures", Json::array({{{"index", 1}, {"deviceId", 252}}})},
+               {"virtualDrives", Json::array({{{"targetId", 2}}})}};
+  const Json before = ctrl;
+  ASSERT_NE(qvsim::findDrive(ctrl, 0), nullptr);
+  EXPECT_EQ(getU(*qvsim::findDrive(ctrl, 7), "pid"), 7u);
+  EXPECT_EQ(qvsim::findDrive(ctrl, 1), nullptr);
+  EXPECT_EQ(getU(*qvsim::findArray(ctrl, 3), "index"), 3u);
+  EXPECT_EQ(qvsim::findArray(ctrl, 0), nullptr);
+  EXPECT_EQ(qvsim::findArrayOfDrive(ctrl, 7), qvsim::findArray(ctrl, 3));
+  EXPECT_EQ(qvsim::findArrayOfDrive(ctrl, 5), nullptr);
+  EXPECT_EQ(qvsim::enclosureDeviceId(ctrl, 1), 252u);
+  EXPECT_EQ(qvsim::enclosureDeviceId(ctrl, 0), 0xFFFFu);
+  EXPECT_NE(qvsim::findVirtualDrive(ctrl, 2), nullptr);
+  EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0xFFFF), nullptr);
+  EXPECT_EQ(ctrl, before);
+
+  Json bare = Json::object();
+  EXPECT_EQ(qvsim::findDrive(bare, 0), nullptr);
+  EXPECT_EQ(qvsim::findArray(bare, 0), nullptr);
+  EXPECT_EQ(qvsim::findArrayOfDrive(bare, 0), nullptr);
+  EXPECT_EQ(qvsim::findVirtualDrive(bare, 0), nullptr);
+  EXPECT_EQ(qvsim::enclosureDeviceId(bare, 0), 0xFFFFu);
+  qvsim::removeVirtualDrive(bare, 0);
+  qvsim::refreshVdStatesOfDrive(bare, 0);
+  EXPECT_EQ(bare, Json::object());
+}
+
+// Removing a virtual drive frees its array's drives on a controller that
+// has no spares list, and adds none.
+TEST(SimModel, RemovingAVirtualDriveAddsNoList) {
+  using qvsim::Json;
+  Json ctrl = {{"drives", Json::array({{{"pid", 0}, {"state", "online"}}})},
+               {"arrays", Json::array({{{"index", 0}, {"drives", {0}}}})},
+               {"virtualDrives", Json::array({{{"targetId", 0}, {"arrays", {0}}}})}};
+  qvsim::removeVirtualDrive(ctrl, 0);
+  EXPECT_EQ(getS(ctrl["drives"][0], "state"), "ugood");
+  EXPECT_TRUE(ctrl["arrays"].empty());
+  EXPECT_TRUE(ctrl["virtualDrives"].empty());
+  EXPECT_FALSE(ctrl.contains("spares"));
+}
+
 TEST(SimClock, AdvancesByTheOffsetInTheState) {
   Json s = qvsim::buildDefaultSystem();
   uint64_t before = qvsim::simNowMs(s);

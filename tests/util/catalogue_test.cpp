@@ -134,7 +134,7 @@ TEST(Catalogue, LookupReplacesThePlaceholders)
         EXPECT_STREQ(r->getCliMessage(c.code, nullptr), c.text) << c.code;
 
     // A caller-supplied text takes the place of the table and is replaced too.
-    EXPECT_STREQ(r->getCliMessage(2305, "[STR_DGS_OBJ] of [STR_CTRL_OBJ] [STR_OBJ_HOTSPARE]"),
+    EXPECT_STREQ(r->getCliMessage(CLI_STAT_OK, "[STR_DGS_OBJ] of [STR_CTRL_OBJ] [STR_OBJ_HOTSPARE]"),
                  "drive groups of Controller HotSpare");
     // Every word of the vocabulary.
     EXPECT_STREQ(r->getCliMessage(0, "[STR_VD_DET_OBJ]|[STR_VDS_DET_OBJ]|[STR_DRIVEGROUP_OBJ]|"
@@ -146,7 +146,7 @@ TEST(Catalogue, LookupReplacesThePlaceholders)
     EXPECT_STREQ(r->STR_EPD_OBJ, "EPD");
     r->setOemString(7);
     EXPECT_EQ(r->oemCheck, 7);
-    EXPECT_STREQ(r->getCliMessage(8227, nullptr), "Drive Group not found.");
+    EXPECT_STREQ(r->getCliMessage(CLI_DG_NOT_FOUND, nullptr), "Drive Group not found.");
 }
 
 TEST(Catalogue, FormatTableFirstRowWinsAndEndRowCloses)
@@ -187,7 +187,7 @@ TEST(Catalogue, FprintMessageWritesTheFormattedTextUnescaped)
     FileIO* io = FileIO::getInstance();
     FileHandle* fh = io->fopen(path, "w");
     ASSERT_NE(fh, nullptr);
-    EXPECT_EQ(FPRINT_MESSAGE(fh, 0x34025, 7), 0);               // "Target Id: %d\n"
+    EXPECT_EQ(FPRINT_MESSAGE(fh, MSGID_EVT_LD, 7), 0);       // "Target Id: %d\n"
     EXPECT_EQ(FPRINT_MESSAGE(fh, MSGID_STRING, "<a & b>"), 0);  // no escaping into a file
     EXPECT_EQ(FPRINT_MESSAGE(fh, MSGID_STRING, ""), 0);         // an empty text writes nothing
     EXPECT_EQ(FPRINT_MESSAGE(fh, 0x7777777, 1), 0);             // an id without a row
@@ -215,7 +215,7 @@ TEST(Catalogue, PrintMessageEscapesForTheEnvelope)
         {MSGID_STRING, "a <b> & 'c' \"d\"", "a &lt;b&gt; &amp; &apos;c&apos; &quot;d&quot;"},
         {MSGID_STRING, "tab\there\nline\rcr", "tab\there\nline\rcr"},
         {MSGID_STRING, "bell\x07x\xC3y", "bell x y"},
-        {0x34025, nullptr, "Target Id: 42\n"},
+        {MSGID_EVT_LD, nullptr, "Target Id: 42\n"},
         {0x7777777, "never", ""},
     };
     ScreenOnlyPrinter printer;

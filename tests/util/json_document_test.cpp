@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "json_test_support.h"
 #include "libmods/KelUtil/json/elements.h"
@@ -167,6 +168,49 @@ TEST(JsonDocument, SelfAndInnerAssignmentAreSafe)
     EXPECT_EQ(kindOf(static_cast<Object&>(whole)["Leaf"]), "leaf");
     whole = String("text");
     EXPECT_EQ(kindOf(whole), "text");
+}
+
+// Moving takes a container over instead of copying it: the source is left
+// empty (or Null) and still usable, and an object can take over one of its
+// own members' values.
+TEST(JsonDocument, MovesTakeContainersOverAndLeaveTheSourceUsable)
+{
+    Object row;
+    row["Name"] = String("disk");
+    Array rows;
+    rows.Insert(std::move(row));
+    ASSERT_EQ(rows.Size(), 1u);
+    EXPECT_EQ(kindOf(static_cast<Object&>(rows[0])["Name"]), "disk");
+    EXPECT_TRUE(row.Empty());
+    row["Name"] = String("again");  // a moved-from object takes new members
+    rows.Insert(std::move(row));
+    EXPECT_EQ(kindOf(static_cast<Object&>(rows[1])["Name"]), "again");
+
+    UnknownElement moved(std::move(rows[0]));
+    EXPECT_EQ(kindOf(static_cast<Object&>(moved)["Name"]), "disk");
+    EXPECT_EQ(kindOf(rows[0]), "<Null>");
+
+    Object outer;
+    static_cast<Object&>(outer["Inner"])["Leaf"] = String("leaf");
+    outer["Other"] = Number(1);
+    outer = std::move(static_cast<Object&>(outer["Inner"]));  // the source lies inside outer
+    ASSERT_EQ(outer.Size(), 1u);
+    EXPECT_EQ(kindOf(outer["Leaf"]), "leaf");
+
+    Array list;
+    list.Insert(Number(5));
+    Array nested;
+    nested.Insert(list);
+    UnknownElement wrapper = nested;
+    Array& inner = static_cast<Array&>(static_cast<Array&>(wrapper.ConvertTo<Array>())[0].ConvertTo<Array>());
+    nested = std::move(inner);
+    EXPECT_EQ(nested.Size(), 1u);
+    EXPECT_EQ(kindOf(nested[0]), "5");
+
+    Object copyTarget;
+    copyTarget["A"] = String("a");
+    Object source = copyTarget;
+    EXPECT_EQ(source, copyTarget);  // copies stay deep and equal
 }
 
 TEST(JsonDocument, ConversionToObject)

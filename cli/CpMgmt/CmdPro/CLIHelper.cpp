@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtError/CtError.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
@@ -217,7 +219,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
             pending = cliMessageText(CLI_MSG_RESET_NEEDED);
         else if (resetStatus == RESET_STATUS_REBOOT)
             pending = cliMessageText(CLI_MSG_REBOOT_NEEDED);
-        const std::string safeText = safe ? cliMessageText(CLI_MSG_SAFE_MODE) : std::string();
+        const std::string safeText = safe ? cliMessageText(CLI_STAT_CTRL_SAFE_MODE) : std::string();
         const std::string compatText = compat ? cliMessageText(CLI_MSG_COMPAT_WARNING) : std::string();
 
         if (errorCase) {
@@ -245,13 +247,27 @@ int CLIHelper::handleOutput(int status, std::string opStat)
     if (!arrStat.Empty() && (status != 0 || SplFlag))
         statusObj["Detailed Status"] = arrStat;
     addDiscoveryRows(statusObj);
-    doc["Command Status"] = statusObj;
-    if (!objObj.Empty())
-        doc["Response Data"] = objObj;
-    else if (!arrObjObj.Empty())
-        doc["Response Data"] = arrObjObj;
+    doc["Command Status"] = std::move(statusObj);
+    // The response data is lent to the document for the write and taken
+    // back after it: the shared accumulators keep what they held, without a
+    // copy of the whole response.
+    json::Object* lentObject = nullptr;
+    json::Array* lentArray = nullptr;
+    if (!objObj.Empty()) {
+        json::UnknownElement& slot = doc["Response Data"];
+        slot = json::UnknownElement(std::move(objObj));
+        lentObject = &slot.ConvertTo<json::Object>();
+    } else if (!arrObjObj.Empty()) {
+        json::UnknownElement& slot = doc["Response Data"];
+        slot = json::UnknownElement(std::move(arrObjObj));
+        lentArray = &slot.ConvertTo<json::Array>();
+    }
     if (write(doc) != 0)
         writeFailed = true;
+    if (lentObject)
+        objObj = std::move(*lentObject);
+    if (lentArray)
+        arrObjObj = std::move(*lentArray);
 
     if (errorCase) {
         // A composite report could not write its file: say so on the console.
@@ -264,7 +280,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
         replacementStatus["Status"] = json::String("Failure");
         const std::string badPath = cliMessageText(CLI_MSG_BAD_PATH);
         replacementStatus["Description"] =
-            json::String(inSafeMode ? cliMessageText(CLI_MSG_SAFE_MODE) + " " + badPath : badPath);
+            json::String(inSafeMode ? cliMessageText(CLI_STAT_CTRL_SAFE_MODE) + " " + badPath : badPath);
         replacement["Command Status"] = replacementStatus;
         write(replacement);
     }

@@ -13,15 +13,6 @@
 class ControllerId;
 class Controller;
 
-// Catalogue ids of the texts the document uses.
-constexpr int CLI_MSG_SAFE_MODE = 2312;
-constexpr int CLI_MSG_UNSUPPORTED = 2306;
-constexpr int CLI_MSG_COMPAT_WARNING = 20524;
-constexpr int CLI_MSG_REBOOT_NEEDED = 20544;
-constexpr int CLI_MSG_RESET_NEEDED = 20545;
-constexpr int CLI_MSG_NO_LOG_FILE = 4120;
-constexpr int CLI_MSG_BAD_PATH = 4121;
-
 // Pending-change states of `resetStatus`.
 constexpr U8 RESET_STATUS_NONE = 0;
 constexpr U8 RESET_STATUS_REBOOT = 2;

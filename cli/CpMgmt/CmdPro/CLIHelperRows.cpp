@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -141,7 +142,7 @@ void CLIHelper::getfwerrordescription(int status, std::string& msg, std::string&
     keptResponse(keptMsg, keptType);
     errType = orDash(keptType);
     msg = keptMsg;
-    if (msg.empty() && status >= 2305 && status <= 20932) {
+    if (msg.empty() && status >= CLI_STAT_FIRST && status <= CLI_STAT_LAST) {
         errType = "CLI";
         msg = cliMessageText(status);
     }

@@ -6,6 +6,7 @@
 #include "cli/CpMgmt/CmdPro/CmdPro.h"
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -76,7 +77,7 @@ int CpController::process()
         DEBUG_LOG(4, "CpController::process verb:%u object type:%d", verb, cmd ? cmd->getObjType() : 0);
         cpPtr_ = factory->create(this, parsedObjectPtr_);
         if (!cpPtr_) {
-            const int rc = handleOutput(-1, cliMessageText(CLI_MSG_UNSUPPORTED));
+            const int rc = handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
             DEBUG_LOG(3, "CpController::process Exiting: no processor");
             return rc;
         }

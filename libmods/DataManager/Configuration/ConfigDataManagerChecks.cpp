@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr int kNoSpans = 8223;       // "No spans found. Could not retrieve [STR_DG_OBJ] from [STR_PD_OBJ] specified"
-constexpr int kInconsistent = 8226;  // "[STR_PD_OBJ] not consistent with configured array."
-constexpr int kDgNotFound = 8227;    // "[STR_DG_OBJ] not found."
-constexpr int kNoFreeSpace = 8230;   // "No freespace available to create [STR_VD_OBJ]."
 constexpr U16 kFwStateFailed = 20;
 
 bool isDall(KeyValueAdapter& values)
@@ -53,12 +50,12 @@ int ConfigDataManager::verfyDgAndPdsForCfgCreation(ArrayList<PdList*>* lists, Di
         return -1;
     ReArrayList* arrays = nullptr;
     if (!dg || dg->getArrayList(&arrays) != 0 || !arrays)
-        return kNoSpans;
+        return CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG;
     if (lists->getCount() != arrays->getCount())
-        return kInconsistent;
+        return CLI_PD_NOT_CONSISTENT_CONFIGURED_ARRAY;
     for (U16 a = 0; a < arrays->getCount(); ++a) {
         if (!arrays->get(a))
-            return kDgNotFound;
+            return CLI_DG_NOT_FOUND;
         bool found = false;
         for (U16 l = 0; l < lists->getCount() && !found; ++l) {
             PdList* list = lists->get(l);
@@ -66,14 +63,14 @@ int ConfigDataManager::verfyDgAndPdsForCfgCreation(ArrayList<PdList*>* lists, Di
                 continue;
             Array* array = nullptr;
             if (list->get(0)->getArray(&array) != 0 || !array)
-                return kNoSpans;
+                return CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG;
             DiskGroup* owner = nullptr;
             if (array->getDiskGroup(&owner) != 0 || !owner)
-                return kDgNotFound;
+                return CLI_DG_NOT_FOUND;
             found = owner == dg;
         }
         if (!found)
-            return kNoSpans;
+            return CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG;
     }
     for (U16 a = 1; a < arrays->getCount(); ++a) {
         const int st = compArraysForMatchingFreeSlots(arrays->get(0), arrays->get(a));
@@ -114,10 +111,10 @@ int ConfigDataManager::configAllowedOnDg(DiskGroup* dg, bool* allowed)
         const int fs = array->getFreeSpaceInfo(&free);
         std::unique_ptr<ArraySpaceInfoList, void (*)(ArraySpaceInfoList*)> own(free, &freeArraySpaceInfoList);
         if (fs != 0 && fs != 10)
-            return kNoFreeSpace;
+            return CLI_NO_FREESPACE_AVAILABLE_CREATE_VD;
         if (!free || free->getCount() == 0) {
             *allowed = false;
-            return kNoFreeSpace;
+            return CLI_NO_FREESPACE_AVAILABLE_CREATE_VD;
         }
     }
     *allowed = true;

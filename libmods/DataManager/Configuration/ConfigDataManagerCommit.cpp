@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Configuration/AddVdEachProps.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Configuration/ConfigLevelRules.h"
@@ -20,8 +21,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int kNoFreeSpace = 8230;  // "No freespace available to create [STR_VD_OBJ]."
 
 // The create command of the six records; the references of the new LDs in
 // *refs (null when none came back).
@@ -583,7 +582,7 @@ int ConfigDataManager::commitR0EachConfig(UnCfgdVdOnFreshPd& r, ADD_VD_EACH_PROP
 int ConfigDataManager::compArraysForMatchingFreeSlots(Array* first, Array* second)
 {
     if (!first || !second)
-        return kNoFreeSpace;
+        return CLI_NO_FREESPACE_AVAILABLE_CREATE_VD;
     ArraySpaceInfoList* a = nullptr;
     ArraySpaceInfoList* b = nullptr;
     const int sa = first->getFreeSpaceInfo(&a);
@@ -591,13 +590,13 @@ int ConfigDataManager::compArraysForMatchingFreeSlots(Array* first, Array* secon
     std::unique_ptr<ArraySpaceInfoList, void (*)(ArraySpaceInfoList*)> ownA(a, &freeArraySpaceInfoList);
     std::unique_ptr<ArraySpaceInfoList, void (*)(ArraySpaceInfoList*)> ownB(b, &freeArraySpaceInfoList);
     if (sa != 0 || sb != 0 || !a || !b || a->getCount() == 0 || a->getCount() != b->getCount())
-        return kNoFreeSpace;
+        return CLI_NO_FREESPACE_AVAILABLE_CREATE_VD;
     for (U16 i = 0; i < a->getCount(); ++i) {
         bool found = false;
         for (U16 k = 0; k < b->getCount() && !found; ++k)
             found = a->get(i) && b->get(k) && *a->get(i) == *b->get(k);
         if (!found)
-            return kNoFreeSpace;
+            return CLI_NO_FREESPACE_AVAILABLE_CREATE_VD;
     }
     return 0;
 }

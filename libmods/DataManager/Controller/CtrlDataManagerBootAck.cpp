@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Maintenance/EventBatch.h"
@@ -22,8 +23,6 @@ constexpr U16 kNonBlockingBoot = 0x0200;
 constexpr U8 kFlagLeaveSafeMode = 2;
 constexpr U8 kStayInSafeMode = 1;
 constexpr U8 kLeaveSafeMode = 2;
-constexpr int kMsgNotAboveAcknowledged = 20613;
-constexpr int kMsgSeqNotFound = 20614;
 constexpr U8 kAdapterStateFault = 2;
 constexpr int kWatchRounds = 3;
 constexpr U32 kWatchSeconds = 3;
@@ -86,7 +85,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
         return status;
     }
     if (userSeqNum <= seq.lastAcknowledged) {
-        say(cliText(kMsgNotAboveAcknowledged));
+        say(cliText(CLI_EVENT_SEQUENCE_NUMBER_LESS_THAN_EQUAL));
         return -1;
     }
     unsigned long long count = 0;
@@ -124,7 +123,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
         start = next;
     }
     if (!found) {
-        say(cliText(kMsgSeqNotFound));
+        say(cliText(CLI_CANNOT_FIND_SEQUENCE_NUMBER));
         return -1;
     }
     U8 exitMode = kStayInSafeMode;

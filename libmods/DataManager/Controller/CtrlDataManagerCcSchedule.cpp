@@ -6,13 +6,14 @@
 // change only when it converts, and the status is read once per run.
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Controller/ScheduleEngine.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
 
-const sched::Rules kCcRules = {"consistency check", 20567, 0};
+const sched::Rules kCcRules = {"consistency check", CLI_CONSISTENCY_CHECK_UNIT_UNSUPPORTED, 0};
 constexpr U8 kModeUnchanged = 255;
 
 sched::Cache<ZR8_CC_SCHEDULE_PROPERTIES> cacheOf(CtrlDataManager& m)

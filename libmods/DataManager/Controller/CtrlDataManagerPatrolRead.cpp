@@ -4,6 +4,7 @@
 // started, stopped, paused and resumed by firmware command.
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Controller/ScheduleEngine.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const sched::Rules kPatrolRules = {"patrol read", 20566, sched::kUnitNone};
+const sched::Rules kPatrolRules = {"patrol read", CLI_PATROL_READ_UNIT_UNSUPPORTED, sched::kUnitNone};
 
 // Patrol-read states: 2 active.
 constexpr U8 kPrActive = 2;

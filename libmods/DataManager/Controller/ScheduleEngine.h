@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
@@ -24,12 +25,11 @@ namespace sched {
 // Unit codes: 1 none, 2 hour, 4 day, 8 week.
 constexpr U8 kUnitNone = 1;
 constexpr U32 kMaxFrequency = 65535;
-constexpr int kMsgInvalidFrequency = 20568;
 
 // What the two schedules do differently.
 struct Rules {
     const char* name;          // for the debug log
-    int unitNotSupportedMsg;   // 20566 patrol read, 20567 consistency check
+    int unitNotSupportedMsg;   // CLI_PATROL_READ_UNIT_UNSUPPORTED, CLI_CONSISTENCY_CHECK_UNIT_UNSUPPORTED
     U8 resetUnit;              // the unit a schedule reset writes: 1 or 0
 };
 
@@ -168,7 +168,7 @@ int setExecDelay(Cache<T>& c, U64 execFreq, U8 userUnit, std::string* errMsg, st
     if (!accepted)
         return refuse(c.rules.unitNotSupportedMsg);
     if (execFreq > kMaxFrequency)
-        return refuse(kMsgInvalidFrequency);
+        return refuse(CLI_INVALID_EXECUTION_FREQUENCY);
     c.cur->execFreq.value = static_cast<U16>(execFreq);
     c.cur->execFreq.unit = userUnit;
     if (c.mod && c.mod->clearFreq.value != 0 && c.mod->clearFreq.unit != 0) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
@@ -84,10 +85,10 @@ int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDri
     PdInfo(pdObjShort);
     if (cx.textWriter) {
         json::Array pdArrayObj;
-        pdArrayObj.Insert(pdObjShort);
-        PdDataDetail["Drive " + cx.drivePath()] = pdArrayObj;
+        pdArrayObj.Insert(std::move(pdObjShort));
+        PdDataDetail["Drive " + cx.drivePath()] = std::move(pdArrayObj);
     } else {
-        PdDataDetail["Drive Information"] = pdObjShort;
+        PdDataDetail["Drive Information"] = std::move(pdObjShort);
     }
 
     cx.inquiryDataLength = driveInquiryData_ ? driveInquiryData_->header.availableSizeInBytes : 0;
@@ -105,10 +106,10 @@ int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDri
 
     if (!arrLunObjShort.Empty())
         PdDataDetail[cx.textWriter ? "LU/NS Information for Drive " + cx.drivePath() + " "
-                                   : std::string("LU/NS Information")] = arrLunObjShort;
+                                   : std::string("LU/NS Information")] = std::move(arrLunObjShort);
     PdDataDetail["Legacy Message"] = json::String(getLegends());
     PdDataDetail[cx.textWriter ? "Drive " + cx.drivePath() + " - Detailed Information"
-                               : std::string("Drive Detailed Information")] = propObj;
+                               : std::string("Drive Detailed Information")] = std::move(propObj);
     return 0;
 }
 

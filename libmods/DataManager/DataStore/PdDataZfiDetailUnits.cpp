@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
@@ -112,11 +113,11 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
             pathObj["NegotiatedLinkWidth"] = json::String("Unknown");
         else
             pathObj["NegotiatedLinkWidth"] = json::Number(p->negotiatedWidth);
-        portObj.Insert(pathObj);
+        portObj.Insert(std::move(pathObj));
     }
     if (cx.ctrlOEM == 3 && !connectorText.empty())
         propObj["Port Number"] = json::String(connectorText);
-    propObj["Path Information"] = portObj;
+    propObj["Path Information"] = std::move(portObj);
 
     // Connectors of every path entry, valid or not.
     json::Array receptacleArrObj;
@@ -143,10 +144,10 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
         if (ddm)
             ddm->getConnectorTypeStr(type, typeName);
         pdConnObj["Type"] = json::String(typeName);
-        receptacleArrObj.Insert(pdConnObj);
+        receptacleArrObj.Insert(std::move(pdConnObj));
     }
     if (!receptacleArrObj.Empty())
-        propObj["Connector Information"] = receptacleArrObj;
+        propObj["Connector Information"] = std::move(receptacleArrObj);
 
     // Spare details of a hot spare.
     if (isGlobalHSP() || isDedicatedHSP()) {

@@ -9,10 +9,12 @@
 #include <thread>
 #include <chrono>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ void PdDataZfi::issueDelay() { gDelayPause(kDelaySeconds); }
 
 U64 PdDataZfi::extractPOHFromInquiryData(U8* inquiryData, int offset)
 {
-    return (static_cast<U64>(inquiryData[offset]) << 8) | inquiryData[offset + 1];
+    return wire::loadBe16(inquiryData + offset);
 }
 
 int PdDataZfi::requestSenseData(int deviceId, int& nSense, int& nASQ, int& nASCQ, std::string& errMsg)
@@ -71,7 +73,7 @@ int PdDataZfi::requestSenseData(int deviceId, int& nSense, int& nASQ, int& nASCQ
     const int status = sendCdb(libraryCtrlId(), static_cast<U16>(deviceId), kRequestSense, sizeof kRequestSense,
                                sense, sizeof sense);
     if (status != 0) {
-        errMsg = messageText(20895);
+        errMsg = messageText(CLI_UNABLE_RETRIEVE_SENSE_DATA_FROM_PD);
         return status;
     }
     nSense = sense[2] & 0x0F;
@@ -118,7 +120,7 @@ int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
     if (!ignore) {
         status = sendCdb(libraryCtrlId(), pid, kBackgroundShortSelfTest, sizeof kBackgroundShortSelfTest, nullptr, 0);
         if (status != 0) {
-            errorMsg = messageText(20896);
+            errorMsg = messageText(CLI_SELF_TEST_FAIL_PD);
             return status;
         }
         int key = 0, asc = 0, ascq = 0;
@@ -130,7 +132,7 @@ int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
         while (key == 2 && asc == 0x04 && ascq == 0x09) {
             if (polls >= kMaxSelfTestPolls) {
                 DEBUG_LOG(4, "PdDataZfi::getPDPowerOnHours - self-test still running after %u polls\n", polls);
-                errorMsg = messageText(20896);
+                errorMsg = messageText(CLI_SELF_TEST_FAIL_PD);
                 return -1;
             }
             issueDelay();
@@ -141,30 +143,30 @@ int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
         }
         if (key == 2 && asc == 0x04 && (ascq == 0x01 || ascq == 0x02 || ascq == 0x0B)) {
             char text[400];
-            std::snprintf(text, sizeof text, "%s(Key/ASC/ASCQ:0x%x/0x%x/0x%x)", messageText(20932).c_str(), key, asc,
+            std::snprintf(text, sizeof text, "%s(Key/ASC/ASCQ:0x%x/0x%x/0x%x)", messageText(CLI_STAT_LAST).c_str(), key, asc,
                           ascq);
             errorMsg = text;
             return -1;
         }
         if (key != 0) {
-            errorMsg = messageText(20896);
+            errorMsg = messageText(CLI_SELF_TEST_FAIL_PD);
             return -1;
         }
     }
     if (!isDriveLogPageSupported(0x10)) {
-        errorMsg = messageText(20894);
+        errorMsg = messageText(CLI_UNSUPPORTED_PD_OPTION);
         return -1;
     }
     U8 page[32] = {0};
     status = getSASPdPOH(page);
     if (status != 0) {
-        errorMsg = messageText(20897);
+        errorMsg = messageText(CLI_UNABLE_RETRIEVE_ACCUMULATED_POWER_HOURS_FROM);
         return status;
     }
     U64 hours = 0;
     if (page[10] == 0 && page[11] == 0) {
         if (page[8] != 0x20) {
-            errorMsg = messageText(20897);
+            errorMsg = messageText(CLI_UNABLE_RETRIEVE_ACCUMULATED_POWER_HOURS_FROM);
             return -1;
         }
     } else {

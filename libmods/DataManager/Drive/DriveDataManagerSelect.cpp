@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -48,9 +49,9 @@ struct DgMessage {
     int id;
 };
 const DgMessage kDgMessages[] = {
-    {DgFault::NoConfigManager, 2315}, {DgFault::NoPdList, 8222},      {DgFault::NoSpans, 8223},
-    {DgFault::EmptySpan, 8224},       {DgFault::BadParameters, 8225}, {DgFault::NotConsistent, 8226},
-    {DgFault::NoDriveGroup, 8227},    {DgFault::NotUsable, 8247},     {DgFault::MissingDrive, 20537},
+    {DgFault::NoConfigManager, CLI_STAT_CONFIG_INSTANCE_FAIL}, {DgFault::NoPdList, CLI_PD_LIST_NOT_FOUND_CANNOT_RETRIEVE},      {DgFault::NoSpans, CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG},
+    {DgFault::EmptySpan, CLI_PD_COUNT_ZERO_CANNOT_RETRIEVE_DG},       {DgFault::BadParameters, CLI_INVALID_PARAMETERS_PROVIDED_CANNOT_RETRIEVE_DG}, {DgFault::NotConsistent, CLI_PD_NOT_CONSISTENT_CONFIGURED_ARRAY},
+    {DgFault::NoDriveGroup, CLI_DG_NOT_FOUND},    {DgFault::NotUsable, CLI_SOME_SPECIFIED_PDS_CANNOT_USED_CONFIG},     {DgFault::MissingDrive, CLI_MISSING_PD_PD_NOT_CONSISTENT_CONFIGURED},
 };
 
 int messageId(DgFault fault)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -156,7 +157,7 @@ int DriveDataManager::getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclAr
         row["ProdID"] = json::String("-");
     } else if (!isEnclosureDeviceKnown(enclPtr->deviceId)) {
         json::Object stat;
-        enclDetailedErrStatus(enclPtr->deviceId, -1, cliMessageText(4114), stat, "CLI");
+        enclDetailedErrStatus(enclPtr->deviceId, -1, cliMessageText(CLI_FAIL_GET_PHYSICAL_PD_INFO), stat, "CLI");
         arrStat.Insert(stat);
         DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:-2\n");
         return -2;

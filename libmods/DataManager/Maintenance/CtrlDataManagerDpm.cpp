@@ -11,6 +11,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ constexpr U32 kCdbBytes = 16;
 
 U32 fieldOf(const ZR8_DPM_PROPERTIES* rec, const DpmPropRow& r)
 {
-    U32 v = 0;
-    const U8* p = reinterpret_cast<const U8*>(rec) + r.offset;
-    for (U8 i = 0; i < r.bytes; ++i)
-        v |= static_cast<U32>(p[i]) << (8 * i);
-    return v;
+    return static_cast<U32>(wire::loadLeN(reinterpret_cast<const U8*>(rec) + r.offset, r.bytes));
 }
 
 const char* binUnit(U8 unit) { return unit < sizeof(kBinUnits) / sizeof(kBinUnits[0]) ? kBinUnits[unit] : "-"; }

@@ -11,6 +11,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/RecordField.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ namespace {
 // has a temperature text of its own; 4147 "Voltage High" keeps its other
 // uses.
 const int kFwStatusMessages[] = {
-    4144, 4145, 4146, CLI_EPACK_TEMPERATURE_HIGH, 4148, 4149, 4150, 4151, 4152, 4153,
-    4154, 4155, 4156, 4157, 4158, 4159, 4160, 4161, 4162,
+    CLI_EPACK_CANNOT_SUPPORT_CACHE_OFFLOAD, CLI_EPACK_MISSING, CLI_EPACK_VOLTAGE_LOW, CLI_EPACK_TEMPERATURE_HIGH, CLI_EPACK_CHARGE_ACTIVE, CLI_EPACK_DISCHARGE_ACTIVE, CLI_EPACK_LEARN_CYCLE_REQUESTED, CLI_EPACK_LEARN_CYCLE_ACTIVE, CLI_EPACK_LEARN_CYCLE_FAIL, CLI_EPACK_LEARN_CYCLE_TIMEOUT,
+    CLI_EPACK_I2C_ERRORS_DETECTED, CLI_EPACK_REPLACE_PACK, CLI_EPACK_REMAINING_CAPACITY_LOW, CLI_EPACK_PERIODIC_LEARN_REQUIRED_MAINTENANCE_MANUAL_LEARN, CLI_EPACK_NON_TRANSPARENT_LEARN_CYCLE_CACHE_DISABLED, CLI_EPACK_NO_SPACE_CACHE_OFFLOAD, CLI_EPACK_PACK_ABOUT_FAIL_SHOULD_REPLACED, CLI_EPACK_MODULE_MICROCODE_UPDATE_REQUIRED, CLI_EPACK_CABLE_ENERGY_PACK_SHOULD_REPLACED,
 };
 
 // Display names of pack models 1 and 2.
@@ -51,11 +52,7 @@ const PropMember kBatteryProperties[] = {
 
 U64 fieldOf(const void* rec, U16 offset, U8 bytes)
 {
-    const U8* p = static_cast<const U8*>(rec) + offset;
-    U64 v = 0;
-    for (U8 i = 0; i < bytes; ++i)
-        v |= static_cast<U64>(p[i]) << (8 * i);
-    return v;
+    return wire::loadLeN(static_cast<const U8*>(rec) + offset, bytes);
 }
 
 const char* learnModeText(U64 mode)

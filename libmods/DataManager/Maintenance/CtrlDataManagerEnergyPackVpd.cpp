@@ -9,6 +9,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -75,11 +76,6 @@ bool anyByte(const U8* p, U8 n)
     return false;
 }
 
-U16 le16(const U8* p)
-{
-    return static_cast<U16>(p[0] | (p[1] << 8));
-}
-
 std::string charPair(const U8* p)
 {
     if (p[0] == 0 && p[1] == 0)
@@ -96,7 +92,7 @@ void writeVpd(const VpdMember* members, size_t count, const U8* cur, const U8* p
         const VpdMember& m = members[i];
         const U8* c = cur + m.offset;
         const U8* p = pop + m.offset;
-        const bool populated = m.format == VpdFormat::Date ? (le16(p) & 0x1F) != 0 : anyByte(p, m.bytes);
+        const bool populated = m.format == VpdFormat::Date ? (wire::loadLe16(p) & 0x1F) != 0 : anyByte(p, m.bytes);
         if (!populated)
             continue;
         switch (m.format) {
@@ -114,7 +110,7 @@ void writeVpd(const VpdMember* members, size_t count, const U8* cur, const U8* p
             break;
         }
         case VpdFormat::Date: {
-            const U16 d = le16(c);
+            const U16 d = wire::loadLe16(c);
             char buf[16];
             std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", CtrlDataManager::ePackMfgYear(static_cast<U8>(d >> 9)),
                           (d >> 5) & 0xF, d & 0x1F);
@@ -128,14 +124,14 @@ void writeVpd(const VpdMember* members, size_t count, const U8* cur, const U8* p
             out[m.name] = json::String(CtrlDataManager::ePackSerialText(c[0], c[1]));
             break;
         case VpdFormat::Unsigned:
-            out[m.name] = json::Number(static_cast<int64_t>(m.bytes == 1 ? c[0] : le16(c)));
+            out[m.name] = json::Number(static_cast<int64_t>(m.bytes == 1 ? c[0] : wire::loadLe16(c)));
             break;
         case VpdFormat::Signed:
-            out[m.name] = json::Number(static_cast<int64_t>(static_cast<S16>(le16(c))));
+            out[m.name] = json::Number(static_cast<int64_t>(static_cast<S16>(wire::loadLe16(c))));
             break;
         case VpdFormat::Hex: {
             char buf[8];
-            std::snprintf(buf, sizeof buf, "%0X", static_cast<unsigned>(le16(c)));
+            std::snprintf(buf, sizeof buf, "%0X", static_cast<unsigned>(wire::loadLe16(c)));
             out[m.name] = json::String(buf);
             break;
         }

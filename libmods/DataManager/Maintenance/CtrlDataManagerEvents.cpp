@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Maintenance/EventBatch.h"
 #include "libmods/DataManager/Maintenance/EventSink.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr U16 kAllLocales = 0xFFFF;
-constexpr U32 kMsgNewline = 2;
-constexpr U32 kMsgEventCount = 212994;
 
 // The landmarks as the library answers them.
 int readLandmarks(int ctrlId, ZL8_EVENT_SEQ_NUM& seq)
@@ -36,9 +35,9 @@ std::string decimal(U32 v)
 // The head of a listing file: an empty line and the count line.
 int writeFileHead(FileHandle* fh, int ctrlId, unsigned long long count)
 {
-    if (evsink::file(fh, evtext::message(kMsgNewline, {})) != 0)
+    if (evsink::file(fh, evtext::message(MSGID_NEWLINE, {})) != 0)
         return -1;
-    return evsink::file(fh, evtext::message(kMsgEventCount, {evtext::Arg::n(static_cast<U64>(ctrlId)),
+    return evsink::file(fh, evtext::message(MSGID_EVENT_COUNT, {evtext::Arg::n(static_cast<U64>(ctrlId)),
                                                              evtext::Arg::n(count)}));
 }
 

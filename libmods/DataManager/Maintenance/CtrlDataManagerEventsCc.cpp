@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr U16 kInconsistentParityCode = 296;
 constexpr U16 kArgTypeLd = 18;
-constexpr U32 kMsgNewline = 2;
-constexpr U32 kMsgNoEvents = 213057;
 
 std::string vdWord()
 {
@@ -77,7 +76,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
             say("File open failed.");
             return -1;
         }
-        if (evsink::file(fh, evtext::message(kMsgNewline, {})) != 0) {
+        if (evsink::file(fh, evtext::message(MSGID_NEWLINE, {})) != 0) {
             close();
             say("File write failed.");
             return -1;
@@ -98,7 +97,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
     }
     if (count == 0) {
         // Shown on the screen also when a file was named.
-        evsink::screen(evtext::message(kMsgNoEvents, {evtext::Arg::n(static_cast<U64>(displayId)),
+        evsink::screen(evtext::message(MSGID_NO_EVENTS, {evtext::Arg::n(static_cast<U64>(displayId)),
                                                       evtext::Arg::s(vdWord())}));
         close();
         return 0;

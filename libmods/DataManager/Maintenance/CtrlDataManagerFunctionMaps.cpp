@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr int kMsgFunctionNotFound = 20548;
-constexpr int kMsgFunctionMapNotFound = 20549;
-constexpr int kMsgInvalidVd = 8237;
-constexpr int kMsgDriveNotAccessible = 20772;
 constexpr U16 kNoDrive = 0xFFFF;
 constexpr size_t kSummaryBytes = 5000;
 
@@ -263,7 +260,7 @@ int CtrlDataManager::getCtrlFunctionMapInfo(KeyValueAdapter& attributes, json::A
         const U8 id = kv ? static_cast<unsigned char>(*kv) : 0;
         if (kv && !listed(id)) {
             json::Object err;
-            formFuncStat(id, -1, "Function Map", cliMessageText(kMsgFunctionNotFound), err, "CLI");
+            formFuncStat(id, -1, "Function Map", cliMessageText(CLI_FUNCTION_ID_NOT_FOUND), err, "CLI");
             funcErr.Insert(err);
             result = -1;
         }
@@ -286,7 +283,7 @@ int CtrlDataManager::getCtrlFunctionMapInfo(KeyValueAdapter& attributes, json::A
             ++mapCount;
         } else if (!all) {
             json::Object err;
-            formFuncStat(id, -1, "Function Map", cliMessageText(kMsgFunctionMapNotFound), err, "CLI");
+            formFuncStat(id, -1, "Function Map", cliMessageText(CLI_FUNCTION_MAP_NOT_FOUND), err, "CLI");
             funcErr.Insert(err);
             result = -1;
         }
@@ -407,7 +404,7 @@ int CtrlDataManager::setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attr
                                      ((ownBitmap->w[id / 32] >> (id % 32)) & 1u);
                 json::Object row;
                 if (!present) {
-                    formFuncMapStat(-1, mapProp, cliMessageText(kMsgInvalidVd), row, "CLI", "", id);
+                    formFuncMapStat(-1, mapProp, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI", "", id);
                     arrStat.Insert(row);
                     continue;
                 }
@@ -508,7 +505,7 @@ int CtrlDataManager::setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attr
             PhysicalDevice* pd = cdm ? cdm->getPd(EnclSlotId(encl, slot)) : nullptr;
             if (!pd) {
                 json::Object row;
-                formFuncMapStat(-1, mapProp, cliMessageText(kMsgDriveNotAccessible), row, "CLI", text, CLI_NO_PID);
+                formFuncMapStat(-1, mapProp, cliMessageText(CLI_FAIL_ACCESS_PD), row, "CLI", text, CLI_NO_PID);
                 arrStat.Insert(row);
                 continue;
             }

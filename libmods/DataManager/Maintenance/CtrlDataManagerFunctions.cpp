@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kMsgFunctionNotFound = 20548;
-constexpr int kMsgProfileNotOffered = 20669;
-constexpr int kMsgNoProfiles = 20670;
 constexpr U8 kAllFunctions = 255;
 constexpr size_t kProfileAnswerBytes = 1024;
 
@@ -247,7 +245,7 @@ int CtrlDataManager::getCtrlFunctionInfo(KeyValueAdapter& attributes, U8 ctrlFun
             }
             if (!taken) {
                 json::Object err;
-                formFuncStat(id, -1, "Function Info", cliMessageText(kMsgFunctionNotFound), err, "CLI");
+                formFuncStat(id, -1, "Function Info", cliMessageText(CLI_FUNCTION_ID_NOT_FOUND), err, "CLI");
                 funcErr.Insert(err);
             }
         }
@@ -340,7 +338,7 @@ int CtrlDataManager::getCtrlFunctionProfileInfo()
         }
     });
     if (table.Empty())
-        return kMsgNoProfiles;
+        return CLI_CTRL_NO_PROFILES;
     objObj["Function Profile Information"] = table;
     return 0;
 }
@@ -361,7 +359,7 @@ int CtrlDataManager::setCtrlFunctionProfileInfo(KeyValueAdapter& attributes)
                 offered = true;
         });
     if (!offered)
-        return kMsgProfileNotOffered;
+        return CLI_CTRL_NO_REQUESTED_PROFILE;
     return static_cast<int>(ZorLIBFacade::getInstance()->setControllerFuncProfileInfo(
         static_cast<U32>(getQuellonCtrlId()), static_cast<U8>(requested), force));
 }

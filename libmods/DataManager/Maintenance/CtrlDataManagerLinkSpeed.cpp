@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -19,14 +20,6 @@
 
 namespace {
 
-constexpr int kMsgSasPhyDisabled = 4169;
-constexpr int kMsgSasPhyInvalid = 4170;
-constexpr int kMsgPcieLaneDisabled = 4172;
-constexpr int kMsgSasSpeedInvalid = 20647;
-constexpr int kMsgSasNoMix = 20648;
-constexpr int kMsgPcieNotWholeLink = 20649;
-constexpr int kMsgPcieNoMix = 20650;
-constexpr int kMsgPcieSpeedInvalid = 20651;
 constexpr U8 kAll = 255;
 constexpr U8 kInvalidSpeed = 0xFF;
 const char kCli[] = "CLI";
@@ -140,14 +133,14 @@ int CtrlDataManager::setSASPhyLinkSpeed(KeyValueAdapter& KeyValues, json::Array&
     const int mixStatus = isSASLinkSpeedMixSupported(&mix);
     const bool mixing = mixStatus == 0 && mix;
     if (!mixing && !all) {
-        refusedRequest(*this, "Set Linkspeed", kMsgSasNoMix, sasPhyArrErr);
+        refusedRequest(*this, "Set Linkspeed", CLI_LIMITING_SAS_PHY_LINKSPEED_INDIVIDUAL_PHY, sasPhyArrErr);
         return -1;
     }
     const std::string typed = typedValue(KeyValues, TOKEN_PHY_LINK_SPEED);
     U8 code = kInvalidSpeed;
     getSASPhyLinkspeedVal(normalisedSpeed(typed), code);
     if (code == kInvalidSpeed) {
-        refusedRequest(*this, "Set Linkspeed", kMsgSasSpeedInvalid, sasPhyArrErr);
+        refusedRequest(*this, "Set Linkspeed", CLI_SAS_PHY_LINKSPEED_INVALID, sasPhyArrErr);
         return -1;
     }
     const std::string speed = shownSpeed(typed, "Gb/s");
@@ -191,7 +184,7 @@ int CtrlDataManager::setSASPhyLinkSpeed(KeyValueAdapter& KeyValues, json::Array&
     bool sent = false;
     auto one = [&](const ZR8_SAS_PHY_CONNECTION& e) {
         if (e.info.disabled()) {
-            refusedPhy(*this, e.phyNumber, kMsgSasPhyDisabled, sasPhyArrErr);
+            refusedPhy(*this, e.phyNumber, CLI_SAS_PHY_DISABLED, sasPhyArrErr);
             return;
         }
         const int st = setSASLinkSpeed(e.phyNumber, e.minLinkSpeed, code);
@@ -214,7 +207,7 @@ int CtrlDataManager::setSASPhyLinkSpeed(KeyValueAdapter& KeyValues, json::Array&
             const U16 phy = kv ? static_cast<unsigned short>(*kv) : 0;
             ZR8_SAS_PHY_CONNECTION e;
             if (phy > 0xFF || !isSASPhyValid(static_cast<U8>(phy), &e))
-                refusedPhy(*this, phy, kMsgSasPhyInvalid, sasPhyArrErr);
+                refusedPhy(*this, phy, CLI_SAS_PHY_NUMBER_INVALID, sasPhyArrErr);
             else
                 one(e);
         }
@@ -234,14 +227,14 @@ int CtrlDataManager::setPCIePhyLaneSpeed(KeyValueAdapter& KeyValues, json::Array
     bool mixing = false;
     const int mixStatus = isPCIeLinkSpeedMixSupported(&mixing);
     if (!mixing && !all) {
-        refusedRequest(*this, "Set PCIe Linkspeed", kMsgPcieNoMix, pcieLaneArrErr);
+        refusedRequest(*this, "Set PCIe Linkspeed", CLI_LIMITING_PCIE_LINKSPEED_INDIVIDUAL_PHY_BASIS, pcieLaneArrErr);
         return -1;
     }
     const std::string typed = typedValue(KeyValues, TOKEN_PCI_LANE_SPEED);
     U8 code = kInvalidSpeed;
     getPCIePhyLanespeedVal(normalisedSpeed(typed), code);
     if (code == kInvalidSpeed) {
-        refusedRequest(*this, "Set PCIe Linkspeed", kMsgPcieSpeedInvalid, pcieLaneArrErr);
+        refusedRequest(*this, "Set PCIe Linkspeed", CLI_PCIE_LINKSPEED_INVALID, pcieLaneArrErr);
         return -1;
     }
     const std::string speed = shownSpeed(typed, "GT/s");
@@ -289,7 +282,7 @@ int CtrlDataManager::setPCIePhyLaneSpeed(KeyValueAdapter& KeyValues, json::Array
         if (status != 0)
             return status;
         for (U16 i = 0; i < strays.getCount(); ++i)
-            refusedPhy(*this, strays[i], kMsgPcieNotWholeLink, pcieLaneArrErr);
+            refusedPhy(*this, strays[i], CLI_PCIE_PHY_NUMBER_EITHER_INVALID_NOT, pcieLaneArrErr);
         for (U16 i = 0; i < master.getCount(); ++i)
             links.add(static_cast<unsigned char>(master[i]));
     }
@@ -300,7 +293,7 @@ int CtrlDataManager::setPCIePhyLaneSpeed(KeyValueAdapter& KeyValues, json::Array
         if (!isPCIeLinkNumValid(links[k], &first))
             continue;
         if (first.info.disabled()) {
-            refusedPhy(*this, first.phyNumber, kMsgPcieLaneDisabled, pcieLaneArrErr);
+            refusedPhy(*this, first.phyNumber, CLI_PCIE_PHY_DISABLED, pcieLaneArrErr);
             continue;
         }
         ZlIssuePath::clearLastResetStatus();

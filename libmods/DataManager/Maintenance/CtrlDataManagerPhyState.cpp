@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int kMsgSasPhyInvalid = 4170;
-constexpr int kMsgPcieNotWholeLink = 20649;
-constexpr int kMsgSasNotWholeLink = 20662;
 constexpr U8 kNoPort = 255;
 constexpr U8 kAllPhys = 255;
 constexpr U8 kActionReadCurrent = 2;
@@ -275,7 +273,7 @@ int CtrlDataManager::setPCIePhyState(KeyValueAdapter& KeyValues, json::Array& pc
         return status;
     for (U16 i = 0; i < strays.getCount(); ++i) {
         json::Object row;
-        formPhySetOpStat(-1, kNoPort, strays[i], "-", cliMessageText(kMsgPcieNotWholeLink), row, kCli);
+        formPhySetOpStat(-1, kNoPort, strays[i], "-", cliMessageText(CLI_PCIE_PHY_NUMBER_EITHER_INVALID_NOT), row, kCli);
         pciePhyArrErr.Insert(row);
     }
     int last = 0;
@@ -360,7 +358,7 @@ int CtrlDataManager::setSASPhyState(KeyValueAdapter& KeyValues, json::Array& sas
     };
     auto invalidRow = [&](U16 phy) {
         json::Object row;
-        formPhySetOpStat(-1, kNoPort, phy, "-", cliMessageText(kMsgSasPhyInvalid), row, kCli);
+        formPhySetOpStat(-1, kNoPort, phy, "-", cliMessageText(CLI_SAS_PHY_NUMBER_INVALID), row, kCli);
         sasPhyArrErr.Insert(row);
     };
     if (pcieDisabled) {
@@ -383,7 +381,7 @@ int CtrlDataManager::setSASPhyState(KeyValueAdapter& KeyValues, json::Array& sas
         return status;
     for (U16 i = 0; i < strays.getCount(); ++i) {
         json::Object row;
-        formPhySetOpStat(-1, kNoPort, strays[i], "-", cliMessageText(kMsgSasNotWholeLink), row, kCli);
+        formPhySetOpStat(-1, kNoPort, strays[i], "-", cliMessageText(CLI_SAS_PHY_NUMBER_EITHER_INVALID_NOT), row, kCli);
         sasPhyArrErr.Insert(row);
     }
     bool changed = false;

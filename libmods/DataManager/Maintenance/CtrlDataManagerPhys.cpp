@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-constexpr int kMsgSasPhyDisabled = 4169;
-constexpr int kMsgSasPhyInvalid = 4170;
-constexpr int kMsgPcieLaneInvalid = 4171;
-constexpr int kMsgPcieLaneDisabled = 4172;
-constexpr int kMsgNoCounterPage = 4164;
 constexpr U8 kNoLink = 255;
 constexpr U8 kProfileWithoutLinks = 3;
 constexpr U32 kProfileIdentifierOffset = 157;
@@ -378,7 +374,7 @@ int CtrlDataManager::readSASPhyInfo(KeyValueAdapter& attributes, json::Array& ph
     if (sel.all)
         forEachEntry<ZR8_SAS_PHY_CONNECTION>(m_sasPhyConnectionsArray.get(), add);
     else
-        forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, kMsgSasPhyInvalid, failures, add);
+        forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, CLI_SAS_PHY_NUMBER_INVALID, failures, add);
     DEBUG_LOG(3, "CtrlDataManager::readSASPhyInfo Exiting retCode:0\n");
     return 0;
 }
@@ -397,7 +393,7 @@ int CtrlDataManager::readPCIeLaneInfo(KeyValueAdapter& attributes, json::Array& 
     if (sel.all)
         forEachEntry<ZR8_PCIE_LANE_CONNECTION>(m_pcieLaneConnectionsArray.get(), add);
     else
-        forEachNamed(*this, &CtrlDataManager::isPCIeLaneValid, sel.numbers, kMsgPcieLaneInvalid, failures, add);
+        forEachNamed(*this, &CtrlDataManager::isPCIeLaneValid, sel.numbers, CLI_PCIE_PHY_NUMBER_INVALID, failures, add);
     return 0;
 }
 
@@ -458,7 +454,7 @@ static void pageFailureRow(CtrlDataManager& m, int status, bool empty, U8 number
 {
     std::string msg, errType;
     if (empty) {
-        msg = cliMessageText(kMsgNoCounterPage);
+        msg = cliMessageText(CLI_PHY_ERROR_COUNTERS_NOT_AVAILABLE);
         errType = kCli;
     } else {
         m.getfwerrordescription(status, msg, errType);
@@ -476,7 +472,7 @@ int CtrlDataManager::readSASPhyerrorcounters(KeyValueAdapter& attributes, json::
     auto report = [&](const ZR8_SAS_PHY_CONNECTION& e) {
         json::Object obj;
         if (e.info.disabled()) {
-            formPhyShowOpStat(-1, e.phyNumber, message(kMsgSasPhyDisabled), obj, kCli);
+            formPhyShowOpStat(-1, e.phyNumber, message(CLI_SAS_PHY_DISABLED), obj, kCli);
             failures.Insert(obj);
             return;
         }
@@ -497,7 +493,7 @@ int CtrlDataManager::readSASPhyerrorcounters(KeyValueAdapter& attributes, json::
     if (sel.all)
         forEachEntry<ZR8_SAS_PHY_CONNECTION>(m_sasPhyConnectionsArray.get(), report);
     else
-        forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, kMsgSasPhyInvalid, failures, report);
+        forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, CLI_SAS_PHY_NUMBER_INVALID, failures, report);
     return last;
 }
 
@@ -511,7 +507,7 @@ int CtrlDataManager::readPCIePhyerrorcounters(KeyValueAdapter& attributes, json:
     auto report = [&](const ZR8_PCIE_LANE_CONNECTION& e) {
         json::Object obj;
         if (e.info.disabled()) {
-            formPhyShowOpStat(-1, e.phyNumber, message(kMsgPcieLaneDisabled), obj, kCli);
+            formPhyShowOpStat(-1, e.phyNumber, message(CLI_PCIE_PHY_DISABLED), obj, kCli);
             failures.Insert(obj);
             return;
         }
@@ -528,7 +524,7 @@ int CtrlDataManager::readPCIePhyerrorcounters(KeyValueAdapter& attributes, json:
     };
     const PhySelection sel = selectPhys(attributes);
     if (!sel.all) {
-        forEachNamed(*this, &CtrlDataManager::isPCIeLaneValid, sel.numbers, kMsgPcieLaneInvalid, failures, report);
+        forEachNamed(*this, &CtrlDataManager::isPCIeLaneValid, sel.numbers, CLI_PCIE_PHY_NUMBER_INVALID, failures, report);
         return last;
     }
     ArrayList<unsigned char> links(4);

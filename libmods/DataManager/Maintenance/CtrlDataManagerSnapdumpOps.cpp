@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kMsgFileReadFailed = 2310;
-constexpr int kMsgEmptyFile = 2311;
 constexpr U8 kFailedStatus = 255;
 // The largest request record the firmware takes (16-bit length, header
 // included).
@@ -44,20 +43,20 @@ int readRequestFile(CtrlDataManager& dm, const std::string& path, std::vector<U8
 {
     U64 length = 0;
     if (dm.getFileLength(path, &length) != 0)
-        return kMsgFileReadFailed;
+        return CLI_STAT_FILE_READ_FAIL;
     if (length == 0)
-        return kMsgEmptyFile;
+        return CLI_STAT_EMPTY_FILE;
     if (length + 8u > kMaxRequestBytes)
-        return kMsgFileReadFailed;
+        return CLI_STAT_FILE_READ_FAIL;
     FileIO* io = FileIO::getInstance();
     FileHandle* f = io->fopen(path.c_str(), "rb");
     if (!f)
-        return kMsgFileReadFailed;
+        return CLI_STAT_FILE_READ_FAIL;
     record.assign(static_cast<size_t>(length) + 8u, 0);
     const size_t got = io->fread(record.data() + 8, 1, static_cast<unsigned>(length), f);
     io->fclose(f);
     if (got < length)
-        return kMsgFileReadFailed;
+        return CLI_STAT_FILE_READ_FAIL;
     record[0] |= kHostFilledStatus;
     wire::storeLe32(record.data() + 4, static_cast<U32>(length + 8u));
     return 0;

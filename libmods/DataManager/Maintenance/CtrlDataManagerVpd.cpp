@@ -11,6 +11,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "wire/Mpi3.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ static_assert(kVpdOffset == 16 && kVpdBytes == 512, "VPD field of manufacturing 
 // Resource tags are looked for below this offset only.
 constexpr size_t kWalkLimit = 256;
 constexpr size_t kMaxNameChars = 255;
-
-U16 le16(const U8* p) { return static_cast<U16>(p[0] | (p[1] << 8)); }
 
 // The bytes as text, ending at the first zero byte.
 std::string textOf(const U8* p, size_t n)
@@ -67,7 +66,7 @@ U8 CtrlDataManager::getFormatedData(json::Object& section, const U8* vpd, size_t
         return 1;
     }
     *programmed = true;
-    const size_t nameLen = le16(vpd + 1);
+    const size_t nameLen = wire::loadLe16(vpd + 1);
     size_t shown = nameLen < kMaxNameChars ? nameLen : kMaxNameChars;
     if (shown > vpdBytes - 3)
         shown = vpdBytes - 3;
@@ -83,7 +82,7 @@ U8 CtrlDataManager::getFormatedData(json::Object& section, const U8* vpd, size_t
             return tag == kTagEnd ? 0 : 1;
         }
         // A length that runs past the bytes present is cut there.
-        const size_t len = pos + 3 <= vpdBytes ? le16(vpd + pos + 1) : 0;
+        const size_t len = pos + 3 <= vpdBytes ? wire::loadLe16(vpd + pos + 1) : 0;
         const size_t from = pos + 3 < vpdBytes ? pos + 3 : vpdBytes;
         const size_t present = len < vpdBytes - from ? len : vpdBytes - from;
         parseVpdTagsAndPrepareKeyValuePair(section, static_cast<U16>(present), vpd + from);

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 namespace evtext {
@@ -15,68 +16,6 @@ namespace {
 
 // Milliseconds up to this value count from the controller's boot.
 constexpr U64 kBootRelativeLimitMs = 946079999999ull;
-
-// Message numbers of the event lines.
-enum : U32 {
-    MSG_NEWLINE = 2,
-    MSG_CDB_BYTE = 4,
-    MSG_SEQ = 212995,
-    MSG_TIME = 212997,
-    MSG_CODE = 212998,
-    MSG_DESC = 212999,
-    MSG_DATA = 213000,
-    MSG_NONE = 213001,
-    MSG_CDB = 213003,
-    MSG_LBA = 213005,
-    MSG_VD_LBA = 213006,
-    MSG_STRIP = 213007,
-    MSG_STATE = 213010,
-    MSG_ERR = 213011,
-    MSG_PCI = 213012,
-    MSG_RATE = 213013,
-    MSG_STR = 213014,
-    MSG_ELAPSED = 213015,
-    MSG_PREV_PROP = 213017,
-    MSG_NEW_PROP = 213018,
-    MSG_PROP = 213019,
-    MSG_SPARE = 213020,
-    MSG_DIAG_PASS = 213022,
-    MSG_DIAG_FAIL = 213023,
-    MSG_PORT_PHY = 213025,
-    MSG_ARRAY_ROW = 213026,
-    MSG_OTHER = 213027,
-    MSG_PD = 213028,
-    MSG_LD = 213029,
-    MSG_GENERIC = 213062,
-    MSG_HEXDUMP = 213063,
-    MSG_PERSONALITY = 213064,
-    MSG_CORRECTION = 213065,
-    MSG_OP_TYPE = 213066,
-    MSG_PROGRESS = 213067,
-    MSG_DELAYED = 213068,
-    MSG_PREV_ACCESS = 213069,
-    MSG_CUR_ACCESS = 213070,
-    MSG_PREV_NAME = 213072,
-    MSG_CUR_NAME = 213073,
-    MSG_ENCL = 213074,
-    MSG_ENCL_CAPS = 213075,
-    MSG_POWER = 213077,
-    MSG_ENCL_INDEX = 213078,
-    MSG_TEMP = 213079,
-    MSG_DEST_TARGET = 213080,
-    MSG_FRU = 213081,
-    MSG_LIFE = 213082,
-    MSG_WARN_LEVEL = 213083,
-    MSG_CRIT_LEVEL = 213084,
-    MSG_REBUILD_MODE = 213086,
-    MSG_PATH = 221252,
-    MSG_PD_LBA = 221284,
-    MSG_SRC_TARGET = 225546,
-    MSG_AU = 225857,
-    MSG_SENSE = 225858,
-    MSG_BOOT_TIME = 225859,
-    MSG_AU_STATUS = 225860,
-};
 
 // Where a line's value comes from (offsets into the argument data).
 enum class Src : U8 {
@@ -120,92 +59,92 @@ constexpr Fld u64(U16 o) { return {Src::U64v, o, 0}; }
 constexpr Fld txt(U16 o, U8 w) { return {Src::Text, o, w}; }
 
 // The argument lines by type, in output order. Types without a row print
-// MSG_OTHER.
+// MSGID_EVT_OTHER.
 const Item kItems[] = {
-    {0, Blk::Msg, MSG_NONE, 0, {E}},
-    {1, Blk::Msg, MSG_GENERIC, 0, {u64(0), E}},
-    {3, Blk::Msg, MSG_STR, 0, {txt(0, 96), E}},
-    {4, Blk::HexDump, MSG_HEXDUMP, 0, {E}},
-    {16, Blk::Msg, MSG_PCI, 0, {u16(0), u16(2), u16(4), u16(6), E}},
-    {16, Blk::Msg, MSG_PERSONALITY, 0, {u8(16), E}},
+    {0, Blk::Msg, MSGID_EVT_NONE, 0, {E}},
+    {1, Blk::Msg, MSGID_EVT_GENERIC, 0, {u64(0), E}},
+    {3, Blk::Msg, MSGID_EVT_STR, 0, {txt(0, 96), E}},
+    {4, Blk::HexDump, MSGID_EVT_HEXDUMP, 0, {E}},
+    {16, Blk::Msg, MSGID_EVT_PCI, 0, {u16(0), u16(2), u16(4), u16(6), E}},
+    {16, Blk::Msg, MSGID_EVT_PERSONALITY, 0, {u8(16), E}},
     {18, Blk::Ld, 0, 0, {E}},
     {19, Blk::Ld, 0, 0, {E}},
-    {19, Blk::Msg, MSG_STRIP, 0, {u64(16), E}},
+    {19, Blk::Msg, MSGID_EVT_STRIP, 0, {u64(16), E}},
     {20, Blk::Ld, 0, 0, {E}},
-    {20, Blk::Msg, MSG_CORRECTION, 0, {u64(16), E}},
-    {21, Blk::Msg, MSG_LBA, 0, {u64(16), E}},
+    {20, Blk::Msg, MSGID_EVT_CORRECTION, 0, {u64(16), E}},
+    {21, Blk::Msg, MSGID_EVT_LBA, 0, {u64(16), E}},
     {21, Blk::Ld, 0, 0, {E}},
-    {22, Blk::Msg, MSG_VD_LBA, 0, {u64(72), E}},
-    {22, Blk::Msg, MSG_PD_LBA, 0, {u64(80), E}},
+    {22, Blk::Msg, MSGID_EVT_VD_LBA, 0, {u64(72), E}},
+    {22, Blk::Msg, MSGID_EVT_PD_LBA, 0, {u64(80), E}},
     {22, Blk::Ld, 0, 0, {E}},
     {22, Blk::Au, 0, 16, {E}},
     {23, Blk::Ld, 0, 0, {E}},
-    {23, Blk::LdOp, MSG_OP_TYPE, 16, {E}},
-    {23, Blk::Msg, MSG_PROGRESS, 0, {u32(24), {Src::Pct16, 22, 0}, E}},
+    {23, Blk::LdOp, MSGID_EVT_OP_TYPE, 16, {E}},
+    {23, Blk::Msg, MSGID_EVT_PROGRESS, 0, {u32(24), {Src::Pct16, 22, 0}, E}},
     {24, Blk::Ld, 0, 0, {E}},
-    {24, Blk::LdOp, MSG_OP_TYPE, 16, {E}},
-    {24, Blk::Msg, MSG_DELAYED, 0, {txt(17, 79), E}},
+    {24, Blk::LdOp, MSGID_EVT_OP_TYPE, 16, {E}},
+    {24, Blk::Msg, MSGID_EVT_DELAYED, 0, {txt(17, 79), E}},
     {25, Blk::Ld, 0, 0, {E}},
-    {25, Blk::Msg, MSG_PREV_PROP, 0, {E}},
-    {25, Blk::Msg, MSG_PROP, 0, {u8(20), u8(21), u8(23), E}},
-    {25, Blk::Msg, MSG_NEW_PROP, 0, {E}},
-    {25, Blk::Msg, MSG_PROP, 0, {u8(36), u8(37), u8(39), E}},
+    {25, Blk::Msg, MSGID_EVT_PREV_PROP, 0, {E}},
+    {25, Blk::Msg, MSGID_EVT_PROP, 0, {u8(20), u8(21), u8(23), E}},
+    {25, Blk::Msg, MSGID_EVT_NEW_PROP, 0, {E}},
+    {25, Blk::Msg, MSGID_EVT_PROP, 0, {u8(36), u8(37), u8(39), E}},
     {26, Blk::Ld, 0, 0, {E}},
-    {26, Blk::Msg, MSG_PREV_ACCESS, 0, {u8(16), u8(17), E}},
-    {26, Blk::Msg, MSG_CUR_ACCESS, 0, {u8(18), u8(19), E}},
+    {26, Blk::Msg, MSGID_EVT_PREV_ACCESS, 0, {u8(16), u8(17), E}},
+    {26, Blk::Msg, MSGID_EVT_CUR_ACCESS, 0, {u8(18), u8(19), E}},
     {27, Blk::Ld, 0, 0, {E}},
-    {27, Blk::Msg, MSG_PREV_NAME, 0, {txt(16, 16), E}},
-    {27, Blk::Msg, MSG_CUR_NAME, 0, {txt(32, 16), E}},
+    {27, Blk::Msg, MSGID_EVT_PREV_NAME, 0, {txt(16, 16), E}},
+    {27, Blk::Msg, MSGID_EVT_CUR_NAME, 0, {txt(32, 16), E}},
     {28, Blk::Ld, 0, 0, {E}},
-    {28, Blk::Msg, MSG_STATE, 0, {u8(16), u8(17), E}},
+    {28, Blk::Msg, MSGID_EVT_STATE, 0, {u8(16), u8(17), E}},
     {29, Blk::Pd, 0, 0, {E}},
     {30, Blk::Au, 0, 0, {E}},
     {31, Blk::Encl, 0, 0, {E}},
-    {31, Blk::Msg, MSG_ENCL_CAPS, 0, {u8(14), {Src::Bit16, 10, 0}, {Src::Bit16, 10, 1}, {Src::Bit16, 10, 2}, E}},
+    {31, Blk::Msg, MSGID_EVT_ENCL_CAPS, 0, {u8(14), {Src::Bit16, 10, 0}, {Src::Bit16, 10, 1}, {Src::Bit16, 10, 2}, E}},
     {32, Blk::Pd, 0, 0, {E}},
-    {32, Blk::Msg, MSG_POWER, 0, {{Src::PowerText, 48, 0}, {Src::PowerText, 50, 0}, E}},
+    {32, Blk::Msg, MSGID_EVT_POWER, 0, {{Src::PowerText, 48, 0}, {Src::PowerText, 50, 0}, E}},
     {33, Blk::Pd, 0, 0, {E}},
-    {33, Blk::Msg, MSG_ERR, 0, {u32(56), E}},
-    {35, Blk::Msg, MSG_PATH, 0, {u8(56), E}},
+    {33, Blk::Msg, MSGID_EVT_ERR, 0, {u32(56), E}},
+    {35, Blk::Msg, MSGID_EVT_PATH, 0, {u8(56), E}},
     {36, Blk::Au, 0, 0, {E}},
-    {36, Blk::Msg, MSG_LBA, 0, {u64(56), E}},
+    {36, Blk::Msg, MSGID_EVT_LBA, 0, {u64(56), E}},
     {37, Blk::Au, 0, 0, {E}},
-    {37, Blk::AuOp, MSG_OP_TYPE, 56, {E}},
-    {37, Blk::Msg, MSG_PROGRESS, 0, {u32(72), {Src::Pct16, 70, 0}, E}},
+    {37, Blk::AuOp, MSGID_EVT_OP_TYPE, 56, {E}},
+    {37, Blk::Msg, MSGID_EVT_PROGRESS, 0, {u32(72), {Src::Pct16, 70, 0}, E}},
     {38, Blk::Pd, 0, 0, {E}},
-    {38, Blk::Msg, MSG_STATE, 0, {u16(48), u16(50), E}},
+    {38, Blk::Msg, MSGID_EVT_STATE, 0, {u16(48), u16(50), E}},
     {39, Blk::Au, 0, 0, {E}},
-    {39, Blk::Msg, MSG_AU_STATUS, 0, {u16(58), u16(60), E}},
-    {40, Blk::Msg, MSG_PCI, 0, {u16(0), u16(2), u16(4), u16(6), E}},
-    {41, Blk::Msg, MSG_RATE, 0, {u8(0), u8(1), E}},
+    {39, Blk::Msg, MSGID_EVT_AU_STATUS, 0, {u16(58), u16(60), E}},
+    {40, Blk::Msg, MSGID_EVT_PCI, 0, {u16(0), u16(2), u16(4), u16(6), E}},
+    {41, Blk::Msg, MSGID_EVT_RATE, 0, {u8(0), u8(1), E}},
     {42, Blk::Pd, 0, 0, {E}},
-    {42, Blk::Spare, MSG_SPARE, 48, {E}},
+    {42, Blk::Spare, MSGID_EVT_SPARE, 48, {E}},
     {43, Blk::Encl, 0, 0, {E}},
-    {43, Blk::Msg, MSG_ENCL_INDEX, 0, {u32(32), E}},
+    {43, Blk::Msg, MSGID_EVT_ENCL_INDEX, 0, {u32(32), E}},
     {44, Blk::Pd, 0, 0, {E}},
-    {44, Blk::Msg, MSG_TEMP, 0, {{Src::S16v, 48, 0}, E}},
-    {45, Blk::Msg, MSG_PORT_PHY, 0, {u16(0), u16(2), E}},
+    {44, Blk::Msg, MSGID_EVT_TEMP, 0, {{Src::S16v, 48, 0}, E}},
+    {45, Blk::Msg, MSGID_EVT_PORT_PHY, 0, {u16(0), u16(2), E}},
     {46, Blk::Pd, 0, 0, {E}},
-    {46, Blk::Msg, MSG_ARRAY_ROW, 0, {u16(48), u16(52), E}},
+    {46, Blk::Msg, MSGID_EVT_ARRAY_ROW, 0, {u16(48), u16(52), E}},
     // The source drive's block is at 48, the destination's at 0: the lines
     // name each drive by its device id.
-    {47, Blk::Msg, MSG_SRC_TARGET, 0, {u16(48), E}},
-    {47, Blk::Msg, MSG_DEST_TARGET, 0, {u16(0), E}},
+    {47, Blk::Msg, MSGID_EVT_SRC_TARGET, 0, {u16(48), E}},
+    {47, Blk::Msg, MSGID_EVT_DEST_TARGET, 0, {u16(0), E}},
     {48, Blk::Pd, 0, 0, {E}},
-    {48, Blk::Msg, MSG_FRU, 0, {txt(48, 48), E}},
+    {48, Blk::Msg, MSGID_EVT_FRU, 0, {txt(48, 48), E}},
     {49, Blk::Pd, 0, 0, {E}},
-    {49, Blk::Msg, MSG_LIFE, 0, {u8(48), E}},
-    {49, Blk::Msg, MSG_WARN_LEVEL, 0, {u8(49), E}},
-    {49, Blk::Msg, MSG_CRIT_LEVEL, 0, {u8(50), E}},
+    {49, Blk::Msg, MSGID_EVT_LIFE, 0, {u8(48), E}},
+    {49, Blk::Msg, MSGID_EVT_WARN_LEVEL, 0, {u8(49), E}},
+    {49, Blk::Msg, MSGID_EVT_CRIT_LEVEL, 0, {u8(50), E}},
     {52, Blk::Pd, 0, 0, {E}},
-    {52, Blk::Cdb, MSG_CDB, 72, {E}},
-    {52, Blk::Msg, MSG_SENSE, 0, {{Src::Sense, 58, 0}, E}},
-    {53, Blk::Msg, MSG_DIAG_PASS, 0, {u32(0), txt(4, 64), E}},
-    {54, Blk::Msg, MSG_DIAG_FAIL, 0, {u32(0), u32(4), u8(8), u8(9), txt(12, 64), E}},
-    {57, Blk::Time, MSG_ELAPSED, 0, {E}},
-    {73, Blk::Msg, MSG_REBUILD_MODE, 0, {{Src::Rebuild, 0, 0}, E}},
+    {52, Blk::Cdb, MSGID_EVT_CDB, 72, {E}},
+    {52, Blk::Msg, MSGID_EVT_SENSE, 0, {{Src::Sense, 58, 0}, E}},
+    {53, Blk::Msg, MSGID_EVT_DIAG_PASS, 0, {u32(0), txt(4, 64), E}},
+    {54, Blk::Msg, MSGID_EVT_DIAG_FAIL, 0, {u32(0), u32(4), u8(8), u8(9), txt(12, 64), E}},
+    {57, Blk::Time, MSGID_EVT_ELAPSED, 0, {E}},
+    {73, Blk::Msg, MSGID_EVT_REBUILD_MODE, 0, {{Src::Rebuild, 0, 0}, E}},
     {77, Blk::Encl, 0, 0, {E}},
-    {77, Blk::Msg, MSG_STATE, 0, {u16(32), u16(34), E}},
+    {77, Blk::Msg, MSGID_EVT_STATE, 0, {u16(32), u16(34), E}},
 };
 
 const char* const kClassNames[] = {"Debug", "Progress", "Informational", "Warning", "Critical", "Fatal", "Fault"};
@@ -282,17 +221,17 @@ std::string timeLine(U64 ms)
     if (ms > kBootRelativeLimitMs) {
         time_t secs = static_cast<time_t>(ms / 1000u);
         const struct tm* t = CtrlDataManager::getDstAdjustedLocalTime(&secs);
-        return message(MSG_TIME, {Arg::s(t ? asctimeText(*t) : "Unknown")});
+        return message(MSGID_EVT_TIME, {Arg::s(t ? asctimeText(*t) : "Unknown")});
     }
     char hex[32];
     std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(ms));
-    return message(MSG_BOOT_TIME, {Arg::s(hex)});
+    return message(MSGID_EVT_BOOT_TIME, {Arg::s(hex)});
 }
 
 void opLine(const char* const* names, size_t count, U64 op, std::vector<std::string>& out)
 {
     if (op >= 1 && op <= count)
-        out.push_back(message(MSG_OP_TYPE, {Arg::s(names[op - 1])}));
+        out.push_back(message(MSGID_EVT_OP_TYPE, {Arg::s(names[op - 1])}));
 }
 
 void spareLines(const ArgBytes& a, size_t off, std::vector<std::string>& out)
@@ -313,9 +252,9 @@ void spareLines(const ArgBytes& a, size_t off, std::vector<std::string>& out)
     }
     if (list.empty())
         list = "None";
-    out.push_back(message(MSG_SPARE, {Arg::s(dedicated ? "Dedicated" : ""), Arg::s(type & 2u ? "Yes" : "No"),
+    out.push_back(message(MSGID_EVT_SPARE, {Arg::s(dedicated ? "Dedicated" : ""), Arg::s(type & 2u ? "Yes" : "No"),
                                       Arg::s(list)}));
-    out.push_back(message(MSG_NEWLINE, {}));
+    out.push_back(message(MSGID_NEWLINE, {}));
 }
 
 } // namespace
@@ -454,31 +393,31 @@ std::string lunNsidText(const ArgBytes& a, size_t off)
 
 void headLines(const ZL8_EVENT_INFO& info, const char* desc, size_t descLen, std::vector<std::string>& out)
 {
-    out.push_back(message(MSG_SEQ, {Arg::n(info.seqNumber)}));
+    out.push_back(message(MSGID_EVT_SEQ, {Arg::n(info.seqNumber)}));
     out.push_back(timeLine(info.timeStampUTC));
-    out.push_back(message(MSG_CODE, {Arg::n(info.eventCode), Arg::s(className(info.eventClass)),
+    out.push_back(message(MSGID_EVT_CODE, {Arg::n(info.eventCode), Arg::s(className(info.eventClass)),
                                      Arg::n(info.eventLocale)}));
     std::string text;
     if (desc)
         text.assign(desc, strnlen(desc, descLen));
     // A description without text (length 0, or only its terminator).
-    out.push_back(message(MSG_DESC, {Arg::s(text.empty() ? std::string("Unknown") : text)}));
-    out.push_back(message(MSG_DATA, {}));
+    out.push_back(message(MSGID_EVT_DESC, {Arg::s(text.empty() ? std::string("Unknown") : text)}));
+    out.push_back(message(MSGID_EVT_DATA, {}));
 }
 
 std::string ldLine(const ArgBytes& a, size_t off)
 {
-    return message(MSG_LD, {Arg::n(a.u(off, 2))});
+    return message(MSGID_EVT_LD, {Arg::n(a.u(off, 2))});
 }
 
 std::string pdLine(const ArgBytes& a, size_t off)
 {
-    return message(MSG_PD, {Arg::n(a.u(off, 2)), Arg::n(a.u(off + 12u, 2)), Arg::n(a.u(off + 36u, 2))});
+    return message(MSGID_EVT_PD, {Arg::n(a.u(off, 2)), Arg::n(a.u(off + 12u, 2)), Arg::n(a.u(off + 36u, 2))});
 }
 
 std::string auLine(const ArgBytes& a, size_t off)
 {
-    return message(MSG_AU, {Arg::s(lunNsidText(a, off)), Arg::n(a.u(off, 2)), Arg::n(a.u(off + 24u, 2)),
+    return message(MSGID_EVT_AU, {Arg::s(lunNsidText(a, off)), Arg::n(a.u(off, 2)), Arg::n(a.u(off + 24u, 2)),
                             Arg::n(a.u(off + 48u, 2))});
 }
 
@@ -486,7 +425,7 @@ std::string enclLine(const ArgBytes& a, size_t off)
 {
     char id[32];
     std::snprintf(id, sizeof id, "0x%016llX", static_cast<unsigned long long>(a.u(off, 8)));
-    return message(MSG_ENCL, {Arg::n(a.u(off + 8u, 2)), Arg::s(id)});
+    return message(MSGID_EVT_ENCL, {Arg::n(a.u(off + 8u, 2)), Arg::s(id)});
 }
 
 void argLines(U16 argType, const ArgBytes& a, Sink /*sink*/, std::vector<std::string>& out)
@@ -522,7 +461,7 @@ void argLines(U16 argType, const ArgBytes& a, Sink /*sink*/, std::vector<std::st
         case Blk::HexDump: {
             const size_t len = static_cast<size_t>(a.u(0, 2));
             for (size_t i = 0; i < len && 2u + i < a.size(); ++i)
-                out.push_back(message(MSG_HEXDUMP, {Arg::n(a.u(2u + i, 1))}));
+                out.push_back(message(MSGID_EVT_HEXDUMP, {Arg::n(a.u(2u + i, 1))}));
             break;
         }
         case Blk::LdOp:
@@ -536,22 +475,22 @@ void argLines(U16 argType, const ArgBytes& a, Sink /*sink*/, std::vector<std::st
             break;
         case Blk::Cdb: {
             const size_t len = static_cast<size_t>(a.u(it.off, 1));
-            out.push_back(message(MSG_CDB, {Arg::n(len)}));
+            out.push_back(message(MSGID_EVT_CDB, {Arg::n(len)}));
             for (size_t i = 0; i < len && it.off + 1u + i < a.size(); ++i)
-                out.push_back(message(MSG_CDB_BYTE, {Arg::n(a.u(it.off + 1u + i, 1))}));
-            out.push_back(message(MSG_NEWLINE, {}));
+                out.push_back(message(MSGID_HEX4, {Arg::n(a.u(it.off + 1u + i, 1))}));
+            out.push_back(message(MSGID_NEWLINE, {}));
             break;
         }
         case Blk::Time: {
             const U64 t = a.u(0, 8);
-            out.push_back(message(MSG_ELAPSED, {Arg::n(t)}));
+            out.push_back(message(MSGID_EVT_ELAPSED, {Arg::n(t)}));
             out.push_back(timeLine(t));
             break;
         }
         }
     }
     if (!any)
-        out.push_back(message(MSG_OTHER, {}));
+        out.push_back(message(MSGID_EVT_OTHER, {}));
 }
 
 } // namespace evtext

@@ -3,6 +3,8 @@
 // deleted by the list. Copying or assigning a list copies every element.
 #pragma once
 
+#include <utility>
+
 #include "libmods/KelUtil/Memory.h"
 
 namespace UTILS {
@@ -21,6 +23,8 @@ public:
         : next(n), prev(nullptr), element(theElement)
     {
     }
+    // Takes over the value instead of copying it.
+    ListNode(Object&& theElement, ListNode* n) : next(n), prev(nullptr), element(std::move(theElement)) {}
     ~ListNode() {}
 
     ListNode* next;  // following node; null only in the tail sentinel
@@ -123,6 +127,17 @@ public:
     }
 
     List(const List& rhs) : List() { *this = rhs; }
+    // Takes over rhs's nodes; rhs is left empty.
+    List(List&& rhs) noexcept : List() { swap(rhs); }
+
+    // Exchanges the contents (nodes, count) of the two lists.
+    void swap(List& rhs) noexcept
+    {
+        std::swap(count, rhs.count);
+        std::swap(head, rhs.head);
+        std::swap(tail, rhs.tail);
+        std::swap(objfound, rhs.objfound);
+    }
 
     ~List()
     {
@@ -206,6 +221,8 @@ public:
     bool operator!=(const List& rhs) const { return !(*this == rhs); }
 
     void push_back(const Object& x) { linkAfter(tail->prev, x); }
+    // Appends x's value itself, not a copy of it.
+    void push_back(Object&& x) { linkAfter(tail->prev, std::move(x)); }
     void push_front(const Object& x) { linkAfter(head, x); }
     void add(const Object& x) { push_back(x); }
 
@@ -287,6 +304,15 @@ public:
     mutable bool objfound;  // result of the last find or findPrevious
 
 private:
+    void linkAfter(ListNode<Object>* at, Object&& x)
+    {
+        ListNode<Object>* n = new ListNode<Object>(std::move(x), at->next);
+        n->prev = at;
+        at->next->prev = n;
+        at->next = n;
+        ++count;
+    }
+
     void linkAfter(ListNode<Object>* at, const Object& x)
     {
         ListNode<Object>* n = new ListNode<Object>(x, at->next);

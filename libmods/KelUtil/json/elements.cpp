@@ -15,8 +15,14 @@ const char kLegacyMessage[] = "Legacy Message";
 
 UnknownElement::UnknownElement() : m_pImp(new Imp_T<Null>(Null())) {}
 UnknownElement::UnknownElement(const UnknownElement& unknown) : m_pImp(unknown.m_pImp->Clone()) {}
+UnknownElement::UnknownElement(UnknownElement&& unknown) : m_pImp(unknown.m_pImp)
+{
+    unknown.m_pImp = new Imp_T<Null>(Null());
+}
 UnknownElement::UnknownElement(const Object& object) : m_pImp(new Imp_T<Object>(object)) {}
 UnknownElement::UnknownElement(const Array& array) : m_pImp(new Imp_T<Array>(array)) {}
+UnknownElement::UnknownElement(Object&& object) : m_pImp(new Imp_T<Object>(std::move(object))) {}
+UnknownElement::UnknownElement(Array&& array) : m_pImp(new Imp_T<Array>(std::move(array))) {}
 UnknownElement::UnknownElement(const Number& number) : m_pImp(new Imp_T<Number>(number)) {}
 UnknownElement::UnknownElement(const RealNumber& number) : m_pImp(new Imp_T<RealNumber>(number)) {}
 UnknownElement::UnknownElement(const Boolean& boolean) : m_pImp(new Imp_T<Boolean>(boolean)) {}
@@ -78,6 +84,11 @@ Object::Member::Member(const std::string& nameIn, const UnknownElement& elementI
 {
 }
 
+Object::Member::Member(const std::string& nameIn, UnknownElement&& elementIn)
+    : name(nameIn), element(std::move(elementIn))
+{
+}
+
 bool Object::Member::operator==(const Member& member) const
 {
     return name == member.name && element == member.element;
@@ -85,6 +96,7 @@ bool Object::Member::operator==(const Member& member) const
 
 Object::Object() : m_Members() {}
 Object::Object(const Object& object) : m_Members(object.m_Members) {}
+Object::Object(Object&& object) noexcept : m_Members(std::move(object.m_Members)) {}
 
 Object& Object::operator=(const Object& object)
 {
@@ -92,7 +104,20 @@ Object& Object::operator=(const Object& object)
     {
         // Copy first: the source may lie inside one of this object's members.
         Members copy(object.m_Members);
-        m_Members = copy;
+        m_Members.swap(copy);
+    }
+    return *this;
+}
+
+Object& Object::operator=(Object&& object)
+{
+    if (this != &object)
+    {
+        // Take the members out first: the source may lie inside one of this
+        // object's members, which go only when `old` does.
+        Members taken(std::move(object.m_Members));
+        Members old(std::move(m_Members));
+        m_Members.swap(taken);
     }
     return *this;
 }
@@ -155,6 +180,27 @@ Object::iterator Object::Insert(const Member& member, iterator itWhere)
     return it;
 }
 
+Object::iterator Object::Insert(Member&& member)
+{
+    if (member.name != kLegacyMessage)
+    {
+        iterator it = Find(member.name);
+        if (it != End())
+        {
+            std::puts("\nObject member already exists");
+            return it;
+        }
+    }
+    const bool legacy = member.name == kLegacyMessage;
+    const std::string name = legacy ? std::string() : member.name;
+    m_Members.push_back(std::move(member));
+    if (!legacy)
+        return Find(name);
+    iterator it = Begin();
+    it += static_cast<int>(Size() - 1);
+    return it;
+}
+
 UnknownElement& Object::operator[](const std::string& name)
 {
     if (name != kLegacyMessage)
@@ -196,13 +242,26 @@ bool Object::operator==(const Object& object) const
 
 Array::Array() : m_Elements() {}
 Array::Array(const Array& array) : m_Elements(array.m_Elements) {}
+Array::Array(Array&& array) noexcept : m_Elements(std::move(array.m_Elements)) {}
 
 Array& Array::operator=(const Array& array)
 {
     if (this != &array)
     {
         Elements copy(array.m_Elements);
-        m_Elements = copy;
+        m_Elements.swap(copy);
+    }
+    return *this;
+}
+
+Array& Array::operator=(Array&& array)
+{
+    if (this != &array)
+    {
+        // As for objects: the source may lie inside one of the elements.
+        Elements taken(std::move(array.m_Elements));
+        Elements old(std::move(m_Elements));
+        m_Elements.swap(taken);
     }
     return *this;
 }
@@ -222,6 +281,12 @@ Array::iterator Array::End() const
 Array::iterator Array::Insert(const UnknownElement& element)
 {
     return Insert(element, End());
+}
+
+Array::iterator Array::Insert(UnknownElement&& element)
+{
+    m_Elements.push_back(std::move(element));
+    return End();
 }
 
 Array::iterator Array::Insert(const UnknownElement& element, iterator itWhere)

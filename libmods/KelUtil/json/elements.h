@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "libmods/KelUtil/List/list.h"
 #include "libmods/KelUtil/json/visitor.h"
@@ -16,8 +17,13 @@ class UnknownElement
 public:
     UnknownElement();  // holds Null
     UnknownElement(const UnknownElement& unknown);
+    // Takes over the other's value; the other is left holding Null.
+    UnknownElement(UnknownElement&& unknown);
     UnknownElement(const Object& object);
     UnknownElement(const Array& array);
+    // Take over the container instead of copying it (the container is left empty).
+    UnknownElement(Object&& object);
+    UnknownElement(Array&& array);
     UnknownElement(const Number& number);
     UnknownElement(const RealNumber& number);
     UnknownElement(const Boolean& boolean);
@@ -77,6 +83,7 @@ public:
     struct Member
     {
         Member(const std::string& nameIn = std::string(), const UnknownElement& elementIn = UnknownElement());
+        Member(const std::string& nameIn, UnknownElement&& elementIn);
         bool operator==(const Member& member) const;
         bool operator!=(const Member& member) const { return !(*this == member); }
 
@@ -102,6 +109,9 @@ public:
     Object();
     Object(const Object& object);
     Object& operator=(const Object& object);
+    // Take over the other's members; the other is left empty.
+    Object(Object&& object) noexcept;
+    Object& operator=(Object&& object);
     ~Object();
 
     iterator Begin() const;
@@ -116,6 +126,8 @@ public:
     // name prints "\nObject member already exists" and leaves the object unchanged.
     iterator Insert(const Member& member, iterator itWhere);
     iterator Insert(const Member& member) { return Insert(member, End()); }
+    // Appends the member itself, not a copy (a taken name as above).
+    iterator Insert(Member&& member);
 
     // The element of the named member, appended as Null when missing;
     // "Legacy Message" appends a new member every time.
@@ -143,6 +155,9 @@ public:
     Array();
     Array(const Array& array);
     Array& operator=(const Array& array);
+    // Take over the other's elements; the other is left empty.
+    Array(Array&& array) noexcept;
+    Array& operator=(Array&& array);
     ~Array();
 
     iterator Begin() const;
@@ -152,6 +167,8 @@ public:
     // otherwise it answers the first element equal to the copy.
     iterator Insert(const UnknownElement& element);
     iterator Insert(const UnknownElement& element, iterator itWhere);
+    // Appends the element itself, not a copy; answers End().
+    iterator Insert(UnknownElement&& element);
 
     unsigned int Size() const;
     bool Empty() const;
@@ -237,6 +254,7 @@ class UnknownElement::Imp_T : public UnknownElement::Imp
 {
 public:
     explicit Imp_T(const ElementTypeT& element) : m_Element(element) {}
+    explicit Imp_T(ElementTypeT&& element) : m_Element(std::move(element)) {}
 
     Imp* Clone() const override { return new Imp_T<ElementTypeT>(*this); }
 

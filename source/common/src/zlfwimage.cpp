@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <zlib.h>
+
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpending.h"
 #include "source/common/inc/zlctrltable.h"
@@ -65,18 +67,6 @@ const U32 kDownloadRequestSize = 48;
 const U32 kDownloadReplySize = 20;
 const U32 kUploadReplySize = 16;
 
-U32 crcTable[256];
-bool crcTableReady = false;
-
-void buildCrcTable() {
-  for (U32 i = 0; i < 256; ++i) {
-    U32 c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    crcTable[i] = c;
-  }
-  crcTableReady = true;
-}
-
 // CRC of one component: header bytes 0-55, then bytes 60 to size - 1.
 U32 componentCrc(const U8* comp, U32 size) {
   U32 reg = genCrc32Seed(comp, kOffCrc, 0);
@@ -106,7 +96,7 @@ void componentName(U32 sig, char* out, U32 room) {
   bool known = false;
   for (U32 s : kNamed) known = known || s == sig;
   if (!known || room < 5) return;
-  for (int i = 0; i < 4; ++i) out[i] = (char)((sig >> (8 * i)) & 0xFFu);
+  wire::storeLe32(out, sig);
   if (out[3] == ' ') out[3] = 0;
 }
 
@@ -185,9 +175,10 @@ U32 uploadOnce(U32 ctrlId, U32 sig, U8 msgFlags, U32 offset, U32 segment, U8* de
 }  // namespace
 
 U32 genCrc32Seed(const U8* data, U32 length, U32 reg) {
-  if (!crcTableReady) buildCrcTable();
-  for (U32 i = 0; i < length; ++i) reg = crcTable[(reg ^ data[i]) & 0xFFu] ^ (reg >> 8);
-  return reg;
+  // zlib inverts the register on entry and on return; the raw register is
+  // the inverse of its answer for the inverted seed.
+  if (length == 0) return reg;
+  return ~(U32)crc32((uLong)(U32)~reg, data, length);
 }
 
 U32 genCrc32(const U8* data, U32 length, U32 reg) { return genCrc32Seed(data, length, reg); }

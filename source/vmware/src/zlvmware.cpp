@@ -549,7 +549,12 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
   // rather than allocated each time (a fresh large block makes the
   // allocator tidy its free lists on every command).
   thread_local U8 buf[kEntries * sizeof(DRV_TARGET_ENTRY)];
-  memset(buf, 0xFF, sizeof buf);
+  // Unwritten entries read as "no target" (0xFF). Only the entries an
+  // earlier call may have filled need clearing: beyond the count the driver
+  // last reported, the buffer still holds 0xFF from the first clearing.
+  thread_local U32 filled = kEntries;
+  memset(buf, 0xFF, filled * sizeof(DRV_TARGET_ENTRY));
+  filled = 0;
   DRV_TARGET_INFO ti;
   memset(&ti, 0, sizeof ti);
   ti.num_targets = 0xFFFF;
@@ -560,6 +565,9 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
   U32 r = invoke(ctrlId, DRV_CB_TARGET_INFO, &ti);
   U32 result = ti.status;
   if (pComStatus) *pComStatus = result;
+  // A call that did not answer may still have written anywhere: clear it
+  // all next time.
+  filled = r == 0 && ti.status == 0 ? (ti.num_targets < kEntries ? ti.num_targets : kEntries) : kEntries;
   if (r == 0 && ti.status == 0 && ti.num_targets != 0) {
     U32 count = ti.num_targets < kEntries ? ti.num_targets : kEntries;
     for (U32 i = 0; i < count; ++i) {

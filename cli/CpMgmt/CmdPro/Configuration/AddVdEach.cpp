@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -25,13 +26,6 @@
 
 namespace {
 
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_NO_DRIVE_DM = 2317;
-constexpr int MSG_BAD_STRIP = 8213;
-constexpr int MSG_BAD_SETTINGS = 8215;
-constexpr int MSG_NO_UNMAP = 8216;
-constexpr int MSG_NO_WS_UNMAP = 8217;
-constexpr int MSG_CREATION_FAILED = 8250;
 const char* const kNoPidReuse = "Reuse Persistent Id feature is not supported";
 
 std::string driveText(PhysicalDevice* pd)
@@ -58,9 +52,9 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
     KeyValueAdapter kv(cmd->getAttributeList());
     const std::string tokenAttr = expandVocabulary("[STR_VD_OBJ] Information");
     if (!ConfigDataManager::getInstance(controller))
-        return returnStatus(MSG_NO_CONFIG_INSTANCE, "");
+        return returnStatus(CLI_STAT_CONFIG_INSTANCE_FAIL, "");
     if (!DriveDataManager::getInstance(controller))
-        return returnStatus(MSG_NO_DRIVE_DM, "");
+        return returnStatus(CLI_STAT_PD_DM_FAIL, "");
     CtrlDataManager* cdm = CtrlDataManager::getInstance(controller);
     U8 baseUnits = 1;
     if (cdm)
@@ -69,12 +63,12 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
     bool unmapOk = false, wsUnmapOk = false;
     if (cdm && cdm->doesCtrlSupportUnmap(&unmapOk, &wsUnmapOk) == 0) {
         if (kv.count(TOKEN_UNMAP) > 0 && !unmapOk)
-            return returnStatus(MSG_NO_UNMAP, "");
+            return returnStatus(CLI_CTRL_NO_UNMAP_FEATURE, "");
         if (kv.count(TOKEN_WSUNMAP) > 0 && !wsUnmapOk)
-            return returnStatus(MSG_NO_WS_UNMAP, "");
+            return returnStatus(CLI_CTRL_NO_WRITESAME_UNMAP_FEATURE, "");
     }
     if (strpSize_retCode != 0)
-        return returnStatus(MSG_BAD_STRIP, "");
+        return returnStatus(CLI_UNSUPPORTED_STRIP_SIZE, "");
     // Every option is checked before a drive is erased.
     if (kv.count(TOKEN_REUSEPERSISTENTID) > 0) {
         bool ok = false;
@@ -178,7 +172,7 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
     if (!rows.Empty())
         objObj[tokenAttr] = rows;
     if (partial)
-        return returnStatus(MSG_CREATION_FAILED, "");
+        return returnStatus(CLI_VD_CREATION_FAIL, "");
     return 0;
 }
 
@@ -191,7 +185,7 @@ int AddVDCp::cfgR0each(CpController* ctrl, CmdObject* cmd, ZR8_REF_ARRAY** refs)
     KeyValueAdapter kv(cmd->getAttributeList());
     std::unique_ptr<UnCfgdVdOnFreshPd> planner(UnCfgdVdOnFreshPd::create(controller));
     if (!planner)
-        return returnStatus(MSG_BAD_SETTINGS, "");
+        return returnStatus(CLI_CANNOT_CREATE_CONFIG_CURRENT_RAID_SETTINGS, "");
     vdOnFrshPd = planner.get();
     planner->setRaidLevel(userRl_);
     planner->setPdPerSpan(1);

@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/Configuration/AddVdOptionTables.h"
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr int MSG_PD_PER_ARRAY = 8208;
-constexpr int MSG_BAD_DRIVE_COUNT = 8235;
-constexpr int MSG_NO_AUTO_SELECTION = 8236;
 constexpr U8 kSpanKindRaid10 = 1;
 constexpr U8 kSpanKindRaid00 = 2;
 
@@ -91,7 +89,7 @@ int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
         const U16 perSpan = wire::loadLe16(&answer->pdPerSpan);
         DEBUG_LOG(4, "AddVDCp::createUserPdList drives:%d readable:%d per span:%u", pd_cnt, k, perSpan);
         if (perSpan == 0 || k % perSpan != 0)
-            return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+            return returnStatus(CLI_INVALID_NUMBER_PD_SPECIFIED_RAID_VOLUME, "");
         pd_perarray = perSpan;
         dg_cnt = pd_cnt / perSpan;
         k = 0;
@@ -101,14 +99,14 @@ int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
         std::unique_ptr<ArrayList<PhysicalDevice*>> list(new ArrayList<PhysicalDevice*>(4));
         KeyValue* first = kv.get(TOKEN_OBJ_PD, 0);
         if (first && first->getIntValue() == TOKEN_OBJ_ALL)
-            return returnStatus(MSG_NO_AUTO_SELECTION, "");
+            return returnStatus(CLI_NO_SUPPORT_AUTO_PHYSICAL_PD_SELECTION, "");
         if (g > 0 && pd_perarray != userPdListListPtr_->get(static_cast<U16>(g - 1))->getCount()) {
-            returnStatus(MSG_PD_PER_ARRAY, "");
-            return MSG_PD_PER_ARRAY;
+            returnStatus(CLI_PD_PER_ARRAY_DOES_NOT_MATCH, "");
+            return CLI_PD_PER_ARRAY_DOES_NOT_MATCH;
         }
         for (int i = 0; i < pd_perarray; ++i) {
             if (k >= pd_cnt)
-                return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+                return returnStatus(CLI_INVALID_NUMBER_PD_SPECIFIED_RAID_VOLUME, "");
             PhysicalDevice* pd = readDrive(ctrl, cmd, k, &st);
             if (st != 0)
                 return st;
@@ -137,7 +135,7 @@ int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
     // Every drive of the drive lists must find its group: a drive left over
     // would otherwise be left out of the virtual drive without a word.
     if (k != pd_cnt)
-        return returnStatus(MSG_PD_PER_ARRAY, "");
+        return returnStatus(CLI_PD_PER_ARRAY_DOES_NOT_MATCH, "");
     return 0;
 }
 

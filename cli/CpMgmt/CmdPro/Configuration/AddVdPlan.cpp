@@ -6,6 +6,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -22,22 +23,6 @@
 
 namespace {
 
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_BAD_STRIP = 8213;
-constexpr int MSG_BAD_SETTINGS = 8215;
-constexpr int MSG_NO_UNMAP = 8216;
-constexpr int MSG_NO_WS_UNMAP = 8217;
-constexpr int MSG_MIXED_BLOCK_SIZE = 8218;
-constexpr int MSG_NOT_PI_CAPABLE = 8219;
-constexpr int MSG_NO_SPACE = 8220;
-constexpr int MSG_BAD_SIZE = 8221;
-constexpr int MSG_BAD_DRIVE_COUNT = 8235;
-constexpr int MSG_NO_ARRAY = 8239;
-constexpr int MSG_DRIVES_UNUSABLE = 8247;
-constexpr int MSG_NO_SPACE_AFTER = 8249;
-constexpr int MSG_CREATION_FAILED = 8250;
-constexpr int MSG_NO_FREE_SPACE = 8253;
-constexpr int MSG_NO_CRYPTO_ON_FREE = 8255;
 const char* const kNoPidReuse = "Reuse Persistent Id feature is not supported";
 
 // 512-byte blocks in one 4 KiB unit.
@@ -60,9 +45,9 @@ int unmapCheck(CtrlDataManager* cdm, bool unmap, bool wsUnmap)
     bool unmapOk = false, wsUnmapOk = false;
     if (cdm->doesCtrlSupportUnmap(&unmapOk, &wsUnmapOk) == 0) {
         if (unmap && !unmapOk)
-            return MSG_NO_UNMAP;
+            return CLI_CTRL_NO_UNMAP_FEATURE;
         if (wsUnmap && !wsUnmapOk)
-            return MSG_NO_WS_UNMAP;
+            return CLI_CTRL_NO_WRITESAME_UNMAP_FEATURE;
     }
     return 0;
 }
@@ -84,7 +69,7 @@ int AddVDCp::cfgOnNewArray(CpController* ctrl, VdId** newVdId, CmdObject* cmd, U
     KeyValueAdapter kv(cmd->getAttributeList());
     std::unique_ptr<UnCfgdVdOnFreshPd> planner(UnCfgdVdOnFreshPd::create(controller));
     if (!planner)
-        return returnStatus(MSG_BAD_SETTINGS, "");
+        return returnStatus(CLI_CANNOT_CREATE_CONFIG_CURRENT_RAID_SETTINGS, "");
     vdOnFrshPd = planner.get();
     planner->setRaidLevel(userRl_);
     planner->setPdPerSpan(static_cast<U8>(userPdListListPtr_->get(0)->getCount()));
@@ -113,26 +98,26 @@ int AddVDCp::cfgOnNewArray(CpController* ctrl, VdId** newVdId, CmdObject* cmd, U
             if (pd->getBlockSize(&block) != 0)
                 continue;
             if (block != firstBlock)
-                return returnStatus(MSG_MIXED_BLOCK_SIZE, "");
+                return returnStatus(CLI_CANNOT_CREATE_CONFIG_PD_DIFFERENT_BLOCK, "");
             if (pi) {
                 U16 capable = 0;
                 if (pd->isPDPIEligibile(&capable) != 0)
                     continue;
                 if (capable == 0)
-                    return returnStatus(MSG_NOT_PI_CAPABLE, "");
+                    return returnStatus(CLI_ONE_MORE_PD_NOT_PI_CAPABLE, "");
             }
             list->add(pd);
         }
         owned.lists->add(list.release());
     }
     if (owned.lists->getCount() < userPdListListPtr_->getCount())
-        return returnStatus(MSG_DRIVES_UNUSABLE, "");
+        return returnStatus(CLI_SOME_SPECIFIED_PDS_CANNOT_USED_CONFIG, "");
     bool valid = false;
     planner->validatePdLst(&valid);
     if (!valid)
-        return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+        return returnStatus(CLI_INVALID_NUMBER_PD_SPECIFIED_RAID_VOLUME, "");
     if (strpSize_retCode != 0)
-        return returnStatus(MSG_BAD_STRIP, "");
+        return returnStatus(CLI_UNSUPPORTED_STRIP_SIZE, "");
 
     U16 blockSize = 0;
     ArrayList<PhysicalDevice*>* last = userPdListListPtr_->get(static_cast<U16>(userPdListListPtr_->getCount() - 1));
@@ -153,7 +138,7 @@ int AddVDCp::cfgOnNewArray(CpController* ctrl, VdId** newVdId, CmdObject* cmd, U
 
     U64 available = 0;
     if (planner->getAvailableVdSize(&available) != 0)
-        return returnStatus(MSG_BAD_SIZE, "");
+        return returnStatus(CLI_OP_ADD_VD_FAIL_DUE_INVALID, "");
     U64 size = available;
     planner->setSize(size);
     if (KeyValue* v = kv.get(TOKEN_SIZE, 0)) {
@@ -164,7 +149,7 @@ int AddVDCp::cfgOnNewArray(CpController* ctrl, VdId** newVdId, CmdObject* cmd, U
             if (blockSize != 0 && blockSize / 512 != 0)
                 size /= blockSize / 512;
             if (size > available)
-                return returnStatus(MSG_NO_SPACE, "");
+                return returnStatus(CLI_INSUFFICIENT_SPACE, "");
         }
     }
     planner->setSize(size);
@@ -206,7 +191,7 @@ int AddVDCp::cfgOnNewArray(CpController* ctrl, VdId** newVdId, CmdObject* cmd, U
     if (newVdId) {
         *newVdId = created;
         if (!created && s == 0)
-            return returnStatus(MSG_CONFIG_READ_FAILED, "");
+            return returnStatus(CLI_STAT_CONFIG_READ_FAIL, "");
         if (s != 0)
             return returnStatus(s, "");
     }
@@ -229,7 +214,7 @@ int AddVDCp::cfgOnFreeSpace(CpController* ctrl, DiskGroup* dg, VdId** newVdId, U
     if (s != 0)
         return returnStatus(s, "");
     if (!arrays || arrays->getCount() == 0)
-        return returnStatus(MSG_NO_ARRAY, "");
+        return returnStatus(CLI_NO_ARRAY_FOUND, "");
     Array* array = arrays->get(0);
     if (!array)
         return returnStatus(-1, "");
@@ -239,10 +224,10 @@ int AddVDCp::cfgOnFreeSpace(CpController* ctrl, DiskGroup* dg, VdId** newVdId, U
     if (s != 0)
         return returnStatus(s, "");
     if (!segmentsRaw)
-        return returnStatus(MSG_NO_FREE_SPACE, "");
+        return returnStatus(CLI_NO_FREESPACE_FOUND, "");
     std::unique_ptr<ArraySpaceInfoList, int (*)(ArraySpaceInfoList*)> segments(segmentsRaw, &deleteArrSpInfoList);
     if (optCryptoErase != 0)
-        return returnStatus(MSG_NO_CRYPTO_ON_FREE, "");
+        return returnStatus(CLI_CRYPTOERASE_NOT_VALID_OPTION_PARTIAL_VD, "");
 
     // The free extent: the first one, or the one right behind afterLd.
     ArrayList<ArraySpaceInfo*> chosen(4);
@@ -261,15 +246,15 @@ int AddVDCp::cfgOnFreeSpace(CpController* ctrl, DiskGroup* dg, VdId** newVdId, U
             continue;
         ArraySpaceInfo* next = segments->get(static_cast<U16>(i + 1));
         if (next->getVd())
-            return returnStatus(MSG_NO_SPACE_AFTER, "");
+            return returnStatus(CLI_INSUFFICIENT_SPACE_AFTER_SPECIFIED_VD, "");
         chosen.add(next);
     }
     if (chosen.getCount() == 0)
-        return returnStatus(MSG_NO_FREE_SPACE, "");
+        return returnStatus(CLI_NO_FREESPACE_FOUND, "");
 
     std::unique_ptr<UnCfgdVdOnFreeSpOnPd> planner(UnCfgdVdOnFreeSpOnPd::create(controller, dg));
     if (!planner)
-        return returnStatus(MSG_CREATION_FAILED, "");
+        return returnStatus(CLI_VD_CREATION_FAIL, "");
     vdOnFs = planner.get();
     struct ClearPlanner {
         UnCfgdVdOnFreeSpOnPd*& p;
@@ -281,7 +266,7 @@ int AddVDCp::cfgOnFreeSpace(CpController* ctrl, DiskGroup* dg, VdId** newVdId, U
     std::unique_ptr<ArraySpaceInfoList, int (*)(ArraySpaceInfoList*)> configurable(configurableRaw,
                                                                                    &deleteArrSpInfoList);
     if (!configurable || configurable->getCount() == 0)
-        return MSG_NO_SPACE;
+        return CLI_INSUFFICIENT_SPACE;
 
     const bool unmap = kv.count(TOKEN_UNMAP) > 0;
     const bool wsUnmap = kv.count(TOKEN_WSUNMAP) > 0;
@@ -301,16 +286,16 @@ int AddVDCp::cfgOnFreeSpace(CpController* ctrl, DiskGroup* dg, VdId** newVdId, U
                 break;
             }
     if (!extent)
-        return returnStatus(MSG_NO_SPACE, "");
+        return returnStatus(CLI_INSUFFICIENT_SPACE, "");
     planner->setArrSpaceInfo(extent);
     if (!planner->isValidFreeSpace())
-        return returnStatus(MSG_NO_SPACE, "");
+        return returnStatus(CLI_INSUFFICIENT_SPACE, "");
     planner->setEncryptionType(kv.count(TOKEN_SECURE) > 0 ? 1 : 0);
     planner->setPowerSavingPolicy(DSType_);
     planner->setRaidLevel(userRl_);
     planner->setCbbypass(cbsizevalue_, cbmodevalue_);
     if (strpSize_retCode != 0)
-        return returnStatus(MSG_BAD_STRIP, "");
+        return returnStatus(CLI_UNSUPPORTED_STRIP_SIZE, "");
 
     PdList* drives = nullptr;
     if (array->getPdList(&drives) != 0 || !drives)
@@ -347,15 +332,15 @@ int AddVDCp::cfgOnFreeSpace(CpController* ctrl, DiskGroup* dg, VdId** newVdId, U
         // The planner fits a size to the extent: a size above what the
         // extent holds is refused here, not made smaller.
         if (user > available)
-            return returnStatus(MSG_NO_SPACE, "");
+            return returnStatus(CLI_INSUFFICIENT_SPACE, "");
         planner->setSize(user);
         planner->getValidVdSizeForUsrGvnSize(&committed);
         if (committed > available)
-            return returnStatus(MSG_NO_SPACE, "");
+            return returnStatus(CLI_INSUFFICIENT_SPACE, "");
     }
     // An extent too small for one strip row lays out nothing.
     if (committed == 0)
-        return returnStatus(MSG_NO_SPACE, "");
+        return returnStatus(CLI_INSUFFICIENT_SPACE, "");
     planner->setSize(committed);
     *createdVdSize = 4 * committed;
     if (wPolicy_ != 0xFF)

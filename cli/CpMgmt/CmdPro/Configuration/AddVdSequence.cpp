@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/Configuration/AddVdOptionTables.h"
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -24,13 +25,6 @@
 #include "libmods/KelUtil/StrFunc.h"
 
 namespace {
-
-constexpr int MSG_DG_NOT_FOUND = 8227;
-constexpr int MSG_FIRST_REMAINING = 8229;
-constexpr int MSG_NOT_ALLOWED = 8234;
-constexpr int MSG_BAD_DRIVE_COUNT = 8235;
-constexpr int MSG_BAD_SIZE = 8221;
-constexpr int MSG_ADD_FAILED = 8240;
 
 // KiB in one 4 KiB unit of the arrays' extents.
 constexpr U64 kKiBPer4K = 4;
@@ -76,7 +70,7 @@ void AddVDCp::vdRow(int status, VdId* vdId, U64 createdVdSize, U64 givenKiB, boo
         row["Status"] = json::String("Failed");
         row["ErrType"] = json::String(e);
         row["ErrCd"] = json::Number(status, json::HexDump);
-        row["Msg"] = json::String(d.empty() ? cliMessageText(MSG_ADD_FAILED) : d);
+        row["Msg"] = json::String(d.empty() ? cliMessageText(CLI_ADD_VD_FAIL) : d);
     }
     rows.Insert(row);
 }
@@ -109,15 +103,15 @@ int AddVDCp::validateUserGivenSize(CpController* ctrl, ParsedObject* /*cmd*/, U6
     U8 min = 0;
     if (userRl_ == kRaid00) {
         if (cdm->getMinimumDrives(&min, userRl_) == 0 && numDrives < min)
-            return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+            return returnStatus(CLI_INVALID_NUMBER_PD_SPECIFIED_RAID_VOLUME, "");
     } else {
         if (cdm->getMinPdPerSpan(&min, userRl_) != 0 || dg_cnt == 0 || numDrives / dg_cnt < min)
-            return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+            return returnStatus(CLI_INVALID_NUMBER_PD_SPECIFIED_RAID_VOLUME, "");
     }
     if (userRl_ == kRaid50 && dg_cnt < 2)
-        return returnStatus(MSG_BAD_DRIVE_COUNT, "");
+        return returnStatus(CLI_INVALID_NUMBER_PD_SPECIFIED_RAID_VOLUME, "");
     if (UnConfiguredVd::isGreaterThanMinVdSize(sizeKiB, numDrives, userRl_, strpSz_, static_cast<U8>(dg_cnt)) != 0)
-        return returnStatus(MSG_BAD_SIZE, "");
+        return returnStatus(CLI_OP_ADD_VD_FAIL_DUE_INVALID, "");
     return 0;
 }
 
@@ -154,7 +148,7 @@ int AddVDCp::createVds(CpController* ctrl, CmdObject* cmd, const std::string& to
         if (!isRemaining(v)) {
             givenSize = std::strtoull(v->getstringref().c_str(), nullptr, 10);
         } else if (!dg) {
-            return returnStatus(MSG_FIRST_REMAINING, "");
+            return returnStatus(CLI_FIRST_VD_SIZE_CANNOT_REMAINING, "");
         } else {
             calculated = 1;
             s = remainingKiB(dg, &givenSize);
@@ -230,7 +224,7 @@ int AddVDCp::createVds(CpController* ctrl, CmdObject* cmd, const std::string& to
             } else {
                 outputRows();
                 if (!dg)
-                    return returnStatus(MSG_DG_NOT_FOUND, "");
+                    return returnStatus(CLI_DG_NOT_FOUND, "");
                 return returnStatus(s, errMsg);
             }
         }
@@ -238,7 +232,7 @@ int AddVDCp::createVds(CpController* ctrl, CmdObject* cmd, const std::string& to
         s = cfg->configAllowedOnDg(dg, &allowed);
         if (s == -1) {
             outputRows();
-            return returnStatus(MSG_NOT_ALLOWED, "");
+            return returnStatus(CLI_CONFIG_NOT_ALLOWED, "");
         }
         if (s != 0) {
             outputRows();

@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -20,13 +21,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NEW_VD_NOT_FOUND = 8228;
-constexpr int MSG_SPARE_FAILED = 8232;
-constexpr int MSG_SPARE_ASSIGNED = 8233;
-constexpr int MSG_NO_ARRAY = 8239;
 
 std::string eidSid(U16 enclosure, U16 slot)
 {
@@ -57,9 +51,9 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
     Controller* controller = ctrl->getController();
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controller);
     if (!cfg)
-        return returnStatus(MSG_NO_CONFIG_INSTANCE, "");
+        return returnStatus(CLI_STAT_CONFIG_INSTANCE_FAIL, "");
     if (ConfigDataManager::updateConfig(controller, false, false, false, true, true) != 0)
-        return returnStatus(MSG_CONFIG_READ_FAILED, "");
+        return returnStatus(CLI_STAT_CONFIG_READ_FAIL, "");
 
     // Without a virtual drive no spare is made: a dedicated spare of nothing
     // would become a global spare.
@@ -68,10 +62,10 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
             json::Object row;
             row["VDID"] = json::String("-");
             row["VDSize"] = json::String(sizeStr);
-            finishRow(row, false, "CLI", MSG_NEW_VD_NOT_FOUND, cliMessageText(MSG_NEW_VD_NOT_FOUND));
+            finishRow(row, false, "CLI", CLI_NEWLY_CREATED_VD_ID_NOT_FOUND, cliMessageText(CLI_NEWLY_CREATED_VD_ID_NOT_FOUND));
             rows.Insert(row);
         }
-        return MSG_NEW_VD_NOT_FOUND;
+        return CLI_NEWLY_CREATED_VD_ID_NOT_FOUND;
     }
 
     VolumeDataManager* vdm = VolumeDataManager::getInstance(controller);
@@ -80,13 +74,13 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
     if (s != 0)
         return returnStatus(s, "");
     if (!vd)
-        return returnStatus(MSG_NEW_VD_NOT_FOUND, "");
+        return returnStatus(CLI_NEWLY_CREATED_VD_ID_NOT_FOUND, "");
     ArrayList<Span*>* spans = nullptr;
     s = vd->getSpanList(&spans);
     if (s != 0)
         return returnStatus(s, "");
     if (!spans)
-        return returnStatus(MSG_NO_ARRAY, "");
+        return returnStatus(CLI_NO_ARRAY_FOUND, "");
     std::unique_ptr<ArrayList<Array*>> arrays(new ArrayList<Array*>(4));
     for (U16 i = 0; i < spans->getCount(); ++i) {
         Array* array = nullptr;
@@ -94,7 +88,7 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
         if (s != 0)
             return returnStatus(s, "");
         if (!array)
-            return returnStatus(MSG_NO_ARRAY, "");
+            return returnStatus(CLI_NO_ARRAY_FOUND, "");
         arrays->add(array);
     }
     U16 blockSize = 0;
@@ -129,14 +123,14 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
             pd->getFwState(&fwState);
             s = pd->makeSpare(arrays.get(), false);
             if (s == 0) {
-                finishRow(row, true, "", 0, cliMessageText(MSG_SPARE_ASSIGNED) + eidSid(typed, slot));
+                finishRow(row, true, "", 0, cliMessageText(CLI_SPARE_ASSIGNMENT_SUCCESSFUL) + eidSid(typed, slot));
             } else {
                 result = s;
                 std::string d, e;
                 getfwerrordescription(s, d, e);
                 // The firmware's description is text, never a format.
                 std::string msg = d.empty() ? std::string() : d + ", ";
-                msg += cliMessageText(MSG_SPARE_FAILED) + eidSid(typed, slot);
+                msg += cliMessageText(CLI_FAIL_ASSIGNING_SPARE) + eidSid(typed, slot);
                 finishRow(row, false, e, s, msg);
             }
         }

@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -24,14 +25,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NO_DRIVE_DM = 2317;
-constexpr int MSG_SET_UNSUPPORTED = 20643;
-constexpr int MSG_IMMEDIATE_UNSUPPORTED = 20645;
-constexpr int MSG_DRIVE_ACCESS = 20772;
-constexpr int MSG_NO_CONFIGURABLE = 20781;
 
 constexpr U32 kUGood = 1, kHostPd = 2, kAdvHostPd = 3, kR0 = 4, kR0WB = 5;
 constexpr U32 kSecure = 0x80000000u;
@@ -162,10 +155,10 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
     KeyValueAdapter kv(cmd->getAttributeList());
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
     if (!ddm)
-        return handleOutput(-1, cliMessageText(MSG_NO_DRIVE_DM));
+        return handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (readStatus != 0) {
         std::string description;
@@ -173,7 +166,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
         json::Object row;
         formOpStat(readStatus, "Auto-Configure", description, row, errTypeStr, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
 
     U16 maxPdAllowed = 0, maxAdvHost = 0, maxHost = 0;
@@ -197,7 +190,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
     const bool secondary = kv.count(TOKEN_SECONDARY) > 0;
     std::string optionText = defaults ? "Factory Defaults" : "";
     if (immediate && !immediateSupported)
-        return handleOutput(-1, cliMessageText(MSG_IMMEDIATE_UNSUPPORTED));
+        return handleOutput(-1, cliMessageText(CLI_SET_AUTO_CONFIG_IMMEDIATE_UNSUPPORTED));
 
     U32 code = 0;
     for (const OptionRow& o : kOptions) {
@@ -221,7 +214,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
     if (!defaults) {
         bool notModifiable = false;
         if (!ctrlDm->isUsrAutoCfgSupp(code, primary, immediate, notModifiable))
-            return handleOutput(-1, cliMessageText(MSG_SET_UNSUPPORTED));
+            return handleOutput(-1, cliMessageText(CLI_SET_AUTO_CONFIG_UNSUPPORTED));
     }
     Bitmap drives(newBitmap(pdmapSize));
 
@@ -250,7 +243,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
                 else
                     std::snprintf(text, sizeof text, "/%s/e%d/s%d", getCtrlIDorSasAddr(), encl, slot);
                 json::Object row;
-                formOpStat(-1, "Operation", cliMessageText(MSG_DRIVE_ACCESS), row, "CLI", text, CLI_NO_PID);
+                formOpStat(-1, "Operation", cliMessageText(CLI_FAIL_ACCESS_PD), row, "CLI", text, CLI_NO_PID);
                 errors.Insert(row);
             }
         }
@@ -264,7 +257,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
                 ZorLIBFacade::releaseAnswer(fw);
                 PdList* uncfg = nullptr;
                 if (ddm->getUncfgPdList(&uncfg) != 0 || !uncfg)
-                    return handleOutput(-1, cliMessageText(MSG_NO_CONFIGURABLE));
+                    return handleOutput(-1, cliMessageText(CLI_CANNOT_FIND_CONFIGURABLE_PDS));
                 for (U16 i = 0; i < uncfg->getCount(); ++i)
                     list.push_back(uncfg->get(i));
                 driveCount = uncfg->getCount();
@@ -277,13 +270,13 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
             for (PhysicalDevice* pd : list) {
                 U16 id = 0xFFFF;
                 if (!pd)
-                    return handleOutput(-1, cliMessageText(MSG_DRIVE_ACCESS));
+                    return handleOutput(-1, cliMessageText(CLI_FAIL_ACCESS_PD));
                 if (pd->getDeviceId(&id) == 0 && id < idLimit)
                     drives->w[id / 32] |= 1u << (id % 32);
             }
         }
         if (drives->numberOfValidBits == 0 && driveCount == 0)
-            return handleOutput(-1, cliMessageText(MSG_NO_CONFIGURABLE));
+            return handleOutput(-1, cliMessageText(CLI_CANNOT_FIND_CONFIGURABLE_PDS));
     }
 
     ZR8_BITMAP* configuredRaw = nullptr;

@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -20,16 +21,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int MSG_HAS_OS = 8192;
-constexpr int MSG_BOOT_UNREADABLE = 8193;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_DELETE_FAILED = 8241;
-constexpr int MSG_DELETE_SUCCEEDED = 8243;
-constexpr int MSG_NO_DISCARDCACHE = 8244;
-constexpr int MSG_CLEAR_FAILED_TEXT = 20619;
-constexpr int MSG_CLEARED = 20620;
 
 // Object type of a virtual drive for the boot-device test; its exposed
 // type 1 means an operating system or file system, 2 an unreadable boot
@@ -103,10 +94,10 @@ int CpDelVD::returnStatus(int status, std::string message)
             if (!looked.empty())
                 message = looked;
         } else {
-            message = looked.empty() ? cliMessageText(MSG_DELETE_FAILED) : looked;
+            message = looked.empty() ? cliMessageText(CLI_DELETE_VD_FAIL) : looked;
         }
     } else if (message.empty()) {
-        message = cliMessageText(MSG_DELETE_SUCCEEDED);
+        message = cliMessageText(CLI_DELETE_VD_SUCCEEDED);
     }
     setError(status, message);
     handleOutput(status, message);
@@ -125,7 +116,7 @@ int CpDelVD::deleteConfig(Controller* ctrl, KeyValueAdapter& keyValues)
         for (U16 i = 0; i < ldCount; ++i) {
             U8 exposedType = kExposedUnknown;
             if (ctrlDm->isOSDriveOrLD(static_cast<U16>(ldIdList[i]), &exposedType, kObjTypeVd) != 0) {
-                const int msg = exposedType == kExposedOs ? MSG_HAS_OS : MSG_BOOT_UNREADABLE;
+                const int msg = exposedType == kExposedOs ? CLI_VD_HAS_OS_FS_FORCE_DELETE : CLI_VD_BOOT_UNREADABLE_FORCE_DELETE;
                 return returnStatus(-1, cliMessageText(msg));
             }
         }
@@ -133,12 +124,12 @@ int CpDelVD::deleteConfig(Controller* ctrl, KeyValueAdapter& keyValues)
     const int st = cdm->clearConfiguration(force);
     std::string message;
     if (st == 0) {
-        message = cliMessageText(MSG_CLEARED);
+        message = cliMessageText(CLI_CONFIG_CLEARED);
     } else {
         std::string type;
         getfwerrordescription(st, message, type);
         if (message.empty())
-            message = cliMessageText(MSG_CLEAR_FAILED_TEXT);
+            message = cliMessageText(CLI_FAIL_CLEAR_CONFIG);
     }
     DEBUG_LOG(3, "CpDelVD::deleteConfig Exiting status:%d", st);
     return returnStatus(st, message);
@@ -167,7 +158,7 @@ int CpDelVD::process(CpController* controller, ParsedObject* command)
 
     const bool all = vdTargetsNameAll(keyValues);
     if (all && ldCount == 0) {
-        handleOutput(0, cliMessageText(MSG_NO_VDS));
+        handleOutput(0, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
         return 0;
     }
     std::vector<U16> targets;
@@ -187,7 +178,7 @@ int CpDelVD::process(CpController* controller, ParsedObject* command)
     for (U16 id : targets) {
         json::Object row;
         if (!all && !inList(ldIdList, ldCount, id)) {
-            crtDtldStatus(id, -1, cliMessageText(MSG_INVALID_VD), row, "CLI");
+            crtDtldStatus(id, -1, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI");
             arrStat.Insert(row);
             failed = true;
             continue;
@@ -195,13 +186,13 @@ int CpDelVD::process(CpController* controller, ParsedObject* command)
         if (discard) {
             bool supported = false;
             if (ctrlDm->isDiscardcacheSupported(&supported) != 0 || !supported)
-                return returnStatus(-1, cliMessageText(MSG_NO_DISCARDCACHE));
+                return returnStatus(-1, cliMessageText(CLI_DISCARDCACHE_UNSUPPORTED_VD));
         }
         if (!force) {
             U8 exposedType = kExposedUnknown;
             if (ctrlDm->isOSDriveOrLD(id, &exposedType, kObjTypeVd) != 0) {
                 std::string message, type;
-                getfwerrordescription(exposedType == kExposedOs ? MSG_HAS_OS : MSG_BOOT_UNREADABLE, message, type);
+                getfwerrordescription(exposedType == kExposedOs ? CLI_VD_HAS_OS_FS_FORCE_DELETE : CLI_VD_BOOT_UNREADABLE_FORCE_DELETE, message, type);
                 crtDtldStatus(id, -1, message, row, type);
                 arrStat.Insert(row);
                 failed = true;
@@ -213,7 +204,7 @@ int CpDelVD::process(CpController* controller, ParsedObject* command)
             std::string message, type;
             getfwerrordescription(ds, message, type);
             if (message.empty())
-                message = cliMessageText(MSG_DELETE_FAILED);
+                message = cliMessageText(CLI_DELETE_VD_FAIL);
             crtDtldStatus(id, ds, message, row, type);
             failed = true;
         } else {

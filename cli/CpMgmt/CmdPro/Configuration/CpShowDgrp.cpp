@@ -12,6 +12,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Configuration/ShwFreespaceCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_SHOW_DG_SUCCEEDED = 20654;
-constexpr int MSG_SHOW_DG_FAILED = 20655;
-constexpr int MSG_NO_DG = 20659;
-constexpr int MSG_SOME_DG_MISSING = 20782;
 constexpr U16 kNoDevice = 0xFFFF;
 constexpr U16 kHotSpareState = 3;  // ZR8_PD_STATE_RAID_HOT_SPARE
 
@@ -110,10 +106,10 @@ int CpShowDgrp::returnStatus(int retCode, std::string opStat)
         } else if (errorCode != 0 && !errorDesc.empty()) {
             opStat = errorDesc;
         } else {
-            opStat = looked.empty() ? cliMessageText(MSG_SHOW_DG_FAILED) : looked;
+            opStat = looked.empty() ? cliMessageText(CLI_SHOW_DG_FAIL) : looked;
         }
     } else if (opStat.empty()) {
-        opStat = cliMessageText(MSG_SHOW_DG_SUCCEEDED);
+        opStat = cliMessageText(CLI_SHOW_DG_SUCCEEDED);
     }
     setError(retCode, opStat);
     return retCode;
@@ -135,7 +131,7 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(st, word(&Resource::STR_DRIVEGROUP_OBJ, "DriveGroup"), text, row, type, "", kNoDevice);
         arrStat.Insert(row);
-        return handleOutput(st, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     }
     KeyValueAdapter keyValues(cmd->getAttributeList());
 
@@ -188,7 +184,7 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
     }
 
     if (topology.Empty()) {
-        const std::string text = cliMessageText(MSG_NO_DG);
+        const std::string text = cliMessageText(CLI_NO_DG_FOUND);
         std::snprintf(msgStr, sizeof msgStr, "%s", text.c_str());
         return handleOutput(all ? 0 : -1, text);
     }
@@ -279,7 +275,7 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
     if (!response.Empty())
         objObj += response;
     if (partial) {
-        const std::string text = cliMessageText(MSG_SOME_DG_MISSING);
+        const std::string text = cliMessageText(CLI_SOME_MENTIONED_DGS_DO_NOT_EXIST);
         std::snprintf(msgStr, sizeof msgStr, "%s", text.c_str());
         return returnStatus(-1, text);
     }

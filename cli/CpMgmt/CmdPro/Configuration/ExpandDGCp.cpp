@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -20,14 +21,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_RESIZE_UNSUPPORTED = 20646;
-constexpr int MSG_EXPAND_FAILED = 20652;
-constexpr int MSG_EXPAND_SUCCEEDED = 20653;
-constexpr int MSG_NO_DG = 20659;
-
 } // namespace
 
 ExpandDGCp* ExpandDGCp::create(U16 controllerType)
@@ -62,10 +55,10 @@ int ExpandDGCp::process(CpController* controller, ParsedObject* command)
     KeyValueAdapter keyValues(cmd->getAttributeList());
     bool supported = false;
     if (ctrlDm->isArrayResizeSupported(&supported) != 0 || !supported)
-        return handleOutput(-1, cliMessageText(MSG_RESIZE_UNSUPPORTED));
+        return handleOutput(-1, cliMessageText(CLI_ARRAY_RESIZE_UNSUPPORTED));
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (st != 0) {
         std::string text, type;
@@ -73,7 +66,7 @@ int ExpandDGCp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(st, "ExpandDG", text, row, type, "", 0xFFFF);
         arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     DgList* dgs = cdm->getDgList();
     const U32 count = dgs ? dgs->getCount() : 0;
@@ -85,7 +78,7 @@ int ExpandDGCp::process(CpController* controller, ParsedObject* command)
         all = w == "DALL";
     }
     if (count == 0)
-        return handleOutput(-1, cliMessageText(MSG_NO_DG));
+        return handleOutput(-1, cliMessageText(CLI_NO_DG_FOUND));
     std::vector<U32> targets;
     if (all) {
         for (U32 d = 0; d < count; ++d)
@@ -129,5 +122,5 @@ int ExpandDGCp::process(CpController* controller, ParsedObject* command)
         arrStat.Insert(row);
     }
     DEBUG_LOG(3, "ExpandDGCp::process Exiting failed:%d", failed ? 1 : 0);
-    return handleOutput(failed ? -1 : 0, cliMessageText(failed ? MSG_EXPAND_FAILED : MSG_EXPAND_SUCCEEDED));
+    return handleOutput(failed ? -1 : 0, cliMessageText(failed ? CLI_EXPAND_DG_FAIL_ONE_MORE_DGS : CLI_EXPAND_DG_SUCCEEDED));
 }

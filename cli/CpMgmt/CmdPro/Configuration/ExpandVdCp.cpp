@@ -11,6 +11,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -33,23 +34,6 @@
 #include "libmods/KelUtil/json/writer.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_VD_INFO_FAILED = 8204;
-constexpr int MSG_OCE_UNSUPPORTED = 8207;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_SUCCEEDED = 20765;
-constexpr int MSG_FAILED = 20766;
-constexpr int MSG_SUPPORT_READ_FAILED = 20767;
-constexpr int MSG_VD_EXPANSION_UNSUPPORTED = 20768;
-constexpr int MSG_DRIVE_ADDITION_UNSUPPORTED = 20769;
-constexpr int MSG_COUNT_FAILED = 20770;
-constexpr int MSG_MULTIPLE_VDS = 20771;
-constexpr int MSG_DRIVE_ACCESS_FAILED = 20772;
-constexpr int MSG_ADD_DRIVE_FAILED = 20773;
-constexpr int MSG_PERCENT_RANGE = 20774;
 
 constexpr U8 kOemLongLegends = 3;
 constexpr U8 kOceByPercent = 0;
@@ -135,7 +119,7 @@ void registerExpandVdCp()
 int ExpandVdCp::returnStatus(int status, std::string message)
 {
     if (message.empty())
-        message = cliMessageText(status != 0 ? MSG_FAILED : MSG_SUCCEEDED);
+        message = cliMessageText(status != 0 ? CLI_EXPANSION_OP_FAIL : CLI_EXPANSION_OP_SUCCEEDED);
     setError(status, message);
     return status;
 }
@@ -193,12 +177,12 @@ bool ExpandVdCp::openHandler(KeyValueAdapter& keyValues, bool isShow, int* resul
     int count = 0;
     const int st = vdm ? vdm->getVDCount(&count) : -1;
     if (st != 0) {
-        *result = handleOutput(isShow ? st : -1, description(st, MSG_COUNT_FAILED, nullptr));
+        *result = handleOutput(isShow ? st : -1, description(st, CLI_FAIL_GET_VD_COUNT, nullptr));
         return false;
     }
     (void)keyValues;
     if (count == 0) {
-        *result = returnStatus(-1, cliMessageText(MSG_NO_VDS));
+        *result = returnStatus(-1, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
         return false;
     }
     return true;
@@ -229,9 +213,9 @@ bool ExpandVdCp::checkNamedIds(KeyValueAdapter& keyValues, bool vdRows)
             continue;
         json::Object row;
         if (vdRows)
-            crtDtldStatus(id, -1, cliMessageText(MSG_INVALID_VD), row, "CLI");
+            crtDtldStatus(id, -1, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI");
         else
-            crtDtldStatusForLdOp(id, "OCE", -1, cliMessageText(MSG_INVALID_VD), row, "CLI");
+            crtDtldStatusForLdOp(id, "OCE", -1, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI");
         arrStat.Insert(row);
         failed = true;
     }
@@ -299,9 +283,9 @@ int ExpandVdCp::process(CpController* controller, ParsedObject* command)
     bool supported = false;
     const int st = ctrlDm->isOCESupported(&supported);
     if (st != 0)
-        return handleOutput(st, cliMessageText(MSG_SUPPORT_READ_FAILED));
+        return handleOutput(st, cliMessageText(CLI_FAIL_RETRIEVE_CTRL_OCE_PD_EXPANSION));
     if (!supported)
-        return returnStatus(-1, cliMessageText(MSG_OCE_UNSUPPORTED));
+        return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_UNSUPPORTED));
     U8 base = 1;
     if (ctrlDm->getSupportedSizeBaseUnits(&base) == 0)
         sizeBase_ = base;
@@ -327,19 +311,19 @@ int ExpandVdCp::process_oce_driveInfo_show(KeyValueAdapter& keyValues)
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr);
     VolumeDataManager* vdm = VolumeDataManager::getInstance(controllerPtr);
     if (!cdm || !vdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     bool supported = false;
     const int st = ctrlDm->isOCESupportedWithDriveAdditionAndExpansion(&supported);
     if (st != 0)
-        return handleOutput(st, cliMessageText(MSG_SUPPORT_READ_FAILED));
+        return handleOutput(st, cliMessageText(CLI_FAIL_RETRIEVE_CTRL_OCE_PD_EXPANSION));
     if (!supported)
-        return returnStatus(-1, cliMessageText(MSG_DRIVE_ADDITION_UNSUPPORTED));
+        return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_PD_ADDITION_UNSUPPORTED));
     int result = 0;
     if (!openHandler(keyValues, true, &result))
         return result;
     VdList* vds = cdm->getVdList();
     if (!vds)
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
 
     const bool all = vdTargetsNameAll(keyValues);
     const bool text = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
@@ -387,12 +371,12 @@ int ExpandVdCp::process_show(KeyValueAdapter& keyValues)
     SplFlag = true;
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     int result = 0;
     if (!openHandler(keyValues, true, &result))
         return result;
     if (ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false) != 0 || !cdm->getVdList())
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     VdList* vds = cdm->getVdList();
 
     const bool all = vdTargetsNameAll(keyValues);
@@ -476,7 +460,7 @@ int ExpandVdCp::process_show(KeyValueAdapter& keyValues)
         }
         if (unknownLevel) {
             json::Object status;
-            crtDtldStatus(targetOf(vd), -1, cliMessageText(MSG_FAILED), status, "CLI");
+            crtDtldStatus(targetOf(vd), -1, cliMessageText(CLI_EXPANSION_OP_FAIL), status, "CLI");
             arrStat.Insert(status);
             failed = true;
             continue;
@@ -499,18 +483,18 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
         char* end = nullptr;
         const unsigned long p = std::strtoul(text.c_str(), &end, 10);
         if (text.empty() || *end != '\0' || p < 1 || p > 100)
-            return returnStatus(-1, cliMessageText(MSG_PERCENT_RANGE));
+            return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_SHOULD_BETWEEN_1));
         sizeInPercent = static_cast<U32>(p);
     }
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(controllerPtr);
     bool supported = false;
     if (ctrlDm->isOCESupportedWithVDExpansion(&supported) != 0)
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     if (!supported)
-        return returnStatus(-1, cliMessageText(MSG_VD_EXPANSION_UNSUPPORTED));
+        return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_VD_EXPANSION_UNSUPPORTED));
     const int st = ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false);
     if (st != 0) {
         std::string type;
@@ -518,14 +502,14 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
         json::Object row;
         formOpStat(st, "Expand VD", msg, row, type, "", 0xFFFF);
         arrStat.Insert(row);
-        return handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     int result = 0;
     if (!openHandler(keyValues, false, &result))
         return result;
     VdList* vds = cdm->getVdList();
     if (!vds)
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
 
     const bool all = vdTargetsNameAll(keyValues);
     const bool resizeArrays = keyValues.count(TOKEN_EXPANDVDANDARRAY) > 0;
@@ -564,7 +548,7 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
             U64 gain = 0;
             if (!resizeGain(vd, array, &gain)) {
                 json::Object row;
-                crtDtldStatus(tid, -1, cliMessageText(MSG_FAILED), row, "CLI");
+                crtDtldStatus(tid, -1, cliMessageText(CLI_EXPANSION_OP_FAIL), row, "CLI");
                 arrStat.Insert(row);
                 vdFailed = true;
                 break;
@@ -578,7 +562,7 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
                 const int rs = array->reSizeArray();
                 if (rs != 0) {
                     std::string type;
-                    const std::string msg = description(rs, MSG_FAILED, &type);
+                    const std::string msg = description(rs, CLI_EXPANSION_OP_FAIL, &type);
                     json::Object row;
                     crtDtldStatus(tid, rs, msg, row, type);
                     arrStat.Insert(row);
@@ -607,7 +591,7 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
         const int os = vd->startOCE(prl, kOceByPercent, pds, static_cast<U8>(sizeInPercent));
         if (os != 0) {
             std::string type;
-            const std::string msg = description(os, MSG_FAILED, &type);
+            const std::string msg = description(os, CLI_EXPANSION_OP_FAIL, &type);
             json::Object row;
             crtDtldStatus(tid, os, msg, row, type);
             arrStat.Insert(row);
@@ -639,7 +623,7 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
     DEBUG_LOG(3, "ExpandVdCp::process_add_drives Entering");
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int st = ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false);
     if (st != 0) {
         std::string type;
@@ -647,7 +631,7 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
         json::Object row;
         formOpStat(st, "Expand VD", msg, row, type, "", 0xFFFF);
         arrStat.Insert(row);
-        return handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(controllerPtr);
     bool supported = false;
@@ -655,20 +639,20 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
     if (cs != 0)
         return handleOutput(cs, description(cs, 0, nullptr));
     if (!supported)
-        return returnStatus(-1, cliMessageText(MSG_DRIVE_ADDITION_UNSUPPORTED));
+        return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_PD_ADDITION_UNSUPPORTED));
     VolumeDataManager* vdm = VolumeDataManager::getInstance(controllerPtr);
     int count = 0;
     const int vs = vdm ? vdm->getVDCount(&count) : -1;
     if (vs != 0)
-        return handleOutput(-1, description(vs, MSG_COUNT_FAILED, nullptr));
+        return handleOutput(-1, description(vs, CLI_FAIL_GET_VD_COUNT, nullptr));
     if (count == 0)
-        return returnStatus(-1, cliMessageText(MSG_NO_VDS));
+        return returnStatus(-1, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
     const bool all = vdTargetsNameAll(keyValues);
     if (count > 1 && (all || keyValues.count(TOKEN_OBJ_VD) > 1))
-        return handleOutput(-1, cliMessageText(MSG_MULTIPLE_VDS));
+        return handleOutput(-1, cliMessageText(CLI_MULTIPLE_VDS_SPECIFIED_OCE_NOT_ALLOWED));
     VdList* vds = cdm->getVdList();
     if (!vds)
-        return handleOutput(-1, cliMessageText(MSG_VD_INFO_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_VD_INFO_FAILED));
 
     bool failed = false;
     json::Array table;
@@ -689,7 +673,7 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
                 pd = cdm->getPd(EnclSlotId(encl, slot));
             }
             if (!pd)
-                return handleOutput(-1, cliMessageText(MSG_DRIVE_ACCESS_FAILED));
+                return handleOutput(-1, cliMessageText(CLI_FAIL_ACCESS_PD));
             drives.add(pd);
         }
         U8 prl = 0;
@@ -700,7 +684,7 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
         json::Object row;
         if (os != 0) {
             std::string type;
-            const std::string msg = description(os, MSG_ADD_DRIVE_FAILED, &type);
+            const std::string msg = description(os, CLI_FAIL_ADD_PD, &type);
             crtDtldStatusForLdOp(tid, "OCE", os, msg, row, type);
             arrStat.Insert(row);
             failed = true;

@@ -27,34 +27,6 @@ struct LockedPDKeyIdInfo {
     std::string keyId;                // at most 509 characters
 };
 
-// Catalogue formats of the foreign configuration command.
-constexpr U32 MSGID_FRGN_MAX_KEY_ID = 0x41505;
-constexpr U32 MSGID_FRGN_MAX_KEY = 0x41510;
-constexpr U32 MSGID_FRGN_DRIVES_UNLOCKED = 0x41511;
-constexpr U32 MSGID_FRGN_NO_LOCKED_DRIVES = 0x41512;
-constexpr U32 MSGID_FRGN_NUMVDS_LEGEND = 0x41513;
-constexpr U32 MSGID_FRGN_NUMVDS_LEGEND_MORE = 0x41514;
-
-// Status messages of the foreign configuration command.
-constexpr int CLI_FRGN_SUCCEEDED = 12288;
-constexpr int CLI_FRGN_FAILED = 12289;
-constexpr int CLI_FRGN_SET_LOCK_KEY_FAILED = 12290;
-constexpr int CLI_FRGN_NO_MATCHING_KEYID = 12291;
-constexpr int CLI_FRGN_SECURITY_NOT_ENABLED = 12292;
-constexpr int CLI_FRGN_NOT_FOUND = 12293;
-constexpr int CLI_FRGN_UNLOCKED_NOT_FOUND = 12294;
-constexpr int CLI_FRGN_NO_PREVIEW = 12295;
-constexpr int CLI_FRGN_UNLOCKED_NO_PREVIEW = 12296;
-constexpr int CLI_FRGN_READ_FAILED = 12297;
-constexpr int CLI_FRGN_DELETED = 12298;
-constexpr int CLI_FRGN_UNLOCKED_DELETED = 12299;
-constexpr int CLI_FRGN_IMPORTED = 12300;
-constexpr int CLI_FRGN_UNLOCKED_IMPORTED = 12301;
-constexpr int CLI_FRGN_MULTIPLE_KEY_IDS = 20532;
-constexpr int CLI_FRGN_NO_IMPORT_SUPPORT = 4123;
-constexpr int CLI_FRGN_NO_CLEAR_SUPPORT = 4124;
-constexpr int CLI_FRGN_EMBEDDED_FAILED = 4110;
-
 class ForeignCp : public CommandProcessor, public CLIHelper {
 public:
     explicit ForeignCp(U16 controllerType);

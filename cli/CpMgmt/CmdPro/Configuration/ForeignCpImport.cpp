@@ -5,6 +5,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"

@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
@@ -20,9 +21,6 @@
 #include "libmods/KelUtil/StrFunc.h"
 
 namespace {
-
-constexpr int CLI_MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int CLI_MSG_CONFIG_READ_FAILED = 2316;
 
 const char* word(const char* Resource::*member, const char* fallback)
 {
@@ -215,7 +213,7 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
     if (ctrlDm)
         ctrlDm->getSupportedSizeBaseUnits(&sizeUnits);
     if (!cfg)
-        return handleOutput(-1, cliMessageText(CLI_MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     int status = ConfigDataManager::updateConfig(ctrlPtr, false, false, true, false, false);
     if (status != 0) {
         std::string description;
@@ -223,7 +221,7 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
         json::Object row;
         formOpStat(status, "Foreign", description, row, errTypeStr, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(status, cliMessageText(CLI_MSG_CONFIG_READ_FAILED));
+        return handleOutput(status, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
 
     json::Array dgTable, topology, importable, nonImportable;

@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFile.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtyValidate.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int CLI_MSG_FILE_NAME_MISSING = 2308;
 const char* const kUnlockProp = "Unlock Drive";
 
 std::string formatted(U32 id, int value)
@@ -66,7 +66,7 @@ int ForeignCp::processTokenFile(const std::string& fileName)
     FileIO* io = FileIO::getInstance();
     FileHandle* fh = io ? io->fopen(fileName.c_str(), "rb") : nullptr;
     if (!fh) {
-        handleOutput(-1, cliMessageText(CLI_SCRTY_FILE_NOT_FOUND));
+        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
         return -1;
     }
     // The whole file, so that every line is read whole.
@@ -80,7 +80,7 @@ int ForeignCp::processTokenFile(const std::string& fileName)
     io->fclose(fh);
     if (readFailed) {
         wipeSecret(text);
-        handleOutput(-1, cliMessageText(CLI_SCRTY_FILE_NOT_FOUND));
+        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
         return -1;
     }
     ScrtySecrets secrets;
@@ -316,7 +316,7 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
     if (fileGiven) {
         const std::string fileName = firstValue(KeyValues, TOKEN_FILEPATH);
         if (fileName.empty()) {
-            handleOutput(-1, cliMessageText(CLI_MSG_FILE_NAME_MISSING));
+            handleOutput(-1, cliMessageText(CLI_STAT_FILE_NOT_GIVEN));
             return -1;
         }
         if (processTokenFile(fileName) != 0)
@@ -335,7 +335,7 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
         ctrlDm->getMaxKeyIdLength(&reported);
         const U16 maxKeyId = scrty::lengthLimit(reported);
         if (keyId.size() > maxKeyId) {
-            reportUnlockRow(-1, formatted(MSGID_FRGN_MAX_KEY_ID, maxKeyId), "CLI");
+            reportUnlockRow(-1, formatted(MSGID_SCRTY_MAX_KEY_ID, maxKeyId), "CLI");
             return -1;
         }
         if (!nonPrintableKeyId && !scrty::charsInRange(keyId, 1)) {
@@ -391,7 +391,7 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
             CtMessage m(MSGID_FRGN_NO_LOCKED_DRIVES);
             reportUnlockRow(scan, m.getMessageString(), errTypeStr);
         } else if (!suportSecurity) {
-            reportUnlockRow(-1, cliMessageText(CLI_FRGN_SECURITY_NOT_ENABLED), "CLI");
+            reportUnlockRow(-1, cliMessageText(CLI_SCRTY_NOT_ENABLED_ON_CTRL), "CLI");
         } else {
             const int status = unlockDrives(controllerPtr, showTable, keyIdGiven);
             if (status != 0)

@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -23,13 +24,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NONE = 12302;
-constexpr int MSG_NOT_HELD = 12303;
-constexpr int MSG_CLEARED = 12304;
-constexpr int MSG_CLEARED_AND_DELETED = 12305;
 
 // Firmware state of an offline virtual drive.
 constexpr U8 kVdOffline = 0;
@@ -165,7 +159,7 @@ int PreservedCacheCp::process(CpController* controller, ParsedObject* command)
     KeyValueAdapter keyValues(cmd->getAttributeList());
     bool present = false;
     if (ctrlDm->isPreservedCachePresent(&present) != 0 || !present)
-        return handleOutput(0, cliMessageText(MSG_NONE));
+        return handleOutput(0, cliMessageText(CLI_NO_VD_PRESERVED_CACHE_DATA));
     const int bitmapStatus = getPrsrvdCacheBitmap(ctrl);
     if (bitmapStatus != 0) {
         std::string description;
@@ -176,12 +170,12 @@ int PreservedCacheCp::process(CpController* controller, ParsedObject* command)
     // Nothing to report only when neither bitmap has a valid bit: a missing
     // drive must not hide behind an empty pinned list.
     if (validBitsNone(ldMissingBitmap) && validBitsNone(ldPinnedBitmap))
-        return handleOutput(0, cliMessageText(MSG_NONE));
+        return handleOutput(0, cliMessageText(CLI_NO_VD_PRESERVED_CACHE_DATA));
     U8 baseUnits = 1;
     ctrlDm->getSupportedSizeBaseUnits(&baseUnits);
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (readStatus != 0) {
         std::string description;
@@ -189,7 +183,7 @@ int PreservedCacheCp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(readStatus, "PreservedCache", description, row, errTypeStr, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     VdList* vdList = cdm->getVdList();
     if (command->getTokenId() == TOKEN_SHOW)
@@ -202,7 +196,7 @@ int PreservedCacheCp::process(CpController* controller, ParsedObject* command)
 int PreservedCacheCp::showCache(VdList* vdList, U8 baseUnits)
 {
     if (missingLdIdList.empty() && pinnedLdIdList.empty())
-        return handleOutput(0, cliMessageText(MSG_NONE));
+        return handleOutput(0, cliMessageText(CLI_NO_VD_PRESERVED_CACHE_DATA));
     for (int id : missingLdIdList) {
         json::Object row;
         row[vdWord()] = json::Number(id);
@@ -239,13 +233,13 @@ void PreservedCacheCp::discardOne(U16 targetId, U16 seqNumber, VirtualDisk* vd, 
         partialErr_ = true;
         return;
     }
-    lastSuccessMsg_ = MSG_CLEARED;
+    lastSuccessMsg_ = CLI_VD_PRESERVED_CACHE_DATA_CLEARED;
     U8 state = 0xFF;
     if (!vd || !force || vd->getState(&state) != 0 || state != kVdOffline)
         return;
     const int deleted = vdm_->deleteVd(targetId, 0);
     if (deleted == 0) {
-        lastSuccessMsg_ = MSG_CLEARED_AND_DELETED;
+        lastSuccessMsg_ = CLI_PRESERVED_CACHE_DATA_CLEARED_OFFLINE_VD;
         return;
     }
     getfwerrordescription(deleted, description, errTypeStr);
@@ -277,7 +271,7 @@ int PreservedCacheCp::discardCache(KeyValueAdapter& keyValues, VdList* vdList)
             const U16 id = static_cast<U16>(std::strtoul(kv ? kv->getValue().c_str() : "", nullptr, 10));
             if (!isLDinMissingBitMap(id) && !isLDinPinnedBitMap(id)) {
                 json::Object row;
-                PartialOpStatus(id, -1, cliMessageText(MSG_NOT_HELD), "CLI", row);
+                PartialOpStatus(id, -1, cliMessageText(CLI_VD_DOES_NOT_PRESERVED_CACHE_DATA), "CLI", row);
                 arrStat.Insert(row);
                 partialErr_ = true;
                 continue;
@@ -288,7 +282,7 @@ int PreservedCacheCp::discardCache(KeyValueAdapter& keyValues, VdList* vdList)
         }
     }
     if (held == 0)
-        return handleOutput(0, cliMessageText(MSG_NONE));
+        return handleOutput(0, cliMessageText(CLI_NO_VD_PRESERVED_CACHE_DATA));
     // One document for the whole command, written after the last drive.
     if (partialErr_)
         return handleOutput(1, "");

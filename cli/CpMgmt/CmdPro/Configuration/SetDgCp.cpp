@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -22,15 +23,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NO_SECURITY = 4125;
-constexpr int MSG_SECURED = 20656;
-constexpr int MSG_SECURE_FAILED = 20657;
-constexpr int MSG_SOME_FAILED = 20658;
-constexpr int MSG_NO_DG = 20659;
-constexpr int MSG_ENABLE_FAILED = 20660;
 
 std::string orDash(const std::string& s) { return s.empty() ? std::string("-") : s; }
 
@@ -98,7 +90,7 @@ void SetDgCp::crtDtldStatus(U16 dgNumber, std::string prop, std::string value, i
 int SetDgCp::returnStatus(int status, std::string description)
 {
     if (description.empty())
-        description = cliMessageText(status == 0 ? MSG_SECURED : MSG_SECURE_FAILED);
+        description = cliMessageText(status == 0 ? CLI_SET_SECURITY_SUCCEEDED : CLI_SET_SECURITY_FAIL);
     setError(status, description);
     return status;
 }
@@ -113,7 +105,7 @@ int SetDgCp::process(CpController* controller, ParsedObject* command)
     KeyValueAdapter keyValues(cmd->getAttributeList());
     ConfigDataManager* cdm = ctrl ? ConfigDataManager::getInstance(ctrl) : nullptr;
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (readStatus != 0) {
         std::string description;
@@ -122,7 +114,7 @@ int SetDgCp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(readStatus, word, description, row, errTypeStr, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     DgList* dgList = cdm->getDgList();
     const U16 dgCount = dgList ? dgList->getCount() : 0;
@@ -151,10 +143,10 @@ int SetDgCp::process(CpController* controller, ParsedObject* command)
             continue;
         bool supported = false;
         if (!ctrlDm || ctrlDm->isSecurityEnabled(&supported) != 0 || !supported)
-            return handleOutput(-1, cliMessageText(MSG_NO_SECURITY));
+            return handleOutput(-1, cliMessageText(CLI_CTRL_NO_SECURITY));
         if (!vd) {
             // Nothing on the group to address the request to.
-            crtDtldStatus(shown, "Security", "On", -1, cliMessageText(MSG_ENABLE_FAILED), row, "CLI");
+            crtDtldStatus(shown, "Security", "On", -1, cliMessageText(CLI_FAIL_ENABLE_SECURITY), row, "CLI");
             arrStat.Insert(row);
             failed = true;
             continue;
@@ -168,13 +160,13 @@ int SetDgCp::process(CpController* controller, ParsedObject* command)
         std::string description;
         getfwerrordescription(status, description, errTypeStr);
         if (description.empty())
-            description = cliMessageText(MSG_ENABLE_FAILED);
+            description = cliMessageText(CLI_FAIL_ENABLE_SECURITY);
         crtDtldStatus(shown, "Security", "On", status, description, row, errTypeStr);
         arrStat.Insert(row);
         failed = true;
     }
     if (arrStat.Empty())
-        objObj["Legacy Message"] = json::String(cliMessageText(MSG_NO_DG));
+        objObj["Legacy Message"] = json::String(cliMessageText(CLI_NO_DG_FOUND));
     DEBUG_LOG(3, "SetDgCp::process Exiting failed:%d", failed ? 1 : 0);
-    return handleOutput(failed ? 1 : 0, cliMessageText(failed ? MSG_SOME_FAILED : MSG_SECURED));
+    return handleOutput(failed ? 1 : 0, cliMessageText(failed ? CLI_SOME_MENTIONED_DGS_NO_SPECIFIED_PROP : CLI_SET_SECURITY_SUCCEEDED));
 }

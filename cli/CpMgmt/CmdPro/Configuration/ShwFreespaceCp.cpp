@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -23,10 +24,6 @@
 #include "libmods/KelUtil/StrFunc.h"
 
 namespace {
-
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NO_FREESPACE = 8253;
-constexpr int MSG_SHOW_FREESPACE = 20775;
 
 const char* const kLegend = "ID-Index|DG-Drive Group|AftrVD-Identify Freespace After VD \n";
 
@@ -195,10 +192,10 @@ int ShwFreespaceCp::returnStatus(int status, std::string description)
             if (!looked.empty())
                 description = looked;
         } else {
-            description = looked.empty() ? cliMessageText(MSG_SHOW_FREESPACE) : looked;
+            description = looked.empty() ? cliMessageText(CLI_SHOW_FREESPACE) : looked;
         }
     } else if (description.empty()) {
-        description = cliMessageText(MSG_SHOW_FREESPACE);
+        description = cliMessageText(CLI_SHOW_FREESPACE);
     }
     setError(status, description);
     return status;
@@ -213,13 +210,13 @@ int ShwFreespaceCp::process(CpController* controller, ParsedObject* command)
     // A configuration that cannot be read is a failure, not an empty list.
     const int st = ConfigDataManager::getInstance(ctrl) ? refresh(ctrl) : -1;
     if (st != 0) {
-        handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
+        handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return st;
     }
     json::Array rows;
     const int count = getAllFreespace(ctrl, rows);
     if (rows.Empty()) {
-        handleOutput(0, cliMessageText(MSG_NO_FREESPACE));
+        handleOutput(0, cliMessageText(CLI_NO_FREESPACE_FOUND));
         return 0;
     }
     objObj["Free Space Details"] = rows;

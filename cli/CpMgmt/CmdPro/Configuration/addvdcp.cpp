@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -19,30 +20,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_FIRST = 2305;
-constexpr int MSG_LAST = 20932;
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NO_DRIVE_DM = 2317;
-constexpr int MSG_NO_BASE2 = 4100;
-constexpr int MSG_NO_BASE10 = 4101;
-constexpr int MSG_BAD_CACHEBYPASS = 8203;
-constexpr int MSG_PD_PER_ARRAY = 8208;
-constexpr int MSG_BAD_LEVEL = 8209;
-constexpr int MSG_BAD_PDPERARRAY = 8210;
-constexpr int MSG_R1_TOO_MANY = 8211;
-constexpr int MSG_EACH_ATTRIBUTES = 8212;
-constexpr int MSG_BAD_STRIP = 8213;
-constexpr int MSG_NO_CACHEBYPASS = 8214;
-constexpr int MSG_BAD_DRIVES = 8231;
-constexpr int MSG_ADD_FAILED = 8240;
-constexpr int MSG_ADD_SUCCEEDED = 8242;
-constexpr int MSG_NAME_TOO_LONG = 8248;
-constexpr int MSG_MIXED_DRIVES = 8251;
-constexpr int MSG_BAD_INIT = 8252;
-constexpr int MSG_BAD_PD_COUNT = 16408;
-constexpr int MSG_BAD_NAME_CHARS = 20529;
 
 constexpr unsigned kMaxNameLength = 15;
 
@@ -103,7 +80,7 @@ void registerAddVDCp()
 
 int AddVDCp::returnStatus(int status, std::string opStat)
 {
-    if (status != 0 && (status < MSG_FIRST || status > MSG_LAST)) {
+    if (status != 0 && (status < CLI_STAT_OK || status > CLI_STAT_LAST)) {
         std::string d;
         getfwerrordescription(status, d, errTypeStr);
         if (!d.empty())
@@ -111,7 +88,7 @@ int AddVDCp::returnStatus(int status, std::string opStat)
     } else if (status != 0) {
         opStat = cliMessageText(status);
     } else if (opStat.empty()) {
-        opStat = cliMessageText(MSG_ADD_SUCCEEDED);
+        opStat = cliMessageText(CLI_ADD_VD_SUCCEEDED);
     }
     setError(status, opStat);
     return status;
@@ -126,11 +103,11 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
         return returnStatus(-1, "");
     CtrlDataManager::getInstance(ctrl);
     if (!DriveDataManager::getInstance(ctrl))
-        return returnStatus(MSG_NO_DRIVE_DM, "");
+        return returnStatus(CLI_STAT_PD_DM_FAIL, "");
     if (!ConfigDataManager::getInstance(ctrl))
-        return returnStatus(MSG_NO_CONFIG_INSTANCE, "");
+        return returnStatus(CLI_STAT_CONFIG_INSTANCE_FAIL, "");
     if (!VolumeDataManager::getInstance(ctrl))
-        return returnStatus(MSG_CONFIG_READ_FAILED, "");
+        return returnStatus(CLI_STAT_CONFIG_READ_FAIL, "");
 
     const std::string tokenAttr = expandVocabulary("[STR_VD_OBJ] Information");
 
@@ -147,7 +124,7 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
 
     KeyValueAdapter kv(cmd->getAttributeList());
     if (!DriveDataManager::getInstance(ctrl)->GivenPdsValid(kv))
-        return returnStatus(MSG_BAD_DRIVES, "");
+        return returnStatus(CLI_INVALID_PDS_SPECIFIED, "");
 
     s = getPropertiesFromKeyval(cmd, controller);
     if (s != 0)
@@ -157,16 +134,16 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
     if (CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl))
         cdm->getSupportedSizeBaseUnits(&baseUnits);
     if (hasAny(kv, {TOKEN_SZ_KB, TOKEN_SZ_MB, TOKEN_SZ_GB, TOKEN_SZ_TB}) && baseUnits != 1)
-        return handleOutput(-1, cliMessageText(MSG_NO_BASE10));
+        return handleOutput(-1, cliMessageText(CLI_CTRL_NO_SIZE_BASE10_UNITS_PRESENTATION));
     if (hasAny(kv, {TOKEN_SZ_KIB, TOKEN_SZ_MIB, TOKEN_SZ_GIB, TOKEN_SZ_TIB}) && baseUnits != 0)
-        return handleOutput(-1, cliMessageText(MSG_NO_BASE2));
+        return handleOutput(-1, cliMessageText(CLI_CTRL_NO_SIZE_BASE2_UNITS_PRESENTATION));
 
     s = createUserPdList(controller, cmd);
     if (s != 0)
         return returnStatus(s, "");
     const bool each = has(kv, TOKEN_EACH);
     if (!each && !validateCreatedUserPdList())
-        return returnStatus(MSG_MIXED_DRIVES, "");
+        return returnStatus(CLI_MIX_CONFIGURED_UNCONFIGURED_PDS_PROVIDED, "");
 
     s = setDefaultPolicies(cmd, controller);
     if (s != 0)
@@ -181,7 +158,7 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
             row["Status"] = json::String("Failed");
             row["ErrType"] = json::String((s == -1 || e.empty() || e == "-") ? std::string("CLI") : e);
             row["ErrCd"] = json::Number(s, json::HexDump);
-            row["Msg"] = json::String(d.empty() ? cliMessageText(MSG_ADD_FAILED) : d);
+            row["Msg"] = json::String(d.empty() ? cliMessageText(CLI_ADD_VD_FAIL) : d);
             json::Array rows;
             rows.Insert(row);
             objObj[tokenAttr] = rows;
@@ -207,9 +184,9 @@ int AddVDCp::getPropertiesFromKeyval(CmdObject* cmd, CpController* ctrl)
     for (unsigned i = 0; i < kv.count(TOKEN_NAME); ++i) {
         const std::string& name = kv.get(TOKEN_NAME, i)->getstringref();
         if (name.size() > kMaxNameLength)
-            return returnStatus(MSG_NAME_TOO_LONG, "");
+            return returnStatus(CLI_VD_NAME_CANNOT_EXCEED_15_CHARACTERS, "");
         if (!isValidCharArrayRange(name.c_str(), kMaxNameLength + 1, 1))
-            return returnStatus(-1, cliMessageText(MSG_BAD_NAME_CHARS));
+            return returnStatus(-1, cliMessageText(CLI_INVALID_CHARACTERS_PRESENT_VD_NAME));
     }
 
     pd_perarray = has(kv, TOKEN_PD_PER_ARRAY) ? kv.get(TOKEN_PD_PER_ARRAY, 0)->getIntValue() : 0;
@@ -219,41 +196,41 @@ int AddVDCp::getPropertiesFromKeyval(CmdObject* cmd, CpController* ctrl)
             pd_perarray = kv.get(TOKEN_DG, 0)->getIntValue();
     } else {
         if (pd_cnt % pd_perarray != 0)
-            return returnStatus(MSG_PD_PER_ARRAY, "");
+            return returnStatus(CLI_PD_PER_ARRAY_DOES_NOT_MATCH, "");
         dg_cnt = pd_cnt / pd_perarray;
     }
 
     userRl_ = has(kv, TOKEN_CLI_TYPE) ? addVdRaidLevelCode(kv.get(TOKEN_CLI_TYPE, 0)->getstringref())
                                       : kRaidLevelInvalid;
     if (has(kv, TOKEN_EACH) && userRl_ != 0)
-        return returnStatus(MSG_EACH_ATTRIBUTES, "");
+        return returnStatus(CLI_INVALID_ATTRIBUTES_SPECIFIED_OPTION_EACH, "");
 
     CtrlDataManager* cdm = CtrlDataManager::getInstance(controller);
     bool supported = false;
     if (!cdm || cdm->isSupportedRAIDLevel(userRl_, &supported) != 0 || !supported)
-        return returnStatus(MSG_BAD_LEVEL, "");
+        return returnStatus(CLI_INVALID_RAID_LEVEL, "");
     if (has(kv, TOKEN_PD_PER_ARRAY) && (userRl_ == kRaid10 || userRl_ == kRaid00))
-        return returnStatus(MSG_BAD_PDPERARRAY, "");
+        return returnStatus(CLI_INVALID_PDPERARRAY_OPTION_RAID_LEVEL, "");
     if (userRl_ == kRaid1 && pd_cnt > 2)
-        return returnStatus(MSG_R1_TOO_MANY, "");
+        return returnStatus(CLI_CANNOT_CREATE_RAID1_MORE_THAN_2, "");
     if (userRl_ == kRaid10 && pd_cnt < 3)
-        return returnStatus(MSG_BAD_PD_COUNT, "");
+        return returnStatus(CLI_INVALID_PD_COUNT, "");
     if (userRl_ == kRaidLevelInvalid)
-        return returnStatus(MSG_BAD_LEVEL, "");
+        return returnStatus(CLI_INVALID_RAID_LEVEL, "");
 
     strpSize_retCode = 0;
     strpSz_ = 9;
     if (has(kv, TOKEN_STRPSZ)) {
         const U16 v = static_cast<U16>(kv.get(TOKEN_STRPSZ, 0)->getIntValue());
         if (v == 0 || v == 0xFFFF)
-            return returnStatus(MSG_BAD_STRIP, "");
+            return returnStatus(CLI_UNSUPPORTED_STRIP_SIZE, "");
         U8 code = 1;
         for (U16 bits = v; (bits & 1) == 0; bits >>= 1)
             ++code;
         if ((v & (v - 1)) != 0)
             strpSize_retCode = -1;
         if (code < 7 || code > 9)
-            return returnStatus(MSG_BAD_STRIP, "");
+            return returnStatus(CLI_UNSUPPORTED_STRIP_SIZE, "");
         strpSz_ = code;
     }
 
@@ -285,10 +262,10 @@ int AddVDCp::getPropertiesFromKeyval(CmdObject* cmd, CpController* ctrl)
         if (cdm)
             cdm->isCbsupported(&cb);
         if (!cb)
-            return returnStatus(MSG_NO_CACHEBYPASS, "");
+            return returnStatus(CLI_CTRL_NO_CACHEBYPASS_VD, "");
         const AddVdCacheBypassRow* row = findCacheBypassRow(upper(kv.get(TOKEN_CACHEBYPASS, 0)->getstringref()));
         if (!row)
-            return returnStatus(MSG_BAD_CACHEBYPASS, "");
+            return returnStatus(CLI_INVALID_CACHEBYPASS_VALUE, "");
         cbmodevalue_ = row->mode;
         cbsizevalue_ = row->size;
     }
@@ -297,7 +274,7 @@ int AddVDCp::getPropertiesFromKeyval(CmdObject* cmd, CpController* ctrl)
     if (has(kv, TOKEN_INIT)) {
         const int v = kv.get(TOKEN_INIT, 0)->getIntValue();
         if (v < 0 || v > 2)
-            return returnStatus(MSG_BAD_INIT, "");
+            return returnStatus(CLI_INVALID_VD_INIT_STATE, "");
         initState_ = static_cast<U8>(v);
     }
     noAutoBgi_ = has(kv, TOKEN_NO_AUTOBGI) ? 1 : 0;

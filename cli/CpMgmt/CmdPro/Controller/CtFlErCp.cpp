@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -10,10 +11,6 @@
 
 namespace {
 
-constexpr int MSG_NO_ERASE = 20570;
-constexpr int MSG_REKEY_DONE = 20666;
-constexpr int MSG_ENCRYPTION_NONE = 20667;
-constexpr int MSG_NO_REKEY = 20668;
 // Cache offload encryption type "none".
 constexpr U8 kEncryptionNone = 1;
 
@@ -31,7 +28,7 @@ int FlashEraseCp::process(CpController* controller, ParsedObject* command)
     std::string message;
     if (keyValues.count(TOKEN_FLASHERASE) > 0) {
         if (dm->isNVCacheEraseSupported(&supported) != 0 || !supported)
-            return handleOutput(-1, cliMessageText(MSG_NO_ERASE));
+            return handleOutput(-1, cliMessageText(CLI_CTRL_NO_NVCACHE_ERASE));
         json::Array rows;
         const int status = dm->startFlashErase(rows);
         DEBUG_LOG(4, "FlashEraseCp::process - startFlashErase retCode:%d", status);
@@ -46,18 +43,18 @@ int FlashEraseCp::process(CpController* controller, ParsedObject* command)
         U8 type = 0;
         bool populated = false, modifiable = false;
         if (dm->isNVCacheRekeySupported(&supported) != 0 || !supported)
-            return handleOutput(-1, cliMessageText(MSG_NO_REKEY));
+            return handleOutput(-1, cliMessageText(CLI_CTRL_NO_NVCACHE_REKEY));
         // A failed property read leaves the type unreported: the rekey is sent.
         dm->getCacheOffloadEncryptionType(&type, &populated, &modifiable);
         if (populated && type == kEncryptionNone)
-            return handleOutput(-1, cliMessageText(MSG_ENCRYPTION_NONE));
+            return handleOutput(-1, cliMessageText(CLI_CACHE_OFFLOAD_ENCRYPTION_TYPE_NONE));
         const int status = dm->setFlashRekey();
         DEBUG_LOG(4, "FlashEraseCp::process - setFlashRekey retCode:%d", status);
         if (status != 0) {
             getfwerrordescription(status, message, errTypeStr);
             return handleOutput(status, message);
         }
-        return handleOutput(0, cliMessageText(MSG_REKEY_DONE));
+        return handleOutput(0, cliMessageText(CLI_NVCACHE_REKEY_COMPLETED_CTRL));
     }
     return handleOutput(0, "");
 }

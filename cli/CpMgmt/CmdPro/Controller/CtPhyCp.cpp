@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgInvalidPhyType = 4173;
 
 typedef int (CtrlDataManager::*PhyReader)(KeyValueAdapter&, json::Array&, json::Array&);
 typedef int (CtrlDataManager::*CapabilityQuery)(bool*);
@@ -128,7 +127,7 @@ int CtPhyCp::handleShowCommand(CpController* controller, ParsedObject* command)
     bool typeGiven = false;
     const unsigned char phyType = phyTypeOf(command, &typeGiven);
     if (phyType == kPhyTypeInvalid)
-        return handleOutput(-1, cliMessageText(kMsgInvalidPhyType));
+        return handleOutput(-1, cliMessageText(CLI_INVALID_PHY_TYPE));
     if (!dm || !cmd || !cmd->getAttributeList())
         return handleOutput(-1, "");
     KeyValueAdapter kva(cmd->getAttributeList());

@@ -3,14 +3,13 @@
 // every failure row to "Detailed Status" in the order it arose.
 #include "cli/CpMgmt/CmdPro/Controller/CtPhyCp.h"
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgInvalidPhyType = 4173;
 
 typedef int (CtrlDataManager::*PhyChange)(KeyValueAdapter&, json::Array&, json::Array&);
 typedef int (CtrlDataManager::*CapabilityQuery)(bool*);
@@ -47,7 +46,7 @@ int CtPhyCp::handleSetCommand(CpController* controller, ParsedObject* command)
     bool typeGiven = false;
     const unsigned char phyType = phyTypeOf(command, &typeGiven);
     if (phyType == kPhyTypeInvalid)
-        return handleOutput(-1, cliMessageText(kMsgInvalidPhyType));
+        return handleOutput(-1, cliMessageText(CLI_INVALID_PHY_TYPE));
     if (!dm || !cmd || !cmd->getAttributeList())
         return handleOutput(-1, "");
     KeyValueAdapter kva(cmd->getAttributeList());

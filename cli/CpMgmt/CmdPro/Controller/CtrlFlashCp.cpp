@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
@@ -17,19 +18,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int MSG_FILE_NOT_GIVEN = 2308;
-constexpr int MSG_FILE_OPTION_MISSING = 2309;
-constexpr int MSG_FILE_READ_FAIL = 2310;
-constexpr int MSG_WAIT = 4133;
-constexpr int MSG_ONLINE_ACTIVATION_FAILED = 4134;
-constexpr int MSG_OFFLINE_ACTIVATION_FAILED = 4135;
-constexpr int MSG_DOWNLOAD_FAILED = 4141;
-constexpr int MSG_NEED_OFFLINE = 4142;
-constexpr int MSG_DOWNGRADE = 4143;
-constexpr int MSG_DONE = 4140;
-constexpr int MSG_PRESERVED_CACHE = 12306;
-constexpr int MSG_SOURCE_NOT_FOUND = 12320;
 
 constexpr U8 kActionDownload = 1;
 constexpr U8 kActionOnline = 2;
@@ -46,7 +34,7 @@ struct ActivationOutcome {
     U8 activationStatus;
     int msg;
 };
-const ActivationOutcome kOutcomes[] = {{1, 4136}, {2, 4137}, {3, 4139}};
+const ActivationOutcome kOutcomes[] = {{1, CLI_CTRL_FLSH_DONE_REQ_ACTIVATION}, {2, CLI_CTRL_FLSH_DONE_ONLINE_ACTIVATION_PROG}, {3, CLI_CTRL_FLSH_DONE_RESET_NEEDED}};
 
 std::string boundedText(const char* text, size_t max)
 {
@@ -119,7 +107,7 @@ int CtrlFlashCp::fail(const std::string& text)
 
 std::string CtrlFlashCp::doneText(bool downgrade) const
 {
-    std::string text = cliMessageText(MSG_DONE);
+    std::string text = cliMessageText(CLI_CTRL_FLSH_DONE);
     if (downgrade && m_ctrPackageManifestDetailsPtr_ && m_filePackageManifestDetailsPtr_)
         text += " Current FW version:" + boundedText(m_ctrPackageManifestDetailsPtr_->packageVersionString, 128) +
                 ". New FW version:" + boundedText(m_filePackageManifestDetailsPtr_->packageVersionString, 128);
@@ -191,21 +179,21 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
     if (operational) {
         S = dm->isPreservedCachePresent(&present);
         if (S == 0 && present)
-            return fail(cliMessageText(MSG_PRESERVED_CACHE));
+            return fail(cliMessageText(CLI_STAT_PRSV_CACHE_PRESENT));
     }
     // 4-6. The package file.
     KeyValue* fileKv = keyValues.get(TOKEN_FILEPATH, 0);
     if (!fileKv)
-        return fail(cliMessageText(MSG_FILE_OPTION_MISSING));
+        return fail(cliMessageText(CLI_STAT_FILE_OPTION_MISSING));
     const std::string path = fileKv->getValue();
     if (path.empty())
-        return fail(cliMessageText(MSG_FILE_NOT_GIVEN));
+        return fail(cliMessageText(CLI_STAT_FILE_NOT_GIVEN));
     U64 length = 0;
     if (getFileLength(path, &length) != 0)
-        return fail(cliMessageText(MSG_SOURCE_NOT_FOUND) + ". Name " + path);
+        return fail(cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND) + ". Name " + path);
     file_buffer = imgHandler.readFile2Buffer(path.c_str());
     if (!file_buffer)
-        return fail(cliMessageText(MSG_FILE_READ_FAIL));
+        return fail(cliMessageText(CLI_STAT_FILE_READ_FAIL));
     length = imgHandler.file_size;
     // 7. The library parses it.
     S = dm->readComponentPackage(file_buffer, length, &m_fileFlashComponentInfoListPtr_,
@@ -223,11 +211,11 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
         if (S == 0 && m_ctrPackageManifestDetailsPtr_)
             downgrade = checkFWDowngrade();
         if (downgrade && !noVerChk)
-            return fail(cliMessageText(MSG_DOWNGRADE));
+            return fail(cliMessageText(CLI_CTRL_FW_DOWNGRADE));
     }
     // 9. The waiting line, text output only.
     if (json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter)
-        PRINT_MESSAGE(1, (cliMessageText(MSG_WAIT) + "\n").c_str());
+        PRINT_MESSAGE(1, (cliMessageText(CLI_CTRL_FLSH_DNLD_WAIT) + "\n").c_str());
 
     // 10. The download, the whole file in one operation.
     ZL8_CI_DOWNLOAD_STAT stat;
@@ -238,7 +226,7 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
     } else if (S != 0) {
         std::string text;
         getfwerrordescription(S, text, errTypeStr);
-        M = cliMessageText(MSG_DOWNLOAD_FAILED) + "-" + text;
+        M = cliMessageText(CLI_CTRL_FLSH_FAILED) + "-" + text;
     }
     // 11. Activation.
     if (S == 0 || partial) {
@@ -246,7 +234,7 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
         if (operational) {
             S = dm->isPreservedCachePresent(&present);
             if (S == 0 && present)
-                return fail(cliMessageText(MSG_PRESERVED_CACHE));
+                return fail(cliMessageText(CLI_STAT_PRSV_CACHE_PRESENT));
             if (S != 0) {
                 // The re-check's own failure ends the command.
                 getfwerrordescription(S, M, errTypeStr);
@@ -258,15 +246,15 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
             M = doneText(downgrade);
         } else if (!ended) {
             if (stat.flags.OfflineActivationRequired() && !offline)
-                return fail(cliMessageText(MSG_NEED_OFFLINE));
+                return fail(cliMessageText(CLI_CTRL_FLSH_FAILED_NEED_OFFLINE));
             const U8 action = offline ? kActionOffline : kActionOnline;
             std::memset(&stat, 0, sizeof stat);
             S = dm->activateComponentImage(action, stat);
             if (S != 0) {
                 std::string text;
                 getfwerrordescription(S, text, errTypeStr);
-                M = cliMessageText(action == kActionOnline ? MSG_ONLINE_ACTIVATION_FAILED
-                                                           : MSG_OFFLINE_ACTIVATION_FAILED) +
+                M = cliMessageText(action == kActionOnline ? CLI_CTRL_FLSH_DONE_OCR_FAIL
+                                                           : CLI_CTRL_FLSH_DONE_OFCR_FAIL) +
                     "-" + text;
             } else {
                 table = true;

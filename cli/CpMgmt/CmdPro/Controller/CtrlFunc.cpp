@@ -16,19 +16,6 @@
 
 namespace {
 
-constexpr int MSG_NON_MODIFIABLE = 2319;
-constexpr int MSG_FUNCTION_ID_NOT_FOUND = 20548;
-constexpr int MSG_FUNCTION_MAP_NOT_FOUND = 20549;
-constexpr int MSG_NO_MULTI_FUNCTION = 20663;
-constexpr int MSG_NAME_TOO_LONG = 20664;
-constexpr int MSG_NAME_INVALID = 20665;
-constexpr int MSG_NO_MAP = 20672;
-constexpr int MSG_REKEY_DONE = 20673;
-constexpr int MSG_NO_KEK = 20674;
-constexpr int MSG_NO_DEBUG_STATE = 20675;
-constexpr int MSG_MULTIPLE_NAMES = 20752;
-constexpr int MSG_NO_PROFILES = 20926;
-
 constexpr U8 kNoFunction = 255;
 constexpr size_t kNameBytes = sizeof(static_cast<ZR8_CTRL_FUNC_PROPERTIES*>(nullptr)->name);
 constexpr unsigned long long kMaxFirstDevice = 65535;
@@ -55,17 +42,17 @@ struct SubCommand {
 };
 
 const SubCommand kSubCommands[] = {
-    {TOKEN_SHOW, TOKEN_MAP, Need::MultiFunction, MSG_NO_MULTI_FUNCTION, &CtrlFunc::showMap, "Function Map"},
-    {TOKEN_SHOW, TOKEN_FUNC_PROFILE, Need::Profiles, MSG_NO_PROFILES, &CtrlFunc::showProfiles,
+    {TOKEN_SHOW, TOKEN_MAP, Need::MultiFunction, CLI_CTRL_FUNCTION_UNSUPPORTED_CTRL, &CtrlFunc::showMap, "Function Map"},
+    {TOKEN_SHOW, TOKEN_FUNC_PROFILE, Need::Profiles, CLI_CTRL_FUNCTION_PROFILE_UNSUPPORTED_CTRL, &CtrlFunc::showProfiles,
      "Function Profile Info"},
-    {TOKEN_SHOW, TOKEN_KEKINFO, Need::KekHmac, MSG_NO_KEK, &CtrlFunc::showKek, "KEK Info"},
-    {TOKEN_SHOW, TOKEN_DEBUGINFO, Need::DebugState, MSG_NO_DEBUG_STATE, &CtrlFunc::showDebug, "DEBUG Info"},
-    {TOKEN_SHOW, 0, Need::MultiFunction, MSG_NO_MULTI_FUNCTION, &CtrlFunc::showFunctions, "Controller Function"},
-    {0, TOKEN_ADD, Need::MultiFunction, MSG_NO_MULTI_FUNCTION, &CtrlFunc::changeMap, "Controller Function Map"},
-    {0, TOKEN_REMOVE, Need::MultiFunction, MSG_NO_MULTI_FUNCTION, &CtrlFunc::changeMap, "Controller Function Map"},
-    {TOKEN_SET, TOKEN_FUNC_PROFILE, Need::Profiles, MSG_NO_PROFILES, &CtrlFunc::selectProfile, "Function Profile"},
-    {TOKEN_SET, 0, Need::MultiFunction, MSG_NO_MULTI_FUNCTION, &CtrlFunc::setProperties, "Controller Function"},
-    {TOKEN_KEKREKEY, 0, Need::KekHmac, MSG_NO_KEK, &CtrlFunc::rekeyKek, "KEK HMAC Rekey"},
+    {TOKEN_SHOW, TOKEN_KEKINFO, Need::KekHmac, CLI_KEK_HMAC_SALT_MANAGEMENT_UNSUPPORTED_CTRL, &CtrlFunc::showKek, "KEK Info"},
+    {TOKEN_SHOW, TOKEN_DEBUGINFO, Need::DebugState, CLI_CURRENT_DEBUG_STATE_SETTINGS_UNSUPPORTED_CTRL, &CtrlFunc::showDebug, "DEBUG Info"},
+    {TOKEN_SHOW, 0, Need::MultiFunction, CLI_CTRL_FUNCTION_UNSUPPORTED_CTRL, &CtrlFunc::showFunctions, "Controller Function"},
+    {0, TOKEN_ADD, Need::MultiFunction, CLI_CTRL_FUNCTION_UNSUPPORTED_CTRL, &CtrlFunc::changeMap, "Controller Function Map"},
+    {0, TOKEN_REMOVE, Need::MultiFunction, CLI_CTRL_FUNCTION_UNSUPPORTED_CTRL, &CtrlFunc::changeMap, "Controller Function Map"},
+    {TOKEN_SET, TOKEN_FUNC_PROFILE, Need::Profiles, CLI_CTRL_FUNCTION_PROFILE_UNSUPPORTED_CTRL, &CtrlFunc::selectProfile, "Function Profile"},
+    {TOKEN_SET, 0, Need::MultiFunction, CLI_CTRL_FUNCTION_UNSUPPORTED_CTRL, &CtrlFunc::setProperties, "Controller Function"},
+    {TOKEN_KEKREKEY, 0, Need::KekHmac, CLI_KEK_HMAC_SALT_MANAGEMENT_UNSUPPORTED_CTRL, &CtrlFunc::rekeyKek, "KEK HMAC Rekey"},
 };
 static_assert(sizeof(kSubCommands) / sizeof(kSubCommands[0]) == 10, "controller function sub-commands");
 
@@ -150,7 +137,7 @@ void CtrlFunc::addReadFailure(Run& run, int status, const char* rowLabel)
 {
     std::string errMsg, type;
     getfwerrordescription(status, errMsg, type);
-    run.overall = status == MSG_FUNCTION_ID_NOT_FOUND || status == MSG_FUNCTION_MAP_NOT_FOUND ? -1 : status;
+    run.overall = status == CLI_FUNCTION_ID_NOT_FOUND || status == CLI_FUNCTION_MAP_NOT_FOUND ? -1 : status;
     json::Object row;
     formFuncStat(run.funcId, run.overall, rowLabel, errMsg, row, type);
     run.arrErr.Insert(row);
@@ -171,7 +158,7 @@ bool CtrlFunc::showMap(Run& run, const char* /*rowLabel*/)
     int mapCount = 0;
     run.overall = run.dm->getCtrlFunctionMapInfo(*run.attributes, run.arrErr, mapCount);
     if (mapCount == 0)
-        run.opStat = message(MSG_NO_MAP);
+        run.opStat = message(CLI_CTRL_FUNCTION_MAP_NOT_PRESENT);
     if (run.overall != 0)
         getfwerrordescription(run.overall, run.opStat, errTypeStr);
     return false;
@@ -264,7 +251,7 @@ bool CtrlFunc::rekeyKek(Run& run, const char* rowLabel)
         status = 0;
     }
     if (status == 0) {
-        run.overall = handleOutput(0, message(MSG_REKEY_DONE));
+        run.overall = handleOutput(0, message(CLI_KEK_HMAC_SALT_UPDATED_SUCCESSFULLY));
         return true;
     }
     json::Object row;
@@ -278,7 +265,7 @@ bool CtrlFunc::setProperties(Run& run, const char* /*rowLabel*/)
 {
     KeyValueAdapter& kv = *run.attributes;
     if (kv.count(TOKEN_NAME) > 1) {
-        run.opStat = message(MSG_MULTIPLE_NAMES);
+        run.opStat = message(CLI_MULTIPLE_NAMES_NOT_ACCEPTED);
         run.overall = handleOutput(-1, run.opStat);
         return true;
     }
@@ -332,7 +319,7 @@ void CtrlFunc::setFunctionProperties(Run& run, U8 funcId)
     if (state) {
         tokenAttr = kStateLabel;
         if (modifiable.status.isEnabled() == 0) {
-            refuse(kStateLabel, message(MSG_NON_MODIFIABLE));
+            refuse(kStateLabel, message(CLI_STAT_NON_MODIFIABLE));
             return;
         }
         dataModified = true;
@@ -342,7 +329,7 @@ void CtrlFunc::setFunctionProperties(Run& run, U8 funcId)
     if (io) {
         tokenAttr = kIoLabel;
         if (modifiable.status.isIOCapable() == 0) {
-            refuse(kIoLabel, message(MSG_NON_MODIFIABLE));
+            refuse(kIoLabel, message(CLI_STAT_NON_MODIFIABLE));
             return;
         }
         dataModified = true;
@@ -352,17 +339,17 @@ void CtrlFunc::setFunctionProperties(Run& run, U8 funcId)
     if (name) {
         tokenAttr = kNameLabel;
         if (modifiable.name[0] == 0) {
-            refuse(kNameLabel, message(MSG_NON_MODIFIABLE));
+            refuse(kNameLabel, message(CLI_STAT_NON_MODIFIABLE));
             return;
         }
         const std::string& text = name->getstringref();
         if (text.size() >= kNameBytes) {
-            run.opStat = message(MSG_NAME_TOO_LONG);
+            run.opStat = message(CLI_CTRL_FUNCTION_NAME_CANNOT_EXCEED_31);
             refuse(kNameLabel, run.opStat);
             return;
         }
         if (!isValidCharArrayRange(text.c_str(), kNameBytes, 2) || text.find('\0') != std::string::npos) {
-            run.opStat = message(MSG_NAME_INVALID);
+            run.opStat = message(CLI_INVALID_CHARACTERS_PRESENT_CTRL_FUNCTION_NAME);
             refuse(kNameLabel, run.opStat);
             return;
         }
@@ -374,7 +361,7 @@ void CtrlFunc::setFunctionProperties(Run& run, U8 funcId)
     if (first) {
         tokenAttr = kFirstDeviceLabel;
         if (modifiable.firstDevicePersistentId == 0) {
-            refuse(kFirstDeviceLabel, message(MSG_NON_MODIFIABLE));
+            refuse(kFirstDeviceLabel, message(CLI_STAT_NON_MODIFIABLE));
             return;
         }
         // Read whole: a negative value or one beyond 32 bits is out of range.

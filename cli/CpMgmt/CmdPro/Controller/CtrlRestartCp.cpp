@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
 
-constexpr int MSG_RESET_DONE = 20623;
 const char* const kOperation = "Controller Reset";
 
 void failureRow(int status, const std::string& errType, const std::string& message, json::Object& row)
@@ -49,7 +49,7 @@ int CtrlRestartCp::process(CpController* controller, ParsedObject* /*command*/)
         status = dm->issueCtrlRestart();
         DEBUG_LOG(4, "CtrlRestartCp::process Issuing controller restart - retCode:%d", status);
         if (status == 0)
-            return handleOutput(0, cliMessageText(MSG_RESET_DONE));
+            return handleOutput(0, cliMessageText(CLI_CTRL_RESET_SUCCESSFUL));
         getfwerrordescription(status, message, errTypeStr);
         failureRow(status, errTypeStr, message, row);
     }

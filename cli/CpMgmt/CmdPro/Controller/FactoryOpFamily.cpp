@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -10,8 +11,6 @@
 #include "libmods/ZorLibAdapter/IssuePath.h"
 
 namespace {
-
-constexpr int MSG_NO_PROFILE_RESET = 4176;
 
 bool isResetNeeded(const FactoryOpMember& member, int status)
 {
@@ -62,7 +61,7 @@ int runFactoryOp(CLIHelper& out, const FactoryOpMember& member, CpController* co
             out.getfwerrordescription(status, message, out.errTypeStr);
             out.formOpStat(status, member.name, message, row, out.errTypeStr, "", CLI_NO_PID);
         } else if (profileReset && !profileSupported) {
-            out.formOpStat(0, member.name, cliMessageText(MSG_NO_PROFILE_RESET), row, "", "", CLI_NO_PID);
+            out.formOpStat(0, member.name, cliMessageText(CLI_CTRL_NO_SETTING_FACTORY_DEFAULTS_PROFILE), row, "", "", CLI_NO_PID);
             status = -1;
         } else {
             status = member.takesProfileReset ? dm->setFactoryDefaults(profileReset) : dm->setFactoryRepurpose();

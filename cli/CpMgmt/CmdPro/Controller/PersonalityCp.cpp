@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int MSG_PERSONALITY_NOT_SUPPORTED = 4163;
 // Personality ids travel to the firmware in 16 bits.
 constexpr unsigned long long kIdLimit = 65536;
 constexpr U32 kHighestNamedId = 255;
@@ -45,7 +44,7 @@ int PersonalityCp::process(CpController* controller, ParsedObject* command)
     bool supported = false;
     const int query = dm->isPersonalitySupported(&supported);
     if (!supported) {
-        formOpStat(query != 0 ? query : -1, kProp, expandVocabulary(cliMessageText(MSG_PERSONALITY_NOT_SUPPORTED)),
+        formOpStat(query != 0 ? query : -1, kProp, expandVocabulary(cliMessageText(CLI_CTRL_PERSONALITY_UNSUPPORTED)),
                    row, "CLI", "", CLI_NO_PID);
         status = -1;
     } else if (command->getTokenId() == TOKEN_SHOW) {

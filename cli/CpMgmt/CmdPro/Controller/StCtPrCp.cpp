@@ -242,11 +242,11 @@ int StCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
     }
     if (!ConfigDataManager::getInstance(ctrl)) {
         DEBUG_LOG(3, "StCtPrCp::process ConfigDataManager instance failed");
-        return handleOutput(-1, expandVocabulary(cliMessageText(2315)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL)));
     }
     if (!VolumeDataManager::getInstance(ctrl)) {
         DEBUG_LOG(3, "StCtPrCp::process DriveDataManager instance failed");
-        return handleOutput(-1, expandVocabulary(cliMessageText(2317)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_STAT_PD_DM_FAIL)));
     }
 
     StCtPrRun run;
@@ -290,7 +290,7 @@ int StCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
             opStat = errorMsg;
         } else {
             if (errorMsg.empty()) {
-                errorMsg = expandVocabulary(cliMessageText(20604));
+                errorMsg = expandVocabulary(cliMessageText(CLI_FAIL_SET_CTRL_PROPS));
                 errTypeStr = "CLI";
             }
             opStat = errorMsg;

@@ -141,7 +141,7 @@ void setFailEventOptions(StCtPrRun& r)
 {
     r.tokenAttr = kFailEventOptions;
     if (!r.ctrlDataMgr->isDegradedMediaSupported()) {
-        r.refuse(r.tokenAttr, 20597);
+        r.refuse(r.tokenAttr, CLI_CTRL_NO_PD_FAILURE_EVENT_OPTIONS);
         return;
     }
     struct SubOption {
@@ -155,11 +155,11 @@ void setFailEventOptions(StCtPrRun& r)
     };
     const SubOption subs[] = {
         {TOKEN_DETECTION_TYPE, &CtrlDataManager::getPDDgdDetectionType, &CtrlDataManager::setPDDgdDetectionType, 3,
-         20598, kDetectionType, kDetectionTexts},
+         CLI_RANGE_DETECTION_PD, kDetectionType, kDetectionTexts},
         {TOKEN_CORRECTIVE_ACTION, &CtrlDataManager::getPDDgdCorrectiveAction,
-         &CtrlDataManager::setPDDgdCorrectiveAction, 1, 20599, kCorrectiveAction, kCorrectiveTexts},
+         &CtrlDataManager::setPDDgdCorrectiveAction, 1, CLI_RANGE_PD_CORRECTIVE_ACTION, kCorrectiveAction, kCorrectiveTexts},
         {TOKEN_ERROR_THRESOLD, &CtrlDataManager::getPDDgdErrorThreshold, &CtrlDataManager::setPDDgdErrorThreshold, 3,
-         20600, kErrorThreshold, kThresholdTexts},
+         CLI_RANGE_PD_ERROR_THRESHOLD, kErrorThreshold, kThresholdTexts},
     };
     for (const SubOption& sub : subs) {
         const KeyValue* kv = r.first(sub.key);
@@ -189,7 +189,7 @@ void setFailEventOptions(StCtPrRun& r)
 void setSmartError(StCtPrRun& r)
 {
     DEBUG_LOG(3, "StCtPrCp::process - Smart Error");
-    raidOrJbodSwitch(r, kFailOnSmartErrorRaid, kFailOnSmartErrorJbodMsg, "Fail On Smart Error",
+    raidOrJbodSwitch(r, kFailOnSmartErrorRaid, CLI_FAIL_SMART_ERROR_JBOD_PDS, "Fail On Smart Error",
                      &CtrlDataManager::getFailRAIDPdOnSmartError, &CtrlDataManager::setFailRAIDPdOnSmartError,
                      &CtrlDataManager::getFailJBODPdOnSmartError, &CtrlDataManager::setFailJBODPdOnSmartError);
 }
@@ -197,7 +197,7 @@ void setSmartError(StCtPrRun& r)
 void setSmartPoll(StCtPrRun& r)
 {
     DEBUG_LOG(3, "StCtPrCp::process - Smart Poll");
-    raidOrJbodSwitch(r, kSmartPollRaid, kSmartPollJbodMsg, "SmartPoll", &CtrlDataManager::getSmartPollOnRAIDDrive,
+    raidOrJbodSwitch(r, kSmartPollRaid, CLI_SMARTPOLL_JBOD_PDS, "SmartPoll", &CtrlDataManager::getSmartPollOnRAIDDrive,
                      &CtrlDataManager::setSmartPollOnRAIDDrive, &CtrlDataManager::getSmartPollOnJBODDrive,
                      &CtrlDataManager::setSmartPollOnJBODDrive);
 }
@@ -225,7 +225,7 @@ void setSmartPollInterval(StCtPrRun& r)
         return;
     }
     if (r.value32 < 5 || r.value32 > 1800) {
-        r.refuse(r.tokenAttr, 20601);
+        r.refuse(r.tokenAttr, CLI_RANGE_SMART_POLL_INTERVAL);
         return;
     }
     U16 v = r.value16;
@@ -302,7 +302,7 @@ void setReplaceDrive(StCtPrRun& r)
             return;
         }
         if (cpyBkState == 0 && value == 1) {
-            r.refuse(kReplaceDrive, 20602);
+            r.refuse(kReplaceDrive, CLI_REPLACE_PD_DISABLED_STATE);
             return;
         }
         U32 v = value;
@@ -330,7 +330,7 @@ void setEmergencySpares(StCtPrRun& r)
     bool supported = false;
     r.ctrlDataMgr->isSupportEmergencySpares(&supported);
     if (!supported) {
-        r.refuse(kEmergency, 20552);
+        r.refuse(kEmergency, CLI_CTRL_NO_EMERGENCY_SPARE);
         return;
     }
     const KeyValue* selector = r.takeNext();
@@ -361,7 +361,7 @@ void setSpinupDriveCount(StCtPrRun& r)
         return;
     }
     if (r.value32 > bound) {
-        r.failure(r.tokenAttr, -1, formatted(catalogue(20580).c_str(), bound), "CLI");
+        r.failure(r.tokenAttr, -1, formatted(catalogue(CLI_RANGE_SPINUP_PD_COUNT).c_str(), bound), "CLI");
         return;
     }
     U8 v = r.ivalue8;
@@ -458,7 +458,7 @@ void setSesVpdAssociation(StCtPrRun& r)
     bool isPopulated = false, isModifiable = false;
     r.ctrlDataMgr->getSesMultiPathConfig(&current, &isPopulated, &isModifiable);
     if (!supported) {
-        r.refuse(r.tokenAttr, 20558);
+        r.refuse(r.tokenAttr, CLI_SESMULTIPATHCONFIG_UNSUPPORTED);
         return;
     }
     if (!isModifiable) {
@@ -499,7 +499,7 @@ void setJbodSecurity(StCtPrRun& r)
     const KeyValue* kv = r.attrs->get(r.index);
     const U16 key = kv ? kv->getKey() : 0;
     const bool fw = key == TOKEN_SECURITY_JBOD;
-    const std::string label = catalogue(fw ? kFwJbodSecurityMsg : kHostJbodSecurityMsg);
+    const std::string label = catalogue(fw ? CLI_FW_SECURITY_JBOD : CLI_HOST_MANAGED_SECURITY_JBOD);
     r.tokenAttr = label;
     const U32 state = r.value8 == "ON" ? 1u : 0u;
     U32 current = 0;
@@ -513,7 +513,7 @@ void setJbodSecurity(StCtPrRun& r)
         return;
     }
     if (state == 1 && r.jbodSecurityOn != 0 && r.jbodSecurityOn != key) {
-        const std::string other = catalogue(fw ? kHostJbodSecurityMsg : kFwJbodSecurityMsg);
+        const std::string other = catalogue(fw ? CLI_HOST_MANAGED_SECURITY_JBOD : CLI_FW_SECURITY_JBOD);
         char text[256];
         std::snprintf(text, sizeof text, CtMessage(MSGID_BOTH_ON).getMessageString().c_str(), label.c_str(),
                       other.c_str());
@@ -539,7 +539,7 @@ void setName(StCtPrRun& r)
     const KeyValue* kv = r.first(TOKEN_NAME);
     const std::string name = kv ? kv->getValue() : std::string();
     if (name.size() > 31) {
-        r.refuse(r.tokenAttr, 20608);
+        r.refuse(r.tokenAttr, CLI_CTRL_NAME_CANNOT_EXCEED_31_CHARACTERS);
         return;
     }
     char current[64] = {0};
@@ -563,14 +563,14 @@ void setTime(StCtPrRun& r)
     DEBUG_LOG(4, "StCtPrCp::Process - Set IOC Timestamp");
     r.tokenAttr = kControllerTime;
     if (r.value8 != "SYSTEMTIME") {
-        r.refuse(r.tokenAttr, 20640);
+        r.refuse(r.tokenAttr, CLI_INVALID_TIME);
         return;
     }
     r.tokenAttr = kSystemTime;
     const time_t now = std::time(nullptr);
     struct tm local = {};
     if (!localtime_r(&now, &local)) {
-        r.refuse(r.tokenAttr, 20640);
+        r.refuse(r.tokenAttr, CLI_INVALID_TIME);
         return;
     }
     const int yy = local.tm_year + 1900, mm = local.tm_mon + 1, dd = local.tm_mday;
@@ -579,11 +579,11 @@ void setTime(StCtPrRun& r)
               sec);
     const bool isValidTime = !(mm > 12 || dd > 31 || hh > 24 || min > 60 || sec > 60 || mm < 1 || dd < 1 || hh < 0);
     if (yy < 2000) {
-        r.refuse(r.tokenAttr, 20641);
+        r.refuse(r.tokenAttr, CLI_YEAR_SHOULD_GREATER_THAN_EQUAL_2000);
         return;
     }
     if (!isValidTime) {
-        r.refuse(r.tokenAttr, 20640);
+        r.refuse(r.tokenAttr, CLI_INVALID_TIME);
         return;
     }
     struct tm startTimeP = {};
@@ -669,7 +669,7 @@ void setEidRetention(StCtPrRun& r)
         return;
     }
     if (r.value32 > 255) {
-        r.refuse(r.tokenAttr, 20931);
+        r.refuse(r.tokenAttr, CLI_RANGE_EID_RETENTION_TIME);
         return;
     }
     if (pcie)

@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/Controller/StCtPrCp.h"
 #include "cli/CpMgmt/CmdPro/Controller/StCtPrHandlers.h"
 #include "cli/CpMgmt/CmdPro/Controller/StCtPrRun.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -95,19 +96,19 @@ const SetPropRow kSetPropRows[] = {
     // power saving
     QV_HANDLER(TOKEN_PS, nullptr, 0, stctpr::setPowerSave),
     // background-operation rates and rebuild
-    QV_RATE(TOKEN_REBUILDRATE, kRebuildRate, RebuildRate, 20575),
-    QV_RATE(TOKEN_PATROLREADRATE, kPatrolReadRate, PatrolReadRate, 20576),
-    QV_RATE(TOKEN_CCRATE, kCCRate, CCRate, 20578),
-    QV_RATE(TOKEN_BGIRATE, kBGIRate, BGIRate, 20577),
-    QV_RATE(TOKEN_OCERATE, kOCERate, OCERate, 20579),
+    QV_RATE(TOKEN_REBUILDRATE, kRebuildRate, RebuildRate, CLI_RANGE_REBUILD_RATE),
+    QV_RATE(TOKEN_PATROLREADRATE, kPatrolReadRate, PatrolReadRate, CLI_RANGE_PATROL_READ_RATE),
+    QV_RATE(TOKEN_CCRATE, kCCRate, CCRate, CLI_RANGE_CONSISTENCY_CHECK_RATE),
+    QV_RATE(TOKEN_BGIRATE, kBGIRate, BGIRate, CLI_RANGE_BACKGROUND_INITIALIZATION_RATE),
+    QV_RATE(TOKEN_OCERATE, kOCERate, OCERate, CLI_RANGE_ONLINE_CAPACITY_EXPANSION_RATE),
     QV_ONOFF(TOKEN_AUTOREBUILD, kAutoRebuild, 0, U8, U8, AutoRebuildState),
     {TOKEN_REBUILDOPERATINGMODE, kRebuildOperatingMode, 0, QV_PROP(U8, U8, RebuildOperatingMode), Form::Number, 1, 2,
-     20825, nullptr, Shown::Texts, QV_TEXTS(kRebuildModeTexts), nullptr, nullptr, 0, nullptr},
+     CLI_ACCEPTED_VALUES_1_2, nullptr, Shown::Texts, QV_TEXTS(kRebuildModeTexts), nullptr, nullptr, 0, nullptr},
     // drive failure detection, SMART and temperature polling
     QV_HANDLER(TOKEN_PDFAILEVENT_OPT, kFailEventOptions, 0, stctpr::setFailEventOptions),
     QV_HANDLER(TOKEN_SMARTERROR, "Fail On Smart Error", 0, stctpr::setSmartError),
     {TOKEN_ENBL_SMARTER, kEmergencySmarter, 0, QV_PROP(U8, U8, UseEmergencySparesForSMARTer), Form::OnOff, 0, 1, 0,
-     nullptr, Shown::OnOff, QV_NO_TEXTS, nullptr, &emergencySpares, 20552, nullptr},
+     nullptr, Shown::OnOff, QV_NO_TEXTS, nullptr, &emergencySpares, CLI_CTRL_NO_EMERGENCY_SPARE, nullptr},
     QV_HANDLER(TOKEN_SMARTPOLLINTERVAL, "SmartPollInterval", 0, stctpr::setSmartPollInterval),
     QV_ONOFF(TOKEN_PDTEMPPOLL, kPdTempPoll, 0, U32, U8, PdTempPoll),
     QV_HANDLER(TOKEN_SMART_POLL, "SmartPoll", 0, stctpr::setSmartPoll),
@@ -116,40 +117,40 @@ const SetPropRow kSetPropRows[] = {
     QV_HANDLER(TOKEN_REPLACE_DRIVE, kReplaceDrive, 0, stctpr::setReplaceDrive),
     QV_HANDLER(TOKEN_EMERGENCY, kEmergency, 0, stctpr::setEmergencySpares),
     QV_ONOFF(TOKEN_MAINTAINPDFAILHISTORY, kMaintainPdFailHistory, 0, U8, U8, MaintainPdFailHistory),
-    QV_ONOFF(TOKEN_MAINTAINJBODDFAILHISTORY, nullptr, kMaintainJbodFailHistoryMsg, U8, U8, MaintainJbodFailHistory),
+    QV_ONOFF(TOKEN_MAINTAINJBODDFAILHISTORY, nullptr, CLI_MAINTAIN_PD_FAIL_HISTORY_JBOD, U8, U8, MaintainJbodFailHistory),
     // patrol read, consistency check and ECC error handling
     QV_ONOFF(TOKEN_PRCORRECTCONFGUREDAREAS, kPrCorrectUncfgdAreas, 0, U32, U32, PrCorrectUncfgdAreas),
     QV_ONOFF(TOKEN_SUPPORTSSDPATROLREAD, kSsdPatrolRead, 0, U8, U8, SSDPatrolReadState),
     QV_ONOFF(TOKEN_ABORTCCONERROR, kAbortCCOnError, 0, U8, U8, AbortCCOnError),
     QV_ONOFF(TOKEN_DRIVEWCEFOREBUILD, kDriveWCEForRebuild, 0, U32, U8, DriveWCEforRebuild),
-    {TOKEN_ECCBUCKETSIZE, kEccBucketSize, 0, QV_PROP(U8, U8, ECCBucketSize), Form::Number, 0, 255, 20584, nullptr,
+    {TOKEN_ECCBUCKETSIZE, kEccBucketSize, 0, QV_PROP(U8, U8, ECCBucketSize), Form::Number, 0, 255, CLI_RANGE_ECC_BUCKET_SIZE, nullptr,
      Shown::Number, QV_NO_TEXTS, nullptr, nullptr, 0, nullptr},
     {TOKEN_ECCBUCKETLEAKRATE, kEccBucketLeakRate, 0, QV_PROP(U16, U16, ECCBucketLeakRate), Form::Number, 0, 65535,
-     20585, nullptr, Shown::Decimal, QV_NO_TEXTS, nullptr, nullptr, 0, nullptr},
+     CLI_RANGE_ECC_BUCKET_LEAK_RATE, nullptr, Shown::Decimal, QV_NO_TEXTS, nullptr, nullptr, 0, nullptr},
     // drive spin-up, spin-down and coercion
     QV_HANDLER(TOKEN_SPINUPDRVCNT, kSpinupDriveCount, 0, stctpr::setSpinupDriveCount),
-    {TOKEN_SPINUPDELAY, kSpinupDelay, 0, QV_PROP(U8, U8, SpinupDelay), Form::Number, 0, 255, 20581, nullptr,
+    {TOKEN_SPINUPDELAY, kSpinupDelay, 0, QV_PROP(U8, U8, SpinupDelay), Form::Number, 0, 255, CLI_RANGE_SPINUP_DELAY, nullptr,
      Shown::Number, QV_NO_TEXTS, nullptr, nullptr, 0, nullptr},
-    {TOKEN_COERCIONMODE, kCoercionMode, 0, QV_PROP(U8, U8, CoercionMode), Form::Number, 0, 2, 20582, nullptr,
+    {TOKEN_COERCIONMODE, kCoercionMode, 0, QV_PROP(U8, U8, CoercionMode), Form::Number, 0, 2, CLI_RANGE_COERCION_MODE, nullptr,
      Shown::Format, QV_TEXTS(kCoercionTexts), nullptr, nullptr, 0, nullptr},
     QV_HANDLER(TOKEN_PDSPINDOWN_AT_SHUTDOWN, kSpinDownAtShutdown, 0, stctpr::setSpinDownAtShutdown),
     // enclosure and device reporting
     QV_ONOFF(TOKEN_EXPOSEENCLOSUREDEVICES, kExposeEnclDevice, 0, U8, U8, ExposeEnclDevices),
     QV_HANDLER(TOKEN_SESVPDASSOCIATION, kSesVpdAssociation, 0, stctpr::setSesVpdAssociation),
-    QV_ONOFF(TOKEN_JBODLEDMGMT, nullptr, kJbodSesMgmtMsg, U8, U8, AdvHostPdSesMgmt),
-    {TOKEN_BASEENCLLEVEL, kBaseEnclLevel, 0, QV_PROP(U8, U8, BaseEnclLevel), Form::Number, 0, 1, 20606, nullptr,
+    QV_ONOFF(TOKEN_JBODLEDMGMT, nullptr, CLI_JBOD_SES_MANAGEMENT, U8, U8, AdvHostPdSesMgmt),
+    {TOKEN_BASEENCLLEVEL, kBaseEnclLevel, 0, QV_PROP(U8, U8, BaseEnclLevel), Form::Number, 0, 1, CLI_RANGE_BASE_ENCLOSURE_LEVEL, nullptr,
      Shown::Texts, QV_TEXTS(kBaseEnclTexts), nullptr, nullptr, 0, nullptr},
     {TOKEN_DEVCEREPORTINGORDER, kDeviceReportingOrder, 0, QV_PROP(U8, U8, DeviceReportingOrder), Form::Number, 0, 1,
-     20824, nullptr, Shown::Texts, QV_TEXTS(kReportOrderTexts), nullptr, nullptr, 0, nullptr},
+     CLI_ACCEPTED_VALUES_0_1, nullptr, Shown::Texts, QV_TEXTS(kReportOrderTexts), nullptr, nullptr, 0, nullptr},
     {TOKEN_FIRSTDEVICEID, kFirstDeviceId, 0, QV_PROP(U16, U32, FirstDevicePersistentId), Form::Number, 0, 65535, 0,
      "Valid range is from 0 to 65535.", Shown::Decimal, QV_NO_TEXTS, nullptr, nullptr, 0, nullptr},
     // boot, cache, security and warnings
     QV_ONOFF(TOKEN_ALLOWBOOTWITHPRESERVEDCACHE, kBootWithPreservedCache, 0, U8, U8, BootWithPreservedCacheState),
     QV_HANDLER(TOKEN_BOOTMODE, kBootMode, 0, stctpr::setBootMode),
     {TOKEN_CACHEOFFLOADENCTYPE, kCacheOffloadEncType, 0, QV_PROP(U8, U8, CacheOffloadEncryptionType), Form::Number, 0,
-     1, 20609, nullptr, Shown::Texts, QV_TEXTS(kCacheOffloadTexts), kCacheOffloadCodes, nullptr, 0, nullptr},
-    QV_HANDLER(TOKEN_SECURITY_JBOD, nullptr, kFwJbodSecurityMsg, stctpr::setJbodSecurity),
-    QV_HANDLER(TOKEN_HOST_SECURITY_JBOD, nullptr, kHostJbodSecurityMsg, stctpr::setJbodSecurity),
+     1, CLI_RANGE_CACHEOFFLOAD_ENCRYPTION_TYPE, nullptr, Shown::Texts, QV_TEXTS(kCacheOffloadTexts), kCacheOffloadCodes, nullptr, 0, nullptr},
+    QV_HANDLER(TOKEN_SECURITY_JBOD, nullptr, CLI_FW_SECURITY_JBOD, stctpr::setJbodSecurity),
+    QV_HANDLER(TOKEN_HOST_SECURITY_JBOD, nullptr, CLI_HOST_MANAGED_SECURITY_JBOD, stctpr::setJbodSecurity),
     QV_ONOFF(TOKEN_DATA_LOSS_WARNING, kDataLossWarning, 0, U8, U8, DataLossWarningState),
     QV_ONOFF(TOKEN_EPACKWARNING, kEnergyPackWarning, 0, U8, U8, EnergyPackWarningState),
     // name, time, online controller reset, logs, PCIe clock and EID retention
@@ -157,9 +158,9 @@ const SetPropRow kSetPropRows[] = {
     QV_HANDLER(TOKEN_TIME, kSystemTime, 0, stctpr::setTime),
     QV_HANDLER(TOKEN_OCR, "Online Controller Reset", 0, stctpr::setOnlineCtrlReset),
     QV_ONOFF(TOKEN_CAPTURESODPLLOGS, kCaptureSodPlLogs, 0, U8, U8, captureSODPLLogsState),
-    {TOKEN_REFCLK, kRefClk, 0, QV_PROP(U8, U8, PcieRefClkOverride), Form::Number, 0, 3, 20593, nullptr, Shown::Texts,
+    {TOKEN_REFCLK, kRefClk, 0, QV_PROP(U8, U8, PcieRefClkOverride), Form::Number, 0, 3, CLI_ACCEPTED_VALUES_0_1_2_3, nullptr, Shown::Texts,
      QV_TEXTS(kRefClkTexts), nullptr, nullptr, 0, nullptr},
-    {TOKEN_PERST, kPerst, 0, QV_PROP(U8, U8, PciePERSTOverride), Form::Number, 0, 3, 20593, nullptr, Shown::Texts,
+    {TOKEN_PERST, kPerst, 0, QV_PROP(U8, U8, PciePERSTOverride), Form::Number, 0, 3, CLI_ACCEPTED_VALUES_0_1_2_3, nullptr, Shown::Texts,
      QV_TEXTS(kPerstTexts), nullptr, nullptr, 0, nullptr},
     QV_HANDLER(TOKEN_EIDRETENTION, kEidRetention, 0, stctpr::setEidRetention),
 };

@@ -40,15 +40,15 @@ int StEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
 
     switch (checkEnergyPack(dm)) {
     case EPackCheck::NotSupported:
-        return handleOutput(-1, expandVocabulary(cliMessageText(4127)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_NO_ENERGY_PACK)));
     case EPackCheck::NotPresent:
-        return handleOutput(-1, expandVocabulary(cliMessageText(4128)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_ENERGY_PACK_NOT_PRESENT)));
     case EPackCheck::Ok:
         break;
     }
     bool learnSupported = false;
     if (dm->isManuaEPackLearnSupported(&learnSupported) != 0 || !learnSupported)
-        return handleOutput(-1, expandVocabulary(cliMessageText(20671)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_NO_ENERGY_PACK_LEARN)));
 
     json::Array arrSuccess, arrErr;
     auto add = [&](int status, const std::string& prop, const std::string& msg, const std::string& errType) {

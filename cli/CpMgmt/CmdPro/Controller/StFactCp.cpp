@@ -2,6 +2,7 @@
 // default settings, optionally with the controller-function profile.
 #include "cli/CpMgmt/CmdPro/Controller/FactoryOpFamily.h"
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 const U32 kDefaultsResetNeeded[] = {2, 3, 34, 64};
 
 const FactoryOpMember kFactoryDefaults = {
-    "Factory Defaults", &CtrlDataManager::isFactoryDefaultsSetSupported, 4122, true, 4167,
+    "Factory Defaults", &CtrlDataManager::isFactoryDefaultsSetSupported, CLI_CTRL_NO_SETTING_FACTORY_DEFAULTS, true, CLI_SET_FACTORY_DEFAULTS_SUCCESSFUL,
     kDefaultsResetNeeded, 4, "StFactCp"};
 
 } // namespace

@@ -1,6 +1,7 @@
 // "/cx set factory repurpose": the firmware's factory-repurpose command.
 #include "cli/CpMgmt/CmdPro/Controller/FactoryOpFamily.h"
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 const U32 kRepurposeResetNeeded[] = {2, 3, 34};
 
 const FactoryOpMember kFactoryRepurpose = {
-    "Factory Repurpose", &CtrlDataManager::isFactoryRepurposeSupported, 4174, false, 4175,
+    "Factory Repurpose", &CtrlDataManager::isFactoryRepurposeSupported, CLI_CTRL_NO_SETTING_FACTORY_REPURPOSE, false, CLI_SET_FACTORY_REPURPOSE_SUCCESSFUL,
     kRepurposeResetNeeded, 3, "StFactRepCp"};
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
 #include "cli/CpMgmt/CmdPro/Controller/SwCtPrRun.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -85,14 +86,14 @@ int stepEnergyPack(SwCtPrRun& r, json::Object& data, bool* counts)
 
 // The summary in its order.
 const SummaryStep kSummarySteps[] = {
-    {&stepBasicCtrl, 2318},
-    {&stepForeign, 4110},
-    {&stepDriveGroups, 4118},
-    {&stepVolumes, 4119},
-    {&stepMissingDrives, 4117},
-    {&stepDrives, 4114},
-    {&stepEnclosures, 4115},
-    {&stepEnergyPack, 4116},
+    {&stepBasicCtrl, CLI_STAT_CTRL_INFO_FAIL},
+    {&stepForeign, CLI_FRGN_EMBEDDED_FAILED},
+    {&stepDriveGroups, CLI_FAIL_GET_DG_INFO},
+    {&stepVolumes, CLI_FAIL_GET_VD_INFO},
+    {&stepMissingDrives, CLI_FAIL_GET_MISSING_PHYSICAL_PD_INFO},
+    {&stepDrives, CLI_FAIL_GET_PHYSICAL_PD_INFO},
+    {&stepEnclosures, CLI_FAIL_GET_ENCLOSURE_INFO},
+    {&stepEnergyPack, CLI_FAIL_GET_ENERGYPACK_INFO},
 };
 static_assert(sizeof(kSummarySteps) / sizeof(kSummarySteps[0]) == 8, "the eight summary steps");
 

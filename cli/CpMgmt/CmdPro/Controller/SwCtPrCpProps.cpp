@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/Controller/CtrlPropTexts.h"
 #include "cli/CpMgmt/CmdPro/Controller/SwCtPrCp.h"
 #include "cli/CpMgmt/CmdPro/Controller/SwCtPrRun.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 
@@ -67,8 +68,8 @@ const PropRow kPropRows[] = {
     {TOKEN_EMERGENCY, kEmergencyGhs, 0, QV_GET(U8, UseGlobalSparesForEmergency), Show::OnIfSet, nullptr, 0,
      nullptr},
     {TOKEN_EMERGENCY, kEmergencyUg, 0, QV_GET(U8, UseUnconfGoodForEmergency), Show::OnIfSet, nullptr, 0, nullptr},
-    {TOKEN_JBODLEDMGMT, nullptr, 20564, QV_GET(U8, AdvHostPdSesMgmt), Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_MAINTAINJBODDFAILHISTORY, nullptr, 20559, QV_GET(U8, MaintainJbodFailHistory), Show::OnIfOne, nullptr, 0,
+    {TOKEN_JBODLEDMGMT, nullptr, CLI_JBOD_SES_MANAGEMENT, QV_GET(U8, AdvHostPdSesMgmt), Show::OnIfOne, nullptr, 0, nullptr},
+    {TOKEN_MAINTAINJBODDFAILHISTORY, nullptr, CLI_MAINTAIN_PD_FAIL_HISTORY_JBOD, QV_GET(U8, MaintainJbodFailHistory), Show::OnIfOne, nullptr, 0,
      nullptr},
     {TOKEN_BASEENCLLEVEL, kBaseEnclLevel, 0, QV_GET(U8, BaseEnclLevel), Show::Choice, QV_CHOICE(kBaseEnclTexts),
      kBaseEnclTexts[0]},
@@ -82,12 +83,12 @@ const PropRow kPropRows[] = {
      nullptr, 0, nullptr, true},
     {TOKEN_PDTEMPPOLL, kPdTempPollJbod, 0, QV_GET(U32, PdTempPollOnJBODDrive),
      Show::OnIfOne, nullptr, 0, nullptr, true},
-    {TOKEN_SECURITY_JBOD, nullptr, 20562, QV_GET(U32, LockmerOnAdvHostPD), Show::OnIfOne, nullptr, 0, nullptr},
-    {TOKEN_HOST_SECURITY_JBOD, nullptr, 20563, QV_GET(U32, HostSecurityOnAdvHostPD), Show::OnIfOne, nullptr, 0,
+    {TOKEN_SECURITY_JBOD, nullptr, CLI_FW_SECURITY_JBOD, QV_GET(U32, LockmerOnAdvHostPD), Show::OnIfOne, nullptr, 0, nullptr},
+    {TOKEN_HOST_SECURITY_JBOD, nullptr, CLI_HOST_MANAGED_SECURITY_JBOD, QV_GET(U32, HostSecurityOnAdvHostPD), Show::OnIfOne, nullptr, 0,
      nullptr},
     {TOKEN_SMART_POLL, kSmartPollRaid, 0, QV_GET(U8, SmartPollOnRAIDDrive), Show::OnIfOne, nullptr, 0,
      nullptr},
-    {TOKEN_SMART_POLL, nullptr, 20561, QV_GET(U8, SmartPollOnJBODDrive), Show::OnIfOne, nullptr, 0, nullptr},
+    {TOKEN_SMART_POLL, nullptr, CLI_SMARTPOLL_JBOD_PDS, QV_GET(U8, SmartPollOnJBODDrive), Show::OnIfOne, nullptr, 0, nullptr},
     {TOKEN_DATA_LOSS_WARNING, kDataLossWarning, 0, QV_GET(U8, DataLossWarningState), Show::OnIfOne, nullptr, 0,
      nullptr},
     {TOKEN_DEVCEREPORTINGORDER, kDeviceReportingOrder, 0, QV_GET(U8, DeviceReportingOrder), Show::Choice,
@@ -99,7 +100,7 @@ const PropRow kPropRows[] = {
     {TOKEN_REFCLK, kRefClk, 0, QV_GET(U8, PcieRefClkOverride), Show::Choice, QV_CHOICE(kRefClkTexts),
      "Unknown"},
     {TOKEN_PERST, kPerst, 0, QV_GET(U8, PciePERSTOverride), Show::Choice, QV_CHOICE(kPerstTexts), "Unknown"},
-    {TOKEN_SECURITY_UGOOD, nullptr, 20922, QV_GET(U32, LockmerOnUnconfiguredPD), Show::OnIfOne, nullptr, 0, nullptr},
+    {TOKEN_SECURITY_UGOOD, nullptr, CLI_SECURITY_UNCONFIGURED_GOOD_PD, QV_GET(U32, LockmerOnUnconfiguredPD), Show::OnIfOne, nullptr, 0, nullptr},
     {TOKEN_CAPTURESODPLLOGS, kCaptureSodPlLogs, 0, QV_GET(U8, captureSODPLLogsState), Show::OnIfOne,
      nullptr, 0, nullptr},
     {TOKEN_PDFAILEVENT_OPT, kDetectionType, 0, QV_GET(U8, PDDgdDetectionType), Show::Choice,
@@ -110,7 +111,7 @@ const PropRow kPropRows[] = {
      QV_CHOICE(kThresholdTexts), "Unknown"},
     {TOKEN_SMARTERROR, kFailOnSmartErrorRaid, 0, QV_GET(U8, FailRAIDPdOnSmartError), Show::OnIfSet,
      nullptr, 0, nullptr},
-    {TOKEN_SMARTERROR, nullptr, 20560, QV_GET(U8, FailJBODPdOnSmartError), Show::OnIfSet, nullptr, 0, nullptr},
+    {TOKEN_SMARTERROR, nullptr, CLI_FAIL_SMART_ERROR_JBOD_PDS, QV_GET(U8, FailJBODPdOnSmartError), Show::OnIfSet, nullptr, 0, nullptr},
     {TOKEN_CCRATE, kCCRate, 0, QV_GET(U8, CCRate), Show::Number, nullptr, 0, nullptr},
     {TOKEN_AUTOREBUILD, kAutoRebuild, 0, QV_GET(U8, AutoRebuildState), Show::OnIfOne, nullptr, 0, nullptr},
     {TOKEN_ENBL_SMARTER, kEmergencySmarter, 0, QV_GET(U8, UseEmergencySparesForSMARTer), Show::OnIfSet, nullptr, 0,
@@ -175,10 +176,10 @@ bool degradedMedia(CtrlDataManager* dm)
 }
 
 const CapabilityGate kGates[] = {
-    {TOKEN_PDFAILEVENT_OPT, kFailEventOptions, 20557, &degradedMedia},
-    {TOKEN_SESVPDASSOCIATION, kSesVpdAssociation, 20558, &sesMultipath},
-    {TOKEN_EMERGENCY, kEmergency, 20552, &emergencySpares},
-    {TOKEN_ENBL_SMARTER, kEmergencySmarter, 20552, &emergencySpares},
+    {TOKEN_PDFAILEVENT_OPT, kFailEventOptions, CLI_DEGRADED_MEDIA_UNSUPPORTED, &degradedMedia},
+    {TOKEN_SESVPDASSOCIATION, kSesVpdAssociation, CLI_SESMULTIPATHCONFIG_UNSUPPORTED, &sesMultipath},
+    {TOKEN_EMERGENCY, kEmergency, CLI_CTRL_NO_EMERGENCY_SPARE, &emergencySpares},
+    {TOKEN_ENBL_SMARTER, kEmergencySmarter, CLI_CTRL_NO_EMERGENCY_SPARE, &emergencySpares},
 };
 
 std::string labelOf(const PropRow& row)

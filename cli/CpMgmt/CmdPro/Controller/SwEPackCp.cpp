@@ -6,6 +6,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Controller/EPackCheck.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -38,9 +39,9 @@ int SwEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
 
     switch (checkEnergyPack(dm)) {
     case EPackCheck::NotSupported:
-        return handleOutput(-1, expandVocabulary(cliMessageText(4127)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_NO_ENERGY_PACK)));
     case EPackCheck::NotPresent:
-        return handleOutput(0, expandVocabulary(cliMessageText(4128)));
+        return handleOutput(0, expandVocabulary(cliMessageText(CLI_ENERGY_PACK_NOT_PRESENT)));
     case EPackCheck::Ok:
         break;
     }

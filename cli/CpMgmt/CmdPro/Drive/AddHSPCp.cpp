@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -21,12 +22,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgNoArray = 8239;
-constexpr int kMsgNoDriveFound = 16384;
-constexpr int kMsgNoEnclAffinity = 20621;
-constexpr int kMsgLimitedSpares = 20622;
-constexpr int kMsgNoDriveGroup = 20659;
 
 std::string dgWord()
 {
@@ -71,12 +66,12 @@ U8 AddHSPCp::getDedicatedArrayList(Controller* controller, CmdObject* cmd, ReArr
     }
     KeyValueAdapter kva(cmd->getAttributeList());
     if (kva.count(TOKEN_DG) == 0 && (!cfg->getArrayList() || cfg->getArrayList()->getCount() == 0)) {
-        handleOutput(-1, cliMessageText(kMsgNoArray));
+        handleOutput(-1, cliMessageText(CLI_NO_ARRAY_FOUND));
         return 255;
     }
     DgList* dgs = cfg->getDgList();
     if (!dgs || dgs->getCount() == 0) {
-        handleOutput(-1, cliMessageText(kMsgNoDriveGroup));
+        handleOutput(-1, cliMessageText(CLI_NO_DG_FOUND));
         return 255;
     }
     std::unique_ptr<ReArrayList> out(new ReArrayList(4));
@@ -117,7 +112,7 @@ int AddHSPCp::process(CpController* controller, ParsedObject* command)
         const unsigned groups = kva.count(TOKEN_ARRAYS);
         bool limited = false;
         if (cdm && cdm->isLimitedDedicatedHSPSupported(&limited) == 0 && limited && groups >= 2)
-            return handleOutput(-1, cliMessageText(kMsgLimitedSpares));
+            return handleOutput(-1, cliMessageText(CLI_SPARE_DEDICATED_ONE_MORE_ARRAYS_LONG));
         ReArrayList* list = nullptr;
         getDedicatedArrayList(ctrl, cmd, &list);
         if (!list)
@@ -128,7 +123,7 @@ int AddHSPCp::process(CpController* controller, ParsedObject* command)
     if (affinity) {
         bool supported = false;
         if (cdm && cdm->isEnclosureAffinitySupported(&supported) == 0 && !supported)
-            return handleOutput(-1, cliMessageText(kMsgNoEnclAffinity));
+            return handleOutput(-1, cliMessageText(CLI_CTRL_NO_ENCLOSURE_AFFINITY));
     }
 
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
@@ -145,7 +140,7 @@ int AddHSPCp::process(CpController* controller, ParsedObject* command)
             formOpStat(sel, "Hotspare", text, row, errType, "", CLI_NO_PID);
             arrStat.Insert(row);
         }
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     arrStat = failRows;
     U8 cmdStatus = arrStat.Empty() ? 0 : 255;

@@ -4,20 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include "wire/ByteOrder.h"
 
 namespace atasmart {
 
 namespace {
-
-U16 le16(const U8* p) { return static_cast<U16>(p[0] | (p[1] << 8)); }
-
-U64 le64(const U8* p)
-{
-    U64 v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 bool wordValid(U16 w) { return (w & 0xC000) == 0x4000; }
 
@@ -188,7 +179,7 @@ bool logBitOfWords84or87(const U8* identify, unsigned bit)
 
 U16 identifyWord(const U8* identify, unsigned w)
 {
-    return w < 256 ? le16(identify + 2 * w) : 0;
+    return w < 256 ? wire::loadLe16(identify + 2 * w) : 0;
 }
 
 SmartValues smartValues(const U8* sector, size_t length)
@@ -196,17 +187,17 @@ SmartValues smartValues(const U8* sector, size_t length)
     U8 s[kSectorBytes] = {0};
     std::memcpy(s, sector, length < kSectorBytes ? length : kSectorBytes);
     SmartValues v;
-    v.revnumber = le16(s);
+    v.revnumber = wire::loadLe16(s);
     v.offline_data_collection_status = s[362];
     v.self_test_exec_status = s[363];
-    v.total_time_to_complete_off_line = le16(s + 364);
+    v.total_time_to_complete_off_line = wire::loadLe16(s + 364);
     v.offline_data_collection_capability = s[367];
-    v.smart_capability = le16(s + 368);
+    v.smart_capability = wire::loadLe16(s + 368);
     v.errorlog_capability = s[370];
     v.short_test_completion_time = s[372];
     v.extend_test_completion_time_b = s[373];
     v.conveyance_test_completion_time = s[374];
-    v.extend_test_completion_time_w = le16(s + 375);
+    v.extend_test_completion_time_w = wire::loadLe16(s + 375);
     return v;
 }
 
@@ -439,9 +430,9 @@ void ataPrintSmartSelectiveSelfTestEntries(const SmartValues& v, const U8* selec
 {
     const U8* span = selectiveLog + 2 + 16 * i;
     object["SPAN"] = json::Number(i + 1);
-    object["MIN_LBA"] = json::RealNumber(le64(span), json::NoDecimal);
-    object["MAX_LBA"] = json::RealNumber(le64(span + 8), json::NoDecimal);
-    const U16 currentSpan = le16(selectiveLog + 500);
+    object["MIN_LBA"] = json::RealNumber(wire::loadLe64(span), json::NoDecimal);
+    object["MAX_LBA"] = json::RealNumber(wire::loadLe64(span + 8), json::NoDecimal);
+    const U16 currentSpan = wire::loadLe16(selectiveLog + 500);
     if (i + 1 == currentSpan) {
         const char* st = QV_LOOKUP(kSpanStatus, v.self_test_exec_status >> 4);
         object["CURRENT_TEST_STATUS"] = json::String(st ? st : "Unknown_status ");

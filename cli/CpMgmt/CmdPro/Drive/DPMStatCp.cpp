@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgDurationRange = 20610;
-constexpr int kMsgRaFactorRange = 20611;
-constexpr int kMsgNoAccess = 20772;
-constexpr int kMsgNotSupported = 20827;
-constexpr int kMsgDelayRange = 20828;
 constexpr int kErrTextBytes = 256;
 // The mailbox carries delay and concurrency in 16 bits each.
 constexpr unsigned long long kMax16 = 65535;
@@ -115,7 +109,7 @@ int DPMStatCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         return -1;
     bool dpmSupported = false;
     if (cdm->isDPMSupported(&dpmSupported) != 0 || !dpmSupported)
-        return handleOutput(-1, cliMessageText(kMsgNotSupported));
+        return handleOutput(-1, cliMessageText(CLI_PD_PERFORMANCE_MONITORING_UNSUPPORTED));
 
     operation = cmd->getTokenId();
     int status = 0;
@@ -175,7 +169,7 @@ int DPMStatCp::startDPM(CpController* cpControllerPtr, ParsedObject* parsedObjec
                                     : nullptr;
         if (!pd) {
             partialErr = 1;
-            return handleOutput(-1, cliMessageText(kMsgNoAccess));
+            return handleOutput(-1, cliMessageText(CLI_FAIL_ACCESS_PD));
         }
         drives.add(pd);
     }
@@ -191,7 +185,7 @@ int DPMStatCp::startDPM(CpController* cpControllerPtr, ParsedObject* parsedObjec
         std::string rangeMsg;
         if (kv->getKey() == TOKEN_DELAY) {
             if (v > kMax16)
-                rangeMsg = cliMessageText(kMsgDelayRange);
+                rangeMsg = cliMessageText(CLI_RANGE_DELAY);
             delay = static_cast<int>(v);
         } else if (kv->getKey() == TOKEN_MAXCONCURRENT_PD) {
             // Refused above 16 bits: cut to 16 bits, 65536 would become 0,
@@ -231,7 +225,7 @@ int DPMStatCp::getDPMStatus(CpController* cpControllerPtr, ParsedObject* /*parse
     if (!ConfigDataManager::getInstance(ctrl) || !cdm || !DriveDataManager::getInstance(ctrl))
         return -1;
     if (ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) != 0)
-        return handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     json::Object objStat;
     return handleResult(Result::Status, cdm->getDPMStatus(objStat), nullptr, &objStat);
 }
@@ -265,14 +259,14 @@ int DPMStatCp::setDPMProp(CpController* cpControllerPtr, ParsedObject* parsedObj
                 duration = static_cast<U16>(v);
                 durationValid = true;
             } else {
-                msg = kMsgDurationRange;
+                msg = CLI_RANGE_DURATION;
             }
         } else if (kv->getKey() == TOKEN_RAFACTOR) {
             if (v >= 1 && v <= kRaFactorMax) {
                 raFactor = static_cast<U16>(v);
                 raFactorValid = true;
             } else {
-                msg = kMsgRaFactorRange;
+                msg = CLI_RANGE_RAFACTOR;
             }
         }
         if (msg) {

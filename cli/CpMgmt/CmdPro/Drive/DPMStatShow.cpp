@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr int kMsgNoMemory = 2307;
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgNoDriveFound = 16384;
-constexpr int kMsgNoAccess = 20772;
 const char kOperation[] = "Show DPM Data";
 
 enum class DpmType { None, Hist, Lct, Ra, Ext };
@@ -85,14 +81,14 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
     if (!cmd || !config || !ddm || !cdm)
         return -1;
     if (ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) != 0)
-        return handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     KeyValueAdapter kva(cmd->getAttributeList());
     KeyValue* typeText = kva.get(TOKEN_CLI_TYPE, 0);
     const DpmTypeRow* type = typeText ? typeOf(typeText->getValue()) : nullptr;
 
     ArrayList<PhysicalDevice*>* drives = new (std::nothrow) ArrayList<PhysicalDevice*>(4);
     if (!drives)
-        return handleOutput(-1, cliMessageText(kMsgNoMemory));
+        return handleOutput(-1, cliMessageText(CLI_STAT_MEM_ALLOC_FAIL));
     std::unique_ptr<ArrayList<PhysicalDevice*>> owned(drives);
     json::Array failRows;
     const int sel = ddm->extractDriveList(cpControllerPtr, cmd, drives, failRows, false);
@@ -100,7 +96,7 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
         arrStat = failRows;
     if (sel != 0 || drives->getCount() == 0) {
         partialErr = 1;
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!arrStat.Empty())
         partialErr = 1;
@@ -113,7 +109,7 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
         PhysicalDevice* pd = drives->get(i);
         if (!pd) {
             json::Object errObj;
-            formOpStat(-1, kOperation, cliMessageText(kMsgNoAccess), errObj, errTypeStr);
+            formOpStat(-1, kOperation, cliMessageText(CLI_FAIL_ACCESS_PD), errObj, errTypeStr);
             arrStat.Insert(errObj);
             partialErr = 1;
             continue;
@@ -126,7 +122,7 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
         std::snprintf(drvStr, sizeof drvStr, "%d:%d", encl, slot);
         if (!config->getPd(EnclSlotId(encl, slot))) {
             json::Object errObj;
-            formOpStat(-1, drvStr, cliMessageText(kMsgNoAccess), errObj, errTypeStr);
+            formOpStat(-1, drvStr, cliMessageText(CLI_FAIL_ACCESS_PD), errObj, errTypeStr);
             arrStat.Insert(errObj);
             partialErr = 1;
             continue;

@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -15,9 +16,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgNoDriveFound = 16384;
-
 } // namespace
 
 DeleteHSPCp::DeleteHSPCp(U16 /*controllerType*/)
@@ -59,7 +57,7 @@ int DeleteHSPCp::process(CpController* controller, ParsedObject* command)
                        CLI_NO_PID);
             arrStat.Insert(row);
         }
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     arrStat = failRows;
     U8 cmdStatus = arrStat.Empty() ? 0 : 255;

@@ -12,6 +12,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -25,23 +26,6 @@
 #include "libmods/KelUtil/json/writer.h"
 
 namespace {
-
-constexpr int kMsgFileReadFailed = 2310;
-constexpr int kMsgEmptyFile = 2311;
-constexpr int kMsgNoConfigManager = 2315;
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgTransferLimit = 12323;
-constexpr int kMsgNoDriveFound = 16384;
-constexpr int kMsgUnsupportedMode = 16385;
-constexpr int kMsgChunkSizeRefused = 16386;
-constexpr int kMsgActivateNowRefused = 16387;
-constexpr int kMsgStarting = 16388;
-constexpr int kMsgNoDeviceId = 16389;
-constexpr int kMsgNoInterfaceType = 16390;
-constexpr int kMsgPrepareFailed = 16391;
-constexpr int kMsgInvalidEnclosure = 16394;
-constexpr int kMsgEnclosureInProgress = 16395;
-constexpr int kMsgActivateFailed = 16398;
 
 constexpr U8 kPrepare = 0;
 constexpr U8 kComplete = 1;
@@ -73,11 +57,11 @@ int checkFile(CtrlDataManager* cdm, const std::string& name)
     FileIO* io = FileIO::getInstance();
     FileHandle* fh = io->fopen(name.c_str(), "rb");
     if (!fh)
-        return kMsgFileReadFailed;
+        return CLI_STAT_FILE_READ_FAIL;
     U64 length = 0;
     const int st = cdm ? cdm->getFileLength(name, &length) : -1;
     io->fclose(fh);
-    return st != 0 || length == 0 ? kMsgEmptyFile : 0;
+    return st != 0 || length == 0 ? CLI_STAT_EMPTY_FILE : 0;
 }
 
 // "%d" of an enclosure or "%d:%d" of a drive.
@@ -131,7 +115,7 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, "");
     Controller* ctrl = controller->getController();
     if (!ConfigDataManager::getInstance(ctrl))
-        return handleOutput(-1, cliMessageText(kMsgNoConfigManager));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     U32 maxTransfer = 0;
     if (cdm && cdm->getMaxDataTransferSize(&maxTransfer) == -1) {
@@ -148,7 +132,7 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
         const U64 bytes = static_cast<U64>(static_cast<unsigned int>(*kva.get(TOKEN_CHUNK_SIZE, 0))) * 1024u;
         chunkSize = bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<U32>(bytes);
         if (bytes > maxTransfer && !parallel)
-            return handleOutput(-1, expandVocabulary(cliMessageText(kMsgTransferLimit)));
+            return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_MAX_DATA_TRANSFER_SIZE_LIMIT)));
     }
 
     Options o;
@@ -172,21 +156,21 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
         else if (typed == 7)
             o.mode = FW_MODE_7;
         else
-            return handleOutput(-1, cliMessageText(kMsgUnsupportedMode));
+            return handleOutput(-1, cliMessageText(CLI_UNSUPPORTED_MODE));
     }
     const FwDownloadMode* mode = fwDownloadMode(o.mode);
     if (chunkTyped && mode && mode->transfer == FwTransfer::WholeFile)
-        return handleOutput(-1, cliMessageText(kMsgChunkSizeRefused));
+        return handleOutput(-1, cliMessageText(CLI_CHUNKSIZE_UNSUPPORTED_MODE));
     if (mode && mode->transfer == FwTransfer::WholeFile) {
         U64 length = 0;
         if (!cdm || cdm->getFileLength(o.fileName, &length) != 0)
-            return handleOutput(-1, cliMessageText(kMsgFileReadFailed));
+            return handleOutput(-1, cliMessageText(CLI_STAT_FILE_READ_FAIL));
         if (length > maxTransfer)
-            return handleOutput(-1, expandVocabulary(cliMessageText(kMsgTransferLimit)));
+            return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_MAX_DATA_TRANSFER_SIZE_LIMIT)));
     }
     o.activateNow = kva.count(TOKEN_ACTIVATENOW) > 0;
     if (o.activateNow && mode && mode->activateNowRefused)
-        return handleOutput(-1, cliMessageText(kMsgActivateNowRefused));
+        return handleOutput(-1, cliMessageText(CLI_INCORRECT_OPTION_ACTIVATENOW_PROVIDED_DOWNLOAD_MODE));
 
     const int refresh = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
     if (refresh != 0) {
@@ -195,7 +179,7 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(refresh, "Firmware Download", text, row, errTypeStr, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(refresh, cliMessageText(kMsgConfigReadFailed));
+        return handleOutput(refresh, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     o.doPrepare = kva.count(TOKEN_NOPREPARE) == 0;
 
@@ -216,14 +200,14 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
             getfwerrordescription(sel, text, errTypeStr);
             std::string errType = errTypeStr;
             if (text.empty()) {
-                text = expandVocabulary(cliMessageText(kMsgNoDriveFound));
+                text = expandVocabulary(cliMessageText(CLI_NO_PD_FOUND));
                 errType = "CLI";
             }
             json::Object row;
             formOpStat(sel, "FW Download", text, row, errType, "", CLI_NO_PID);
             arrStat.Insert(row);
         }
-        return handleOutput(-1, expandVocabulary(cliMessageText(kMsgNoDriveFound)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_NO_PD_FOUND)));
     }
     arrStat = failRows;
     const U8 startStatus = arrStat.Empty() ? 0 : 255;
@@ -239,7 +223,7 @@ int DrvOrEncFWDwnldCp::downloadDrivesSerially(Controller* controller, ArrayList<
     DriveDataManager* ddm = DriveDataManager::getInstance(controller);
     const FwDownloadMode* mode = fwDownloadMode(o.mode);
     if (textWriter())
-        printProgress(kMsgStarting);
+        printProgress(CLI_STARTING_MICROCODE_UPDATE_WAIT);
     for (unsigned i = 0; i < drives.getCount(); ++i) {
         PhysicalDevice* pd = drives.get(static_cast<U16>(i));
         DriveIds ids;
@@ -250,14 +234,14 @@ int DrvOrEncFWDwnldCp::downloadDrivesSerially(Controller* controller, ArrayList<
         int st = pd->getDeviceRef(&ref);
         if (st != 0) {
             commandStatus = 255;
-            targetFailureRow(ids.text, ids.devId, st, kMsgNoDeviceId);
+            targetFailureRow(ids.text, ids.devId, st, CLI_FAIL_GET_DEVICE_ID);
             continue;
         }
         U8 interfaceType = 0;
         st = pd->getDeviceInterface(&interfaceType);
         if (st != 0) {
             commandStatus = 255;
-            targetFailureRow(ids.text, ids.devId, st, kMsgNoInterfaceType);
+            targetFailureRow(ids.text, ids.devId, st, CLI_FAIL_GET_DEVICE_INTERFACE_TYPE);
             continue;
         }
         if (mode && mode->prepareAt == FwPrepareAt::BeforeTransfer && o.doPrepare) {
@@ -265,7 +249,7 @@ int DrvOrEncFWDwnldCp::downloadDrivesSerially(Controller* controller, ArrayList<
             st = ddm->issueDriveFWDownloadCommand(kPrepare, ref, kPrepareTimeout, nullptr);
             if (st != 0) {
                 commandStatus = 255;
-                targetFailureRow(ids.text, ids.devId, st, kMsgPrepareFailed);
+                targetFailureRow(ids.text, ids.devId, st, CLI_PREPARE_DOWNLOAD_FAIL);
                 continue;
             }
             isPrepareDone = true;
@@ -318,7 +302,7 @@ int DrvOrEncFWDwnldCp::downloadEnclosures(Controller* controller, CmdObject* cmd
         CLI_ENCL_INFO* encl = encls.find(id);
         if (!encl) {
             commandStatus = 255;
-            std::snprintf(cliText, sizeof cliText, "%s", cliMessageText(kMsgInvalidEnclosure).c_str());
+            std::snprintf(cliText, sizeof cliText, "%s", cliMessageText(CLI_INVALID_ENCLOSURE_DEVICE_ID).c_str());
             buildDrvCmdStatus(text, CLI_NO_PID, cliText, "CLI", -1);
             continue;
         }
@@ -330,7 +314,7 @@ int DrvOrEncFWDwnldCp::downloadEnclosures(Controller* controller, CmdObject* cmd
         }
         const U16 sesId = encl->enclSesDeviceId;
         PhysicalDevice* ses = cfg ? cfg->getPd(sesId, kAnyId, kAnyId) : nullptr;
-        std::snprintf(cliText, sizeof cliText, "%s", cliMessageText(kMsgNoDeviceId).c_str());
+        std::snprintf(cliText, sizeof cliText, "%s", cliMessageText(CLI_FAIL_GET_DEVICE_ID).c_str());
         if (!ses) {
             commandStatus = 255;
             buildDrvCmdStatus(text, CLI_NO_PID, cliText, "CLI", -1);
@@ -349,18 +333,18 @@ int DrvOrEncFWDwnldCp::downloadEnclosures(Controller* controller, CmdObject* cmd
             const int st = ddm->issueDriveFWDownloadCommand(kPrepare, ref, kPrepareTimeout, nullptr);
             if (st != 0) {
                 commandStatus = 255;
-                targetFailureRow(text, CLI_NO_PID, st, kMsgPrepareFailed);
+                targetFailureRow(text, CLI_NO_PID, st, CLI_PREPARE_DOWNLOAD_FAIL);
                 continue;
             }
             isPrepareDone = true;
         }
         if (textWriter())
-            printProgress(kMsgStarting);
+            printProgress(CLI_STARTING_MICROCODE_UPDATE_WAIT);
         const int st = issueDriveOrEnclosureFWDownload(controller, eo.mode, kPrepareTimeout, eo.fileName, id, kAnyId,
                                                        sesId, ref, true, kNoInterface, errorStr, eo.activateNow,
                                                        eo.doPrepare, eo.bufferId);
         if (st == 0) {
-            std::snprintf(cliText, sizeof cliText, "%s", cliMessageText(kMsgEnclosureInProgress).c_str());
+            std::snprintf(cliText, sizeof cliText, "%s", cliMessageText(CLI_ENCLOSURE_EXPANDER_FW_UPDATE_PROGRESS_WAIT).c_str());
             buildDrvCmdStatus(text, CLI_NO_PID, cliText, "CLI", 0);
         } else {
             commandStatus = 255;
@@ -430,14 +414,14 @@ int DrvOrEncFWDwnldCp::issueDriveOrEnclosureFWDownload(Controller* controller, U
         if (doPrepare) {
             st = ddm->issueDriveFWDownloadCommand(kPrepare, deviceRef, timeout, nullptr);
             if (st != 0) {
-                targetFailureRow(text, rowPid, st, kMsgPrepareFailed);
+                targetFailureRow(text, rowPid, st, CLI_PREPARE_DOWNLOAD_FAIL);
                 break;
             }
             isPrepareDone = true;
         }
         st = ddm->issue_ModeF_PDFWDownload(devicePid, bufferId);
         if (st != 0)
-            targetFailureRow(text, rowPid, st, kMsgActivateFailed);
+            targetFailureRow(text, rowPid, st, CLI_MODE_F_ACTIVATE_FAIL);
         break;
     case FW_MODE_5:
         st = ddm->issue_Mode5_PDFWDownload(file, devicePid, iface, errorStr, bufferId);

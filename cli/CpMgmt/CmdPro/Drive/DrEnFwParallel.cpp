@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/DrEnFwModes.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
@@ -20,13 +21,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int kMsgNoMemory = 2307;
-constexpr int kMsgNoReplicateIo = 12324;
-constexpr int kMsgReplicateLength = 12325;
-constexpr int kMsgDriveLimit = 12326;
-constexpr int kMsgNoDeviceId = 16389;
-constexpr int kMsgStartingParallel = 16417;
 
 constexpr U8 kPrepare = 0;
 constexpr U8 kComplete = 1;
@@ -138,22 +132,22 @@ int DrvOrEncFWDwnldCp::downloadDrivesInParallel(Controller* controller, ArrayLis
     DEBUG_LOG(3, "DrvOrEncFWDwnldCp::downloadDrivesInParallel Entering");
     std::string description = kDescription;
     if (drives.getCount() == 0)
-        return handleOutput(-1, cliMessageText(kMsgNoMemory));
+        return handleOutput(-1, cliMessageText(CLI_STAT_MEM_ALLOC_FAIL));
     if (json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter)
-        PRINT_MESSAGE(1, (cliMessageText(kMsgStartingParallel) + "\n").c_str());
+        PRINT_MESSAGE(1, (cliMessageText(CLI_STARTING_PARALLEL_MICROCODE_UPDATE_WAIT) + "\n").c_str());
     CtrlDataManager* cdm = CtrlDataManager::getInstance(controller);
     DriveDataManager* ddm = DriveDataManager::getInstance(controller);
     if (!cdm || !ddm)
         return handleOutput(-1, "");
     const bool replicate = cdm->isParallelScsiIoDcmdSupported();
     if (!o.doPrepare && !replicate)
-        return handleOutput(-1, expandVocabulary(cliMessageText(kMsgNoReplicateIo)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_NO_REPLICATE_SCSI_IO_S)));
     if (!replicate && !cdm->isParallelPdFwDownloadSupported())
-        return handleOutput(-1, expandVocabulary(cliMessageText(kMsgNoReplicateIo)));
+        return handleOutput(-1, expandVocabulary(cliMessageText(CLI_CTRL_NO_REPLICATE_SCSI_IO_S)));
     U16 lengthKiB = 0;
     cdm->getMaxReplicateIODataLength(&lengthKiB);
     if (chunkSize > static_cast<U32>(lengthKiB) * 1024u) {
-        std::snprintf(msgStr, sizeof msgStr, expandVocabulary(cliMessageText(kMsgReplicateLength)).c_str(),
+        std::snprintf(msgStr, sizeof msgStr, expandVocabulary(cliMessageText(CLI_CTRL_MAXIMUM_SCSI_IO_DATA_TRANSFER)).c_str(),
                       static_cast<long>(lengthKiB));
         return handleOutput(-1, msgStr);
     }
@@ -174,7 +168,7 @@ int DrvOrEncFWDwnldCp::downloadDrivesInParallel(Controller* controller, ArrayLis
         const int st = pd->getDeviceRef(&ref);
         if (st != 0) {
             commandStatus = 255;
-            targetFailureRow(ids.text, ids.devId, st, kMsgNoDeviceId);
+            targetFailureRow(ids.text, ids.devId, st, CLI_FAIL_GET_DEVICE_ID);
             continue;
         }
         std::memcpy(refBytes.data() + sizeof(ZR8_ARRAY_HEADER) + 4u * n, &ref, sizeof ref);
@@ -184,7 +178,7 @@ int DrvOrEncFWDwnldCp::downloadDrivesInParallel(Controller* controller, ArrayLis
     // and the message names the one exceeded.
     const U16 applied = o.doPrepare ? std::min(maxParallel, maxReplicate) : maxReplicate;
     if (n > applied) {
-        std::snprintf(msgStr, sizeof msgStr, expandVocabulary(cliMessageText(kMsgDriveLimit)).c_str(),
+        std::snprintf(msgStr, sizeof msgStr, expandVocabulary(cliMessageText(CLI_CTRL_SUPPORTS_MAXIMUM_PDS_PARALLEL_FW)).c_str(),
                       static_cast<int>(applied));
         return handleOutput(-1, msgStr);
     }

@@ -5,6 +5,7 @@
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgNoDriveFound = 16384;
 constexpr int kErrTextBytes = 256;
 
 void addPhysicalDriveRow(CLIHelper& out, int status, std::string text, std::string errType)
@@ -42,7 +41,7 @@ bool drvReadConfig(CLIHelper& out, CpController* controller, int* result)
     std::string text, errType;
     out.getfwerrordescription(st, text, errType);
     addPhysicalDriveRow(out, st, text, errType);
-    *result = out.handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+    *result = out.handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     return false;
 }
 
@@ -58,13 +57,13 @@ bool drvSelect(CLIHelper& out, CpController* controller, CmdObject* cmd, ArrayLi
             std::string text, errType;
             out.getfwerrordescription(st, text, errType);
             if (text.empty()) {
-                text = cliMessageText(kMsgNoDriveFound);
+                text = cliMessageText(CLI_NO_PD_FOUND);
                 errType = "CLI";
             }
             addPhysicalDriveRow(out, st, text, errType);
         }
         DEBUG_LOG(3, "drvSelect: no drive (status %d)", st);
-        *result = out.handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        *result = out.handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
         return false;
     }
     out.arrStat = failRows;

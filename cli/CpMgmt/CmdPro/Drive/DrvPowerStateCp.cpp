@@ -25,14 +25,6 @@
 
 namespace {
 
-constexpr int kMsgConfigInstance = 2315;
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgDriveManager = 2317;
-constexpr int kMsgNoDrives = 20538;
-constexpr int kMsgCtrlManager = 20642;
-constexpr int kMsgNoAccess = 20772;
-constexpr int kMsgNotSupported = 20826;
-constexpr int kMsgSomeFailed = 20882;
 constexpr U16 kNoEnclosure = 65535;
 constexpr U32 kSpinUp = 0;
 const char kRowName[] = "Drive Spinup";
@@ -82,12 +74,12 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
     Controller* ctrl = cpControllerPtr->getController();
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(kMsgCtrlManager));
+        return handleOutput(-1, cliMessageText(CLI_FAIL_CREATE_CTRL_DATAMANAGER_INSTANCE));
     if (!DriveDataManager::getInstance(ctrl))
-        return handleOutput(-1, cliMessageText(kMsgDriveManager));
+        return handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
     ConfigDataManager* config = ConfigDataManager::getInstance(ctrl);
     if (!config)
-        return handleOutput(-1, cliMessageText(kMsgConfigInstance));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
 
     const int cfgStatus = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
     if (cfgStatus != 0) {
@@ -96,7 +88,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
         json::Object row;
         formOpStat(cfgStatus, "PhysicalDrive", text, row, errType, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
 
     KeyValueAdapter kva(cmd->getAttributeList());
@@ -106,7 +98,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
 
     bool supported = false;
     if (cdm->isManualPDPowerStateSupported(&supported) != 0 || !supported)
-        return handleOutput(-1, cliMessageText(kMsgNotSupported));
+        return handleOutput(-1, cliMessageText(CLI_MANUAL_POWER_STATE_CHANGE_UNSUPPORTED));
 
     // The request has the size the controller's bitmaps have (one bit per
     // persistent id up to its maximum, both ends included), so every id up
@@ -138,7 +130,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
         else
             std::snprintf(path, sizeof path, "/%s/e%d/s%d", getCtrlIDorSasAddr(), encl, slot);
         json::Object row;
-        formOpStat(-1, kRowName, cliMessageText(kMsgNoAccess), row, "CLI", path, CLI_NO_PID);
+        formOpStat(-1, kRowName, cliMessageText(CLI_FAIL_ACCESS_PD), row, "CLI", path, CLI_NO_PID);
         arrErr.Insert(row);
         partialErr = true;
     }
@@ -169,7 +161,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
         for (unsigned i = 0; i < driveCount; ++i) {
             PhysicalDevice* pd = drives.get(i);
             if (!pd)
-                return handleOutput(-1, cliMessageText(kMsgNoAccess));
+                return handleOutput(-1, cliMessageText(CLI_FAIL_ACCESS_PD));
             U16 id = CLI_NO_PID;
             // An id beyond the bitmap is not asked for; it ends among the
             // drives that did not spin up.
@@ -178,7 +170,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
         }
     }
     if (request->numberOfValidBits == 0 && driveCount == 0)
-        return handleOutput(-1, cliMessageText(kMsgNoDrives));
+        return handleOutput(-1, cliMessageText(CLI_NO_SUPPORTED_PDS_PRESENT));
 
     int retCode = 0;
     std::string opStat;
@@ -228,7 +220,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
         }
         if (!failDrives.empty()) {
             retCode = -1;
-            opStat = cliMessageText(kMsgSomeFailed);
+            opStat = cliMessageText(CLI_SPINUP_OP_FAIL_LEAST_ONE_PD);
             json::Object o;
             formStat(kOperation, failDrives, o);
             arrErrorMsg.Insert(o);

@@ -22,13 +22,6 @@
 
 namespace {
 
-constexpr int kMsgConfigInstance = 2315;
-constexpr int kMsgDriveManager = 2317;
-constexpr int kMsgCtrlManager = 20642;
-constexpr int kMsgNotSupported = 20910;
-constexpr int kMsgShow = 20911;
-constexpr int kMsgStart = 20912;
-
 // Format array header type and the element size the firmware takes.
 constexpr U16 kFormatArrayType = 2;
 constexpr U16 kFormatElementBytes = 24;
@@ -68,15 +61,15 @@ int DrvReconfigCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     Controller* ctrl = cpControllerPtr->getController();
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(kMsgCtrlManager));
+        return handleOutput(-1, cliMessageText(CLI_FAIL_CREATE_CTRL_DATAMANAGER_INSTANCE));
     if (!DriveDataManager::getInstance(ctrl))
-        return handleOutput(-1, cliMessageText(kMsgDriveManager));
+        return handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
     if (!ConfigDataManager::getInstance(ctrl))
-        return handleOutput(-1, cliMessageText(kMsgConfigInstance));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
 
     bool supported = false;
     if (cdm->isNVMeReconfigureSupported(&supported) != 0 || !supported)
-        return handleOutput(-1, cliMessageText(kMsgNotSupported));
+        return handleOutput(-1, cliMessageText(CLI_NVME_DRIVE_RECONFIGURE_FEATURE_UNSUPPORTED));
 
     ArrayList<PhysicalDevice*> drives(4);
     U8 overallStat = 0;
@@ -120,7 +113,7 @@ int DrvReconfigCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             continue;
         int st = 0;
         if (start) {
-            OprStr = cliMessageText(kMsgStart);
+            OprStr = cliMessageText(CLI_START_PD_RECONFIG);
             ZR8_PD_NVME_FORMAT_INFO_ARRAY fmtInfo;
             std::memset(&fmtInfo, 0, sizeof fmtInfo);
             fmtInfo.arrayHeader.info.setType(kFormatArrayType);
@@ -132,7 +125,7 @@ int DrvReconfigCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             fmtInfo._formatInfoArray.metadataType = metadataType;
             st = pd->startDriveReconfig(&fmtInfo);
         } else {
-            OprStr = cliMessageText(kMsgShow);
+            OprStr = cliMessageText(CLI_SHOW_PD_RECONFIG_STATUS);
             st = pd->showDriveReconfigInfo(pdType, arrReconInfo, arrCurrFmtInfo, arrSuppFmtInfo);
         }
         drvResultRow(*this, ids, st, &overallStat);

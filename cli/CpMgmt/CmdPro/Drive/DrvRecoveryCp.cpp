@@ -11,6 +11,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -25,17 +26,6 @@
 
 namespace {
 
-constexpr int kMsgConfigInstance = 2315;
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgDriveManager = 2317;
-constexpr int kMsgForceNeeded = 16419;
-constexpr int kMsgNotSupported = 20574;
-constexpr int kMsgCtrlManager = 20642;
-constexpr int kMsgListFailed = 20787;
-constexpr int kMsgNoUnusable = 20788;
-constexpr int kMsgStart = 20879;
-constexpr int kMsgStop = 20880;
-constexpr int kMsgNotRecoverable = 20881;
 constexpr U16 kNoEnclosure = 65535;
 
 // The device ids of the set bits among the first numberOfValidBits bits,
@@ -118,19 +108,19 @@ int DrvRecoveryCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     Controller* ctrl = cpControllerPtr->getController();
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(kMsgCtrlManager));
+        return handleOutput(-1, cliMessageText(CLI_FAIL_CREATE_CTRL_DATAMANAGER_INSTANCE));
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
     if (!ddm)
-        return handleOutput(-1, cliMessageText(kMsgDriveManager));
+        return handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
     ConfigDataManager* config = ConfigDataManager::getInstance(ctrl);
     if (!config)
-        return handleOutput(-1, cliMessageText(kMsgConfigInstance));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
 
     const U16 verb = cmd->getTokenId();
     if (verb != TOKEN_SHOW) {
         bool supported = false;
         if (cdm->isNVMeRecoverySupported(&supported) != 0 || !supported)
-            return handleOutput(-1, cliMessageText(kMsgNotSupported));
+            return handleOutput(-1, cliMessageText(CLI_PD_RECOVERY_FEATURE_UNSUPPORTED));
     }
     KeyValueAdapter kva(cmd->getAttributeList());
 
@@ -138,12 +128,12 @@ int DrvRecoveryCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     const int listStatus = ddm->getUnusableDriveList(&bitmap);
     if (listStatus != 0) {
         ZorLIBFacade::releaseAnswer(bitmap);
-        return handleOutput(listStatus, cliMessageText(kMsgListFailed));
+        return handleOutput(listStatus, cliMessageText(CLI_FAIL_GET_UNUSABLE_PD_LIST));
     }
     const std::vector<int> ids = decodeBitmap(bitmap);
     ZorLIBFacade::releaseAnswer(bitmap);
     if (ids.empty())
-        return handleOutput(0, cliMessageText(kMsgNoUnusable));
+        return handleOutput(0, cliMessageText(CLI_NO_UNUSABLE_PDS_FOUND));
 
     U8 overall = 0;
     if (verb == TOKEN_SHOW) {
@@ -154,11 +144,11 @@ int DrvRecoveryCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             json::Object row;
             formOpStat(st, "UnusableDrive", text, row, errType, "", CLI_NO_PID);
             arrStat.Insert(row);
-            return handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+            return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         }
         PdList* pds = config->getPdList();
         if (!pds)
-            return handleOutput(-1, cliMessageText(kMsgNoUnusable));
+            return handleOutput(-1, cliMessageText(CLI_NO_UNUSABLE_PDS_FOUND));
         json::Object details;
         const int st2 = showUnusableDriveDetails(ids.data(), static_cast<int>(ids.size()), pds, details);
         if (details.Begin() != details.End())
@@ -181,18 +171,18 @@ int DrvRecoveryCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             continue;
         bool required = false;
         if (pd->isDriveRecoverRequired(&required) != 0 || !required) {
-            drvCliRow(*this, idsOf, cliMessageText(kMsgNotRecoverable), &overall);
+            drvCliRow(*this, idsOf, cliMessageText(CLI_RECOVERY_UNSUPPORTED_REQUESTED_PD), &overall);
             continue;
         }
         int st = 0;
         if (verb == TOKEN_START) {
-            OprStr = cliMessageText(kMsgStart);
+            OprStr = cliMessageText(CLI_START_PD_RECOVERY);
             // Recovery overwrites the drive: it needs the confirmation.
             if (!force)
-                return handleOutput(-1, cliMessageText(kMsgForceNeeded));
+                return handleOutput(-1, cliMessageText(CLI_IF_YOU_EXISTING_DATA_PD_DATA));
             st = pd->startDriveRecovery();
         } else {
-            OprStr = cliMessageText(kMsgStop);
+            OprStr = cliMessageText(CLI_STOP_PD_RECOVERY);
             st = pd->stopDriveRecovery();
         }
         drvResultRow(*this, idsOf, st, &overall);

@@ -1,5 +1,6 @@
 // Locating the SMART switches in mode pages and IDENTIFY DEVICE data.
 #include "cli/CpMgmt/CmdPro/Drive/DrvSmartPage.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -7,7 +8,7 @@ constexpr size_t kModeHeader6 = 4;
 
 U16 ataWord(const U8* id, unsigned word)
 {
-    return static_cast<U16>(id[word * 2] | (id[word * 2 + 1] << 8));
+    return wire::loadLe16(id + word * 2);
 }
 
 } // namespace
@@ -27,7 +28,7 @@ U32 controlPageSelftestSeconds(const U8* answer, size_t len)
     const int at = modePageOffset(answer, len);
     if (at < 0 || static_cast<size_t>(at) + 12 > len || answer[at + 1] < 10)
         return 0;
-    return static_cast<U32>(answer[at + 10] << 8 | answer[at + 11]);
+    return wire::loadBe16(answer + at + 10);
 }
 
 bool ataSmartEnabled(const U8* id)

@@ -5,6 +5,7 @@
 
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -15,15 +16,15 @@
 
 const DrvSuspendResumeVerb kDrvSuspendResumeVerbs[2] = {
     {TOKEN_CPID_PAUSE_DRV_OPERATION,
-     20883,
-     {{TOKEN_REBUILD, 20813, &PhysicalDevice::suspendRebuild},
-      {TOKEN_CURRENT, 20815, &PhysicalDevice::suspendCurrent},
-      {TOKEN_REPLACE_DRIVE, 20816, &PhysicalDevice::suspendCopyback}}},
+     CLI_SUSPEND_BACKGROUND_OPERATIONS_UNSUPPORTED,
+     {{TOKEN_REBUILD, CLI_SUSPEND_PD_REBUILD_OP, &PhysicalDevice::suspendRebuild},
+      {TOKEN_CURRENT, CLI_SUSPEND_PD_CURRENT_OP, &PhysicalDevice::suspendCurrent},
+      {TOKEN_REPLACE_DRIVE, CLI_SUSPEND_REPLACE_PD_OP, &PhysicalDevice::suspendCopyback}}},
     {TOKEN_CPID_RESUME_DRV_OPERATION,
-     20884,
-     {{TOKEN_REBUILD, 20819, &PhysicalDevice::resumeRebuild},
-      {TOKEN_CURRENT, 20821, &PhysicalDevice::resumeCurrent},
-      {TOKEN_REPLACE_DRIVE, 20822, &PhysicalDevice::resumeCopyback}}},
+     CLI_RESUME_BACKGROUND_OPERATIONS_UNSUPPORTED,
+     {{TOKEN_REBUILD, CLI_RESUME_PD_REBUILD_OP, &PhysicalDevice::resumeRebuild},
+      {TOKEN_CURRENT, CLI_RESUME_PD_CURRENT_OP, &PhysicalDevice::resumeCurrent},
+      {TOKEN_REPLACE_DRIVE, CLI_RESUME_REPLACE_PD_OP, &PhysicalDevice::resumeCopyback}}},
 };
 
 int DrvSuspendResumeCp::process(CpController* controller, ParsedObject* command)

@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -20,14 +21,6 @@
 
 namespace {
 
-constexpr int kMsgConfigReadFailed = 2316;
-constexpr int kMsgDgNotFound = 8227;
-constexpr int kMsgNoDriveFound = 16384;
-constexpr int kMsgInvalidPdCount = 16408;
-constexpr int kMsgInvalidDg = 20783;
-constexpr int kMsgInvalidSpan = 20784;
-constexpr int kMsgSpanNotFound = 20785;
-constexpr int kMsgNotSupported = 20892;
 // The firmware takes the row in one byte.
 constexpr int kMaxRow = 255;
 
@@ -67,7 +60,7 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
     ConfigDataManager* cfg = ConfigDataManager::getInstance(ctrl);
     bool supported = false;
     if (!cdm || cdm->isReplaceMissingSupported(&supported) != 0 || !supported)
-        return handleOutput(-1, cliMessageText(kMsgNotSupported));
+        return handleOutput(-1, cliMessageText(CLI_REPLACING_MISSING_PD_UNSUPPORTED));
     const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (st != 0 || !cfg) {
         std::string text, errType;
@@ -75,11 +68,11 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(st ? st : -1, "Insert Drive", text, row, errType, "", CLI_NO_PID);
         arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(kMsgConfigReadFailed));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     }
     KeyValueAdapter kva(cmd->getAttributeList());
     if (kva.count(TOKEN_OBJ_SLOT) > 1)
-        return handleOutput(-1, cliMessageText(kMsgInvalidPdCount));
+        return handleOutput(-1, cliMessageText(CLI_INVALID_PD_COUNT));
     const U16 dg = static_cast<U16>(firstValue(kva, TOKEN_DG));
     const U16 span = static_cast<U16>(firstValue(kva, TOKEN_SPAN));
     // The row goes to the firmware in one byte: a larger one would name
@@ -89,19 +82,19 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, "Invalid row number.");
     DgList* dgs = cfg->getDgList();
     if (!dgs)
-        return handleOutput(-1, cliMessageText(kMsgDgNotFound));
+        return handleOutput(-1, cliMessageText(CLI_DG_NOT_FOUND));
     if (dg >= dgs->getCount())
-        return handleOutput(-1, cliMessageText(kMsgInvalidDg));
+        return handleOutput(-1, cliMessageText(CLI_INVALID_DG_NUMBER));
     ReArrayList* arrays = nullptr;
     DiskGroup* group = dgs->get(dg);
     if (!group || group->getArrayList(&arrays) != 0 || !arrays)
-        return handleOutput(-1, cliMessageText(kMsgSpanNotFound));
+        return handleOutput(-1, cliMessageText(CLI_SPAN_NUMBER_NOT_FOUND));
     if (span >= arrays->getCount())
-        return handleOutput(-1, cliMessageText(kMsgInvalidSpan));
+        return handleOutput(-1, cliMessageText(CLI_INVALID_SPAN_NUMBER));
     U16 arrRef = 0, arrSeq = 0;
     Array* array = arrays->get(span);
     if (!array || array->getArrRef(&arrRef) != 0 || array->getArrSeqNum(&arrSeq) != 0)
-        return handleOutput(-1, cliMessageText(kMsgSpanNotFound));
+        return handleOutput(-1, cliMessageText(CLI_SPAN_NUMBER_NOT_FOUND));
     const U32 arrayRef = static_cast<U32>(arrRef) | (static_cast<U32>(arrSeq) << 16);
 
     ArrayList<PhysicalDevice*> drives;
@@ -113,22 +106,22 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
             std::string text, errType;
             getfwerrordescription(sel, text, errType);
             if (text.empty()) {
-                text = cliMessageText(kMsgNoDriveFound);
+                text = cliMessageText(CLI_NO_PD_FOUND);
                 errType = "CLI";
             }
             json::Object r;
             formOpStat(sel, "Insert PhysicalDrive", text, r, errType, "", CLI_NO_PID);
             arrStat.Insert(r);
         }
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     // One drive takes one row: "sall" or a range naming several is refused.
     if (drives.getCount() != 1)
-        return handleOutput(-1, cliMessageText(kMsgInvalidPdCount));
+        return handleOutput(-1, cliMessageText(CLI_INVALID_PD_COUNT));
     arrStat = failRows;
     DriveIds ids;
     if (!drvIds(drives.get(0), &ids))
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     const int status = drives.get(0)->replaceMissingDrive(arrayRef, static_cast<U8>(row));
     U8 ignored = 0;
     drvResultRow(*this, ids, status, &ignored);

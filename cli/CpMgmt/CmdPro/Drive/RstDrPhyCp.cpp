@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -18,11 +19,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgNoDriveFound = 16384;
-constexpr int kMsgReset = 20904;
-constexpr int kMsgResetUnsupported = 20905;
-
 }  // namespace
 
 ResetDrvPhyErrorCcounters* ResetDrvPhyErrorCcounters::create(U16 controllerType)
@@ -53,24 +49,24 @@ int ResetDrvPhyErrorCcounters::process(CpController* cpControllerPtr, ParsedObje
             std::string msg, errType;
             getfwerrordescription(sel, msg, errType);
             if (msg.empty()) {
-                msg = cliMessageText(kMsgNoDriveFound);
+                msg = cliMessageText(CLI_NO_PD_FOUND);
                 errType = "CLI";
             }
             json::Object row;
             formOpStat(sel, "PhysicalDrive", msg, row, errType, "", CLI_NO_PID);
             arrStat.Insert(row);
         }
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!failRows.Empty())
         arrStat = failRows;
     U8 commandStatus = arrStat.Empty() ? 0 : 255;
     KeyValueAdapter kva(cmd->getAttributeList());
     if (!kva.count(TOKEN_PHY_ERROR_COUNTERS)) {
-        handleOutput(255, cliMessageText(kMsgResetUnsupported));
+        handleOutput(255, cliMessageText(CLI_RESET_PHY_ERROR_COUNTERS_UNSUPPORTED));
         return 255;
     }
-    OprStr = cliMessageText(kMsgReset);
+    OprStr = cliMessageText(CLI_RESET_PHY_ERROR_COUNTERS);
     for (unsigned i = 0; i < drives.getCount(); ++i) {
         PhysicalDevice* pd = drives.get(i);
         U16 encl = 0, slot = 0, pid = 0;

@@ -11,6 +11,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/DrvSmartPage.h"
 #include "cli/CpMgmt/CmdPro/Drive/SetDrvStateTable.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -20,15 +21,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgUnsupported = 2306;
-constexpr int kMsgSecurityNotEnabled = 12292;
-constexpr int kMsgOsFs = 20799;
-constexpr int kMsgBootUnreadable = 20800;
-constexpr int kMsgSecurityOn = 20805;
-constexpr int kMsgNoMarkMissing = 20891;
-constexpr int kMsgSmartState = 20919;
-constexpr int kMsgSmartNotSupported = 20923;
 
 constexpr U16 kNoState = 65535;
 constexpr U8 kRaidConfigured = 2;
@@ -162,7 +154,7 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
                 if (cdm->isOSDriveOrLD(ids.devId, &reason, kObjDrive) == 1) {
                     if (reason == 1 || reason == 2) {
                         U8 ignored = 0;
-                        drvCliRow(*this, ids, cliMessageText(reason == 1 ? kMsgOsFs : kMsgBootUnreadable), &ignored);
+                        drvCliRow(*this, ids, cliMessageText(reason == 1 ? CLI_JBOD_PD_OS_FS_USE_FORCE : CLI_BOOT_PARTITION_CANNOT_READ_JBOD_PD), &ignored);
                     }
                     cmdStatus = -1;
                     continue;
@@ -173,26 +165,26 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
         int st = 0;
         if (missing) {
             if (!flagSet(cdm, &CtrlDataManager::isMarkMissingSupported))
-                return handleOutput(-1, cliMessageText(kMsgNoMarkMissing));
+                return handleOutput(-1, cliMessageText(CLI_MARKING_PD_MISSING_UNSUPPORTED));
             OprStr = "Set Drive Missing";
             st = pd->markMissing();
         } else if (row && row->token == TOKEN_JBOD && newState == kNoState) {
             // No host drives on this controller: nothing to ask for.
             U8 ignored = 0;
-            drvCliRow(*this, ids, cliMessageText(kMsgUnsupported), &ignored);
+            drvCliRow(*this, ids, cliMessageText(CLI_STAT_UNSUPPORTED_CMD), &ignored);
             cmdStatus = -1;
             continue;
         } else if (row && row->token == TOKEN_JBOD) {
             if (security) {
-                OprStr = cliMessageText(kMsgSecurityOn);
+                OprStr = cliMessageText(CLI_SET_SECURITY_PD);
                 st = pd->setUGoodSecure(kva.count(TOKEN_CRYPTOERASE) ? 1 : 0);
             }
             if (st == 0)
                 st = pd->setState(static_cast<U8>(newState), newAu, force);
         } else if (security) {
             if (!flagSet(cdm, &CtrlDataManager::isSecurityEnabled))
-                return handleOutput(-1, cliMessageText(kMsgSecurityNotEnabled));
-            OprStr = cliMessageText(kMsgSecurityOn);
+                return handleOutput(-1, cliMessageText(CLI_SCRTY_NOT_ENABLED_ON_CTRL));
+            OprStr = cliMessageText(CLI_SET_SECURITY_PD);
             st = pd->setJBODSecure();
         } else if (smart) {
             const bool on = smart->getIntValue() == TOKEN_ON;
@@ -201,7 +193,7 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
             U8 buf[kSmartBytes];
             std::memset(buf, 0, sizeof buf);
             if (iface == kInterfaceSas) {
-                OprStr = cliMessageText(kMsgSmartState);
+                OprStr = cliMessageText(CLI_SET_DRIVE_SMART_STATE_PD);
                 st = pd->getSmartDataInfo(buf, kIecPage);
                 bool bad = false;
                 if (st == 0 && switchIecPage(buf, on, &bad))
@@ -209,7 +201,7 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
                 else if (st == 0 && bad)
                     st = -1;
             } else if (iface == kInterfaceSata) {
-                OprStr = cliMessageText(kMsgSmartState);
+                OprStr = cliMessageText(CLI_SET_DRIVE_SMART_STATE_PD);
                 st = pd->getSmartDataInfo(buf, 0);
                 if (st == kDataUnderrun)
                     st = 0;
@@ -220,14 +212,14 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
                     st = 0;
             } else {
                 U8 ignored = 0;
-                drvCliRow(*this, ids, cliMessageText(kMsgSmartNotSupported), &ignored);
+                drvCliRow(*this, ids, cliMessageText(CLI_SET_SMART_STATE_OP_PD_UNSUPPORTED), &ignored);
                 cmdStatus = -1;
                 continue;
             }
         } else if (row) {
             st = pd->setState(static_cast<U8>(newState), newAu, force);
         } else {
-            return handleOutput(-1, cliMessageText(kMsgUnsupported));
+            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
         }
         U8 ignored = 0;
         drvResultRow(*this, ids, st, &ignored);

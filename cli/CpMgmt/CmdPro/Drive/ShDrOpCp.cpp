@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -20,9 +21,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int kMsgNoDriveFound = 16384;
-constexpr int kMsgNoPatrolRead = 20565;
 
 // Progress status values: 1 and 3 carry a progress value, 3 also an
 // estimate of the time left.
@@ -48,9 +46,9 @@ const struct {
     int token;
     int msgId;
 } kOperationTexts[] = {
-    {TOKEN_REBUILD, 20906},          {TOKEN_REPLACE_DRIVE, 20907}, {TOKEN_CLEAR, 20908},
-    {TOKEN_PATROLREAD, 20899},       {TOKEN_PHY_ERROR_COUNTERS, 20901}, {TOKEN_SMART, 20903},
-    {TOKEN_SMART_INFORMATION, 20918}, {TOKEN_RECONFIG, 20911},
+    {TOKEN_REBUILD, CLI_SHOW_PD_REBUILD_STATUS},          {TOKEN_REPLACE_DRIVE, CLI_SHOW_REPLACE_PD_STATUS}, {TOKEN_CLEAR, CLI_SHOW_PD_CLEAR_STATUS},
+    {TOKEN_PATROLREAD, CLI_SHOW_PD_PATROL_READ_STATUS},       {TOKEN_PHY_ERROR_COUNTERS, CLI_SHOW_PHY_ERROR_COUNTERS}, {TOKEN_SMART, CLI_SHOW_PD_SMART_INFO},
+    {TOKEN_SMART_INFORMATION, CLI_SHOW_PD_SMART_DRIVE_INFO}, {TOKEN_RECONFIG, CLI_SHOW_PD_RECONFIG_STATUS},
 };
 
 void notInProgress(json::Object& row)
@@ -193,7 +191,7 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
             std::string msg, errType;
             getfwerrordescription(sel, msg, errType);
             if (msg.empty()) {
-                msg = cliMessageText(kMsgNoDriveFound);
+                msg = cliMessageText(CLI_NO_PD_FOUND);
                 errType = "CLI";
             }
             json::Object row;
@@ -201,7 +199,7 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
             arrStat.Insert(row);
         }
         DEBUG_LOG(3, "ShowDrvOpStatus::process Exiting: no drive (status %u)", static_cast<unsigned>(sel));
-        return handleOutput(-1, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!failRows.Empty())
         arrStat = failRows;
@@ -210,7 +208,7 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
 
     KeyValueAdapter kva(cmd->getAttributeList());
     if (kva.count(TOKEN_ERASE))
-        OprStr = cliMessageText(16413);
+        OprStr = cliMessageText(CLI_SHOW_PD_ERASE_STATUS);
     for (const auto& o : kOperationTexts) {
         if (!kva.count(o.token))
             continue;
@@ -218,7 +216,7 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
             bool supported = false;
             if (!cdm || cdm->isPatrolReadSupported(&supported) != 0 || !supported) {
                 DEBUG_LOG(3, "ShowDrvOpStatus::process Exiting: no patrol read");
-                return handleOutput(-1, cliMessageText(kMsgNoPatrolRead));
+                return handleOutput(-1, cliMessageText(CLI_CTRL_NO_PATROL_READ));
             }
         }
         OprStr = cliMessageText(o.msgId);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kMsgNoSecurity = 4125;
-constexpr int kMsgPohOperation = 20890;
 constexpr size_t kRawSmartBytes = 512;
 
 bool textWriter()
@@ -30,7 +28,7 @@ ShowDrvOpStatus::Next ShowDrvOpStatus::keyIdBranch(DrvOpTarget& t, U8& overall, 
     CtrlDataManager* cdm = CtrlDataManager::getInstance(getController());
     bool enabled = false;
     if (!cdm || cdm->isSecurityEnabled(&enabled) != 0 || !enabled) {
-        *result = handleOutput(-1, cliMessageText(kMsgNoSecurity));
+        *result = handleOutput(-1, cliMessageText(CLI_CTRL_NO_SECURITY));
         return Next::EndCommand;
     }
     std::string keyId;
@@ -60,7 +58,7 @@ void ShowDrvOpStatus::pohBranch(DrvOpTarget& t, KeyValueAdapter& kva, U8& overal
             PRINT_MESSAGE(MSGID_CP_WARN_SELF_TEST);
         status = t.pd->getPDPowerOnHours(&hours, reason, false);
     }
-    OprStr = cliMessageText(kMsgPohOperation);
+    OprStr = cliMessageText(CLI_SHOW_PD_ACCUMULATED_POWER_HOURS_INFO);
     if (status != 0) {
         overall = drvOpStatusByte(status);
         char msg[256] = "";

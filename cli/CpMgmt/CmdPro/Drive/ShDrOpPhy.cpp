@@ -5,12 +5,13 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
-constexpr int kMsgNoProtocolPage = 20898;
 constexpr size_t kCounterBytes = 512;
 constexpr U8 kProtocolSpecificPage = 0x18;
 
@@ -41,12 +42,10 @@ const phy_event_t phy_event_arr[] = {
     {0, nullptr},
 };
 
-U32 be32(const U8* p) { return static_cast<U32>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-
 // The SAS page's phy descriptors as rows appended to `phys`.
 void sasPhyRows(const U8* buf, const json::Object& base, json::Array& phys)
 {
-    const size_t pageLength = static_cast<size_t>(buf[2]) << 8 | buf[3];
+    const size_t pageLength = wire::loadBe16(buf + 2);
     const size_t end = 4 + pageLength < kCounterBytes ? 4 + pageLength : kCounterBytes;
     size_t remaining = pageLength;
     size_t at = 4;
@@ -56,7 +55,7 @@ void sasPhyRows(const U8* buf, const json::Object& base, json::Array& phys)
         if (param[3] == 0 || at + paramLength > end || remaining < paramLength)
             break;
         json::Object row = base;
-        row["PortNum"] = json::Number(param[0] << 8 | param[1]);
+        row["PortNum"] = json::Number(wire::loadBe16(param));
         const unsigned phyCount = param[7];
         size_t d = at + 8;
         for (unsigned i = 0; i < phyCount; ++i) {
@@ -67,10 +66,10 @@ void sasPhyRows(const U8* buf, const json::Object& base, json::Array& phys)
             if (desc[3] == 0 || d + descLength > at + paramLength || descLength < 48)
                 break;
             row["PhyNo"] = json::Number(desc[1]);
-            row["InvalDwdCnt"] = json::Number(be32(desc + 32));
-            row["RungDispartyErrCnt"] = json::Number(be32(desc + 36));
-            row["LosOfDwrdSynCnt"] = json::Number(be32(desc + 40));
-            row["PhyResetPrbCnt"] = json::Number(be32(desc + 44));
+            row["InvalDwdCnt"] = json::Number(wire::loadBe32(desc + 32));
+            row["RungDispartyErrCnt"] = json::Number(wire::loadBe32(desc + 36));
+            row["LosOfDwrdSynCnt"] = json::Number(wire::loadBe32(desc + 40));
+            row["PhyResetPrbCnt"] = json::Number(wire::loadBe32(desc + 44));
             phys.Insert(row);
             d += descLength;
         }
@@ -86,7 +85,7 @@ void sataCounters(const U8* buf, json::Object& counters)
     json::Array details;
     size_t at = 4;
     while (at + 2 <= kCounterBytes - 1) {
-        const U16 ident = static_cast<U16>(buf[at] | (buf[at + 1] << 8));
+        const U16 ident = wire::loadLe16(buf + at);
         if (ident == 0)
             break;
         const size_t length = 2u * ((ident >> 12) & 0x07);
@@ -107,9 +106,7 @@ void sataCounters(const U8* buf, json::Object& counters)
             }
             std::snprintf(text, sizeof text, "%s", hex.c_str());
         } else {
-            long long v = 0;
-            for (size_t i = length; i-- > 0;)
-                v = (v << 8) | value[i];
+            const long long v = static_cast<long long>(wire::loadLeN(value, length));
             std::snprintf(text, sizeof text, "%lld", v);
         }
         const char* desc = vendor ? nullptr : ShowDrvOpStatus::find_phy_desc(id);
@@ -182,7 +179,7 @@ ShowDrvOpStatus::Next ShowDrvOpStatus::phyBranch(DrvOpTarget& t, U8& overall, bo
         DEBUG_LOG_HEXDUMP(4, buf, static_cast<int>(kCounterBytes));
         if (buf[0] != kProtocolSpecificPage) {
             delete[] buf;
-            *result = handleOutput(-1, cliMessageText(kMsgNoProtocolPage));
+            *result = handleOutput(-1, cliMessageText(CLI_CANNOT_FIND_PROTOCOL_SPECIFIC_CODE));
             return Next::EndCommand;
         }
         json::Array phys;

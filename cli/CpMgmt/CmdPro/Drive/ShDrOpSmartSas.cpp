@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/ScsiLogDecode.h"
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -47,20 +48,17 @@ const struct {
     {0x45, "Verify ErrorCounter Logs", false},
 };
 
-U32 be32(const U8* p) { return static_cast<U32>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-U16 be16(const U8* p) { return static_cast<U16>(p[0] << 8 | p[1]); }
-
 void startStopMembers(const U8* page, json::Object& info)
 {
     constexpr int kRead = 56;
-    int remaining = be16(page + 2);
+    int remaining = wire::loadBe16(page + 2);
     int at = 4;
     while (remaining > 0 && at + 4 <= kRead) {
         const U8* p = page + at;
         const int len = p[3] + 4;
         if (at + len > kRead)
             break;
-        const U16 code = be16(p);
+        const U16 code = wire::loadBe16(p);
         if (code == 1 && len == 10) {
             char text[16];
             std::snprintf(text, sizeof text, "%.2s/%.4s", reinterpret_cast<const char*>(p + 8),
@@ -69,7 +67,7 @@ void startStopMembers(const U8* page, json::Object& info)
         } else if (code >= 3 && code <= 6 && len > 7) {
             const bool allOnes = p[4] == 0xFF && p[5] == 0xFF && p[6] == 0xFF && p[7] == 0xFF;
             if (!allOnes)
-                info[kCycleNames[code - 3]] = json::Number(be32(p + 4));
+                info[kCycleNames[code - 3]] = json::Number(wire::loadBe32(p + 4));
         }
         remaining -= len;
         at += len;
@@ -95,8 +93,8 @@ json::Object selfTestEntry(const U8* p)
 {
     json::Object e;
     const U8 result = p[4] & 0x0F;
-    const U16 hours = be16(p + 6);
-    e["SmartNum"] = json::Number(be16(p));
+    const U16 hours = wire::loadBe16(p + 6);
+    e["SmartNum"] = json::Number(wire::loadBe16(p));
     e["TestDescription"] = json::String(smart_selftest_code_arr[p[4] >> 5]);
     std::string status = smart_selftest_result_arr[result];
     if (result == 7)
@@ -110,12 +108,8 @@ json::Object selfTestEntry(const U8* p)
         e["LifeTime(hours)"] = json::String("Now");
     else
         e["LifeTime(hours)"] = json::Number(hours);
-    bool allFF = true;
-    unsigned long long lba = 0;
-    for (int i = 8; i < 16; ++i) {
-        allFF = allFF && p[i] == 0xFF;
-        lba = lba << 8 | p[i];
-    }
+    const unsigned long long lba = wire::loadBe64(p + 8);
+    const bool allFF = lba == ~0ULL;
     char text[48];
     if (!allFF && result >= 1 && result <= 14) {
         std::snprintf(text, sizeof text, "%llu", lba);
@@ -197,7 +191,7 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     info["Drive Trip Temperature(C)"] = json::Number(temp[15]);
     U8 power[kBuf] = {0};
     if (t.pd->getSmartAccumulatePower(power) == 0) {
-        const int m = static_cast<int>(be32(power + 8));
+        const int m = static_cast<int>(wire::loadBe32(power + 8));
         char text[32];
         std::snprintf(text, sizeof text, "%d:%02d", m / 60, m % 60);
         info["Accumulated power on time(hours:minutes)"] = json::String(text);
@@ -209,7 +203,7 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     for (const auto& cp : kCounterPages) {
         U8 page[kBuf] = {0};
         t.pd->getSmartErrorCounterLog(page, cp.pageByte, 4, 4);
-        unsigned want = static_cast<unsigned>(be16(page + 2)) + 4;
+        unsigned want = static_cast<unsigned>(wire::loadBe16(page + 2)) + 4;
         if (want > kMaxCounterPage)
             want = kMaxCounterPage;
         if (t.pd->getSmartErrorCounterLog(page, cp.pageByte, static_cast<U8>(want), static_cast<U16>(want)) != 0)
@@ -225,7 +219,7 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     {
         U8 page[kBuf] = {0};
         t.pd->getSmartErrorCounterLog(page, 0x46, 4, 4);
-        unsigned want = static_cast<unsigned>(be16(page + 2)) + 4;
+        unsigned want = static_cast<unsigned>(wire::loadBe16(page + 2)) + 4;
         if (want > kMaxCounterPage)
             want = kMaxCounterPage;
         if (t.pd->getSmartErrorCounterLog(page, 0x46, static_cast<U8>(want), static_cast<U16>(want)) == 0) {
@@ -255,7 +249,7 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
         drive["SMART SELFTEST LOGS"] = tests;
     U8 control[kBuf] = {0};
     if (t.pd->getSmartDataInfo(control, 0x0A) == 0 && control[13] > 9) {
-        const unsigned s = be16(control + 22);
+        const unsigned s = wire::loadBe16(control + 22);
         char text[64];
         std::snprintf(text, sizeof text, "%u seconds [%.1f minutes]", s, static_cast<float>(s / 60.0));
         drive["Long (extended) Self-test duration"] = json::String(text);

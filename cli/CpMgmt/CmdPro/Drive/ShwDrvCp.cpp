@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kMsgNoDriveFound = 16384;
 constexpr U8 kSequentialAccessDevice = 1;
 
 } // namespace
@@ -59,7 +60,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
             arrStat.Insert(row);
         }
         DEBUG_LOG(3, "ShowDriveCp::process Exiting: no drive (status %u)", static_cast<unsigned>(cmdStatus));
-        return handleOutput(cmdStatus, cliMessageText(kMsgNoDriveFound));
+        return handleOutput(cmdStatus, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!failRows.Empty())
         arrStat = failRows;
@@ -91,7 +92,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
             json::Object row;
             const int infoSt = pd->PdInfo(row);
             if (!row.Empty())
-                rows.Insert(row);
+                rows.Insert(std::move(row));
             const int lunSt = pd->getAllLunInfo(luns);
             st = infoSt != 0 ? infoSt : lunSt;
             const std::string lg = pd->getLegends();
@@ -102,7 +103,7 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         } else {
             json::Object one;
             st = pd->PdInfoDetail(one, getCtrlIDorSasAddr(), osName);
-            rows.Insert(one);
+            rows.Insert(std::move(one));
         }
         char dash[] = "-";
         buildDrvCmdStatus(driveText, devId, dash, "-", st);
@@ -111,12 +112,12 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
     }
 
     if (!detail && !rows.Empty()) {
-        objObj["Drive Information"] = rows;
+        objObj["Drive Information"] = std::move(rows);
         if (!luns.Empty())
-            objObj["LU/NS Information"] = luns;
+            objObj["LU/NS Information"] = std::move(luns);
         objObj["Legacy Message"] = json::String(legends);
     } else if (detail && !textWriter && !rows.Empty()) {
-        objObj["Drives List"] = rows;
+        objObj["Drives List"] = std::move(rows);
     }
 
     // A drive's SCSI failure reason describes a failed command only; a

@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -16,11 +17,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int kMsgUnsupported = 2306;
-constexpr int kMsgNoSecureErase = 4126;
-constexpr int kMsgStopSelftest = 20921;
-constexpr int kMsgSelftestNotSupported = 20925;
 
 // Interfaces of ZR8_PD_INTERFACE_TYPE.
 constexpr U8 kInterfaceSas = 1;
@@ -42,12 +38,12 @@ struct StopRow {
 
 // In the order the options are tested.
 const StopRow kStopRows[] = {
-    {TOKEN_REBUILD, 20809, StopKind::Call, &PhysicalDevice::abortRebuild},
-    {TOKEN_CLEAR, 20810, StopKind::Call, &PhysicalDevice::abortClear},
-    {TOKEN_LOCATE, 16412, StopKind::Call, &PhysicalDevice::stopLocate},
-    {TOKEN_SMART_SELF_TEST, kMsgStopSelftest, StopKind::Selftest, nullptr},
-    {TOKEN_REPLACE_DRIVE, 20811, StopKind::Call, &PhysicalDevice::abortCopyBack},
-    {TOKEN_ERASE, 20812, StopKind::Erase, &PhysicalDevice::stopSecureErase},
+    {TOKEN_REBUILD, CLI_STOP_PD_REBUILD, StopKind::Call, &PhysicalDevice::abortRebuild},
+    {TOKEN_CLEAR, CLI_STOP_PD_CLEAR, StopKind::Call, &PhysicalDevice::abortClear},
+    {TOKEN_LOCATE, CLI_STOP_PD_LOCATE, StopKind::Call, &PhysicalDevice::stopLocate},
+    {TOKEN_SMART_SELF_TEST, CLI_STOP_PD_SMART_SELFTEST, StopKind::Selftest, nullptr},
+    {TOKEN_REPLACE_DRIVE, CLI_STOP_REPLACE_PD, StopKind::Call, &PhysicalDevice::abortCopyBack},
+    {TOKEN_ERASE, CLI_STOP_PD_ERASE, StopKind::Erase, &PhysicalDevice::stopSecureErase},
 };
 
 const StopRow* requestedRow(KeyValueAdapter& kva)
@@ -97,7 +93,7 @@ int StopDrvOps::process(CpController* controller, ParsedObject* command)
             continue;
         PhysicalDevice* pd = drives.get(static_cast<U16>(i));
         if (!op)
-            return handleOutput(-1, cliMessageText(kMsgUnsupported));
+            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
         OprStr = cliMessageText(op->opMsg);
         int st = 0;
         if (op->kind == StopKind::Selftest) {
@@ -108,14 +104,14 @@ int StopDrvOps::process(CpController* controller, ParsedObject* command)
             } else if (iface == kInterfaceSata) {
                 st = pd->startstopSmartSelftest(kAbortOfflineRoutine);
             } else {
-                drvCliRow(*this, ids, cliMessageText(kMsgSelftestNotSupported), &cmdStatus);
+                drvCliRow(*this, ids, cliMessageText(CLI_STOP_SMART_SELFTEST_OP_PD_UNSUPPORTED), &cmdStatus);
                 continue;
             }
         } else {
             if (op->kind == StopKind::Erase) {
                 bool supported = false;
                 if (!cdm || cdm->isDriveEraseSupported(&supported) != 0 || !supported)
-                    return handleOutput(-1, cliMessageText(kMsgNoSecureErase));
+                    return handleOutput(-1, cliMessageText(CLI_CTRL_NO_PD_SECURE_ERASE));
             }
             st = (pd->*(op->call))();
         }

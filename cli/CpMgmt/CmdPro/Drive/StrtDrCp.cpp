@@ -13,6 +13,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/DrvSmartPage.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -26,34 +27,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int kMsgUnsupported = 2306;
-constexpr int kMsgNoSecurity = 4125;
-constexpr int kMsgEraseInvalid = 8245;
-constexpr int kMsgPatternTooLong = 8246;
-constexpr int kMsgInvalidInput = 12321;
-constexpr int kMsgEraseNotSupported = 16392;
-constexpr int kMsgLocate = 16406;
-constexpr int kMsgErase = 16407;
-constexpr int kMsgInvalidPdCount = 16408;
-constexpr int kMsgSanitizeMode = 16409;
-constexpr int kMsgEraseTypeNotSupported = 16410;
-constexpr int kMsgEraseInfoFailed = 16411;
-constexpr int kMsgBinaryPattern = 16414;
-constexpr int kMsgPsidForce = 16418;
-constexpr int kMsgEraseForce = 16419;
-constexpr int kMsgAue = 20531;
-constexpr int kMsgOverwriteCount = 20533;
-constexpr int kMsgInvert = 20534;
-constexpr int kMsgNotForThisType = 20536;
-constexpr int kMsgRebuild = 20806;
-constexpr int kMsgClear = 20807;
-constexpr int kMsgReplace = 20808;
-constexpr int kMsgNoRemoval = 20893;
-constexpr int kMsgNoPsidReprovision = 20916;
-constexpr int kMsgSelftest = 20920;
-constexpr int kMsgSelftestNotSupported = 20924;
-constexpr U32 kMsgSelftestMinutes = 225861;
 
 constexpr char kSmartDisabled[] = "SMART is Disabled.Enable SMART and issue the selftest.";
 
@@ -106,11 +79,11 @@ int readPattern(KeyValueAdapter& kva, int token, bool* given, U8* value)
     if (!*given)
         return 0;
     if (text.size() > 8)
-        return kMsgPatternTooLong;
+        return CLI_ERASE_PATTERN_EXCEEDS_8_BITS;
     unsigned v = 0;
     for (char c : text) {
         if (c != '0' && c != '1')
-            return kMsgBinaryPattern;
+            return CLI_INVALID_BINARY_PATTERN;
         v = v << 1 | static_cast<unsigned>(c - '0');
     }
     *value = static_cast<U8>(v);
@@ -236,7 +209,7 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
     // The record holds the PSID as typed; a longer one would be cut into a
     // different PSID, so it is refused before any drive is touched.
     if (psidGiven && psid.size() > kPsidMaxChars)
-        return handleOutput(-1, cliMessageText(kMsgInvalidInput));
+        return handleOutput(-1, cliMessageText(CLI_SCRTY_FILE_INVALID_INPUT));
     const bool force = kva.count(TOKEN_FORCE) > 0;
     const bool shortTest = kva.count(TOKEN_SHORT) > 0;
     const bool textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
@@ -252,16 +225,16 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
             continue;
         int st = 0;
         if (kva.count(TOKEN_LOCATE)) {
-            OprStr = cliMessageText(kMsgLocate);
+            OprStr = cliMessageText(CLI_START_PD_LOCATE);
             st = pd->startLocate(0);
         } else if (kva.count(TOKEN_REBUILD)) {
-            OprStr = cliMessageText(kMsgRebuild);
+            OprStr = cliMessageText(CLI_START_PD_REBUILD);
             st = pd->startRebuild();
         } else if (kva.count(TOKEN_CLEAR)) {
-            OprStr = cliMessageText(kMsgClear);
+            OprStr = cliMessageText(CLI_START_PD_CLEAR);
             st = pd->startClear();
         } else if (kva.count(TOKEN_SMART_SELF_TEST)) {
-            OprStr = cliMessageText(kMsgSelftest);
+            OprStr = cliMessageText(CLI_START_PD_SMART_SELFTEST);
             U8 iface = 0;
             pd->getDeviceInterface(&iface);
             U8 buf[kSmartBytes];
@@ -283,7 +256,7 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
                 pd->getSmartDataInfo(buf, kControlPage);
                 const long minutes = static_cast<long>(controlPageSelftestSeconds(buf, sizeof buf) / 60);
                 if (iface == kInterfaceSas && !shortTest && textWriter) {
-                    PRINT_MESSAGE(kMsgSelftestMinutes, minutes);
+                    PRINT_MESSAGE(MSGID_SELFTEST_MINUTES, minutes);
                 }
             } else if (iface == kInterfaceSata) {
                 const int rst = pd->getSmartDataInfo(buf, 0);
@@ -301,17 +274,17 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
                         minutes = static_cast<long>(wide);
                 }
                 if (textWriter) {
-                    PRINT_MESSAGE(kMsgSelftestMinutes, minutes);
+                    PRINT_MESSAGE(MSGID_SELFTEST_MINUTES, minutes);
                 }
                 drvResultRow(*this, ids, st, &cmdStatus);
             } else {
-                drvCliRow(*this, ids, cliMessageText(kMsgSelftestNotSupported), &cmdStatus);
+                drvCliRow(*this, ids, cliMessageText(CLI_START_SMART_SELFTEST_OP_PD_UNSUPPORTED), &cmdStatus);
             }
             continue;
         } else if (kva.count(TOKEN_REPLACE_DRIVE)) {
-            OprStr = cliMessageText(kMsgReplace);
+            OprStr = cliMessageText(CLI_START_REPLACE_PD);
             if (drives.getCount() > 1)
-                return handleOutput(-1, cliMessageText(kMsgInvalidPdCount));
+                return handleOutput(-1, cliMessageText(CLI_INVALID_PD_COUNT));
             KeyValue* e = kva.get(TOKEN_ENCDEVID, 0);
             KeyValue* s = kva.get(TOKEN_PD, 0);
             const U16 te = static_cast<U16>(e ? e->getIntValue() : 0xFFFF);
@@ -326,10 +299,10 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
             st = pd->startCopyBack(target);
         } else if (kva.count(TOKEN_ERASE)) {
             if (!supported(&CtrlDataManager::isDriveEraseSupported))
-                return handleOutput(-1, cliMessageText(kMsgEraseNotSupported));
+                return handleOutput(-1, cliMessageText(CLI_PD_ERASE_UNSUPPORTED));
             if (!force)
-                return handleOutput(-1, cliMessageText(psidGiven ? kMsgPsidForce : kMsgEraseForce));
-            OprStr = cliMessageText(kMsgErase);
+                return handleOutput(-1, cliMessageText(psidGiven ? CLI_WHEN_YOU_PERFORM_CRYPTOGRAPHIC_ERASE_PSID : CLI_IF_YOU_EXISTING_DATA_PD_DATA));
+            OprStr = cliMessageText(CLI_START_PD_ERASE);
             std::string typeText;
             valueOf(kva, TOKEN_CLI_TYPE, &typeText);
             typeText = upper(typeText);
@@ -337,13 +310,13 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
             if (KeyValue* a = kva.get(TOKEN_AUE, 0)) {
                 aue = static_cast<U8>(a->getIntValue());
                 if (aue > 1)
-                    return handleOutput(-1, cliMessageText(kMsgAue));
+                    return handleOutput(-1, cliMessageText(CLI_INVALID_AUE_VALUE));
             }
             if (typeText == "REPROVISION") {
                 if (!supported(&CtrlDataManager::isSecurityEnabled))
-                    return handleOutput(-1, cliMessageText(kMsgNoSecurity));
+                    return handleOutput(-1, cliMessageText(CLI_CTRL_NO_SECURITY));
                 if (psidGiven && !supported(&CtrlDataManager::isDriveReprovisionWithPSIDSupported))
-                    return handleOutput(-1, cliMessageText(kMsgNoPsidReprovision));
+                    return handleOutput(-1, cliMessageText(CLI_CTRL_NO_PD_REPROVISION_PSID));
                 std::string typed = psidGiven ? psid : std::string();
                 st = pd->pdReprovision(typed);
                 typed.assign(typed.size(), '\0');
@@ -358,26 +331,26 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
                 KeyValue* m = kva.get(TOKEN_MODE, 0);
                 const U8 mode = static_cast<U8>(m ? m->getIntValue() : 0);
                 if (mode < 1 || mode > 4) {
-                    drvCliRow(*this, ids, cliMessageText(kMsgSanitizeMode), &cmdStatus);
+                    drvCliRow(*this, ids, cliMessageText(CLI_INVALID_MODE_OPTION_PD_ERASE_TYPE), &cmdStatus);
                     continue;
                 }
                 code = kSanitizeCodes[mode - 1];
             }
             if (code == kEraseInvalid) {
-                drvCliRow(*this, ids, cliMessageText(kMsgEraseInvalid), &cmdStatus);
+                drvCliRow(*this, ids, cliMessageText(CLI_INVALID_ERASE_OPTION), &cmdStatus);
                 continue;
             }
             KeyValue* oc = kva.get(TOKEN_OVERWRITE_COUNT, 0);
             KeyValue* inv = kva.get(TOKEN_INVERT, 0);
             if (code != kSanitizeOverwrite && (oc || inv))
-                return handleOutput(-1, cliMessageText(kMsgNotForThisType));
+                return handleOutput(-1, cliMessageText(CLI_OPTIONS_OVERWRITECOUNT_INVERT_NOT_APPLICABLE_ERASE));
             ZR8_SECURE_ERASE_INFO_ARRAY* kinds = nullptr;
             st = pd->getDriveSecureEraseInfo(&kinds);
             if (st != 0) {
                 std::string text, errType;
                 getfwerrordescription(st, text, errType);
                 if (text.empty()) {
-                    text = cliMessageText(kMsgEraseInfoFailed);
+                    text = cliMessageText(CLI_GET_PD_ERASE_INFO_FAIL);
                     errType = "CLI";
                 }
                 char textBuf[256];
@@ -393,7 +366,7 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
                 const int v = oc->getIntValue();
                 if (v < 0 || v >= 32) {
                     ZorLIBFacade::releaseAnswer(kinds);
-                    return handleOutput(-1, cliMessageText(kMsgOverwriteCount));
+                    return handleOutput(-1, cliMessageText(CLI_INVALID_VALUE_PROVIDED_OPTION_OVERWRITE_COUNT));
                 }
                 overwrite = static_cast<U8>(v);
             }
@@ -401,7 +374,7 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
                 const int v = inv->getIntValue();
                 if (v < 0 || v >= 2) {
                     ZorLIBFacade::releaseAnswer(kinds);
-                    return handleOutput(-1, cliMessageText(kMsgInvert));
+                    return handleOutput(-1, cliMessageText(CLI_INVALID_VALUE_PROVIDED_OPTION_INVERT));
                 }
                 invert = static_cast<U8>(v);
             }
@@ -416,18 +389,18 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
                 ZR8_SECURE_ERASE_INFO* req = request.get();
                 st = pd->startSecureErase(&req);
             } else {
-                drvCliRow(*this, ids, valid == 0 ? cliMessageText(kMsgEraseTypeNotSupported) : errorText,
+                drvCliRow(*this, ids, valid == 0 ? cliMessageText(CLI_ERASE_TYPE_UNSUPPORTED) : errorText,
                           &cmdStatus);
                 continue;
             }
         } else if (kva.count(TOKEN_PREP_FOR_REMOVAL) || kva.count(TOKEN_UNDO)) {
             if (!supported(&CtrlDataManager::isPrepareForRemovalSupported))
-                return handleOutput(-1, cliMessageText(kMsgNoRemoval));
+                return handleOutput(-1, cliMessageText(CLI_PREPARE_REMOVAL_PD_UNSUPPORTED));
             const bool undo = kva.count(TOKEN_PREP_FOR_REMOVAL) == 0;
             OprStr = undo ? "Undo Prepare For Removal" : "Prepare For Removal";
             st = undo ? pd->undoPrepareForRemoval() : pd->prepareForRemoval();
         } else {
-            return handleOutput(-1, cliMessageText(kMsgUnsupported));
+            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
         }
         drvResultRow(*this, ids, st, &cmdStatus);
     }

@@ -23,10 +23,6 @@
 
 namespace {
 
-constexpr int kMsgNoMemory = 2307;
-constexpr int kMsgNoEnclList = 16393;
-constexpr int kMsgNoEnclosure = 16415;
-constexpr int kMsgNotFound = 16416;
 constexpr U16 kNoSesDevice = 0xFFFF;
 const char kSuccessText[] = "Set enclosure time is success";
 
@@ -57,9 +53,9 @@ int SetEnclCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
 
     std::unique_ptr<OwnedEnclList> encls(new (std::nothrow) OwnedEnclList);
     if (!encls)
-        return handleOutput(-1, cliMessageText(kMsgNoMemory));
+        return handleOutput(-1, cliMessageText(CLI_STAT_MEM_ALLOC_FAIL));
     if (ddm->getAllEnclosureList(&encls->list) != 0)
-        return handleOutput(-1, cliMessageText(kMsgNoEnclList));
+        return handleOutput(-1, cliMessageText(CLI_CANNOT_RETRIEVE_ENCLOSURE_LIST));
 
     KeyValueAdapter kv(cmd->getAttributeList());
     std::vector<U16> ids;  // in the order typed
@@ -68,7 +64,7 @@ int SetEnclCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
             if (encls->list.get(i))
                 ids.push_back(encls->list.get(i)->deviceId);
         if (ids.empty())
-            return handleOutput(0, cliMessageText(kMsgNoEnclosure));
+            return handleOutput(0, cliMessageText(CLI_NO_ENCLOSURE_FOUND));
     } else {
         for (unsigned n = 0; KeyValue* v = kv.get(TOKEN_OBJ_ENCLOSURE, n); ++n)
             ids.push_back(static_cast<unsigned short>(*v));
@@ -79,7 +75,7 @@ int SetEnclCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         json::Object row;
         CLI_ENCL_INFO* encl = encls->find(id);
         if (!encl) {
-            enclDetailedErrStatus(id, -1, cliMessageText(kMsgNotFound), row, "CLI");
+            enclDetailedErrStatus(id, -1, cliMessageText(CLI_ENCLOSURE_NOT_FOUND), row, "CLI");
             arrStat.Insert(row);
             commandStatus = -1;
             continue;

@@ -13,6 +13,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -24,15 +25,6 @@
 
 namespace {
 
-constexpr int kMsgNoMemory = 2307;
-constexpr int kMsgNoEnclList = 16393;
-constexpr int kMsgNoSes = 16402;
-constexpr int kMsgStatusFailed = 16403;
-constexpr int kMsgPhyErrFailed = 16404;
-constexpr int kMsgUnsupportedType = 16405;
-constexpr int kMsgNoEnclosure = 16415;
-constexpr int kMsgNotFound = 16416;
-constexpr int kMsgNotAvailable = 16420;
 
 constexpr U16 kNoSesDevice = 0xFFFF;
 constexpr U8 kSubtypeUnsupported = 22;
@@ -80,7 +72,7 @@ U32 ShowEncInfoCp::getListOfEncls(CpController* cpControllerPtr, json::Array& en
     if (!cpControllerPtr || !enclList)
         return static_cast<U32>(-1);
     if (enclList->getCount() == 0) {
-        handleOutput(0, cliMessageText(kMsgNoEnclosure));
+        handleOutput(0, cliMessageText(CLI_NO_ENCLOSURE_FOUND));
         return static_cast<U32>(-1);
     }
     DriveDataManager* ddm = DriveDataManager::getInstance(cpControllerPtr->getController());
@@ -120,9 +112,9 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
 
     std::unique_ptr<OwnedEnclList> encls(new (std::nothrow) OwnedEnclList);
     if (!encls)
-        return handleOutput(-1, cliMessageText(kMsgNoMemory));
+        return handleOutput(-1, cliMessageText(CLI_STAT_MEM_ALLOC_FAIL));
     if (ddm->getAllEnclosureList(&encls->list) != 0)
-        return handleOutput(-1, cliMessageText(kMsgNoEnclList));
+        return handleOutput(-1, cliMessageText(CLI_CANNOT_RETRIEVE_ENCLOSURE_LIST));
 
     std::vector<U16> ids;
     if (allMode) {
@@ -130,7 +122,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             if (encls->list.get(i))
                 ids.push_back(encls->list.get(i)->deviceId);
         if (ids.empty())
-            return handleOutput(0, cliMessageText(kMsgNoEnclosure));
+            return handleOutput(0, cliMessageText(CLI_NO_ENCLOSURE_FOUND));
     } else {
         for (unsigned n = 0; KeyValue* v = kv.get(TOKEN_OBJ_ENCLOSURE, n); ++n)
             ids.push_back(static_cast<unsigned short>(*v));
@@ -176,7 +168,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     for (U16 id : ids) {
         CLI_ENCL_INFO* encl = encls->find(id);
         if (!encl) {
-            failRow(id, -1, cliMessageText(kMsgNotFound), "CLI");
+            failRow(id, -1, cliMessageText(CLI_ENCLOSURE_NOT_FOUND), "CLI");
             continue;
         }
         bool displayable = true;
@@ -250,13 +242,13 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
                 continue;
             std::unique_ptr<_ENCL_STATUS_EX_T> buffer(new (std::nothrow) _ENCL_STATUS_EX_T());
             if (!buffer) {
-                handleOutput(-1, cliMessageText(kMsgNoMemory));
+                handleOutput(-1, cliMessageText(CLI_STAT_MEM_ALLOC_FAIL));
                 return -1;
             }
             if (encl->enclSesDeviceId == kNoSesDevice) {
-                failRow(id, -1, cliMessageText(kMsgNoSes), "CLI");
+                failRow(id, -1, cliMessageText(CLI_ENCLOSURE_NO_SES_DEVICE), "CLI");
             } else if (encl->subtype == kSubtypeUnsupported) {
-                failRow(id, -1, cliMessageText(kMsgUnsupportedType), "CLI");
+                failRow(id, -1, cliMessageText(CLI_UNSUPPORTED_ENCLOSURE_TYPE), "CLI");
             } else {
                 json::Object status;
                 const int st = ddm->getEnclStatus(encl->enclSesDeviceId, buffer.get(), status);
@@ -264,17 +256,17 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
                     std::string msg, errType;
                     getfwerrordescription(st, msg, errType);
                     if (msg.empty())
-                        msg = cliMessageText(kMsgStatusFailed);
+                        msg = cliMessageText(CLI_FAIL_GET_ENCLOSURE_STATUS_INFO);
                     failRow(id, st, msg, errType);
                 } else if (status.Empty()) {
-                    failRow(id, -1, cliMessageText(kMsgNotAvailable), "CLI");
+                    failRow(id, -1, cliMessageText(CLI_REQUESTED_INFO_NOT_AVAILABLE_ENCLOSURE_TYPE), "CLI");
                 } else {
                     objObj[titleOf(id)] = status;
                 }
             }
         } else {
             if (encl->type != kTypeSasExpander && encl->type != kTypePcieSwitch) {
-                failRow(id, -1, cliMessageText(kMsgUnsupportedType), "CLI");
+                failRow(id, -1, cliMessageText(CLI_UNSUPPORTED_ENCLOSURE_TYPE), "CLI");
                 continue;
             }
             std::string text;
@@ -284,7 +276,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
                 if (msg.empty())
                     getfwerrordescription(st, msg, errType);
                 if (msg.empty())
-                    msg = cliMessageText(kMsgPhyErrFailed);
+                    msg = cliMessageText(CLI_FAIL_GET_ENCLOSURE_PHYERRORCOUNTERS_INFO);
                 if (st < 0)
                     errType = "CLI";
                 failRow(id, st, msg, errType);

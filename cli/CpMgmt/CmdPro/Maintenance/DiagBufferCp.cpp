@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kMsgBufferNotAllocated = 20691;
-
 // The first of the keys present gives its code; `none` when none is.
 U8 firstCodeOf(KeyValueAdapter& kva, std::initializer_list<std::pair<int, U8>> keys, U8 none)
 {
@@ -90,7 +88,7 @@ int DiagBufferCp::process(CpController* controller, ParsedObject* command)
     KeyValueAdapter kva(cmd->getAttributeList());
     const DiagOp op = opOf(kva);
     if ((op == DiagOp::Register || op == DiagOp::Read) && !dm->isDiagBufferAllocated(diagType))
-        return handleOutput(-1, cliMessageText(kMsgBufferNotAllocated));
+        return handleOutput(-1, cliMessageText(CLI_HOST_DIAGNOSTIC_BUFFER_NOT_ALLOCATED_DRIVER));
 
     std::string description;
     std::string error;

@@ -3,16 +3,13 @@
 
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_NO_PATROL_READ = 20565;
-constexpr int MSG_SUSPEND_NOT_SUPPORTED = 20883;
-constexpr int MSG_RESUME_NOT_SUPPORTED = 20884;
 
 // The family's row: "Operation", then "Result" "Success", or "Result"
 // "Failed" with "ErrType", "ErrCd" (hexadecimal) and "ErrMsg".
@@ -35,9 +32,9 @@ void formOpStat(int status, const std::string& operation, const std::string& mes
 const PrOpMember kPrStart = {"Start Patrol Read", 0, &CtrlDataManager::startPr, PrOpErrText::Translated,
                              "Start Patrol Read failed.", true};
 const PrOpMember kPrStop = {"Stop Patrol Read", 0, &CtrlDataManager::stopPr, PrOpErrText::LastResponse, "", true};
-const PrOpMember kPrSuspend = {"Suspend Patrol Read", MSG_SUSPEND_NOT_SUPPORTED, &CtrlDataManager::pausePr,
+const PrOpMember kPrSuspend = {"Suspend Patrol Read", CLI_SUSPEND_BACKGROUND_OPERATIONS_UNSUPPORTED, &CtrlDataManager::pausePr,
                                PrOpErrText::Translated, "Suspend Patrol Read failed.", false};
-const PrOpMember kPrResume = {"Resume Patrol Read", MSG_RESUME_NOT_SUPPORTED, &CtrlDataManager::resumePr,
+const PrOpMember kPrResume = {"Resume Patrol Read", CLI_RESUME_BACKGROUND_OPERATIONS_UNSUPPORTED, &CtrlDataManager::resumePr,
                               PrOpErrText::Translated, "Resume patrolread failed.", false};
 
 int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, ParsedObject* command)
@@ -46,7 +43,7 @@ int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, 
     CmdObject* cmd = dynamic_cast<CmdObject*>(command);
     CtrlDataManager* dm = ctrlDataManagerOf(controller);
     if (!dm || !cmd || !cmd->getAttributeList())
-        return out.handleOutput(-1, cliMessageText(MSG_NO_PATROL_READ));
+        return out.handleOutput(-1, cliMessageText(CLI_CTRL_NO_PATROL_READ));
     KeyValueAdapter keyValues(cmd->getAttributeList());
 
     json::Array failures;
@@ -59,7 +56,7 @@ int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, 
             continue;
         bool supported = false;
         if (dm->isPatrolReadSupported(&supported) != 0 || !supported)
-            return out.handleOutput(-1, cliMessageText(MSG_NO_PATROL_READ));
+            return out.handleOutput(-1, cliMessageText(CLI_CTRL_NO_PATROL_READ));
         json::Object row;
         if (member.bgOpsRefusalMsg != 0) {
             bool bgOps = false;

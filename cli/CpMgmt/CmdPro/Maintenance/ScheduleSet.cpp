@@ -22,15 +22,6 @@
 
 namespace {
 
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_NO_DRIVE_DM = 2317;
-constexpr int MSG_NON_MODIFIABLE = 2319;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_NO_ENHANCED_SCHEDULING = 20572;
-constexpr int MSG_CONCURRENT_PD_RANGE = 20587;
-
 // Days of the months of a common year.
 const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -107,7 +98,7 @@ bool ScheduleSet::frame(const std::string& key, int status, U8 modifiable)
         return false;
     }
     if (!modifiable) {
-        rows_.failure(-1, key, cliMessageText(MSG_NON_MODIFIABLE), "CLI");
+        rows_.failure(-1, key, cliMessageText(CLI_STAT_NON_MODIFIABLE), "CLI");
         return false;
     }
     return true;
@@ -224,7 +215,7 @@ void ScheduleSet::maxConcurrentPd(KeyValue* kv)
     }
     if (value < 1 || value > limit) {
         char text[200];
-        std::snprintf(text, sizeof text, cliMessageText(MSG_CONCURRENT_PD_RANGE).c_str(), static_cast<int>(limit));
+        std::snprintf(text, sizeof text, cliMessageText(CLI_RANGE_CONCURRENT_PD).c_str(), static_cast<int>(limit));
         rows_.failure(-1, key, text, "CLI");
         return;
     }
@@ -326,13 +317,13 @@ void ScheduleSet::excludeVds(KeyValue* kv)
         const int st = vdm ? vdm->getVDCount(&count) : -1;
         vdList_ = cdm ? cdm->getVdList() : nullptr;
         if (st != 0 || count == 0 || !vdList_ || vdList_->getCount() == 0) {
-            rows_.failure(-1, key, cliMessageText(MSG_NO_VDS), "CLI");
+            rows_.failure(-1, key, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED), "CLI");
             return;
         }
     } else {
         vdList_ = cdm ? cdm->getVdList() : nullptr;
         if (!vdList_) {
-            rows_.failure(-1, key, cliMessageText(MSG_NO_VDS), "CLI");
+            rows_.failure(-1, key, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED), "CLI");
             return;
         }
     }
@@ -355,12 +346,12 @@ void ScheduleSet::excludeVds(KeyValue* kv)
         // Checked against the configuration just read: an id is valid only
         // when a configured virtual drive has it.
         if (!hasTargetId(id)) {
-            rows_.failure(-1, idKey, cliMessageText(MSG_INVALID_VD), "CLI");
+            rows_.failure(-1, idKey, cliMessageText(CLI_INVALID_VD_NUMBER), "CLI");
             continue;
         }
         VirtualDisk* vd = vdByDisplayId(id);
         if (!vd) {
-            rows_.failure(-1, idKey, cliMessageText(MSG_INVALID_VD), "CLI");
+            rows_.failure(-1, idKey, cliMessageText(CLI_INVALID_VD_NUMBER), "CLI");
             if (twin_.patrolRead)
                 return;
             continue;
@@ -392,7 +383,7 @@ bool ScheduleSet::factory(int* result)
 {
     bool enhanced = false;
     if (dm_.isEnhancedSchedulingSupported(&enhanced) != 0 || !enhanced) {
-        *result = out_.handleOutput(-1, cliMessageText(MSG_NO_ENHANCED_SCHEDULING));
+        *result = out_.handleOutput(-1, cliMessageText(CLI_CTRL_NO_ENHANCED_SCHEDULING));
         return false;
     }
     const int st = (dm_.*twin_.setFactoryDefaults)();
@@ -412,7 +403,7 @@ int ScheduleSet::run()
         const int cst = ConfigDataManager::updateConfig(ctrl_, false, false, true, false, false);
         if (cst != 0) {
             rows_.translatedFailure(cst, "ConsistencyCheck");
-            return out_.handleOutput(cst, cliMessageText(MSG_CONFIG_READ_FAILED));
+            return out_.handleOutput(cst, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         }
         U8 mode = 0, pop = 0;
         const int mst = dm_.getCcSchedMode(&mode, &pop, &ccModeModifiable_);
@@ -489,9 +480,9 @@ int runScheduleSet(CLIHelper& out, const ScheduleTwin& twin, CtrlDataManager& dm
     if (!ctrl || !cmd || !cmd->getAttributeList())
         return -1;
     if (!ConfigDataManager::getInstance(ctrl))
-        return out.handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return out.handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     if (!VolumeDataManager::getInstance(ctrl))
-        return out.handleOutput(-1, cliMessageText(MSG_NO_DRIVE_DM));
+        return out.handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
     KeyValueAdapter keyValues(cmd->getAttributeList());
     ScheduleSet set(out, twin, dm, ctrl, keyValues);
     return set.run();

@@ -35,7 +35,7 @@ struct ScheduleTwin {
     const char* propMember;           // "PR Property" / "CC Property"
     bool failureValueDash;            // failure rows carry "Value" "-"
     const char* supportName;          // key of the unsupported row
-    int supportMsg;                   // 20565 / 20571
+    int supportMsg;                   // CLI_CTRL_NO_PATROL_READ / CLI_CTRL_NO_CC_SCHEDULING
     int (CtrlDataManager::*isSupported)(bool*);
     const char* tableName;            // "Patrol Read Properties" / ...
     bool patrolRead;                  // the patrol-read twin

@@ -16,6 +16,7 @@
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
@@ -31,8 +32,6 @@
 #include "libmods/KelUtil/json/writer.h"
 
 namespace {
-
-constexpr int kMsgNoSnapdumps = 4168;
 
 // Keeps the first status that is not 0.
 struct FirstFailure {
@@ -252,7 +251,7 @@ int SwAliLogCp::process(CpController* controller, ParsedObject* command)
         result.add(st);
         if (st == 0 && count == 0) {
             json::Object row;
-            formOpStat(0, "Snapdump", cliMessageText(kMsgNoSnapdumps), row, "", "", CLI_NO_PID);
+            formOpStat(0, "Snapdump", cliMessageText(CLI_NO_SNAPDUMPS_PRESENT), row, "", "", CLI_NO_PID);
             rows.Insert(row);
             objObj["Snapdump Information"] = rows;
         } else if (st == 0 && !rows.Empty()) {

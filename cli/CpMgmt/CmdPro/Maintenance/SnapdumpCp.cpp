@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -76,7 +77,7 @@ int SnapdumpCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjec
     bool supported = false;
     dm->isSnapdumpSupported(&supported);
     if (!supported)
-        return handleOutput(-1, message(20630));
+        return handleOutput(-1, message(CLI_SNAPDUMP_UNSUPPORTED));
 
     int status = 0;
     bool failed = false;
@@ -84,14 +85,14 @@ int SnapdumpCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjec
     case TOKEN_SHOW:
         status = handleShowSnapdump(cpControllerPtr);
         if (status != 0) {
-            opStat = message(20624);
+            opStat = message(CLI_FAIL_GET_SNAPDUMP_INFO);
             failed = true;
         }
         break;
     case TOKEN_SET:
         status = handleSetSnapdump(cpControllerPtr, parsedObjectPtr);
         if (status != 0) {
-            opStat = message(20626);
+            opStat = message(CLI_FAIL_SET_SNAPDUMP_DATA);
             failed = true;
         }
         break;
@@ -101,7 +102,7 @@ int SnapdumpCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjec
         if (status == 0 || status == 1) {
             opStat = text;
         } else {
-            opStat = text.empty() ? message(20625) : text;
+            opStat = text.empty() ? message(CLI_FAIL_GET_SNAPDUMP_DATA) : text;
             failed = true;
         }
         if (status == 1)
@@ -124,7 +125,7 @@ int SnapdumpCp::handleDelete(CpController* cpControllerPtr, ParsedObject* parsed
     if (attrs(TOKEN_ENHANCED) > 0) {
         const int status = dm->clearEnhancedSnapdump();
         if (status == 0)
-            return handleOutput(0, message(20635));
+            return handleOutput(0, message(CLI_ENHANCED_SNAPDUMP_DELETE_SUCCESSFUL));
         addStatusRow("Enhanced Snapdump delete", status);
         return handleOutput(status, "");
     }
@@ -134,15 +135,15 @@ int SnapdumpCp::handleDelete(CpController* cpControllerPtr, ParsedObject* parsed
     const int query = dm->isClearAllSnapdumpSupported(&clearAll);
     if (query == 0 && !clearAll) {
         json::Object row;
-        formOpStat(-1, "Snapdump delete", message(20627), row, "CLI");
+        formOpStat(-1, "Snapdump delete", message(CLI_DELETE_SNAPDUMP_UNSUPPORTED), row, "CLI");
         arrStat.Insert(row);
         return handleOutput(-1, "");
     }
     if (attrs(TOKEN_FORCE) == 0)
-        return handleOutput(-1, message(20628));
+        return handleOutput(-1, message(CLI_COMMAND_DELETES_SNAPDUMPS_CTRL_USE_FORCE));
     const int status = dm->clearAllSnapdump();
     if (status == 0)
-        return handleOutput(0, message(20629));
+        return handleOutput(0, message(CLI_SNAPDUMP_DELETED_SUCCESSFULLY));
     addStatusRow("Snapdump delete", status);
     return handleOutput(status, "");
 }
@@ -151,12 +152,12 @@ int SnapdumpCp::handleShowSnapdump(CpController* cpControllerPtr)
 {
     CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     if (!dm)
-        return handleOutput(-1, message(20642));
+        return handleOutput(-1, message(CLI_FAIL_CREATE_CTRL_DATAMANAGER_INSTANCE));
     json::Array list;
     U32 count = 0;
     const int status = dm->getSnapdumpInfo(&list, &count);
     if (status == 0 && count == 0)
-        return handleOutput(0, message(4168));
+        return handleOutput(0, message(CLI_NO_SNAPDUMPS_PRESENT));
     if (status == 0 && !list.Empty()) {
         objObj["SnapDump Details"] = list;
         return 0;
@@ -178,7 +179,7 @@ int SnapdumpCp::handleSetSnapdump(CpController* cpControllerPtr, ParsedObject* p
     }
     if (!supported) {
         json::Object row;
-        formOpStat(-1, "Set Snapdump", message(20630), row, "CLI");
+        formOpStat(-1, "Set Snapdump", message(CLI_SNAPDUMP_UNSUPPORTED), row, "CLI");
         arrStat.Insert(row);
         return -1;
     }
@@ -188,13 +189,13 @@ int SnapdumpCp::handleSetSnapdump(CpController* cpControllerPtr, ParsedObject* p
     const U32 faultCode = static_cast<U32>(atoh(fault->getValue().c_str()));
     const KeyValue* file = attrs(TOKEN_DEBUG_FILE, 0);
     if (!file || file->getValue().empty()) {
-        std::snprintf(errorBuf, sizeof(errorBuf), "%s", message(2308).c_str());
+        std::snprintf(errorBuf, sizeof(errorBuf), "%s", message(CLI_STAT_FILE_NOT_GIVEN).c_str());
         return handleOutput(-1, errorBuf);
     }
     json::Array list;
     const int status = dm->setEnhancedSnapdump(faultCode, file->getValue(), &list);
     if (status == 0)
-        return handleOutput(0, message(20636));
+        return handleOutput(0, message(CLI_ENHANCED_SNAPDUMP_PARAMETERS_SET_SUCCESSFUL));
     if (list.Empty()) {
         std::string text;
         getfwerrordescription(status, text, errTypeStr);
@@ -210,7 +211,7 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
 {
     CtrlDataManager* dm = ctrlDataManagerOf(cpControllerPtr);
     if (!dm) {
-        errMsg = message(20642);
+        errMsg = message(CLI_FAIL_CREATE_CTRL_DATAMANAGER_INSTANCE);
         return -1;
     }
     KeyValueAdapter attrs = attributesOf(parsedObjectPtr);
@@ -227,7 +228,7 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
             json::Array list;
             status = dm->getAllSnapdumps(&list, nullptr);
             if (status == 0 && list.Empty()) {
-                errMsg = message(4168);
+                errMsg = message(CLI_NO_SNAPDUMPS_PRESENT);
                 return 1;
             }
             if (!list.Empty())
@@ -239,7 +240,7 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
         case TOKEN_ID: {
             const U32 id = static_cast<U32>(kv->getIntValue());
             if (id > 255) {
-                std::snprintf(errorBuf, sizeof(errorBuf), "%s", message(20638).c_str());
+                std::snprintf(errorBuf, sizeof(errorBuf), "%s", message(CLI_SNAPDUMP_ID_OUT_RANGE).c_str());
                 handleOutput(-1, errorBuf);
                 return -1;
             }
@@ -255,7 +256,7 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
             const KeyValue* file = attrs(TOKEN_DEBUG_FILE, 0);
             if (file) {
                 if (file->getValue().empty()) {
-                    std::snprintf(errorBuf, sizeof(errorBuf), "%s", message(2308).c_str());
+                    std::snprintf(errorBuf, sizeof(errorBuf), "%s", message(CLI_STAT_FILE_NOT_GIVEN).c_str());
                     handleOutput(-1, errorBuf);
                     return -1;
                 }
@@ -269,7 +270,7 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
             }
             if (attrs(TOKEN_FORCE) == 0) {
                 isDriverDumpReq = false;
-                errMsg = message(20637);
+                errMsg = message(CLI_OP_IMPACTS_HOST_I_OS_USE);
                 return -1;
             }
             U8 funcSpecific = 0, extTty = 0;
@@ -277,19 +278,19 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
             const int query = dm->isExtTTYSnapdumpSupported(&extTty);
             if (query == 0 && attrs(TOKEN_OBJ_FUNC) > 0 && !funcSpecific) {
                 json::Object row;
-                formOpStat(-1, "OnDemand SnapdumpInfo", message(20929), row, "CLI");
+                formOpStat(-1, "OnDemand SnapdumpInfo", message(CLI_FUNCTION_SPECIFIC_SNAPDUMP_UNSUPPORTED), row, "CLI");
                 arrStat.Insert(row);
                 return -1;
             }
             if (query == 0 && attrs(TOKEN_EXT_TTY) > 0 && !extTty) {
                 json::Object row;
-                formOpStat(-1, "OnDemand SnapdumpInfo", message(20930), row, "CLI");
+                formOpStat(-1, "OnDemand SnapdumpInfo", message(CLI_EXTENDED_TTY_SNAPDUMP_UNSUPPORTED), row, "CLI");
                 arrStat.Insert(row);
                 return -1;
             }
             if (attrs(TOKEN_OBJ_FUNC) > 0) {
                 if (!dm->isMultiFunctionSupported()) {
-                    errMsg = message(20927);
+                    errMsg = message(CLI_INVALID_PFID_OPTION_PROVIDED);
                     return -1;
                 }
                 U16 functions = 0;
@@ -299,7 +300,7 @@ int SnapdumpCp::handleGetSnapdump(CpController* cpControllerPtr, ParsedObject* p
                     const int id = f ? f->getIntValue() : 0;
                     if (id < 0 || id >= functions) {
                         char text[256];
-                        std::snprintf(text, sizeof(text), "%s %d", message(20928).c_str(), id);
+                        std::snprintf(text, sizeof(text), "%s %d", message(CLI_INVALID_PF_ID_VALUE).c_str(), id);
                         errMsg = text;
                         return -1;
                     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -12,12 +13,6 @@
 
 namespace {
 
-constexpr int MSG_NO_SELF_DIAG = 20573;
-constexpr int MSG_INVALID_DURATION = 20615;
-constexpr int MSG_DIAG_ERROR = 20616;
-constexpr int MSG_DURATION_TOO_LONG = 20617;
-constexpr int MSG_DIAG_DONE = 20618;
-constexpr U32 MSG_DIAG_RUNNING = 0x31601;
 constexpr unsigned kDefaultDuration = 20;
 constexpr unsigned kMaxDuration = 120;
 const char* const kOperation = "Controller Diagnostic";
@@ -46,7 +41,7 @@ int StartDiagCp::process(CpController* controller, ParsedObject* command)
     CmdObject* cmd = dynamic_cast<CmdObject*>(command);
     bool supported = false;
     if (!dm || !cmd || !cmd->getAttributeList() || dm->isSelfDiagCheckSupported(&supported) != 0 || !supported) {
-        handleOutput(-1, cliMessageText(MSG_NO_SELF_DIAG));
+        handleOutput(-1, cliMessageText(CLI_CTRL_NO_SELF_DIAGNOSTICS_CHECK));
         return -1;
     }
     KeyValueAdapter keyValues(cmd->getAttributeList());
@@ -54,18 +49,18 @@ int StartDiagCp::process(CpController* controller, ParsedObject* command)
     if (KeyValue* kv = keyValues.get(TOKEN_DURATION, 0)) {
         duration = static_cast<unsigned int>(*kv);
         if (duration == 0) {
-            handleOutput(-1, cliMessageText(MSG_INVALID_DURATION));
+            handleOutput(-1, cliMessageText(CLI_INVALID_DURATION_PROVIDED));
             return -1;
         }
     }
     DEBUG_LOG(4, "StartDiagCp::process duration:%u", duration);
     if (duration > kMaxDuration) {
         DEBUG_LOG(4, "StartDiagCp::process duration longer than %u", kMaxDuration);
-        handleOutput(-1, cliMessageText(MSG_DURATION_TOO_LONG));
+        handleOutput(-1, cliMessageText(CLI_INVALID_DIAGNOSTIC_TEST_DURATION));
         return -1;
     }
     if (json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter)
-        PRINT_MESSAGE(MSG_DIAG_RUNNING, static_cast<long>(duration));
+        PRINT_MESSAGE(MSGID_CTRL_DIAG_WAIT, static_cast<long>(duration));
 
     json::Array results;
     const int status = dm->startDiag(duration, &results);
@@ -75,10 +70,10 @@ int StartDiagCp::process(CpController* controller, ParsedObject* command)
     if (status != 0) {
         getfwerrordescription(status, description, errTypeStr);
         if (description.empty())
-            description = cliMessageText(MSG_DIAG_ERROR);
+            description = cliMessageText(CLI_ERROR_OCCURRED_WHILE_PERFORMING_DIAGNOSTIC_CTRL);
         failureRow(status, description, errTypeStr, row);
     } else {
-        description = cliMessageText(MSG_DIAG_DONE);
+        description = cliMessageText(CLI_DIAGNOSTIC_COMPLETED_CTRL);
         summaryRow(duration, row);
         SplFlag = true;
     }

@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -238,7 +239,7 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
         else
             addRow(status, "GetLatest", "Latest failed", "CLI");
     } else if (typeWord == "CCINCON") {
-        objObj["CCINCON"] = json::String(expandVocabulary(cliMessageText(20612)));
+        objObj["CCINCON"] = json::String(expandVocabulary(cliMessageText(CLI_CTRL_EVT_WITH_VD)));
         std::string message;
         status = dm->getCCInconsistentEvents(attrs, eventClass, 1, filePath, &message);
         if (status == 0 || status == 1) {

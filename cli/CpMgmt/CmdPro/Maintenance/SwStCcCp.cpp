@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/Maintenance/ScheduleTwin.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 namespace {
@@ -45,7 +46,7 @@ const ScheduleTwin kCcScheduleTwin = {
     "CC Property",
     true,
     "Consistency Check",
-    20571,
+    CLI_CTRL_NO_CC_SCHEDULING,
     &CtrlDataManager::isCCScheduleSupported,
     "Consistency Check Properties",
     false,

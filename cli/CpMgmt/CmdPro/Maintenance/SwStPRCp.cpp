@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/Maintenance/ScheduleTwin.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 
 namespace {
@@ -55,7 +56,7 @@ const ScheduleTwin kPatrolReadTwin = {
     "PR Property",
     false,
     "Patrol Read",
-    20565,
+    CLI_CTRL_NO_PATROL_READ,
     &CtrlDataManager::isPatrolReadSupported,
     "Patrol Read Properties",
     true,

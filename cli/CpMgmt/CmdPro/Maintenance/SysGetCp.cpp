@@ -24,6 +24,7 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
@@ -44,8 +45,6 @@ const char kDefaultRoot[] = "cli_logs";
 const char kFinalText[] = "OTC ";
 // The driver's lines name its interface.
 const char kDriverLogKeyword[] = "mpi3";
-// The message that prints its one argument as it stands.
-constexpr U32 kMsgText = 1;
 // The host trace buffer and the application firmware image, primary copy.
 constexpr unsigned char kTraceBufferType = 1;
 constexpr unsigned kKiB = 1024;
@@ -54,7 +53,7 @@ constexpr U8 kPrimaryCopy = 0;
 
 void progress(const std::string& text)
 {
-    PRINT_MESSAGE(kMsgText, text.c_str());
+    PRINT_MESSAGE(MSGID_STRING, text.c_str());
 }
 
 // mkdir of every missing part of the path; true when it is a directory

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr U32 kMsgText = 1;
-constexpr int kMsgNoPhyErrorCounters = 16404;
 // Support-check answers: the Tavrin family flag, and the generation flag of
 // an expander outside the supported list.
 constexpr U8 kFamilyTavrin = 1;
@@ -126,7 +124,7 @@ static_assert(sizeof(kEnclFiles) / sizeof(kEnclFiles[0]) == 18, "six shared, six
 
 void progress(const char* text)
 {
-    PRINT_MESSAGE(kMsgText, text);
+    PRINT_MESSAGE(MSGID_STRING, text);
 }
 
 } // namespace
@@ -145,10 +143,10 @@ int SystemGetCp::processTavrinErrorCounters(DriveDataManager& ddm, const CLI_ENC
             std::string errType;
             getfwerrordescription(status, errText, errType);
             if (errText.empty())
-                errText = cliMessageText(kMsgNoPhyErrorCounters);
+                errText = cliMessageText(CLI_FAIL_GET_ENCLOSURE_PHYERRORCOUNTERS_INFO);
             failed = true;
         }
-        PRINT_MESSAGE(kMsgText, errText.c_str());
+        PRINT_MESSAGE(MSGID_STRING, errText.c_str());
         progress("    ERROR: Failed to get Phy error counters. Unsupported Enclosure type.\n");
     } else if (rows.Empty()) {
         progress("    ERROR: No Error counters are present.\n");
@@ -200,7 +198,7 @@ void SystemGetCp::processEnclosures(CpController* controller, int index, const s
         }
         if (++collected == 1)
             progress("7. Capturing the Enclosure Information..\n");
-        PRINT_MESSAGE(kMsgText, ("   " + std::to_string(encl.deviceId) + "-Enclosure:\n").c_str());
+        PRINT_MESSAGE(MSGID_STRING, ("   " + std::to_string(encl.deviceId) + "-Enclosure:\n").c_str());
         createFolderWithIndexPrefix(index, root, true, encl.deviceId);
 
         const U8 mine = family == kFamilyTavrin ? kTavrin : kKorax;

@@ -26,20 +26,6 @@
 
 namespace {
 
-// Operation names and status messages of the processor.
-constexpr int CLI_SCRTY_NOT_ENABLED_ON_CTRL = 12292;
-constexpr int CLI_SCRTY_OP_SET_SECURITY = 12314;
-constexpr int CLI_SCRTY_OP_SET_PASSPHRASE = 12315;
-constexpr int CLI_SCRTY_PASSPHRASE_FAILED = 12316;
-constexpr int CLI_SCRTY_NOT_ENABLED = 12317;
-constexpr int CLI_SCRTY_OP_DELETE_KEY = 12318;
-constexpr int CLI_SCRTY_DELETE_FAILED = 12319;
-constexpr int CLI_SCRTY_OP_CLEAR_ESCROW = 20915;
-constexpr int CLI_SCRTY_NO_LKM = 4129;
-constexpr int CLI_SCRTY_NO_EKM = 4130;
-constexpr int CLI_SCRTY_NO_EKM_TO_LKM = 4131;
-constexpr int CLI_SCRTY_NO_LKM_TO_EKM = 4132;
-
 // Lock key bound to the controller.
 constexpr U8 kBindingController = 1;
 
@@ -160,7 +146,7 @@ int ScrtyCp::processTokenFile(const std::string& fileName, ScrtySecrets& secrets
     FileIO* io = FileIO::getInstance();
     FileHandle* fh = io->fopen(fileName.c_str(), "rb");
     if (!fh) {
-        handleOutput(-1, cliMessageText(CLI_SCRTY_FILE_NOT_FOUND));
+        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
         DEBUG_LOG(3, "ScrtyCp::processTokenFile Exiting: file not opened");
         return -1;
     }
@@ -176,7 +162,7 @@ int ScrtyCp::processTokenFile(const std::string& fileName, ScrtySecrets& secrets
     io->fclose(fh);
     if (readFailed) {
         wipeSecret(text);
-        handleOutput(-1, cliMessageText(CLI_SCRTY_FILE_NOT_FOUND));
+        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
         DEBUG_LOG(3, "ScrtyCp::processTokenFile Exiting: file not read");
         return -1;
     }

@@ -1,6 +1,8 @@
 // Parsing the lines of a security key file.
 #include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFile.h"
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+
 #include <cstddef>
 #include <strings.h>
 

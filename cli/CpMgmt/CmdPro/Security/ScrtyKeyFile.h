@@ -7,11 +7,6 @@
 
 #include "cli/CpMgmt/CmdPro/Security/ScrtySecrets.h"
 
-// Status messages of the key file.
-constexpr int CLI_SCRTY_FILE_NOT_FOUND = 12320;
-constexpr int CLI_SCRTY_FILE_INVALID_INPUT = 12321;
-constexpr int CLI_SCRTY_FILE_INVALID_OPTIONS = 12322;
-
 namespace scrty {
 
 // Reads every line of `text` into `secrets`. A line ends at a newline; one

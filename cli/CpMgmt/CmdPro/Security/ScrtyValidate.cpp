@@ -5,6 +5,7 @@
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 
 namespace scrty {
 

@@ -7,24 +7,6 @@
 
 #include "libmods/KelUtil/Types.h"
 
-// Catalogue formats of the security-key checks.
-constexpr U32 MSGID_SCRTY_DISABLED = 0x41501;
-constexpr U32 MSGID_SCRTY_UNEXPECTED_OLD_KEY = 0x41502;
-constexpr U32 MSGID_SCRTY_SAME_KEYS = 0x41503;
-constexpr U32 MSGID_SCRTY_MAX_OLD_KEY = 0x41504;
-constexpr U32 MSGID_SCRTY_MAX_KEY_ID = 0x41505;
-constexpr U32 MSGID_SCRTY_MAX_KEY = 0x41506;
-constexpr U32 MSGID_SCRTY_KEY_WEAK = 0x41507;
-constexpr U32 MSGID_SCRTY_MAX_PASSPHRASE = 0x41508;
-constexpr U32 MSGID_SCRTY_PASSPHRASE_WEAK = 0x41509;
-
-// Status messages of the checks.
-constexpr int CLI_SCRTY_BAD_CHARS_KEY = 20525;
-constexpr int CLI_SCRTY_BAD_CHARS_OLD_KEY = 20526;
-constexpr int CLI_SCRTY_BAD_CHARS_PASSPHRASE = 20527;
-constexpr int CLI_SCRTY_BAD_CHARS_KEY_ID = 20528;
-constexpr int CLI_SCRTY_NO_BOOT_PASSPHRASE = 20530;
-
 namespace scrty {
 
 // The longest text a firmware security string carries.

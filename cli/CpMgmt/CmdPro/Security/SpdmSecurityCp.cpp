@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int MSG_FILE_NOT_GIVEN = 2308;
-constexpr int MSG_SUBJECT_NOT_GIVEN = 4113;
-constexpr int MSG_NO_PLATFORM_SECURITY = 20639;
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -110,7 +106,7 @@ int SpdmSecurityCp::process(CpController* controller, ParsedObject* command)
 
     U8 spdmSupported = 0;
     if (dm->isSPDMSupported(&spdmSupported) != 0 || spdmSupported == 0)
-        return handleOutput(-1, cliMessageText(MSG_NO_PLATFORM_SECURITY));
+        return handleOutput(-1, cliMessageText(CLI_PLATFORM_SECURITY_UNSUPPORTED));
     operation = command->getTokenId();
     const KeyValue* group = kv.get(TOKEN_SLOTGROUP, 0);
     if (group && !slotNumber(*group, &slotGroup))
@@ -129,13 +125,13 @@ int SpdmSecurityCp::process(CpController* controller, ParsedObject* command)
         DEBUG_LOG(3, "SpdmSecurityCp::process - Filepath token provided.");
         fileName = file->getValue();
         if (fileName.empty())
-            return handleOutput(-1, cliMessageText(MSG_FILE_NOT_GIVEN));
+            return handleOutput(-1, cliMessageText(CLI_STAT_FILE_NOT_GIVEN));
     }
     if (const KeyValue* subject = kv.get(TOKEN_SUBJECT, 0)) {
         DEBUG_LOG(3, "SpdmSecurityCp::process - Subject token provided.");
         subjectFile = subject->getValue();
         if (subjectFile.empty())
-            return handleOutput(-1, cliMessageText(MSG_SUBJECT_NOT_GIVEN));
+            return handleOutput(-1, cliMessageText(CLI_SUBJECT_FILE_MISSING));
         if (validateAndReadSubject() != 0)
             return -1;
     }

@@ -25,8 +25,6 @@
 
 namespace {
 
-// Catalogue id of the description of a failed host query.
-constexpr int kMsgHostInfoFail = 20541;
 // The working state of a controller that is busy.
 constexpr U32 kStateBusy = CTRL_STATE_BUSY;
 // Manufacturing page 5 holds the controller's SAS address at byte 16.
@@ -145,7 +143,7 @@ int ShowSystemCp::ShowSystemSummary(U8 count, ParsedObject* /*command*/)
         std::string errType;
         getfwerrordescription(S, description, errType);
         if (description.empty())
-            description = cliMessageText(kMsgHostInfoFail);
+            description = cliMessageText(CLI_FAIL_GET_INFO_FROM_HOST);
     }
     if (S == 0 && count == 0) {
         CtError::getInstance()->buildStatusJson(0, description, noInfo, headline, false);

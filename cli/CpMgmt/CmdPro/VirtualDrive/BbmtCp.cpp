@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -20,15 +21,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_NO_CTRL = 2314;
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_BBM_UNSUPPORTED = 20777;
-constexpr int MSG_GET_BBM_FAILED = 20778;
-constexpr int MSG_CLEAR_BBM_FAILED = 20779;
 
 std::string withVdWord(const char* format)
 {
@@ -64,18 +56,18 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
     Controller* ctrl = controller ? controller->getController() : nullptr;
     CtrlDataManager* ctrlDm = ctrl ? CtrlDataManager::getInstance(ctrl) : nullptr;
     if (!ctrlDm || !cmd || !cmd->getAttributeList())
-        return handleOutput(-1, cliMessageText(MSG_NO_CTRL));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CTRL_COMM_FAIL));
     KeyValueAdapter keyValues(cmd->getAttributeList());
     U8 supported = 0;
     ctrlDm->isBBMSupported(&supported);
     if (supported == 0)
-        return handleOutput(-1, cliMessageText(MSG_BBM_UNSUPPORTED));
+        return handleOutput(-1, cliMessageText(CLI_BAD_BLOCK_MANAGEMENT_UNSUPPORTED));
     VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
     if (!vdm)
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     int retCode = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
     if (retCode != 0) {
         std::string text;
@@ -89,7 +81,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
     const unsigned vdCount = vdList ? vdList->getCount() : 0;
     const bool allLD = vdTargetsNameAll(keyValues);
     if (allLD && vdCount == 0)
-        return handleOutput(0, cliMessageText(MSG_NO_VDS));
+        return handleOutput(0, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
 
     const std::string emptyText = withVdWord("%s BBM table is empty");
     json::Array arrVd;
@@ -106,7 +98,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
         json::Object objVd;
         for (const VdTarget& t : targets) {
             if (!t.valid) {
-                failRow(t.number, op, -1, cliMessageText(MSG_INVALID_VD), "CLI");
+                failRow(t.number, op, -1, cliMessageText(CLI_INVALID_VD_NUMBER), "CLI");
                 continue;
             }
             if (!t.vd)
@@ -126,7 +118,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
             std::string text;
             getfwerrordescription(retCode, text, errTypeStr);
             if (text.empty())
-                text = cliMessageText(MSG_CLEAR_BBM_FAILED);
+                text = cliMessageText(CLI_FAIL_CLEAR_VD_BAD_BLOCK_TABLE);
             failRow(t.number, op, retCode, text, errTypeStr);
         }
     } else if (command->getTokenId() == TOKEN_SHOW) {
@@ -134,7 +126,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
         if (!allLD) {
             for (const VdTarget& t : targets) {
                 if (!t.valid) {
-                    failRow(t.number, op, -1, cliMessageText(MSG_INVALID_VD), "CLI");
+                    failRow(t.number, op, -1, cliMessageText(CLI_INVALID_VD_NUMBER), "CLI");
                     continue;
                 }
                 retCode = vdm->getLdBBMLog(t.number, &arrVd);
@@ -143,7 +135,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
                 std::string text;
                 getfwerrordescription(retCode, text, errTypeStr);
                 if (text.empty())
-                    text = cliMessageText(MSG_GET_BBM_FAILED);
+                    text = cliMessageText(CLI_FAIL_GET_VD_BAD_BLOCK_INFO);
                 failRow(t.number, op, -1, text, errTypeStr);
             }
         } else {
@@ -156,7 +148,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
                 std::string text;
                 getfwerrordescription(retCode, text, errTypeStr);
                 if (text.empty())
-                    text = cliMessageText(MSG_GET_BBM_FAILED);
+                    text = cliMessageText(CLI_FAIL_GET_VD_BAD_BLOCK_INFO);
                 json::Object row;
                 formOpStat(retCode, op, text, row, errTypeStr, "", CLI_NO_PID);
                 arrStat.Insert(row);

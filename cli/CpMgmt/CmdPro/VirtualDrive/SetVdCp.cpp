@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/VirtualDrive/SetVdPropSteps.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -22,13 +23,6 @@
 #include "libmods/ZorLibAdapter/IssuePath.h"
 
 namespace {
-
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_GET_PROPERTY_FAILED = 20746;
-constexpr int MSG_OPERATING_WT = 20776;
 
 const char* vdWord()
 {
@@ -107,17 +101,17 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* command)
     CtrlDataManager* ctrlDm = ctrl ? CtrlDataManager::getInstance(ctrl) : nullptr;
     ConfigDataManager* cdm = ctrl ? ConfigDataManager::getInstance(ctrl) : nullptr;
     if (!cdm)
-        return handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int readStatus = cdm->createVDList(false);
     if (readStatus != 0)
-        return handleOutput(readStatus, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(readStatus, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
     if (!vdm)
-        return handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     ArrayList<VirtualDisk*>* vdList = cdm->getVdList();
     const unsigned vdCount = vdList ? vdList->getCount() : 0;
     if (vdCount == 0 && vdTargetsNameAll(keyValues))
-        return handleOutput(-1, cliMessageText(MSG_NO_VDS));
+        return handleOutput(-1, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
 
     // The leading object attributes; every later one is a property.
     const unsigned objCnt = keyValues.count(TOKEN_OBJ_CONTROLLER) + keyValues.count(TOKEN_OBJ_VD);
@@ -132,7 +126,7 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* command)
         walk.objStat.Clear();
         walk.ldNumber = t.number;
         if (!t.valid) {
-            walk.errMsg = cliMessageText(MSG_INVALID_VD);
+            walk.errMsg = cliMessageText(CLI_INVALID_VD_NUMBER);
             addRow(walk, "", "", -1, "CLI");
             continue;
         }
@@ -147,7 +141,7 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* command)
                 continue;
             const int begin = t.vd->beginUpdate();
             if (begin != 0) {
-                fillErrMsg(walk, begin, MSG_GET_PROPERTY_FAILED);
+                fillErrMsg(walk, begin, CLI_FAIL_GET_VD_PROP);
                 addRow(walk, "", "", begin, errTypeStr);
                 continue;
             }
@@ -162,7 +156,7 @@ int SetVdPropCp::process(CpController* controller, ParsedObject* command)
             endVd = end == VdPropEnd::EndVd;
         }
     }
-    const std::string description = walk.currentPolWT ? cliMessageText(MSG_OPERATING_WT) : walk.errMsg;
+    const std::string description = walk.currentPolWT ? cliMessageText(CLI_VD_CURRENTLY_OPERATING_WT_MODE) : walk.errMsg;
     DEBUG_LOG(3, "SetVdPropCp::process Exiting failed:%d", walk.partialErr ? 1 : 0);
     return handleOutput(walk.partialErr ? 1 : 0, description);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/VirtualDrive/SetVdCp.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -21,30 +22,6 @@
 #include "wire/ZrDrive.h"
 
 namespace {
-
-constexpr int MSG_NON_MODIFIABLE = 2319;
-constexpr int MSG_NAME_TOO_LONG = 8248;
-constexpr int MSG_NAME_BAD_CHARS = 20529;
-constexpr int MSG_UNSUPPORTED = 20745;
-constexpr int MSG_GET_PROPERTY_FAILED = 20746;
-constexpr int MSG_SET_PROPERTY_FAILED = 20747;
-constexpr int MSG_GET_CACHE_FAILED = 20748;
-constexpr int MSG_SET_CACHE_FAILED = 20749;
-constexpr int MSG_SET_PDCACHE_FAILED = 20750;
-constexpr int MSG_SSD_PDCACHE_UNSUPPORTED = 20751;
-constexpr int MSG_MULTIPLE_NAMES = 20752;
-constexpr int MSG_SET_NAME_FAILED = 20753;
-constexpr int MSG_SET_PS_FAILED = 20754;
-constexpr int MSG_AUTOBGI_ON_FAILED = 20755;
-constexpr int MSG_AUTOBGI_OFF_FAILED = 20756;
-constexpr int MSG_UNMAP_UNSUPPORTED = 20757;
-constexpr int MSG_UNMAP_DONE = 20758;
-constexpr int MSG_SET_UNMAP_FAILED = 20759;
-constexpr int MSG_WSUNMAP_UNSUPPORTED = 20760;
-constexpr int MSG_WSUNMAP_DONE = 20761;
-constexpr int MSG_SET_WSUNMAP_FAILED = 20762;
-constexpr int MSG_CB_UNSUPPORTED = 20763;
-constexpr int MSG_SET_CB_FAILED = 20764;
 
 // The longest name the properties record holds.
 constexpr size_t kMaxNameChars = 15;
@@ -109,8 +86,8 @@ const ValueRow kPowerSave[] = {
     {TOKEN_NONE, 0xFF, 1, "None", 0, 0},
 };
 const ValueRow kAutoBgi[] = {
-    {TOKEN_ON, 0xFF, 0, "On", MSG_AUTOBGI_ON_FAILED, MSG_AUTOBGI_ON_FAILED},
-    {TOKEN_OFF, 0xFF, 1, "Off", MSG_AUTOBGI_OFF_FAILED, MSG_AUTOBGI_OFF_FAILED},
+    {TOKEN_ON, 0xFF, 0, "On", CLI_FAIL_ENABLE_AUTOBGI, CLI_FAIL_ENABLE_AUTOBGI},
+    {TOKEN_OFF, 0xFF, 1, "Off", CLI_FAIL_DISABLE_AUTOBGI, CLI_FAIL_DISABLE_AUTOBGI},
 };
 
 // Cache-bypass texts, upper-cased, with their mode and size codes.
@@ -174,7 +151,7 @@ bool readCurrent(VdPropWalk& w, const char* label, const std::string& value, int
         return false;
     }
     if (!modifiable) {
-        cliRow(w, label, value, MSG_NON_MODIFIABLE);
+        cliRow(w, label, value, CLI_STAT_NON_MODIFIABLE);
         return false;
     }
     return true;
@@ -246,7 +223,7 @@ bool checkFlashDriveCache(VdPropWalk& w, const VdPropStep& step, const ValueRow&
         status = (cdm && id) ? cdm->getPdListInLd(&drives, id->getTargetId()) : -1;
     }
     if (status != 0) {
-        failRow(w, step.label, "", status, MSG_SET_PDCACHE_FAILED);
+        failRow(w, step.label, "", status, CLI_FAIL_SET_PDCACHE_POLICY);
         return false;
     }
     bool flashOnly = true;
@@ -257,7 +234,7 @@ bool checkFlashDriveCache(VdPropWalk& w, const VdPropStep& step, const ValueRow&
         flashOnly = media == ZR8_PD_MEDIA_TYPE_FLASH;
     }
     if (flashOnly && !ssdChange) {
-        cliRow(w, step.label, "", MSG_SSD_PDCACHE_UNSUPPORTED);
+        cliRow(w, step.label, "", CLI_SSD_VD_DISK_CACHE_CHANGE_UNSUPPORTED);
         return false;
     }
     return true;
@@ -272,18 +249,18 @@ VdPropEnd nameStep(VdPropWalk& w, const VdPropStep& step)
         return VdPropEnd::Next;
     if (w.keyValues->count(TOKEN_NAME) > 1) {
         KeyValue* second = w.keyValues->get(TOKEN_NAME, 1);
-        cliRow(w, step.label, second ? second->getValue() : std::string(), MSG_MULTIPLE_NAMES);
+        cliRow(w, step.label, second ? second->getValue() : std::string(), CLI_MULTIPLE_NAMES_NOT_ACCEPTED);
         w.endStatus = -1;
         return VdPropEnd::EndCommand;
     }
     KeyValue* first = w.keyValues->get(TOKEN_NAME, 0);
     const std::string name = first ? first->getValue() : std::string();
     if (name.size() > kMaxNameChars) {
-        cliRow(w, step.label, "", MSG_NAME_TOO_LONG);
+        cliRow(w, step.label, "", CLI_VD_NAME_CANNOT_EXCEED_15_CHARACTERS);
         return VdPropEnd::Next;
     }
     if (!w.cp->isValidCharArrayRange(name.c_str(), 16, 1)) {
-        cliRow(w, step.label, "", MSG_NAME_BAD_CHARS);
+        cliRow(w, step.label, "", CLI_INVALID_CHARACTERS_PRESENT_VD_NAME);
         return VdPropEnd::Next;
     }
     int status = w.vd->setName(name.c_str());
@@ -337,7 +314,7 @@ VdPropEnd unmapStep(VdPropWalk& w, const VdPropStep&)
     if (!unmapCapabilities(w, &unmap, &wsUnmap))
         return VdPropEnd::EndCommand;
     if (!unmap) {
-        cliRow(w, "Unmap", value, MSG_UNMAP_UNSUPPORTED);
+        cliRow(w, "Unmap", value, CLI_SCSI_UNMAP_UNSUPPORTED);
         return VdPropEnd::Next;
     }
     int status = w.vd->setScsiUnmap(on ? 1 : 0);
@@ -349,15 +326,15 @@ VdPropEnd unmapStep(VdPropWalk& w, const VdPropStep&)
         if (after && after->getKey() == TOKEN_WSUNMAP)
             ++w.index;
         if (!wsUnmap) {
-            cliRow(w, "WSUnmap", value, MSG_WSUNMAP_UNSUPPORTED);
+            cliRow(w, "WSUnmap", value, CLI_WRITESAME_UNMAP_UNSUPPORTED);
             return VdPropEnd::Next;
         }
         KeyValue* ws = w.keyValues->get(TOKEN_WSUNMAP, 0);
         status = w.vd->setWSUnmap(ws && static_cast<int>(*ws) == TOKEN_ON ? 1 : 0);
         wsSet = true;
     }
-    return finishUnmap(w, wsSet ? "Unmap/Writesame unmap" : "Unmap", value, status, MSG_SET_UNMAP_FAILED,
-                       MSG_UNMAP_DONE);
+    return finishUnmap(w, wsSet ? "Unmap/Writesame unmap" : "Unmap", value, status, CLI_FAIL_SET_SCSI_UNMAP,
+                       CLI_SCSI_UNMAP_ENABLE);
 }
 
 VdPropEnd wsUnmapStep(VdPropWalk& w, const VdPropStep&)
@@ -368,11 +345,11 @@ VdPropEnd wsUnmapStep(VdPropWalk& w, const VdPropStep&)
     if (!unmapCapabilities(w, &unmap, &wsUnmap))
         return VdPropEnd::EndCommand;
     if (!wsUnmap) {
-        cliRow(w, "Writesame Unmap", value, MSG_WSUNMAP_UNSUPPORTED);
+        cliRow(w, "Writesame Unmap", value, CLI_WRITESAME_UNMAP_UNSUPPORTED);
         return VdPropEnd::Next;
     }
     const int status = w.vd->setWSUnmap(on ? 1 : 0);
-    return finishUnmap(w, "Writesame Unmap", value, status, MSG_SET_WSUNMAP_FAILED, MSG_WSUNMAP_DONE);
+    return finishUnmap(w, "Writesame Unmap", value, status, CLI_FAIL_SET_WRITESAME_UNMAP, CLI_WRITESAME_UNMAP_ENABLE);
 }
 
 VdPropEnd cacheBypassStep(VdPropWalk& w, const VdPropStep& step)
@@ -415,30 +392,30 @@ VdPropEnd cacheBypassStep(VdPropWalk& w, const VdPropStep& step)
 
 // In the order the walk tests the keys.
 const VdPropStep kSteps[] = {
-    {TOKEN_WRITE_CACHE, "Write Cache Policy", &CtrlDataManager::isLdWritePolicyChangeSupported, MSG_UNSUPPORTED,
-     &VirtualDisk::getDefaultCachePolicy, MSG_GET_CACHE_FAILED, QV_VALUES(kWrCache),
-     &VirtualDisk::setCurrentCachePolicy, MSG_SET_CACHE_FAILED, MSG_SET_PROPERTY_FAILED, nullptr, nullptr,
+    {TOKEN_WRITE_CACHE, "Write Cache Policy", &CtrlDataManager::isLdWritePolicyChangeSupported, CLI_UNSUPPORTED_OP,
+     &VirtualDisk::getDefaultCachePolicy, CLI_FAIL_GET_CACHE_POLICY, QV_VALUES(kWrCache),
+     &VirtualDisk::setCurrentCachePolicy, CLI_FAIL_SET_CACHE_POLICY, CLI_FAIL_SET_VD_PROP, nullptr, nullptr,
      &checkWriteThrough},
-    {TOKEN_RC, "Read Cache Policy", &CtrlDataManager::isLdReadPolicyChangeSupported, MSG_UNSUPPORTED,
-     &VirtualDisk::getDefaultCachePolicy, MSG_GET_CACHE_FAILED, QV_VALUES(kRdCache),
-     &VirtualDisk::setCurrentCachePolicy, MSG_SET_CACHE_FAILED, MSG_SET_CACHE_FAILED, nullptr, nullptr, nullptr},
+    {TOKEN_RC, "Read Cache Policy", &CtrlDataManager::isLdReadPolicyChangeSupported, CLI_UNSUPPORTED_OP,
+     &VirtualDisk::getDefaultCachePolicy, CLI_FAIL_GET_CACHE_POLICY, QV_VALUES(kRdCache),
+     &VirtualDisk::setCurrentCachePolicy, CLI_FAIL_SET_CACHE_POLICY, CLI_FAIL_SET_CACHE_POLICY, nullptr, nullptr, nullptr},
     {TOKEN_PDCACHE, "Drive Write Cache Policy", &CtrlDataManager::isLdDiscCachePolicyChangeSupported,
-     MSG_UNSUPPORTED, &VirtualDisk::getDiskCachePolicy, MSG_SET_PDCACHE_FAILED, QV_VALUES(kPdCache),
-     &VirtualDisk::setDiskCachePolicy, MSG_SET_PDCACHE_FAILED, MSG_SET_PROPERTY_FAILED, nullptr,
+     CLI_UNSUPPORTED_OP, &VirtualDisk::getDiskCachePolicy, CLI_FAIL_SET_PDCACHE_POLICY, QV_VALUES(kPdCache),
+     &VirtualDisk::setDiskCachePolicy, CLI_FAIL_SET_PDCACHE_POLICY, CLI_FAIL_SET_VD_PROP, nullptr,
      &checkFlashDriveCache, nullptr},
-    {TOKEN_NAME, "Name", nullptr, 0, nullptr, MSG_GET_PROPERTY_FAILED, nullptr, 0, nullptr, MSG_SET_NAME_FAILED,
-     MSG_SET_PROPERTY_FAILED, &nameStep, nullptr, nullptr},
-    {TOKEN_PS, "Power Saving Policy", nullptr, 0, &VirtualDisk::getPowerPolicy, MSG_GET_PROPERTY_FAILED,
-     QV_VALUES(kPowerSave), &VirtualDisk::setPowerPolicy, MSG_SET_PS_FAILED, MSG_SET_PROPERTY_FAILED, nullptr,
+    {TOKEN_NAME, "Name", nullptr, 0, nullptr, CLI_FAIL_GET_VD_PROP, nullptr, 0, nullptr, CLI_FAIL_SET_NAME,
+     CLI_FAIL_SET_VD_PROP, &nameStep, nullptr, nullptr},
+    {TOKEN_PS, "Power Saving Policy", nullptr, 0, &VirtualDisk::getPowerPolicy, CLI_FAIL_GET_VD_PROP,
+     QV_VALUES(kPowerSave), &VirtualDisk::setPowerPolicy, CLI_FAIL_SET_PS_POLICY, CLI_FAIL_SET_VD_PROP, nullptr,
      nullptr, nullptr},
-    {TOKEN_AUTOBGI, "Auto BGI", nullptr, 0, &VirtualDisk::getNoBgi, MSG_GET_PROPERTY_FAILED, QV_VALUES(kAutoBgi),
+    {TOKEN_AUTOBGI, "Auto BGI", nullptr, 0, &VirtualDisk::getNoBgi, CLI_FAIL_GET_VD_PROP, QV_VALUES(kAutoBgi),
      &VirtualDisk::setNoBgi, 0, 0, nullptr, nullptr, nullptr},
-    {TOKEN_UNMAP, "Unmap", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, MSG_SET_UNMAP_FAILED, MSG_SET_UNMAP_FAILED,
+    {TOKEN_UNMAP, "Unmap", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, CLI_FAIL_SET_SCSI_UNMAP, CLI_FAIL_SET_SCSI_UNMAP,
      &unmapStep, nullptr, nullptr},
-    {TOKEN_WSUNMAP, "Writesame Unmap", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, MSG_SET_WSUNMAP_FAILED,
-     MSG_SET_WSUNMAP_FAILED, &wsUnmapStep, nullptr, nullptr},
-    {TOKEN_CACHEBYPASS, "Cachebypass", &CtrlDataManager::isCbsupported, MSG_CB_UNSUPPORTED, nullptr, 0, nullptr, 0,
-     nullptr, MSG_SET_CB_FAILED, MSG_SET_CB_FAILED, &cacheBypassStep, nullptr, nullptr},
+    {TOKEN_WSUNMAP, "Writesame Unmap", nullptr, 0, nullptr, 0, nullptr, 0, nullptr, CLI_FAIL_SET_WRITESAME_UNMAP,
+     CLI_FAIL_SET_WRITESAME_UNMAP, &wsUnmapStep, nullptr, nullptr},
+    {TOKEN_CACHEBYPASS, "Cachebypass", &CtrlDataManager::isCbsupported, CLI_CACHEBYPASS_UNSUPPORTED_CTRL, nullptr, 0, nullptr, 0,
+     nullptr, CLI_FAIL_SET_CACHEBYPASS, CLI_FAIL_SET_CACHEBYPASS, &cacheBypassStep, nullptr, nullptr},
 };
 static_assert(sizeof kSteps / sizeof kSteps[0] == 9, "nine properties");
 

@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -23,16 +24,6 @@
 #include "libmods/KelUtil/json/writer.h"
 
 namespace {
-
-constexpr int MSG_NO_CTRL = 2314;
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_VD_INFO_FAILED = 8204;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_NO_PROGRESS = 8205;
-constexpr int MSG_NOT_IN_PROGRESS = 8206;
-constexpr int MSG_NO_OCE = 8207;
 
 // The operation words of the progress show, in the order the requested one
 // is chosen: attribute, operation code, the firmware operation it matches
@@ -70,7 +61,7 @@ const VdOpWord* requestedOpWord(KeyValueAdapter& keyValues)
 void setNotInProgress(json::Object& entry)
 {
     entry["Progress%"] = json::String("-");
-    entry["Status"] = json::String(cliMessageText(MSG_NOT_IN_PROGRESS));
+    entry["Status"] = json::String(cliMessageText(CLI_NOT_IN_PROGRESS));
     entry["Estimated Time Left"] = json::String("-");
 }
 
@@ -157,17 +148,17 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
     CmdObject* cmd = dynamic_cast<CmdObject*>(command);
     Controller* ctrl = controller ? controller->getController() : nullptr;
     if (!ctrl || !cmd || !cmd->getAttributeList()) {
-        handleOutput(-1, cliMessageText(MSG_NO_CTRL));
+        handleOutput(-1, cliMessageText(CLI_STAT_CTRL_COMM_FAIL));
         return -1;
     }
     VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
     if (!vdm) {
-        handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return -1;
     }
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm) {
-        handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
         return -1;
     }
     int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
@@ -177,7 +168,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         json::Object row;
         formOpStat(st, "VirtualDrive", desc, row, errTypeStr, "", CLI_NO_PID);
         arrStat.Insert(row);
-        handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
+        handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return st;
     }
     CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(ctrl);
@@ -187,7 +178,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         bool supported = false;
         const int cst = ctrlDm ? ctrlDm->isOCESupported(&supported) : -1;
         if (cst != 0 || !supported)
-            return handleOutput(-1, cliMessageText(MSG_NO_OCE));
+            return handleOutput(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_UNSUPPORTED));
     }
 
     const bool showAll = keyValues.count(TOKEN_ALL) > 0;
@@ -196,7 +187,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
     const unsigned vdCount = vdList ? vdList->getCount() : 0;
     const bool allDrives = vdTargetsNameAll(keyValues);
     if (vdCount == 0 && allDrives)
-        return handleOutput(0, cliMessageText(MSG_NO_VDS));
+        return handleOutput(0, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
 
     const bool textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
     bool failed = false;
@@ -210,7 +201,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         if (!t.vd) {
             // Refused, or accepted by a read that failed while the list
             // lacks it: either way there is nothing to show.
-            crtDtldStatus(t.number, -1, cliMessageText(MSG_INVALID_VD), row, "CLI");
+            crtDtldStatus(t.number, -1, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI");
             arrStat.Insert(row);
             failed = true;
             continue;
@@ -223,7 +214,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
             if (vst != 0) {
                 getfwerrordescription(vst, description, errTypeStr);
                 if (description.empty())
-                    description = cliMessageText(MSG_NO_PROGRESS);
+                    description = cliMessageText(CLI_CANNOT_GET_PROGRESS);
                 crtDtldStatus(t.number, vst, description, row, errTypeStr);
                 failed = true;
                 description.clear();
@@ -265,7 +256,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         } else {
             getfwerrordescription(vst, description, errTypeStr);
             if (description.empty())
-                description = cliMessageText(MSG_VD_INFO_FAILED);
+                description = cliMessageText(CLI_VD_INFO_FAILED);
             crtDtldStatus(t.number, vst, description, row, errTypeStr);
             failed = true;
             description.clear();

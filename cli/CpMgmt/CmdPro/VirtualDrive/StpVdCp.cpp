@@ -5,16 +5,17 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 
 namespace {
 
 const VdOpRow kStopRows[] = {
-    {TOKEN_INIT, "INIT", "INIT", 20700, 20709, &VirtualDisk::abortInit},
-    {TOKEN_CC, "CC", "CC", 20702, 20710, &VirtualDisk::abortCc},
-    {TOKEN_BGI, "BGI", "BGI", 20704, 20711, &VirtualDisk::abortBgi},
-    {TOKEN_ERASE, "ERASE", "ERASE", 20705, 20712, &VirtualDisk::stopSecureErase},
-    {TOKEN_LOCATE, "Locate", "LOCATE", 20706, 20713, &VirtualDisk::abortLocate},
+    {TOKEN_INIT, "INIT", "INIT", CLI_FAIL_STOP_INIT, CLI_STOP_INIT_OP_SUCCESS, &VirtualDisk::abortInit},
+    {TOKEN_CC, "CC", "CC", CLI_FAIL_STOP_CC, CLI_STOP_CC_OP_SUCCESS, &VirtualDisk::abortCc},
+    {TOKEN_BGI, "BGI", "BGI", CLI_FAIL_STOP_BGI, CLI_STOP_BGI_OP_SUCCESS, &VirtualDisk::abortBgi},
+    {TOKEN_ERASE, "ERASE", "ERASE", CLI_FAIL_STOP_ERASE, CLI_STOP_ERASE_OP_SUCCESS, &VirtualDisk::stopSecureErase},
+    {TOKEN_LOCATE, "Locate", "LOCATE", CLI_FAIL_STOP_LOCATE, CLI_STOP_LOCATE_OP_SUCCESS, &VirtualDisk::abortLocate},
 };
 
 const VdOpVerb kStop = {TOKEN_CPID_STOP_VD_OPERATION, 0, kStopRows, sizeof kStopRows / sizeof kStopRows[0], 1};

@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -23,25 +24,6 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
-
-constexpr int MSG_NO_CTRL = 2314;
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_HAS_OS = 8194;
-constexpr int MSG_BOOT_UNREADABLE = 8195;
-constexpr int MSG_INIT_FAILED = 8196;
-constexpr int MSG_NOT_INITIALIZED = 8200;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
-constexpr int MSG_CC_FAILED = 20692;
-constexpr int MSG_LOCATE_FAILED = 20693;
-constexpr int MSG_ERASE_START_FAILED = 20694;
-constexpr int MSG_INVALID_ERASE_OPTION = 8245;
-constexpr int MSG_PATTERN_TOO_LONG = 8246;
-constexpr int MSG_PATTERN_NOT_BINARY = 16414;
-constexpr int MSG_ERASE_TYPE_UNSUPPORTED = 16410;
-constexpr int MSG_ERASE_INFO_FAILED = 20551;
-constexpr int MSG_ERASE_UNSUPPORTED = 20786;
 
 // Erase types by the word typed, upper-cased.
 struct EraseTypeRow {
@@ -60,7 +42,7 @@ struct SuccessText {
     int msg;
 };
 const SuccessText kSuccessTexts[] = {
-    {"", 8201}, {"INIT", 8202}, {"CC", 20696}, {"ERASE", 20698}, {"LOCATE", 20699},
+    {"", CLI_START_VD_OP_SUCCESS}, {"INIT", CLI_START_INIT_OP_SUCCESS}, {"CC", CLI_START_CC_OP_SUCCESS}, {"ERASE", CLI_START_ERASE_OP_SUCCESS}, {"LOCATE", CLI_START_LOCATE_OP_SUCCESS},
 };
 
 int successMsg(const std::string& opStr)
@@ -68,7 +50,7 @@ int successMsg(const std::string& opStr)
     for (const SuccessText& s : kSuccessTexts)
         if (opStr == s.opStr)
             return s.msg;
-    return 8201;
+    return CLI_START_VD_OP_SUCCESS;
 }
 
 // Object type of a virtual drive for the boot-device test.
@@ -118,13 +100,13 @@ void StartVdOpCp::startInit(Run& run, U16 number, VirtualDisk* vd)
         U8 reason = 0;
         const U16 targetId = vd->getId() ? static_cast<VdId*>(vd->getId())->getTargetId() : number;
         if (run.ctrlDm->isOSDriveOrLD(targetId, &reason, kObjTypeVd) != 0) {
-            addRow(run, number, "INIT", -1, cliMessageText(reason == 2 ? MSG_BOOT_UNREADABLE : MSG_HAS_OS), "CLI");
+            addRow(run, number, "INIT", -1, cliMessageText(reason == 2 ? CLI_VD_BOOT_UNREADABLE_FORCE_CONTINUE : CLI_VD_HAS_OS_FS_FORCE_CONTINUE), "CLI");
             return;
         }
     }
     run.retVal = run.keyValues->count(TOKEN_FULL) > 0 ? vd->startFullInit() : vd->startFastInit();
     if (run.retVal != 0) {
-        const std::string text = failureText(run.retVal, MSG_INIT_FAILED);
+        const std::string text = failureText(run.retVal, CLI_FAIL_START_INIT);
         addRow(run, number, "INIT", run.retVal, text, errTypeStr);
         return;
     }
@@ -137,17 +119,17 @@ void StartVdOpCp::startCc(Run& run, U16 number, VirtualDisk* vd)
     U8 consistent = 0;
     run.retVal = vd->getConsistentState(&consistent);
     if (run.retVal != 0) {
-        const std::string text = failureText(run.retVal, MSG_CC_FAILED);
+        const std::string text = failureText(run.retVal, CLI_FAIL_START_CC);
         addRow(run, number, "CC", run.retVal, text, errTypeStr);
         return;
     }
     if (consistent == 0 && run.keyValues->count(TOKEN_FORCE) == 0) {
-        addRow(run, number, "CC", -1, cliMessageText(MSG_NOT_INITIALIZED), "CLI");
+        addRow(run, number, "CC", -1, cliMessageText(CLI_VD_NOT_INITIALIZED), "CLI");
         return;
     }
     run.retVal = vd->startCc();
     if (run.retVal != 0) {
-        const std::string text = failureText(run.retVal, MSG_CC_FAILED);
+        const std::string text = failureText(run.retVal, CLI_FAIL_START_CC);
         addRow(run, number, "CC", run.retVal, text, errTypeStr);
         return;
     }
@@ -159,7 +141,7 @@ void StartVdOpCp::startLocate(Run& run, U16 number, VirtualDisk* vd)
     run.opStr = "LOCATE";
     run.retVal = vd->startLocate();
     if (run.retVal != 0) {
-        const std::string text = failureText(run.retVal, MSG_LOCATE_FAILED);
+        const std::string text = failureText(run.retVal, CLI_FAIL_LOCATE);
         addRow(run, number, "Locate", run.retVal, text, errTypeStr);
         return;
     }
@@ -178,13 +160,13 @@ bool StartVdOpCp::parsePatterns(Run& run, KeyValueAdapter& keyValues)
         *given[i] = 1;
         const std::string text = kv->getValue();
         if (text.size() > kPatternDigits) {
-            handleOutput(-1, cliMessageText(MSG_PATTERN_TOO_LONG));
+            handleOutput(-1, cliMessageText(CLI_ERASE_PATTERN_EXCEEDS_8_BITS));
             return false;
         }
         U8 v = 0;
         for (char c : text) {
             if (c != '0' && c != '1') {
-                handleOutput(-1, cliMessageText(MSG_PATTERN_NOT_BINARY));
+                handleOutput(-1, cliMessageText(CLI_INVALID_BINARY_PATTERN));
                 return false;
             }
             v = static_cast<U8>(v * 2 + (c - '0'));
@@ -238,7 +220,7 @@ bool StartVdOpCp::startErase(Run& run, U16 number, VirtualDisk* vd)
         U8 reason = 255;
         const U16 targetId = vd->getId() ? static_cast<VdId*>(vd->getId())->getTargetId() : number;
         if (run.ctrlDm->isOSDriveOrLD(targetId, &reason, kObjTypeVd) != 0) {
-            addRow(run, number, "ERASE", -1, cliMessageText(reason == 2 ? MSG_BOOT_UNREADABLE : MSG_HAS_OS), "CLI");
+            addRow(run, number, "ERASE", -1, cliMessageText(reason == 2 ? CLI_VD_BOOT_UNREADABLE_FORCE_CONTINUE : CLI_VD_HAS_OS_FS_FORCE_CONTINUE), "CLI");
             return true;
         }
     }
@@ -251,13 +233,13 @@ bool StartVdOpCp::startErase(Run& run, U16 number, VirtualDisk* vd)
         if (typed == t.word)
             eraseType = t.code;
     if (eraseType == kEraseTypeNone) {
-        addRow(run, number, "ERASE", -1, cliMessageText(MSG_INVALID_ERASE_OPTION), "CLI");
+        addRow(run, number, "ERASE", -1, cliMessageText(CLI_INVALID_ERASE_OPTION), "CLI");
         return true;
     }
     ZR8_SECURE_ERASE_INFO_ARRAY* info = nullptr;
     run.retVal = vd->getSecureEraseInfo(&info);
     if (run.retVal != 0) {
-        const std::string text = failureText(run.retVal, MSG_ERASE_INFO_FAILED);
+        const std::string text = failureText(run.retVal, CLI_GET_VD_ERASE_INFO_FAIL);
         addRow(run, number, "ERASE", -1, text, errTypeStr);
         ZorLIBFacade::releaseAnswer(info);
         return true;
@@ -272,12 +254,12 @@ bool StartVdOpCp::startErase(Run& run, U16 number, VirtualDisk* vd)
         return true;
     }
     if (run.retVal == 0) {
-        addRow(run, number, "ERASE", -1, cliMessageText(MSG_ERASE_TYPE_UNSUPPORTED), "CLI");
+        addRow(run, number, "ERASE", -1, cliMessageText(CLI_ERASE_TYPE_UNSUPPORTED), "CLI");
         return true;
     }
     run.retVal = vd->startSecureErase(eraseType, deleteAfter, run.patternA, run.patternB);
     if (run.retVal != 0) {
-        const std::string text = failureText(run.retVal, MSG_ERASE_START_FAILED);
+        const std::string text = failureText(run.retVal, CLI_FAIL_START_SECURE_ERASE);
         addRow(run, number, "ERASE", run.retVal, text, errTypeStr);
         return true;
     }
@@ -292,18 +274,18 @@ int StartVdOpCp::process(CpController* controller, ParsedObject* command)
     Controller* ctrl = controller ? controller->getController() : nullptr;
     CtrlDataManager* ctrlDm = ctrl ? CtrlDataManager::getInstance(ctrl) : nullptr;
     if (!ctrlDm || !cmd || !cmd->getAttributeList()) {
-        handleOutput(-1, cliMessageText(MSG_NO_CTRL));
+        handleOutput(-1, cliMessageText(CLI_STAT_CTRL_COMM_FAIL));
         return -1;
     }
     KeyValueAdapter keyValues(cmd->getAttributeList());
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm) {
-        handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
         return -1;
     }
     const int st = cdm->createVDList(false);
     if (st != 0) {
-        handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
+        handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return st;
     }
     Run run = {&keyValues, ctrlDm, false, 0, "", 0, 0, 0, 0};
@@ -312,19 +294,19 @@ int StartVdOpCp::process(CpController* controller, ParsedObject* command)
         return -1;
     VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
     if (!vdm) {
-        handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return -1;
     }
     ArrayList<VirtualDisk*>* vdList = cdm->getVdList();
     const unsigned vdCount = vdList ? vdList->getCount() : 0;
     if (vdCount == 0 && vdTargetsNameAll(keyValues)) {
-        handleOutput(-1, cliMessageText(MSG_NO_VDS));
+        handleOutput(-1, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
         return -1;
     }
 
     for (const VdTarget& t : resolveVdTargets(keyValues, vdList, vdm)) {
         if (!t.vd) {
-            addRow(run, t.number, "", -1, cliMessageText(MSG_INVALID_VD), "CLI");
+            addRow(run, t.number, "", -1, cliMessageText(CLI_INVALID_VD_NUMBER), "CLI");
             continue;
         }
         if (keyValues.count(TOKEN_INIT) > 0) {
@@ -341,7 +323,7 @@ int StartVdOpCp::process(CpController* controller, ParsedObject* command)
         } else if (keyValues.count(TOKEN_INIT) == 0 && keyValues.count(TOKEN_ERASE) > 0) {
             if (!startErase(run, t.number, t.vd)) {
                 // Rows of earlier drives stay in the document.
-                handleOutput(-1, cliMessageText(MSG_ERASE_UNSUPPORTED));
+                handleOutput(-1, cliMessageText(CLI_VD_ERASE_UNSUPPORTED));
                 return -1;
             }
         } else if (keyValues.count(TOKEN_INIT) == 0 && keyValues.count(TOKEN_LOCATE) > 0) {

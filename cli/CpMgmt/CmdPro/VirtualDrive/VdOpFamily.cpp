@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/VirtualDrive/VdTargets.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
@@ -16,12 +17,6 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {
-
-constexpr int MSG_NO_CTRL = 2314;
-constexpr int MSG_NO_CONFIG_INSTANCE = 2315;
-constexpr int MSG_CONFIG_READ_FAILED = 2316;
-constexpr int MSG_INVALID_VD = 8237;
-constexpr int MSG_NO_VDS = 8238;
 
 const VdOpRow* requestedRow(const VdOpVerb& verb, KeyValueAdapter& keyValues)
 {
@@ -39,29 +34,29 @@ int runVdOpVerb(CLIHelper& out, const VdOpVerb& verb, CpController* controller, 
     CmdObject* cmd = dynamic_cast<CmdObject*>(command);
     Controller* ctrl = controller ? controller->getController() : nullptr;
     if (!ctrl || !cmd || !cmd->getAttributeList()) {
-        out.handleOutput(-1, cliMessageText(MSG_NO_CTRL));
+        out.handleOutput(-1, cliMessageText(CLI_STAT_CTRL_COMM_FAIL));
         return -1;
     }
     KeyValueAdapter keyValues(cmd->getAttributeList());
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm) {
-        out.handleOutput(-1, cliMessageText(MSG_NO_CONFIG_INSTANCE));
+        out.handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
         return -1;
     }
     const int st = cdm->createVDList(false);
     if (st != 0) {
-        out.handleOutput(st, cliMessageText(MSG_CONFIG_READ_FAILED));
+        out.handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return st;
     }
     VolumeDataManager* vdm = VolumeDataManager::getInstance(ctrl);
     if (!vdm) {
-        out.handleOutput(-1, cliMessageText(MSG_CONFIG_READ_FAILED));
+        out.handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
         return -1;
     }
     if (verb.capabilityMsg != 0) {
         CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(ctrl);
         if (!ctrlDm) {
-            out.handleOutput(-1, cliMessageText(MSG_NO_CTRL));
+            out.handleOutput(-1, cliMessageText(CLI_STAT_CTRL_COMM_FAIL));
             return -1;
         }
         bool supported = false;
@@ -70,7 +65,7 @@ int runVdOpVerb(CLIHelper& out, const VdOpVerb& verb, CpController* controller, 
             std::string text;
             out.getfwerrordescription(cst, text, out.errTypeStr);
             if (text.empty())
-                text = cliMessageText(MSG_NO_CTRL);
+                text = cliMessageText(CLI_STAT_CTRL_COMM_FAIL);
             out.handleOutput(-1, text);
             return -1;
         }
@@ -82,7 +77,7 @@ int runVdOpVerb(CLIHelper& out, const VdOpVerb& verb, CpController* controller, 
     ArrayList<VirtualDisk*>* vdList = cdm->getVdList();
     const unsigned vdCount = vdList ? vdList->getCount() : 0;
     if (vdCount == 0 && vdTargetsNameAll(keyValues)) {
-        out.handleOutput(-1, cliMessageText(MSG_NO_VDS));
+        out.handleOutput(-1, cliMessageText(CLI_NO_VDS_BEEN_CONFIGURED));
         return -1;
     }
 
@@ -95,7 +90,7 @@ int runVdOpVerb(CLIHelper& out, const VdOpVerb& verb, CpController* controller, 
         if (!t.vd) {
             // Refused, or accepted only because the configuration could not
             // be read: never acted on.
-            out.crtDtldStatusForLdOp(t.number, "", -1, cliMessageText(MSG_INVALID_VD), row, "CLI");
+            out.crtDtldStatusForLdOp(t.number, "", -1, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI");
             out.arrStat.Insert(row);
             partialErr = true;
             continue;
