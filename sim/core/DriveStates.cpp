@@ -100,8 +100,23 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
   for (const char* kind : kStateOperations) {
     if (from != kind || now == kind) continue;
     const Json op = takeOperation(ctrl, kind, pid);
-    if (!op.is_null()) releaseReplacedDrive(ctrl, op);
+    if (op.is_null()) continue;
+    // An interrupted copy gives the row back to its source, which still
+    // holds the data; the target is no member any more.
+    if (op.contains("source") && op["source"].is_number() && findDrive(ctrl, op["source"].get<uint32_t>())) {
+      if (Json* a = findArrayOfDrive(ctrl, pid))
+        for (auto& p : (*a)["drives"])
+          if (p.is_number() && p.get<uint32_t>() == pid) p = op["source"];
+      drive["state"] = now == "failed" ? "ubad" : "ugood";
+      refreshVdStatesOfDrive(ctrl, op["source"].get<uint32_t>());
+      return;
+    }
+    releaseReplacedDrive(ctrl, op);
   }
+  // A member put into the rebuild or copyback state runs that operation.
+  for (const char* kind : kStateOperations)
+    if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid)))
+      startOperation(ctrl, kind, pidTarget(pid), nowMs, operationDurationMs(driveBytes(drive), rebuildRate(ctrl)));
   const uint32_t holder = servesNoData(now) && !servesNoData(from) ? handToSpare(ctrl, pid, nowMs) : pid;
   refreshVdStatesOfDrive(ctrl, holder);
 }

@@ -16,7 +16,10 @@ uint8_t unitStatusOf(const Json& drive);
 
 // The drive's state moved from `from` to the one it holds now, at nowMs:
 // a rebuild or copyback it ran ends when it left that state (the drive it
-// replaced leaves the array); a member that stopped serving data (offline,
+// replaced leaves the array; an interrupted copy's source takes its row
+// back and the target leaves, unconfigured bad when it failed, else
+// unconfigured good), and a member put into one of those states
+// runs it on the clock; a member that stopped serving data (offline,
 // failed, missing) hands its row to a usable hot spare, one dedicated to
 // its array first, which rebuilds the row on the clock while the member
 // keeps its state; the virtual drives on its array follow their members.

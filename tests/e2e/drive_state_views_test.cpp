@@ -57,6 +57,9 @@ const StateRow kRows[] = {
     {"member replaced by a rebuilding spare", "default",
      {{"/c0/e252/s3", "set", "offline"}, {"qvsim", "clock", "advance", "30m"}}, "252:3", "offline", "Conf",
      "Offline", "-", -1, "", Topo::None, "", nullptr},
+    // A member put into the rebuild state by hand rebuilds on the clock.
+    {"rebuilding member", "default", {{"qvsim", "set", "c0/e252/s4/state", "rebuild"}}, "252:4", "rebuild", "Conf",
+     "Rebuild", "1", 1, "Dgrd", Topo::Row, "Rebuild", nullptr},
     {"rebuilt spare", "default", {{"/c0/e252/s3", "set", "offline"}, {"qvsim", "clock", "advance", "6h"}},
      "252:5", "online", "Conf", "Online", "1", 1, "Optl", Topo::Row, "", nullptr},
     {"member after the rebuild", "default", {{"/c0/e252/s3", "set", "failed"}, {"qvsim", "clock", "advance", "6h"}},

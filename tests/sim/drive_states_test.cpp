@@ -111,4 +111,22 @@ TEST(SimDriveStates, ARebuildEndsWithItsStateAndDedicatedSparesComeFirst) {
   EXPECT_EQ((*qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}}))["replaces"], 6);
 }
 
+// A copyback target that fails before the copy is done gives the row back
+// to its source.
+TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  ctrl["arrays"][0]["drives"][0] = 6;
+  (*driveAt(ctrl, 6))["state"] = "copyback";
+  qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
+  (*driveAt(ctrl, 6))["state"] = "failed";
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), "copyback", 2000);
+  EXPECT_EQ(ctrl["arrays"][0]["drives"], Json::array({0, 1}));
+  EXPECT_EQ((*driveAt(ctrl, 0))["state"], "online");
+  EXPECT_EQ((*driveAt(ctrl, 6))["state"], "ubad");
+  EXPECT_EQ(qvsim::findOperation(ctrl, "copyback", Json{{"pid", 6}}), nullptr);
+  EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0)->at("state"), "optimal");
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare") << "no spare takes a row the source holds";
+}
+
 }  // namespace
