@@ -15,6 +15,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/Memory.h"
 #include "libmods/KelUtil/SenseData.h"
+#include "wire/ArrayWalk.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ bool ZorLIBFacade::isAllocatedBufferLengthEnough(ArrayList<ZL8_DATA_BUF_T>* data
         std::memcpy(&header, reinterpret_cast<const void*>(static_cast<uintptr_t>(buf.address)), sizeof(header));
         if (header.info.type() != ZR8_API_HEADER_TYPE_ARRAY)
             continue;
-        const U64 needed = static_cast<U64>(header.availableNumberOfElements) * header.sizeOfEachElementInBytes + 8;
+        const U64 needed = zrArrayBufferBytes(header.availableNumberOfElements, header.sizeOfEachElementInBytes);
         if (needed > ZL_FIRST_GUESS_BUFFER_BYTES)
             return false;
     }

@@ -7,6 +7,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
+#include "wire/ArrayWalk.h"
 
 namespace zla {
 
@@ -66,7 +67,7 @@ bool exactArrayBytes(const void* arr, size_t& out, bool placed) {
     return true;
 }
 
-U32 refArrayBytes(const ZR8_REF_ARRAY* arr) { return (static_cast<U32>(arrayAvail(arr)) + 2u) * 4u; }
+U32 refArrayBytes(const ZR8_REF_ARRAY* arr) { return static_cast<U32>(zrArrayBufferBytes(arrayAvail(arr), sizeof(ZR8_REF))); }
 
 U16 bitmapBits(const void* bm) {
     if (!bm) return 0;
@@ -223,8 +224,10 @@ int readOneArray(U32 ctrlId, Cmd& c, void** out, bool nullOnFailure) {
 
 int readScheduleWithBitmaps(U32 ctrlId, const char* name, U32 opcode, void** cur, ZR8_BITMAP** const (&bitmaps)[3],
                             void** const (&records)[3]) {
-    constexpr U32 kRec = 40;
-    constexpr U32 kProbeBitmap = 8;
+    // The patrol read and consistency check schedules share one record size.
+    static_assert(sizeof(ZR8_PR_PROPERTIES) == sizeof(ZR8_CC_SCHEDULE_PROPERTIES), "schedule records");
+    constexpr U32 kRec = sizeof(ZR8_PR_PROPERTIES);
+    constexpr U32 kProbeBitmap = sizeof(ZR8_BITMAP);
     U8* probeRec[4];
     U8* probeBm[3];
     for (U8*& r : probeRec) r = allocZeroed(kRec);

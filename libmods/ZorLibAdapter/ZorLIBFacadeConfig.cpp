@@ -6,6 +6,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 
 using namespace zla;
@@ -17,7 +18,17 @@ const char kCls[] = "ZorLIBFacadeZR";
 // The eleven answers of a configuration read, in descriptor order, with the
 // size of their one-element first guess.
 constexpr int kCfgAnswers = 11;
-constexpr U32 kCfgFirstGuess[kCfgAnswers] = {40, 24, 32, 48, 72, 16, 24, 16, 32, 32, 20};
+constexpr U32 kCfgFirstGuess[kCfgAnswers] = {sizeof(ZR8_ZRARRAY_ARRAY),
+                                             sizeof(ZR8_ZRARRAY_PD_MAP_ARRAY),
+                                             sizeof(ZR8_LD_INFO_ARRAY),
+                                             sizeof(ZR8_LD_PROPERTIES_ARRAY),
+                                             sizeof(ZR8_LD_PARAMETERS_ARRAY),
+                                             sizeof(ZR8_SPAN_ARRAY),
+                                             sizeof(ZR8_SPARE_ARRAY),
+                                             sizeof(ZR8_SPARE_ZRARRAY_MAP_ARRAY),
+                                             sizeof(ZR8_ZRARRAY_PD_AU_MAP_ARRAY),
+                                             sizeof(ZR8_SPARE_AU_ZRARRAY_MAP_ARRAY),
+                                             sizeof(ZR8_GENERIC_DATA_ARRAY)};
 constexpr int kCfgLd = 2;     // LD information
 constexpr int kCfgSpare = 6;  // spares
 constexpr int kCfgVpd = 10;   // virtual-drive product data
@@ -141,7 +152,7 @@ U32 ZorLIBFacadeZR::getVDConfigInfo(U32 ctrlId, ZR8_LD_INFO_ARRAY** ldInfo, ZR8_
                                     ZR8_LD_PARAMETERS_ARRAY** ldParams, bool isForeign) {
     OpLog log(kCls, "getVDConfigInfo", ctrlId);
     const U32 opcode = isForeign ? kOpForeignRead : kOpConfigRead;
-    U32 len[3] = {32, 48, 72};
+    U32 len[3] = {sizeof(ZR8_LD_INFO_ARRAY), sizeof(ZR8_LD_PROPERTIES_ARRAY), sizeof(ZR8_LD_PARAMETERS_ARRAY)};
     U8* buf[3];
     for (int i = 0; i < 3; ++i) buf[i] = allocZeroed(len[i]);
     Cmd c(opcode);
@@ -214,7 +225,8 @@ U32 ZorLIBFacadeZR::getVolumeInfo(U32 ctrlId, U16 persistentId, ZR8_LD_INFO** ld
             if (o) *o = nullptr;
         }
     };
-    U32 len[6] = {24, 40, 64, 16, kFirstGuess, 12};
+    U32 len[6] = {sizeof(ZR8_LD_INFO),    sizeof(ZR8_LD_PROPERTIES), sizeof(ZR8_LD_PARAMETERS),
+                  sizeof(ZR8_SPAN_ARRAY), kFirstGuess,               sizeof(ZR8_GENERIC_DATA)};
     U8* buf[6];
     for (int i = 0; i < 6; ++i) buf[i] = allocZeroed(len[i]);
     Cmd c(kOp);
@@ -243,13 +255,13 @@ U32 ZorLIBFacadeZR::getVolumeInfo(U32 ctrlId, U16 persistentId, ZR8_LD_INFO** ld
         return log.ret(0);
     }
     size_t spanBytes = 0, mapBytes = 0;
-    const size_t vpdBytes = static_cast<size_t>(vpdSize) + 8u;
+    const size_t vpdBytes = static_cast<size_t>(vpdSize) + sizeof(ZR8_API_HEADER);
     if (!exactArrayBytes(buf[3], spanBytes) || !exactArrayBytes(buf[4], mapBytes) || vpdBytes > kMaxAnswerBytes) {
         for (U8* b : buf) release(b);
         nullOuts();
         return log.ret(kLocalFailure);
     }
-    U32 nlen[6] = {24, 40, 64, static_cast<U32>(spanBytes), static_cast<U32>(mapBytes), static_cast<U32>(vpdBytes)};
+    U32 nlen[6] = {sizeof(ZR8_LD_INFO), sizeof(ZR8_LD_PROPERTIES), sizeof(ZR8_LD_PARAMETERS), static_cast<U32>(spanBytes), static_cast<U32>(mapBytes), static_cast<U32>(vpdBytes)};
     U8* nbuf[6];
     for (int i = 0; i < 6; ++i) nbuf[i] = allocZeroed(nlen[i]);
     for (U8* b : buf) release(b);
@@ -277,9 +289,9 @@ U32 ZorLIBFacadeZR::getZrLdProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_PROPERT
     OpLog log(kCls, "getZrLdProperties", ctrlId);
     static const SimpleOp op = {"ZorLIBFacadeZR::getZrLdProperties", ZR8_OPC_LD_PROPS, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox,
-                             {{ldProps ? *ldProps : nullptr, 40, ZL8_DIR_READ},
-                              {populatedLdProps ? *populatedLdProps : nullptr, 40, ZL8_DIR_READ},
-                              {modifiableLdProps ? *modifiableLdProps : nullptr, 40, ZL8_DIR_READ}}));
+                             {{ldProps ? *ldProps : nullptr, sizeof(ZR8_LD_PROPERTIES), ZL8_DIR_READ},
+                              {populatedLdProps ? *populatedLdProps : nullptr, sizeof(ZR8_LD_PROPERTIES), ZL8_DIR_READ},
+                              {modifiableLdProps ? *modifiableLdProps : nullptr, sizeof(ZR8_LD_PROPERTIES), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::getZRLdProgress(U32 ctrlId, U32 persistentId, ZR8_LD_PROGRESS_ARRAY** ldProgress) {
@@ -294,7 +306,7 @@ U32 ZorLIBFacadeZR::getLDSpanList(U32 ctrlId, DCMD_MBOX mbox, ZR8_CONFIG_SPAN** 
     OpLog log(kCls, "getLDSpanList", ctrlId);
     // b[0] span kind, b[1], s[1] the number of drives.
     static const SimpleOp op = {"ZorLIBFacadeZR::getLDSpanList", ZR8_OPC_CFG_SPAN_LIST, 0x0F, kNoRef};
-    return log.ret(runSimple(ctrlId, op, &mbox, {{configSpan ? *configSpan : nullptr, 16, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, &mbox, {{configSpan ? *configSpan : nullptr, sizeof(ZR8_CONFIG_SPAN), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::getOCEInformation(U32 ctrlId, DCMD_MBOX mbox, ZR8_OCE* oce, ZR8_REF_ARRAY** pdRefs) {
@@ -304,7 +316,7 @@ U32 ZorLIBFacadeZR::getOCEInformation(U32 ctrlId, DCMD_MBOX mbox, ZR8_OCE* oce, 
     Cmd c(ZR8_OPC_LD_OCE_INFO);
     copyMbox(c.mbox(), mbox, kMboxS0);
     logOpcode(kCls, "getOCEInformation", c.opcode());
-    c.add(oce, 16, ZL8_DIR_READ);
+    c.add(oce, sizeof(ZR8_OCE), ZL8_DIR_READ);
     c.add(refs, kFirstGuess, ZL8_DIR_READ);
     int st = c.send(ctrlId);
     if (st != 0 || !pdRefs) {
@@ -317,7 +329,7 @@ U32 ZorLIBFacadeZR::getOCEInformation(U32 ctrlId, DCMD_MBOX mbox, ZR8_OCE* oce, 
 U32 ZorLIBFacadeZR::getLdBBMLog(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_BBM_LOG** bbmLog) {
     OpLog log(kCls, "getLdBBMLog", ctrlId);
     static const SimpleOp op = {"ZorLIBFacadeZR::getLdBBMLog", ZR8_OPC_LD_BBM_LOG, kMboxS0, kNoRef};
-    return log.ret(runSimple(ctrlId, op, &mbox, {{bbmLog ? *bbmLog : nullptr, 32, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, &mbox, {{bbmLog ? *bbmLog : nullptr, sizeof(ZR8_LD_BBM_LOG), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::getLdBBMLogAll(U32 ctrlId, ZR8_LD_BBM_LOG_ARRAY** bbmLogArray) {
@@ -341,9 +353,10 @@ U32 ZorLIBFacadeZR::createVirtualDisk(U32 ctrlId, ZR8_ZRARRAY_ARRAY* arrays, ZR8
     logOpcode(kCls, "createVirtualDisk", c.opcode());
     // Element sizes of the six arrays; spans are 8 bytes each.
     void* recs[6] = {arrays, arrayPdMap, ldInfo, ldProps, ldParams, spans};
-    const U32 elem[6] = {32, 16, 24, 40, 64, 8};
+    const U32 elem[6] = {sizeof(ZR8_ZRARRAY), sizeof(ZR8_ZRARRAY_PD_MAP), sizeof(ZR8_LD_INFO),
+                         sizeof(ZR8_LD_PROPERTIES), sizeof(ZR8_LD_PARAMETERS), sizeof(ZR8_SPAN)};
     for (int i = 0; i < 6; ++i) {
-        U32 len = 8u + static_cast<U32>(arrayAvail(recs[i])) * elem[i];
+        U32 len = sizeof(ZR8_ARRAY_HEADER) + static_cast<U32>(arrayAvail(recs[i])) * elem[i];
         stampType(recs[i], ZR8_API_HEADER_TYPE_ARRAY);
         c.add(recs[i], len, ZL8_DIR_WRITE);
     }
@@ -372,12 +385,12 @@ U32 ZorLIBFacadeZR::createHotSpare(U32 ctrlId, ZR8_SPARE* spare, ZR8_SPARE_ZRARR
     OpLog log(kCls, "createHotSpare", ctrlId);
     Cmd c(ZR8_OPC_CFG_CREATE_HOT_SPARE);
     logOpcode(kCls, "createHotSpare", c.opcode());
-    stampRecord(spare, 16);
-    c.add(spare, 16, ZL8_DIR_WRITE);
+    stampRecord(spare, sizeof(ZR8_SPARE));
+    c.add(spare, sizeof(ZR8_SPARE), ZL8_DIR_WRITE);
     const U16 arrays = arrayAvail(spareArrayMap);
     if (spareArrayMap && arrays >= 1) {
         stampType(spareArrayMap, ZR8_API_HEADER_TYPE_ARRAY);
-        c.add(spareArrayMap, (static_cast<U32>(arrays) + 1u) * 8u, ZL8_DIR_WRITE);
+        c.add(spareArrayMap, static_cast<U32>(zrArrayBufferBytes(arrays, sizeof(ZR8_SPARE_ZRARRAY_MAP))), ZL8_DIR_WRITE);
     }
     return log.ret(c.send(ctrlId));
 }
@@ -487,9 +500,9 @@ U32 ZorLIBFacadeZR::clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs) {
 
 U32 ZorLIBFacadeZR::reSizeArray(U32 ctrlId, DCMD_MBOX mbox, ZR8_ZRARRAY* zrArray) {
     OpLog log(kCls, "reSizeArray", ctrlId);
-    stampRecord(zrArray, 32);
+    stampRecord(zrArray, sizeof(ZR8_ZRARRAY));
     static const SimpleOp op = {"ZorLIBFacadeZR::reSizeArray", ZR8_OPC_CFG_RESIZE_ARRAY, kMboxW0, kNoRef};
-    return log.ret(runSimple(ctrlId, op, &mbox, {{zrArray, 32, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, &mbox, {{zrArray, sizeof(ZR8_ZRARRAY), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::issueReplaceMissingDrive(U32 ctrlId, DCMD_MBOX mbox) {
@@ -502,8 +515,8 @@ U32 ZorLIBFacadeZR::issueStartOCE(U32 ctrlId, ZR8_OCE* oce, ZR8_REF_ARRAY* pdRef
     OpLog log(kCls, "issueStartOCE", ctrlId);
     Cmd c(ZR8_OPC_LD_START_OCE);
     logOpcode(kCls, "issueStartOCE", c.opcode());
-    stampRecord(oce, 16);
-    c.add(oce, 16, ZL8_DIR_WRITE);
+    stampRecord(oce, sizeof(ZR8_OCE));
+    c.add(oce, sizeof(ZR8_OCE), ZL8_DIR_WRITE);
     if (pdRefs) {
         stampType(pdRefs, ZR8_API_HEADER_TYPE_ARRAY);
         c.add(pdRefs, refArrayBytes(pdRefs), ZL8_DIR_WRITE);

@@ -9,6 +9,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 
 using namespace zla;
@@ -31,17 +32,17 @@ U32 ZorLIBFacade::getCtrlProperties(U32 ctrlId, ZR8_CTRL_PROPERTIES** ctrlProp, 
     OpLog log(kCls, "getCtrlProperties", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getCtrlProperties", ZR8_OPC_CTRL_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
-                             {{rd(ctrlProp), 144, ZL8_DIR_READ},
-                              {rd(populatedCtrlProp), 144, ZL8_DIR_READ},
-                              {rd(modifiableCtrlProp), 144, ZL8_DIR_READ},
-                              {rd(factoryDefaultsCtrlProp), 144, ZL8_DIR_READ}}));
+                             {{rd(ctrlProp), sizeof(ZR8_CTRL_PROPERTIES), ZL8_DIR_READ},
+                              {rd(populatedCtrlProp), sizeof(ZR8_CTRL_PROPERTIES), ZL8_DIR_READ},
+                              {rd(modifiableCtrlProp), sizeof(ZR8_CTRL_PROPERTIES), ZL8_DIR_READ},
+                              {rd(factoryDefaultsCtrlProp), sizeof(ZR8_CTRL_PROPERTIES), ZL8_DIR_READ}}));
 }
 
 int ZorLIBFacade::setControllerProperties(int ctrlId, ZR8_CTRL_PROPERTIES* zrCtrlProperties) {
     OpLog log(kCls, "setControllerProperties", ctrlId);
-    stampRecord(zrCtrlProperties, 144);
+    stampRecord(zrCtrlProperties, sizeof(ZR8_CTRL_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacade::setControllerProperties", ZR8_OPC_CTRL_SET_PROPS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{zrCtrlProperties, 144, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{zrCtrlProperties, sizeof(ZR8_CTRL_PROPERTIES), ZL8_DIR_WRITE}}));
 }
 
 int ZorLIBFacade::getPrProperties(int ctrlId, ZR8_PR_PROPERTIES** prProperties, ZR8_BITMAP** excludedLdMap,
@@ -74,7 +75,7 @@ U32 ZorLIBFacade::getSPDMPsecInfo(U32 ctrlId, ZR8_CTRL_PSEC_INFO* psecInfo, ZR8_
     ZR8_CTRL_PSEC_VERSION_ARRAY* a1 = nullptr;
     ZR8_CTRL_PSEC_CERTIFICATE_ALGO_ARRAY* a2 = nullptr;
     ZR8_CTRL_PSEC_MEASUREMENT_HASH_ALGO_ARRAY* a3 = nullptr;
-    Slot s[5] = {caller(psecInfo, 24), alloc(psecSlotArr ? psecSlotArr : &a0), alloc(psecVerArr ? psecVerArr : &a1),
+    Slot s[5] = {caller(psecInfo, sizeof(ZR8_CTRL_PSEC_INFO)), alloc(psecSlotArr ? psecSlotArr : &a0), alloc(psecVerArr ? psecVerArr : &a1),
                  alloc(psecCertAlgoArr ? psecCertAlgoArr : &a2), alloc(psecHashAlgoArr ? psecHashAlgoArr : &a3)};
     Cmd c(ZR8_OPC_CTRL_PSEC_INFO);
     logOpcode(kCls, "getSPDMPsecInfo", c.opcode());
@@ -89,7 +90,7 @@ U32 ZorLIBFacade::getSPDMPsecInfo(U32 ctrlId, ZR8_CTRL_PSEC_INFO* psecInfo, ZR8_
 U32 ZorLIBFacade::getNVCacheInfo(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo) {
     OpLog log(kCls, "getNVCacheInfo", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getNVCacheInfo", ZR8_OPC_CTRL_NVCACHE_INFO, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, 40, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, sizeof(ZR8_NVCACHE_INFO), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacade::getControllerPersonality(U32 ctrlId, ZR8_CTRL_PERSONALITY_INFO_ARRAY** personalityInfoArray) {
@@ -124,7 +125,7 @@ U32 ZorLIBFacade::getHostInformation(U32 ctrlId, ZR8_HOST_INFO** hostInfo, ZR8_G
     }
     Cmd c(ZR8_OPC_CTRL_HOST_INFO);
     logOpcode(kCls, "getHostInformation", c.opcode());
-    c.add(rd(hostInfo), 56, ZL8_DIR_READ);
+    c.add(rd(hostInfo), sizeof(ZR8_HOST_INFO), ZL8_DIR_READ);
     c.add(gen, kFirstGuess, ZL8_DIR_READ);
     int st = c.send(ctrlId);
     if (!genericData) release(gen);
@@ -137,9 +138,9 @@ U32 ZorLIBFacade::getBootDeviceInfo(U32 ctrlId, ZL8_BOOT_DEVICE_INFO_INPUT** boo
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_GET_BOOT_DEVICE_INFO);
     c.param().cmdParam_1b[0] = 1;
     void* in = rd(bootInfo);
-    stampRecord(in, 24);
-    c.add(in, 24, ZL8_DIR_WRITE);
-    c.add(rd(bootDevList), 24, ZL8_DIR_READ);
+    stampRecord(in, sizeof(ZL8_BOOT_DEVICE_INFO_INPUT));
+    c.add(in, sizeof(ZL8_BOOT_DEVICE_INFO_INPUT), ZL8_DIR_WRITE);
+    c.add(rd(bootDevList), sizeof(ZL8_BOOT_DEVICE_INFO_LIST_T), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }
 
@@ -176,14 +177,14 @@ U32 ZorLIBFacade::getSnapdumPropInfo(U32 ctrlId, ZR8_SNAPDUMP_PROPERTIES** snapd
     OpLog log(kCls, "getSnapdumPropInfo", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getSnapdumPropInfo", ZR8_OPC_CTRL_SNAPDUMP_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
-                             {{rd(snapdumpProp), 16, ZL8_DIR_READ},
-                              {rd(snapdumpBitmap), 16, ZL8_DIR_READ},
-                              {rd(snapdumpModify), 16, ZL8_DIR_READ}}));
+                             {{rd(snapdumpProp), sizeof(ZR8_SNAPDUMP_PROPERTIES), ZL8_DIR_READ},
+                              {rd(snapdumpBitmap), sizeof(ZR8_SNAPDUMP_PROPERTIES), ZL8_DIR_READ},
+                              {rd(snapdumpModify), sizeof(ZR8_SNAPDUMP_PROPERTIES), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacade::getSnapdumpInfo(U32 ctrlId, ZR8_SNAPDUMP_INFO_ARRAY** snapdumpInfoArr) {
     OpLog log(kCls, "getSnapdumpInfo", ctrlId);
-    constexpr U32 kOneSnapdump = 32;
+    constexpr U32 kOneSnapdump = sizeof(ZR8_SNAPDUMP_INFO_ARRAY);
     U8* first = allocZeroed(kOneSnapdump);
     Cmd c(ZR8_OPC_CTRL_SNAPDUMP_LIST);
     logOpcode("ZorLIBFacadeZR", "getSnapdumpInfo", c.opcode());
@@ -231,12 +232,12 @@ U32 ZorLIBFacade::getSnapdumpData(U32 ctrlId, ZR8_SNAPDUMP_DATA_REQUEST* snapdum
     if (!snapdumpDataRequest) return log.ret(kLocalFailure);
     // The answer buffer holds the 8-byte header and the requested bytes; a
     // request whose length does not fit a descriptor is refused.
-    const U64 answer = static_cast<U64>(snapdumpDataRequest->requestedByteCount) + 8u;
+    const U64 answer = static_cast<U64>(snapdumpDataRequest->requestedByteCount) + sizeof(ZR8_API_HEADER);
     if (answer > 0xFFFFFFFFull) return log.ret(kLocalFailure);
-    stampRecord(snapdumpDataRequest, 24);
+    stampRecord(snapdumpDataRequest, sizeof(ZR8_SNAPDUMP_DATA_REQUEST));
     static const SimpleOp op = {"ZorLIBFacade::getSnapdumpData", ZR8_OPC_CTRL_SNAPDUMP_DATA, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
-                             {{snapdumpDataRequest, 24, ZL8_DIR_WRITE},
+                             {{snapdumpDataRequest, sizeof(ZR8_SNAPDUMP_DATA_REQUEST), ZL8_DIR_WRITE},
                               {rd(data), static_cast<U32>(answer), ZL8_DIR_READ}}));
 }
 
@@ -245,9 +246,9 @@ U32 ZorLIBFacade::getEnergyPackStatus(U32 ctrlId, ZR8_ENERGY_PACK_STATUS** ePack
                                       ZR8_ENERGY_PACK_DETAILED_STATUS** ePackPopulatedDetailedStatus) {
     OpLog log(kCls, "getEnergyPackStatus", ctrlId);
     Cmd c(ZR8_OPC_EPACK_STATUS);
-    c.add(rd(ePackStatus), 32, ZL8_DIR_READ);
-    c.add(rd(ePackDetailedStatus), 40, ZL8_DIR_READ);
-    c.add(rd(ePackPopulatedDetailedStatus), 40, ZL8_DIR_READ);
+    c.add(rd(ePackStatus), sizeof(ZR8_ENERGY_PACK_STATUS), ZL8_DIR_READ);
+    c.add(rd(ePackDetailedStatus), sizeof(ZR8_ENERGY_PACK_DETAILED_STATUS), ZL8_DIR_READ);
+    c.add(rd(ePackPopulatedDetailedStatus), sizeof(ZR8_ENERGY_PACK_DETAILED_STATUS), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }
 
@@ -255,8 +256,8 @@ U32 ZorLIBFacade::getEnergyPackVPDInfo(U32 ctrlId, ZR8_ENERGY_PACK_VPD_INFO** eP
                                        ZR8_ENERGY_PACK_VPD_INFO** ePackPopulatedVpdInfo) {
     OpLog log(kCls, "getEnergyPackVPDInfo", ctrlId);
     Cmd c(ZR8_OPC_EPACK_VPD);
-    c.add(rd(ePackVpdInfo), 88, ZL8_DIR_READ);
-    c.add(rd(ePackPopulatedVpdInfo), 88, ZL8_DIR_READ);
+    c.add(rd(ePackVpdInfo), sizeof(ZR8_ENERGY_PACK_VPD_INFO), ZL8_DIR_READ);
+    c.add(rd(ePackPopulatedVpdInfo), sizeof(ZR8_ENERGY_PACK_VPD_INFO), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }
 
@@ -265,9 +266,9 @@ U32 ZorLIBFacade::getEnergyPackProperties(U32 ctrlId, ZR8_ENERGY_PACK_PROPERTIES
                                           ZR8_ENERGY_PACK_PROPERTIES** ePackModifiableProps) {
     OpLog log(kCls, "getEnergyPackProperties", ctrlId);
     Cmd c(ZR8_OPC_EPACK_PROPS);
-    c.add(rd(ePackProps), 40, ZL8_DIR_READ);
-    c.add(rd(ePackPopulatedProps), 40, ZL8_DIR_READ);
-    c.add(rd(ePackModifiableProps), 40, ZL8_DIR_READ);
+    c.add(rd(ePackProps), sizeof(ZR8_ENERGY_PACK_PROPERTIES), ZL8_DIR_READ);
+    c.add(rd(ePackPopulatedProps), sizeof(ZR8_ENERGY_PACK_PROPERTIES), ZL8_DIR_READ);
+    c.add(rd(ePackModifiableProps), sizeof(ZR8_ENERGY_PACK_PROPERTIES), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }
 
@@ -309,9 +310,9 @@ U32 ZorLIBFacade::clearSnapdump(U32 ctrlId) {
 
 U32 ZorLIBFacade::setSnapdumpProp(U32 ctrlId, ZR8_SNAPDUMP_PROPERTIES* snapdumpProp) {
     OpLog log(kCls, "setSnapdumpProp", ctrlId);
-    stampRecord(snapdumpProp, 16);
+    stampRecord(snapdumpProp, sizeof(ZR8_SNAPDUMP_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacade::setSnapdumpProp", ZR8_OPC_CTRL_SET_SNAPDUMP_PROPS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{snapdumpProp, 16, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{snapdumpProp, sizeof(ZR8_SNAPDUMP_PROPERTIES), ZL8_DIR_WRITE}}));
 }
 
 namespace {
@@ -369,7 +370,7 @@ U32 ZorLIBFacade::getOndemandSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_SNAPDU
     if (data) c.mbox().b[4] = 1;
     DEBUG_LOG(INFO, "ZorLIBFacade::getOndemandSnapdumpInfo DCMD OpCode: 0x%X mbox.b[4]=%u,  mbox.b[5]=%u\n", c.opcode(),
               static_cast<U32>(c.mbox().b[4]), static_cast<U32>(c.mbox().b[5]));
-    c.add(rd(snapdumpInfo), 24, ZL8_DIR_READ);
+    c.add(rd(snapdumpInfo), sizeof(ZR8_SNAPDUMP_INFO), ZL8_DIR_READ);
     if (data) {
         stampType(data, ZR8_API_HEADER_TYPE_REGULAR);
         c.add(data, dataLen, ZL8_DIR_WRITE);
@@ -401,15 +402,15 @@ U32 ZorLIBFacade::startEPackLearn(U32 ctrlId, DCMD_MBOX) {
 
 U32 ZorLIBFacade::setEnergyPackProperties(U32 ctrlId, ZR8_ENERGY_PACK_PROPERTIES* ePackProperties) {
     OpLog log(kCls, "setEnergyPackProperties", ctrlId);
-    stampRecord(ePackProperties, 40);
+    stampRecord(ePackProperties, sizeof(ZR8_ENERGY_PACK_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacade::setEnergyPackProperties", ZR8_OPC_EPACK_SET_PROPS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{ePackProperties, 40, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{ePackProperties, sizeof(ZR8_ENERGY_PACK_PROPERTIES), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacade::issueFlashEraseOperation(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo) {
     OpLog log(kCls, "issueFlashEraseOperation", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::issueFlashEraseOperation", ZR8_OPC_CTRL_NVCACHE_FLASH_ERASE, kMboxNone, kRefW0};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, 40, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{ptrCacInfo, sizeof(ZR8_NVCACHE_INFO), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacade::setNVCacheRekey(U32 ctrlId) {
@@ -426,9 +427,9 @@ U32 ZorLIBFacade::getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* a
     OpLog log(kCls, "getAutoConfigurationInfo", ctrlId);
     ZR8_AUTOCFG_SUPPORT_ARRAY* t0 = nullptr;
     ZR8_AUTOCFG_SUPPORT_ARRAY* t1 = nullptr;
-    Slot s[6] = {caller(autoCfg_, 24, true),    caller(autoCfgPop_, 24, true),
-                 caller(autoCfgMod_, 24, true), alloc(suppAutoCfg ? suppAutoCfg : &t0),
-                 alloc(suppAutoCfgImm ? suppAutoCfgImm : &t1), caller(autoCfgDefault_, 24, true)};
+    Slot s[6] = {caller(autoCfg_, sizeof(ZR8_AUTOCFG_PROPERTIES), true),    caller(autoCfgPop_, sizeof(ZR8_AUTOCFG_PROPERTIES), true),
+                 caller(autoCfgMod_, sizeof(ZR8_AUTOCFG_PROPERTIES), true), alloc(suppAutoCfg ? suppAutoCfg : &t0),
+                 alloc(suppAutoCfgImm ? suppAutoCfgImm : &t1), caller(autoCfgDefault_, sizeof(ZR8_AUTOCFG_PROPERTIES), true)};
     Cmd c(ZR8_OPC_CFG_AUTOCFG_INFO);
     logOpcode(kCls, "getAutoConfigurationInfo", c.opcode());
     int st = readArrays(ctrlId, c, s, 6);
@@ -446,8 +447,8 @@ U32 ZorLIBFacade::setAutoConfigurationInfo(U32 ctrlId, bool isDefaults, bool isI
     Cmd c(isImmediate ? ZR8_OPC_CFG_APPLY_AUTOCFG : ZR8_OPC_CFG_SET_AUTOCFG);
     c.mbox().b[0] = isDefaults ? 1 : 0;
     logOpcode(kCls, "setAutoConfigurationInfo", c.opcode());
-    stampRecord(cfgParams, 24);
-    c.add(cfgParams, 24, ZL8_DIR_WRITE);
+    stampRecord(cfgParams, sizeof(ZR8_AUTOCFG_PROPERTIES));
+    c.add(cfgParams, sizeof(ZR8_AUTOCFG_PROPERTIES), ZL8_DIR_WRITE);
     if (isImmediate) {
         c.add(m_immDrives, static_cast<U32>(bitmapSize), ZL8_DIR_WRITE);
         c.add(rd(m_succDrives), static_cast<U32>(bitmapSize), ZL8_DIR_READ);
@@ -465,7 +466,7 @@ bool genericLen(const ZR8_GENERIC_DATA* rec, U32& len) {
         len = 0;
         return true;
     }
-    const U64 n = static_cast<U64>(rec->header.availableSizeInBytes) + 12u;
+    const U64 n = zrGenericDataBufferBytes(rec->header.availableSizeInBytes);
     len = static_cast<U32>(n);
     return n <= 0xFFFFFFFFull;
 }
@@ -515,7 +516,7 @@ U32 ZorLIBFacade::invalidateSlotPsecCSR(U32 ctrlId, DCMD_MBOX mbox) {
 U32 ZorLIBFacade::getCtrlKekHmacKeyInformation(U32 ctrlId, ZR8_KEK_HMAC_KEY_INFO** keyInfo) {
     OpLog log(kCls, "getCtrlKekHmacKeyInformation", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getCtrlKekHmacKeyInformation", ZR8_OPC_CTRL_KEK_HMAC_INFO, kMboxNone, kNoRef};
-    int st = runSimple(ctrlId, op, nullptr, {{rd(keyInfo), 16, ZL8_DIR_READ}});
+    int st = runSimple(ctrlId, op, nullptr, {{rd(keyInfo), sizeof(ZR8_KEK_HMAC_KEY_INFO), ZL8_DIR_READ}});
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlKekHmacKeyInformation - ZL return code:0x%x\n", static_cast<U32>(st));
     return log.ret(st);
 }
@@ -532,10 +533,10 @@ U32 ZorLIBFacade::getCtrlDebugPortInformation(U32 ctrlId, ZR8_DEBUG_STATE_INFO**
     OpLog log(kCls, "getCtrlDebugPortInformation", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getCtrlDebugPortInformation", ZR8_OPC_CTRL_DEBUG_PORT_INFO, kMboxNone, kNoRef};
     int st = runSimple(ctrlId, op, nullptr,
-                       {{rd(debugState), 16, ZL8_DIR_READ},
-                        {rd(debugPort), 16, ZL8_DIR_READ},
-                        {rd(debugStatePop), 16, ZL8_DIR_READ},
-                        {rd(debugPortPop), 16, ZL8_DIR_READ}});
+                       {{rd(debugState), sizeof(ZR8_DEBUG_STATE_INFO), ZL8_DIR_READ},
+                        {rd(debugPort), sizeof(ZR8_HW_DEBUG_PORT_INFO), ZL8_DIR_READ},
+                        {rd(debugStatePop), sizeof(ZR8_DEBUG_STATE_INFO), ZL8_DIR_READ},
+                        {rd(debugPortPop), sizeof(ZR8_HW_DEBUG_PORT_INFO), ZL8_DIR_READ}});
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlDebugPortInformation - ZL return code:0x%x\n", static_cast<U32>(st));
     return log.ret(st);
 }
@@ -554,8 +555,9 @@ int setLinkSpeeds(int ctrlId, const char* name, U32 opcode, void* arr) {
     Cmd c(opcode);
     c.mbox().w[0] = ref;
     DEBUG_LOG(INFO, "ZorLIBFacade::%s DCMD OpCode: 0x%X\n", name, opcode);
-    // Header plus one 8-byte element per phy or lane.
-    const U32 len = (static_cast<U32>(arrayAvail(arr)) + 1u) * 8u;
+    // Header plus one element per phy or lane; SAS and PCIe elements are alike in size.
+    static_assert(sizeof(ZR8_SAS_LINK_SPEED_CONTROL) == sizeof(ZR8_PCIE_LINK_SPEED_CONTROL), "link speed rows");
+    const U32 len = static_cast<U32>(zrArrayBufferBytes(arrayAvail(arr), sizeof(ZR8_SAS_LINK_SPEED_CONTROL)));
     stampType(arr, ZR8_API_HEADER_TYPE_ARRAY);
     c.add(arr, len, ZL8_DIR_WRITE);
     return c.send(static_cast<U32>(ctrlId));

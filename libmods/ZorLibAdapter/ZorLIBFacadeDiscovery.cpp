@@ -1,6 +1,7 @@
 // The adapter operations that discovery needs: controller information and
 // reference, feature query lists, controller-function information and the
 // PCI location.
+#include <cstddef>
 #include <cstring>
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -17,10 +18,10 @@ constexpr U32 kOpCtrlInfo = ZR8_OPC_CTRL_INFO;
 constexpr U32 kOpQueryList = ZR8_OPC_QUERY_LIST;
 constexpr U32 kOpCtrlFuncInfo = ZR8_OPC_FUNC_LIST;
 
-constexpr U32 kStaticBytes = 336;
-constexpr U32 kDynamicBytes = 216;
-constexpr U32 kOemBytes = 48;
-constexpr U32 kPciBytes = 120;
+constexpr U32 kStaticBytes = sizeof(ZR8_CTRL_STATIC_INFO);
+constexpr U32 kDynamicBytes = sizeof(ZR8_CTRL_DYNAMIC_INFO);
+constexpr U32 kOemBytes = sizeof(ZR8_CTRL_OEM_INFO);
+constexpr U32 kPciBytes = sizeof(ZL8_PCI_INFORMATION);
 
 // A caller's record, or a scratch record of `size` bytes when the caller
 // passed none; scratch records are released by release().
@@ -131,7 +132,7 @@ int ZorLIBFacade::getUpdatedCtrlRef(int ctrlId, U32* ctrlRef)
     int status = c.send(static_cast<U32>(ctrlId));
     if (status == 0 && ctrlRef) {
         U32 ref = 0;
-        std::memcpy(&ref, info + 8, sizeof(ref));
+        std::memcpy(&ref, info + offsetof(ZR8_CTRL_STATIC_INFO, ref), sizeof(ref));
         *ctrlRef = ref;
     }
     zla::release(info);

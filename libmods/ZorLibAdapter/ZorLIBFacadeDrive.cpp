@@ -51,7 +51,7 @@ U32 ZorLIBFacadeZR::setDriveState(U32 ctrlId, DCMD_MBOX mbox) {
 U32 ZorLIBFacadeZR::getPDAllowedOps(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_ALLOWED_OPS** allowedOps) {
     OpLog log(kCls, "getPDAllowedOps", ctrlId);
     static const SimpleOp op = {"ZorLIBFacadeZR::getPDAllowedOps", ZR8_OPC_PD_ALLOWED_OPS, kMboxS0, kNoRef};
-    return log.ret(runSimple(ctrlId, op, &mbox, {{allowedOps ? *allowedOps : nullptr, 24, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, &mbox, {{allowedOps ? *allowedOps : nullptr, sizeof(ZR8_PD_ALLOWED_OPS), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::startDriveSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* eraseInfo) {
@@ -61,9 +61,9 @@ U32 ZorLIBFacadeZR::startDriveSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* era
                   static_cast<U32>(eraseInfo->eraseType), eraseInfo->ref.ref,
                   static_cast<U32>(eraseInfo->ref.zrDevRef.persistentId));
     }
-    stampRecord(eraseInfo, 24);
+    stampRecord(eraseInfo, sizeof(ZR8_SECURE_ERASE_INFO));
     static const SimpleOp op = {"ZorLIBFacadeZR::startDriveSecureErase", ZR8_OPC_PD_START_SECURE_ERASE, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{eraseInfo, 24, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{eraseInfo, sizeof(ZR8_SECURE_ERASE_INFO), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::getDriveSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECURE_ERASE_INFO_ARRAY** eraseInfoArray) {
@@ -94,14 +94,14 @@ U32 ZorLIBFacadeZR::issueVirtualDiskOperation(U32 ctrlId, U32 opcode, DCMD_MBOX 
 U32 ZorLIBFacadeZR::getLDAllowedOps(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_ALLOWED_OPS** allowedOps) {
     OpLog log(kCls, "getLDAllowedOps", ctrlId);
     static const SimpleOp op = {"ZorLIBFacadeZR::getLDAllowedOps", ZR8_OPC_LD_ALLOWED_OPS, kMboxS0, kNoRef};
-    return log.ret(runSimple(ctrlId, op, &mbox, {{allowedOps ? *allowedOps : nullptr, 16, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, &mbox, {{allowedOps ? *allowedOps : nullptr, sizeof(ZR8_LD_ALLOWED_OPS), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::setLDProperties(U32 ctrlId, ZR8_LD_PROPERTIES* ldProps) {
     OpLog log(kCls, "setLDProperties", ctrlId);
-    stampRecord(ldProps, 40);
+    stampRecord(ldProps, sizeof(ZR8_LD_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacadeZR::setLDProperties", ZR8_OPC_LD_SET_PROPS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{ldProps, 40, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{ldProps, sizeof(ZR8_LD_PROPERTIES), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::clearLdBBMT(U32 ctrlId, DCMD_MBOX mbox) {
@@ -116,9 +116,9 @@ U32 ZorLIBFacadeZR::startLDSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* eraseI
         DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::startLDSecureErase - eraseType:%u\n",
                   static_cast<U32>(eraseInfo->eraseType));
     }
-    stampRecord(eraseInfo, 24);
+    stampRecord(eraseInfo, sizeof(ZR8_SECURE_ERASE_INFO));
     static const SimpleOp op = {"ZorLIBFacadeZR::startLDSecureErase", ZR8_OPC_LD_START_SECURE_ERASE, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{eraseInfo, 24, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{eraseInfo, sizeof(ZR8_SECURE_ERASE_INFO), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::getVDSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECURE_ERASE_INFO_ARRAY** eraseInfoArray) {

@@ -4,6 +4,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 
 using namespace zla;
@@ -45,15 +46,15 @@ U32 ZorLIBFacade::getControllerFuncProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_CT
     OpLog log(kCls, "getControllerFuncProperties", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getControllerFuncProperties", ZR8_OPC_FUNC_PROPS, kMboxS0, kNoRef};
     return log.ret(runSimple(ctrlId, op, &mbox,
-                             {{rd(funcProp), 56, ZL8_DIR_READ},
-                              {rd(populatedFuncProp), 56, ZL8_DIR_READ},
-                              {rd(modifiableFuncProp), 56, ZL8_DIR_READ}}));
+                             {{rd(funcProp), sizeof(ZR8_CTRL_FUNC_PROPERTIES), ZL8_DIR_READ},
+                              {rd(populatedFuncProp), sizeof(ZR8_CTRL_FUNC_PROPERTIES), ZL8_DIR_READ},
+                              {rd(modifiableFuncProp), sizeof(ZR8_CTRL_FUNC_PROPERTIES), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacade::setControllerFuncProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_CTRL_FUNC_PROPERTIES* zrCtrlFuncProperties) {
     OpLog log(kCls, "setControllerFuncProperties", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::setControllerFuncProperties", ZR8_OPC_FUNC_SET_PROPS, kMboxW0, kNoRef};
-    return log.ret(runSimple(ctrlId, op, &mbox, {{zrCtrlFuncProperties, 56, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, &mbox, {{zrCtrlFuncProperties, sizeof(ZR8_CTRL_FUNC_PROPERTIES), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacade::getControllerFuncPDMapInfo(U32 ctrlId, U8 ctrlFuncID, ZR8_CTRL_FUNC_PD_AU_MAP_ARRAY** pdFuncMapArray,
@@ -76,7 +77,8 @@ U32 ZorLIBFacade::setControllerFuncPDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_R
     copyMbox(c.mbox(), mbox, kMboxW0W1);
     DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncPDMap DCMD OpCode: 0x%X mbox.w[1]=%u\n", c.opcode(), c.mbox().w[1]);
     stampType(zrPdFuncRefArr, ZR8_API_HEADER_TYPE_ARRAY);
-    c.add(zrPdFuncRefArr, 16u * arrayAvail(zrPdFuncRefArr) + 8u, ZL8_DIR_WRITE);
+    c.add(zrPdFuncRefArr, static_cast<U32>(zrArrayBufferBytes(arrayAvail(zrPdFuncRefArr), sizeof(ZR8_PD_AU_REF))),
+          ZL8_DIR_WRITE);
     return log.ret(c.send(ctrlId));
 }
 
@@ -129,7 +131,7 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
                                ZR8_BITMAP** completedDpmPdMap, ZR8_BITMAP** pendingDpmPdMap, ZR8_BITMAP** failedDpmPdMap) {
     OpLog log(kCls, "getDPMStatus", ctrlId);
     ZR8_BITMAP** maps[4] = {ongoingDpmPdMap, completedDpmPdMap, pendingDpmPdMap, failedDpmPdMap};
-    U8* status = allocZeroed(16);
+    U8* status = allocZeroed(sizeof(ZR8_DPM_STATUS));
     U8* bm[4];
     for (U8*& b : bm) b = allocZeroed(kFirstGuess);
     auto storeAll = [&]() {
@@ -159,7 +161,7 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
     storeAll();
     Cmd c(ZR8_OPC_DPM_STATUS);
     logOpcode(kCls, "getDPMStatus", c.opcode());
-    c.add(status, 16, ZL8_DIR_READ);
+    c.add(status, sizeof(ZR8_DPM_STATUS), ZL8_DIR_READ);
     for (U8* b : bm) c.add(b, kFirstGuess, ZL8_DIR_READ);
     int st = c.send(ctrlId);
     if (st != 0) return log.ret(fail(st));
@@ -189,12 +191,12 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
     DEBUG_LOG(INFO, "ZorLIBFacade::getDPMStatus bufferlength was not enough, Fire\t again \n");
     release(status);
     for (U8*& b : bm) release(b);
-    status = allocZeroed(16);
+    status = allocZeroed(sizeof(ZR8_DPM_STATUS));
     for (int i = 0; i < 4; ++i) bm[i] = allocZeroed(size[i]);
     storeAll();
     c.refresh(false);
     c.clearPayloads();
-    c.add(status, 16, ZL8_DIR_READ);
+    c.add(status, sizeof(ZR8_DPM_STATUS), ZL8_DIR_READ);
     for (int i = 0; i < 4; ++i) c.add(bm[i], size[i], ZL8_DIR_READ);
     st = c.send(ctrlId);
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - return code:0x%x\n", static_cast<U32>(st));
@@ -207,7 +209,7 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
     OpLog log(kCls, "getDPMProperties", ctrlId);
     void** outs[4] = {reinterpret_cast<void**>(dpmProp), reinterpret_cast<void**>(populatedDpmProp),
                       reinterpret_cast<void**>(modifiableDpmProp), reinterpret_cast<void**>(histBinArray)};
-    U32 len[4] = {32, 32, 32, kFirstGuess};
+    U32 len[4] = {sizeof(ZR8_DPM_PROPERTIES), sizeof(ZR8_DPM_PROPERTIES), sizeof(ZR8_DPM_PROPERTIES), kFirstGuess};
     U8* work[4];
     for (int i = 0; i < 4; ++i) work[i] = allocZeroed(len[i]);
     auto storeOrRelease = [&](U8** b) {
@@ -243,7 +245,8 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - histArrCount:%u\n", static_cast<U32>(arrayAvail(work[3])));
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - histArrSize:%u\n", static_cast<U32>(hist));
     U8* fresh[4];
-    U32 flen[4] = {32, 32, 32, static_cast<U32>(hist)};
+    U32 flen[4] = {sizeof(ZR8_DPM_PROPERTIES), sizeof(ZR8_DPM_PROPERTIES), sizeof(ZR8_DPM_PROPERTIES),
+                   static_cast<U32>(hist)};
     for (int i = 0; i < 4; ++i) fresh[i] = allocZeroed(flen[i]);
     c.refresh();
     c.clearPayloads();
@@ -259,9 +262,9 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
 
 U32 ZorLIBFacade::setDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES* dpmProperties) {
     OpLog log(kCls, "setDPMProperties", ctrlId);
-    stampRecord(dpmProperties, 32);
+    stampRecord(dpmProperties, sizeof(ZR8_DPM_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacade::setDPMProperties", ZR8_OPC_DPM_SET_PROPS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{dpmProperties, 32, ZL8_DIR_WRITE}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{dpmProperties, sizeof(ZR8_DPM_PROPERTIES), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dpmDataArr,
@@ -271,7 +274,7 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
     void** outs[5] = {reinterpret_cast<void**>(dpmDataArr), reinterpret_cast<void**>(genDataArr),
                       reinterpret_cast<void**>(histGenArr), reinterpret_cast<void**>(runAvg),
                       reinterpret_cast<void**>(dpmTotal)};
-    U32 len[5] = {kFirstGuess, kFirstGuess, kFirstGuess, 48, 64};
+    U32 len[5] = {kFirstGuess, kFirstGuess, kFirstGuess, sizeof(ZR8_DPM_RUNAVG), sizeof(ZR8_DPM_TOTALS)};
     U8* work[5];
     for (int i = 0; i < 5; ++i) work[i] = allocZeroed(len[i]);
     Cmd c(ZR8_OPC_DPM_DATA);
@@ -308,7 +311,8 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
         return log.ret(kLocalFailure);
     }
     U8* fresh[5] = {allocZeroed(exact[0]), allocZeroed(exact[1]), allocZeroed(exact[2]), work[3], work[4]};
-    const U32 flen[5] = {static_cast<U32>(exact[0]), static_cast<U32>(exact[1]), static_cast<U32>(exact[2]), 48, 64};
+    const U32 flen[5] = {static_cast<U32>(exact[0]), static_cast<U32>(exact[1]), static_cast<U32>(exact[2]),
+                            sizeof(ZR8_DPM_RUNAVG),       sizeof(ZR8_DPM_TOTALS)};
     c.refresh();
     c.clearPayloads();
     for (int i = 0; i < 5; ++i) c.add(fresh[i], flen[i], ZL8_DIR_READ);

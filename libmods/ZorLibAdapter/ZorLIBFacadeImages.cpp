@@ -2,6 +2,7 @@
 // download, versions and package details, the pass-through kinds, topology,
 // the persistent event log, host diagnostic buffers, component upload and
 // the controller restart. Their descriptors start at index 0.
+#include <cstddef>
 #include <cstring>
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -18,7 +19,7 @@ void* rd(T** p) {
 }
 
 // Component records of a manifest and of a flash component list.
-constexpr size_t kComponentBytes = 248;
+constexpr size_t kComponentBytes = sizeof(ZL8_FLASH_COMPONENT_INFO_T);
 constexpr size_t kManifestFixedBytes = 148;
 constexpr size_t kManifestCountOffset = 142;
 // Largest component image accepted from a flash header.
@@ -29,7 +30,7 @@ size_t manifestNeeded(const U8* manifest) {
     std::memcpy(&count, manifest + kManifestCountOffset, sizeof(count));
     return static_cast<size_t>(count) * kComponentBytes + kManifestFixedBytes;
 }
-size_t listNeeded(const U8* list) { return static_cast<size_t>(arrayAvail(list)) * kComponentBytes + 8u; }
+size_t listNeeded(const U8* list) { return static_cast<size_t>(arrayAvail(list)) * kComponentBytes + sizeof(ZL8_ARRAY_HEADER_T); }
 }  // namespace
 
 int ZorLIBFacade::downloadComponentImage(int ctrlId, U8 action, U8* imageBuf, U32 totalImageSize, U8 writeCacheFlushRate,
@@ -56,7 +57,7 @@ int ZorLIBFacade::readFlashComponentVersionInfo(int ctrlId, ZL8_CI_MANIFEST_DETA
     if (noCtrlCase) {
         c.addEmpty(ZL8_DIR_READ);
         c.addEmpty(ZL8_DIR_READ);
-        c.add(rd(libVersion), 20, ZL8_DIR_READ);
+        c.add(rd(libVersion), sizeof(ZL8_LIBRARY_VER_T), ZL8_DIR_READ);
         return log.ret(c.send(static_cast<U32>(ctrlId)));
     }
     U8* manifest = allocZeroed(kFirstGuess);
@@ -72,8 +73,8 @@ int ZorLIBFacade::readFlashComponentVersionInfo(int ctrlId, ZL8_CI_MANIFEST_DETA
     };
     store(manifest);
     c.add(manifest, kFirstGuess, ZL8_DIR_READ);
-    c.add(rd(driverVersion), 72, ZL8_DIR_READ);
-    c.add(rd(libVersion), 20, ZL8_DIR_READ);
+    c.add(rd(driverVersion), sizeof(ZL8_DRIVER_VERSION_T), ZL8_DIR_READ);
+    c.add(rd(libVersion), sizeof(ZL8_LIBRARY_VER_T), ZL8_DIR_READ);
     int st = c.send(static_cast<U32>(ctrlId));
     if (st != 0) {
         drop();
@@ -87,8 +88,8 @@ int ZorLIBFacade::readFlashComponentVersionInfo(int ctrlId, ZL8_CI_MANIFEST_DETA
         c.refresh();
         c.clearPayloads();
         c.add(manifest, static_cast<U32>(needed), ZL8_DIR_READ);
-        c.add(rd(driverVersion), 72, ZL8_DIR_READ);
-        c.add(rd(libVersion), 20, ZL8_DIR_READ);
+        c.add(rd(driverVersion), sizeof(ZL8_DRIVER_VERSION_T), ZL8_DIR_READ);
+        c.add(rd(libVersion), sizeof(ZL8_LIBRARY_VER_T), ZL8_DIR_READ);
         st = c.send(static_cast<U32>(ctrlId));
         if (st != 0) drop();
     }
@@ -215,10 +216,12 @@ int ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload(int ctrlId, U8* mpiReq
                                                           U8* /*mpi3StatusReply*/, U8* dataBuffer, U32 dataBufSize) {
     OpLog log(kCls, "issueMPIMessagePassthruDiagBufferUpload", ctrlId);
     DEBUG_LOG(INFO, "ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload requestSize:%d replySize:%d mpi3StatusReplySize:%d\n",
-              48, 32, 16);
+              static_cast<int>(sizeof(MPI3_DIAG_BUFFER_UPLOAD_REQUEST)),
+              static_cast<int>(sizeof(MPI3_DIAG_BUFFER_UPLOAD_REPLY)),
+              static_cast<int>(sizeof(MPI3_STATUS_REPLY_DESCRIPTOR)));
     Cmd c(ZL8_PASSTHRU_CMD_TYPE, ZL8_MPI_MSG_PASSTHRU);
-    c.add(mpiRequestBuffer, 48, ZL8_DIR_WRITE);
-    c.add(mpiReplyBuffer, 32, ZL8_DIR_READ);
+    c.add(mpiRequestBuffer, sizeof(MPI3_DIAG_BUFFER_UPLOAD_REQUEST), ZL8_DIR_WRITE);
+    c.add(mpiReplyBuffer, sizeof(MPI3_DIAG_BUFFER_UPLOAD_REPLY), ZL8_DIR_READ);
     if (dataBuffer) c.add(dataBuffer, dataBufSize, ZL8_DIR_READ);
     DEBUG_LOG(INFO, "ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload dataBufElements:%u dataBufSize:%u\n",
               static_cast<U32>(c.payloadCount()), dataBufSize);
@@ -228,9 +231,9 @@ int ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload(int ctrlId, U8* mpiReq
 int ZorLIBFacade::issueMPIConfigPagePassthru(int ctrlId, ZL8_CONFIG_PAGE_INFO* configPageInfo, ZL8_CONFIG_PAGE* configPage,
                                              U16 requestLength, U8 direction) {
     OpLog log(kCls, "issueMPIConfigPagePassthru", ctrlId);
-    stampRecord(configPageInfo, 24);
+    stampRecord(configPageInfo, sizeof(ZL8_CONFIG_PAGE_INFO));
     Cmd c(ZL8_PASSTHRU_CMD_TYPE, ZL8_MPI_CONFIG_PAGE_PASSTHRU);
-    c.add(configPageInfo, 24, ZL8_DIR_WRITE);
+    c.add(configPageInfo, sizeof(ZL8_CONFIG_PAGE_INFO), ZL8_DIR_WRITE);
     c.add(configPage, requestLength, direction);
     return log.ret(c.send(static_cast<U32>(ctrlId)));
 }
@@ -238,9 +241,9 @@ int ZorLIBFacade::issueMPIConfigPagePassthru(int ctrlId, ZL8_CONFIG_PAGE_INFO* c
 int ZorLIBFacade::issueSMPPassthru(int ctrlId, ZL8_SMP_PASSTHRU_T* smpPassthru, U8* requestBuf, U32 requestLength,
                                    U8* responseBuf, U32 responseLength) {
     OpLog log(kCls, "issueSMPPassthru", ctrlId);
-    stampRecord(smpPassthru, 24);
+    stampRecord(smpPassthru, sizeof(ZL8_SMP_PASSTHRU_T));
     Cmd c(ZL8_PASSTHRU_CMD_TYPE, ZL8_SMP_PASSTHRU);
-    c.add(smpPassthru, 24, ZL8_DIR_WRITE);
+    c.add(smpPassthru, sizeof(ZL8_SMP_PASSTHRU_T), ZL8_DIR_WRITE);
     // The request travels to the expander; the response comes back.
     c.add(requestBuf, requestLength, ZL8_DIR_WRITE);
     c.add(responseBuf, responseLength, ZL8_DIR_READ);
@@ -249,9 +252,9 @@ int ZorLIBFacade::issueSMPPassthru(int ctrlId, ZL8_SMP_PASSTHRU_T* smpPassthru, 
 
 int ZorLIBFacade::getTopology(int ctrlId, U8** topologyControllerDevice) {
     OpLog log(kCls, "getTopology", ctrlId);
-    U8* probe = allocZeroed(8);
+    U8* probe = allocZeroed(sizeof(ZR8_API_HEADER));
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_GET_TOPOLOGY_INFO);
-    c.add(probe, 8, ZL8_DIR_READ);
+    c.add(probe, sizeof(ZR8_API_HEADER), ZL8_DIR_READ);
     int st = c.send(static_cast<U32>(ctrlId));
     if (st != 0) {
         release(probe);
@@ -282,16 +285,16 @@ int ZorLIBFacade::getTopology(int ctrlId, U8** topologyControllerDevice) {
 int ZorLIBFacade::getEventSeqInfo(U32 ctrlId, ZL8_EVENT_SEQ_NUM* eventSeqNum) {
     OpLog log(kCls, "getEventSeqInfo", ctrlId);
     Cmd c(ZL8_EVENT_CMD_TYPE, ZL8_EVENT_GET_SEQNUM);
-    c.add(eventSeqNum, 32, ZL8_DIR_READ);
+    c.add(eventSeqNum, sizeof(ZL8_EVENT_SEQ_NUM), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }
 
 int ZorLIBFacade::getEventCount(U32 ctrlId, ZL8_EVENT_IN* eventIn, ZL8_EVENT_COUNT* eventCountInfo) {
     OpLog log(kCls, "getEventCount", ctrlId);
-    stampRecord(eventIn, 16);
+    stampRecord(eventIn, sizeof(ZL8_EVENT_IN));
     Cmd c(ZL8_EVENT_CMD_TYPE, ZL8_EVENT_GET_COUNT);
-    c.add(eventIn, 16, ZL8_DIR_WRITE);
-    c.add(eventCountInfo, 16, ZL8_DIR_READ);
+    c.add(eventIn, sizeof(ZL8_EVENT_IN), ZL8_DIR_WRITE);
+    c.add(eventCountInfo, sizeof(ZL8_EVENT_COUNT), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }
 
@@ -306,7 +309,7 @@ int ZorLIBFacade::getEventLog(U32 ctrlId, ZL8_EVENT_IN* eventIn, ZL8_EVENT_INFO_
         }
         ZR8_API_HEADER h;
         std::memcpy(&h, rec, sizeof(h));
-        const U64 n = static_cast<U64>(h.availableSizeInBytes) + 8u;
+        const U64 n = static_cast<U64>(h.availableSizeInBytes) + sizeof(ZR8_API_HEADER);
         len = static_cast<U32>(n);
         return n <= 0xFFFFFFFFull;
     };
@@ -316,9 +319,9 @@ int ZorLIBFacade::getEventLog(U32 ctrlId, ZL8_EVENT_IN* eventIn, ZL8_EVENT_INFO_
         !sized(eventFormatStringList, fmtLen)) {
         return log.ret(kLocalFailure);
     }
-    stampRecord(eventIn, 16);
+    stampRecord(eventIn, sizeof(ZL8_EVENT_IN));
     Cmd c(ZL8_EVENT_CMD_TYPE, ZL8_EVENT_GET_LOG);
-    c.add(eventIn, 16, ZL8_DIR_WRITE);
+    c.add(eventIn, sizeof(ZL8_EVENT_IN), ZL8_DIR_WRITE);
     c.add(eventInfoList, infoLen, ZL8_DIR_READ);
     c.add(eventDescriptionList, descLen, ZL8_DIR_READ);
     c.add(eventDetailList, detLen, ZL8_DIR_READ);
@@ -334,9 +337,9 @@ int ZorLIBFacade::clearEventLog(U32 ctrlId) {
 
 int ZorLIBFacade::ackEventSeqNum(U32 ctrlId, ZL8_BOOT_EVENT_IN* eventInfo) {
     OpLog log(kCls, "ackEventSeqNum", ctrlId);
-    stampRecord(eventInfo, 16);
+    stampRecord(eventInfo, sizeof(ZL8_BOOT_EVENT_IN));
     Cmd c(ZL8_EVENT_CMD_TYPE, ZL8_BOOT_EVENT_ACKNOWLEDGE);
-    c.add(eventInfo, 16, ZL8_DIR_WRITE);
+    c.add(eventInfo, sizeof(ZL8_BOOT_EVENT_IN), ZL8_DIR_WRITE);
     return log.ret(c.send(ctrlId));
 }
 
@@ -357,11 +360,11 @@ int ZorLIBFacade::issueRTTDumpRequest(int ctrlId, unsigned char rttCommandType, 
 int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T* componentImageUpload,
                                        U8** imgBuffer, U32* imgBytes) {
     OpLog log(kCls, "uploadComponentImage", ctrlId);
-    constexpr U32 kHeaderBytes = 256;
-    stampRecord(componentImageUpload, 16);
+    constexpr U32 kHeaderBytes = sizeof(MPI3_COMPONENT_IMAGE_HEADER);
+    stampRecord(componentImageUpload, sizeof(ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T));
     U8* header = allocZeroed(kHeaderBytes);
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_UPLOAD_CTRL_FLASH_IMAGES);
-    c.add(componentImageUpload, 16, ZL8_DIR_WRITE);
+    c.add(componentImageUpload, sizeof(ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T), ZL8_DIR_WRITE);
     c.add(header, kHeaderBytes, ZL8_DIR_READ);
     int st = c.send(ctrlId);
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::uploadComponentImage - Component upload:0x%x\n", static_cast<U32>(st));
@@ -382,7 +385,7 @@ int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_IN
     if (imgBytes) *imgBytes = static_cast<U32>(size);
     c.clearPayloads();
     std::memset(&c.rsp(), 0, sizeof(ZL8_RSP_STATUS_T));
-    c.add(componentImageUpload, 16, ZL8_DIR_WRITE);
+    c.add(componentImageUpload, sizeof(ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T), ZL8_DIR_WRITE);
     c.add(image, static_cast<U32>(size), ZL8_DIR_READ);
     st = c.send(ctrlId);
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::uploadComponentImage - Component upload retCode:0x%x\n", static_cast<U32>(st));
@@ -410,8 +413,8 @@ int ZorLIBFacade::issueDiagBufferRegister(U32 ctrlId, U8 buffType) {
 
 int ZorLIBFacade::getDiagBufferQuery(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS** buffStatInfo) {
     OpLog log(kCls, "getDiagBufferQuery", ctrlId);
-    constexpr U32 kOneBuffer = 40;
-    constexpr size_t kArrayAt = 8;
+    constexpr U32 kOneBuffer = sizeof(ZL8_HOST_DIAG_BUFFER_STATUS);
+    constexpr size_t kArrayAt = offsetof(ZL8_HOST_DIAG_BUFFER_STATUS, arrayHeader);
     U8* buf = allocZeroed(kOneBuffer);
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_QUERY_HOST_DIAGNOSTIC_BUFFER);
     c.add(buf, kOneBuffer, ZL8_DIR_READ);
@@ -455,7 +458,7 @@ int ZorLIBFacade::getDiagBufferRead(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_UPLOAD_INPU
     const U64 outLen = static_cast<U64>(in->length) + 11u;
     if (outLen > 0xFFFFFFFFull) return log.ret(kLocalFailure);
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_UPLOAD_HOST_DIAGNOSTIC_BUFFER);
-    c.add(in, 24, ZL8_DIR_WRITE);
+    c.add(in, sizeof(ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT), ZL8_DIR_WRITE);
     c.add(rd(diagOutBuf), static_cast<U32>(outLen), ZL8_DIR_READ);
     return log.ret(c.send(ctrlId));
 }

@@ -5,6 +5,7 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 
 using namespace zla;
@@ -31,14 +32,14 @@ U32 ZorLIBFacade::getDriveInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_STATIC_INFO** 
     logOpcode(kCls, "getDriveInfo", c.opcode());
     // A buffer the caller did not ask for is an empty read; every buffer
     // keeps its index.
-    c.add(rd(pdStaticInfo), 56, ZL8_DIR_READ);
-    c.add(rd(pdDdfType), 16, ZL8_DIR_READ);
-    c.add(rd(pdDynamicInfo), 64, ZL8_DIR_READ);
-    c.add(rd(pdOemInfo), 16, ZL8_DIR_READ);
+    c.add(rd(pdStaticInfo), sizeof(ZR8_PD_STATIC_INFO), ZL8_DIR_READ);
+    c.add(rd(pdDdfType), sizeof(ZR8_PD_DDF_TYPE), ZL8_DIR_READ);
+    c.add(rd(pdDynamicInfo), sizeof(ZR8_PD_DYNAMIC_INFO), ZL8_DIR_READ);
+    c.add(rd(pdOemInfo), sizeof(ZR8_PD_OEM_INFO), ZL8_DIR_READ);
     c.add(path, kFirstGuess, ZL8_DIR_READ);
-    c.add(rd(pdStaticPopulatedInfo), 56, ZL8_DIR_READ);
-    c.add(rd(pdDynamicPopulatedInfo), 64, ZL8_DIR_READ);
-    c.add(rd(zrPdFipsCompInfo), 544, ZL8_DIR_READ);
+    c.add(rd(pdStaticPopulatedInfo), sizeof(ZR8_PD_STATIC_INFO), ZL8_DIR_READ);
+    c.add(rd(pdDynamicPopulatedInfo), sizeof(ZR8_PD_DYNAMIC_INFO), ZL8_DIR_READ);
+    c.add(rd(zrPdFipsCompInfo), sizeof(ZR8_PD_FIPS_COMPLIANCE_DESCRIPTORS), ZL8_DIR_READ);
     int st = c.sendRepeat(ctrlId, true, "getDriveInfo");
     if (st != 0 || !pdPathInfo) {
         release(path);
@@ -62,7 +63,7 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
     if (getAUInquiryBuffers && genNumArray) {
         // The number list travels whole, its array header and every number;
         // a list too long for the 16-bit length the firmware takes is refused.
-        const U32 n = static_cast<U32>(arrayStride(genNumArray)) * arrayAvail(genNumArray) + 8u;
+        const U32 n = static_cast<U32>(zrArrayBufferBytes(arrayAvail(genNumArray), arrayStride(genNumArray)));
         if (n > 0xFFFFu) return log.ret(kLocalFailure);
         genLen = n;
     }
@@ -241,7 +242,7 @@ int ZorLIBFacade::sendDriveFWDownloadCommand(int ctrlId, U32 opcode, DCMD_MBOX m
     copyMbox(c.mbox(), mbox, kMboxW0B4);
     logOpcode(kCls, "sendDriveFWDownloadCommand", opcode);
     if (pdRefArr) {
-        const U32 len = 8u + 4u * arrayAvail(pdRefArr);
+        const U32 len = static_cast<U32>(zrArrayBufferBytes(arrayAvail(pdRefArr), sizeof(ZR8_REF)));
         stampType(pdRefArr, ZR8_API_HEADER_TYPE_ARRAY);
         DEBUG_LOG_HEXDUMP(INFO, pdRefArr, static_cast<int>(len));
         c.add(pdRefArr, len, ZL8_DIR_WRITE);
@@ -267,7 +268,7 @@ U32 statusEntries(const U8* arr, size_t len) {
 
 ZR8_PD_IO_STATUS entryAt(const U8* arr, U32 i) {
     ZR8_PD_IO_STATUS s;
-    std::memcpy(&s, arr + 8 + sizeof(ZR8_PD_IO_STATUS) * i, sizeof(s));
+    std::memcpy(&s, arr + ZR8_ARRAY_HEADER_BYTES + sizeof(ZR8_PD_IO_STATUS) * i, sizeof(s));
     return s;
 }
 
@@ -286,10 +287,10 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     DEBUG_LOG(INFO, "ZorLIBFacade::sendDriveMirrorIO Entering\n");
     if (!pdRefArr || !scsiIOReq) return kLocalFailure;
     const U32 n = arrayAvail(pdRefArr);
-    const U64 reqLen64 = static_cast<U64>(scsiIOReq->header.availableSizeInBytes) + 12u;
+    const U64 reqLen64 = zrGenericDataBufferBytes(scsiIOReq->header.availableSizeInBytes);
     if (reqLen64 > 0xFFFFFFFFull) return kLocalFailure;
     const U32 reqLen = static_cast<U32>(reqLen64);
-    const size_t statBytes = 16u * static_cast<size_t>(n) + 8u;
+    const size_t statBytes = zrArrayBufferBytes(n, sizeof(ZR8_PD_IO_STATUS));
     U8* stat = allocZeroed(statBytes);
     if (drvIOStat) *drvIOStat = reinterpret_cast<ZR8_PD_IO_STATUS_ARRAY*>(stat);
 
@@ -298,7 +299,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     logOpcode(kCls, "sendDriveMirrorIO", c.opcode());
     stampMirrorRefs(pdRefArr);
     stampType(scsiIOReq, ZR8_API_HEADER_TYPE_REGULAR);
-    const U32 refLen = 4u * (n + 2u);
+    const U32 refLen = static_cast<U32>(zrArrayBufferBytes(n, sizeof(ZR8_REF)));
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO pdRefArr\n");
     DEBUG_LOG_HEXDUMP(EVERYTHING, pdRefArr, static_cast<int>(refLen));
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO scsiIOReq\n");
@@ -327,7 +328,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     }
     for (int pass = 0; pass < 30 && retry != 0; ++pass) {
         // The drives asking again, in the order of the caller's status array.
-        const size_t passRefBytes = 4u * (static_cast<size_t>(retry) + 2u);
+        const size_t passRefBytes = zrArrayBufferBytes(retry, sizeof(ZR8_REF));
         U8* refs = allocZeroed(passRefBytes);
         ZR8_ARRAY_HEADER h;
         std::memset(&h, 0, sizeof(h));
@@ -344,7 +345,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
                 ++k;
             }
         }
-        const size_t passStatBytes = 16u * static_cast<size_t>(retry) + 8u;
+        const size_t passStatBytes = zrArrayBufferBytes(retry, sizeof(ZR8_PD_IO_STATUS));
         U8* passStat = allocZeroed(passStatBytes);
         c.refresh();
         c.clearPayloads();
@@ -370,7 +371,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
                 e.senseKey = r.senseKey;
                 e.asc = r.asc;
                 e.ascq = r.ascq;
-                std::memcpy(stat + 8 + sizeof(ZR8_PD_IO_STATUS) * i, &e, sizeof(e));
+                std::memcpy(stat + ZR8_ARRAY_HEADER_BYTES + sizeof(ZR8_PD_IO_STATUS) * i, &e, sizeof(e));
                 break;
             }
         }
@@ -393,11 +394,11 @@ U32 ZorLIBFacade::getReconfigurInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_RECO
                                     ZR8_PD_NVME_FORMAT_INFO_ARRAY** fmtInfoArr,
                                     ZR8_PD_NVME_RECONFIGURE_INFO* reconfPopInfo) {
     OpLog log(kCls, "getReconfigurInfo", ctrlId);
-    if (reconfInfo) std::memset(reconfInfo, 0, 32);
+    if (reconfInfo) std::memset(reconfInfo, 0, sizeof(ZR8_PD_NVME_RECONFIGURE_INFO));
     void* t0 = nullptr;
     void* t1 = nullptr;
-    Slot s[4] = {caller(reconfInfo, 32, true), alloc(reconfFmtInfoArr ? reinterpret_cast<void**>(reconfFmtInfoArr) : &t0),
-                 alloc(fmtInfoArr ? reinterpret_cast<void**>(fmtInfoArr) : &t1), caller(reconfPopInfo, 32, true)};
+    Slot s[4] = {caller(reconfInfo, sizeof(ZR8_PD_NVME_RECONFIGURE_INFO), true), alloc(reconfFmtInfoArr ? reinterpret_cast<void**>(reconfFmtInfoArr) : &t0),
+                 alloc(fmtInfoArr ? reinterpret_cast<void**>(fmtInfoArr) : &t1), caller(reconfPopInfo, sizeof(ZR8_PD_NVME_RECONFIGURE_INFO), true)};
     Cmd c(ZR8_OPC_PD_RECONFIG_INFO);
     copyMbox(c.mbox(), mbox, kMboxW0);
     DEBUG_LOG(INFO, "ZorLIBFacade::getReconfigurInfo DCMD OpCode: 0x%X w[0]=0x%X\n", c.opcode(), c.mbox().w[0]);
@@ -413,7 +414,7 @@ U32 ZorLIBFacade::issueDriveReconfigure(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_
     copyMbox(c.mbox(), mbox, kMboxW0W1);
     DEBUG_LOG(INFO, "ZorLIBFacade::issueDriveReconfigure DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X\n", c.opcode(),
               c.mbox().w[0], c.mbox().w[1]);
-    c.add(fmtInfo, 32, ZL8_DIR_WRITE);
+    c.add(fmtInfo, sizeof(ZR8_PD_NVME_FORMAT_INFO_ARRAY), ZL8_DIR_WRITE);
     return log.ret(c.send(ctrlId));
 }
 

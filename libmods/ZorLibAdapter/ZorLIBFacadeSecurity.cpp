@@ -6,16 +6,17 @@
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacadeCmd.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 
 using namespace zla;
 
 namespace {
 const char kCls[] = "ZorLIBFacadeZR";
-constexpr U32 kCtrlLockKeyBytes = 1568;
-constexpr U32 kPdLockKeyBytes = 1040;
-constexpr U32 kLockKeyBytes = 520;
-constexpr U32 kSecStrBytes = 512;
+constexpr U32 kCtrlLockKeyBytes = sizeof(ZR8_CTRL_LOCK_KEY);
+constexpr U32 kPdLockKeyBytes = sizeof(ZR8_PD_LOCK_KEY);
+constexpr U32 kLockKeyBytes = sizeof(ZR8_LOCK_KEY);
+constexpr U32 kSecStrBytes = sizeof(ZR8_SECURITY_STR);
 constexpr U32 kDiagScratchBytes = 204800;
 
 // Length of a bitmap that the tool writes: 8 bytes for no valid bits.
@@ -135,7 +136,7 @@ U32 ZorLIBFacadeZR::issuePROperation(U32 ctrlId, U32 opcode, DCMD_MBOX mbox) {
 U32 ZorLIBFacadeZR::getPrStatus(U32 ctrlId, ZR8_PR_STATUS** prStatus) {
     OpLog log(kCls, "getPrStatus", ctrlId);
     static const SimpleOp op = {"ZorLIBFacadeZR::getPrStatus", ZR8_OPC_CTRL_PR_STATUS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{prStatus ? *prStatus : nullptr, 24, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{prStatus ? *prStatus : nullptr, sizeof(ZR8_PR_STATUS), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::setPrProperties(U32 ctrlId, ZR8_PR_PROPERTIES* prProps, ZR8_BITMAP* excludedLds) {
@@ -144,10 +145,10 @@ U32 ZorLIBFacadeZR::setPrProperties(U32 ctrlId, ZR8_PR_PROPERTIES* prProps, ZR8_
         DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::setPrProperties - opMode:%u validBits:%u\n",
                   static_cast<U32>(prProps->opMode), static_cast<U32>(bitmapBits(excludedLds)));
     }
-    stampRecord(prProps, 40);
+    stampRecord(prProps, sizeof(ZR8_PR_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacadeZR::setPrProperties", ZR8_OPC_CTRL_SET_PR_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
-                             {{prProps, 40, ZL8_DIR_WRITE}, {excludedLds, writeBitmapBytes(excludedLds), ZL8_DIR_WRITE}}));
+                             {{prProps, sizeof(ZR8_PR_PROPERTIES), ZL8_DIR_WRITE}, {excludedLds, writeBitmapBytes(excludedLds), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::setCcProperties(U32 ctrlId, ZR8_CC_SCHEDULE_PROPERTIES* ccProps, ZR8_BITMAP* excludedLds) {
@@ -156,16 +157,16 @@ U32 ZorLIBFacadeZR::setCcProperties(U32 ctrlId, ZR8_CC_SCHEDULE_PROPERTIES* ccPr
         DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::setCcProperties - opMode:%u validBits:%u\n",
                   static_cast<U32>(ccProps->opMode), static_cast<U32>(bitmapBits(excludedLds)));
     }
-    stampRecord(ccProps, 40);
+    stampRecord(ccProps, sizeof(ZR8_CC_SCHEDULE_PROPERTIES));
     static const SimpleOp op = {"ZorLIBFacadeZR::setCcProperties", ZR8_OPC_CTRL_SET_CC_PROPS, kMboxNone, kNoRef};
     return log.ret(runSimple(ctrlId, op, nullptr,
-                             {{ccProps, 40, ZL8_DIR_WRITE}, {excludedLds, writeBitmapBytes(excludedLds), ZL8_DIR_WRITE}}));
+                             {{ccProps, sizeof(ZR8_CC_SCHEDULE_PROPERTIES), ZL8_DIR_WRITE}, {excludedLds, writeBitmapBytes(excludedLds), ZL8_DIR_WRITE}}));
 }
 
 U32 ZorLIBFacadeZR::getCcStatus(U32 ctrlId, ZR8_CC_SCHEDULE_STATUS** ccStatus) {
     OpLog log(kCls, "getCcStatus", ctrlId);
     static const SimpleOp op = {"ZorLIBFacadeZR::getCcStatus", ZR8_OPC_CTRL_CC_STATUS, kMboxNone, kNoRef};
-    return log.ret(runSimple(ctrlId, op, nullptr, {{ccStatus ? *ccStatus : nullptr, 24, ZL8_DIR_READ}}));
+    return log.ret(runSimple(ctrlId, op, nullptr, {{ccStatus ? *ccStatus : nullptr, sizeof(ZR8_CC_SCHEDULE_STATUS), ZL8_DIR_READ}}));
 }
 
 U32 ZorLIBFacadeZR::getCcProperties(U32 ctrlId, ZR8_CC_SCHEDULE_PROPERTIES** ccProps, ZR8_BITMAP** excludedLdMap,

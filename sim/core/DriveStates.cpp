@@ -113,6 +113,13 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
     }
     releaseReplacedDrive(ctrl, op);
   }
+  // A drive that is no hot spare any more leaves the spare list.
+  if (from == "hotspare" && now != "hotspare") {
+    Json& spares = ctrl["spares"];
+    if (spares.is_array())
+      for (auto it = spares.begin(); it != spares.end();)
+        it = getU(*it, "pid", 0xFFFF) == pid ? spares.erase(it) : it + 1;
+  }
   // A member put into the rebuild or copyback state runs that operation.
   for (const char* kind : kStateOperations)
     if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid)))

@@ -19,7 +19,8 @@ uint8_t unitStatusOf(const Json& drive);
 // replaced leaves the array; an interrupted copy's source takes its row
 // back and the target leaves, unconfigured bad when it failed, else
 // unconfigured good), and a member put into one of those states
-// runs it on the clock; a member that stopped serving data (offline,
+// runs it on the clock; a hot spare that is one no more leaves the spare
+// list; a member that stopped serving data (offline,
 // failed, missing) hands its row to a usable hot spare, one dedicated to
 // its array first, which rebuilds the row on the clock while the member
 // keeps its state; the virtual drives on its array follow their members.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/core/Hex.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -165,6 +166,14 @@ bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t valu
       out.fwStatus = true;
       out.fwStatusValue = static_cast<uint16_t>(getU(a, "fwStatus"));
       const Json& ext = getA(a, "ext");
+      // Without extended words of its own, an injected failure names no
+      // virtual drive and no drive (persistent ids 0xFFFF), as firmware does
+      // for a failure that is not about one: zero words would name drive 0.
+      ZR8_DCMD_STAT_EXT_DATA none{};
+      none.unsupportedCmd.ldPersistentId = 0xFFFF;
+      none.unsupportedCmd.pdPersistentId = 0xFFFF;
+      out.ext[0] = none.w[0];
+      out.ext[1] = none.w[1];
       if (ext.size() == 2 && isUInt(ext[0]) && isUInt(ext[1])) {
         out.ext[0] = ext[0].get<uint32_t>();
         out.ext[1] = ext[1].get<uint32_t>();

@@ -2,6 +2,7 @@
 // from the six configuration records (new drives or the free space of
 // existing arrays) and clearing the whole configuration.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 
@@ -33,19 +35,23 @@ struct Received {
     std::memcpy(&t, elems + static_cast<size_t>(i) * stride, std::min<size_t>(stride, sizeof t));
     return t;
   }
+  // The byte offset in the buffer of element i's field at `fieldOffset`.
+  uint32_t offsetOf(uint16_t i, size_t fieldOffset) const {
+    return static_cast<uint32_t>(ZR8_ARRAY_HEADER_BYTES + static_cast<size_t>(i) * stride + fieldOffset);
+  }
 };
 
 bool readArray(FwCommand& c, uint32_t k, uint16_t elemSize, Received* out) {
   uint32_t len = 0;
   const uint8_t* p = c.input(k, &len);
-  if (!p || len < 8) return false;
+  if (!p || len < ZR8_ARRAY_HEADER_BYTES) return false;
   ZR8_ARRAY_HEADER h;
   std::memcpy(&h, p, sizeof h);
   if (h.info.type() != ZR8_API_HEADER_TYPE_ARRAY || h.sizeOfEachElementInBytes < elemSize) return false;
-  if (8ull + static_cast<uint64_t>(h.numberOfArrayElements) * h.sizeOfEachElementInBytes > len) return false;
+  if (zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes) > len) return false;
   out->count = h.numberOfArrayElements;
   out->stride = h.sizeOfEachElementInBytes;
-  out->elems = p + 8;
+  out->elems = p + ZR8_ARRAY_HEADER_BYTES;
   return true;
 }
 
@@ -100,14 +106,16 @@ void addConfig(FwCommand& c) {
   Json& ctrl = c.ctrl();
   Received arr, map, info, props, params, spans;
   const struct { uint32_t k; uint16_t size; Received* out; } bufs[] = {
-      {2, 32, &arr}, {3, 16, &map}, {4, 24, &info}, {5, 40, &props}, {6, 64, &params}, {7, 8, &spans}};
+      {2, sizeof(ZR8_ZRARRAY), &arr},       {3, sizeof(ZR8_ZRARRAY_PD_MAP), &map},
+      {4, sizeof(ZR8_LD_INFO), &info},       {5, sizeof(ZR8_LD_PROPERTIES), &props},
+      {6, sizeof(ZR8_LD_PARAMETERS), &params}, {7, sizeof(ZR8_SPAN), &spans}};
   for (const auto& b : bufs)
     if (!readArray(c, b.k, b.size, b.out)) {
-      refuse(c, b.k, 0, 8);
+      refuse(c, b.k, 0, sizeof(ZR8_ARRAY_HEADER));
       return;
     }
   if (info.count == 0 || props.count != info.count || params.count != info.count) {
-    refuse(c, 5, 2, 2);
+    refuse(c, 5, offsetof(ZR8_ARRAY_HEADER, availableNumberOfElements), sizeof(U16));
     return;
   }
   if (!ctrl["arrays"].is_array()) ctrl["arrays"] = Json::array();
@@ -133,10 +141,9 @@ void addConfig(FwCommand& c) {
     const ZR8_ZRARRAY_PD_MAP e = map.at<ZR8_ZRARRAY_PD_MAP>(m);
     uint16_t i = 0;
     while (i < arr.count && arr.at<ZR8_ZRARRAY>(i).ref.ref != e.arrayRef.ref) ++i;
-    const uint32_t at = 8 + m * map.stride;
     Json* d = findDrive(ctrl, e.pdRef.zrDevRef.persistentId);
     if (i == arr.count || !d) {
-      if (i == arr.count) refuse(c, 3, at, 4);
+      if (i == arr.count) refuse(c, 3, map.offsetOf(m, offsetof(ZR8_ZRARRAY_PD_MAP, arrayRef)), sizeof(ZR8_REF));
       else c.fail(FW_DEVICE_NOT_FOUND, e.pdRef.zrDevRef.persistentId);
       return;
     }
@@ -146,19 +153,19 @@ void addConfig(FwCommand& c) {
     }
     if (!seen.insert(e.pdRef.zrDevRef.persistentId).second ||
         (isNew[i] && (getS(*d, "state") != "ugood" || getB(*d, "foreign")))) {
-      refuse(c, 3, at + 4, 4);
+      refuse(c, 3, map.offsetOf(m, offsetof(ZR8_ZRARRAY_PD_MAP, pdRef)), sizeof(ZR8_REF));
       return;
     }
     // One block size per array: the array's own.
     if (getU(*d, "blockSize", 512) != arr.at<ZR8_ZRARRAY>(i).userDataBlockSize) {
-      refuse(c, 2, 8 + i * arr.stride + 14, 2);
+      refuse(c, 2, arr.offsetOf(i, offsetof(ZR8_ZRARRAY, userDataBlockSize)), sizeof(U16));
       return;
     }
     members[i].push_back(e.pdRef.zrDevRef.persistentId);
   }
   for (uint16_t i = 0; i < arr.count; ++i) {
     if (members[i].empty()) {
-      refuse(c, 2, 8 + i * arr.stride + 8, 4);
+      refuse(c, 2, arr.offsetOf(i, offsetof(ZR8_ZRARRAY, ref)), sizeof(ZR8_REF));
       return;
     }
     if (members[i].size() > limit(ctrl, "maxDrivesPerArray", 32)) {
@@ -175,7 +182,7 @@ void addConfig(FwCommand& c) {
       std::sort(current.begin(), current.end());
       std::sort(given.begin(), given.end());
       if (current != given) {
-        refuse(c, 3, 8, 16);
+        refuse(c, 3, map.offsetOf(0, 0), sizeof(ZR8_ZRARRAY_PD_MAP));
         return;
       }
     }
@@ -188,20 +195,20 @@ void addConfig(FwCommand& c) {
   std::vector<NewLd> lds(info.count);
   for (uint16_t l = 0; l < info.count; ++l) {
     const ZR8_LD_PARAMETERS p = params.at<ZR8_LD_PARAMETERS>(l);
-    const uint32_t at = 8 + l * params.stride;
+    auto field = [&](size_t fieldOffset) { return params.offsetOf(l, fieldOffset); };
     for (uint16_t s = 0; s < spans.count; ++s) {
       const ZR8_SPAN sp = spans.at<ZR8_SPAN>(s);
       if (sp.ldRef.zrCreateIndex.index != l) continue;
       uint16_t i = 0;
       while (i < arr.count && arr.at<ZR8_ZRARRAY>(i).ref.ref != sp.arrayRef.ref) ++i;
       if (i == arr.count) {
-        refuse(c, 7, 8 + s * spans.stride, 4);
+        refuse(c, 7, spans.offsetOf(s, offsetof(ZR8_SPAN, arrayRef)), sizeof(ZR8_REF));
         return;
       }
       lds[l].spanArrays.push_back(i);
     }
     if (lds[l].spanArrays.empty() || lds[l].spanArrays.size() != p.spanDepth) {
-      refuse(c, 6, at + 34);
+      refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, spanDepth)));
       return;
     }
     if (p.spanDepth > limit(ctrl, "maxSpans", 8)) {
@@ -210,22 +217,25 @@ void addConfig(FwCommand& c) {
     }
     const uint16_t n = static_cast<uint16_t>(members[lds[l].spanArrays[0]].size());
     if ((p.numDrivesPerSpan != 0 && p.numDrivesPerSpan != n) || !countFits(p.PRL, p.numDrivesPerSpan, p.spanDepth)) {
-      refuse(c, 6, at + 32, 2);
+      refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numDrivesPerSpan)), sizeof(U16));
       return;
     }
     if (p.RLQ != ((p.PRL == 5 || p.PRL == 6) ? 3 : 0)) {
-      refuse(c, 6, at + 13);
+      refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, RLQ)));
       return;
     }
     if (p.stripSize < 7 || p.stripSize > 11 || p.numBlocks == 0) {
-      refuse(c, 6, p.numBlocks == 0 ? at + 24 : at + 15, p.numBlocks == 0 ? 8 : 1);
+      if (p.numBlocks == 0)
+        refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numBlocks)), sizeof(U64));
+      else
+        refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, stripSize)));
       return;
     }
     for (uint16_t i : lds[l].spanArrays) {
       for (uint32_t pid : members[i]) {
         const Json* d = findDrive(ctrl, pid);
         if (p.startBlock + p.numBlocks > getU(*d, "blocks")) {
-          refuse(c, 6, at + 24, 8);
+          refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numBlocks)), sizeof(U64));
           return;
         }
       }
@@ -236,7 +246,7 @@ void addConfig(FwCommand& c) {
         for (const auto& u : usedExtents(ctrl, getU(*a, "index")))
           clash = clash || (p.startBlock < u.second && u.first < end);
         if (clash) {
-          refuse(c, 6, at + 16, 8);
+          refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, startBlock)), sizeof(U64));
           return;
         }
       }

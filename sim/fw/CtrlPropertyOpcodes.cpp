@@ -173,8 +173,8 @@ void overlayModelFields(const Json& props, ZR8_CTRL_PROPERTIES& r) {
   auto name = props.find("name");
   if (name != props.end() && name->is_string()) {
     const std::string text = name->get<std::string>();
-    std::memset(rec + 94, 0, 32);
-    std::memcpy(rec + 94, text.data(), text.size() < 32 ? text.size() : 32);
+    std::memset(r.name, 0, sizeof r.name);
+    std::memcpy(r.name, text.data(), text.size() < sizeof r.name ? text.size() : sizeof r.name);
   }
 }
 
@@ -189,8 +189,8 @@ void recordFieldsToModel(const ZR8_CTRL_PROPERTIES& r, Json& props) {
     else
       props[f.name] = v;
   }
-  char name[33] = {};
-  std::memcpy(name, rec + 94, 32);
+  char name[sizeof r.name + 1] = {};
+  std::memcpy(name, r.name, sizeof r.name);
   props["name"] = std::string(name);
 }
 

@@ -12,6 +12,7 @@
 #include "sim/core/Digest.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrCommon.h"
 #include "wire/ZrConfig.h"
@@ -50,7 +51,7 @@ void unlockDrives(FwCommand& c) {
   uint32_t refLen = 0, keyLen = 0;
   const uint8_t* refs = c.input(2, &refLen);
   const uint8_t* key = c.input(3, &keyLen);
-  if (!refs || refLen < 8) {
+  if (!refs || refLen < ZR8_ARRAY_HEADER_BYTES) {
     refuseField(c, 2, 0, 8);
     return;
   }
@@ -81,9 +82,9 @@ void unlockDrives(FwCommand& c) {
 
   Json& ctrl = c.ctrl();
   bool any = false;
-  for (uint32_t i = 0; i < head.numberOfArrayElements && 8 + (i + 1) * stride <= refLen; ++i) {
+  for (uint32_t i = 0; i < head.numberOfArrayElements && zrArrayBufferBytes(i + 1, stride) <= refLen; ++i) {
     ZR8_REF r;
-    std::memcpy(&r, refs + 8 + i * stride, sizeof r);
+    std::memcpy(&r, refs + ZR8_ARRAY_HEADER_BYTES + i * stride, sizeof r);
     const uint32_t pid = r.zrDevRef.persistentId;
     Json* d = findDrive(ctrl, pid);
     if (!d || !getB(*d, "locked", false) || getS(*d, "keyId") != keyId) continue;

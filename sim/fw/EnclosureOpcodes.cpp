@@ -136,7 +136,7 @@ Tails partnerLists(const std::vector<const Json*>& encls, const Json& all) {
   size_t widest = kMinTail;
   for (const auto& g : groups) widest = std::max(widest, g.size());
   Tails t;
-  t.stride = offsetof(ZR8_ENCL_PARTNER_LIST, enclPartnerPersistentIds) + 2 * widest;
+  t.stride = offsetof(ZR8_ENCL_PARTNER_LIST, enclPartnerPersistentIds) + sizeof(U16) * widest;
   for (const auto& g : groups) {
     bool asked = false;
     for (const Json* e : encls)
@@ -145,7 +145,8 @@ Tails partnerLists(const std::vector<const Json*>& encls, const Json& all) {
     std::vector<uint8_t> el(t.stride, 0);
     el[0] = static_cast<uint8_t>(g.size());
     for (size_t i = 0; i < g.size(); ++i)
-      std::memcpy(el.data() + offsetof(ZR8_ENCL_PARTNER_LIST, enclPartnerPersistentIds) + 2 * i, &g[i], 2);
+      std::memcpy(el.data() + offsetof(ZR8_ENCL_PARTNER_LIST, enclPartnerPersistentIds) + sizeof(U16) * i, &g[i],
+                  sizeof(U16));
     t.elems.push_back(std::move(el));
   }
   return t;

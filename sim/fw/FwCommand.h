@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "wire/ZlCmdPacket.h"
 #include "wire/ZrCommon.h"
 #include "sim/core/SimJson.h"
 
@@ -49,21 +50,17 @@ class FwCommand {
   FwCommand(uint32_t opcode, const uint8_t* mbox, Json& state, Json& ctrl, uint32_t instance,
             std::vector<FwBuffer> buffers)
       : opcode_(opcode), state_(state), ctrl_(ctrl), instance_(instance), bufs_(std::move(buffers)) {
-    std::memcpy(mbox_, mbox, 32);
+    std::memcpy(&mbox_, mbox, sizeof mbox_);
   }
 
   uint32_t opcode() const { return opcode_; }
-  const uint8_t* mbox() const { return mbox_; }
-  uint8_t b(unsigned i) const { return i < 32 ? mbox_[i] : 0; }
+  const uint8_t* mbox() const { return mbox_.b; }
+  uint8_t b(unsigned i) const { return i < sizeof mbox_.b ? mbox_.b[i] : 0; }
   uint16_t s(unsigned i) const {
-    uint16_t v = 0;
-    if (i < 16) std::memcpy(&v, mbox_ + 2 * i, 2);
-    return v;
+    return i < sizeof mbox_.s / sizeof mbox_.s[0] ? mbox_.s[i] : 0;
   }
   uint32_t w(unsigned i) const {
-    uint32_t v = 0;
-    if (i < 8) std::memcpy(&v, mbox_ + 4 * i, 4);
-    return v;
+    return i < sizeof mbox_.w / sizeof mbox_.w[0] ? mbox_.w[i] : 0;
   }
 
   Json& state() { return state_; }
@@ -111,7 +108,7 @@ class FwCommand {
   bool valid(uint32_t k) const { return k >= 1 && k <= bufs_.size(); }
 
   uint32_t opcode_;
-  uint8_t mbox_[32];
+  DCMD_MBOX mbox_;
   Json& state_;
   Json& ctrl_;
   uint32_t instance_;

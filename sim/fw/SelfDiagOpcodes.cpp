@@ -5,6 +5,7 @@
 // fewer)}; by default the six engine tests, all passed. Each test starts at
 // the simulated clock's time and completes after the duration.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,9 +48,10 @@ void selfDiagnostics(FwCommand& c) {
     results.push_back(d);
     std::vector<uint8_t> e(kNameEntryBytes, 0);
     e[0] = 1;
-    e[4] = kNameEntryBytes;
+    e[offsetof(ZR8_API_HEADER, availableSizeInBytes)] = kNameEntryBytes;
     const std::string n = getS(t, "name");
-    std::memcpy(e.data() + 8, n.data(), std::min<size_t>(n.size(), kNameEntryBytes - 9));
+    std::memcpy(e.data() + sizeof(ZR8_API_HEADER), n.data(),
+                std::min<size_t>(n.size(), kNameEntryBytes - sizeof(ZR8_API_HEADER) - 1));
     names.insert(names.end(), e.begin(), e.end());
   }
   uint16_t nameCount = static_cast<uint16_t>(results.size());

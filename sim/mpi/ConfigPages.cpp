@@ -128,31 +128,41 @@ U16 ioUnit8(const Json& ctrl, U32, Page* page) {
   const Json& sb = getO(ctrl, "secureBoot");
   const Json& slots = getA(sb, "slots");
   const size_t numSlots = sb.contains("slots") ? std::min<size_t>(slots.size(), 255) : 1;
-  const size_t bytes = std::max<size_t>(sizeof(MPI3_IO_UNIT_PAGE8), 536 + 80 * numSlots);
+  constexpr size_t kSlotsAt = offsetof(MPI3_IO_UNIT_PAGE8, Digest);
+  const size_t bytes = std::max<size_t>(sizeof(MPI3_IO_UNIT_PAGE8), kSlotsAt + sizeof(MPI3_IOUNIT8_DIGEST) * numSlots);
   Page p(bytes, 0);
-  MPI3_CONFIG_PAGE_HEADER h;
-  std::memset(&h, 0, sizeof h);
-  header(h, MPI3_CONFIG_PAGETYPE_IO_UNIT, 8, bytes);
-  std::memcpy(p.data(), &h, sizeof h);
-  p[8] = static_cast<uint8_t>(getU(sb, "mode", 0x01));
-  p[9] = static_cast<uint8_t>(getU(sb, "state", 0x01));
-  p[10] = static_cast<uint8_t>(getU(sb, "flags", 0x01));
-  p[12] = static_cast<uint8_t>(getU(sb, "numSlots", numSlots));
-  p[13] = static_cast<uint8_t>(getU(sb, "slotsAvailable", 0));
-  p[14] = static_cast<uint8_t>(getU(sb, "keyAlgo", 4));
-  p[15] = static_cast<uint8_t>(getU(sb, "hashAlgo", 0x41));
+  MPI3_IO_UNIT_PAGE8 pg;
+  std::memset(&pg, 0, sizeof pg);
+  header(pg.Header, MPI3_CONFIG_PAGETYPE_IO_UNIT, 8, bytes);
+  pg.SBMode = static_cast<uint8_t>(getU(sb, "mode", 0x01));
+  pg.SBState = static_cast<uint8_t>(getU(sb, "state", 0x01));
+  pg.Flags = static_cast<uint8_t>(getU(sb, "flags", 0x01));
+  pg.NumSlots = static_cast<uint8_t>(getU(sb, "numSlots", numSlots));
+  pg.SlotsAvailable = static_cast<uint8_t>(getU(sb, "slotsAvailable", 0));
+  pg.CurrentKeyEncryptionAlgo = static_cast<uint8_t>(getU(sb, "keyAlgo", 4));
+  pg.KeyDigestHashAlgo = static_cast<uint8_t>(getU(sb, "hashAlgo", 0x41));
   const Json& svn = getA(sb, "svn");
-  for (size_t i = 0; i < 4; ++i)  // Dev at 16 up to Major at 19
-    p[19 - i] = static_cast<uint8_t>(svn.size() == 4 ? svn[i].get<int64_t>() : (i == 0 ? 1 : 0));
+  auto svnPart = [&](size_t i) { return static_cast<uint8_t>(svn.size() == 4 ? svn[i].get<int64_t>() : (i == 0 ? 1 : 0)); };
+  pg.CurrentSvn.Struct.Major = svnPart(0);
+  pg.CurrentSvn.Struct.Minor = svnPart(1);
+  pg.CurrentSvn.Struct.Unit = svnPart(2);
+  pg.CurrentSvn.Struct.Dev = svnPart(3);
   const std::vector<uint8_t> key = bytesOf(sb, "key", 256, 0x30);
-  std::memcpy(p.data() + 24, key.data(), std::min<size_t>(key.size(), 512));
-  const bool meta = (p[10] & 0x07) == 1;
+  std::memcpy(pg.CurrentKey, key.data(), std::min<size_t>(key.size(), sizeof pg.CurrentKey));
+  std::memcpy(p.data(), &pg, kSlotsAt);
+  const bool meta = (pg.Flags & 0x07) == 1;
   for (size_t i = 0; i < numSlots; ++i) {
     const Json& slot = i < slots.size() ? slots[i] : Json::object();
     const std::vector<uint8_t> d = bytesOf(slot, "digest", 32, static_cast<uint8_t>(0x90 + i));
-    uint8_t* e = p.data() + 536 + 80 * i;
-    if (meta) e[0] = static_cast<uint8_t>(getU(slot, "status", 3));
-    std::memcpy(e + (meta ? 16 : 0), d.data(), std::min<size_t>(d.size(), 64));
+    MPI3_IOUNIT8_DIGEST e;
+    std::memset(&e, 0, sizeof e);
+    if (meta) {
+      e.Format1.SlotStatus = static_cast<uint8_t>(getU(slot, "status", 3));
+      std::memcpy(e.Format1.Digest, d.data(), std::min<size_t>(d.size(), sizeof e.Format1.Digest));
+    } else {
+      std::memcpy(e.Digest, d.data(), std::min<size_t>(d.size(), sizeof e.Format1.Digest));
+    }
+    std::memcpy(p.data() + kSlotsAt + sizeof e * i, &e, sizeof e);
   }
   *page = std::move(p);
   return MPI3_IOCSTATUS_SUCCESS;
@@ -165,19 +175,18 @@ U16 ioUnit17(const Json& ctrl, U32 pageAddress, Page* page) {
   if (pageAddress >= keys.size()) return MPI3_IOCSTATUS_CONFIG_INVALID_PAGE;
   const Json& k = keys[pageAddress];
   const std::vector<uint8_t> key = bytesOf(k, "key", 32, 0x50);
-  const size_t bytes = (32 + key.size() + 3) / 4 * 4;
+  constexpr size_t kKeyAt = offsetof(MPI3_IO_UNIT_PAGE17, Key);
+  const size_t bytes = (kKeyAt + key.size() + 3) / 4 * 4;
   Page p(std::max<size_t>(bytes, sizeof(MPI3_IO_UNIT_PAGE17)), 0);
-  MPI3_CONFIG_PAGE_HEADER h;
-  std::memset(&h, 0, sizeof h);
-  header(h, MPI3_CONFIG_PAGETYPE_IO_UNIT, 17, p.size());
-  std::memcpy(p.data(), &h, sizeof h);
-  p[8] = static_cast<uint8_t>(keys.size());
-  p[9] = static_cast<uint8_t>(pageAddress);
-  const U16 length = static_cast<U16>(getU(k, "keyLength", key.size()));
-  p[28] = static_cast<uint8_t>(length & 0xFF);
-  p[29] = static_cast<uint8_t>(length >> 8);
-  p[30] = static_cast<uint8_t>(getU(k, "algo", 7));
-  std::memcpy(p.data() + 32, key.data(), key.size());
+  MPI3_IO_UNIT_PAGE17 pg;
+  std::memset(&pg, 0, sizeof pg);
+  header(pg.Header, MPI3_CONFIG_PAGETYPE_IO_UNIT, 17, p.size());
+  pg.NumInstances = static_cast<uint8_t>(keys.size());
+  pg.Instance = static_cast<uint8_t>(pageAddress);
+  pg.KeyLength = static_cast<U16>(getU(k, "keyLength", key.size()));
+  pg.EncryptionAlgorithm = static_cast<uint8_t>(getU(k, "algo", 7));
+  std::memcpy(p.data(), &pg, kKeyAt);
+  std::memcpy(p.data() + kKeyAt, key.data(), key.size());
   *page = std::move(p);
   return MPI3_IOCSTATUS_SUCCESS;
 }
@@ -332,41 +341,40 @@ U16 device0(const Json& ctrl, U32 pageAddress, Page* page) {
 U16 driver2(const Json& ctrl, U32, Page* page) {
   const Json& m = getO(ctrl, "driverPage2");
   const uint32_t slots = static_cast<uint32_t>(std::min<uint64_t>(getU(m, "slots", 8), 255));
-  const size_t bytes = 32 + 16 * static_cast<size_t>(slots);
+  constexpr size_t kTriggersAt = offsetof(MPI3_DRIVER_PAGE2, Trigger);
+  const size_t bytes = kTriggersAt + sizeof(MPI3_DRIVER2_TRIGGER_ELEMENT) * static_cast<size_t>(slots);
   Page p(bytes, 0);
   MPI3_DRIVER_PAGE2 head;
   std::memset(&head, 0, sizeof head);
   header(head.Header, MPI3_CONFIG_PAGETYPE_DRIVER, 2, bytes);
   head.GlobalTrigger = std::strtoull(getS(m, "global", "0").c_str(), nullptr, 16);
-  std::memcpy(p.data(), &head, 32);
   uint32_t n = 0;
   for (const Json& t : getA(m, "triggers")) {
     if (n >= slots) break;
-    U8* e = p.data() + 32 + 16 * n;
-    e[0] = static_cast<U8>(getU(t, "type"));
-    e[1] = static_cast<U8>(getU(t, "flags"));
-    switch (e[0]) {
+    MPI3_DRIVER2_TRIGGER_ELEMENT e;
+    std::memset(&e, 0, sizeof e);
+    e.Event.Type = static_cast<U8>(getU(t, "type"));
+    e.Event.Flags = static_cast<U8>(getU(t, "flags"));
+    switch (e.Event.Type) {
       case MPI3_DRIVER2_TRIGGER_TYPE_EVENT:
-        e[3] = static_cast<U8>(getU(t, "event"));
+        e.Event.Event = static_cast<U8>(getU(t, "event"));
         break;
       case MPI3_DRIVER2_TRIGGER_TYPE_SCSI_SENSE:
-        e[4] = static_cast<U8>(getU(t, "ascq"));
-        e[5] = static_cast<U8>(getU(t, "asc"));
-        e[6] = static_cast<U8>(getU(t, "senseKey"));
+        e.SCSISense.ASCQ = static_cast<U8>(getU(t, "ascq"));
+        e.SCSISense.ASC = static_cast<U8>(getU(t, "asc"));
+        e.SCSISense.SenseKey = static_cast<U8>(getU(t, "senseKey"));
         break;
-      default: {
-        const U16 ioc = static_cast<U16>(getU(t, "iocStatus"));
-        const U32 info = static_cast<U32>(getU(t, "iocLogInfo"));
-        const U32 mask = static_cast<U32>(getU(t, "iocLogInfoMask"));
-        std::memcpy(e + 2, &ioc, 2);
-        std::memcpy(e + 4, &info, 4);
-        std::memcpy(e + 8, &mask, 4);
-      }
+      default:
+        e.Reply.IOCStatus = static_cast<U16>(getU(t, "iocStatus"));
+        e.Reply.IOCLogInfo = static_cast<U32>(getU(t, "iocLogInfo"));
+        e.Reply.IOCLogInfoMask = static_cast<U32>(getU(t, "iocLogInfoMask"));
     }
+    std::memcpy(p.data() + kTriggersAt + sizeof e * n, &e, sizeof e);
     ++n;
   }
   // "numTriggers" overrides the count, as a damaged page might carry it.
-  p[28] = static_cast<U8>(getU(m, "numTriggers", n));
+  head.NumTriggers = static_cast<U8>(getU(m, "numTriggers", n));
+  std::memcpy(p.data(), &head, kTriggersAt);
   *page = p;
   return MPI3_IOCSTATUS_SUCCESS;
 }

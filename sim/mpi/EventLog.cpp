@@ -23,14 +23,13 @@
 #include "sim/core/Session.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
-#include "wire/ByteOrder.h"
 
 namespace qvsim {
 
 namespace {
 
 const uint32_t kEntry = MPI3_PEL_ENTRY_BYTES;
-const uint32_t kEntryData = 96;
+const uint32_t kEntryData = sizeof(MPI3_PEL_ENTRY::Data);
 const uint32_t kPage = MPI3_PEL_PRINT_STRINGS_PAGE_BYTES;
 const uint32_t kMaxCode = 0xFFFF;
 const uint8_t kLeaveSafeMode = 2;
@@ -102,21 +101,23 @@ std::vector<uint8_t> entriesOf(const Event& e) {
   uint32_t n = data.empty() ? 1 : static_cast<uint32_t>((data.size() + kEntryData - 1) / kEntryData);
   std::vector<uint8_t> out(n * kEntry, 0);
   for (uint32_t i = 0; i < n; ++i) {
-    uint8_t* p = out.data() + i * kEntry;
-    std::memcpy(p, &e.timeMs, 8);
-    wire::storeLe32(p + 8, e.seq);
-    wire::storeLe16(p + 12, e.code);
-    wire::storeLe16(p + 14, e.argType);
-    wire::storeLe16(p + 16, e.locale);
-    p[18] = e.cls;
-    p[19] = e.flags;
-    p[20] = static_cast<uint8_t>(i);
-    p[21] = static_cast<uint8_t>(n - 1);
-    p[22] = static_cast<uint8_t>(e.args.size() / 4);
-    p[23] = static_cast<uint8_t>(e.ff.size() / 4);
+    MPI3_PEL_ENTRY en;
+    std::memset(&en, 0, sizeof en);
+    en.TimeStamp = e.timeMs;
+    en.SequenceNumber = e.seq;
+    en.LogCode = e.code;
+    en.ArgType = e.argType;
+    en.Locale = e.locale;
+    en.Class = e.cls;
+    en.Flags = e.flags;
+    en.ExtNum = static_cast<uint8_t>(i);
+    en.NumExts = static_cast<uint8_t>(n - 1);
+    en.ArgDataSize = static_cast<uint8_t>(e.args.size() / 4);
+    en.FixedFormatStringsSize = static_cast<uint8_t>(e.ff.size() / 4);
     size_t off = static_cast<size_t>(i) * kEntryData;
     size_t len = std::min<size_t>(kEntryData, data.size() - std::min(data.size(), off));
-    if (len) std::memcpy(p + 32, data.data() + off, len);
+    if (len) std::memcpy(en.Data, data.data() + off, len);
+    std::memcpy(out.data() + i * kEntry, &en, sizeof en);
   }
   return out;
 }

@@ -126,20 +126,43 @@ TEST(TimeHelpers, LeapYearsAndDatesFrom2000)
     }
 }
 
+// One summer and one winter instant in a zone with daylight-saving time,
+// each with the calendar time and the offset of its own season.
 TEST(TimeHelpers, DaylightSavingAndZoneOffsets)
 {
     ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
-    time_t summer = 1720000000;  // 2024-07-03, daylight-saving time
-    struct tm plain = *localtime(&summer);
-    struct tm* adjusted = CtrlDataManager::getDstAdjustedLocalTime(&summer);
-    ASSERT_NE(adjusted, nullptr);
-    EXPECT_EQ(adjusted->tm_hour, plain.tm_hour);
-    EXPECT_EQ(adjusted->tm_mday, plain.tm_mday);
-    EXPECT_GT(adjusted->tm_isdst, 0);
+    struct Instant {
+        const char* season;
+        time_t utc;
+        int year, month, day, hour, minute;
+        bool dst;
+        int offset;  // local time ahead of UTC, seconds
+    };
+    const Instant instants[] = {
+        // 2024-07-03 09:46:40 UTC is 05:46:40 daylight-saving time (UTC-4).
+        {"summer", 1720000000, 2024, 7, 3, 5, 46, true, -4 * 3600},
+        // 2024-01-01 00:00:00 UTC is 19:00 of the day before, standard time (UTC-5).
+        {"winter", 1704067200, 2023, 12, 31, 19, 0, false, -5 * 3600},
+    };
+    for (const Instant& i : instants) {
+        SCOPED_TRACE(i.season);
+        time_t at = i.utc;
+        struct tm* t = CtrlDataManager::getDstAdjustedLocalTime(&at);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->tm_year + 1900, i.year);
+        EXPECT_EQ(t->tm_mon + 1, i.month);
+        EXPECT_EQ(t->tm_mday, i.day);
+        EXPECT_EQ(t->tm_hour, i.hour);
+        EXPECT_EQ(t->tm_min, i.minute);
+        EXPECT_EQ(t->tm_isdst > 0, i.dst);
+        EXPECT_EQ(CtrlDataManager::time_offsetAt(i.utc), i.offset);
+    }
     EXPECT_EQ(CtrlDataManager::getdstInSec(), 3600);
     EXPECT_EQ(CtrlDataManager::CalcdstInSec(), 3600);
+    // Now is in one season or the other: its offset is that season's.
+    const time_t now = time(nullptr);
     const int offset = CtrlDataManager::time_offset();
-    EXPECT_TRUE(offset == -5 * 3600 || offset == -4 * 3600) << offset;
+    EXPECT_EQ(offset, localtime(&now)->tm_isdst > 0 ? -4 * 3600 : -5 * 3600);
 }
 
 class Pages : public CtrlDmTest {};

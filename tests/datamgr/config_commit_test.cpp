@@ -259,6 +259,68 @@ TEST_F(CommitBytes, Raid5OnFourDrivesAndTheMailbox)
     EXPECT_EQ(creates_[1].records[4][pa + 12], 1);  // a mirror of two
 }
 
+// The level parameters of each level as the firmware receives them, on new
+// drives and on a group's free space: the primary RAID level, its qualifier
+// (3 for the parity levels, 0 for the others), the drives per span and the
+// span depth.
+TEST_F(CommitBytes, EachLevelIsCommittedWithItsPrimaryLevelAndQualifier)
+{
+    const size_t pa = 8;  // the parameters of the first virtual drive in record 4
+    const struct {
+        const char* what;
+        U8 level;
+        std::vector<std::vector<U16>> spans;  // empty: free space of group 0 (RAID 5 of 4)
+        U64 size;                             // 4 KiB units; on free space 384 per drive
+        int prl, rlq, perSpan, depth;
+    } cases[] = {
+        {"RAID 0 on new drives", 0x00, {{0, 1}}, 64, 0, 0, 2, 1},
+        {"RAID 1 of two new drives", 0x01, {{0, 1}}, 64, 1, 0, 2, 1},
+        {"RAID 1 of four new drives", 0x01, {{0, 1, 2, 3}}, 64, 0x11, 0, 4, 1},
+        {"RAID 5 on new drives", 0x05, {{0, 1, 2}}, 64, 5, 3, 3, 1},
+        {"RAID 6 on new drives", 0x06, {{0, 1, 2, 3}}, 64, 6, 3, 4, 1},
+        {"RAID 10 on new drives", 0x20, {{0, 1}, {2, 3}}, 64, 1, 0, 2, 2},
+        {"RAID 00 on new drives", 0x24, {{0, 1}, {2, 3}}, 64, 0, 0, 2, 2},
+        {"RAID 0 on free space", 0x00, {}, 1536, 0, 0, 4, 1},
+        {"RAID 1 on free space", 0x01, {}, 768, 0x11, 0, 4, 1},
+        {"RAID 5 on free space", 0x05, {}, 1152, 5, 3, 4, 1},
+        {"RAID 6 on free space", 0x06, {}, 768, 6, 3, 4, 1},
+    };
+    bool capturing = false;  // the capture stays in place across runs
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        begin("planning");
+        read();
+        if (!capturing)
+            capture();
+        capturing = true;
+        U16 target = 0xFFFF;
+        if (c.spans.empty()) {
+            std::unique_ptr<UnCfgdVdOnFreeSpOnPd> p = onFreeSpace(0, c.level, 7, 512);
+            ASSERT_NE(p, nullptr);
+            p->setSize(c.size);
+            ASSERT_EQ(cfg()->commitConfig(*p), 0);
+            target = newTarget(*p);
+        } else {
+            std::unique_ptr<UnCfgdVdOnFreshPd> p = fresh(c.level, c.spans, 7, 512);
+            p->setSize(c.size);
+            ASSERT_EQ(cfg()->commitConfig(*p), 0);
+            target = newTarget(*p);
+        }
+        ASSERT_EQ(creates_.size(), 1u);
+        const SentCreate& sent = creates_[0];
+        EXPECT_EQ(sent.records[4][pa + 12], c.prl);
+        EXPECT_EQ(sent.records[4][pa + 13], c.rlq);
+        EXPECT_EQ(sent.at<U16>(4, pa + 32), c.perSpan);
+        EXPECT_EQ(sent.records[4][pa + 34], c.depth);
+        // The firmware took it as sent.
+        const qvsim::Json v = vdModel(target);
+        ASSERT_FALSE(v.is_null());
+        EXPECT_EQ(v["primaryLevel"], c.prl);
+        creates_.clear();
+        restart();
+    }
+}
+
 TEST_F(CommitBytes, EachDriveRecordsAndTheMailbox)
 {
     begin("default");

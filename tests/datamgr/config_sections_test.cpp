@@ -189,7 +189,7 @@ TEST_F(Sections, AFailedReadWritesNothing)
     EXPECT_EQ(vol()->readVolumeProgressInfo(o), 4);
     EXPECT_EQ(drives()->readDriveProgInfo(o), 4);
     EXPECT_EQ(drives()->getMissingDrvTable(o), 4);
-    EXPECT_EQ(drives()->readBasicDriveInfo(o), 0);
+    EXPECT_EQ(drives()->readBasicDriveInfo(o), 4);
     EXPECT_TRUE(o.Empty());
 }
 

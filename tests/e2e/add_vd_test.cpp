@@ -165,10 +165,12 @@ TEST_F(AddVd, VirtualDriveOfTargetIdZeroShowsItsNumber)
 
 TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
 {
-    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "3"}));
+    ASSERT_TRUE(
+        sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "3", "--ext", "0x00060000,0"}));
     RunResult r;
     const Json ctrl = add({"r1", "drives=252:6,7"}, &r);
     EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(description(ctrl), "PD Persistent Id:6");
     const Json detail = ctrl["Command Status"]["Detailed Status"];
     ASSERT_EQ(detail.size(), 1u) << ctrl.dump();
     EXPECT_EQ(detail[0]["Prop"], "Add VD");
@@ -389,8 +391,18 @@ TEST_F(AddVd, HotSpareFailureIsTheStatusAlthoughALaterSizeSucceeds)
     EXPECT_EQ(rows(ctrl)[1]["Status"], "Failed");
     const std::string msg = rows(ctrl)[1]["Msg"];
     EXPECT_NE(msg.find("Failed assigning Hot Spare, Eid:Sid(252:3)."), std::string::npos) << msg;
+    EXPECT_EQ(rows(ctrl)[0]["Status"], "Success");
     EXPECT_EQ(rows(ctrl)[2]["Status"], "Success");
+    EXPECT_EQ(ctrl["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(description(ctrl), "Add VD succeeded, but the hot spare was not assigned.");
     EXPECT_EQ(model()["virtualDrives"].size(), 4u);
+
+    // One size: the same answer.
+    ASSERT_TRUE(sim({"init"}));
+    const Json one = add({"r1", "size=10GB", "drives=252:6-7", "hotspare=252:3"}, &r);
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(one["Command Status"]["Status"], "Failure");
+    EXPECT_EQ(description(one), "Add VD succeeded, but the hot spare was not assigned.");
 }
 
 TEST_F(AddVd, HotSpareThatIsNotPresent)

@@ -190,7 +190,7 @@ TEST_F(BrokenPlatform, AStateThatCannotBeWrittenBackFailsTheRun)
     EXPECT_EQ(e2e::readFile(simState()), before) << "the old state stays whole";
 }
 
-TEST_F(BrokenPlatform, AnInstanceLeftOutIsNamedAndChangesAfterItAreRefused)
+TEST_F(BrokenPlatform, AnInstanceLeftOutIsNamedAndReadsAndChangesAfterItAreRefused)
 {
     ASSERT_TRUE(sim({"init"}));
     ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", "0x10", "--controller", "0", "--driver-status",
@@ -206,6 +206,21 @@ TEST_F(BrokenPlatform, AnInstanceLeftOutIsNamedAndChangesAfterItAreRefused)
 
     r = qv({"/c0", "show", "J"});
     EXPECT_NE(r.out.find("&quot;Driver Instance&quot; : 0"), std::string::npos) << r.out;
+
+    // A read of a number that may have moved is refused too: its answer
+    // could be another controller's.
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"/c0", "show"}, {"/c0", "show", "all"}, {"/c0/eall/sall", "show", "all"}, {"/c0/e252/s0", "show", "all"},
+             {"/c0", "show", "events"}, {"/c0", "show", "rebuildrate"}}) {
+        r = qv(words);
+        EXPECT_NE(r.out.find("Controller = 0\nStatus = Failure\nDescription = Controller 0 was not read: driver "
+                             "instance 0 before it could not be read, so the controller numbers of this run may have "
+                             "moved.\n"),
+                  std::string::npos)
+            << words[0] << " " << words[1] << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Quorvex QHX-H16"), std::string::npos) << r.out;
+        EXPECT_EQ(r.exitCode, kRefused);
+    }
 
     // What a command that only reads sends; a refused change sends no more.
     const std::string statsFile = dir().file("stats.jsonl");

@@ -327,13 +327,13 @@ TEST_F(CtrlSet, MendedCasesStayCorrect)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(recordByte(40), 255);
 
-    // Both drive-security switches turned on: the second is refused.
+    // Both drive-security switches turned on: two success rows, and the one
+    // turned on last, host-managed security, is the one that stays on.
     c = set({"fwjbodsecurity=on", "hostjbodsecurity=on"}, &exitCode);
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(properties(c), Json::array({row("FW Security on JBOD", "On")}));
-    EXPECT_EQ(details(c), Json::array({failureRow("Host Managed Security on JBOD",
-                                                  "Host Managed Security on JBOD and FW Security on JBOD cannot both be turned on.")}));
-    EXPECT_EQ((recordByte(15) >> 4) & 3, 1);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(properties(c),
+              Json::array({row("FW Security on JBOD", "On"), row("Host Managed Security on JBOD", "On")}));
+    EXPECT_EQ((recordByte(15) >> 4) & 3, 2);
 
     // The clock is set at once: its row stays when the record's write fails.
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x01020200", "--fw-status", "2"}));

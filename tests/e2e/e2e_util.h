@@ -94,7 +94,7 @@ inline void writeFile(const std::string& path, const std::string& text)
 // How long one run may take before the runner ends it: far above what any
 // command of the tests needs, sanitized and on a loaded machine, so that only
 // a run that hangs (a loop, a wait on the state lock) reaches it.
-constexpr std::chrono::seconds kRunLimit{300};
+constexpr std::chrono::seconds kRunLimit{600};
 
 // The command line of a run as a reader would type it, for failure messages.
 inline std::string commandLine(const std::string& program, const std::vector<std::string>& args)

@@ -301,7 +301,7 @@ TEST_F(Foreign, RefusedImportAndDeleteShowTheFirmwareText)
 {
     for (const char* op : {"0x04090300", "0x04090400"}) {
         ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
-        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", op, "--fw-status", "3"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", op, "--fw-status", "3", "--ext", "0x00040000,0"}));
         const bool import = std::string(op) == "0x04090300";
         RunResult r;
         const Json ctrl = qvJson({"/c0/fall", import ? "import" : "del", "securitykey=Abc123Secret"}, &r);

@@ -62,6 +62,10 @@ std::vector<Words> spellings(const std::string& n, const std::string& v, const s
         {upper(n) + "=" + v},
         {mixed(n), "=", v},
         {"/c0 set " + n + " = " + v},
+        // Forms only the scanner reads as the option: a name after a slash
+        // or a backslash of the path.
+        {"/c0/" + n + "=" + v},
+        {"/c0 set\\" + n + "=" + v},
     };
 }
 
@@ -81,7 +85,7 @@ TEST_F(SecretMask, NoSpellingOfASecretOptionLeavesItsValueInAFile)
             const Words spelled = spellings(name, v, w)[k];
             ++number;
             Words args = {"/c0", "set"};
-            if (spelled.size() == 1 && spelled[0].rfind("/c0 ", 0) == 0)
+            if (spelled.size() == 1 && spelled[0].rfind("/c0", 0) == 0)
                 args.clear();
             args.insert(args.end(), spelled.begin(), spelled.end());
             args.push_back("logfile=out.txt");

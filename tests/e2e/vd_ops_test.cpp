@@ -139,6 +139,50 @@ TEST_F(VdOps, InvalidNumberRowsFailStopResumeAndSuspend)
     }
 }
 
+// A suspend the firmware refuses answers its extended status 28 (the
+// operation is not running, or already suspended), a refused resume 29 (not
+// suspended), whether nothing runs or the operation is in the other state.
+TEST_F(VdOps, RefusedSuspendAndResumeCarryTheirOwnExtendedStatus)
+{
+    const std::string refusedSuspend =
+        "The requested operation cannot be completed because of a firmware error 28 and sub error code 0";
+    const std::string refusedResume =
+        "The requested operation cannot be completed because of a firmware error 29 and sub error code 0";
+    const struct {
+        const char* what;
+        Words before;  // run first, each must succeed
+        const char* verb;
+        int exitCode;
+        const std::string& errMsg;
+    } cases[] = {
+        {"suspend with nothing running", {}, "suspend", 255, refusedSuspend},
+        {"resume with nothing running", {}, "resume", 1, refusedResume},
+        {"suspend of a suspended check", {"start", "suspend"}, "suspend", 255, refusedSuspend},
+        {"resume of a running check", {"start"}, "resume", 1, refusedResume},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim({"init"}));
+        for (const std::string& verb : c.before) {
+            Words w = {"/c0/v1", verb, "cc"};
+            if (verb == "start")
+                w.push_back("force");
+            RunResult b;
+            qvJson(w, &b);
+            ASSERT_EQ(b.exitCode, 0) << verb << b.out;
+        }
+        RunResult r;
+        const Json ctrl = qvJson({"/c0/v1", c.verb, "cc"}, &r);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_EQ(status(ctrl), "Failure");
+        ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
+        EXPECT_EQ(rows(ctrl)[0]["Operation"], "CC");
+        EXPECT_EQ(rows(ctrl)[0]["Status"], "Failed");
+        EXPECT_EQ(rows(ctrl)[0]["ErrType"], "DCMD");
+        EXPECT_EQ(rows(ctrl)[0]["ErrMsg"], c.errMsg);
+    }
+}
+
 TEST_F(VdOps, SuspendAndResumeNeedTheControllerCapability)
 {
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportSuspendResumeBGops", "0"}));

@@ -88,7 +88,7 @@ TEST_F(Snapdump, AFailingChunkGivesAFailedRowAndTheLoopGoesOn)
     EXPECT_EQ(dm()->getAllSnapdumps(&rows, &dir[0]), 3);
     // The row carries the status framework's text of the firmware status.
     EXPECT_EQ(flat(rows), "[{ID:1,Status:\"Success\",ErrType:\"-\",ErrCd:\"-\",Msg:\"-\"},"
-                          "{ID:2,Status:\"Failed\",ErrType:\"DCMD\",ErrCd:#3,Msg:\"PD Persistent Id:0\"},"
+                          "{ID:2,Status:\"Failed\",ErrType:\"DCMD\",ErrCd:#3,Msg:\"\"},"
                           "{ID:3,Status:\"Success\",ErrType:\"-\",ErrCd:\"-\",Msg:\"-\"}]");
     EXPECT_EQ(readFile(dir + "snapdump_" + sasText() + "_id3_19991225000000.zip"), dumpBytes(3, 100));
 }

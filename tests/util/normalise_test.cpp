@@ -166,6 +166,17 @@ TEST(MaskSecrets, EverySpellingOfEverySecretOption)
         {{"psid=\v\fv4"}, {"psid=" + M}},
         // A name inside a longer word is no name.
         {{"mykey=v5", "keys=v6"}, {"mykey=v5", "keys=v6"}},
+        // Forms the scanner reads as a secret option and its value where the
+        // text gives no word of its own to the name: a name after a path's
+        // slash or backslash (the scanner spaces them before the first
+        // equals sign), after another option's sign, and a value the scanner
+        // takes whole after the name without a sign (after a first word that
+        // sets its value state).
+        {{"/c0/securitykey=v7"}, {"/c0/securitykey=" + M}},
+        {{"/c0", "set/passphrase=v8"}, {"/c0", "set/passphrase=" + M}},
+        {{"/c0", "set\\keyid=v9"}, {"/c0", "set\\keyid=" + M}},
+        {{"/c0", "set", "x=securitykey=v10"}, {"/c0", "set", "x=securitykey=" + M}},
+        {{"passphrase", "securitykey", "v11"}, {"passphrase", "securitykey", M}},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(maskSecretWords(c.in), c.out) << c.in[0];

@@ -491,12 +491,17 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
             return true;
         }
         // A driver instance passed over before this controller may have moved
-        // its number: a change is not made on a controller that may be
-        // another one than the user meant. A SAS address names its
-        // controller whatever the numbering.
+        // its number: neither a change nor a read is made on a controller
+        // that may be another one than the user meant, so that an answer
+        // under "Controller = N" is never another controller's. Help needs no
+        // controller; a SAS address names its controller whatever the
+        // numbering.
         const ZL8_DISCOVERY_SKIP* skipped = skippedInstanceBefore(id->getCtrlId());
-        if (skipped && !driverSasAddressed() && verbChangesState(command->getTokenId())) {
-            driverHandleOutput(-1, changeRefusedText(displayId, *skipped), displayId, sasTextOf(command), false);
+        const U16 verb = command->getTokenId();
+        if (skipped && !driverSasAddressed() && !runsWithoutController(verb, true)) {
+            const std::string refusal = verbChangesState(verb) ? changeRefusedText(displayId, *skipped)
+                                                               : readRefusedText(displayId, *skipped);
+            driverHandleOutput(-1, refusal, displayId, sasTextOf(command), false);
             delete w;
             run.ret = -1;
             return true;

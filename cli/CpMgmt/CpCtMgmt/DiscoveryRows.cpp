@@ -80,6 +80,11 @@ std::string changeRefusedText(U8 displayId, const ZL8_DISCOVERY_SKIP& skip)
     return format(MSGID_CHANGE_REFUSED_SKIPPED, displayId, skip.instance);
 }
 
+std::string readRefusedText(U8 displayId, const ZL8_DISCOVERY_SKIP& skip)
+{
+    return format(MSGID_READ_REFUSED_SKIPPED, displayId, skip.instance);
+}
+
 bool verbChangesState(unsigned short verb)
 {
     for (unsigned short v : kReadOnlyVerbs)

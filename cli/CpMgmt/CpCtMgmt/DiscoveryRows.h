@@ -26,5 +26,9 @@ std::string skippedInstanceText(const ZL8_DISCOVERY_SKIP& skip);
 // The refusal of a change to controller `displayId`.
 std::string changeRefusedText(U8 displayId, const ZL8_DISCOVERY_SKIP& skip);
 
+// The refusal of a read of controller `displayId`: its answer could be
+// another controller's.
+std::string readRefusedText(U8 displayId, const ZL8_DISCOVERY_SKIP& skip);
+
 // True unless the verb only reads (show, help, version).
 bool verbChangesState(unsigned short verb);

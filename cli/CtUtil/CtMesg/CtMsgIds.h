@@ -60,7 +60,6 @@ const unsigned MSGID_MAX_VD_RANGE = 0x31602;
 const unsigned MSGID_ENCL_NO_SES = 0x31603;
 const unsigned MSGID_DIAG_SIZE_INVALID = 0x31604;
 const unsigned MSGID_TERMLOG_FILE = 0x31605;
-const unsigned MSGID_BOTH_ON = 0x31606;     // "%s and %s cannot both be turned on."
 const unsigned MSGID_RECONFIG_BLOCKSIZE = 0x31640;
 const unsigned MSGID_RECONFIG_METADATA = 0x31641;
 const unsigned MSGID_DPM_CONCURRENCY_RANGE = 0x31642;
@@ -99,6 +98,9 @@ const unsigned MSGID_INSTANCE_NOT_BEGUN = 0x80012;
 const unsigned MSGID_INSTANCE_INFO_STATUS = 0x80013;
 const unsigned MSGID_INSTANCE_INFO_UNDELIVERED = 0x80014;
 const unsigned MSGID_CHANGE_REFUSED_SKIPPED = 0x80015;
+const unsigned MSGID_READ_REFUSED_SKIPPED = 0x80017;
+// Virtual drives made whose hot spare was not assigned.
+const unsigned MSGID_ADD_VD_SPARE_FAILED = 0x80018;
 // A command line with more tokens than one parse holds.
 const unsigned MSGID_TOO_MANY_TOKENS = 0x80016;
 

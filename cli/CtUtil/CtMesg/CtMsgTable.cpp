@@ -2,6 +2,8 @@
 // Rows are plain data; the lookups live in Resource.cpp and CtMessage.cpp.
 #include "cli/CtUtil/CtMesg/CtMsgTable.h"
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+
 // Status texts, in ascending code order. Placeholders such as [STR_PD_OBJ]
 // are replaced by the vocabulary words at lookup; printf conversions are
 // filled by the caller.
@@ -619,7 +621,6 @@ const Message gMessages[] = {
     {0x31603, "Enclosure does not have SES device"},
     {0x31604, "Size provided by user is not valid"},
     {0x31605, "Cannot open file to write the termLog."},
-    {0x31606, "%s and %s cannot both be turned on."},
     {0x31640, "Unsupported blocksize option"},
     {0x31641, "Unsupported metadata type option"},
     {0x31642, "Valid range for maxconcurrentpd is from 0 to 65535."},
@@ -729,6 +730,8 @@ const Message gMessages[] = {
     {0x80014, "Driver instance %u was not reached for the adapter information (call status 0x%08X); it was left out of the controller numbering."},
     {0x80015, "Controller %u was not changed: driver instance %u before it could not be read, so the controller numbers of this run may have moved."},
     {0x80016, "The command has more than %u words and values."},
+    {MSGID_READ_REFUSED_SKIPPED, "Controller %u was not read: driver instance %u before it could not be read, so the controller numbers of this run may have moved."},
+    {MSGID_ADD_VD_SPARE_FAILED, "Add [STR_VD_OBJ] succeeded, but the hot spare was not assigned."},
     {0x80030, "The image file is too large: images must be smaller than 16 MiB."},
     {0x80040, "Failed to get EKMS details"},
     {0xFFFFFFFF, "Last Message String."},

@@ -15,9 +15,13 @@ int ConfigDataManager::getDGInfo(json::Object& object)
     if (m_dgListPtr_->getCount() == 0)
         return 0;
     json::Array rows;
+    int unread = 0;
     for (U16 i = 0; i < m_dgListPtr_->getCount(); ++i)
-        if (DiskGroup* dg = m_dgListPtr_->get(i))
-            dg->getDgTopology(rows, static_cast<unsigned char>(i), false);
+        if (DiskGroup* dg = m_dgListPtr_->get(i)) {
+            const int st = dg->getDgTopology(rows, static_cast<unsigned char>(i), false);
+            if (st != 0)
+                unread = st;
+        }
     DiskGroup* first = m_dgListPtr_->get(0);
     const std::string legend = first ? first->getlegend() : std::string();
     if (!rows.Empty()) {
@@ -25,5 +29,5 @@ int ConfigDataManager::getDGInfo(json::Object& object)
         object["TOPOLOGY"] = rows;
         object["Legacy Message"] = json::String(legend);
     }
-    return 0;
+    return unread;
 }

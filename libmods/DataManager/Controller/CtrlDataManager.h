@@ -177,6 +177,9 @@ public:
     static time_t CalcdstInSec();
     // Seconds by which local time is ahead of UTC now.
     static int time_offset();
+    // Seconds by which local time is ahead of UTC at `when`, daylight-saving
+    // time included; 0 when the time cannot be converted.
+    static int time_offsetAt(time_t when);
     static int isLeap(int year);
     // Firmware times in milliseconds: below 946,080,000,000 they count from
     // the controller's boot, from there on from the epoch.

@@ -109,15 +109,19 @@ time_t CtrlDataManager::CalcdstInSec()
 
 int CtrlDataManager::time_offset()
 {
-    const time_t now = time(nullptr);
+    return time_offsetAt(time(nullptr));
+}
+
+int CtrlDataManager::time_offsetAt(time_t when)
+{
     struct tm utc;
-    if (!gmtime_r(&now, &utc))
+    if (!gmtime_r(&when, &utc))
         return 0;
     utc.tm_isdst = -1;
     const time_t asLocal = mktime(&utc);
     if (asLocal == static_cast<time_t>(-1))
         return 0;
-    const long long offset = static_cast<long long>(now) - static_cast<long long>(asLocal);
+    const long long offset = static_cast<long long>(when) - static_cast<long long>(asLocal);
     return static_cast<int>(offset);
 }
 

@@ -203,21 +203,25 @@ int PdDataZfi::isPDPIEligibile(U16*) { return 0; }
 
 int PdDataZfi::isPdMissing(bool* pdMissing)
 {
-    // A member the configuration lists without a drive (persistent id
-    // 0xFFFF) is missing; that id names no drive to read.
-    if (pdIdZfiPtr_ && pdIdZfiPtr_->getDeviceId() == PD_DEVICE_ID_NONE) {
+    // A position without a drive identifier, a member the configuration
+    // lists without a drive (persistent id 0xFFFF: that id names no drive
+    // to read), or a drive the firmware no longer knows, is reported
+    // missing; it does not fail the command. Any other failed read is that
+    // failure: a drive that could not be read is not called missing, which
+    // would invite replacing a healthy drive.
+    if (!pdIdZfiPtr_ || pdIdZfiPtr_->getDeviceId() == PD_DEVICE_ID_NONE) {
         if (pdMissing)
             *pdMissing = true;
         return 0;
     }
     int status = getZrPdInfo(false, false, false);
     if (pdMissing)
-        *pdMissing = status != 0;
-    // A drive the firmware no longer knows is reported missing; it does not
-    // fail the command.
-    if (status == kFwDeviceNotFound)
+        *pdMissing = status == kFwDeviceNotFound;
+    if (status == kFwDeviceNotFound) {
         KelError::setErrorNumber(0);
-    return 0;
+        return 0;
+    }
+    return status;
 }
 
 U8 PdDataZfi::isPDdisabledForRemoval() { return getZrPdInfo(false, false, false) != 0 ? 1 : 0; }

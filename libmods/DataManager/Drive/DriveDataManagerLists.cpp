@@ -71,8 +71,9 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
-    if (cfg->updateConfig(controllerPtr_, false, false, true, false, false) != 0)
-        return 0;
+    const int config = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    if (config != 0)
+        return config;
     PdList* pds = cfg->getPdList();
     if (!pds)
         return 0;
@@ -80,6 +81,9 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
     json::Array drives;
     json::Array luns;
     int count = 0;
+    // The last drive whose information could not be read: the list shows
+    // the others and the section fails with it.
+    int unread = 0;
     PhysicalDevice* first = nullptr;
     std::set<U16> handled;
     for (U16 i = 0; i < pds->getCount(); ++i) {
@@ -91,9 +95,12 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
         if (handled.count(id))
             continue;
         json::Object row;
-        if (pd->PdInfo(row) == 0 && !row.Empty()) {
+        const int read = pd->PdInfo(row);
+        if (read == 0 && !row.Empty()) {
             drives.Insert(row);
             ++count;
+        } else if (read != 0) {
+            unread = read;
         }
         if (!first)
             first = pd;
@@ -108,7 +115,7 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
             driveInfo["LU/NS LIST"] = luns;
         driveInfo["Legacy Message"] = json::String(first->getLegends());
     }
-    return 0;
+    return unread;
 }
 
 int DriveDataManager::readDriveProgInfo(json::Object& driveProgInfo)
@@ -158,6 +165,7 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
     int status = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
     if (status != 0)
         return status;
+    int unread = 0;
     json::Array rows;
     auto addRow = [&rows](U8 g, U8 a, U32 r) {
         json::Object row;
@@ -206,7 +214,16 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
             if (arr->getPdList(&members) != 0 || !members)
                 continue;
             for (U16 r = 0; r < members->getCount(); ++r) {
-                const bool pdMissing = isMissingPosition(members->get(r));
+                // A drive that could not be read is not counted missing; the
+                // section fails with its read.
+                PhysicalDevice* member = members->get(r);
+                bool ignored = false;
+                const int read = member && !isMissingMember(member) ? member->isPdMissing(&ignored) : 0;
+                if (read != 0) {
+                    unread = read;
+                    continue;
+                }
+                const bool pdMissing = isMissingPosition(member);
                 DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d rowNum=%d pdmissing=%d\n", g,
                           a, r, pdMissing);
                 if (pdMissing)
@@ -220,5 +237,5 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
     }
     DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable MissinfDriveCount=%d Exiting - retCode:%d\n",
               static_cast<int>(rows.Size()), status);
-    return status;
+    return unread != 0 ? unread : status;
 }

@@ -48,7 +48,9 @@ public:
     // drive positions, the dedicated spares), each with "DG" `dgindex`;
     // `isforeign` for a group of a foreign configuration. Nothing is
     // appended without the managers, the array list or a virtual drive.
-    void getDgTopology(json::Array& arr, unsigned char dgindex, bool isforeign);
+    // Appends the group's topology rows; returns the status of the last drive
+    // read that failed (that drive has no row), 0 when every drive was read.
+    int getDgTopology(json::Array& arr, unsigned char dgindex, bool isforeign);
     // The legend printed under the drive-group tables.
     static std::string getlegend();
 

@@ -40,18 +40,21 @@ std::string sizeText(U64 blocks, U16 blockSize, U8 baseUnits)
 
 }  // namespace
 
-void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isforeign)
+int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isforeign)
 {
+    // The last drive read that failed: that drive gets no row (it is not
+    // shown missing) and the caller's section fails with it.
+    int unread = 0;
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     CtrlDataManager* cdm = controllerPtr_ ? CtrlDataManager::getInstance(controllerPtr_) : nullptr;
     if (!cfg || !cdm)
-        return;
+        return unread;
     U8 baseUnits = 1;
     cdm->getSupportedSizeBaseUnits(&baseUnits);
     ReArrayList* arrays = nullptr;
     if (getArrayList(&arrays) != 0 || !arrays) {
         DEBUG_LOG(3, "DiskGrp::getDgTopology array list is NULL\n");
-        return;
+        return unread;
     }
     const U16 arrayCount = arrays->getCount();
 
@@ -81,7 +84,7 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
     Array* first = arrayCount > 0 ? arrays->get(0) : nullptr;
     if (!first || first->getVdList(&vds) != 0 || !vds || vds->getCount() == 0 || !vds->get(0)) {
         DEBUG_LOG(3, "DiskGrp::getDgTopology vdlist is NULL\n");
-        return;
+        return unread;
     }
     VirtualDisk* vd = vds->get(0);
     json::Object vdobj;
@@ -149,11 +152,18 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
             if (!pd)
                 continue;
             bool ispdMissing = false;
-            pd->isPdMissing(&ispdMissing);
+            const int read = pd->isPdMissing(&ispdMissing);
+            if (read != 0) {
+                unread = read;
+                continue;
+            }
             if (!ispdMissing) {
                 json::Object pdobj;
-                if (pd->PdInfo(pdobj) != 0)
+                const int info = pd->PdInfo(pdobj);
+                if (info != 0) {
+                    unread = info;
                     continue;
+                }
                 ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
                 const int progStatus = pd->getProgress(&prog);
                 // The firmware lists an element per unit even when nothing
@@ -209,18 +219,25 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
             spares = list;
     }
     if (!spares)
-        return;
+        return unread;
     for (U16 i = 0; i < spares->getCount(); ++i) {
         Spare* sp = spares->get(i);
         PhysicalDevice* pd = nullptr;
         if (!sp || sp->getPd(&pd) != 0 || !pd)
             continue;
         bool missing = false;
-        pd->isPdMissing(&missing);
+        const int read = pd->isPdMissing(&missing);
+        if (read != 0) {
+            unread = read;
+            continue;
+        }
         if (!missing) {
             json::Object pdobj;
-            if (pd->PdInfo(pdobj) != 0)
+            const int info = pd->PdInfo(pdobj);
+            if (info != 0) {
+                unread = info;
                 continue;
+            }
             row["EID:Slot"] = rowMember(pdobj, "EID:Slt");
             row["Type"] = json::String("DRIVE");
             row["Row"] = json::String("-");
@@ -245,4 +262,5 @@ void DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfo
         }
         arr.Insert(row);
     }
+    return unread;
 }

@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/Configuration/AddVdOptionTables.h"
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -248,7 +249,11 @@ int AddVDCp::createVds(CpController* ctrl, CmdObject* cmd, const std::string& to
             hspStatus = setHSP(ctrl, newVdId, cmd, szstr, rows);
     }
     outputRows();
-    if (s == 0 && hspStatus != 0)
-        s = hspStatus;
+    // Every virtual drive was made but a hot spare asked for was not: the
+    // command fails, whatever size followed, and says which part was made.
+    if (s == 0 && hspStatus != 0) {
+        setError(hspStatus, expandVocabulary(CtMessage(MSGID_ADD_VD_SPARE_FAILED).getMessageString()));
+        return hspStatus;
+    }
     return returnStatus(s, "");
 }

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <string>
 
-#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/Controller/CtrlPropTexts.h"
@@ -492,13 +491,13 @@ void setBootMode(StCtPrRun& r)
                   kBootModeTexts[1], kBootModeTexts[0]);
 }
 
-// Turning one drive-security switch on turns the other off: a command that
-// turns both on keeps the first and refuses the second.
+// Turning one drive-security switch on turns the other off in the record
+// (the setters do that); the row names only the switch typed, so a command
+// that turns both on ends with the one it turned on last.
 void setJbodSecurity(StCtPrRun& r)
 {
     const KeyValue* kv = r.attrs->get(r.index);
-    const U16 key = kv ? kv->getKey() : 0;
-    const bool fw = key == TOKEN_SECURITY_JBOD;
+    const bool fw = kv && kv->getKey() == TOKEN_SECURITY_JBOD;
     const std::string label = catalogue(fw ? CLI_FW_SECURITY_JBOD : CLI_HOST_MANAGED_SECURITY_JBOD);
     r.tokenAttr = label;
     const U32 state = r.value8 == "ON" ? 1u : 0u;
@@ -512,24 +511,12 @@ void setJbodSecurity(StCtPrRun& r)
         r.nonModifiable(label);
         return;
     }
-    if (state == 1 && r.jbodSecurityOn != 0 && r.jbodSecurityOn != key) {
-        const std::string other = catalogue(fw ? CLI_HOST_MANAGED_SECURITY_JBOD : CLI_FW_SECURITY_JBOD);
-        char text[256];
-        std::snprintf(text, sizeof text, CtMessage(MSGID_BOTH_ON).getMessageString().c_str(), label.c_str(),
-                      other.c_str());
-        r.failure(label, -1, text, "CLI");
-        return;
-    }
     U8 v = static_cast<U8>(state);
     const int status = fw ? r.ctrlDataMgr->setLockmerOnAdvHostPD(&v) : r.ctrlDataMgr->setHostSecurityOnAdvHostPD(&v);
     if (status != 0) {
         r.setterFailure(label, status);
         return;
     }
-    if (state == 1)
-        r.jbodSecurityOn = key;
-    else if (r.jbodSecurityOn == key)
-        r.jbodSecurityOn = 0;
     r.success(label, state ? "On" : "Off");
 }
 

@@ -29,8 +29,6 @@ struct StCtPrRun {
     // Success rows of settings that take effect at once (the clock): they
     // stay shown when the write of the record fails.
     json::Array arrImmediate;
-    // The drive-security switch turned on by an earlier attribute (0 none).
-    U16 jbodSecurityOn = 0;
 
     // Forms of the current attribute's value.
     std::string text;    // as typed

@@ -62,29 +62,32 @@ int SwEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         return status;
     }
 
-    bool failed = false;
+    // The status of the last step that failed, -1 for a failure without
+    // one (an empty answer): a failed step fails the run, whatever the
+    // steps after it answered.
+    int failure = 0;
+    auto step = [&](const char* row, int status, bool ok) {
+        if (ok)
+            return;
+        failRow(row, status);
+        failure = status != 0 ? status : -1;
+    };
     int status = dm->getEPackStatusInfo(objObj);
-    if (status != 0) {
-        failRow("Energy-Pack Status Information", status);
-        failed = true;
-    }
+    step("Energy-Pack Status Information", status, status == 0);
     if (attrs(TOKEN_ALL) > 0) {
         status = dm->getEPackPropInfo(objObj);
-        if (status != 0) {
-            failRow("Energy-Pack Properties Information", status);
-            failed = true;
-        }
+        step("Energy-Pack Properties Information", status, status == 0);
         json::Object vpd;
         status = dm->getEPackVPDInfo(vpd);
-        if (status == 0 && !vpd.Empty()) {
+        const bool shown = status == 0 && !vpd.Empty();
+        if (shown)
             objObj["VPD Information"] = vpd;
-        } else {
-            failRow("Energy-Pack VPD Information", status);
-            failed = true;
-        }
+        step("Energy-Pack VPD Information", status, shown);
     }
-    if (failed)
+    if (failure != 0) {
         handleOutput(-1, "");
+        status = failure;
+    }
     DEBUG_LOG(3, "SwEPackCp::process Exiting retCode:%d", status);
     return status;
 }

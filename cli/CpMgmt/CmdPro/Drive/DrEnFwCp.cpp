@@ -91,6 +91,16 @@ TokenIdList* DrvOrEncFWDwnldCp::getSupportedTokenId()
     return singleTokenIdList(TOKEN_CPID_PD_FW_DOWNLOAD);
 }
 
+void DrvOrEncFWDwnldCp::completeFailureRow(const char* target, U16 pid, int status)
+{
+    char position[kTargetTextBytes];
+    std::snprintf(position, sizeof position, "%s", target);
+    char errText[kTargetTextBytes] = "";
+    std::string errType;
+    getFWErrorMsg(static_cast<U32>(status), errText, sizeof errText, errType);
+    buildDrvCmdStatus(position, pid, errText, errType, status);
+}
+
 void DrvOrEncFWDwnldCp::targetFailureRow(const char* target, U16 pid, int status, int fallbackMessage)
 {
     std::string text;
@@ -257,16 +267,22 @@ int DrvOrEncFWDwnldCp::downloadDrivesSerially(Controller* controller, ArrayList<
         st = issueDriveOrEnclosureFWDownload(controller, o.mode, kPrepareTimeout, o.fileName, ids.encl, ids.slot,
                                              ids.devId, ref, false, interfaceType, errorStr, o.activateNow,
                                              o.doPrepare, 0);
+        // Once a prepare was made every following drive is completed too.
+        // The drive succeeds only once its download is closed: a complete
+        // that fails leaves the download open, and that is the drive's row.
+        int done = 0;
+        if (isPrepareDone && mode && (!mode->completeNeedsActivateNow || o.activateNow)) {
+            done = ddm->issueDriveFWDownloadCommand(kComplete, ref, 0, nullptr);
+            DEBUG_LOG(4, "DrvOrEncFWDwnldCp: complete of %s answered %d", ids.text, done);
+        }
         if (st != 0) {
             commandStatus = 255;
+        } else if (done != 0) {
+            commandStatus = drvStatusByte(done);
+            completeFailureRow(ids.text, ids.devId, done);
         } else {
             char dash[] = "-";
             buildDrvCmdStatus(ids.text, ids.devId, dash, "-", 0);
-        }
-        // Once a prepare was made every following drive is completed too.
-        if (isPrepareDone && mode && (!mode->completeNeedsActivateNow || o.activateNow)) {
-            const int done = ddm->issueDriveFWDownloadCommand(kComplete, ref, 0, nullptr);
-            DEBUG_LOG(4, "DrvOrEncFWDwnldCp: complete of %s answered %d", ids.text, done);
         }
     }
     if (commandStatus == 0 && !arrStat.Empty())
@@ -353,10 +369,7 @@ int DrvOrEncFWDwnldCp::downloadEnclosures(Controller* controller, CmdObject* cmd
             const int done = ddm->issueDriveFWDownloadCommand(kComplete, ref, 0, nullptr);
             if (done != 0) {
                 commandStatus = drvStatusByte(done);
-                char errText[kTargetTextBytes] = "";
-                std::string errType;
-                getFWErrorMsg(static_cast<U32>(done), errText, sizeof errText, errType);
-                buildDrvCmdStatus(text, CLI_NO_PID, errText, errType, done);
+                completeFailureRow(text, CLI_NO_PID, done);
             }
         }
     }

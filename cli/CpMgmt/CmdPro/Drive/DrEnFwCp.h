@@ -72,6 +72,9 @@ private:
     // ("%d", no device id): the description of status, or fallback with
     // "CLI" when there is none.
     void targetFailureRow(const char* target, U16 pid, int status, int fallbackMessage);
+    // The failure row of a download whose closing complete answered status:
+    // the firmware's description and error type.
+    void completeFailureRow(const char* target, U16 pid, int status);
 
     bool isPrepareDone;
     U32 chunkSize;

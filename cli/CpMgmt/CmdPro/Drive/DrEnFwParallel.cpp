@@ -214,6 +214,13 @@ int DrvOrEncFWDwnldCp::downloadDrivesInParallel(Controller* controller, ArrayLis
     if (isPrepareDone && (!mode || !mode->completeNeedsActivateNow || o.activateNow)) {
         const int done = ddm->issueDriveFWDownloadCommand(kComplete, kAllDrivesShort, 0, nullptr);
         DEBUG_LOG(4, "DrvOrEncFWDwnldCp: complete for all drives answered %d", done);
+        // The downloads are made only once they are closed.
+        if (done != 0 && commandStatus == 0) {
+            commandStatus = drvStatusByte(done);
+            description.clear();
+            if (done != -1)
+                getfwerrordescription(commandStatus, description, errTypeStr);
+        }
     }
     DEBUG_LOG(3, "DrvOrEncFWDwnldCp::downloadDrivesInParallel Exiting with %u", static_cast<unsigned>(commandStatus));
     return handleOutput(commandStatus, description);

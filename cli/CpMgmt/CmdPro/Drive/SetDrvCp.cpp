@@ -115,8 +115,23 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
         U16 fwState = 0;
         std::string lunText;
         U8 auNow = 0;
-        if (!drvIds(pd, &ids) || pd->getFwState(&fwState) != 0 || pd->getShortLUNStatus(&lunText, &auNow) != 0)
+        if (!drvIds(pd, &ids)) {
+            // Without its identity the drive has no row; the command fails.
+            cmdStatus = -1;
             continue;
+        }
+        // A drive whose state could not be read is left unchanged and its
+        // row carries the failed read: the command does not answer success
+        // for a drive it never changed.
+        int readStatus = pd->getFwState(&fwState);
+        if (readStatus == 0)
+            readStatus = pd->getShortLUNStatus(&lunText, &auNow);
+        if (readStatus != 0) {
+            U8 ignored = 0;
+            drvResultRow(*this, ids, readStatus, &ignored);
+            cmdStatus = readStatus;
+            continue;
+        }
         U16 newState = kNoState;
         U8 newAu = 0;
         if (row) {
@@ -131,8 +146,15 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
                 break;
             case NewState::Host: {
                 U16 maxHost = 0, maxAdv = 0;
-                if (cdm->getMaxHostPDs(&maxHost) != 0 || cdm->getMaxAdvHostPDs(&maxAdv) != 0)
+                int limits = cdm->getMaxHostPDs(&maxHost);
+                if (limits == 0)
+                    limits = cdm->getMaxAdvHostPDs(&maxAdv);
+                if (limits != 0) {
+                    U8 ignored = 0;
+                    drvResultRow(*this, ids, limits, &ignored);
+                    cmdStatus = limits;
                     continue;
+                }
                 newState = maxAdv ? kAdvancedHost : maxHost ? kHost : kNoState;
                 break;
             }

@@ -1,0 +1,124 @@
+// A failure is never answered as success: a step that fails is named, the
+// status, the description and the exit code agree, and a command that
+// changes something answers success only once the change was made.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+
+class NoFalseSuccess : public e2e::Quorvex2Test {
+protected:
+    RunResult qv(const std::vector<std::string>& args, const e2e::EnvList& env = {})
+    {
+        RunResult r = runQv(args, env);
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        EXPECT_EQ(r.signal, 0) << "ended by a signal";
+        return r;
+    }
+
+    // The simulator's model at a JSON pointer.
+    std::string model(const std::string& path)
+    {
+        return e2e::run(e2e::qvsimPath(), {"show", path}, baseEnv(), dir().path()).out;
+    }
+};
+
+bool has(const RunResult& r, const std::string& text)
+{
+    return r.out.find(text) != std::string::npos;
+}
+
+// A drive whose state cannot be read is not changed and its row says so.
+TEST_F(NoFalseSuccess, ADriveWhoseStateCannotBeReadFailsItsRow)
+{
+    for (const char* state : {"offline", "failed", "bad", "jbod", "missing"}) {
+        ASSERT_TRUE(sim({"init"}));
+        const std::string before = model("c0/e252/s0");
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x02020000", "--controller", "0",
+                         "--fw-status", "0x03", "--always"}));
+        RunResult r = qv({"/c0/e252/s0", "set", state});
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << state << "\n" << r.out;
+        EXPECT_TRUE(has(r, "\n252:0     0 Failed DCMD      0x3 ")) << state << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, 3) << state;
+        EXPECT_EQ(model("c0/e252/s0"), before) << state;
+    }
+}
+
+// An injected firmware failure names no drive unless it is given one.
+TEST_F(NoFalseSuccess, AnEnergyPackStepThatFailsFailsTheShow)
+{
+    ASSERT_TRUE(sim({"init"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x07040100", "--controller", "0",
+                     "--fw-status", "0x03", "--always"}));
+    RunResult r = qv({"/c0/ep", "show", "all"});
+    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = None\n")) << r.out;
+    EXPECT_TRUE(has(r, "Energy-Pack Properties Information Failed DCMD      0x3 ")) << r.out;
+    EXPECT_FALSE(has(r, "Persistent Id")) << r.out;
+    EXPECT_EQ(r.exitCode, 3);
+
+    ASSERT_TRUE(sim({"fault", "clear"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x07040100", "--controller", "0",
+                     "--fw-status", "0x03", "--ext", "0x00070000,0", "--always"}));
+    r = qv({"/c0/ep", "show", "all"});
+    EXPECT_TRUE(has(r, "PD Persistent Id:7")) << r.out;
+    EXPECT_EQ(r.exitCode, 3);
+}
+
+// A drive whose information cannot be read is never shown or counted as
+// missing: the report fails with the read, whether the drive is configured
+// (persistent id 1) or not (persistent id 6).
+TEST_F(NoFalseSuccess, ADriveThatCannotBeReadIsNotCalledMissing)
+{
+    for (const char* opcode : {"0x02010000", "0x02020000"}) {
+        for (const char* pid : {"1", "6"}) {
+            ASSERT_TRUE(sim({"init"}));
+            ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", opcode, "--controller", "0",
+                             "--mbox-byte", std::string("0=") + pid, "--fw-status", "3", "--always"}));
+            RunResult r = qv({"/c0", "show", "all"});
+            const std::string where = std::string(opcode) + " drive " + pid + "\n" + r.out;
+            EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where;
+            EXPECT_TRUE(has(r, "\nDetailed Status :\n")) << where;
+            EXPECT_TRUE(has(r, " 0x3 Failed to get Physical PD information. \n")) << where;
+            EXPECT_FALSE(has(r, "Missing Drives Count")) << where;
+            EXPECT_FALSE(has(r, " DRIVE Msng ")) << where;
+            EXPECT_EQ(r.exitCode, 3) << where;
+        }
+    }
+}
+
+// A firmware image in the simulator's format: "QVSIMFW1", the revision, the
+// image length (big-endian), then a pattern.
+std::string simImage(const std::string& revision, unsigned length)
+{
+    std::string img(length, '\0');
+    for (unsigned i = 16; i < length; ++i)
+        img[i] = static_cast<char>(i * 7 + 1);
+    img.replace(0, 8, "QVSIMFW1");
+    img.replace(8, 4, (revision + "    ").substr(0, 4));
+    for (int i = 0; i < 4; ++i)
+        img[12 + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+    return img;
+}
+
+// A drive download is made only once its closing complete succeeded.
+TEST_F(NoFalseSuccess, ADriveDownloadWhoseCompleteFailsFails)
+{
+    ASSERT_TRUE(sim({"init"}));
+    const std::string fw = dir().file("fw.bin");
+    e2e::writeFile(fw, simImage("QS01", 2000));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x020F0200", "--controller", "0", "--fw-status",
+                     "3"}));
+    RunResult r = qv({"/c0/e252/s0", "download", "file=" + fw, "mode=5"});
+    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = Firmware Download Failed.\n")) << r.out;
+    EXPECT_TRUE(has(r, "\n252:0     0 Failed DCMD      0x3 ")) << r.out;
+    EXPECT_FALSE(has(r, "Succeeded")) << r.out;
+    EXPECT_EQ(r.exitCode, 3);
+}
+
+} // namespace
