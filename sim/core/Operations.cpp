@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "sim/core/DriveStates.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
 
@@ -86,8 +87,11 @@ void applyOutcome(Json& ctrl, const Json& op) {
   if (target.contains("pid")) {
     Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
     if (!d) return;
+    // The rebuilt or copied drive is online in its row; the drive it
+    // replaced leaves the array.
     if (kind == "rebuild" || kind == "copyback") {
       (*d)["state"] = "online";
+      releaseReplacedDrive(ctrl, op);
       refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
     }
     if (kind == "clear" || kind == "erase" || kind == "sanitize") (*d)["state"] = "ugood";

@@ -35,7 +35,8 @@ OpProgress operationProgress(const Json& op, uint64_t nowMs);
 bool suspendOperation(Json& op, uint64_t nowMs);
 bool resumeOperation(Json& op, uint64_t nowMs);
 // Removes operations complete at nowMs and applies their outcome (a rebuilt
-// or copied-back drive becomes online, a cleared or erased drive
+// or copied-back drive becomes online and the drive it replaced leaves the
+// array, a cleared or erased drive
 // unconfigured-good, a checked or initialised virtual drive optimal).
 // Returns the number completed; finished (may be null) receives them.
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished);

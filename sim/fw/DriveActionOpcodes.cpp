@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/core/DriveStates.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/MemberFit.h"
@@ -97,42 +98,6 @@ const char* requestedState(uint16_t pdState, uint16_t auStatus) {
   return nullptr;
 }
 
-// A member that stops serving data hands its row to a usable hot spare
-// (one dedicated to its array first, else a global one), which rebuilds it
-// on the clock; the drive leaves the array (a failed one unconfigured bad).
-void handToSpare(FwCommand& c, Json& d) {
-  Json& ctrl = c.ctrl();
-  const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-  Json* a = findArrayOfDrive(ctrl, pid);
-  Json& spares = ctrl["spares"];
-  if (!a || !spares.is_array()) return;
-  const uint64_t index = getU(*a, "index", 0xFFFF);
-  auto usable = [&](const Json& sp, bool dedicated) {
-    const Json* sd = findDrive(ctrl, static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)));
-    if (!sd || getS(*sd, "state") != "hotspare") return false;
-    if (!dedicated) return getS(sp, "type") == "global";
-    if (getS(sp, "type") != "dedicated") return false;
-    for (const auto& i : getA(sp, "arrays"))
-      if (i.is_number() && i.get<uint64_t>() == index) return true;
-    return false;
-  };
-  auto chosen = spares.end();
-  for (bool dedicated : {true, false})
-    for (auto it = spares.begin(); it != spares.end() && chosen == spares.end(); ++it)
-      if (usable(*it, dedicated)) chosen = it;
-  if (chosen == spares.end()) return;
-  const uint32_t sparePid = static_cast<uint32_t>(getU(*chosen, "pid"));
-  spares.erase(chosen);
-  Json* sd = findDrive(ctrl, sparePid);
-  for (auto& p : (*a)["drives"])
-    if (p.is_number() && p.get<uint32_t>() == pid) p = sparePid;
-  (*sd)["state"] = "rebuild";
-  startOperation(ctrl, "rebuild", target(sparePid), simNowMs(c.state()),
-                 operationDurationMs(driveBytes(*sd), rate(ctrl, "rebuildRate")));
-  d["state"] = getS(d, "state") == "failed" ? "ubad" : "ugood";
-  refreshVdStatesOfDrive(ctrl, sparePid);
-}
-
 // 0x02030100: drives move between the states a drive of their kind may
 // take; a member that would leave its array without force is refused.
 void pdSetState(FwCommand& c) {
@@ -176,10 +141,7 @@ void pdSetState(FwCommand& c) {
     return;
   }
   (*d)["state"] = want;
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  const std::string now = want;
-  if (member && (now == "offline" || now == "failed" || now == "missing")) handToSpare(c, *d);
-  refreshVdStatesOfDrive(c.ctrl(), pid);
+  driveStateChanged(c.ctrl(), *d, cur, simNowMs(c.state()));
   c.changed();
 }
 
@@ -203,12 +165,19 @@ void pdStartRebuild(FwCommand& c) {
 void pdAbortRebuild(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  if (!removeOperation(c.ctrl(), "rebuild", target(static_cast<uint32_t>(getU(*d, "pid"))))) {
+  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  const Json* op = findOperation(c.ctrl(), "rebuild", target(pid));
+  if (!op) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
+  // The drive stays in the row it was rebuilding, failed; a member it was
+  // to replace leaves the array.
+  const Json aborted = *op;
+  removeOperation(c.ctrl(), "rebuild", target(pid));
   (*d)["state"] = "failed";
-  refreshVdStatesOfDrive(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid")));
+  releaseReplacedDrive(c.ctrl(), aborted);
+  refreshVdStatesOfDrive(c.ctrl(), pid);
   c.changed();
 }
 
@@ -255,6 +224,7 @@ void pdMarkMissing(FwCommand& c) {
     return;
   }
   (*d)["state"] = "missing";
+  driveStateChanged(c.ctrl(), *d, cur, simNowMs(c.state()));
   c.changed();
 }
 
@@ -308,7 +278,8 @@ void pdPrepareRemoval(FwCommand& c) { pdRemoval(c, true); }
 void pdUndoPrepareRemoval(FwCommand& c) { pdRemoval(c, false); }
 
 // 0x020B0100: w[0] the target, w[1] the source; the target takes the
-// source's row and copies it back, the source becomes unconfigured good.
+// source's row and copies it back; the source stays online until the copy
+// is done and then leaves the array unconfigured good.
 void pdStartCopyback(FwCommand& c) {
   Json* t = driveByRef(c, c.w(0));
   if (!t) return;
@@ -324,11 +295,16 @@ void pdStartCopyback(FwCommand& c) {
   }
   for (auto& p : (*a)["drives"])
     if (p.is_number() && p.get<uint32_t>() == sp) p = tp;
+  // A hot spare that takes the row is a spare no more.
+  Json& spares = c.ctrl()["spares"];
+  if (spares.is_array())
+    for (auto it = spares.begin(); it != spares.end();)
+      it = getU(*it, "pid", 0xFFFF) == tp ? spares.erase(it) : it + 1;
   Json& op = startOperation(c.ctrl(), "copyback", target(tp), simNowMs(c.state()),
                             operationDurationMs(driveBytes(*s), rate(c.ctrl(), "rebuildRate")));
   op["source"] = sp;
   (*t)["state"] = "copyback";
-  (*s)["state"] = "ugood";
+  refreshVdStatesOfDrive(c.ctrl(), tp);
   c.changed();
 }
 

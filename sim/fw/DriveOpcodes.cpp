@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "wire/ZrDrive.h"
+#include "sim/core/DriveStates.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
@@ -407,7 +408,7 @@ void auInfo(FwCommand& c) {
       v.auIndex = static_cast<U8>(i);
       v.interfaceType = interfaceOf(dr);
       v.reducedInfoType = reducedTypeOf(ctrl);
-      v.auStatus = ZR8_PD_AU_STATUS_GOOD;
+      v.auStatus = unitStatusOf(dr);
       v.rawSize = drive::unitBlocks(dr, i);
       v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
       v.coercedSize = coercedOf(ctrl, v.rawSize, v.userDataBlockSize);

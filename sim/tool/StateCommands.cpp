@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "sim/core/DriveStates.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/ModelPath.h"
@@ -97,6 +98,23 @@ int cmdInit(const std::vector<std::string>& args) {
   return 0;
 }
 
+namespace {
+
+// A drive's state changed by hand is a change the firmware sees: it acts
+// on it as on a state change it made (spares, operations, virtual drives).
+void driveStateEdited(Json& state, Json& parent, const Json& before) {
+  for (auto& ctrl : state["controllers"]) {
+    if (!ctrl.is_object() || !ctrl.contains("drives")) continue;
+    for (auto& d : ctrl["drives"])
+      if (&d == &parent) {
+        driveStateChanged(ctrl, d, before.is_string() ? before.get<std::string>() : std::string(), simNowMs(state));
+        return;
+      }
+  }
+}
+
+}  // namespace
+
 int cmdShow(const std::vector<std::string>& args) {
   if (args.size() > 1) return usageError("show takes at most one PATH");
   StateStore st;
@@ -140,7 +158,9 @@ int cmdSet(const std::vector<std::string>& args) {
   if (parent->is_object() && !checkFieldValue(*parent, key, &value, &err)) return usageError(err);
   Json* node = resolvePath(st.state(), path, allowNew, &err);
   if (!node) return usageError(err + (allowNew ? "" : " (add --new to create it)"));
+  const Json before = *node;
   *node = value;
+  if (key == "state" && before != value) driveStateEdited(st.state(), *parent, before);
   if (!saveState(st, &rc)) return rc;
   std::printf("%s = %s\n", path.c_str(), value.dump().c_str());
   return 0;

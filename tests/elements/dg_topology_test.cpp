@@ -41,7 +41,10 @@ public:
             return progressStatus;
         U8* raw = new U8[sizeof(ZR8_PD_AU_PROGRESS_ARRAY)]();
         auto* a = reinterpret_cast<ZR8_PD_AU_PROGRESS_ARRAY*>(raw);
-        a->arrayHeader.availableNumberOfElements = active ? 1 : 0;
+        // The firmware lists its unit whether or not an operation runs; an
+        // active drive's element names its rebuild.
+        a->arrayHeader.availableNumberOfElements = 1;
+        a->_pdAuProgressArray.auOperation = active ? 1 : 0;
         *p = a;
         return 0;
     }

@@ -445,7 +445,6 @@ TEST_F(VdDetail, StripSizesAccessStatusesAndOperations)
                {progressOf(4, 2, false, 5), "Online Capacity Expansion (Active)"},
                {progressOf(9, 1, false, 5), "Unknown"},
                {progressOf(0, 1, false, 5), "None"}};
-    VdDataZfi* vd = addVd();
     json::WriterFactory::setWriterType(json::WriterFactory::JSONWriter);
     char ctrl[] = "c0";
     for (size_t i = 0; i < 5; ++i) {
@@ -453,7 +452,9 @@ TEST_F(VdDetail, StripSizesAccessStatusesAndOperations)
             params.stripSize = strips[i].code;
         params.accessPolicyStatus = i == 0 ? 5 : 8;
         answerAll(ops[i].prog, bitmap(40), {});
-        // The information is read once per run: read it again for this case.
+        // The information and the progress are read once per run: a virtual
+        // drive of its own reads them for this case.
+        VdDataZfi* vd = addVd();
         ASSERT_EQ(vd->readZrLdInfo(), 0);
         json::Object out;
         ASSERT_EQ(vd->getVdDetldInfo(out, ctrl, true), 0);

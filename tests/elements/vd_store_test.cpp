@@ -516,31 +516,41 @@ std::vector<U8> progressArray(U8 operation, bool suspended)
 TEST(VdStoreProgress, InProgressTests)
 {
     FakeZorLibScope fake;
-    Store s;
     bool prog = true;
+    // The progress is read once per run: each answer goes to a store of
+    // its own.
     fake->byDefault = FakeZlAnswer::ok().withFill(2, progressArray(1, false));
-    ASSERT_EQ(s.vd.isCCInProgress(&prog), 0);
+    Store running;
+    ASSERT_EQ(running.vd.isCCInProgress(&prog), 0);
     EXPECT_TRUE(prog);
-    ASSERT_EQ(s.vd.isBGIInProgress(&prog), 0);
+    ASSERT_EQ(running.vd.isBGIInProgress(&prog), 0);
     EXPECT_FALSE(prog);
+    EXPECT_EQ(count(*fake.operator->(), ZR8_OPC_LD_PROGRESS), 1);
     fake->byDefault = FakeZlAnswer::ok().withFill(2, progressArray(1, true));
-    ASSERT_EQ(s.vd.isCCInProgress(&prog), 0);
+    Store suspended;
+    ASSERT_EQ(suspended.vd.isCCInProgress(&prog), 0);
     EXPECT_FALSE(prog);
     fake->byDefault = FakeZlAnswer::ok().withFill(2, progressArray(4, false));
-    ASSERT_EQ(s.vd.isReconInProgress(&prog), 0);
+    Store expanding;
+    ASSERT_EQ(expanding.vd.isReconInProgress(&prog), 0);
     EXPECT_TRUE(prog);
     fake->byDefault = FakeZlAnswer::dcmd(7);
+    Store failing;
     prog = true;
-    EXPECT_EQ(s.vd.isFGIInProgress(&prog), 7);
+    EXPECT_EQ(failing.vd.isFGIInProgress(&prog), 7);
     EXPECT_TRUE(prog);
-    // An earlier answer stays valid after later reads.
+    // An earlier answer stays valid after later calls, which answer it
+    // again.
     fake->byDefault = FakeZlAnswer::ok().withFill(2, progressArray(3, false));
+    Store s;
     ZR8_LD_PROGRESS* first = nullptr;
     ZR8_LD_PROGRESS* second = nullptr;
     ASSERT_EQ(s.vd.getProgress(&first), 0);
+    fake->byDefault = FakeZlAnswer::ok().withFill(2, progressArray(1, false));
     ASSERT_EQ(s.vd.getProgress(&second), 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->operation, 3);
+    EXPECT_EQ(second, first);
 }
 
 TEST(VdStoreAllowedOps, DeleteAndExpansionBits)

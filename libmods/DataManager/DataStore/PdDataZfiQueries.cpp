@@ -203,11 +203,13 @@ int PdDataZfi::isPDPIEligibile(U16*) { return 0; }
 
 int PdDataZfi::isPdMissing(bool* pdMissing)
 {
-    // A position without a drive identifier, or a drive the firmware no
-    // longer knows, is reported missing; it does not fail the command. Any
-    // other failed read is that failure: a drive that could not be read is
-    // not called missing, which would invite replacing a healthy drive.
-    if (!pdIdZfiPtr_) {
+    // A position without a drive identifier, a member the configuration
+    // lists without a drive (persistent id 0xFFFF: that id names no drive
+    // to read), or a drive the firmware no longer knows, is reported
+    // missing; it does not fail the command. Any other failed read is that
+    // failure: a drive that could not be read is not called missing, which
+    // would invite replacing a healthy drive.
+    if (!pdIdZfiPtr_ || pdIdZfiPtr_->getDeviceId() == PD_DEVICE_ID_NONE) {
         if (pdMissing)
             *pdMissing = true;
         return 0;

@@ -9,6 +9,8 @@
 
 // Enclosure persistent id of a drive whose enclosure is not known.
 constexpr U16 PD_ENCL_DEVICE_ID_NONE = 0xFFFF;
+// Persistent id of an array member the configuration lists without a drive.
+constexpr U16 PD_DEVICE_ID_NONE = 0xFFFF;
 
 class PdIdZfi : public PhysicalDeviceId {
 public:

@@ -550,6 +550,12 @@ int VdDataZfi::getProgress(ZR8_LD_PROGRESS** progPtr)
     U32 ctrl = 0;
     if (!vdIdZfiPtr_ || !ctrlId(&ctrl))
         return -1;
+    // The progress read once answers every section of the command.
+    if (!ldProgress_.empty()) {
+        ZR8_LD_PROGRESS_ARRAY* kept = ldProgress_.back().get();
+        *progPtr = kept && kept->arrayHeader.availableNumberOfElements != 0 ? &kept->_ldProgressArray : nullptr;
+        return 0;
+    }
     ZR8_LD_PROGRESS_ARRAY* array = nullptr;
     int status = static_cast<int>(
         ZorLIBFacadeZR::getInstance()->getZRLdProgress(ctrl, vdIdZfiPtr_->getTargetId(), &array));

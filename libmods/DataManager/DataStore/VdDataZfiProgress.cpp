@@ -1,6 +1,7 @@
 // The virtual-drive progress row.
 #include <cstdio>
 
+#include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/ProgressText.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -34,14 +35,35 @@ void VdDataZfi::fillProgressRow(json::Object& row, U8 dgIndex, U16 targetId, con
     row["Estimated Time Left"] = json::String(timeLeft ? remainingTimeText(p.progress, p.elapsedSecs) : "-");
 }
 
-int VdDataZfi::getVdProgInfo(json::Object&)
+int VdDataZfi::getVdProgInfo(json::Object& objVd)
 {
     DEBUG_LOG(3, "VdDataZfi::getVdProgInfo Entering \n");
     if (!vdIdZfiPtr_) {
         DEBUG_LOG(1, "VdDataZfi::getVdProgInfo vdIdZfiPtr_ is NULL. Exiting\n");
         return -1;
     }
+    const U16 targetId = vdIdZfiPtr_->getTargetId();
     // The drive-group index comes from the configuration data manager; a
     // controller without one gets no row.
+    if (!ConfigDataManager::getInstance(controllerPtr_))
+        return 0;
+    int status = getZrLdProperties();
+    DEBUG_LOG(1, "VdDataZfi::getVdProgInfo - getZrLdProperties retCode=%d\n", status);
+    if (status != 0)
+        return status;
+    U8 dgIndex = 0;
+    status = getDgIndex(targetId, &dgIndex);
+    if (status != 0)
+        return status;
+    DEBUG_LOG(4, "VdDataZf::getVdProgInfo - Getting LD progress\n");
+    ZR8_LD_PROGRESS* prog = nullptr;
+    status = getProgress(&prog);
+    DEBUG_LOG(4, "VdDataZf::getVdProgInfo - Getting LD progress - retCode:%d\n", status);
+    if (status != 0)
+        return status;
+    if (!prog || prog->operation == 0)
+        return 0;
+    fillProgressRow(objVd, dgIndex, targetId, *prog);
+    DEBUG_LOG(3, "VdDataZfi::getVdProgInfo Exiting retCode:%d\n", status);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/Array.h"
+#include "libmods/DataManager/RaidElem/ArrayData.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -199,8 +200,11 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
             DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d missing=%d\n", g, a, missing);
             if (missing) {
                 U32 n = perArray;
+                // A missing array answers no reference of its own: its
+                // index is that of its firmware record.
+                ArrayData* data = dynamic_cast<ArrayData*>(arr->getData());
                 U16 ref = 0;
-                if (!perArrayKnown && arr->getArrRef(&ref) == 0)
+                if (!perArrayKnown && data && data->getArrRef(&ref) == 0)
                     n = ConfigDataManager::numberOfDrivesPerArray(ref, cfg->getArrayPdMapInfo());
                 for (U32 r = 0; r < n; ++r)
                     addRow(g, a, r);

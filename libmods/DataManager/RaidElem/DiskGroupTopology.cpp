@@ -166,7 +166,10 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
                 }
                 ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
                 const int progStatus = pd->getProgress(&prog);
-                const bool isActive = progStatus == 0 && prog && prog->arrayHeader.availableNumberOfElements != 0;
+                // The firmware lists an element per unit even when nothing
+                // runs: a task is active when the first one names an operation.
+                const bool isActive = progStatus == 0 && prog && prog->arrayHeader.availableNumberOfElements != 0 &&
+                                      prog->_pdAuProgressArray.auOperation != 0;
                 ZorLIBFacade::releaseAnswer(prog);
                 row["EID:Slot"] = rowMember(pdobj, "EID:Slt");
                 row["Type"] = json::String("DRIVE");

@@ -1,0 +1,132 @@
+// The simulated firmware's drive-state model: each state's unit status as
+// the addressable-unit answer reports it, and what a state change does to
+// the array, the spares, the operations and the virtual drives.
+#include "SimHarness.h"
+
+#include <cstring>
+
+#include "sim/core/DriveStates.h"
+#include "sim/core/Operations.h"
+#include "sim/model/Model.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrDrive.h"
+
+using namespace simtest;
+
+namespace {
+
+// Every row of the drive-state table: the unit status the addressable-unit
+// information reports for a drive in that state, in RAID personality.
+class SimDriveStateUnits : public SimTest {};
+
+TEST_F(SimDriveStateUnits, EachStateReportsItsUnitStatus) {
+  const struct {
+    const char* state;
+    uint16_t auStatus;
+  } rows[] = {{"ugood", 3},  {"ubad", 4},   {"online", 9},   {"offline", 7}, {"failed", 8},   {"rebuild", 5},
+              {"copyback", 6}, {"missing", 2}, {"hotspare", 3}, {"jbod", 3},    {"advhost", 3}, {"unusable", 1}};
+  static_assert(sizeof rows / sizeof rows[0] == 12, "one row per drive state");
+  ASSERT_EQ(qvsim::kDriveStateCount, 12u);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.state);
+    Json s = qvsim::buildDefaultSystem();
+    s["controllers"][0]["drives"][7]["state"] = r.state;
+    EXPECT_EQ(qvsim::unitStatusOf(s["controllers"][0]["drives"][7]), r.auStatus);
+    qvsim::simEndRun();  // the previous row's run lets go of the state
+    writeState(s);
+    vmk_MgmtUserHandle h = connect(0);
+    Buf refs(Buf::Read, 1024), info(Buf::Read, 1024), count(Buf::Read, 64), inq(Buf::Read, 1024),
+        ident(Buf::Read, 1024), vpd(Buf::Read, 1024), pop(Buf::Read, 1024);
+    uint8_t mbox[32] = {0};
+    mbox[0] = 7;  // s[0]: the persistent id
+    DcmdResult res = sendDcmd(h, ZR8_OPC_PD_AU_INFO, mbox, {&refs, &info, &count, &inq, &ident, &vpd, &pop});
+    ASSERT_EQ(res.fwStatus, 0);
+    ZR8_PD_AU_INFO_ARRAY a;
+    std::memcpy(&a, info.data(), sizeof a);
+    ASSERT_GE(a.arrayHeader.availableNumberOfElements, 1u);
+    EXPECT_EQ(a._pdAuInfoArray.auStatus, r.auStatus);
+  }
+}
+
+Json* driveAt(Json& ctrl, uint32_t pid) { return qvsim::findDrive(ctrl, pid); }
+
+// Default system: RAID 5 on drives 2, 3, 4 (array 1, target 1), global
+// spare 5.
+TEST(SimDriveStates, AFailedMemberKeepsItsStateUntilTheSparesRebuildEnds) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  (*driveAt(ctrl, 3))["state"] = "failed";
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 3), "online", 1000);
+  EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({2, 5, 4})) << "the spare took the row";
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "rebuild");
+  EXPECT_EQ((*driveAt(ctrl, 3))["state"], "failed");
+  EXPECT_TRUE(ctrl["spares"].empty());
+  EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 1)->at("state"), "degraded");
+  Json* op = qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}});
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ((*op)["replaces"], 3);
+
+  ASSERT_EQ(qvsim::settleOperations(ctrl, 1000 + (*op)["durationMs"].get<uint64_t>(), nullptr), 1u);
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "online");
+  EXPECT_EQ((*driveAt(ctrl, 3))["state"], "ubad") << "a failed drive leaves the array unconfigured bad";
+  EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 1)->at("state"), "optimal");
+}
+
+TEST(SimDriveStates, WithoutASpareTheMemberStaysInItsRow) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  ctrl["spares"] = Json::array();
+  (*driveAt(ctrl, 5))["state"] = "ugood";
+  for (const char* st : {"offline", "missing"}) {
+    SCOPED_TRACE(st);
+    (*driveAt(ctrl, 0))["state"] = st;
+    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 0), "online", 1000);
+    EXPECT_EQ(ctrl["arrays"][0]["drives"], Json::array({0, 1}));
+    EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0)->at("state"), "degraded");
+    EXPECT_TRUE(qvsim::getA(ctrl, "operations").empty());
+    (*driveAt(ctrl, 0))["state"] = "online";
+    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 0), st, 1000);
+    EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0)->at("state"), "optimal");
+  }
+}
+
+// A spare that leaves the rebuild state ends its rebuild, and the member it
+// was to replace leaves the array; a dedicated spare goes before a global.
+TEST(SimDriveStates, ARebuildEndsWithItsStateAndDedicatedSparesComeFirst) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  (*driveAt(ctrl, 6))["state"] = "hotspare";
+  ctrl["spares"].push_back({{"pid", 6}, {"type", "dedicated"}, {"arrays", Json::array({1})}, {"enclAffinity", false}});
+  (*driveAt(ctrl, 2))["state"] = "offline";
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), "online", 1000);
+  EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({6, 3, 4}));
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare") << "the global spare stays";
+
+  (*driveAt(ctrl, 6))["state"] = "failed";
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), "rebuild", 2000);
+  EXPECT_EQ(qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 6}}), nullptr);
+  EXPECT_EQ((*driveAt(ctrl, 2))["state"], "ugood") << "the offline member it replaced leaves";
+  EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({5, 3, 4})) << "the global spare takes the row next";
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "rebuild");
+  EXPECT_EQ((*qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}}))["replaces"], 6);
+}
+
+// A copyback target that fails before the copy is done gives the row back
+// to its source.
+TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  ctrl["arrays"][0]["drives"][0] = 6;
+  (*driveAt(ctrl, 6))["state"] = "copyback";
+  qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
+  (*driveAt(ctrl, 6))["state"] = "failed";
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), "copyback", 2000);
+  EXPECT_EQ(ctrl["arrays"][0]["drives"], Json::array({0, 1}));
+  EXPECT_EQ((*driveAt(ctrl, 0))["state"], "online");
+  EXPECT_EQ((*driveAt(ctrl, 6))["state"], "ubad");
+  EXPECT_EQ(qvsim::findOperation(ctrl, "copyback", Json{{"pid", 6}}), nullptr);
+  EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0)->at("state"), "optimal");
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare") << "no spare takes a row the source holds";
+}
+
+}  // namespace
