@@ -40,7 +40,8 @@ struct Row {
     const char* words;    // the command; {FW} a drive image, {ROM} a controller package, {DIR} a new folder
     bool changes;         // the command changes the system
     // Requests whose failure must fail the command, as "fw:0x02010000 mbox 01"
-    // (a prefix of the request's key: "fw:0x02010000" names every mailbox),
+    // (a prefix of the request's key: "fw:0x02010000" names every mailbox;
+    // "persistent fw:..." only when the request fails for the whole run),
     // "mpi:0x10", "scsi:0x1a" or "callback" (controller 0's adapter
     // information). Other failed requests may leave a read's answer a
     // success: a report shows what it could read.
@@ -57,9 +58,10 @@ const char* const kC0 = "callback";
 const Row kRows[] = {
     // Reads.
     {"ShowController", "default", "", "/c0 show", false, {kC0, "fw:0x01010000 mbox - bufs -0,R336,"}},
-    // Each drive's information: a drive that cannot be read fails the report
-    // and is not shown missing.
-    {"ShowAll", "default", "", "/c0 show all", false, {kC0, "fw:0x02010000 mbox 0", "fw:0x02020000 mbox 0"}},
+    // Each drive's information: a drive that cannot be read at all fails the
+    // report and is not shown missing (one failed read is read again).
+    {"ShowAll", "default", "", "/c0 show all", false,
+     {kC0, "persistent fw:0x02010000 mbox 0", "persistent fw:0x02020000 mbox 0"}},
     // A controller left out is named in the rows of the others.
     {"ShowAllControllers", "default", "", "/call show", false, {}},
     {"ShowVirtualDrives", "default", "", "/c0/vall show all", false, {kC0, "fw:0x03010000"}},
@@ -116,6 +118,7 @@ struct Request {
     std::string key;      // "fw:0x01010000 mbox - bufs ...", "mpi:0x10", "scsi:0x1a"
     std::string ctrl;     // driver instance
     std::string value;    // the opcode, function or operation code
+    std::string mbox0;    // a firmware command's first mailbox byte
     unsigned skip = 0;    // matching requests of the run before this one
     std::string text;     // the statistics line
 };
@@ -126,7 +129,10 @@ std::vector<std::pair<std::string, Words>> kindsOf(const Request& r)
     if (r.key.rfind("fw:", 0) == 0)
         return {{"firmware", {"--point", "opcode", "--fw-status", "0x03"}},
                 {"driver", {"--point", "opcode", "--driver-status", "0x0BAD0004"}},
-                {"ioc", {"--point", "opcode", "--ioc-status", "0x0004"}}};
+                {"ioc", {"--point", "opcode", "--ioc-status", "0x0004"}},
+                // Every request of this opcode with this first mailbox byte
+                // fails for the whole run: a drive that cannot be read at all.
+                {"persistent", {"--point", "opcode", "--fw-status", "0x03", "--always"}}};
     if (r.key.rfind("scsi:", 0) == 0)
         return {{"sense", {"--point", "drive", "--sense", "700005000000000a00000000240000000000"}},
                 {"driver", {"--point", "drive", "--driver-status", "0x0BAD0004"}}};
@@ -149,6 +155,9 @@ std::vector<Request> requestsOf(const Json& stats)
         if (kind == "fw") {
             r.key = "fw:" + value + text.substr(text.find(value) + value.size());
             r.value = value;
+            std::string mbox;
+            in >> mbox >> mbox;
+            r.mbox0 = mbox == "-" ? "0" : "0x" + mbox.substr(0, 2);
         } else if (kind == "mpi" && value == "0x20") {
             const size_t cdb = text.find(" cdb ");
             if (cdb == std::string::npos)
@@ -271,6 +280,24 @@ protected:
     unsigned folders_ = 0;
 };
 
+// Whether the row names the request among those that must fail it.
+// A name "persistent ..." holds only for a request that fails for the whole
+// run; an empty kind asks whether the row names the request at all.
+bool isNamed(const Row& row, const std::string& key, const std::string& ctrl, const std::string& kind = "")
+{
+    const std::string persistent = "persistent ";
+    for (std::string m : row.mustFail) {
+        if (m.rfind(persistent, 0) == 0) {
+            if (!kind.empty() && kind != "persistent")
+                continue;
+            m = m.substr(persistent.size());
+        }
+        if (key.rfind(m, 0) == 0 && (m == kC0 || ctrl == "0"))
+            return true;
+    }
+    return false;
+}
+
 // What every answer must hold, whatever failed.
 void checkAnswer(const Row& row, const std::string& what, const RunResult& r)
 {
@@ -323,7 +350,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
     // kinds taken in turn so that each command meets each kind.
     const bool full = std::getenv("QV_FAULT_MATRIX_FULL") != nullptr;
     struct Run {
-        std::string key, ctrl, what;
+        std::string key, ctrl, kind, what;
         Words fault;
     };
     std::vector<Run> runs;
@@ -333,28 +360,34 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
     for (size_t i = 0; i < requests.size(); ++i) {
         const Request& q = requests[i];
         // One sample per opcode and mailbox, operation code or function
-        // (per opcode alone for a run of many requests), and every fifth.
-        const std::string sampleKey = large ? q.ctrl + " " + q.key.substr(0, q.key.find(' '))
-                                            : q.ctrl + " " + q.key.substr(0, q.key.find(" bufs"));
+        // (per opcode alone for a run of many requests, unless the row names
+        // the request), and every fifth. The requests a row names meet every
+        // kind.
+        const bool named = isNamed(row, q.key, q.ctrl);
+        const std::string sampleKey = large && !named ? q.ctrl + " " + q.key.substr(0, q.key.find(' '))
+                                                      : q.ctrl + " " + q.key.substr(0, q.key.find(" bufs"));
         const bool firstOfKey = keys.insert(sampleKey).second;
         if (!full && !firstOfKey && (large || i % 5 != 0))
             continue;
         const auto kinds = kindsOf(q);
         for (size_t k = 0; k < kinds.size(); ++k) {
-            if (!full && k != turn % kinds.size())
+            if (!full && !named && k != turn % kinds.size())
                 continue;
+            const bool persistent = kinds[k].first == "persistent";
             Words fault = {"fault", "add"};
             fault.insert(fault.end(), kinds[k].second.begin(), kinds[k].second.begin() + 2);
             fault.insert(fault.end(), {"--value", q.value, "--controller", q.ctrl});
-            if (q.skip > 0)
+            if (persistent)
+                fault.insert(fault.end(), {"--mbox-byte", "0=" + q.mbox0});
+            else if (q.skip > 0)
                 fault.insert(fault.end(), {"--skip", std::to_string(q.skip)});
             fault.insert(fault.end(), kinds[k].second.begin() + 2, kinds[k].second.end());
-            runs.push_back({q.key, q.ctrl, q.text + " [" + kinds[k].first + "]", fault});
+            runs.push_back({q.key, q.ctrl, kinds[k].first, q.text + " [" + kinds[k].first + "]", fault});
         }
         ++turn;
     }
     // Controller 0's adapter information fails for the whole run.
-    runs.push_back({kC0, "0", "adapter information of instance 0 [driver]",
+    runs.push_back({kC0, "0", "driver", "adapter information of instance 0 [driver]",
                     {"fault", "add", "--point", "callback", "--value", "0x10", "--controller", "0", "--driver-status",
                      "0x0BAD0004", "--always"}});
 
@@ -364,10 +397,11 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         RunResult r = qv(commandWords(row));
         const std::string what = std::string(row.words) + " with " + run.what;
         checkAnswer(row, what, r);
-        bool mustFail = false;
-        for (const std::string& m : row.mustFail)
-            mustFail = mustFail || (run.key.rfind(m, 0) == 0 && (m == kC0 || run.ctrl == "0"));
-        if (mustFail)
+        // An injected failure names no drive: persistent id 0 would be 252:0.
+        EXPECT_FALSE(r.out.find("Persistent Id:") != std::string::npos &&
+                     clean.out.find("Persistent Id:") == std::string::npos)
+            << what << ": the failure names a drive\n" << r.out;
+        if (isNamed(row, run.key, run.ctrl, run.kind))
             EXPECT_NE(r.exitCode, 0) << what << ": answered success although the request failed\n" << r.out;
         if (!row.changes)
             continue;
