@@ -1,0 +1,423 @@
+// The fault matrix: each command of the table runs once clean, with the
+// simulator's statistics naming every request it sends, and then once per
+// sampled request with that request failing in one of the ways the platform
+// can fail (the firmware refuses, the driver answers a failure, the IOC
+// refuses, the drive answers CHECK CONDITION), and once with controller 0's
+// adapter information failing. Each faulted run must end without a crash;
+// its status, description and exit code must agree; an answer for /c0 never
+// carries controller 1's identity; a change answers success only with its
+// effect made, and a change that failed leaves the simulated system as it
+// was; and the requests a row names must fail their command.
+//
+// QV_FAULT_MATRIX_FULL=1 in the environment runs every request with every
+// fault kind instead of the sample.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+#include "tests/lib/fwpkg_builder.h"
+
+namespace {
+
+using e2e::RunResult;
+using Json = nlohmann::json;
+typedef std::vector<std::string> Words;
+
+struct Row {
+    const char* name;     // the test's name
+    const char* fixture;  // qvsim init --fixture
+    const char* setup;    // quorvex2 commands run first, separated by " ; " ("" none)
+    const char* words;    // the command; {FW} a drive image, {ROM} a controller package, {DIR} a new folder
+    bool changes;         // the command changes the system
+    // Requests whose failure must fail the command, as "fw:0x02010000 mbox 01"
+    // (a prefix of the request's key: "fw:0x02010000" names every mailbox;
+    // "persistent fw:..." only when the request fails for the whole run),
+    // "mpi:0x10", "scsi:0x1a" or "callback" (controller 0's adapter
+    // information). Other failed requests may leave a read's answer a
+    // success: a report shows what it could read.
+    std::vector<std::string> mustFail;
+    // A failure may leave a consistent part of the change made (the rows
+    // of the answer name what was made).
+    bool partial = false;
+};
+
+// Every /c0 command fails when controller 0 cannot be read: its answer would
+// be another controller's.
+const char* const kC0 = "callback";
+
+const Row kRows[] = {
+    // Reads.
+    {"ShowController", "default", "", "/c0 show", false, {kC0, "fw:0x01010000 mbox - bufs -0,R336,"}},
+    // Each drive's information: a drive that cannot be read at all fails the
+    // report and is not shown missing (one failed read is read again).
+    {"ShowAll", "default", "", "/c0 show all", false,
+     {kC0, "persistent fw:0x02010000 mbox 0", "persistent fw:0x02020000 mbox 0"}},
+    // A controller left out is named in the rows of the others.
+    {"ShowAllControllers", "default", "", "/call show", false, {}},
+    {"ShowVirtualDrives", "default", "", "/c0/vall show all", false, {kC0, "fw:0x03010000"}},
+    {"ShowDrives", "default", "", "/c0/eall/sall show all", false, {kC0}},
+    {"ShowOneDrive", "default", "", "/c0/e252/s0 show all", false, {kC0}},
+    {"ShowEvents", "default", "", "/c0 show events type=latest=3", false, {kC0}},
+    // Every energy-pack step that fails fails the show.
+    {"ShowEnergyPack", "default", "", "/c0/ep show all", false, {kC0, "fw:0x0704"}},
+    {"ShowRebuildRate", "default", "", "/c0 show rebuildrate", false, {kC0}},
+    {"ShowPatrolRead", "default", "", "/c0 show pr", false, {kC0}},
+    {"ShowForeign", "foreign", "", "/c0/fall show", false, {kC0}},
+    // Changes.
+    {"SetRebuildRate", "default", "", "/c0 set rebuildrate=50", true, {kC0, "fw:0x01020200"}},
+    {"SetTwoRates", "default", "", "/c0 set ccrate=40 prrate=20", true, {kC0}},
+    {"SetVdName", "default", "", "/c0/v0 set name=newname", true, {kC0}},
+    {"SetVdWriteCache", "default", "", "/c0/v1 set wrcache=wt", true, {kC0}},
+    {"SetVdReadCache", "default", "", "/c0/v1 set rdcache=nora", true, {kC0}},
+    // The drive's state is read before it is changed.
+    {"SetDriveOffline", "default", "", "/c0/e252/s0 set offline", true, {kC0, "fw:0x02020000"}},
+    {"SetDriveJbod", "default", "", "/c0/e252/s6 set jbod", true, {kC0}},
+    {"SetPatrolReadOff", "default", "", "/c0 set pr=off", true, {kC0}},
+    {"AddVd", "default", "", "/c0 add vd r1 drives=252:6,7", true, {kC0, "fw:0x04020000"}},
+    {"AddVdSized", "default", "", "/c0 add vd r0 size=100GB drives=252:8", true, {kC0, "fw:0x04020000"}},
+    {"DeleteVd", "default", "", "/c0/v1 del", true, {kC0}},
+    {"DeleteVdForce", "default", "", "/c0/v0 del force", true, {kC0}},
+    // The virtual drives go one by one: those deleted before a failure stay
+    // deleted.
+    {"DeleteConfig", "default", "", "/c0 delete config force", true, {kC0}, true},
+    {"AddGlobalSpare", "default", "", "/c0/e252/s6 add hotspare", true, {kC0}},
+    {"AddDedicatedSpare", "default", "", "/c0/e252/s7 add hotspare dgs=1", true, {kC0}},
+    {"DeleteSpare", "default", "", "/c0/e252/s5 delete hotspare", true, {kC0}},
+    {"StartInit", "default", "", "/c0/v1 start init", true, {kC0}},
+    {"StartCc", "default", "", "/c0/v1 start cc", true, {kC0}},
+    {"StopCc", "default", "/c0/v1 start cc", "/c0/v1 stop cc", true, {kC0}},
+    {"StartLocate", "default", "", "/c0/e252/s0 start locate", true, {kC0}},
+    {"StartPatrolRead", "default", "", "/c0 start pr", true, {kC0}},
+    {"AckEvents", "default", "", "/c0 ack events seqnum=1006", true, {kC0}},
+    {"ImportForeign", "foreign", "", "/c0/fall import", true, {kC0}, true},
+    {"DeleteForeign", "foreign", "", "/c0/fall del", true, {kC0}, true},
+    // The image goes in chunks; a failed chunk leaves the staged image as
+    // far as it came, never the running one.
+    {"DownloadController", "default", "", "/c0 download file={ROM}", true, {kC0}, true},
+    // The drive's download is closed by its complete.
+    {"DownloadDrive", "default", "", "/c0/e252/s0 download file={FW} mode=5", true, {kC0, "fw:0x020F0200"}, true},
+    {"SetSecurityKey", "default", "", "/c0 set security securitykey=Abcdef1+ keyid=k1", true, {kC0}},
+    {"Rekey", "default", "/c0 set security securitykey=Abcdef1+",
+     "/c0 set security rekey oldsecuritykey=Abcdef1+ securitykey=Bcdefg2+", true, {kC0}},
+    // Every controller is collected; a controller left out is named.
+    {"GetOtc", "default", "", "get otc folder={DIR}", false, {}},
+};
+
+// One request of a clean run and where a fault can meet it.
+struct Request {
+    std::string key;      // "fw:0x01010000 mbox - bufs ...", "mpi:0x10", "scsi:0x1a"
+    std::string ctrl;     // driver instance
+    std::string value;    // the opcode, function or operation code
+    std::string mbox0;    // a firmware command's first mailbox byte
+    unsigned skip = 0;    // matching requests of the run before this one
+    std::string text;     // the statistics line
+};
+
+// The fault kinds of a request: the qvsim fault options after the point.
+std::vector<std::pair<std::string, Words>> kindsOf(const Request& r)
+{
+    if (r.key.rfind("fw:", 0) == 0)
+        return {{"firmware", {"--point", "opcode", "--fw-status", "0x03"}},
+                {"driver", {"--point", "opcode", "--driver-status", "0x0BAD0004"}},
+                {"ioc", {"--point", "opcode", "--ioc-status", "0x0004"}},
+                // Every request of this opcode with this first mailbox byte
+                // fails for the whole run: a drive that cannot be read at all.
+                {"persistent", {"--point", "opcode", "--fw-status", "0x03", "--always"}}};
+    if (r.key.rfind("scsi:", 0) == 0)
+        return {{"sense", {"--point", "drive", "--sense", "700005000000000a00000000240000000000"}},
+                {"driver", {"--point", "drive", "--driver-status", "0x0BAD0004"}}};
+    return {{"ioc", {"--point", "mpi", "--ioc-status", "0x0004"}},
+            {"driver", {"--point", "mpi", "--driver-status", "0x0BAD0004"}}};
+}
+
+std::vector<Request> requestsOf(const Json& stats)
+{
+    std::vector<Request> out;
+    std::map<std::string, unsigned> seen;
+    for (const Json& line : stats.value("requests", Json::array())) {
+        const std::string text = line.get<std::string>();
+        std::istringstream in(text);
+        std::string ctrl, kind, value;
+        in >> ctrl >> kind >> value;
+        Request r;
+        r.text = text;
+        r.ctrl = ctrl.substr(1);
+        if (kind == "fw") {
+            r.key = "fw:" + value + text.substr(text.find(value) + value.size());
+            r.value = value;
+            std::string mbox;
+            in >> mbox >> mbox;
+            r.mbox0 = mbox == "-" ? "0" : "0x" + mbox.substr(0, 2);
+        } else if (kind == "mpi" && value == "0x20") {
+            const size_t cdb = text.find(" cdb ");
+            if (cdb == std::string::npos)
+                continue;
+            r.value = "0x" + text.substr(cdb + 5, 2);
+            r.key = "scsi:" + r.value;
+        } else if (kind == "mpi") {
+            r.key = "mpi:" + value;
+            r.value = value;
+        } else {
+            continue;
+        }
+        // A fault meets the requests of its point and value, per controller.
+        r.skip = seen[ctrl + " " + kind + " " + r.value]++;
+        out.push_back(r);
+    }
+    return out;
+}
+
+Words split(const std::string& text)
+{
+    Words words;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w)
+        words.push_back(w);
+    return words;
+}
+
+// The simulated system without what a run may add that is no part of the
+// system: fault rules, the clock, times ("...Ms", "...Epoch"), salted key
+// digests, background initialisations and members created empty on first
+// use.
+Json systemOf(const std::string& stateText)
+{
+    Json s = Json::parse(stateText, nullptr, false);
+    if (s.is_discarded() || !s.contains("controllers"))
+        return Json();
+    Json c = s["controllers"];
+    std::vector<Json*> stack{&c};
+    while (!stack.empty()) {
+        Json* j = stack.back();
+        stack.pop_back();
+        if (j->is_object()) {
+            for (auto it = j->begin(); it != j->end();) {
+                const std::string& k = it.key();
+                auto endsWith = [&k](const char* tail) {
+                    const size_t n = std::strlen(tail);
+                    return k.size() > n && k.compare(k.size() - n, n, tail) == 0;
+                };
+                // A key's digest is salted afresh each time it is stored.
+                const bool clock = endsWith("Ms") || endsWith("Epoch") || k == "salt" || endsWith("Digest");
+                if ((it.value().is_object() && it.value().empty()) || clock)
+                    it = j->erase(it);
+                else
+                    stack.push_back(&it.value()), ++it;
+            }
+        } else if (j->is_array()) {
+            // A background initialisation the firmware starts on its own
+            // ends on the wall clock, within a run or not.
+            for (auto e = j->begin(); e != j->end();) {
+                if (e->is_object() && e->value("kind", "") == "bgi")
+                    e = j->erase(e);
+                else
+                    stack.push_back(&*e), ++e;
+            }
+        }
+    }
+    return c;
+}
+
+// A firmware image in the simulator's format: "QVSIMFW1", the revision, the
+// image length (big-endian), then a pattern.
+std::string driveImage(unsigned length)
+{
+    std::string img(length, '\0');
+    for (unsigned i = 16; i < length; ++i)
+        img[i] = static_cast<char>(i * 7 + 1);
+    img.replace(0, 12, "QVSIMFW1QM01");
+    for (int i = 0; i < 4; ++i)
+        img[12 + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+    return img;
+}
+
+class FaultMatrix : public e2e::Quorvex2Test, public ::testing::WithParamInterface<size_t> {
+protected:
+    RunResult qv(const Words& words, const e2e::EnvList& env = {}) { return runQv(words, env); }
+
+    // The command's words with its files made.
+    Words commandWords(const Row& row)
+    {
+        std::string text = row.words;
+        auto put = [&text](const std::string& mark, const std::string& value) {
+            const size_t at = text.find(mark);
+            if (at != std::string::npos)
+                text.replace(at, mark.size(), value);
+        };
+        if (text.find("{FW}") != std::string::npos) {
+            e2e::writeFile(dir().file("drive.fw"), driveImage(2000));
+            put("{FW}", dir().file("drive.fw"));
+        }
+        if (text.find("{ROM}") != std::string::npos) {
+            std::vector<fwpkg::Component> cs = fwpkg::typical();
+            cs.back().ver = fwpkg::version(0, 52, 27, 0, 0, 5100);
+            cs.back().packageVersion = "52.27.0-5100";
+            const fwpkg::Bytes b = fwpkg::sequence(cs);
+            e2e::writeFile(dir().file("ctrl.rom"), std::string(b.begin(), b.end()));
+            put("{ROM}", dir().file("ctrl.rom"));
+        }
+        if (text.find("{DIR}") != std::string::npos) {
+            const std::string folder = dir().file("otc" + std::to_string(folders_++));
+            std::filesystem::create_directories(folder);
+            put("{DIR}", folder);
+        }
+        return split(text);
+    }
+
+    void restore(const std::string& state) { e2e::writeFile(simState(), state); }
+
+    unsigned folders_ = 0;
+};
+
+// Whether the row names the request among those that must fail it.
+// A name "persistent ..." holds only for a request that fails for the whole
+// run; an empty kind asks whether the row names the request at all.
+bool isNamed(const Row& row, const std::string& key, const std::string& ctrl, const std::string& kind = "")
+{
+    const std::string persistent = "persistent ";
+    for (std::string m : row.mustFail) {
+        if (m.rfind(persistent, 0) == 0) {
+            if (!kind.empty() && kind != "persistent")
+                continue;
+            m = m.substr(persistent.size());
+        }
+        if (key.rfind(m, 0) == 0 && (m == kC0 || ctrl == "0"))
+            return true;
+    }
+    return false;
+}
+
+// What every answer must hold, whatever failed.
+void checkAnswer(const Row& row, const std::string& what, const RunResult& r)
+{
+    EXPECT_EQ(r.signal, 0) << what << "\n" << r.err;
+    EXPECT_EQ(e2e::sanitizerErrors(r), "") << what;
+    EXPECT_GE(r.exitCode, 0) << what;
+    const bool failed = r.out.find("Status = Failure") != std::string::npos;
+    if (r.exitCode == 0)
+        EXPECT_FALSE(failed) << what << ": a failure that exits 0\n" << r.out;
+    else
+        EXPECT_TRUE(failed) << what << ": exit " << r.exitCode << " without a failure\n" << r.out;
+    if (std::string(row.words).rfind("/c0", 0) == 0) {
+        EXPECT_EQ(r.out.find("QHX-H16"), std::string::npos) << what << ": controller 1 as /c0\n" << r.out;
+        EXPECT_EQ(r.out.find("Controller = 1\n"), std::string::npos) << what << "\n" << r.out;
+    }
+}
+
+TEST_P(FaultMatrix, EveryFailureIsAFailure)
+{
+    const Row& row = kRows[GetParam()];
+    ASSERT_TRUE(sim({"init", "--fixture", row.fixture}));
+    for (const std::string& step : [&] {
+             std::vector<std::string> steps;
+             std::string s = row.setup;
+             for (size_t at; !s.empty(); s = at == std::string::npos ? "" : s.substr(at + 3)) {
+                 at = s.find(" ; ");
+                 steps.push_back(s.substr(0, at));
+             }
+             return steps;
+         }()) {
+        RunResult r = qv(split(step));
+        ASSERT_EQ(r.exitCode, 0) << step << "\n" << r.out;
+    }
+    const std::string base = e2e::readFile(simState());
+    const Json before = systemOf(base);
+    ASSERT_FALSE(before.is_null());
+
+    // The clean run names the requests.
+    const std::string statsFile = dir().file("stats.jsonl");
+    RunResult clean = qv(commandWords(row), {{"QUORVEX2_SIM_STATS", statsFile}});
+    ASSERT_EQ(clean.exitCode, 0) << row.words << "\n" << clean.out;
+    checkAnswer(row, std::string(row.words) + " (clean)", clean);
+    const Json after = systemOf(e2e::readFile(simState()));
+    const Json stats = Json::parse(e2e::readFile(statsFile), nullptr, false);
+    ASSERT_FALSE(stats.is_discarded());
+    const std::vector<Request> requests = requestsOf(stats);
+    ASSERT_FALSE(requests.empty());
+
+    // The sample: each key's first request and every fifth one, the fault
+    // kinds taken in turn so that each command meets each kind.
+    const bool full = std::getenv("QV_FAULT_MATRIX_FULL") != nullptr;
+    struct Run {
+        std::string key, ctrl, kind, what;
+        Words fault;
+    };
+    std::vector<Run> runs;
+    std::set<std::string> keys;
+    const bool large = requests.size() > 150;
+    unsigned turn = static_cast<unsigned>(GetParam());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Request& q = requests[i];
+        // One sample per opcode and mailbox, operation code or function
+        // (per opcode alone for a run of many requests, unless the row names
+        // the request), and every fifth. The requests a row names meet every
+        // kind.
+        const bool named = isNamed(row, q.key, q.ctrl);
+        const std::string sampleKey = large && !named ? q.ctrl + " " + q.key.substr(0, q.key.find(' '))
+                                                      : q.ctrl + " " + q.key.substr(0, q.key.find(" bufs"));
+        const bool firstOfKey = keys.insert(sampleKey).second;
+        if (!full && !firstOfKey && (large || i % 5 != 0))
+            continue;
+        const auto kinds = kindsOf(q);
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (!full && !named && k != turn % kinds.size())
+                continue;
+            const bool persistent = kinds[k].first == "persistent";
+            Words fault = {"fault", "add"};
+            fault.insert(fault.end(), kinds[k].second.begin(), kinds[k].second.begin() + 2);
+            fault.insert(fault.end(), {"--value", q.value, "--controller", q.ctrl});
+            if (persistent)
+                fault.insert(fault.end(), {"--mbox-byte", "0=" + q.mbox0});
+            else if (q.skip > 0)
+                fault.insert(fault.end(), {"--skip", std::to_string(q.skip)});
+            fault.insert(fault.end(), kinds[k].second.begin() + 2, kinds[k].second.end());
+            runs.push_back({q.key, q.ctrl, kinds[k].first, q.text + " [" + kinds[k].first + "]", fault});
+        }
+        ++turn;
+    }
+    // Controller 0's adapter information fails for the whole run.
+    runs.push_back({kC0, "0", "driver", "adapter information of instance 0 [driver]",
+                    {"fault", "add", "--point", "callback", "--value", "0x10", "--controller", "0", "--driver-status",
+                     "0x0BAD0004", "--always"}});
+
+    for (const Run& run : runs) {
+        restore(base);
+        ASSERT_TRUE(sim(run.fault)) << run.what;
+        RunResult r = qv(commandWords(row));
+        const std::string what = std::string(row.words) + " with " + run.what;
+        checkAnswer(row, what, r);
+        // An injected failure names no drive: persistent id 0 would be 252:0.
+        EXPECT_FALSE(r.out.find("Persistent Id:") != std::string::npos &&
+                     clean.out.find("Persistent Id:") == std::string::npos)
+            << what << ": the failure names a drive\n" << r.out;
+        if (isNamed(row, run.key, run.ctrl, run.kind))
+            EXPECT_NE(r.exitCode, 0) << what << ": answered success although the request failed\n" << r.out;
+        if (!row.changes)
+            continue;
+        const Json now = systemOf(e2e::readFile(simState()));
+        if (r.exitCode == 0)
+            EXPECT_EQ(now, after) << what << ": a success without its effect";
+        else if (!row.partial)
+            EXPECT_EQ(now, before) << what << ": a failed change changed the system\n" << r.out;
+    }
+}
+
+std::string rowName(const ::testing::TestParamInfo<size_t>& info)
+{
+    return kRows[info.param].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FaultMatrix, ::testing::Range<size_t>(0, sizeof kRows / sizeof kRows[0]), rowName);
+
+} // namespace
