@@ -100,3 +100,16 @@ const unsigned MSGID_INSTANCE_INFO_UNDELIVERED = 0x80014;
 const unsigned MSGID_CHANGE_REFUSED_SKIPPED = 0x80015;
 // A command line with more tokens than one parse holds.
 const unsigned MSGID_TOO_MANY_TOKENS = 0x80016;
+// Files a user names: the refusals of the one reader and writer, and a
+// command that ended by an unexpected failure.
+const unsigned MSGID_FILE_NOT_FOUND = 0x80050;
+const unsigned MSGID_FILE_NOT_REGULAR = 0x80051;
+const unsigned MSGID_FILE_TOO_LARGE = 0x80052;   // "%llu": the largest size
+const unsigned MSGID_FILE_UNREADABLE = 0x80053;  // "%s": the system's reason
+const unsigned MSGID_FILE_NAME_TOO_LONG = 0x80054;
+const unsigned MSGID_FILE_IS_LINK = 0x80055;
+const unsigned MSGID_FILE_NO_FOLDER = 0x80056;
+const unsigned MSGID_FILE_CANNOT_CREATE = 0x80057;  // "%s": the system's reason
+const unsigned MSGID_FILE_WRITE_FAILED = 0x80058;   // "%s": the system's reason
+const unsigned MSGID_COMMAND_ABORTED = 0x80059;     // "%s": what went wrong
+const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reason

@@ -731,6 +731,17 @@ const Message gMessages[] = {
     {0x80016, "The command has more than %u words and values."},
     {0x80030, "The image file is too large: images must be smaller than 16 MiB."},
     {0x80040, "Failed to get EKMS details"},
+    {0x80050, "The file does not exist."},
+    {0x80051, "The file is not a regular file."},
+    {0x80052, "The file is larger than %llu bytes."},
+    {0x80053, "The file could not be read: %s."},
+    {0x80054, "The file name is too long."},
+    {0x80055, "The file is a symbolic link; give the path of the file itself."},
+    {0x80056, "The folder of the file does not exist."},
+    {0x80057, "The file could not be created: %s."},
+    {0x80058, "The file could not be written: %s."},
+    {0x80059, "The command ended by an unexpected failure: %s."},
+    {0x8005A, "The folder could not be created: %s."},
     {0xFFFFFFFF, "Last Message String."},
 };
 
