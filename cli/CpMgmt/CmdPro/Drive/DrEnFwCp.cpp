@@ -20,7 +20,8 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
-#include "libmods/KelUtil/FileIO.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/writer.h"
 
@@ -66,18 +67,15 @@ void printProgress(int messageId)
     PRINT_MESSAGE(1, (cliMessageText(messageId) + "\n").c_str());
 }
 
-// The whole file can be opened and holds something: 0, or the message id
-// of the failure.
-int checkFile(CtrlDataManager* cdm, const std::string& name)
+// The file is a regular file that holds something: the empty text, or the
+// refusal.
+std::string checkFile(const std::string& name)
 {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = io->fopen(name.c_str(), "rb");
-    if (!fh)
-        return kMsgFileReadFailed;
     U64 length = 0;
-    const int st = cdm ? cdm->getFileLength(name, &length) : -1;
-    io->fclose(fh);
-    return st != 0 || length == 0 ? kMsgEmptyFile : 0;
+    const UserFileStatus st = userFileLength(name, &length);
+    if (!st.ok())
+        return readRefusal(cliMessageText(kMsgFileReadFailed), st);
+    return length == 0 ? cliMessageText(kMsgEmptyFile) : std::string();
 }
 
 // "%d" of an enclosure or "%d:%d" of a drive.
@@ -154,9 +152,9 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
     Options o;
     if (kva.count(TOKEN_FILEPATH) > 0) {
         o.fileName = kva.get(TOKEN_FILEPATH, 0)->getValue();
-        const int fileStatus = checkFile(cdm, o.fileName);
-        if (fileStatus != 0)
-            return handleOutput(-1, cliMessageText(fileStatus));
+        const std::string refusal = checkFile(o.fileName);
+        if (!refusal.empty())
+            return handleOutput(-1, refusal);
     }
 
     // The mode: a number 5 or 7, or E or F with an empty number. The whole

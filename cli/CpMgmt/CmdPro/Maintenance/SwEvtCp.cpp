@@ -232,11 +232,12 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
         }
     } else if (typeWord == "LATEST") {
         objObj["Latest Event"] = json::Number(latestCount);
-        status = dm->getLatestEvents(eventClass, latestCount, filePath);
+        std::string message;
+        status = dm->getLatestEvents(eventClass, latestCount, filePath, &message);
         if (status == 0 || status == 1)
             addRow(0, "GetLatest", "", "");
         else
-            addRow(status, "GetLatest", "Latest failed", "CLI");
+            addRow(status, "GetLatest", message.empty() ? "Latest failed" : message, "CLI");
     } else if (typeWord == "CCINCON") {
         objObj["CCINCON"] = json::String(expandVocabulary(cliMessageText(20612)));
         std::string message;
