@@ -225,6 +225,7 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
             addRow(0, "GetEvents", "", "");
         } else if (status == -1) {
             addRow(status, "GetEvents", message, errTypeStr);
+            description = message;
         } else {
             char text[kFwMessageBytes] = {0};
             getFWErrorMsg(static_cast<U32>(status), text, sizeof(text), errTypeStr);
@@ -238,6 +239,8 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
             addRow(0, "GetLatest", "", "");
         else
             addRow(status, "GetLatest", message.empty() ? "Latest failed" : message, "CLI");
+        if (status != 0 && status != 1 && !message.empty())
+            description = message;
     } else if (typeWord == "CCINCON") {
         objObj["CCINCON"] = json::String(expandVocabulary(cliMessageText(20612)));
         std::string message;
