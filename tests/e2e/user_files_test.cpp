@@ -411,3 +411,18 @@ TEST_F(UserFiles, AnExceptionEndsTheRunWithAClosedEnvelope)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserFiles, AFifoInPlaceOfTheConfigurationOrTheDebugLogHoldsNothing)
+{
+    ASSERT_EQ(mkfifo(path("quorvex2conf.ini").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(path("quorvex2.log").c_str(), 0644), 0);
+    const RunResult r = runChecked({"/c0", "show"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    struct stat st;
+    ASSERT_EQ(lstat(path("quorvex2.log").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+} // namespace

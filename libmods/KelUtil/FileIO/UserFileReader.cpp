@@ -143,3 +143,17 @@ UserFileStatus userFileLength(const std::string& path, U64* length)
         *length = reader.size();
     return st;
 }
+
+bool nextTextLine(const std::string& text, size_t* pos, char* line, size_t size)
+{
+    if (pos == nullptr || line == nullptr || size < 2 || *pos >= text.size())
+        return false;
+    const size_t room = size - 1;
+    size_t end = text.find('\n', *pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const size_t n = std::min(end - *pos, room);
+    text.copy(line, n, *pos);
+    line[n] = '\0';
+    *pos += n;
+    return true;
+}

@@ -53,3 +53,8 @@ UserFileStatus readUserFile(const std::string& path, U64 maxBytes, std::string& 
 
 // The size of the regular file `path` without reading it.
 UserFileStatus userFileLength(const std::string& path, U64* length);
+
+// The next line of `text` from `*pos`, as a C line reader with a buffer of
+// `size` bytes takes it: at most size - 1 bytes, up to and including a line
+// break, zero-terminated in `line`. False at the end of the text.
+bool nextTextLine(const std::string& text, size_t* pos, char* line, size_t size);

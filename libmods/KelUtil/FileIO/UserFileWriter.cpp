@@ -50,7 +50,7 @@ mode_t newFileMode()
 
 } // namespace
 
-FileHandle* openUserFileForAppend(const std::string& path, bool alsoRead, UserFileStatus* status)
+FileHandle* openUserFileForAppend(const std::string& path, bool alsoRead, UserFileStatus* status, unsigned createMode)
 {
     UserFileStatus dummy;
     UserFileStatus& st = status ? *status : dummy;
@@ -67,7 +67,8 @@ FileHandle* openUserFileForAppend(const std::string& path, bool alsoRead, UserFi
     // FIFO from holding the open and is taken off again for the regular file.
     const int access = alsoRead ? O_RDWR : O_WRONLY;
     const int fd =
-        ::open(path.c_str(), access | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        ::open(path.c_str(), access | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+               static_cast<mode_t>(createMode));
     if (fd < 0) {
         const int err = errno;
         if (err == ELOOP)

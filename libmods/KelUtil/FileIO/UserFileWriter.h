@@ -72,4 +72,6 @@ UserFileStatus makeUserFolder(const std::string& path);
 // caller the handle (closed with FileIO::fclose). Null with `status` set on
 // refusal. Used by the debug log, the console printer's file and the
 // writers' output file, which keep their file open across the run.
-FileHandle* openUserFileForAppend(const std::string& path, bool alsoRead, UserFileStatus* status);
+// A file it creates gets `createMode` (before the process's mask).
+FileHandle* openUserFileForAppend(const std::string& path, bool alsoRead, UserFileStatus* status,
+                                  unsigned createMode = 0666);
