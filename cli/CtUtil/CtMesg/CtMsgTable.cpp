@@ -742,6 +742,8 @@ const Message gMessages[] = {
     {0x80058, "The file could not be written: %s."},
     {0x80059, "The command ended by an unexpected failure: %s."},
     {0x8005A, "The folder could not be created: %s."},
+    {0x8005B, "Failed to write the RTT Dump data to the file."},
+    {0x8005C, "Cannot write the Diagnostic buffer to the file."},
     {0xFFFFFFFF, "Last Message String."},
 };
 

@@ -164,7 +164,7 @@ int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, 
     out.write(answer.get() + 8, length);
     written = out.commit();
     if (!written.ok()) {
-        message = withUserFileReason("Cannot write the Diagnostic buffer to the file.", written);
+        message = withUserFileReason(CtMessage(MSGID_DIAG_FILE_WRITE_FAILED).getMessageString(), written);
         return -1;
     }
     return 0;

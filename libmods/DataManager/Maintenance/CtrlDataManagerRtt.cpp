@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -167,7 +169,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
     const UserFileStatus written = out.commit();
     status = resume();
     if (!written.ok())
-        return row(-1, withUserFileReason("Failed to write the RTT Dump data to the file.", written), "CLI");
+        return row(-1, withUserFileReason(CtMessage(MSGID_RTT_FILE_WRITE_FAILED).getMessageString(), written), "CLI");
     if (status != 0)
         return row(status, "Failed to set RTT Dump parameters.", "CLI");
     if (U32 rs = wire::loadLe32(params.data() + 4))
