@@ -16,6 +16,7 @@
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -371,7 +372,7 @@ int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayI
         // The document did not reach the output file: the console says so.
         json::Writer::is_log_file_option_selected = false;
         status["Status"] = json::String(STATUS_FAILURE_TEXT);
-        status["Description"] = json::String(cliMessageText(CLI_MSG_NO_LOG_FILE));
+        status["Description"] = json::String(withUserFileReason(cliMessageText(CLI_MSG_NO_LOG_FILE), outputFileStatus));
         outer["Command Status"] = status;
         json::Writer::Write(outer);
         if (retCode == 0)

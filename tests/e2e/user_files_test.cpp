@@ -300,8 +300,7 @@ TEST_F(UserFiles, EveryWriterRefusesLinksAndDevicesAndUsesPathsAsGiven)
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
         const std::string tag = std::to_string(++n);
-        // Refusals: the command's text, then the reason (the output file's
-        // text stands alone).
+        // Refusals: the command's text, then the reason.
         struct Refused {
             std::string target;
             const char* reason;
@@ -315,9 +314,7 @@ TEST_F(UserFiles, EveryWriterRefusesLinksAndDevicesAndUsesPathsAsGiven)
             SCOPED_TRACE(k.target);
             const RunResult r = runChecked(substitute(w.words, k.target));
             EXPECT_NE(r.exitCode, 0) << r.out;
-            const std::string want =
-                w.words.back() == "logfile=@" ? w.refusal : std::string(w.refusal) + " " + k.reason;
-            EXPECT_EQ(descriptionOf(r.out), want) << r.out;
+            EXPECT_EQ(descriptionOf(r.out), std::string(w.refusal) + " " + k.reason) << r.out;
         }
         EXPECT_EQ(e2e::readFile(path("victim")), "victim\n") << "a link's target changed";
         struct stat st;
