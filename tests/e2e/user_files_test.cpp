@@ -1,8 +1,8 @@
 // Files a user names, end to end: every reader of the tool against inputs
 // that are no usable file (missing, a directory, a FIFO, devices, empty,
 // garbage, truncated, a 2 GiB sparse file), every writer against targets it
-// must refuse or use as given (links, a read-only folder, a long path, a
-// missing folder, a device, a FIFO). No run hangs, no run abort leaves the
+// must refuse or use as given (links, a read-only folder, a path of 4,000
+// characters and one beyond the limit, a missing folder, a device, a FIFO). No run hangs, no run abort leaves the
 // envelope open, no file a link points to changes, and a large input does
 // not raise the peak memory of the run.
 #include "e2e_util.h"
@@ -94,15 +94,16 @@ protected:
         return ro;
     }
 
-    // A path of about 3,900 characters through folders of 200 characters.
-    std::string longPath() const
+    // A path of `length` characters (below 4,096) through folders of 200
+    // characters each.
+    std::string longPath(size_t length) const
     {
         std::string p = dir().path();
-        while (p.size() < 3700) {
+        while (p.size() + 1 + 200 < length - 60) {
             p += "/" + std::string(200, 'd');
             mkdir(p.c_str(), 0755);
         }
-        return p + "/" + std::string(150, 'f');
+        return p + "/" + std::string(length - p.size() - 1, 'f');
     }
 
     // Runs quorvex2 with the words under the time limit, checking what every
@@ -295,7 +296,9 @@ TEST_F(UserFiles, EveryWriterRefusesLinksAndDevicesAndUsesPathsAsGiven)
         {"output file", {"/c0", "show", "logfile=@"}, "Could not generate log file.", true},
     };
     const std::string ro = readOnlyFolder();
-    const std::string longName = longPath();
+    // 4,000 characters with the writer's number after it.
+    const std::string longName = longPath(3999);
+    const std::string tooLong = longName + std::string(200, 'x');
     int n = 0;
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
@@ -309,9 +312,10 @@ TEST_F(UserFiles, EveryWriterRefusesLinksAndDevicesAndUsesPathsAsGiven)
             {path("link"), kIsLink},          {path("linkdir"), kIsLink},
             {ro + "/qv-out-" + tag, kNoPermission}, {path("missing/out"), kNoFolder},
             {"/dev/full", kNotRegular},       {path("fifo"), kNotRegular},
+            {tooLong, "The file name is too long."},
         };
         for (const Refused& k : refused) {
-            SCOPED_TRACE(k.target);
+            SCOPED_TRACE(k.target.size() > 200 ? "a path beyond the system's limit" : k.target);
             const RunResult r = runChecked(substitute(w.words, k.target));
             EXPECT_NE(r.exitCode, 0) << r.out;
             EXPECT_EQ(descriptionOf(r.out), std::string(w.refusal) + " " + k.reason) << r.out;
