@@ -9,11 +9,11 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/BufferCdb.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/Mpi3.h"

@@ -11,10 +11,10 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
-#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileWriter.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"

@@ -10,8 +10,8 @@
 #include "libmods/DataManager/Maintenance/EventSink.h"
 #include "libmods/DataManager/Maintenance/EventText.h"
 #include "libmods/KelUtil/FileIO.h"
-#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {

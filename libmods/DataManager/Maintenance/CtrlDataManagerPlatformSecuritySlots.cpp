@@ -9,11 +9,11 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
-#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/UserFileWriter.h"
-#include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileWriter.h"
+#include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/ZlLibrary.h"

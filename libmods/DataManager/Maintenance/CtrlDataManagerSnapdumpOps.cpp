@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"

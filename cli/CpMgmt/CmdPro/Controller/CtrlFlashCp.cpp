@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 

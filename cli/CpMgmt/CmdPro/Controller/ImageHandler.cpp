@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 
 ImageHandler::ImageHandler() : mfileBuffer(nullptr), file_size(0), TotalFlashHeaders(0), isPadded(false)
 {

@@ -12,6 +12,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -20,9 +21,8 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/json/writer.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/Maintenance/GetTermlogCp.h"
 
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 
 int GetTermlogCp::reportFailure(int status, std::string error)
 {

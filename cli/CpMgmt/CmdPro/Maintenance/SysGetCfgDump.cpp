@@ -14,8 +14,8 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
-#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "wire/ByteOrder.h"
 
 namespace {

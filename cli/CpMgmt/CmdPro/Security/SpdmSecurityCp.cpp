@@ -7,12 +7,12 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 
 namespace {
 
