@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
@@ -13,8 +14,10 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
 #include "cli/CtUtil/CtError/CtError.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -51,14 +54,19 @@ std::string safeModeText()
     return text;
 }
 
+// True from the envelope's head to its tail.
+bool envelopeOpen = false;
+
 void printEnvelopeHead()
 {
+    envelopeOpen = true;
     std::fputs(ENVELOPE_HEAD, stdout);
     std::fflush(stdout);
 }
 
 void printEnvelopeTail()
 {
+    envelopeOpen = false;
     std::fputs("</string></list>", stdout);
     std::fputs("</output>", stdout);
     std::fflush(stdout);
@@ -141,6 +149,38 @@ void releaseCommand(CmdObject* cmd, bool ownCmd, const std::vector<ParsedObject*
 } // namespace
 
 int CmdToolManager::process(const std::string& cliOption, CmdObject* cmdObjPtr)
+{
+    // Nothing that escapes a command ends the run unanswered: the failure is
+    // logged, answered in a closed envelope and exits 255.
+    try {
+        return processCommand(cliOption, cmdObjPtr);
+    } catch (const std::exception& e) {
+        return abortRun(e.what());
+    } catch (...) {
+        return abortRun("unknown error");
+    }
+}
+
+int CmdToolManager::abortRun(const char* what)
+{
+    DEBUG_LOG(1, "CmdToolManager::process command ended by an exception: %s", what);
+    if (!envelopeOpen)
+        printEnvelopeHead();
+    // The answer goes to the console, whatever output file was chosen.
+    json::Writer::is_log_file_option_selected = false;
+    const std::string format = CtMessage(MSGID_COMMAND_ABORTED).getMessageString();
+    char text[512];
+    std::snprintf(text, sizeof text, format.c_str(), what);
+    try {
+        handleOutput(-1, text, DISPLAY_ID_NO_CONTROLLER, nullptr, false);
+    } catch (...) {
+        DEBUG_LOG(1, "CmdToolManager::process the failure could not be answered");
+    }
+    printEnvelopeTail();
+    return 255;
+}
+
+int CmdToolManager::processCommand(const std::string& cliOption, CmdObject* cmdObjPtr)
 {
     DEBUG_LOG(3, "CmdToolManager::process Entering");
     DISABLE_FILE_OUTPUT();
@@ -334,7 +374,7 @@ int CmdToolManager::handleOutput(int retCode, std::string opStat, U8 adpDisplayI
         // The document did not reach the output file: the console says so.
         json::Writer::is_log_file_option_selected = false;
         status["Status"] = json::String(STATUS_FAILURE_TEXT);
-        status["Description"] = json::String(cliMessageText(CLI_MSG_NO_LOG_FILE));
+        status["Description"] = json::String(withUserFileReason(cliMessageText(CLI_MSG_NO_LOG_FILE), outputFileStatus));
         outer["Command Status"] = status;
         json::Writer::Write(outer);
         if (retCode == 0)

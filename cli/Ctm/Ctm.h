@@ -51,6 +51,11 @@ public:
 
 private:
     CmdToolManager() : isMWCLI_(false) {}
+    // The body of process, which may throw.
+    int processCommand(const std::string& cliOption, CmdObject* cmdObjPtr);
+    // Logs `what`, answers the run with a failure in a closed envelope and
+    // returns 255.
+    int abortRun(const char* what);
     CmdToolManager(const CmdToolManager&) = delete;
     CmdToolManager& operator=(const CmdToolManager&) = delete;
 

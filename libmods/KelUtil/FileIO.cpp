@@ -1,11 +1,10 @@
 // FileIOLibStdC: file access over the C library's standard streams.
 #include "libmods/KelUtil/FileIO.h"
 
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -44,33 +43,8 @@ int FileIO::vfprintf_(FileHandle* fHandle, const char* format, va_list ap)
 
 FileHandle* FileIO::fopenOutput(const char* fName, bool alsoRead)
 {
-    if (fName == nullptr || fName[0] == '\0') {
-        errno = ENOENT;
-        return nullptr;
-    }
-    // O_NONBLOCK keeps a FIFO from blocking the open; it is taken off again
-    // for the regular file that is the only kind accepted.
-    const int access = alsoRead ? O_RDWR : O_WRONLY;
-    int fd = ::open(fName, access | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) {
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    FILE* fp = ::fdopen(fd, alsoRead ? "a+" : "a");
-    if (fp == nullptr) {
-        ::close(fd);
-        return nullptr;
-    }
-    return new FileHandleLibStdC(fp);
+    UserFileStatus status;
+    return openUserFileForAppend(fName ? fName : "", alsoRead, &status);
 }
 
 FileHandle* FileIOLibStdC::fopen(const char* fName, const char* mode)

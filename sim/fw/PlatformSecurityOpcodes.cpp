@@ -239,7 +239,44 @@ std::vector<uint8_t> makeRequest(const std::string& subject, unsigned group, uns
   return out;
 }
 
+// True when `text` is well-formed UTF-8 (RFC 3629: no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+bool isUtf8(const std::string& text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t more = 0;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + more >= n) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      const unsigned char t = static_cast<unsigned char>(text[i + k]);
+      if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
 // 0x01060200: 2 the reference (header-less), 3 the subject, 4 the request.
+// The subject becomes a UTF8String: one that is not UTF-8 is refused (and
+// so never kept in the model).
 void exportRequest(FwCommand& c) {
   Json* m = slotModel(c);
   if (!m) return;
@@ -251,6 +288,10 @@ void exportRequest(FwCommand& c) {
   std::string text(subject.begin(), subject.end());
   const size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
+  if (!isUtf8(text)) {
+    badBufferField(c, 3, 4, static_cast<uint32_t>(subject.size()));
+    return;
+  }
   const unsigned g = c.b(0), s = c.b(1);
   const uint32_t ref = ctrlReference(c.ctrl());
   c.putRaw(2, &ref, sizeof ref);

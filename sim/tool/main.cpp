@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ const char kUsage[] =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::fputs(kUsage, stderr);
@@ -79,4 +82,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   return usageError("unknown command '" + cmd + "'");
+}
+
+}  // namespace
+
+// Nothing that escapes a command ends the tool unanswered.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qvsim: the command ended by an unexpected failure: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "qvsim: the command ended by an unexpected failure\n");
+  }
+  return 255;
 }

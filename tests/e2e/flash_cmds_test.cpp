@@ -90,7 +90,8 @@ TEST_F(FlashCmds, RefusalsBeforeTheFile)
     };
     const std::string missing = dir().file("nothing.bin");
     for (const Case& k : {Case{{"/c0", "download", "file=" + missing}, nullptr},
-                          Case{{"/c0", "download", "file=" + dir().path()}, "Reading File failed."}}) {
+                          Case{{"/c0", "download", "file=" + dir().path()},
+                               "Reading File failed. The file is not a regular file."}}) {
         RunResult r;
         const Json c = qvJson(k.words, &r);
         EXPECT_EQ(r.exitCode, 255);

@@ -13,7 +13,9 @@ namespace {
 
 using e2e::RunResult;
 
-const std::string kNoLogFile = "Status = Failure\nDescription = Could not generate log file.\n";
+const std::string kNoLogFile = "Status = Failure\nDescription = Could not generate log file. ";
+const std::string kIsLink = "The file is a symbolic link; give the path of the file itself.\n";
+const std::string kNotRegular = "The file is not a regular file.\n";
 
 class OutputFile : public e2e::Quorvex2Test {};
 
@@ -27,7 +29,7 @@ TEST_F(OutputFile, ALinkIsNotFollowed)
         const std::string option = name == "QuorSAS2.log" ? "logfile" : "logfile=" + name;
         RunResult r = runQv({"/c0", "show", option});
         EXPECT_EQ(e2e::sanitizerErrors(r), "");
-        EXPECT_NE(r.out.find(kNoLogFile), std::string::npos) << option << "\n" << r.out;
+        EXPECT_NE(r.out.find(kNoLogFile + kIsLink), std::string::npos) << option << "\n" << r.out;
         EXPECT_EQ(r.exitCode, 255);
         EXPECT_EQ(e2e::readFile(target), "keep\n") << option;
         struct stat st;
@@ -36,7 +38,7 @@ TEST_F(OutputFile, ALinkIsNotFollowed)
     }
     // An answer of dispatch itself says so on the console as well.
     RunResult r = runQv({"/c5", "show", "logfile"});
-    EXPECT_NE(r.out.find("Controller = 5\n" + kNoLogFile), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Controller = 5\n" + kNoLogFile + kIsLink), std::string::npos) << r.out;
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(e2e::readFile(target), "keep\n");
 }
@@ -47,7 +49,7 @@ TEST_F(OutputFile, AFifoOrADeviceFailsAtOnce)
     ASSERT_EQ(mkfifo(dir().file("pipe").c_str(), 0600), 0);
     for (const std::string& option : {std::string("logfile=pipe"), std::string("logfile=/dev/null")}) {
         RunResult r = runQv({"/c0", "show", option});  // a FIFO without a reader would block here
-        EXPECT_NE(r.out.find(kNoLogFile), std::string::npos) << option << "\n" << r.out;
+        EXPECT_NE(r.out.find(kNoLogFile + kNotRegular), std::string::npos) << option << "\n" << r.out;
         EXPECT_EQ(r.exitCode, 255);
     }
     // A regular file still receives the document.

@@ -135,7 +135,7 @@ TEST_F(SpdmSlots, ExportAndSubjectFileFailures)
                      "file=missing/request.der"},
                     &r);
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_EQ(description(c), "Cannot open file to write CSR data.");
+    EXPECT_EQ(description(c), "Cannot open file to write CSR data. The folder of the file does not exist.");
     EXPECT_EQ(fwCount("0x01060200"), 1) << "the request is made before the file is created";
 
     c = qvJson({"/c0", "export", "security", "spdm", "slotgroup=0", "slot=1", "subject=none.txt", "file=r.der"}, &r);

@@ -74,7 +74,7 @@ TEST_F(TermlogCmd, FailuresNeverLeaveTheBufferPaused)
     RunResult r;
     Json c = qvJson({"/c0", "show", "termlog", "file=" + dir().file("missing/T")}, &r);
     EXPECT_EQ(r.exitCode, 255) << r.out;
-    EXPECT_EQ(description(c), "Cannot open file to write the termLog.");
+    EXPECT_EQ(description(c), "Cannot open file to write the termLog. The folder of the file does not exist.");
     EXPECT_TRUE(manages().empty());
 
     // A failed upload is reported and the buffer still resumed.

@@ -84,7 +84,7 @@ TEST_F(DiagBuffers, ReadCreatesTheFileAnewAndRefusesSizesThatDoNotFit)
     }
     msg.clear();
     EXPECT_EQ(dm()->getDiagBufferRead(1, 0, 8, dir_ + "/none/trace.bin", msg), -1);
-    EXPECT_EQ(msg, "Cannot open file to write Daignostic buffer.");
+    EXPECT_EQ(msg, "Cannot open file to write Daignostic buffer. The folder of the file does not exist.");
 }
 
 TEST_F(DiagBuffers, UploadAppendsTheWholeBufferChunkByChunk)
@@ -103,7 +103,7 @@ TEST_F(DiagBuffers, UploadAppendsTheWholeBufferChunkByChunk)
     EXPECT_EQ(sentOf(0x83).size(), 3u);
     msg.clear();
     EXPECT_EQ(dm()->issueDiagBufferUpload(0x30, dir_ + "/none/t.txt", msg), -1);
-    EXPECT_EQ(msg, "Cannot open file to write the termLog.");
+    EXPECT_EQ(msg, "Cannot open file to write the termLog. The folder of the file does not exist.");
 }
 
 TEST_F(DiagBuffers, SelfDiagnosticsRowsOnePerTest)

@@ -240,7 +240,7 @@ TEST_F(Events, AFileThatCannotBeOpenedIsRefused)
     startWithEvents(1, 3);
     std::string err;
     EXPECT_EQ(dm()->getEventDetail(1, 0xFFFF, 0, dir_ + "/missing/events.txt", &err), -1);
-    EXPECT_EQ(err, "File open failed.");
+    EXPECT_EQ(err, "File open failed. The folder of the file does not exist.");
     EXPECT_EQ(dm()->errTypeStr, "CLI");
     EXPECT_EQ(dm()->getLatestEvents(0, 2, dir_ + "/missing/events.txt"), -1);
 }

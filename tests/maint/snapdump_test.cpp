@@ -119,7 +119,7 @@ TEST_F(Snapdump, AFileThatCannotBeCreatedIsALocalFailure)
     std::string msg, type;
     std::string dir = dir_ + "/missing/";
     EXPECT_EQ(dm()->getSnapdumpData(3, 100, 946080000000ull, &msg, &type, &dir[0]), -1);
-    EXPECT_EQ(msg, "Could not create snapdump file.");
+    EXPECT_EQ(msg, "Could not create snapdump file. The folder of the file does not exist.");
     EXPECT_EQ(type, "CLI");
 }
 

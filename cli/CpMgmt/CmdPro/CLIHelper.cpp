@@ -10,6 +10,7 @@
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/CtrlMgmt/CtrlServices.h"
@@ -227,7 +228,8 @@ int CLIHelper::handleOutput(int status, std::string opStat)
             json::Writer::is_log_file_option_selected = false;
             writeFailed = true;
             statusObj["Status"] = json::String("Failure");
-            description = safeText + compatText + pending + cliMessageText(CLI_MSG_NO_LOG_FILE);
+            description = safeText + compatText + pending +
+                          withUserFileReason(cliMessageText(CLI_MSG_NO_LOG_FILE), outputFileStatus);
         } else {
             statusObj["Status"] = json::String(status != 0 ? "Failure" : "Success");
             if (!opStat.empty())

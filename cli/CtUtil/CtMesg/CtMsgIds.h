@@ -705,3 +705,19 @@ const unsigned MSGID_FRGN_DRIVES_UNLOCKED = 0x41511;
 const unsigned MSGID_FRGN_NO_LOCKED_DRIVES = 0x41512;
 const unsigned MSGID_FRGN_NUMVDS_LEGEND = 0x41513;
 const unsigned MSGID_FRGN_NUMVDS_LEGEND_MORE = 0x41514;
+// Files a user names: the refusals of the one reader and writer, and a
+// command that ended by an unexpected failure.
+const unsigned MSGID_FILE_NOT_FOUND = 0x80050;
+const unsigned MSGID_FILE_NOT_REGULAR = 0x80051;
+const unsigned MSGID_FILE_TOO_LARGE = 0x80052;   // "%llu": the largest size
+const unsigned MSGID_FILE_UNREADABLE = 0x80053;  // "%s": the system's reason
+const unsigned MSGID_FILE_NAME_TOO_LONG = 0x80054;
+const unsigned MSGID_FILE_IS_LINK = 0x80055;
+const unsigned MSGID_FILE_NO_FOLDER = 0x80056;
+const unsigned MSGID_FILE_CANNOT_CREATE = 0x80057;  // "%s": the system's reason
+const unsigned MSGID_FILE_WRITE_FAILED = 0x80058;   // "%s": the system's reason
+const unsigned MSGID_COMMAND_ABORTED = 0x80059;     // "%s": what went wrong
+const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reason
+// Output files that were created but could not be written whole.
+const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
+const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;

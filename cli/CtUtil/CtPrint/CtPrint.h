@@ -5,12 +5,16 @@
 
 #include <string>
 
+#include "libmods/KelUtil/FileIO/UserFileStatus.h"
 #include "libmods/KelUtil/Types.h"
 
 // Set when the printer must write its file buffer and the output file is not
 // open because it failed to open; the shared output class reports the command
 // as failed and clears it.
 extern bool errorCase;
+// Why the output file of the logfile option (the printer's or the writers')
+// last failed to open, for the report of that failure.
+extern UserFileStatus outputFileStatus;
 
 class CtPrint
 {

@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/xmlencode.h"
 
 bool errorCase = false;
+UserFileStatus outputFileStatus;
 
 U32 OsCtPrint::buff_len = 0;
 U32 OsCtPrint::old_string_buff_len = 0;
@@ -46,7 +48,7 @@ OsCtPrint::~OsCtPrint()
         if (FileObj == nullptr)
             FileObj = FileIO::getInstance();
         if (filePtr == nullptr)
-            filePtr = FileObj->fopenOutput(getFileName().c_str(), false);
+            filePtr = openUserFileForAppend(getFileName(), false, &outputFileStatus);
         if (filePtr != nullptr && !writeFile(FileObj, filePtr, msgBuffer, old_string_buff_len))
             DriveFull = true;
         old_string_buff_len = 0;
@@ -110,7 +112,7 @@ void OsCtPrint::printFile(const std::string& text, bool complete)
     if (FileObj == nullptr)
         FileObj = FileIO::getInstance();
     if (filePtr == nullptr)
-        filePtr = FileObj->fopenOutput(getFileName().c_str(), false);
+        filePtr = openUserFileForAppend(getFileName(), false, &outputFileStatus);
 
     if (!complete && buff_len + old_string_buff_len < kBufferMax)
     {

@@ -661,8 +661,9 @@ public:
     // error type "CLI" when the file cannot be opened or written.
     int getEventDetail(unsigned long long seqNum, unsigned long long eventLocale, unsigned long long eventClass,
                        std::string fileName, std::string* errMsg);
-    // Lists the newest userEvents events; -1 for a file failure.
-    int getLatestEvents(int userEventClass, int userEvents, std::string fileName);
+    // Lists the newest userEvents events; -1 with errMsg (when given) for a
+    // file that cannot be opened or written.
+    int getLatestEvents(int userEventClass, int userEvents, std::string fileName, std::string* errMsg = nullptr);
     // Lists the inconsistent-parity events since the boot of the virtual
     // drives named by TOKEN_OBJ_VD (all for TOKEN_OBJ_ALL); -1 with errMsg
     // for a file failure, no virtual drives, or none of the named found.

@@ -9,10 +9,11 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/BufferCdb.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
@@ -82,23 +83,17 @@ DCMD_MBOX mirrorMailbox(bool doPrepare)
     return m;
 }
 
-// An open image file and its length, or -1 with errMsg set.
+// An open image file and its length.
 struct ImageFile {
-    FileHandle* fh = nullptr;
+    UserFileReader file;
     U64 length = 0;
-    ~ImageFile()
-    {
-        if (fh)
-            FileIO::getInstance()->fclose(fh);
-    }
     // Reads exactly n bytes; false (with errMsg) on a short read.
     bool read(U8* into, U32 n, std::string& errMsg)
     {
-        size_t got = FileIO::getInstance()->fread(into, 1, n, fh);
-        if (got == n)
+        if (file.readExact(into, n))
             return true;
-        DEBUG_LOG(1, "DriveDataManager: image read %zu of %u bytes\n", got, n);
-        errMsg = cliMessageText(CLI_STAT_FILE_READ_FAIL);
+        DEBUG_LOG(1, "DriveDataManager: image read of %u bytes failed\n", n);
+        errMsg = withUserFileReason(cliMessageText(CLI_STAT_FILE_READ_FAIL), file.status());
         return false;
     }
 };
@@ -127,20 +122,7 @@ ZR8_REF* refAt(ZR8_REF_ARRAY* a, U32 i)
 
 int DriveDataManager::getFileLength(const char* fileName, U64* length)
 {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = fileName ? io->fopen(fileName, "rb") : nullptr;
-    if (!fh)
-        return -1;
-    int status = -1;
-    if (io->fseek(fh, 0, -1) == 0) {
-        const long end = io->ftell(fh);
-        if (end >= 0) {
-            *length = static_cast<U64>(end);
-            status = 0;
-        }
-    }
-    io->fclose(fh);
-    return status;
+    return userFileLength(fileName ? fileName : "", length).ok() ? 0 : -1;
 }
 
 void DriveDataManager::trimEndSpaces(char* text)
@@ -162,24 +144,21 @@ namespace {
 
 // File preparation of every road that carries data: the length (64 bits),
 // an empty file, an image beyond 24-bit offsets, and the open.
-int openImage(DriveDataManager& m, const char* fileName, ImageFile& img, std::string& errMsg)
+int openImage(DriveDataManager& /*m*/, const char* fileName, ImageFile& img, std::string& errMsg)
 {
-    if (m.getFileLength(fileName, &img.length) != 0) {
-        errMsg = cliMessageText(CLI_STAT_FILE_READ_FAIL);
-        return -1;
-    }
-    if (img.length == 0) {
-        errMsg = cliMessageText(CLI_STAT_EMPTY_FILE);
-        return -1;
-    }
-    if (img.length >= kMaxImageBytes) {
+    const UserFileStatus st = img.file.open(fileName ? fileName : "", kMaxImageBytes - 1);
+    if (st.error == UserFileError::TooLarge) {
         CtMessage msg(CLI_MSG_IMAGE_TOO_LARGE);
         errMsg = msg.getMessageString();
         return -1;
     }
-    img.fh = FileIO::getInstance()->fopen(fileName, "rb");
-    if (!img.fh) {
-        errMsg = cliMessageText(CLI_STAT_FILE_READ_FAIL);
+    if (!st.ok()) {
+        errMsg = readRefusal(cliMessageText(CLI_STAT_FILE_READ_FAIL), st);
+        return -1;
+    }
+    img.length = img.file.size();
+    if (img.length == 0) {
+        errMsg = cliMessageText(CLI_STAT_EMPTY_FILE);
         return -1;
     }
     return 0;

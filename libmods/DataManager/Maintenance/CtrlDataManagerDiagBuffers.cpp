@@ -11,9 +11,10 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"
@@ -154,14 +155,18 @@ int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, 
     const int status = ZorLIBFacade::getInstance()->getDiagBufferRead(static_cast<U32>(getQuellonCtrlId()), &pin, &pout);
     if (status != 0)
         return status;
-    FileIO* io = FileIO::getInstance();
-    FileHandle* f = io->fopen(fileName.c_str(), "wb");
-    if (!f) {
-        message = "Cannot open file to write Daignostic buffer.";
+    UserFileWriter out;
+    UserFileStatus written = out.create(fileName);
+    if (!written.ok()) {
+        message = withUserFileReason("Cannot open file to write Daignostic buffer.", written);
         return -1;
     }
-    io->fwrite(answer.get() + 8, 1, length, f);
-    io->fclose(f);
+    out.write(answer.get() + 8, length);
+    written = out.commit();
+    if (!written.ok()) {
+        message = withUserFileReason(CtMessage(MSGID_DIAG_FILE_WRITE_FAILED).getMessageString(), written);
+        return -1;
+    }
     return 0;
 }
 
@@ -176,10 +181,11 @@ int CtrlDataManager::issueDiagBufferRefresh(unsigned char pageType)
 int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileName, std::string& message)
 {
     DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferUpload Entering type:0x%x\n", type);
-    FileIO* io = FileIO::getInstance();
-    FileHandle* f = io->fopenOutput(fileName.c_str(), true);
-    if (!f) {
-        message = CtMessage(MSGID_TERMLOG_FILE).getMessageString();
+    // The terminal log grows run after run: appended, never through a link.
+    UserFileWriter out;
+    const UserFileStatus opened = out.append(fileName, true);
+    if (!opened.ok()) {
+        message = withUserFileReason(CtMessage(MSGID_TERMLOG_FILE).getMessageString(), opened);
         return -1;
     }
     std::vector<U8> data(kUploadChunk, 0);
@@ -206,8 +212,8 @@ int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileN
         U32 n = wire::loadLe32(reply + 24);
         if (n > kUploadChunk)
             n = kUploadChunk;
-        if (n)
-            io->fwrite(data.data(), 1, n, f);
+        if (n && !out.write(data.data(), n))
+            break;
         context = wire::loadLe64(reply + 16);
         if (context == 0)
             break;
@@ -218,7 +224,11 @@ int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileN
             break;
         }
     }
-    io->fclose(f);
+    const UserFileStatus written = out.commit();
+    if (status == 0 && !written.ok()) {
+        message = withUserFileReason(CtMessage(MSGID_TERMLOG_FILE).getMessageString(), written);
+        status = -1;
+    }
     DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferUpload Exiting status:0x%X\n", static_cast<U32>(status));
     return status;
 }

@@ -12,6 +12,7 @@
 #include "libmods/DataManager/Maintenance/EventText.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
@@ -39,13 +40,6 @@ int writeFileHead(FileHandle* fh, int ctrlId, unsigned long long count)
         return -1;
     return evsink::file(fh, evtext::message(MSGID_EVENT_COUNT, {evtext::Arg::n(static_cast<U64>(ctrlId)),
                                                              evtext::Arg::n(count)}));
-}
-
-void closeFile(FileHandle*& fh)
-{
-    if (fh)
-        FileIO::getInstance()->fclose(fh);
-    fh = nullptr;
 }
 
 } // namespace
@@ -147,25 +141,23 @@ int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long lon
         errTypeStr = "CLI";
         return -1;
     };
+    UserFileWriter out;
     FileHandle* fh = nullptr;
     if (!fileName.empty()) {
-        fh = FileIO::getInstance()->fopenOutput(fileName.c_str(), true);
-        if (!fh)
-            return fail("File open failed.");
-        if (writeFileHead(fh, getQuellonCtrlId(), count) != 0) {
-            closeFile(fh);
+        std::string why;
+        if (!evsink::openFile(out, fileName, &why))
+            return fail(why.c_str());
+        fh = out.handle();
+        if (writeFileHead(fh, getQuellonCtrlId(), count) != 0)
             return fail("File write failed.");
-        }
     }
     U64 start = static_cast<U32>(seqNum);
     unsigned long long processed = 0;
     EventBatch batch;
     while (start <= seq.newest && count != 0) {
         status = batch.read(static_cast<U32>(getQuellonCtrlId()), static_cast<U32>(start), locale, cls);
-        if (status != 0) {
-            closeFile(fh);
+        if (status != 0)
             return status;
-        }
         for (const EventBatchEntry& e : batch.entries()) {
             ++processed;
             if (cls != 0 && e.info.eventClass != cls)
@@ -173,10 +165,8 @@ int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long lon
             ZL8_EVENT_INFO info = e.info;
             const int r = fh ? logEventDetailToFile(&info, e.desc, e.arg, e.format, fh)
                              : logEventDetail(&info, e.desc, e.arg, e.format);
-            if (r != 0) {
-                closeFile(fh);
+            if (r != 0)
                 return fail("File write failed.");
-            }
         }
         if (processed >= count || start == seq.newest || batch.entries().empty())
             break;
@@ -185,15 +175,18 @@ int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long lon
             break;
         start = next;
     }
-    if (fh)
-        closeFile(fh);
-    else
+    if (fh) {
+        std::string why;
+        if (!evsink::closeFile(out, &why))
+            return fail(why.c_str());
+    } else {
         evsink::screen("\n\n");
+    }
     DEBUG_LOG(3, "CtrlDataManager::getEventDetail Exiting status:0 processed:%llu\n", processed);
     return 0;
 }
 
-int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::string fileName)
+int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::string fileName, std::string* errMsg)
 {
     DEBUG_LOG(3, "CtrlDataManager::getLatestEvents Entering class:%d events:%d\n", userEventClass, userEvents);
     unsigned long long oldest = 0, newest = 0;
@@ -207,13 +200,15 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
     status = getEventCount(static_cast<U32>(oldest), kAllLocales, cls, &count);
     if (status != 0)
         return status;
+    UserFileWriter out;
     FileHandle* fh = nullptr;
     if (!fileName.empty()) {
-        fh = FileIO::getInstance()->fopenOutput(fileName.c_str(), true);
-        if (!fh)
+        if (!evsink::openFile(out, fileName, errMsg))
             return -1;
+        fh = out.handle();
         if (writeFileHead(fh, getQuellonCtrlId(), count) != 0) {
-            closeFile(fh);
+            if (errMsg)
+                *errMsg = "File write failed.";
             return -1;
         }
     }
@@ -231,10 +226,8 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
     while (printed < want && static_cast<unsigned long long>(printed) < count && start >= oldest &&
            start <= newest) {
         status = batch.read(static_cast<U32>(getQuellonCtrlId()), static_cast<U32>(start), kAllLocales, cls);
-        if (status != 0) {
-            closeFile(fh);
+        if (status != 0)
             return status;
-        }
         U64 last = start;
         bool walkedAll = true;
         for (const EventBatchEntry& e : batch.entries()) {
@@ -250,7 +243,8 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
             const int r = fh ? logEventDetailToFile(&info, e.desc, e.arg, e.format, fh)
                              : logEventDetail(&info, e.desc, e.arg, e.format);
             if (r != 0) {
-                closeFile(fh);
+                if (errMsg)
+                    *errMsg = "File write failed.";
                 return -1;
             }
             ++printed;
@@ -262,10 +256,12 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
             break;
         start = last + 1u;
     }
-    if (fh)
-        closeFile(fh);
-    else
+    if (fh) {
+        if (!evsink::closeFile(out, errMsg))
+            return -1;
+    } else {
         evsink::screen("\n \n");
+    }
     DEBUG_LOG(3, "CtrlDataManager::getLatestEvents Exiting status:0 printed:%lld\n", printed);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "libmods/DataManager/Volume/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"
@@ -64,18 +65,19 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
         if (errMsg)
             *errMsg = text;
     };
+    UserFileWriter out;
     FileHandle* fh = nullptr;
     auto close = [&]() {
-        if (fh)
-            FileIO::getInstance()->fclose(fh);
+        out.abandon();
         fh = nullptr;
     };
     if (!fileName.empty()) {
-        fh = FileIO::getInstance()->fopenOutput(fileName.c_str(), true);
-        if (!fh) {
-            say("File open failed.");
+        std::string why;
+        if (!evsink::openFile(out, fileName, &why)) {
+            say(why);
             return -1;
         }
+        fh = out.handle();
         if (evsink::file(fh, evtext::message(MSGID_NEWLINE, {})) != 0) {
             close();
             say("File write failed.");
@@ -190,7 +192,14 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
         start = next;
     }
     ZorLIBFacade::releaseAnswer(bitmap);
-    close();
+    if (fh) {
+        std::string why;
+        fh = nullptr;
+        if (!evsink::closeFile(out, &why)) {
+            say(why);
+            return -1;
+        }
+    }
     if (!foundAny) {
         say(withVdWord("%s not found."));
         return -1;

@@ -9,9 +9,11 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 
@@ -81,17 +83,17 @@ int writeReply(const std::vector<U8>& reply, U32 capacity, const std::string& fi
     U32 n = availableOf(reply);
     if (n > capacity)
         n = capacity;
-    FileIO* io = FileIO::getInstance();
-    FileHandle* f = io->fopen(fileName.c_str(), "wb");
-    if (!f) {
-        message = text(MSGID_PSEC_CSR_FILE);
+    UserFileWriter out;
+    UserFileStatus st = out.create(fileName);
+    if (!st.ok()) {
+        message = withUserFileReason(text(MSGID_PSEC_CSR_FILE), st);
         return -1;
     }
-    const size_t done = n == 0 ? 1 : io->fwrite(reply.data() + sizeof(ZR8_API_HEADER), n, 1, f);
-    const unsigned closed = io->fclose(f);
-    if (done != 1 || closed != 0) {
+    out.write(reply.data() + sizeof(ZR8_API_HEADER), n);
+    st = out.commit();
+    if (!st.ok()) {
         DEBUG_LOG(1, "CtrlDataManager platform security slot - writing %u bytes failed\n", n);
-        message = text(MSGID_PSEC_CSR_WRITE);
+        message = withUserFileReason(text(MSGID_PSEC_CSR_WRITE), st);
         return -1;
     }
     return 0;
@@ -134,37 +136,29 @@ int CtrlDataManager::importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string file
         DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:%d\n", status);
         return status;
     }
-    FileIO* io = FileIO::getInstance();
-    FileHandle* f = io->fopen(fileName.c_str(), "rb");
-    if (!f) {
-        message = text(MSGID_PSEC_OPEN_FILE);
-        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:-1\n");
-        return -1;
-    }
-    long size = -1;
-    if (io->fseek(f, 0, SEEK_END) == 0)
-        size = io->ftell(f);
-    if (size < 0 || io->fseek(f, 0, SEEK_SET) != 0) {
-        io->fclose(f);
-        message = text(MSGID_PSEC_OPEN_FILE);
-        return -1;
-    }
-    if (static_cast<unsigned long>(size) > info.maxCertChainLengthInBytes) {
-        io->fclose(f);
+    // The chain is read whole, bounded by the slot's largest chain.
+    UserFileReader file;
+    UserFileStatus st = file.open(fileName, info.maxCertChainLengthInBytes);
+    if (st.error == UserFileError::TooLarge) {
         char limit[96];
         std::snprintf(limit, sizeof limit, text(MSGID_PSEC_FILE_SIZE).c_str(), info.maxCertChainLengthInBytes);
         message = limit;
-        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting file of %ld bytes refused\n", size);
+        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting file refused as too large\n");
         return -1;
     }
-    std::vector<U8> chain = genericBlock(static_cast<U32>(size));
-    const size_t got = size == 0 ? 1 : io->fread(chain.data() + sizeof(ZR8_API_HEADER), static_cast<unsigned>(size), 1, f);
-    io->fclose(f);
-    if (got != 1) {
-        message = text(MSGID_PSEC_OPEN_FILE);
+    if (!st.ok()) {
+        message = readRefusal(text(MSGID_PSEC_OPEN_FILE), st);
+        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:-1\n");
+        return -1;
+    }
+    const U32 size = static_cast<U32>(file.size());
+    std::vector<U8> chain = genericBlock(size);
+    if (!file.readExact(chain.data() + sizeof(ZR8_API_HEADER), size)) {
+        message = withUserFileReason(text(MSGID_PSEC_OPEN_FILE), file.status());
         DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting short read\n");
         return -1;
     }
+    file.close();
     status = static_cast<int>(
         ZorLIBFacade::getInstance()->importPsecCSR(static_cast<U32>(getQuellonCtrlId()), mbox, asGeneric(chain)));
     DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:%d\n", status);

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/ZlLibrary.h"
@@ -128,14 +131,15 @@ int CtrlDataManager::getRTTDump(char* folderName)
         wire::storeLe32(params.data() + 4, 0);
         return request(ctrlId, ZL8_RTT_CMD_SET_PARAMS, params);
     };
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = io->fopen(name, "wb");
-    if (!fh) {
+    // The trace takes its name once it is whole.
+    UserFileWriter out;
+    const UserFileStatus opened = out.create(name);
+    if (!opened.ok()) {
         resume();
-        return row(-1, "Cannot open file to write RTT Dump data.", "CLI");
+        return row(-1, withUserFileReason("Cannot open file to write RTT Dump data.", opened), "CLI");
     }
     wire::storeLe32(file + kFirstRecord, 0);
-    io->fwrite(file, 1, kFileHeaderBytes, fh);
+    out.write(file, kFileHeaderBytes);
 
     U64 remaining = wire::loadLe32(params.data() + kParamBufferSize);
     std::vector<U8> buffer(kBufferHead + kBufferData, 0);
@@ -144,7 +148,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
         wire::storeLe32(buffer.data() + 8, kBufferData);
         status = request(ctrlId, ZL8_RTT_CMD_READ_BUFFER, buffer);
         if (status != 0) {
-            io->fclose(fh);
+            out.abandon();
             resume();
             return row(status, "Failed to read the RTT Dump buffer data.", "CLI");
         }
@@ -155,15 +159,17 @@ int CtrlDataManager::getRTTDump(char* folderName)
         if (n > remaining)
             n = remaining;
         if (n)
-            io->fwrite(buffer.data() + kBufferHead, 1, static_cast<unsigned>(n), fh);
+            out.write(buffer.data() + kBufferHead, static_cast<size_t>(n));
         remaining -= n;
         // The driver's last answer, or one without data, ends the dump.
         if (wire::loadLe32(buffer.data()) == kLastAnswer || n == 0)
             break;
         std::fill(buffer.begin(), buffer.end(), 0);
     }
+    const UserFileStatus written = out.commit();
     status = resume();
-    io->fclose(fh);
+    if (!written.ok())
+        return row(-1, withUserFileReason(CtMessage(MSGID_RTT_FILE_WRITE_FAILED).getMessageString(), written), "CLI");
     if (status != 0)
         return row(status, "Failed to set RTT Dump parameters.", "CLI");
     if (U32 rs = wire::loadLe32(params.data() + 4))

@@ -9,9 +9,12 @@
 
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/RecordField.h"
@@ -185,16 +188,18 @@ int CtrlDataManager::getSnapdumpData(U8 snapDumpId, U32 snapDumpSizeInBytes, U64
         sasText = buf;
     }
     const std::string fileName = snapdumpFileName(folderName, sasText, snapDumpId, snapdumpTime);
-    auto fail = [&](int code, int st) {
+    auto fail = [&](int code, int st, const UserFileStatus& why = UserFileStatus()) {
         if (errMsg)
-            *errMsg = cliText(code);
+            *errMsg = withUserFileReason(cliText(code), why);
         if (errType)
             *errType = "CLI";
         return st;
     };
 
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = nullptr;
+    // The archive takes its name once it is whole: a failed read leaves no
+    // partial archive.
+    UserFileWriter file;
+    bool created = false;
     U32 offset = 0;
     int result = 0;
     while (offset < snapDumpSizeInBytes) {
@@ -228,41 +233,36 @@ int CtrlDataManager::getSnapdumpData(U8 snapDumpId, U32 snapDumpSizeInBytes, U64
             result = fail(CLI_SNAPDUMP_CHUNK_INVALID, -1);
             break;
         }
-        if (!file) {
-            file = io->fopen(fileName.c_str(), "wb");
-            if (!file) {
-                result = fail(CLI_SNAPDUMP_FILE_CREATE_FAIL, -1);
+        if (!created) {
+            const UserFileStatus opened = file.create(fileName);
+            if (!opened.ok()) {
+                result = fail(CLI_SNAPDUMP_FILE_CREATE_FAIL, -1, opened);
                 break;
             }
+            created = true;
         }
         const U8* bytes = reinterpret_cast<const U8*>(chunk.get()) + 8;
-        if (io->fwrite(bytes, count, 1, file) != 1) {
-            result = fail(CLI_SNAPDUMP_FILE_WRITE_FAIL, -1);
+        if (!file.write(bytes, count)) {
+            result = fail(CLI_SNAPDUMP_FILE_WRITE_FAIL, -1, file.status());
             break;
         }
         offset += count;
     }
-    if (file)
-        io->fclose(file);
+    if (created && result == 0) {
+        const UserFileStatus written = file.commit();
+        if (!written.ok())
+            result = fail(CLI_SNAPDUMP_FILE_WRITE_FAIL, -1, written);
+    }
     DEBUG_LOG(3, "CtrlDataManager::getSnapdumpData Exiting status:0x%X\n", static_cast<U32>(result));
     return result;
 }
 
 int CtrlDataManager::getFileLength(std::string fileName, U64* fLength)
 {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = io->fopen(fileName.c_str(), "rb");
-    if (!file)
-        return -1;
-    if (io->fseek(file, 0, -1) != 0) {
-        io->fclose(file);
-        return -1;
-    }
-    const long pos = io->ftell(file);
-    io->fclose(file);
-    if (pos < 0)
+    U64 length = 0;
+    if (!userFileLength(fileName, &length).ok())
         return -1;
     if (fLength)
-        *fLength = static_cast<U64>(pos);
+        *fLength = length;
     return 0;
 }

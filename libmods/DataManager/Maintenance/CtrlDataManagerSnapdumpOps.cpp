@@ -10,12 +10,13 @@
 
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"
@@ -36,30 +37,23 @@ std::string cliText(int code)
     return t ? t : "";
 }
 
-// A debug request file read whole into a generic-data record: 0, or the
-// message number of the failure (nothing read for a file too long for the
-// request).
-int readRequestFile(CtrlDataManager& dm, const std::string& path, std::vector<U8>& record)
+// A debug request file read whole into a generic-data record: the empty
+// text, or the refusal (nothing read for a file too long for the request).
+std::string readRequestFile(const std::string& path, std::vector<U8>& record)
 {
-    U64 length = 0;
-    if (dm.getFileLength(path, &length) != 0)
-        return CLI_STAT_FILE_READ_FAIL;
+    UserFileReader file;
+    const UserFileStatus st = file.open(path, kMaxRequestBytes - 8u);
+    if (!st.ok())
+        return readRefusal(cliText(CLI_STAT_FILE_READ_FAIL), st);
+    const U64 length = file.size();
     if (length == 0)
-        return CLI_STAT_EMPTY_FILE;
-    if (length + 8u > kMaxRequestBytes)
-        return CLI_STAT_FILE_READ_FAIL;
-    FileIO* io = FileIO::getInstance();
-    FileHandle* f = io->fopen(path.c_str(), "rb");
-    if (!f)
-        return CLI_STAT_FILE_READ_FAIL;
+        return cliText(CLI_STAT_EMPTY_FILE);
     record.assign(static_cast<size_t>(length) + 8u, 0);
-    const size_t got = io->fread(record.data() + 8, 1, static_cast<unsigned>(length), f);
-    io->fclose(f);
-    if (got < length)
-        return CLI_STAT_FILE_READ_FAIL;
+    if (!file.readExact(record.data() + 8, static_cast<size_t>(length)))
+        return withUserFileReason(cliText(CLI_STAT_FILE_READ_FAIL), file.status());
     record[0] |= kHostFilledStatus;
     wire::storeLe32(record.data() + 4, static_cast<U32>(length + 8u));
-    return 0;
+    return std::string();
 }
 
 std::string bounded(const std::string& text)
@@ -131,9 +125,9 @@ int CtrlDataManager::setEnhancedSnapdump(unsigned int faultCode, std::string deb
         return status;
     json::Object row;
     std::vector<U8> request;
-    const int msg = readRequestFile(*this, debugFile, request);
-    if (msg != 0) {
-        formOpStat(-1, "Enhanced Snapdump", cliText(msg), row, "CLI", "", 65535);
+    const std::string refusal = readRequestFile(debugFile, request);
+    if (!refusal.empty()) {
+        formOpStat(-1, "Enhanced Snapdump", refusal, row, "CLI", "", 65535);
         status = -1;
     } else {
         DCMD_MBOX mbox;
@@ -177,10 +171,10 @@ int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Ar
 {
     DEBUG_LOG(3, "CtrlDataManager::getEnhancedOndemandSnapdump Entering\n");
     std::vector<U8> request;
-    const int msg = readRequestFile(*this, debugFile, request);
-    if (msg != 0) {
+    const std::string refusal = readRequestFile(debugFile, request);
+    if (!refusal.empty()) {
         json::Object row;
-        formSnapdumpOpStat(0, 0xFFFFFFFF, cliText(msg), row, "CLI");
+        formSnapdumpOpStat(0, 0xFFFFFFFF, refusal, row, "CLI");
         if (out)
             out->Insert(row);
         return -1;

@@ -4,7 +4,9 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 
 namespace evsink {
 
@@ -39,6 +41,22 @@ int file(FileHandle* fh, const std::string& text)
         return 0;
     const size_t n = FileIO::getInstance()->fwrite(text.data(), 1, static_cast<unsigned>(text.size()), fh);
     return n == text.size() ? 0 : -1;
+}
+
+bool openFile(UserFileWriter& out, const std::string& name, std::string* errMsg)
+{
+    const UserFileStatus st = out.append(name, true);
+    if (!st.ok() && errMsg)
+        *errMsg = withUserFileReason("File open failed.", st);
+    return st.ok();
+}
+
+bool closeFile(UserFileWriter& out, std::string* errMsg)
+{
+    const UserFileStatus st = out.commit();
+    if (!st.ok() && errMsg)
+        *errMsg = withUserFileReason("File write failed.", st);
+    return st.ok();
 }
 
 } // namespace evsink

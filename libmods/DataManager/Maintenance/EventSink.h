@@ -6,6 +6,7 @@
 #include <string>
 
 class FileHandle;
+class UserFileWriter;
 
 namespace evsink {
 
@@ -22,6 +23,14 @@ void screen(const std::string& text);
 // Writes the text into the open file: 0, or -1 when the write failed (or
 // the handle is null).
 int file(FileHandle* fh, const std::string& text);
+
+// Opens the listing's file `name` for appending: true, or false with
+// `errMsg` (when not null) saying why.
+bool openFile(UserFileWriter& out, const std::string& name, std::string* errMsg);
+
+// Closes the listing's file checking every write: true, or false with
+// `errMsg` (when not null) saying why.
+bool closeFile(UserFileWriter& out, std::string* errMsg);
 
 // The text goes into the file when one is given, else onto the screen: 0,
 // or -1 for a failed file write.

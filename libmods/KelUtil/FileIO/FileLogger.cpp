@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 
 debug_log_level_t _logLevel = INFO;
 char _logFileName[50] = "quorvex2.log";
@@ -34,6 +35,7 @@ namespace {
 
 const int kMessageSize = 2048;  // message and whole line, with the terminator
 const int kConfLineSize = 255;  // 254 characters per configuration read
+const U64 kMaxConfBytes = 64 * 1024;  // the configuration is a few lines
 bool everCreated = false;       // the entry point has created the logger
 
 std::vector<std::string>& secrets()
@@ -240,16 +242,19 @@ void DebugFileLogger::allocateStorage()
 
 int DebugFileLogger::readValues(bool nolog)
 {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* conf = io->fopen(_confFileName, "r");
-    if (conf == nullptr) {
-        conf = io->fopen(_confFileInstallPath, "r");
+    // The configuration is a regular file of a few lines: never a FIFO that
+    // would hold the run, never more than kMaxConfBytes.
+    std::string confText;
+    bool found = readUserFile(_confFileName, kMaxConfBytes, confText).ok();
+    if (!found) {
+        found = readUserFile(_confFileInstallPath, kMaxConfBytes, confText).ok();
     }
-    if (conf != nullptr) {
+    if (found) {
         iniFilePresent = true;
         if (!nolog) {
             char line[kConfLineSize];
-            while (io->fgets(line, sizeof line, conf) != nullptr) {
+            size_t pos = 0;
+            while (nextTextLine(confText, &pos, line, sizeof line)) {
                 stripComment(line);
                 char* text = trim(line);
                 if (text == nullptr || text[0] == '\0') {
@@ -273,7 +278,6 @@ int DebugFileLogger::readValues(bool nolog)
                 applySetting(key, value);
             }
         }
-        io->fclose(conf);
     }
     // A nolog run leaves every file as it is: no rotation.
     if (!nolog) {
@@ -406,12 +410,8 @@ void DebugFileLogger::reset()
 
 bool DebugFileLogger::FileExists(const char* fileName)
 {
-    FileHandle* h = FileIO::getInstance()->fopen(fileName, "r");
-    if (h == nullptr) {
-        return false;
-    }
-    FileIO::getInstance()->fclose(h);
-    return true;
+    U64 length = 0;
+    return fileName != nullptr && userFileLength(fileName, &length).ok();
 }
 
 char* DebugFileLogger::stripComment(char* text)

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/Keyboard.h"
 #include "libmods/KelUtil/json/xmlencode.h"
 
@@ -235,7 +237,7 @@ int Writer::flush_string_buff()
     {
         FileObj = FileIO::getInstance();
         if (fh == nullptr)
-            fh = FileObj->fopenOutput(fileName.c_str(), true);
+            fh = openUserFileForAppend(fileName, true, &outputFileStatus);
         if (fh == nullptr)
         {
             rc = -1;  // the cached text has nowhere to go

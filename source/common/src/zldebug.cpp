@@ -12,11 +12,19 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "libmods/KelUtil/FileIO.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "source/common/inc/zlstatus.h"
 
 ZL8_DEBUG gZL8Debug;
 
 namespace {
+
+// The configuration file is a few lines.
+const U64 kMaxConfBytes = 64 * 1024;
 
 // A path names a regular file owned by this process's user (symbolic links
 // are not followed). Only such files are deleted or renamed by the log.
@@ -36,21 +44,14 @@ bool isDirectory(const char* path) {
   return path != nullptr && path[0] != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Opens the log path for appending; refuses symbolic links and anything that
-// is not a regular file.
+// Opens the log path for appending through the tool's one home for such
+// files: never through a symbolic link, a regular file only.
 FILE* openLogForAppend(const char* path) {
-  if (path[0] == '\0') return nullptr;
-  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  int fl = fcntl(fd, F_GETFL);
-  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  FILE* f = fdopen(fd, "a");
-  if (f == nullptr) close(fd);
+  UserFileStatus status;
+  FileHandle* h = openUserFileForAppend(path, false, &status, 0600);
+  FileHandleLibStdC* stream = dynamic_cast<FileHandleLibStdC*>(h);
+  FILE* f = stream != nullptr ? stream->getFp() : nullptr;
+  delete h;  // the handle object only; the stream stays open
   return f;
 }
 
@@ -280,11 +281,13 @@ void readIniFileFrom(const char* confPath) {
   char dirText[ZL8_DEBUG_DIR_MAX] = "";
   bool dirGiven = false;
 
-  FILE* f = confPath ? fopen(confPath, "re") : nullptr;
-  if (f == nullptr) return;
+  // A regular file of a few lines only: a FIFO must not hold the run.
+  std::string text;
+  if (confPath == nullptr || !readUserFile(confPath, kMaxConfBytes, text).ok()) return;
   bool anyKey = false;
   char line[100];
-  while (fgets(line, sizeof line, f) != nullptr) {
+  size_t pos = 0;
+  while (nextTextLine(text, &pos, line, sizeof line)) {
     if (line[0] == '#') continue;
     char* eq = strchr(line, '=');
     if (eq == line) {
@@ -326,7 +329,6 @@ void readIniFileFrom(const char* confPath) {
       anyKey = true;
     }
   }
-  fclose(f);
   if (anyKey) gZL8Debug.configured = ZL8_DBG_CONFIGURED_PARAMS;
   if (!dirGiven && gZL8Debug.level != 0) {
     char cwd[PATH_MAX];

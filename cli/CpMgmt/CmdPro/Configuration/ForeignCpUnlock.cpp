@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFile.h"
+#include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFileReader.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtyValidate.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
@@ -17,7 +18,6 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
@@ -63,24 +63,11 @@ void ForeignCp::reportUnlockRow(int status, const std::string& msg, const std::s
 int ForeignCp::processTokenFile(const std::string& fileName)
 {
     DEBUG_LOG(3, "ForeignCp::processTokenFile Entering");
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = io ? io->fopen(fileName.c_str(), "rb") : nullptr;
-    if (!fh) {
-        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
-        return -1;
-    }
     // The whole file, so that every line is read whole.
-    std::string text;
-    char buf[1024];
-    size_t n;
-    while ((n = io->fread(buf, 1, sizeof buf, fh)) > 0)
-        text.append(buf, n);
-    const bool readFailed = io->ferror(fh) != 0;
-    std::memset(buf, 0, sizeof buf);
-    io->fclose(fh);
-    if (readFailed) {
+    std::string text, refusal;
+    if (scrty::readKeyFile(fileName, text, refusal) != 0) {
         wipeSecret(text);
-        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
+        handleOutput(-1, refusal);
         return -1;
     }
     ScrtySecrets secrets;

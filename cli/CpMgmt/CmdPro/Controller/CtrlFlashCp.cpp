@@ -7,13 +7,14 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
@@ -78,16 +79,8 @@ bool CtrlFlashCp::checkFWDowngrade()
 
 int CtrlFlashCp::getFileLength(std::string path, U64* length)
 {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = io->fopen(path.c_str(), "rb");
-    if (!fh)
-        return -1;
-    const long end = io->fseek(fh, 0, 2) == 0 ? io->ftell(fh) : -1;
-    io->fclose(fh);
-    if (end < 0)
-        return -1;
-    *length = static_cast<U64>(end);
-    return 0;
+    fileStatus_ = userFileLength(path, length);
+    return fileStatus_.ok() ? 0 : -1;
 }
 
 void CtrlFlashCp::formOpStat(std::string name, std::string version, std::string securityVersion, std::string status,
@@ -190,10 +183,12 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
         return fail(cliMessageText(CLI_STAT_FILE_NOT_GIVEN));
     U64 length = 0;
     if (getFileLength(path, &length) != 0)
-        return fail(cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND) + ". Name " + path);
+        return fail(fileStatus_.error == UserFileError::NotFound
+                        ? cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND) + ". Name " + path
+                        : withUserFileReason(cliMessageText(CLI_STAT_FILE_READ_FAIL), fileStatus_));
     file_buffer = imgHandler.readFile2Buffer(path.c_str());
     if (!file_buffer)
-        return fail(cliMessageText(CLI_STAT_FILE_READ_FAIL));
+        return fail(readRefusal(cliMessageText(CLI_STAT_FILE_READ_FAIL), imgHandler.status()));
     length = imgHandler.file_size;
     // 7. The library parses it.
     S = dm->readComponentPackage(file_buffer, length, &m_fileFlashComponentInfoListPtr_,

@@ -41,4 +41,5 @@ private:
     ZL8_CI_MANIFEST_DETAILS_T* m_ctrPackageManifestDetailsPtr_;  // the data manager's
     ImageHandler imgHandler;
     U8* file_buffer;  // imgHandler's
+    UserFileStatus fileStatus_;  // the outcome of getFileLength
 };

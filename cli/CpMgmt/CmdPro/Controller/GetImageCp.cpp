@@ -1,38 +1,22 @@
-// The component image get command. The image is written into a new
-// temporary file beside the target, which replaces the target only when the
-// whole image was written; a failed upload leaves the target as it was.
+// The component image get command. The image is written into a new file
+// beside the target, which replaces the target only when the whole image was
+// written; a failed upload leaves the target as it was.
 #include "cli/CpMgmt/CmdPro/Controller/GetImageCp.h"
 
 #include <string>
-#include <unistd.h>
 
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 
 namespace {
 
 // Component types 0-8 and the two locations.
 constexpr unsigned kMaxComponentType = 8;
 constexpr unsigned kMaxLocation = 1;
-// Tries at a temporary name before giving up.
-constexpr int kTempTries = 16;
-
-// A new file "<target>.<pid>.<n>.tmp" opened exclusively (never an existing
-// file or link); null when none can be made.
-FileHandle* createTemp(const std::string& target, std::string& tempName)
-{
-    if (target.empty())
-        return nullptr;
-    for (int n = 0; n < kTempTries; ++n) {
-        tempName = target + "." + std::to_string(getpid()) + "." + std::to_string(n) + ".tmp";
-        if (FileHandle* fh = FileIO::getInstance()->fopen(tempName.c_str(), "wbx"))
-            return fh;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -56,17 +40,20 @@ int GetImageCp::process(CpController* controller, ParsedObject* command)
         if (location > kMaxLocation)
             return handleOutput(-1, "Invalid Component location");
     }
-    std::string tempName;
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = createTemp(path, tempName);
-    if (!fh)
-        return handleOutput(-1, "Unable to create temporary file");
+    UserFileWriter out;
+    UserFileStatus fileStatus = out.create(path);
+    if (!fileStatus.ok())
+        return handleOutput(-1, withUserFileReason("Unable to create temporary file", fileStatus));
     bool written = false;
-    int status = dm->getComponentImage(static_cast<U8>(type), static_cast<U8>(location), fh, &written);
-    const bool closed = io->fclose(fh) == 0;
-    if (status == 0 && written && closed && io->rename(tempName.c_str(), path.c_str()) == 0)
-        return handleOutput(0, "Component Image Upload Successful.");
-    io->remove(tempName.c_str());
+    int status = dm->getComponentImage(static_cast<U8>(type), static_cast<U8>(location), out.handle(), &written);
+    if (status == 0 && written) {
+        fileStatus = out.commit();
+        if (fileStatus.ok())
+            return handleOutput(0, "Component Image Upload Successful.");
+        DEBUG_LOG(3, "GetImageCp::process Exiting: the image could not be written");
+        return handleOutput(-1, withUserFileReason("Component Image Upload Failed.", fileStatus));
+    }
+    out.abandon();
     std::string message;
     if (status != 0) {
         getfwerrordescription(status, message, errTypeStr);

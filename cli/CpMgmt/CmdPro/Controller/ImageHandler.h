@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "libmods/KelUtil/FileIO/UserFileStatus.h"
 #include "libmods/KelUtil/Types.h"
 #include "wire/Mpi3.h"
 
@@ -24,12 +25,19 @@ public:
     ImageHandler(const ImageHandler&) = delete;
     ImageHandler& operator=(const ImageHandler&) = delete;
 
+    // The largest package read: four times the largest component image.
+    static constexpr U64 kMaxPackageBytes = 1024ull * 1024 * 1024;
+
     // The whole file at `path` in a new buffer of file_size bytes. The
     // reader owns every buffer it hands out and frees them when it goes, so
     // an earlier buffer stays valid after a later call. Null when the file
-    // cannot be opened, is empty, has no size (a directory, a pipe), is 4 GiB
-    // or more, or cannot be read in full; file_size keeps the size taken.
+    // is missing, is not a regular file, is larger than kMaxPackageBytes, is
+    // empty or cannot be read in full (status() tells which, and stays
+    // without error for an empty file); file_size keeps the size taken.
     U8* readFile2Buffer(const char* path);
+
+    // The outcome of the last read.
+    const UserFileStatus& status() const { return status_; }
 
     U8* mfileBuffer;                // the bytes of the last file read in full
     U32 file_size;                  // size of the last file opened, in bytes
@@ -39,4 +47,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<U8[]>> buffers_;
+    UserFileStatus status_;
 };

@@ -13,6 +13,7 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -21,8 +22,8 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/json/writer.h"
 
 namespace {
@@ -50,18 +51,15 @@ void printProgress(int messageId)
     PRINT_MESSAGE(1, (cliMessageText(messageId) + "\n").c_str());
 }
 
-// The whole file can be opened and holds something: 0, or the message id
-// of the failure.
-int checkFile(CtrlDataManager* cdm, const std::string& name)
+// The file is a regular file that holds something: the empty text, or the
+// refusal.
+std::string checkFile(const std::string& name)
 {
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = io->fopen(name.c_str(), "rb");
-    if (!fh)
-        return CLI_STAT_FILE_READ_FAIL;
     U64 length = 0;
-    const int st = cdm ? cdm->getFileLength(name, &length) : -1;
-    io->fclose(fh);
-    return st != 0 || length == 0 ? CLI_STAT_EMPTY_FILE : 0;
+    const UserFileStatus st = userFileLength(name, &length);
+    if (!st.ok())
+        return readRefusal(cliMessageText(CLI_STAT_FILE_READ_FAIL), st);
+    return length == 0 ? cliMessageText(CLI_STAT_EMPTY_FILE) : std::string();
 }
 
 // "%d" of an enclosure or "%d:%d" of a drive.
@@ -148,9 +146,9 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
     Options o;
     if (kva.count(TOKEN_FILEPATH) > 0) {
         o.fileName = kva.get(TOKEN_FILEPATH, 0)->getValue();
-        const int fileStatus = checkFile(cdm, o.fileName);
-        if (fileStatus != 0)
-            return handleOutput(-1, cliMessageText(fileStatus));
+        const std::string refusal = checkFile(o.fileName);
+        if (!refusal.empty())
+            return handleOutput(-1, refusal);
     }
 
     // The mode: a number 5 or 7, or E or F with an empty number. The whole

@@ -3,11 +3,12 @@
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/Maintenance/GetTermlogCp.h"
 
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 
 int GetTermlogCp::reportFailure(int status, std::string error)
 {
@@ -34,11 +35,14 @@ int GetTermlogCp::process(CpController* controller, ParsedObject* command)
 
     // The file must take the log before the buffer is paused, so that a
     // path that cannot be written never leaves the firmware's log stopped.
-    FileIO* io = FileIO::getInstance();
-    FileHandle* probe = io->fopenOutput(fileName.c_str(), true);
-    if (!probe)
-        return handleOutput(-1, CtMessage(MSGID_TERMLOG_FILE).getMessageString());
-    io->fclose(probe);
+    {
+        UserFileWriter probe;
+        const UserFileStatus opened = probe.append(fileName, true);
+        if (!opened.ok())
+            return handleOutput(-1, withUserFileReason(CtMessage(MSGID_TERMLOG_FILE).getMessageString(), opened));
+        if (!probe.commit().ok())
+            return handleOutput(-1, withUserFileReason(CtMessage(MSGID_TERMLOG_FILE).getMessageString(), probe.status()));
+    }
 
     std::string error;
     diagType = kTypeTermlog;

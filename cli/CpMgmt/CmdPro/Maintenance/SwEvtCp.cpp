@@ -229,6 +229,7 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
             addRow(0, "GetEvents", "", "");
         } else if (status == -1) {
             addRow(status, "GetEvents", message, errTypeStr);
+            description = message;
         } else {
             char text[kFwMessageBytes] = {0};
             getFWErrorMsg(static_cast<U32>(status), text, sizeof(text), errTypeStr);
@@ -236,11 +237,14 @@ int SwEvtCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectPt
         }
     } else if (typeWord == "LATEST") {
         objObj["Latest Event"] = json::Number(latestCount);
-        status = dm->getLatestEvents(eventClass, latestCount, filePath);
+        std::string message;
+        status = dm->getLatestEvents(eventClass, latestCount, filePath, &message);
         if (status == 0 || status == 1)
             addRow(0, "GetLatest", "", "");
         else
-            addRow(status, "GetLatest", "Latest failed", "CLI");
+            addRow(status, "GetLatest", message.empty() ? "Latest failed" : message, "CLI");
+        if (status != 0 && status != 1 && !message.empty())
+            description = message;
     } else if (typeWord == "CCINCON") {
         objObj["CCINCON"] = json::String(expandVocabulary(cliMessageText(CLI_CTRL_EVT_WITH_VD)));
         std::string message;

@@ -15,6 +15,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "wire/ByteOrder.h"
 
 namespace {
@@ -291,11 +292,10 @@ int SystemGetCp::processCfgDumpAll(CpController* controller)
     DEBUG_LOG(3, "SystemGetCp::processCfgDumpAll Entering");
     const std::string path = fileOf("config_pages.txt");
     CtrlDataManager* dm = ctrlDataManagerOf(controller);
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = path.empty() || !dm ? nullptr : io->fopen(path.c_str(), "wb");
-    if (!file)
+    UserFileWriter out;
+    if (path.empty() || !dm || !out.create(path).ok())
         return -1;
-    Dumper d(*dm, file);
+    Dumper d(*dm, out.handle());
 
     static const FixedPages kBeforeObjects[] = {
         {kTypeManufacturing, 0, 63, {}, 0, "\nManufacturing Page %d"},
@@ -330,7 +330,7 @@ int SystemGetCp::processCfgDumpAll(CpController* controller)
     for (const FixedPages& row : kAfterObjects)
         dumpFixed(d, row);
 
-    io->fclose(file);
+    const UserFileStatus written = out.commit();
     DEBUG_LOG(3, "SystemGetCp::processCfgDumpAll Exiting");
-    return 0;
+    return written.ok() ? 0 : -1;
 }

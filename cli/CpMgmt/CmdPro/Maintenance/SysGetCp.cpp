@@ -25,6 +25,7 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
@@ -32,6 +33,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/System/KernelLog.h"
@@ -199,13 +201,19 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
             return handleOutput(-1, kBadFolderText);
     }
 
+    // A root that is no folder and cannot be made one (an existing file, a
+    // missing parent, no permission) collects nothing: every file below it
+    // would fail.
+    const UserFileStatus rootStatus = makeUserFolder(root);
+    if (!rootStatus.ok())
+        return handleOutput(-1, withUserFileReason(kBadFolderText, rootStatus));
+
     CpCtrlMgmtPtr = CpControllerMgmt::getInstance();
     ParsedObject* copy = command->clone();
     cpControllerListPtr = CpCtrlMgmtPtr->getAllCpControllers(copy);
     delete copy;
 
     json::Writer::is_log_file_option_selected = true;
-    ::mkdir(root.c_str(), 0755);
     collectionStatus_ = 0;
     const U16 count = cpControllerListPtr ? cpControllerListPtr->getCount() : 0;
     for (U16 i = 0; i < count; ++i) {
@@ -336,15 +344,17 @@ int SystemGetCp::processImageUpload(CpController* controller)
 {
     const std::string path = fileOf("fw.bin");
     CtrlDataManager* dm = ctrlDataManagerOf(controller);
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = path.empty() ? nullptr : io->fopen(path.c_str(), "wb");
-    if (!file)
+    UserFileWriter out;
+    if (path.empty() || !out.create(path).ok())
         return -1;
-    const int status = dm ? dm->getComponentImage(kApplicationImage, kPrimaryCopy, file) : -1;
-    io->fclose(file);
+    bool written = false;
+    int status = dm ? dm->getComponentImage(kApplicationImage, kPrimaryCopy, out.handle(), &written) : -1;
+    if (status == 0 && !(written && out.commit().ok()))
+        status = -1;
     if (status != 0) {
         progress("    Firmware data not available\n");
-        io->remove(path.c_str());
+        out.abandon();
+        FileIO::getInstance()->remove(path.c_str());
     }
     return status;
 }
@@ -353,22 +363,22 @@ int SystemGetCp::processEventsLogs(const std::string& root)
 {
     DEBUG_LOG(3, "Entering SystemGetCp::processEventsLogs");
     const std::string path = root + "/driver_logs.txt";
-    FileIO* io = FileIO::getInstance();
-    FileHandle* file = path.size() < PATH_MAX ? io->fopen(path.c_str(), "wb") : nullptr;
-    if (file) {
+    UserFileWriter out;
+    int status = 0;
+    if (out.create(path).ok()) {
         std::vector<KernelLogLine> lines;
         if (readKernelLog(lines) == 0) {
             for (const KernelLogLine& l : lines) {
                 if (!isDriverLogLine(l.text))
                     continue;
                 const std::string text = kernelLogLineText(l.timeSec, l.text) + "\n";
-                io->fwrite(text.data(), 1, static_cast<unsigned>(text.size()), file);
+                out.write(text.data(), text.size());
             }
         }
-        io->fclose(file);
+        status = out.commit().ok() ? 0 : -1;
     }
     DEBUG_LOG(3, "Exiting SystemGetCp::processEventsLogs");
-    return 0;
+    return status;
 }
 
 void registerSystemGetCp()

@@ -13,6 +13,7 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
 
@@ -212,13 +213,13 @@ void SystemGetCp::processEnclosures(CpController* controller, int index, const s
                 continue;
             }
             const std::string path = folderName + "/" + f.name;
-            FILE* file = folderName.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-            if (!file) {
+            UserFileWriter out;
+            if (folderName.empty() || !out.create(path).ok()) {
                 progress(f.openFailed);
                 continue;
             }
-            addStatus(f.printer(args, file));
-            std::fclose(file);
+            const int printed = f.printer(args, out.stream());
+            addStatus(out.commit().ok() ? printed : -1);
         }
     }
     for (U16 i = 0; i < list.getCount(); ++i)

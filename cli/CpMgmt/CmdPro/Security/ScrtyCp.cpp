@@ -11,6 +11,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFile.h"
+#include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFileReader.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtyValidate.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
@@ -20,7 +21,6 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 
@@ -143,26 +143,12 @@ bool ScrtyCp::validatePasswordStrength(const std::string& passPhrase)
 int ScrtyCp::processTokenFile(const std::string& fileName, ScrtySecrets& secrets)
 {
     DEBUG_LOG(3, "ScrtyCp::processTokenFile Entering");
-    FileIO* io = FileIO::getInstance();
-    FileHandle* fh = io->fopen(fileName.c_str(), "rb");
-    if (!fh) {
-        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
-        DEBUG_LOG(3, "ScrtyCp::processTokenFile Exiting: file not opened");
-        return -1;
-    }
     // The whole file, so that a long line is one line (its length is then
     // refused by the length checks).
-    std::string text;
-    char buf[1024];
-    size_t n;
-    while ((n = io->fread(buf, 1, sizeof buf, fh)) > 0)
-        text.append(buf, n);
-    const bool readFailed = io->ferror(fh) != 0;
-    std::memset(buf, 0, sizeof buf);
-    io->fclose(fh);
-    if (readFailed) {
+    std::string text, refusal;
+    if (scrty::readKeyFile(fileName, text, refusal) != 0) {
         wipeSecret(text);
-        handleOutput(-1, cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND));
+        handleOutput(-1, refusal);
         DEBUG_LOG(3, "ScrtyCp::processTokenFile Exiting: file not read");
         return -1;
     }

@@ -7,13 +7,17 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 
 namespace {
+
+// The subject travels in a DER string of at most 65,535 bytes.
+constexpr U64 kMaxSubjectFileBytes = 65535;
 
 bool isBlank(char c)
 {
@@ -72,22 +76,16 @@ char* SpdmSecurityCp::trim(char* s)
 int SpdmSecurityCp::validateAndReadSubject()
 {
     DEBUG_LOG(4, "Entering SpdmSecurityCp::validateAndReadSubject-%s-", subjectFile.c_str());
-    FileIO* io = FileIO::getInstance();
-    FileHandle* f = io->fopen(subjectFile.c_str(), "r");
-    if (!f)
+    std::string text;
+    const UserFileStatus st = readUserFile(subjectFile, kMaxSubjectFileBytes, text);
+    if (st.error == UserFileError::NotFound)
         return handleOutput(-1, CtMessage(MSGID_PSEC_NO_SUBJECT_FILE).getMessageString());
-    long size = 0;
-    if (io->fseek(f, 0, SEEK_END) == 0)
-        size = io->ftell(f);
-    if (size < 0)
-        size = 0;
-    io->fseek(f, 0, SEEK_SET);
-    // Room for the whole file and its terminating zero, so that a first
-    // line without a line break keeps its last byte.
-    std::vector<char> buffer(static_cast<size_t>(size) + 10, '\0');
-    if (size > 0)
-        io->fgets(buffer.data(), static_cast<int>(size) + 1, f);
-    io->fclose(f);
+    if (!st.ok())
+        return handleOutput(-1, userFileMessage(st));
+    // Only the first line counts: the text ends at the first zero byte, as
+    // the line reader of a text file ends it.
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
     trim(buffer.data());
     subjectName = buffer.data();
     DEBUG_LOG(4, "Exiting SpdmSecurityCp::validateAndReadSubject %ld subject=%s",

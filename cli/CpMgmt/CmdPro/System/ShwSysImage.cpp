@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/System/ShwSysCp.h"
 #include "cli/CtUtil/CtError/CtError.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -84,7 +85,7 @@ int ShowSystemCp::ShowFirmwareImage(CpController* /*controller*/, ParsedObject* 
 
     fileBuffer = imgHandler.readFile2Buffer(path.c_str());
     if (!fileBuffer)
-        return finish(-1, cliMessageText(CLI_STAT_FILE_READ_FAIL));
+        return finish(-1, readRefusal(cliMessageText(CLI_STAT_FILE_READ_FAIL), imgHandler.status()));
 
     ZL8_FLASH_COMPONENT_INFO_LIST_T* list = nullptr;
     ZL8_CI_MANIFEST_DETAILS_T* manifest = nullptr;
