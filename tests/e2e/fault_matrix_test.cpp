@@ -99,8 +99,11 @@ const Row kRows[] = {
     {"StartLocate", "default", "", "/c0/e252/s0 start locate", true, {kC0}},
     {"StartPatrolRead", "default", "", "/c0 start pr", true, {kC0}},
     {"AckEvents", "default", "", "/c0 ack events seqnum=1006", true, {kC0}},
-    {"ImportForeign", "foreign", "", "/c0/fall import", true, {kC0}, true},
-    {"DeleteForeign", "foreign", "", "/c0/fall del", true, {kC0}, true},
+    // Fixture "foreign" keeps a locked drive that no key unlocks, so its
+    // import and delete fail cleanly; "foreign-keys" with its key takes
+    // every foreign drive and shows the clean effect the matrix compares.
+    {"ImportForeign", "foreign-keys", "", "/c0/fall import securitykey=Abc123Secret", true, {kC0}, true},
+    {"DeleteForeign", "foreign-keys", "", "/c0/fall del securitykey=Abc123Secret", true, {kC0}, true},
     // The image goes in chunks; a failed chunk leaves the staged image as
     // far as it came, never the running one.
     {"DownloadController", "default", "", "/c0 download file={ROM}", true, {kC0}, true},

@@ -321,8 +321,8 @@ const Row kRows[] = {
     {152, "default", "/c0 get component type=1 file=img", S, ""},
     {153, "default", "/c0 get activation status", S, ""},
     {154, "default", "/c0 delete activation offline", F, "",
-     "the simulated IOC does not understand the offline activation's request",
-     "IOC Status: The SGL is not supported or understood"},
+     "no offline activation is pending, so the IOC refuses the update sequence",
+     "IOC Status: The IOC has detected an invalid Component Image update sequence error. Nothing needs activation"},
     {155, "default", "/c0 show pci", S, ""},
     {156, "preserved-cache", "/c0 show preservedcache", S, ""},
     {157, "default", "/c0 show security spdm", S, ""},
@@ -704,6 +704,9 @@ struct Elsewhere {
     const char* value;   // its value there (a string)
 };
 
+// The default system's global spare (252:5) takes the row of a member that
+// fails or goes offline; the rows that act on the member itself turn the
+// spare into an unconfigured drive first.
 const Elsewhere kElsewhere[] = {
     {"default", "/c0 show es", "c0/capabilityProfile/supportEmergencySpares 1", "",
      "/Response Data/Controller Properties/0/Ctrl_Prop", "Emergency GHS"},
@@ -719,16 +722,16 @@ const Elsewhere kElsewhere[] = {
      "/Response Data/Controller Properties/0/Value", "LUN"},
     {"default", "/c0/e252/s1 start recovery force", "c0/capabilityProfile/supportNVMeRecover 1", "",
      "/Command Status/Description", "No Unusable PDs found"},
-    {"default", "/c0/e252/s1 start rebuild", "c0/e252/s1/state failed", "",
+    {"default", "/c0/e252/s1 start rebuild", "c0/e252/s5/state ugood ; c0/e252/s1/state failed", "",
      "/Command Status/Description", "Start PD Rebuild Succeeded."},
-    {"default", "/c0/e252/s1 suspend current", "c0/e252/s1/state failed", "/c0/e252/s1 start rebuild",
+    {"default", "/c0/e252/s1 suspend current", "c0/e252/s5/state ugood ; c0/e252/s1/state failed", "/c0/e252/s1 start rebuild",
      "/Command Status/Description", "Suspend PD Current Operation Succeeded."},
-    {"default", "/c0/e252/s1 resume current", "c0/e252/s1/state failed",
+    {"default", "/c0/e252/s1 resume current", "c0/e252/s5/state ugood ; c0/e252/s1/state failed",
      "/c0/e252/s1 start rebuild ; /c0/e252/s1 suspend current",
      "/Command Status/Description", "Resume PD Current Operation Succeeded."},
     {"default", "/c0/e252/s6 stop clear", "", "/c0/e252/s6 start clear",
      "/Command Status/Description", "Stop PD Clear Succeeded."},
-    {"default", "/c0/e252/s1 set missing", "c0/e252/s1/state offline", "",
+    {"default", "/c0/e252/s1 set missing", "c0/e252/s5/state ugood ; c0/e252/s1/state offline", "",
      "/Command Status/Description", "Set Drive Missing Succeeded."},
     // Fixtures with what the default system lacks.
     {"caps-all", "/c0 set es=off ug", "", "", "/Response Data/Controller Properties/0/Ctrl_Prop", "Emergency UG"},
