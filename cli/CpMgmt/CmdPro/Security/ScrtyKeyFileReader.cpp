@@ -14,7 +14,7 @@ int readKeyFile(const std::string& fileName, std::string& text, std::string& err
     const UserFileStatus st = readUserFile(fileName, kMaxKeyFileBytes, text);
     if (!st.ok()) {
         errText =
-            st.error == UserFileError::NotFound ? cliMessageText(CLI_SCRTY_FILE_NOT_FOUND) : userFileMessage(st);
+            st.error == UserFileError::NotFound ? cliMessageText(CLI_STAT_KEY_FILE_NOT_FOUND) : userFileMessage(st);
         return -1;
     }
     // A file without a byte sets no key: the command would run on empty
