@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "sim_drive_image.h"
 #include "tests/lib/fwpkg_builder.h"
 
 namespace {
@@ -232,18 +233,6 @@ Json systemOf(const std::string& stateText)
     return c;
 }
 
-// A firmware image in the simulator's format: "QVSIMFW1", the revision, the
-// image length (big-endian), then a pattern.
-std::string driveImage(unsigned length)
-{
-    std::string img(length, '\0');
-    for (unsigned i = 16; i < length; ++i)
-        img[i] = static_cast<char>(i * 7 + 1);
-    img.replace(0, 12, "QVSIMFW1QM01");
-    for (int i = 0; i < 4; ++i)
-        img[12 + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
-    return img;
-}
 
 class FaultMatrix : public e2e::Quorvex2Test, public ::testing::WithParamInterface<size_t> {
 protected:
@@ -259,7 +248,7 @@ protected:
                 text.replace(at, mark.size(), value);
         };
         if (text.find("{FW}") != std::string::npos) {
-            e2e::writeFile(dir().file("drive.fw"), driveImage(2000));
+            e2e::writeFile(dir().file("drive.fw"), e2e::simDriveImage("QM01", 2000));
             put("{FW}", dir().file("drive.fw"));
         }
         if (text.find("{ROM}") != std::string::npos) {

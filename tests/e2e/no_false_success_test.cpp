@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "sim_drive_image.h"
 
 namespace {
 
@@ -92,18 +93,9 @@ TEST_F(NoFalseSuccess, ADriveThatCannotBeReadIsNotCalledMissing)
     }
 }
 
-// A firmware image in the simulator's format: "QVSIMFW1", the revision, the
-// image length (big-endian), then a pattern.
 std::string simImage(const std::string& revision, unsigned length)
 {
-    std::string img(length, '\0');
-    for (unsigned i = 16; i < length; ++i)
-        img[i] = static_cast<char>(i * 7 + 1);
-    img.replace(0, 8, "QVSIMFW1");
-    img.replace(8, 4, (revision + "    ").substr(0, 4));
-    for (int i = 0; i < 4; ++i)
-        img[12 + i] = static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
-    return img;
+    return e2e::simDriveImage(revision, length);
 }
 
 // A drive download is made only once its closing complete succeeded.
