@@ -11,7 +11,8 @@
 namespace {
 
 // A value in the out-parameter's type: a bool is true for any non-zero
-// value; a number too wide for the type is saturated.
+// value; a number too wide for the type is saturated (its low bits alone
+// would name a smaller limit, 300 drives read as 44).
 template <typename T>
 T capValue(U32 v)
 {
