@@ -762,3 +762,26 @@ const unsigned MSGID_ACK_REBOOT_NEEDED = 0x8009E;
 const unsigned MSGID_FUNC_NOT_FOUND = 0x8009F;
 const unsigned MSGID_FUNC_NO_MAPPED_DRIVES = 0x800A0;
 const unsigned MSGID_FUNC_NO_MAPPED_VDS = 0x800A1;  // "%s": the virtual-drive word
+// Texts of the diagnostic buffer, terminal log, image, activation, enclosure
+// time, erase, add and enclosure phy commands.
+const unsigned MSGID_DIAG_SIZE_NOT_ALIGNED = 0x800B0;
+const unsigned MSGID_DIAG_OFFSET_INVALID = 0x800B1;
+const unsigned MSGID_DIAG_FILE_NAME_INVALID = 0x800B2;
+const unsigned MSGID_DIAG_REGISTER_OK = 0x800B3;
+const unsigned MSGID_DIAG_QUERY_OK = 0x800B4;
+const unsigned MSGID_DIAG_GET_OK = 0x800B5;
+const unsigned MSGID_DIAG_MANAGE_OK = 0x800B6;
+const unsigned MSGID_DIAG_REFRESH_OK = 0x800B7;
+const unsigned MSGID_DIAG_TRIGGER_GET_OK = 0x800B8;
+const unsigned MSGID_DIAG_TRIGGER_DELETE_OK = 0x800B9;
+const unsigned MSGID_DIAG_TRIGGER_SET_OK = 0x800BA;
+const unsigned MSGID_TERMLOG_FAILED = 0x800BB;
+const unsigned MSGID_TERMLOG_OK = 0x800BC;
+const unsigned MSGID_IMAGE_TEMP_FILE_FAILED = 0x800BD;
+const unsigned MSGID_IMAGE_UPLOAD_OK = 0x800BE;
+const unsigned MSGID_IMAGE_UPLOAD_FAILED = 0x800BF;
+const unsigned MSGID_OFFLINE_ACTIVATION_CANCELLED = 0x800C0;
+const unsigned MSGID_ENCL_TIME_SET_OK = 0x800C1;
+const unsigned MSGID_ERASE_INVERT_UNSUPPORTED = 0x800C2;
+const unsigned MSGID_ADD_VD_NO_DEFAULT_POLICY = 0x800C3;
+const unsigned MSGID_ENCL_PHY_COUNTERS_FAILED = 0x800C4;

@@ -159,7 +159,7 @@ int StartDrvOps::validateUserOptions(const ZR8_SECURE_ERASE_INFO_ARRAY* eraseInf
         request->sanitizeErase.setOverwriteCount(1);
     const bool invertSupported = kind->sanitizeErase.invert() != 0;
     if (!invertSupported && invert != kNotGiven) {
-        errorText = "Invert option is not supported for this erase type.";
+        errorText = CtMessage(MSGID_ERASE_INVERT_UNSUPPORTED).getMessageString();
         return -1;
     }
     if (invertSupported && invert != kNotGiven)
