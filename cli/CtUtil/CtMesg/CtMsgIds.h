@@ -785,3 +785,12 @@ const unsigned MSGID_ENCL_TIME_SET_OK = 0x800C1;
 const unsigned MSGID_ERASE_INVERT_UNSUPPORTED = 0x800C2;
 const unsigned MSGID_ADD_VD_NO_DEFAULT_POLICY = 0x800C3;
 const unsigned MSGID_ENCL_PHY_COUNTERS_FAILED = 0x800C4;
+// Texts of the flash, energy-pack, controller property, auto-configuration
+// and drive phy commands.
+const unsigned MSGID_FLASH_PACKAGE_UNREADABLE = 0x800D0;
+const unsigned MSGID_EPACK_SET_FAILED = 0x800D1;
+const unsigned MSGID_PCI_INFO_FAILED = 0x800D2;
+const unsigned MSGID_AUTOCFG_PARTLY_FAILED = 0x800D3;
+const unsigned MSGID_PHY_COUNTERS_UNSUPPORTED = 0x800D4;
+const unsigned MSGID_PHY_COUNTERS_READ_FAILED = 0x800D5;
+const unsigned MSGID_PHY_COUNTERS_RESET_FAILED = 0x800D6;

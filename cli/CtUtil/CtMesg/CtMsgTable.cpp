@@ -803,6 +803,13 @@ const Message gMessages[] = {
     {MSGID_ERASE_INVERT_UNSUPPORTED, "Invert option is not supported for this erase type."},
     {MSGID_ADD_VD_NO_DEFAULT_POLICY, "Default policy is not available."},
     {MSGID_ENCL_PHY_COUNTERS_FAILED, "Failed to get Enclosure Phy Error Counters Information"},
+    {MSGID_FLASH_PACKAGE_UNREADABLE, "Unable to parse the package file to read the component information"},
+    {MSGID_EPACK_SET_FAILED, "Failed to set Energy Pack properties"},
+    {MSGID_PCI_INFO_FAILED, "Failed to get PCI Information."},
+    {MSGID_AUTOCFG_PARTLY_FAILED, "Autoconfig operation failed on at least one of the drives."},
+    {MSGID_PHY_COUNTERS_UNSUPPORTED, "Phy error counters is not supported for the device"},
+    {MSGID_PHY_COUNTERS_READ_FAILED, "Failed reading drive phy error counters"},
+    {MSGID_PHY_COUNTERS_RESET_FAILED, "Failed to reset drive phy error counters"},
     {0xFFFFFFFF, "Last Message String."},
 };
 
