@@ -794,3 +794,19 @@ const unsigned MSGID_AUTOCFG_PARTLY_FAILED = 0x800D3;
 const unsigned MSGID_PHY_COUNTERS_UNSUPPORTED = 0x800D4;
 const unsigned MSGID_PHY_COUNTERS_READ_FAILED = 0x800D5;
 const unsigned MSGID_PHY_COUNTERS_RESET_FAILED = 0x800D6;
+// Controller states that keep a command from a controller ("%s": the
+// controller's number or address, but in the busy text).
+const unsigned MSGID_CTRL_STATE_FAULT = 0x800E0;
+const unsigned MSGID_CTRL_STATE_TAMPERED = 0x800E1;
+const unsigned MSGID_CTRL_STATE_RESET = 0x800E2;
+const unsigned MSGID_CTRL_STATE_INVALID = 0x800E3;
+const unsigned MSGID_CTRL_STATE_BUSY = 0x800E4;
+const unsigned MSGID_CTRL_STATE_UNRECOVERABLE = 0x800E5;
+const unsigned MSGID_CTRL_STATE_OTHER = 0x800E6;
+const unsigned MSGID_CTRL_STATE_DIAG_FAULT_RESET = 0x800E7;
+const unsigned MSGID_CTRL_STATE_ACTIVATION_RESET = 0x800E8;
+const unsigned MSGID_CTRL_STATE_SOFT_RESET_RUNNING = 0x800E9;
+const unsigned MSGID_CTRL_STATE_COMPLETE_RESET_NEEDED = 0x800EA;
+const unsigned MSGID_CTRL_STATE_SOFT_RESET_NEEDED = 0x800EB;
+const unsigned MSGID_CTRL_STATE_POWER_CYCLE_NEEDED = 0x800EC;
+const unsigned MSGID_CTRL_STATE_TEMPERATURE = 0x800ED;
