@@ -810,3 +810,6 @@ const unsigned MSGID_CTRL_STATE_COMPLETE_RESET_NEEDED = 0x800EA;
 const unsigned MSGID_CTRL_STATE_SOFT_RESET_NEEDED = 0x800EB;
 const unsigned MSGID_CTRL_STATE_POWER_CYCLE_NEEDED = 0x800EC;
 const unsigned MSGID_CTRL_STATE_TEMPERATURE = 0x800ED;
+// A drive the selection does not find; a cache-bypass value of no row.
+const unsigned MSGID_DRIVE_NOT_FOUND = 0x800F0;
+const unsigned MSGID_VD_BYPASS_VALUE_INVALID = 0x800F1;

@@ -824,6 +824,8 @@ const Message gMessages[] = {
     {MSGID_CTRL_STATE_SOFT_RESET_NEEDED, "Controller%s is in soft reset needed state. Please issue soft reset on the controller."},
     {MSGID_CTRL_STATE_POWER_CYCLE_NEEDED, "Controller%s requires a power cycle. Please power cycle the system."},
     {MSGID_CTRL_STATE_TEMPERATURE, "Controller%s threshold temperature exceeded."},
+    {MSGID_DRIVE_NOT_FOUND, "Drive not found"},
+    {MSGID_VD_BYPASS_VALUE_INVALID, "Invalid CacheByPass value"},
     {0xFFFFFFFF, "Last Message String."},
 };
 
