@@ -75,7 +75,10 @@ const Row kRows[] = {
     {"ShowEnergyPack", "default", "", "/c0/ep show all", false, {kC0, "fw:0x0704"}},
     {"ShowRebuildRate", "default", "", "/c0 show rebuildrate", false, {kC0}},
     {"ShowPatrolRead", "default", "", "/c0 show pr", false, {kC0}},
-    {"ShowForeign", "foreign", "", "/c0/fall show", false, {kC0}},
+    // A foreign drive that cannot be read at all fails the show: its drive
+    // group is not left out.
+    {"ShowForeign", "foreign", "", "/c0/fall show", false,
+     {kC0, "persistent fw:0x02010000 mbox 03", "persistent fw:0x02010000 mbox 0c"}},
     // Changes.
     {"SetRebuildRate", "default", "", "/c0 set rebuildrate=50", true, {kC0, "fw:0x01020200"}},
     {"SetTwoRates", "default", "", "/c0 set ccrate=40 prrate=20", true, {kC0}},
@@ -222,11 +225,10 @@ const Tolerated kTolerated[] = {
     {"GetOtc", "c0 fw:0x07010000", kNotAudited},
     {"GetOtc", "c0 mpi:0x22", kNotAudited},
     {"DownloadController", "c0 mpi:0x01", "IOC facts read again while the image goes in: a partial row"},
-    // A foreign drive that cannot be read: known to leave its drive group out
-    // of the show (a fault still open).
-    {"ShowForeign", "c0 fw:0x02010000", "not yet mended: a foreign drive that cannot be read leaves its drive "
-                                        "group out of the answer"},
-    {"ShowForeign", "c0 fw:0x02020000", "not yet mended: as the drive's information"},
+    // A foreign drive whose reads fail once is read again (one that cannot
+    // be read at all fails the show: mustFail).
+    {"ShowForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
+    {"ShowForeign", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
     {"ShowForeign", "c0 fw:0x020A0100", kNotAudited},
     {"ShowForeign", "c0 fw:0x020D0100", kNotAudited},
     {"*", "c* scsi:", kDriveProbe},

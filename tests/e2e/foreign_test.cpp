@@ -237,6 +237,35 @@ TEST_F(Foreign, KeyFileUnlocksWhatTheKeyOpens)
     }
 }
 
+// A foreign drive that cannot be read at all fails the show instead of
+// leaving its drive group (252:3, of the offline mirror) or its row (252:12,
+// not importable) out of a success.
+TEST_F(Foreign, AnUnreadableForeignDriveFailsTheShow)
+{
+    struct Case {
+        const char* mbox;
+        const char* statusRow;  // "Foreign Configuration Status", or null
+    };
+    const Case cases[] = {
+        {"0=0x03", R"([{"Prop":"Foreign Configuration","Status":"Failed","ErrType":"-","ErrCd":3,
+                       "ErrMsg":"Failed to read foreign configuration."}])"},
+        {"0=0x0c", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x02010000", "--controller", "0",
+                         "--mbox-byte", c.mbox, "--fw-status", "0x03", "--always"}));
+        RunResult r;
+        const Json ctrl = qvJson({"/c0/fall", "show"}, &r);
+        EXPECT_EQ(r.exitCode, 255) << c.mbox << r.out;
+        EXPECT_EQ(ctrl["Command Status"]["Status"], "Failure") << c.mbox;
+        EXPECT_EQ(description(ctrl), "Operation on foreign configuration failed") << c.mbox;
+        if (c.statusRow)
+            EXPECT_EQ(data(ctrl)["Foreign Configuration Status"], Json::parse(c.statusRow)) << ctrl.dump();
+        EXPECT_FALSE(data(ctrl).contains("Foreign Configuration")) << c.mbox << ctrl.dump();
+    }
+}
+
 TEST_F(Foreign, UnlockRefusalsGiveOneRowAndFailTheCommand)
 {
     struct Case {

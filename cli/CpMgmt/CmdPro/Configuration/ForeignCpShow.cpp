@@ -65,10 +65,19 @@ int ForeignCp::buildForeignDgRows(Controller* ctrlPtr, U8 sizeUnits, json::Array
         return status;
     DgList* dgs = cfg->getDgList();
     U8 running = 0;
+    // A group whose drives cannot be read cannot be told foreign or shown:
+    // its read's status is returned, so that the show reports it instead of
+    // leaving the group out.
+    int unread = 0;
     for (U16 g = 0; dgs && g < dgs->getCount(); ++g) {
         DiskGroup* dg = dgs->get(g);
         bool foreign = false;
-        if (!dg || dg->isDiskGrpForeign(&foreign) != 0 || !foreign)
+        if (!dg)
+            continue;
+        const int read = dg->isDiskGrpForeign(&foreign);
+        if (read != 0)
+            unread = read;
+        if (read != 0 || !foreign)
             continue;
         ReArrayList* arrays = nullptr;
         if (dg->getArrayList(&arrays) != 0 || !arrays)
@@ -111,7 +120,7 @@ int ForeignCp::buildForeignDgRows(Controller* ctrlPtr, U8 sizeUnits, json::Array
     }
     if (legend && dgs && dgs->getCount() != 0 && dgs->get(0))
         *legend = dgs->get(0)->getlegend();
-    return 0;
+    return unread;
 }
 
 void ForeignCp::addDgMembers(const char* countName, json::Array& dgTable, const std::string& legend)
@@ -170,6 +179,8 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
             if (!foreignShow) {
                 std::string description;
                 getfwerrordescription(read, description, errTypeStr);
+                if (description.empty())
+                    description = cliMessageText(CLI_FRGN_READ_FAILED);
                 json::Object row;
                 formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
                 json::Array rows;
@@ -227,6 +238,8 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
         if (read != 0) {
             std::string description;
             getfwerrordescription(read, description, errTypeStr);
+                if (description.empty())
+                    description = cliMessageText(CLI_FRGN_READ_FAILED);
             json::Object row;
             formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
             json::Array rows;
