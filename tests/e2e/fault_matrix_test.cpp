@@ -187,8 +187,8 @@ const Tolerated kTolerated[] = {
     {"AddVdSized", "c0 fw:0x02010000 mbox 06", kOtherDrive},
     {"AddVdSized", "c0 fw:0x02010000 mbox 07", kOtherDrive},
     {"AddDedicatedSpare", "c0 fw:0x02010000 mbox 02",
-     "a drive of the spare's drive group that cannot be read: not yet audited (the spare's size check against "
-     "the group)"},
+     "a drive of the spare's drive group: the dedicated arrays come from the configuration and the firmware "
+     "judges the spare; that drive's information does not feed the change"},
     {"ImportForeign DeleteForeign", "c0 fw:0x020D0100 mbox 02",
      "a locked drive whose key id cannot be read: the unlock sends the key id of the last drive that could be "
      "read"},
