@@ -238,6 +238,10 @@ const Tolerated kTolerated[] = {
     {"ShowForeign", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
     {"ShowForeign", "c0 fw:0x020A0100", kNotAudited},
     {"ShowForeign", "c0 fw:0x020D0100", kNotAudited},
+    {"*", "c* scsi:0x12",
+     "a drive's INQUIRY: its unit information keeps no inquiry data and the drive reports leave out the members "
+     "that need it (\"Vendor\", \"Model\", \"Firmware Revision Level\"), as the drive properties define"},
+    {"*", "c* scsi:0xa0", "a drive's REPORT LUNS: the drive reports leave out \"OS Drive Name\"; not yet audited"},
     {"*", "c* scsi:", kDriveProbe},
 };
 
