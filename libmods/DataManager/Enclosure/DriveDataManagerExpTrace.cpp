@@ -73,7 +73,10 @@ int DriveDataManager::processCliCommand(U16 enclSesPersistentId, FILE* tfp, cons
         return -1;
     // Poll the replies: an empty one costs one of the budget and a short
     // pause; the channel ends at the last reply, when the budget is spent or
-    // after kCliMaxReplies replies.
+    // after kCliMaxReplies replies. The pause is 100 ms: a pause of 100
+    // seconds per silent reply would hold the data collection for close to an
+    // hour on one idle expander, and a channel that never ends its reply
+    // would hold it for ever.
     U32 offset = 0, budget = kCliEmptyPolls;
     bool last = false;
     int status = 0;
@@ -82,6 +85,8 @@ int DriveDataManager::processCliCommand(U16 enclSesPersistentId, FILE* tfp, cons
         std::fill(reply.begin(), reply.end(), 0);
         status = readCurrentBuffer(enclSesPersistentId, offset, kCliReplyBytes, reply.data());
         if (status != 0) {
+            // Into the file, not the console: the console carries the
+            // command's document, which a stray line would break.
             std::fprintf(tfp, "ERROR ERROR \n");
             return -1;
         }
