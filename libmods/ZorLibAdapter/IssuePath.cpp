@@ -259,6 +259,11 @@ int ZlIssuePath::issueWithScsiFailRepeat(ZorLIBFacade* facade, U32 ctrlId, ZL8_R
         if (ext != ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED && clearReasonOnRecovery)
             ResponseHandler::clearScsiFailReasonCodeDesc();
     }
+    // The answer still carries the drive's SCSI failure: the record is used
+    // as it is and the operation succeeds. A repeat that ended in another
+    // answer reports that answer's own status: a repeat that failed for
+    // another reason (the library, the driver, the firmware) is a failure,
+    // not a success.
     if (repeats == 0 || ext == ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED)
         return 0;
     return status;
