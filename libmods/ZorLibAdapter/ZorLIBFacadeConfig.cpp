@@ -486,10 +486,10 @@ U32 ZorLIBFacadeZR::clearForeignConfig(U32 ctrlId) {
 
 U32 ZorLIBFacadeZR::clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs) {
     OpLog log(kCls, "clearPinnedCache", ctrlId);
-    // Nothing to discard: sending an empty list would only be refused.
-    if (!ldRefs || arrayAvail(ldRefs) == 0) {
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no virtual drives, nothing sent\n");
-        return log.ret(0);
+    // Without a list there is nothing to send, and nothing was discarded.
+    if (!ldRefs) {
+        DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no reference list, nothing sent\n");
+        return log.ret(kLocalFailure);
     }
     Cmd c(ZR8_OPC_LD_DISCARD_PINNED_CACHE);
     logOpcode(kCls, "clearPinnedCache", c.opcode());
