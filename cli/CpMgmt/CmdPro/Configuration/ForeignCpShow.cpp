@@ -168,12 +168,8 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, nullptr, &legend);
         if (read != 0) {
             if (!foreignShow) {
-                std::string description;
-                getfwerrordescription(read, description, errTypeStr);
-                json::Object row;
-                formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
                 json::Array rows;
-                rows.Insert(row);
+                addFailureRow(rows, read, "Foreign Configuration");
                 objObj["Foreign Configuration Status"] = rows;
                 partialErr = true;
             } else {
@@ -225,12 +221,8 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
     if (unlockedForeignDriveCount != 0) {
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, &topology, &legend);
         if (read != 0) {
-            std::string description;
-            getfwerrordescription(read, description, errTypeStr);
-            json::Object row;
-            formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
             json::Array rows;
-            rows.Insert(row);
+            addFailureRow(rows, read, "Foreign Configuration");
             objObj["Foreign Configuration Status"] = rows;
             partialErr = true;
         }
