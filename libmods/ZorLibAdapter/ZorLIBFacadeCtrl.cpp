@@ -95,18 +95,10 @@ U32 ZorLIBFacade::getNVCacheInfo(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo) {
 
 U32 ZorLIBFacade::getControllerPersonality(U32 ctrlId, ZR8_CTRL_PERSONALITY_INFO_ARRAY** personalityInfoArray) {
     OpLog log(kCls, "getControllerPersonality", ctrlId);
-    U8* arr = allocZeroed(kFirstGuess);
-    Cmd c(ZR8_OPC_CTRL_PERSONALITY_LIST);
-    logOpcode(kCls, "getControllerPersonality", c.opcode());
-    c.add(arr, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (st == 0 && personalityInfoArray) {
-        *personalityInfoArray = reinterpret_cast<ZR8_CTRL_PERSONALITY_INFO_ARRAY*>(arr);
-    } else {
-        release(arr);
-        if (personalityInfoArray) *personalityInfoArray = nullptr;
-    }
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacade::getControllerPersonality", ZR8_OPC_CTRL_PERSONALITY_LIST, kMboxNone,
+                                kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, nullptr, {}, reinterpret_cast<void**>(personalityInfoArray),
+                                   ArrayRead::FirstGuess));
 }
 
 int ZorLIBFacade::setControllerPersonality(int ctrlId, DCMD_MBOX mbox) {
@@ -118,18 +110,10 @@ int ZorLIBFacade::setControllerPersonality(int ctrlId, DCMD_MBOX mbox) {
 
 U32 ZorLIBFacade::getHostInformation(U32 ctrlId, ZR8_HOST_INFO** hostInfo, ZR8_GENERIC_DATA** genericData) {
     OpLog log(kCls, "getHostInformation", ctrlId);
-    U8* gen = allocZeroed(kFirstGuess);
     // The generic data is the caller's whatever the outcome.
-    if (genericData) {
-        *genericData = reinterpret_cast<ZR8_GENERIC_DATA*>(gen);
-    }
-    Cmd c(ZR8_OPC_CTRL_HOST_INFO);
-    logOpcode(kCls, "getHostInformation", c.opcode());
-    c.add(rd(hostInfo), sizeof(ZR8_HOST_INFO), ZL8_DIR_READ);
-    c.add(gen, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (!genericData) release(gen);
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacade::getHostInformation", ZR8_OPC_CTRL_HOST_INFO, kMboxNone, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, nullptr, {{rd(hostInfo), sizeof(ZR8_HOST_INFO), ZL8_DIR_READ}},
+                                   reinterpret_cast<void**>(genericData), ArrayRead::FirstGuess, OnFailure::Buffer));
 }
 
 U32 ZorLIBFacade::getBootDeviceInfo(U32 ctrlId, ZL8_BOOT_DEVICE_INFO_INPUT** bootInfo,
