@@ -60,29 +60,15 @@ int CtrlDataManager::getCcScProperties()
 int CtrlDataManager::getCcSchedMode(U8* modeP, U8* isPopulated, U8* isModifiable)
 {
     const int status = getCcScProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (modeP)
-            *modeP = m_ccProperties->opMode;
-        if (isPopulated)
-            *isPopulated = m_populatedCCProperties->opMode;
-        if (isModifiable)
-            *isModifiable = m_modifiableCCProperties->opMode;
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_CC_SCHEDULE_PROPERTIES::opMode, modeP, isPopulated,
+                           isModifiable);
 }
 
 int CtrlDataManager::getCCMaxVD(U16* maxVd, U8* isPopulated, U8* isModifiable)
 {
     const int status = getCcScProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (maxVd)
-            *maxVd = m_ccProperties->maxLD;
-        if (isPopulated)
-            *isPopulated = sched::mark(m_populatedCCProperties->maxLD);
-        if (isModifiable)
-            *isModifiable = sched::mark(m_modifiableCCProperties->maxLD);
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_CC_SCHEDULE_PROPERTIES::maxLD, maxVd, isPopulated,
+                           isModifiable);
 }
 
 int CtrlDataManager::getCcSchedExecDelay(U32* delayP, U8* unit, U8* isPopulated, U8* isModifiable,

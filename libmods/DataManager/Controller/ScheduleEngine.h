@@ -105,6 +105,23 @@ U8 mark(V v)
     return static_cast<U8>(v & 0xFF);
 }
 
+// One field of the loaded schedule (load status `status`): the current
+// copy's value, and the populated and modifiable copies' marks. Nothing is
+// filled without the three copies; returns status.
+template <typename T, typename F, typename V>
+int fieldOut(const Cache<T>& c, int status, F T::*field, V* value, U8* isPopulated, U8* isModifiable)
+{
+    if (status != 0 || !c.copies())
+        return status;
+    if (value)
+        *value = (*c.cur).*field;
+    if (isPopulated)
+        *isPopulated = mark((*c.pop).*field);
+    if (isModifiable)
+        *isModifiable = mark((*c.mod).*field);
+    return status;
+}
+
 // Appends the ids of the set bits of the first ceil(numberOfValidBits / 32)
 // words.
 inline void bitmapToList(const ZR8_BITMAP* bm, ArrayList<unsigned short>* list)
