@@ -398,6 +398,13 @@ int readArrays(U32 ctrlId, Cmd& c, Slot* slots, int n, const SizeFrom* sizeFrom,
     return st;
 }
 
+int readSimpleArrays(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, Slot* slots, int n,
+                     const SizeFrom* sizeFrom, bool (*needAgain)(Cmd&, Slot*, int)) {
+    Cmd c(op.opcode);
+    const int st = buildSimple(ctrlId, c, op, callerMbox, {});
+    return st != 0 ? st : readArrays(ctrlId, c, slots, n, sizeFrom, needAgain);
+}
+
 Slot alloc(void* out) {
     Slot s;
     s.out = static_cast<void**>(out);

@@ -200,6 +200,9 @@ int readArrays(U32 ctrlId, Cmd& c, Slot* slots, int n, const SizeFrom* sizeFrom 
                bool (*needAgain)(Cmd&, Slot*, int) = nullptr);
 Slot alloc(void* out);
 Slot caller(void* buf, U32 len, bool zeroAgain = false);
+// A SimpleOp row whose payloads are the slots, read as readArrays reads them.
+int readSimpleArrays(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, Slot* slots, int n,
+                     const SizeFrom* sizeFrom = nullptr, bool (*needAgain)(Cmd&, Slot*, int) = nullptr);
 
 // Reads the controller reference (fails with the read's status).
 int readCtrlRef(U32 ctrlId, U32& ref);

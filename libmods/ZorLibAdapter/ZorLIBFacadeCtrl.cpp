@@ -77,9 +77,8 @@ U32 ZorLIBFacade::getSPDMPsecInfo(U32 ctrlId, ZR8_CTRL_PSEC_INFO* psecInfo, ZR8_
     ZR8_CTRL_PSEC_MEASUREMENT_HASH_ALGO_ARRAY* a3 = nullptr;
     Slot s[5] = {caller(psecInfo, sizeof(ZR8_CTRL_PSEC_INFO)), alloc(psecSlotArr ? psecSlotArr : &a0), alloc(psecVerArr ? psecVerArr : &a1),
                  alloc(psecCertAlgoArr ? psecCertAlgoArr : &a2), alloc(psecHashAlgoArr ? psecHashAlgoArr : &a3)};
-    Cmd c(ZR8_OPC_CTRL_PSEC_INFO);
-    logOpcode(kCls, "getSPDMPsecInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 5);
+    static const SimpleOp op = {"ZorLIBFacade::getSPDMPsecInfo", ZR8_OPC_CTRL_PSEC_INFO, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 5);
     release(a0);
     release(a1);
     release(a2);
@@ -266,9 +265,8 @@ int ZorLIBFacade::getSASPhyConnectionsInfo(int ctrlId, ZR8_SAS_PHY_CONNECTION_AR
     OpLog log(kCls, "getSASPhyConnectionsInfo", ctrlId);
     ZR8_SAS_PHY_CONNECTION_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(sasPhyConnectionsArray ? sasPhyConnectionsArray : &tmp)};
-    Cmd c(ZR8_OPC_SAS_PHY_CONNECTIONS);
-    logOpcode(kCls, "getSASPhyConnectionsInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 1, nullptr, connectionsAgain);
+    static const SimpleOp op = {"ZorLIBFacade::getSASPhyConnectionsInfo", ZR8_OPC_SAS_PHY_CONNECTIONS, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 1, nullptr, connectionsAgain);
     release(tmp);
     return log.ret(st);
 }
@@ -277,9 +275,8 @@ int ZorLIBFacade::getPCIeLaneConnectionsInfo(int ctrlId, ZR8_PCIE_LANE_CONNECTIO
     OpLog log(kCls, "getPCIeLaneConnectionsInfo", ctrlId);
     ZR8_PCIE_LANE_CONNECTION_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(pcieLaneConnectionsArray ? pcieLaneConnectionsArray : &tmp)};
-    Cmd c(ZR8_OPC_PCIE_LANE_CONNECTIONS);
-    logOpcode(kCls, "getPCIeLaneConnectionsInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 1, nullptr, connectionsAgain);
+    static const SimpleOp op = {"ZorLIBFacade::getPCIeLaneConnectionsInfo", ZR8_OPC_PCIE_LANE_CONNECTIONS, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 1, nullptr, connectionsAgain);
     release(tmp);
     return log.ret(st);
 }
@@ -414,9 +411,8 @@ U32 ZorLIBFacade::getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* a
     Slot s[6] = {caller(autoCfg_, sizeof(ZR8_AUTOCFG_PROPERTIES), true),    caller(autoCfgPop_, sizeof(ZR8_AUTOCFG_PROPERTIES), true),
                  caller(autoCfgMod_, sizeof(ZR8_AUTOCFG_PROPERTIES), true), alloc(suppAutoCfg ? suppAutoCfg : &t0),
                  alloc(suppAutoCfgImm ? suppAutoCfgImm : &t1), caller(autoCfgDefault_, sizeof(ZR8_AUTOCFG_PROPERTIES), true)};
-    Cmd c(ZR8_OPC_CFG_AUTOCFG_INFO);
-    logOpcode(kCls, "getAutoConfigurationInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 6);
+    static const SimpleOp op = {"ZorLIBFacade::getAutoConfigurationInfo", ZR8_OPC_CFG_AUTOCFG_INFO, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 6);
     DEBUG_LOG(INFO, "ZorLIBFacade::getAutoConfigurationInfo issueZorlibCmd retCode:0x%x\n", static_cast<U32>(st));
     release(t0);
     release(t1);
