@@ -137,26 +137,17 @@ int CtrlDataManager::getCcSchedStartTime(char* startTimeStr, U8* isPopulated, U8
 
 int CtrlDataManager::getCcSchedExcludedLdList(ArrayList<unsigned short>* ldIdListP)
 {
-    const int status = getCcScProperties();
-    if (status == 0)
-        sched::bitmapToList(m_ccExcludedLdMap.get(), ldIdListP);
-    return status;
+    return sched::listOf(getCcScProperties(), m_ccExcludedLdMap, ldIdListP);
 }
 
 int CtrlDataManager::getCCCurrentVDList(ArrayList<unsigned short>* ldidList)
 {
-    const int status = getCcScProperties();
-    if (status == 0)
-        sched::bitmapToList(m_ccCurVdMap.get(), ldidList);
-    return status;
+    return sched::listOf(getCcScProperties(), m_ccCurVdMap, ldidList);
 }
 
 int CtrlDataManager::getCCLastVDList(ArrayList<unsigned short>* pdidList)
 {
-    const int status = getCcScProperties();
-    if (status == 0)
-        sched::bitmapToList(m_ccLastVdMap.get(), pdidList);
-    return status;
+    return sched::listOf(getCcScProperties(), m_ccLastVdMap, pdidList);
 }
 
 int CtrlDataManager::setCcSchedMode(U8 mode, const ArrayList<unsigned short>* ldIdListP)

@@ -184,26 +184,17 @@ int CtrlDataManager::getPatrolReadSchedStartTime(char* startTimeStr, U8* isPopul
 
 int CtrlDataManager::getPRSchedExcludedLdList(ArrayList<unsigned short>* ldIdListP)
 {
-    const int status = getPrProperties();
-    if (status == 0)
-        sched::bitmapToList(m_excludedLdMap.get(), ldIdListP);
-    return status;
+    return sched::listOf(getPrProperties(), m_excludedLdMap, ldIdListP);
 }
 
 int CtrlDataManager::getPRCurrentPDList(ArrayList<unsigned short>* pdidList)
 {
-    const int status = getPrProperties();
-    if (status == 0)
-        sched::bitmapToList(m_curPdMap.get(), pdidList);
-    return status;
+    return sched::listOf(getPrProperties(), m_curPdMap, pdidList);
 }
 
 int CtrlDataManager::getPRLastPDList(ArrayList<unsigned short>* pdidList)
 {
-    const int status = getPrProperties();
-    if (status == 0)
-        sched::bitmapToList(m_lastPdMap.get(), pdidList);
-    return status;
+    return sched::listOf(getPrProperties(), m_lastPdMap, pdidList);
 }
 
 int CtrlDataManager::getSSDPatrolReadState(U8* ssdPatrolReadState, bool* isPopulated, bool* isModifiable)

@@ -135,6 +135,15 @@ inline void bitmapToList(const ZR8_BITMAP* bm, ArrayList<unsigned short>* list)
                 list->add(static_cast<unsigned short>(32 * k + b));
 }
 
+// After the schedule's load (status `status`): the ids of the set bits of
+// bitmap into list, on success only. Returns status.
+inline int listOf(int status, const OwnedRecord<ZR8_BITMAP>& bitmap, ArrayList<unsigned short>* list)
+{
+    if (status == 0)
+        bitmapToList(bitmap.get(), list);
+    return status;
+}
+
 // Adds exclusions (a list with entries) or clears them all (an empty list).
 // -1 with nothing changed when an id lies past the bitmap.
 inline int setExclusions(ZR8_BITMAP* bm, const ArrayList<unsigned short>* ids, bool& changed)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/ForeignCpText.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
@@ -19,38 +20,23 @@
 
 namespace {
 
+using foreigntext::named;
+using foreigntext::textOf;
+using foreigntext::word;
+
 const char* pdWord()
 {
-    Resource* res = Resource::getInstance();
-    return (res && res->STR_PD_OBJ) ? res->STR_PD_OBJ : "PD";
+    return word(&Resource::STR_PD_OBJ, "PD");
 }
 
 const char* vdWord()
 {
-    Resource* res = Resource::getInstance();
-    return (res && res->STR_VD_OBJ) ? res->STR_VD_OBJ : "VD";
+    return word(&Resource::STR_VD_OBJ, "VD");
 }
 
 const char* vdsWord()
 {
-    Resource* res = Resource::getInstance();
-    return (res && res->STR_VDS_DET_OBJ) ? res->STR_VDS_DET_OBJ : "Virtual Drives";
-}
-
-std::string named(const char* format, const char* value)
-{
-    char buf[200];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string textOf(const json::Object& row, const char* member)
-{
-    json::Object::const_iterator it = row.Find(member);
-    if (it == row.End())
-        return std::string();
-    json::UnknownElement copy = it->element;
-    return copy.ConvertTo<json::String>().Value();
+    return word(&Resource::STR_VDS_DET_OBJ, "Virtual Drives");
 }
 
 // The failure row of prop for status; after an unlock its text is "Drives

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/ForeignCpText.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
@@ -22,27 +23,9 @@
 
 namespace {
 
-const char* word(const char* Resource::*member, const char* fallback)
-{
-    Resource* res = Resource::getInstance();
-    return (res && res->*member) ? res->*member : fallback;
-}
-
-std::string named(const char* format, const char* value)
-{
-    char buf[200];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string textOf(const json::Object& row, const char* member)
-{
-    json::Object::const_iterator it = row.Find(member);
-    if (it == row.End())
-        return std::string();
-    json::UnknownElement copy = it->element;
-    return copy.ConvertTo<json::String>().Value();
-}
+using foreigntext::named;
+using foreigntext::textOf;
+using foreigntext::word;
 
 json::UnknownElement memberOf(const json::Object& row, const char* member)
 {
