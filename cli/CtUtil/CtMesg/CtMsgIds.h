@@ -726,3 +726,8 @@ const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reas
 // Output files that were created but could not be written whole.
 const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
 const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;
+// A failed step of the data collection: "%s %d", the step and its status.
+const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
+// A failed enclosure file of the data collection: "%s %u %d %s", the step,
+// the enclosure's device id, the status and the file.
+const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;

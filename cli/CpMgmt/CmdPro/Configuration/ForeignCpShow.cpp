@@ -48,10 +48,19 @@ int ForeignCp::buildForeignDgRows(Controller* ctrlPtr, U8 sizeUnits, json::Array
         return status;
     DgList* dgs = cfg->getDgList();
     U8 running = 0;
+    // A group whose drives cannot be read cannot be told foreign or shown:
+    // its read's status is returned, so that the show reports it instead of
+    // leaving the group out.
+    int unread = 0;
     for (U16 g = 0; dgs && g < dgs->getCount(); ++g) {
         DiskGroup* dg = dgs->get(g);
         bool foreign = false;
-        if (!dg || dg->isDiskGrpForeign(&foreign) != 0 || !foreign)
+        if (!dg)
+            continue;
+        const int read = dg->isDiskGrpForeign(&foreign);
+        if (read != 0)
+            unread = read;
+        if (read != 0 || !foreign)
             continue;
         ReArrayList* arrays = nullptr;
         if (dg->getArrayList(&arrays) != 0 || !arrays)
@@ -94,7 +103,7 @@ int ForeignCp::buildForeignDgRows(Controller* ctrlPtr, U8 sizeUnits, json::Array
     }
     if (legend && dgs && dgs->getCount() != 0 && dgs->get(0))
         *legend = dgs->get(0)->getlegend();
-    return 0;
+    return unread;
 }
 
 void ForeignCp::addDgMembers(const char* countName, json::Array& dgTable, const std::string& legend)
@@ -152,7 +161,7 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
         if (read != 0) {
             if (!foreignShow) {
                 json::Array rows;
-                addFailureRow(rows, read, "Foreign Configuration");
+                addFailureRow(rows, read, "Foreign Configuration", {cliMessageText(CLI_FRGN_READ_FAILED), ""});
                 objObj["Foreign Configuration Status"] = rows;
                 partialErr = true;
             } else {
@@ -205,7 +214,7 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, &topology, &legend);
         if (read != 0) {
             json::Array rows;
-            addFailureRow(rows, read, "Foreign Configuration");
+            addFailureRow(rows, read, "Foreign Configuration", {cliMessageText(CLI_FRGN_READ_FAILED), ""});
             objObj["Foreign Configuration Status"] = rows;
             partialErr = true;
         }
