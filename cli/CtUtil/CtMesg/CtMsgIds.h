@@ -813,3 +813,8 @@ const unsigned MSGID_CTRL_STATE_TEMPERATURE = 0x800ED;
 // A drive the selection does not find; a cache-bypass value of no row.
 const unsigned MSGID_DRIVE_NOT_FOUND = 0x800F0;
 const unsigned MSGID_VD_BYPASS_VALUE_INVALID = 0x800F1;
+// A failed step of the data collection: "%s %d", the step and its status.
+const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
+// A failed enclosure file of the data collection: "%s %u %d %s", the step,
+// the enclosure's device id, the status and the file.
+const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;

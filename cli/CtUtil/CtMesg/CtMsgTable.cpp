@@ -826,6 +826,8 @@ const Message gMessages[] = {
     {MSGID_CTRL_STATE_TEMPERATURE, "Controller%s threshold temperature exceeded."},
     {MSGID_DRIVE_NOT_FOUND, "Drive not found"},
     {MSGID_VD_BYPASS_VALUE_INVALID, "Invalid CacheByPass value"},
+    {0x8005D, "    ERROR: %s failed with status %d.\n"},
+    {0x8005E, "     ERROR: %s failed for the %u-Enclosure with status %d (%s).\n"},
     {0xFFFFFFFF, "Last Message String."},
 };
 
