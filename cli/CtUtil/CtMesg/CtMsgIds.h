@@ -818,3 +818,14 @@ const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
 // A failed enclosure file of the data collection: "%s %u %d %s", the step,
 // the enclosure's device id, the status and the file.
 const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;
+// Texts of the power-saving settings, of add vd for a drive it cannot reach
+// and of the controller's transport type option.
+const unsigned MSGID_PS_NO_UG = 0x80100;
+const unsigned MSGID_PS_NO_HS = 0x80101;
+const unsigned MSGID_PS_TYPE_OPTIONS = 0x80102;
+const unsigned MSGID_PS_SPINDOWN_TIME_RANGE = 0x80103;
+const unsigned MSGID_PS_ENCL_COUNT_RANGE = 0x80104;
+const unsigned MSGID_PS_ENCL_DELAY_RANGE = 0x80105;
+const unsigned MSGID_ADD_VD_DRIVE_UNREACHABLE = 0x80106;  // "%d:%d": the enclosure and slot
+const unsigned MSGID_ADD_VD_SPARE_UNREACHABLE = 0x80107;  // "%d:%d": the enclosure and slot
+const unsigned MSGID_CTRL_TYPE_OPTIONS = 0x80108;

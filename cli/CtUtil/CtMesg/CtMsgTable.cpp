@@ -828,6 +828,15 @@ const Message gMessages[] = {
     {MSGID_VD_BYPASS_VALUE_INVALID, "Invalid CacheByPass value"},
     {0x8005D, "    ERROR: %s failed with status %d.\n"},
     {0x8005E, "     ERROR: %s failed for the %u-Enclosure with status %d (%s).\n"},
+    {MSGID_PS_NO_UG, "Controller does not support Power Savings for UG Drives."},
+    {MSGID_PS_NO_HS, "Controller does not support Power Savings for hot-spare Drives."},
+    {MSGID_PS_TYPE_OPTIONS, "Supported options are UG,HS, or ALL"},
+    {MSGID_PS_SPINDOWN_TIME_RANGE, "SpinDown time value should be with in 30-1440 minutes"},
+    {MSGID_PS_ENCL_COUNT_RANGE, "SpinUpEnclDriveCount value range is from 0 to 255"},
+    {MSGID_PS_ENCL_DELAY_RANGE, "SpinUpEnclDelay value range is from 0 to 255"},
+    {MSGID_ADD_VD_DRIVE_UNREACHABLE, "Failed to access the drive %d:%d"},
+    {MSGID_ADD_VD_SPARE_UNREACHABLE, "Failed to access the drive Eid:Sid(%d:%d)."},
+    {MSGID_CTRL_TYPE_OPTIONS, "Possible values for type are i2c|pcie."},
     {0xFFFFFFFF, "Last Message String."},
 };
 
