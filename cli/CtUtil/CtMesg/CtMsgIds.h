@@ -829,3 +829,7 @@ const unsigned MSGID_PS_ENCL_DELAY_RANGE = 0x80105;
 const unsigned MSGID_ADD_VD_DRIVE_UNREACHABLE = 0x80106;  // "%d:%d": the enclosure and slot
 const unsigned MSGID_ADD_VD_SPARE_UNREACHABLE = 0x80107;  // "%d:%d": the enclosure and slot
 const unsigned MSGID_CTRL_TYPE_OPTIONS = 0x80108;
+// Erase options the requested erase type does not take.
+const unsigned MSGID_ERASE_PATTERN_A_UNSUPPORTED = 0x80110;
+const unsigned MSGID_ERASE_PATTERN_B_UNSUPPORTED = 0x80111;
+const unsigned MSGID_ERASE_OVERWRITE_UNSUPPORTED = 0x80112;

@@ -837,6 +837,9 @@ const Message gMessages[] = {
     {MSGID_ADD_VD_DRIVE_UNREACHABLE, "Failed to access the drive %d:%d"},
     {MSGID_ADD_VD_SPARE_UNREACHABLE, "Failed to access the drive Eid:Sid(%d:%d)."},
     {MSGID_CTRL_TYPE_OPTIONS, "Possible values for type are i2c|pcie."},
+    {MSGID_ERASE_PATTERN_A_UNSUPPORTED, "Pattern A is not supported for the requested erase type"},
+    {MSGID_ERASE_PATTERN_B_UNSUPPORTED, "Pattern B is not supported for the requested erase type"},
+    {MSGID_ERASE_OVERWRITE_UNSUPPORTED, "OverwriteCount option is not supported for this erase type."},
     {0xFFFFFFFF, "Last Message String."},
 };
 
