@@ -731,3 +731,6 @@ const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
 // A failed enclosure file of the data collection: "%s %u %d %s", the step,
 // the enclosure's device id, the status and the file.
 const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;
+// A controller the data collection could not collect because its discovery
+// failed: "%u 0x%08X", the controller index and the status.
+const unsigned MSGID_OTC_CTRL_NOT_COLLECTED = 0x8005F;

@@ -750,6 +750,7 @@ const Message gMessages[] = {
     {0x8005C, "Cannot write the Diagnostic buffer to the file."},
     {0x8005D, "    ERROR: %s failed with status %d.\n"},
     {0x8005E, "     ERROR: %s failed for the %u-Enclosure with status %d (%s).\n"},
+    {MSGID_OTC_CTRL_NOT_COLLECTED, "\n    ERROR: Controller Device Index %u was not collected: its discovery failed with status 0x%08X.\n"},
     {0xFFFFFFFF, "Last Message String."},
 };
 
