@@ -596,19 +596,21 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         EXPECT_FALSE(r.out.find("Persistent Id:") != std::string::npos &&
                      clean.out.find("Persistent Id:") == std::string::npos)
             << what << ": the failure names a drive\n" << r.out;
-        if (isNamed(row, run.key, run.ctrl, run.kind))
+        if (isNamed(row, run.key, run.ctrl, run.kind)) {
             EXPECT_NE(r.exitCode, 0) << what << ": answered success although the request failed\n" << r.out;
-        else if (r.exitCode == 0)
+        } else if (r.exitCode == 0) {
             EXPECT_NE(toleranceOf(row, run.key, run.ctrl, run.skip), nullptr)
                 << what << ": answered success although the request failed, and kTolerated gives no reason\n"
                 << r.out;
+        }
         if (!row.changes)
             continue;
         const Json now = systemOf(e2e::readFile(simState()));
-        if (r.exitCode == 0)
+        if (r.exitCode == 0) {
             EXPECT_EQ(now, after) << what << ": a success without its effect";
-        else if (!row.partial)
+        } else if (!row.partial) {
             EXPECT_EQ(now, before) << what << ": a failed change changed the system\n" << r.out;
+        }
     }
 }
 

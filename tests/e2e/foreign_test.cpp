@@ -260,8 +260,9 @@ TEST_F(Foreign, AnUnreadableForeignDriveFailsTheShow)
         EXPECT_EQ(r.exitCode, 255) << c.mbox << r.out;
         EXPECT_EQ(ctrl["Command Status"]["Status"], "Failure") << c.mbox;
         EXPECT_EQ(description(ctrl), "Operation on foreign configuration failed") << c.mbox;
-        if (c.statusRow)
+        if (c.statusRow) {
             EXPECT_EQ(data(ctrl)["Foreign Configuration Status"], Json::parse(c.statusRow)) << ctrl.dump();
+        }
         EXPECT_FALSE(data(ctrl).contains("Foreign Configuration")) << c.mbox << ctrl.dump();
     }
 }

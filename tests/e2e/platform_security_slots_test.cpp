@@ -265,8 +265,9 @@ TEST_F(SpdmSlots, FirmwareRefusesWhatIsNotACertificateChain)
         EXPECT_EQ(description(c), kInvalidCertificate) << k.name;
         const std::vector<std::string> sent = fwRequests("0x01060300");
         ASSERT_EQ(sent.size(), 1u) << k.name;
-        if (k.sent)
+        if (k.sent) {
             EXPECT_NE(sent[0].find(std::string("bufs -0,") + k.sent), std::string::npos) << sent[0];
+        }
         EXPECT_FALSE(slotInUse(1, 4)) << k.name;
     }
 }

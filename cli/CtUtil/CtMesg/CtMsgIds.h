@@ -4,7 +4,7 @@
 
 // General results.
 const int CLI_STAT_OK = 2305;
-const int CLI_STAT_UNSUPPORTED_CMD = 2306;
+const int CLI_UNSUPPORTED_CMD = 2306;
 const int CLI_STAT_MEM_ALLOC_FAIL = 2307;
 const int CLI_STAT_FILE_NOT_GIVEN = 2308;
 const int CLI_STAT_FILE_OPTION_MISSING = 2309;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/ForeignCpText.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
@@ -22,27 +23,9 @@
 
 namespace {
 
-const char* word(const char* Resource::*member, const char* fallback)
-{
-    Resource* res = Resource::getInstance();
-    return (res && res->*member) ? res->*member : fallback;
-}
-
-std::string named(const char* format, const char* value)
-{
-    char buf[200];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string textOf(const json::Object& row, const char* member)
-{
-    json::Object::const_iterator it = row.Find(member);
-    if (it == row.End())
-        return std::string();
-    json::UnknownElement copy = it->element;
-    return copy.ConvertTo<json::String>().Value();
-}
+using foreigntext::named;
+using foreigntext::textOf;
+using foreigntext::word;
 
 json::UnknownElement memberOf(const json::Object& row, const char* member)
 {
@@ -177,14 +160,8 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, nullptr, &legend);
         if (read != 0) {
             if (!foreignShow) {
-                std::string description;
-                getfwerrordescription(read, description, errTypeStr);
-                if (description.empty())
-                    description = cliMessageText(CLI_FRGN_READ_FAILED);
-                json::Object row;
-                formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
                 json::Array rows;
-                rows.Insert(row);
+                addFailureRow(rows, read, "Foreign Configuration", {cliMessageText(CLI_FRGN_READ_FAILED), ""});
                 objObj["Foreign Configuration Status"] = rows;
                 partialErr = true;
             } else {
@@ -236,14 +213,8 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
     if (unlockedForeignDriveCount != 0) {
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, &topology, &legend);
         if (read != 0) {
-            std::string description;
-            getfwerrordescription(read, description, errTypeStr);
-                if (description.empty())
-                    description = cliMessageText(CLI_FRGN_READ_FAILED);
-            json::Object row;
-            formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
             json::Array rows;
-            rows.Insert(row);
+            addFailureRow(rows, read, "Foreign Configuration", {cliMessageText(CLI_FRGN_READ_FAILED), ""});
             objObj["Foreign Configuration Status"] = rows;
             partialErr = true;
         }
