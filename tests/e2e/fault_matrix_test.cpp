@@ -244,16 +244,16 @@ const Tolerated kTolerated[] = {
      "Types\" (no row when there are none)"},
     {"ShowVirtualDrives", "c0 fw:0x03100100",
      "a virtual drive's secure-erase information: a failed read leaves out \"Supported Erase Types\""},
-    {"ShowVirtualDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000 mbox 17 bufs -0,R2048",
+    {"ShowVirtualDrives ShowDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000 mbox 17 bufs -0,R2048",
      "the drive list of the library's operating-system device names: a list that cannot be read contributes "
      "no ids, so no device of the driver's map is dropped and every name stays"},
-    {"ShowVirtualDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000 mbox 40 bufs -0,R2048",
+    {"ShowVirtualDrives ShowDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000 mbox 40 bufs -0,R2048",
      "the volume list of the library's operating-system device names: a list that cannot be read contributes "
      "no ids, so no device of the driver's map is dropped and every name stays"},
     {"ShowVirtualDrives", "c0 fw:0x00010000 mbox 42",
      "the list of virtual drives exposed to the host: a failed read leaves out \"Exposed to OS\""},
-    {"GetOtc", "c0 fw:0x07010000",
-     "the energy-pack status of the status evaluation in the collected report: a failed read adds no "
+    {"ShowAll GetOtc", "c0 fw:0x07010000",
+     "the energy-pack status of the status evaluation: a failed read adds no "
      "energy-pack reason; the energy-pack section reads it again"},
     {"GetOtc", "c0 mpi:0x22",
      "the SMP requests of the expander topology and of the enclosure support check: the topology's result is "
