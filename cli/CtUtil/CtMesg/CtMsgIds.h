@@ -818,6 +818,9 @@ const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
 // A failed enclosure file of the data collection: "%s %u %d %s", the step,
 // the enclosure's device id, the status and the file.
 const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;
+// A controller the data collection could not collect because its discovery
+// failed: "%u 0x%08X", the controller index and the status.
+const unsigned MSGID_OTC_CTRL_NOT_COLLECTED = 0x8005F;
 // Texts of the power-saving settings, of add vd for a drive it cannot reach
 // and of the controller's transport type option.
 const unsigned MSGID_PS_NO_UG = 0x80100;
