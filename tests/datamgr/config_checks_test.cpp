@@ -96,17 +96,7 @@ TEST_F(Checks, DriveListsAgainstADriveGroup)
 // members are gone.
 TEST_F(ConfigTest, DriveListsAgainstADriveGroupWithAMissingArray)
 {
-    qvsim::Json s;
-    ASSERT_TRUE(qvsim::buildFixture("default", &s));
-    qvsim::Json& c = s["controllers"][0];
-    qvsim::Json members = qvsim::Json::array();
-    for (int slot = 20; slot < 23; ++slot)
-        members.push_back({{"enclosure", 252}, {"slot", slot}});
-    c["arrays"].push_back({{"index", 2}, {"seqNum", 1}, {"drives", members}, {"blockSize", 512},
-                           {"blocksPerDrive", c["arrays"][1]["blocksPerDrive"]}});
-    c["virtualDrives"][1]["arrays"] = {1, 2};
-    c["virtualDrives"][1]["spanDepth"] = 2;
-    beginWith(s);
+    beginWith(defaultWithMissingArray({1, 2}));
     ASSERT_EQ(ConfigDataManager::updateConfig(raid(), true, true, false, false, false), 0);
     DiskGroup* dg = cfg()->getDgList()->get(1);
     ReArrayList* arrays = nullptr;

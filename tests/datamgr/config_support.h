@@ -108,6 +108,24 @@ private:
     std::unique_ptr<ModeController> raid_;
 };
 
+// The default system with virtual drive 1 on the arrays given, array 2
+// being three members whose drives are missing.
+inline qvsim::Json defaultWithMissingArray(const std::vector<int>& vd1Arrays)
+{
+    qvsim::Json s;
+    EXPECT_TRUE(qvsim::buildFixture("default", &s));
+    qvsim::Json& c = s["controllers"][0];
+    qvsim::Json members = qvsim::Json::array();
+    for (int slot = 20; slot < 23; ++slot)
+        members.push_back({{"enclosure", 252}, {"slot", slot}});
+    c["arrays"].push_back({{"index", 2}, {"seqNum", 1}, {"drives", members}, {"blockSize", 512},
+                           {"blocksPerDrive", c["arrays"][1]["blocksPerDrive"]}});
+    qvsim::Json& vd = c["virtualDrives"][1];
+    vd["arrays"] = vd1Arrays;
+    vd["spanDepth"] = vd1Arrays.size();
+    return s;
+}
+
 // An array record of `n` elements of T (stride sizeof(T)) allocated as the
 // adapter allocates its answers, for saveConfig to take over.
 template <class T, class R = void>

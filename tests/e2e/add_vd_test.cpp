@@ -49,6 +49,24 @@ protected:
         return last["opcodes"][opcode]["count"].get<int>();
     }
 
+    // Takes away virtual drive 0 and its array, so the next one made gets
+    // target id 0; its two drives become unconfigured good.
+    void freeTargetIdZero()
+    {
+        const Json m = model();
+        Json vds = Json::array(), arrays = Json::array();
+        for (const Json& v : m["virtualDrives"])
+            if (v["targetId"] != 0)
+                vds.push_back(v);
+        for (const Json& a : m["arrays"])
+            if (a["index"] != 0)
+                arrays.push_back(a);
+        ASSERT_TRUE(sim({"set", "c0/virtualDrives", vds.dump()}));
+        ASSERT_TRUE(sim({"set", "c0/arrays", arrays.dump()}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "ugood"}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "ugood"}));
+    }
+
     Json model() const
     {
         RunResult r = e2e::run(e2e::qvsimPath(), {"show", "c0"}, baseEnv(), dir().path());
@@ -141,22 +159,11 @@ TEST_F(AddVd, Raid1OnTwoNewDrives)
 // Target id 0 is a virtual drive like any other: its row shows its number.
 TEST_F(AddVd, VirtualDriveOfTargetIdZeroShowsItsNumber)
 {
-    Json m = model();
-    Json vds = Json::array(), arrays = Json::array();
-    for (const Json& v : m["virtualDrives"])
-        if (v["targetId"] != 0)
-            vds.push_back(v);
-    for (const Json& a : m["arrays"])
-        if (a["index"] != 0)
-            arrays.push_back(a);
-    ASSERT_TRUE(sim({"set", "c0/virtualDrives", vds.dump()}));
-    ASSERT_TRUE(sim({"set", "c0/arrays", arrays.dump()}));
-    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "ugood"}));
-    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "ugood"}));
+    freeTargetIdZero();
     RunResult r;
     const Json ctrl = add({"r1", "drives=252:6,7", "hotspare=252:8"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    m = model();
+    const Json m = model();
     const Json* vd = vdOf(m, 0);
     ASSERT_NE(vd, nullptr) << m["virtualDrives"].dump();
     EXPECT_EQ(rows(ctrl), Json::array({successRow(0, sizeOf(*vd)),
@@ -167,23 +174,12 @@ TEST_F(AddVd, VirtualDriveOfTargetIdZeroShowsItsNumber)
 // and its size like the other one of the same model.
 TEST_F(AddVd, EachR0VirtualDriveOfTargetIdZeroShowsItsNumberAndSize)
 {
-    Json m = model();
-    Json vds = Json::array(), arrays = Json::array();
-    for (const Json& v : m["virtualDrives"])
-        if (v["targetId"] != 0)
-            vds.push_back(v);
-    for (const Json& a : m["arrays"])
-        if (a["index"] != 0)
-            arrays.push_back(a);
-    ASSERT_TRUE(sim({"set", "c0/virtualDrives", vds.dump()}));
-    ASSERT_TRUE(sim({"set", "c0/arrays", arrays.dump()}));
-    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "ugood"}));
-    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "ugood"}));
+    freeTargetIdZero();
     RunResult r;
     const Json ctrl = add({"each", "r0", "drives=252:6,7"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     ASSERT_EQ(rows(ctrl).size(), 2u) << ctrl.dump();
-    m = model();
+    const Json m = model();
     const Json first = rows(ctrl)[0], second = rows(ctrl)[1];
     EXPECT_EQ(first["VDID"], 0) << ctrl.dump();
     EXPECT_EQ(first["Drive"], "252:6");
