@@ -92,7 +92,7 @@ bool Session::flush() {
   if (!store_.isOpen() || !dirty_) return true;
   const auto t0 = std::chrono::steady_clock::now();
   bool written = false;
-  StoreStatus st = store_.saveIfChanged(store_.state(), &written);
+  StoreStatus st = store_.saveIfChanged(store_.lazyState(), &written);
   stats_.addStateSave(microsSince(t0), written);
   if (st != StoreStatus::Ok) {
     error_ = store_.error();
@@ -116,8 +116,8 @@ bool Session::end() {
   stats_.clear();
   dirty_ = false;
   ++generation_;
-  retire(std::move(store_.state()));
-  store_.state() = Json();
+  retire(std::move(store_.lazyState()));
+  store_.lazyState() = Json();
   store_.close();
   return saved;
 }

@@ -10,6 +10,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "sim/model/Systems.h"
 
@@ -182,11 +185,211 @@ void removeStaleTemporaries(const std::string& path) {
   closedir(dp);
 }
 
+
+// The member that marks a view and numbers its segment; it never reaches
+// the file (a view is written as the segment it stands for).
+constexpr const char* kViewKey = "\u0001segment";
+constexpr const char kListOpen[] = ",\"controllers\":[";
+constexpr const char kLayoutStart[] = "{\"stateLayout\":";
+
+uint32_t crcOf(const char* data, size_t length) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (length > 0) {
+    const uInt n = length > (1u << 30) ? (1u << 30) : static_cast<uInt>(length);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), n);
+    data += n;
+    length -= n;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+// Every open store, so that findController() can read a view of the model
+// it was handed.
+std::vector<StateStore*>& stores() {
+  static std::vector<StateStore*>* all = new std::vector<StateStore*>();
+  return *all;
+}
+
+// Keeps only the members of a drive or virtual drive that discovery reads.
+Json projected(const Json& item, std::initializer_list<const char*> keys) {
+  Json out = Json::object();
+  if (!item.is_object()) return out;
+  for (const char* k : keys) {
+    auto it = item.find(k);
+    if (it != item.end()) out[k] = *it;
+  }
+  return out;
+}
+
 }  // namespace
+
+Json controllerView(const Json& ctrl) {
+  Json view = Json::object();
+  if (!ctrl.is_object()) return view;
+  for (auto it = ctrl.begin(); it != ctrl.end(); ++it) {
+    if (it.key() == "drives" && it->is_array()) {
+      Json& list = view["drives"] = Json::array();
+      for (const Json& d : *it) {
+        Json p = projected(d, {"pid", "state"});
+        const Json& errors = getO(d, "errors");
+        if (errors.contains("predictiveFailure")) p["errors"] = {{"predictiveFailure", errors["predictiveFailure"]}};
+        list.push_back(std::move(p));
+      }
+    } else if (it.key() == "virtualDrives" && it->is_array()) {
+      Json& list = view["virtualDrives"] = Json::array();
+      for (const Json& v : *it) list.push_back(projected(v, {"targetId", "state", "preservedCache"}));
+    } else {
+      view[it.key()] = *it;
+    }
+  }
+  return view;
+}
+
+bool isControllerView(const Json& ctrl) { return ctrl.is_object() && ctrl.contains(kViewKey); }
+
+Json* loadControllerOf(Json& state, size_t at) {
+  for (StateStore* st : stores())
+    if (&st->lazyState() == &state) return st->loadController(at);
+  return nullptr;
+}
+
 
 void setBeforeReplaceHook(BeforeReplaceHook hook) { gBeforeReplace = hook; }
 
-StateStore::~StateStore() { close(); }
+StateStore::StateStore() { stores().push_back(this); }
+
+StateStore::~StateStore() {
+  close();
+  auto& all = stores();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Json& StateStore::state() {
+  if (views_ > 0 && state_.is_object()) {
+    Json& list = state_["controllers"];
+    for (size_t i = 0; i < list.size() && views_ > 0; ++i) loadController(i);
+  }
+  return state_;
+}
+
+Json* StateStore::loadController(size_t at) {
+  auto list = state_.find("controllers");
+  if (views_ == 0 || list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
+  Json& slot = (*list)[at];
+  if (!isControllerView(slot)) return nullptr;
+  const uint64_t k = getU(slot, kViewKey, UINT64_MAX);
+  if (k >= segments_.size()) return nullptr;
+  const Segment& seg = segments_[k];
+  // The segment was checked against its checksum when the file was read.
+  Json parsed = Json::parse(text_.begin() + static_cast<std::ptrdiff_t>(seg.at),
+                            text_.begin() + static_cast<std::ptrdiff_t>(seg.at + seg.length), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
+  slot = std::move(parsed);
+  --views_;
+  return &slot;
+}
+
+// Reads text in the layout of kStateLayout: the first line, then each
+// controller's line checked against its entry. False (and nothing kept)
+// when the text is not in that layout or does not match its index.
+bool StateStore::readLayout(const std::string& text) {
+  if (text.compare(0, sizeof kLayoutStart - 1, kLayoutStart) != 0) return false;
+  const size_t eol = text.find('\n');
+  const size_t open = sizeof kListOpen - 1;
+  if (eol == std::string::npos || eol < open || text.compare(eol - open, open, kListOpen) != 0) return false;
+  std::string head = text.substr(0, eol - open);
+  head.push_back('}');
+  Json header = Json::parse(head, nullptr, false);
+  if (header.is_discarded() || !header.is_object() || getU(header, "stateLayout") != kStateLayout) return false;
+  auto index = header.find("controllerIndex");
+  if (index == header.end() || !index->is_array()) return false;
+  std::vector<Segment> segments;
+  size_t pos = eol + 1;
+  for (Json& entry : *index) {
+    if (!segments.empty()) {
+      if (pos >= text.size() || text[pos] != ',') return false;
+      ++pos;
+    }
+    const uint64_t length = getU(entry, "length", 0);
+    if (length == 0 || length > text.size() - pos || pos + length >= text.size() || text[pos + length] != '\n')
+      return false;
+    if (crcOf(text.data() + pos, static_cast<size_t>(length)) != getU(entry, "crc", UINT64_MAX)) return false;
+    if (!entry.contains("view") || !entry["view"].is_object()) return false;
+    Segment seg;
+    seg.at = pos;
+    seg.length = static_cast<size_t>(length);
+    seg.entry = std::move(entry);
+    segments.push_back(std::move(seg));
+    pos += static_cast<size_t>(length) + 1;
+  }
+  const std::string rest = text.substr(pos);
+  if (rest != "]}\n" && rest != "]}") return false;
+  header.erase("stateLayout");
+  header.erase("controllerIndex");
+  Json list = Json::array();
+  for (size_t k = 0; k < segments.size(); ++k) {
+    Json view = segments[k].entry["view"];
+    view[kViewKey] = k;
+    list.push_back(std::move(view));
+  }
+  header["controllers"] = std::move(list);
+  state_ = std::move(header);
+  segments_ = std::move(segments);
+  views_ = segments_.size();
+  return true;
+}
+
+// The file text of state in the layout of kStateLayout. A controller still
+// standing as a view of this store's model is written as the segment read.
+std::string StateStore::compose(const Json& state, std::vector<size_t>* keptAt) const {
+  keptAt->assign(segments_.size(), SIZE_MAX);
+  if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) {
+    std::string text = state.dump();
+    text.push_back('\n');
+    return text;
+  }
+  Json system = Json::object();
+  for (auto it = state.begin(); it != state.end(); ++it)
+    if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
+      system[it.key()] = *it;
+  const bool own = &state == &state_;
+  Json index = Json::array();
+  std::vector<std::string> dumped;
+  std::vector<const Segment*> kept;
+  for (const Json& c : state["controllers"]) {
+    const uint64_t k = own && isControllerView(c) ? getU(c, kViewKey, UINT64_MAX) : UINT64_MAX;
+    if (k < segments_.size()) {
+      index.push_back(segments_[k].entry);
+      kept.push_back(&segments_[k]);
+      dumped.emplace_back();
+      continue;
+    }
+    std::string seg = c.dump();
+    index.push_back({{"length", seg.size()}, {"crc", crcOf(seg.data(), seg.size())}, {"view", controllerView(c)}});
+    kept.push_back(nullptr);
+    dumped.push_back(std::move(seg));
+  }
+  std::string text = kLayoutStart + std::to_string(kStateLayout) + ",\"controllerIndex\":" + index.dump();
+  const std::string sys = system.dump();
+  if (sys.size() > 2) {
+    text.push_back(',');
+    text.append(sys, 1, sys.size() - 2);
+  }
+  text.append(kListOpen);
+  text.push_back('\n');
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    if (kept[i]) {
+      (*keptAt)[static_cast<size_t>(kept[i] - segments_.data())] = text.size();
+      text.append(text_, kept[i]->at, kept[i]->length);
+    }
+    else
+      text.append(dumped[i]);
+    text.push_back('\n');
+  }
+  text.append("]}\n");
+  return text;
+}
 
 void StateStore::close() {
   if (lockFd_ >= 0) {
@@ -202,6 +405,9 @@ StoreStatus StateStore::takeLock(const std::string& path) {
   file_.clear();
   text_.clear();
   error_.clear();
+  if (views_ > 0) state_ = Json();  // its views stood for the text just dropped
+  segments_.clear();
+  views_ = 0;
   if (path.empty()) {
     error_ = "no simulator state file: set QUORVEX2_SIM_STATE or HOME";
     return StoreStatus::IoError;
@@ -269,6 +475,12 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
       error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
       return StoreStatus::IoError;
   }
+  segments_.clear();
+  views_ = 0;
+  if (readLayout(text)) {
+    text_ = std::move(text);
+    return StoreStatus::Ok;
+  }
   std::string why;
   Json parsed;
   if (!parseJson(text, &parsed, &why) || !parsed.is_object() ||
@@ -278,23 +490,32 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
              "); it was left unchanged: repair it, or reset it with 'qvsim init'";
     return StoreStatus::ParseError;
   }
+  parsed.erase("stateLayout");
+  parsed.erase("controllerIndex");
   state_ = std::move(parsed);
   text_ = std::move(text);
   return StoreStatus::Ok;
 }
 
 StoreStatus StateStore::save(const Json& state) {
-  std::string text = state.dump();
-  text.push_back('\n');
-  return writeText(text);
+  bool written = false;
+  return write(state, true, &written);
 }
 
-StoreStatus StateStore::saveIfChanged(const Json& state, bool* written) {
+StoreStatus StateStore::saveIfChanged(const Json& state, bool* written) { return write(state, false, written); }
+
+StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   *written = false;
-  std::string text = state.dump();
-  text.push_back('\n');
-  if (lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
+  // Another model replaces this one: what this one has not read yet is read
+  // while the text it stands in is still at hand.
+  if (&state != &state_ && views_ > 0) this->state();
+  std::vector<size_t> keptAt;
+  std::string text = compose(state, &keptAt);
+  if (!always && lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
   StoreStatus st = writeText(text);
+  if (st == StoreStatus::Ok)
+    for (size_t k = 0; k < segments_.size(); ++k)
+      if (keptAt[k] != SIZE_MAX) segments_[k].at = keptAt[k];
   *written = st == StoreStatus::Ok;
   return st;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sim/core/SimJson.h"
 
@@ -39,7 +40,7 @@ void setBeforeReplaceHook(BeforeReplaceHook hook);
 // never see a torn file.
 class StateStore {
  public:
-  StateStore() = default;
+  StateStore();
   ~StateStore();
   StateStore(const StateStore&) = delete;
   StateStore& operator=(const StateStore&) = delete;
@@ -59,7 +60,16 @@ class StateStore {
   void close();
 
   bool isOpen() const { return lockFd_ >= 0; }
-  Json& state() { return state_; }
+  // The whole model: controllers not read yet are read first.
+  Json& state();
+  // The model as read so far: a controller not read yet stands as its view
+  // (isControllerView) until loadController() or findController() reads it.
+  Json& lazyState() { return state_; }
+  // Reads the controller that stands at position `at` of the controllers
+  // list as a view; returns it, or null when `at` is not a view.
+  Json* loadController(size_t at);
+  // True when the model holds controllers not read yet.
+  bool hasViews() const { return views_ > 0; }
   // The path given to open(), and the file it stands for (the link target).
   const std::string& path() const { return path_; }
   const std::string& filePath() const { return file_; }
@@ -68,6 +78,21 @@ class StateStore {
  private:
   StoreStatus takeLock(const std::string& path);
   StoreStatus writeText(const std::string& text);
+  bool readLayout(const std::string& text);
+  // The text of state; keptAt[k] is where segment k stands in it (SIZE_MAX
+  // when it is not kept).
+  std::string compose(const Json& state, std::vector<size_t>* keptAt) const;
+  StoreStatus write(const Json& state, bool always, bool* written);
+
+  // A controller's segment of the file as read: where it stands in text_
+  // and its index entry (length, checksum, view).
+  struct Segment {
+    size_t at = 0;
+    size_t length = 0;
+    Json entry;
+  };
+  std::vector<Segment> segments_;
+  size_t views_ = 0;  // controllers of state_ still standing as views
 
   int lockFd_ = -1;
   std::string path_;
@@ -76,6 +101,29 @@ class StateStore {
   std::string error_;
   Json state_;
 };
+
+// The state file's layout. The file is one JSON object written as lines:
+// the first holds the layout number, the controller index and every member
+// of the system but the controllers, and opens the controllers list; then
+// one line per controller; then the list's and the object's ends. Each entry
+// of the index gives its controller's line length, the CRC-32 of that line
+// and the controller's view: what discovery reads of a controller it does
+// not address (see controllerView). A run parses the first line only, and a
+// controller's line when it first reaches that controller; a line never
+// parsed is written back byte for byte, with its entry. A file whose lines
+// do not match their index (or a file in the older layout, one object) is
+// read whole, and rewritten in this layout by the next save.
+constexpr int kStateLayout = 2;
+
+// A controller's view: the controller with its drives and virtual drives
+// reduced to the members discovery reads of them (persistent id, state,
+// predictive-failure count; target id, state, preserved cache). Marked so
+// that isControllerView() tells it from a controller.
+Json controllerView(const Json& ctrl);
+bool isControllerView(const Json& ctrl);
+// Reads the view at position `at` of the controllers of state, a model held
+// by an open store; the controller read, or null.
+Json* loadControllerOf(Json& state, size_t at);
 
 // Creates the directories of path's parent (mode 0700 for new ones).
 // Returns true when the parent directory exists afterwards.
