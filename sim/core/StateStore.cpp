@@ -191,6 +191,7 @@ void removeStaleTemporaries(const std::string& path) {
 constexpr const char* kViewKey = "\u0001segment";
 constexpr const char kListOpen[] = ",\"controllers\":[";
 constexpr const char kLayoutStart[] = "{\"stateLayout\":";
+constexpr const char kIndexOpen[] = ",\"controllerIndex\":[";
 
 uint32_t crcOf(const char* data, size_t length) {
   uLong crc = crc32(0L, Z_NULL, 0);
@@ -230,11 +231,36 @@ Json controllerView(const Json& ctrl) {
     if (it.key() == "drives" && it->is_array()) {
       Json& list = view["drives"] = Json::array();
       for (const Json& d : *it) {
-        Json p = projected(d, {"pid", "state"});
+        // Discovery counts the failed drives; a state other than failed
+        // reads as any other there. A count of 0 reads as the count absent.
+        // A drive that is neither stands as its bare persistent id.
+        const bool failed = getS(d, "state") == "failed";
         const Json& errors = getO(d, "errors");
-        if (errors.contains("predictiveFailure")) p["errors"] = {{"predictiveFailure", errors["predictiveFailure"]}};
+        const bool predictive = getU(errors, "predictiveFailure") != 0;
+        if (!failed && !predictive && d.contains("pid")) {
+          list.push_back(d["pid"]);
+          continue;
+        }
+        Json p = projected(d, {"pid"});
+        if (failed) p["state"] = "failed";
+        if (predictive) p["errors"] = {{"predictiveFailure", errors["predictiveFailure"]}};
         list.push_back(std::move(p));
       }
+    } else if (it.key() == "enclosures" && it->is_array()) {
+      // Counted, and their SES devices listed as targets.
+      Json& list = view["enclosures"] = Json::array();
+      for (const Json& e : *it) {
+        Json p = Json::object();
+        const Json& ses = getO(e, "ses");
+        if (ses.contains("pid")) p["ses"] = {{"pid", ses["pid"]}};
+        list.push_back(std::move(p));
+      }
+    } else if (it.key() == "lanes") {
+      continue;  // not read by discovery
+    } else if ((it.key() == "phys" || it.key() == "arrays") && it->is_array()) {
+      // Counted, not read.
+      view[it.key()] = Json::array();
+      for (size_t i = 0; i < it->size(); ++i) view[it.key()].push_back(Json::object());
     } else if (it.key() == "virtualDrives" && it->is_array()) {
       Json& list = view["virtualDrives"] = Json::array();
       for (const Json& v : *it) list.push_back(projected(v, {"targetId", "state", "preservedCache"}));
@@ -289,60 +315,92 @@ Json* StateStore::loadController(size_t at) {
   return &slot;
 }
 
-// Reads text in the layout of kStateLayout: the first line, then each
-// controller's line checked against its entry. False (and nothing kept)
-// when the text is not in that layout or does not match its index.
+// The line of text that starts at pos (without its newline), and the
+// position after it; false when no newline ends it.
+bool lineAt(const std::string& text, size_t pos, size_t* end) {
+  const size_t nl = text.find('\n', pos);
+  if (nl == std::string::npos) return false;
+  *end = nl;
+  return true;
+}
+
+// Reads text in the layout of kStateLayout: the opening line, one index
+// entry per line, the system line, then each controller's line checked
+// against its entry. False (and nothing kept) when the text is not in that
+// layout or does not match its index.
 bool StateStore::readLayout(const std::string& text) {
-  if (text.compare(0, sizeof kLayoutStart - 1, kLayoutStart) != 0) return false;
-  const size_t eol = text.find('\n');
-  const size_t open = sizeof kListOpen - 1;
-  if (eol == std::string::npos || eol < open || text.compare(eol - open, open, kListOpen) != 0) return false;
-  std::string head = text.substr(0, eol - open);
-  head.push_back('}');
-  Json header = Json::parse(head, nullptr, false);
-  if (header.is_discarded() || !header.is_object() || getU(header, "stateLayout") != kStateLayout) return false;
-  auto index = header.find("controllerIndex");
-  if (index == header.end() || !index->is_array()) return false;
+  const std::string first = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen;
+  if (text.compare(0, first.size(), first) != 0 || text.size() <= first.size() || text[first.size()] != '\n')
+    return false;
   std::vector<Segment> segments;
-  size_t pos = eol + 1;
-  for (Json& entry : *index) {
+  Json list = Json::array();
+  size_t pos = first.size() + 1, end = 0;
+  // The index: one entry per line, each after the first led by a comma.
+  while (pos < text.size() && text[pos] != ']') {
     if (!segments.empty()) {
+      if (text[pos] != ',') return false;
+      ++pos;
+    }
+    if (!lineAt(text, pos, &end)) return false;
+    Json entry = Json::parse(text.begin() + static_cast<std::ptrdiff_t>(pos),
+                             text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
+    if (entry.is_discarded() || !entry.is_object()) return false;
+    auto view = entry.find("view");
+    if (view == entry.end() || !view->is_object() || getU(entry, "length", 0) == 0) return false;
+    Segment seg;
+    seg.entryAt = pos;
+    seg.entryLength = end - pos;
+    seg.length = static_cast<size_t>(getU(entry, "length"));
+    seg.crc = getU(entry, "crc", UINT64_MAX);
+    (*view)[kViewKey] = segments.size();
+    list.push_back(std::move(*view));
+    segments.push_back(seg);
+    pos = end + 1;
+  }
+  // The system line: "]", the system's members, and the opening of the
+  // controllers list.
+  if (!lineAt(text, pos, &end)) return false;
+  const size_t open = sizeof kListOpen - 1;
+  if (end - pos < 1 + open || text.compare(end - open, open, kListOpen) != 0) return false;
+  Json system = Json::object();
+  if (end - open > pos + 1) {
+    if (text[pos + 1] != ',') return false;
+    std::string members = "{";
+    members.append(text, pos + 2, end - open - pos - 2);
+    members.push_back('}');
+    system = Json::parse(members, nullptr, false);
+    if (system.is_discarded() || !system.is_object()) return false;
+  }
+  pos = end + 1;
+  // The controllers, each on its line, checked against its entry.
+  for (size_t k = 0; k < segments.size(); ++k) {
+    if (k > 0) {
       if (pos >= text.size() || text[pos] != ',') return false;
       ++pos;
     }
-    const uint64_t length = getU(entry, "length", 0);
-    if (length == 0 || length > text.size() - pos || pos + length >= text.size() || text[pos + length] != '\n')
+    Segment& seg = segments[k];
+    if (seg.length > text.size() - pos || pos + seg.length >= text.size() || text[pos + seg.length] != '\n')
       return false;
-    if (crcOf(text.data() + pos, static_cast<size_t>(length)) != getU(entry, "crc", UINT64_MAX)) return false;
-    if (!entry.contains("view") || !entry["view"].is_object()) return false;
-    Segment seg;
+    if (crcOf(text.data() + pos, seg.length) != seg.crc) return false;
     seg.at = pos;
-    seg.length = static_cast<size_t>(length);
-    seg.entry = std::move(entry);
-    segments.push_back(std::move(seg));
-    pos += static_cast<size_t>(length) + 1;
+    pos += seg.length + 1;
   }
-  const std::string rest = text.substr(pos);
-  if (rest != "]}\n" && rest != "]}") return false;
-  header.erase("stateLayout");
-  header.erase("controllerIndex");
-  Json list = Json::array();
-  for (size_t k = 0; k < segments.size(); ++k) {
-    Json view = segments[k].entry["view"];
-    view[kViewKey] = k;
-    list.push_back(std::move(view));
-  }
-  header["controllers"] = std::move(list);
-  state_ = std::move(header);
+  if (text.compare(pos, std::string::npos, "]}\n") != 0 && text.compare(pos, std::string::npos, "]}") != 0)
+    return false;
+  system.erase("stateLayout");
+  system.erase("controllerIndex");
+  system["controllers"] = std::move(list);
+  state_ = std::move(system);
   segments_ = std::move(segments);
   views_ = segments_.size();
   return true;
 }
 
 // The file text of state in the layout of kStateLayout. A controller still
-// standing as a view of this store's model is written as the segment read.
-std::string StateStore::compose(const Json& state, std::vector<size_t>* keptAt) const {
-  keptAt->assign(segments_.size(), SIZE_MAX);
+// standing as a view of this store's model is written as the lines read
+// (its entry and its segment).
+std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt) const {
+  keptAt->assign(segments_.size(), Segment());
   if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) {
     std::string text = state.dump();
     text.push_back('\n');
@@ -353,23 +411,39 @@ std::string StateStore::compose(const Json& state, std::vector<size_t>* keptAt) 
     if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
       system[it.key()] = *it;
   const bool own = &state == &state_;
-  Json index = Json::array();
-  std::vector<std::string> dumped;
-  std::vector<const Segment*> kept;
+  struct Part {
+    const Segment* kept = nullptr;
+    std::string entry, segment;
+  };
+  std::vector<Part> parts;
   for (const Json& c : state["controllers"]) {
+    Part part;
     const uint64_t k = own && isControllerView(c) ? getU(c, kViewKey, UINT64_MAX) : UINT64_MAX;
     if (k < segments_.size()) {
-      index.push_back(segments_[k].entry);
-      kept.push_back(&segments_[k]);
-      dumped.emplace_back();
-      continue;
+      part.kept = &segments_[k];
+    } else {
+      part.segment = c.dump();
+      part.entry = Json{{"length", part.segment.size()},
+                        {"crc", crcOf(part.segment.data(), part.segment.size())},
+                        {"view", controllerView(c)}}
+                       .dump();
     }
-    std::string seg = c.dump();
-    index.push_back({{"length", seg.size()}, {"crc", crcOf(seg.data(), seg.size())}, {"view", controllerView(c)}});
-    kept.push_back(nullptr);
-    dumped.push_back(std::move(seg));
+    parts.push_back(std::move(part));
   }
-  std::string text = kLayoutStart + std::to_string(kStateLayout) + ",\"controllerIndex\":" + index.dump();
+  std::string text = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen + "\n";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    if (parts[i].kept) {
+      Segment& moved = (*keptAt)[static_cast<size_t>(parts[i].kept - segments_.data())];
+      moved = *parts[i].kept;
+      moved.entryAt = text.size();
+      text.append(text_, parts[i].kept->entryAt, parts[i].kept->entryLength);
+    } else {
+      text.append(parts[i].entry);
+    }
+    text.push_back('\n');
+  }
+  text.push_back(']');
   const std::string sys = system.dump();
   if (sys.size() > 2) {
     text.push_back(',');
@@ -377,14 +451,14 @@ std::string StateStore::compose(const Json& state, std::vector<size_t>* keptAt) 
   }
   text.append(kListOpen);
   text.push_back('\n');
-  for (size_t i = 0; i < kept.size(); ++i) {
+  for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) text.push_back(',');
-    if (kept[i]) {
-      (*keptAt)[static_cast<size_t>(kept[i] - segments_.data())] = text.size();
-      text.append(text_, kept[i]->at, kept[i]->length);
+    if (parts[i].kept) {
+      (*keptAt)[static_cast<size_t>(parts[i].kept - segments_.data())].at = text.size();
+      text.append(text_, parts[i].kept->at, parts[i].kept->length);
+    } else {
+      text.append(parts[i].segment);
     }
-    else
-      text.append(dumped[i]);
     text.push_back('\n');
   }
   text.append("]}\n");
@@ -509,13 +583,13 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   // Another model replaces this one: what this one has not read yet is read
   // while the text it stands in is still at hand.
   if (&state != &state_ && views_ > 0) this->state();
-  std::vector<size_t> keptAt;
+  std::vector<Segment> keptAt;
   std::string text = compose(state, &keptAt);
   if (!always && lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
   StoreStatus st = writeText(text);
   if (st == StoreStatus::Ok)
     for (size_t k = 0; k < segments_.size(); ++k)
-      if (keptAt[k] != SIZE_MAX) segments_[k].at = keptAt[k];
+      if (keptAt[k].length != 0) segments_[k] = keptAt[k];
   *written = st == StoreStatus::Ok;
   return st;
 }

@@ -2,6 +2,7 @@
 // serialises runs, and loading and saving with an atomic replace.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,18 +80,17 @@ class StateStore {
   StoreStatus takeLock(const std::string& path);
   StoreStatus writeText(const std::string& text);
   bool readLayout(const std::string& text);
-  // The text of state; keptAt[k] is where segment k stands in it (SIZE_MAX
-  // when it is not kept).
-  std::string compose(const Json& state, std::vector<size_t>* keptAt) const;
-  StoreStatus write(const Json& state, bool always, bool* written);
-
-  // A controller's segment of the file as read: where it stands in text_
-  // and its index entry (length, checksum, view).
+  // A controller's lines in text_ as read: its index entry and its
+  // segment, with the segment's length and checksum.
   struct Segment {
-    size_t at = 0;
-    size_t length = 0;
-    Json entry;
+    size_t entryAt = 0, entryLength = 0;
+    size_t at = 0, length = 0;
+    uint64_t crc = 0;
   };
+  // The text of state; keptAt[k] is where segment k (with its entry) stands
+  // in it, length 0 when it is not kept.
+  std::string compose(const Json& state, std::vector<Segment>* keptAt) const;
+  StoreStatus write(const Json& state, bool always, bool* written);
   std::vector<Segment> segments_;
   size_t views_ = 0;  // controllers of state_ still standing as views
 
@@ -103,22 +103,27 @@ class StateStore {
 };
 
 // The state file's layout. The file is one JSON object written as lines:
-// the first holds the layout number, the controller index and every member
-// of the system but the controllers, and opens the controllers list; then
-// one line per controller; then the list's and the object's ends. Each entry
-// of the index gives its controller's line length, the CRC-32 of that line
-// and the controller's view: what discovery reads of a controller it does
-// not address (see controllerView). A run parses the first line only, and a
-// controller's line when it first reaches that controller; a line never
-// parsed is written back byte for byte, with its entry. A file whose lines
+// the layout number and the opening of the controller index; one index
+// entry per controller; the index's end with every member of the system but
+// the controllers, and the opening of the controllers list; one line per
+// controller; the list's and the object's ends. An index entry gives its
+// controller line's length, the CRC-32 of that line and the controller's
+// view: what discovery reads of a controller it does not address (see
+// controllerView). A run parses the index and the system line, and a
+// controller's line when it first reaches that controller; the lines of a
+// controller never parsed are written back byte for byte. A file whose lines
 // do not match their index (or a file in the older layout, one object) is
 // read whole, and rewritten in this layout by the next save.
 constexpr int kStateLayout = 2;
 
-// A controller's view: the controller with its drives and virtual drives
-// reduced to the members discovery reads of them (persistent id, state,
-// predictive-failure count; target id, state, preserved cache). Marked so
-// that isControllerView() tells it from a controller.
+// A controller's view: the controller with its lists reduced to what
+// discovery reads of them: of a drive its persistent id, its state when
+// failed and its predictive-failure count when not 0 (a drive with neither
+// stands as its bare persistent id, a number); of a virtual drive its
+// target id, state and preserved cache; of an enclosure its SES device's
+// persistent id; of the phys and arrays their number (empty objects); the
+// PCIe lanes not at all. Marked so that isControllerView() tells it from a
+// controller.
 Json controllerView(const Json& ctrl);
 bool isControllerView(const Json& ctrl);
 // Reads the view at position `at` of the controllers of state, a model held
