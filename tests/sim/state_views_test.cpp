@@ -127,6 +127,7 @@ class StateViews : public SimTest {
 TEST_F(StateViews, DiscoveryFromAViewAnswersAsTheController) {
   std::vector<std::string> systems = qvsim::fixtureNames();
   systems.push_back("generated");
+  size_t answeredFromViews = 0;
   for (const std::string& name : systems) {
     SCOPED_TRACE(name);
     Json s;
@@ -142,8 +143,11 @@ TEST_F(StateViews, DiscoveryFromAViewAnswersAsTheController) {
       if (!h) continue;  // a controller the channel does not serve
       const bool viewed = isView(n);
       const std::vector<Bytes> fromView = discover(h, n);
-      if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty())
+      if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty() &&
+          !c.contains(qvsim::kRunFaultKey)) {
         EXPECT_TRUE(isView(n)) << "discovery alone leaves the controller unread";
+        ++answeredFromViews;
+      }
       qvsim::simEndRun();
       h = connect(n);
       ASSERT_NE(h, 0u);
@@ -155,6 +159,7 @@ TEST_F(StateViews, DiscoveryFromAViewAnswersAsTheController) {
       for (size_t i = 0; i < fromView.size(); ++i) EXPECT_EQ(fromView[i], fromController[i]) << "answer " << i;
     }
   }
+  EXPECT_GT(answeredFromViews, systems.size()) << "views answered discovery";
 }
 
 TEST_F(StateViews, ControllersNeverReadAreWrittenBackByteForByte) {
@@ -206,11 +211,13 @@ TEST_F(StateViews, AFileInTheOlderLayoutOrEditedByHandIsReadWhole) {
   }
   std::string text = fileText();
   EXPECT_EQ(text.compare(0, 15, "{\"stateLayout\":"), 0) << "rewritten in the layout by controller";
-  // A drive's state edited in place, same length: the line no longer
-  // matches its checksum, so the file is read whole and the edit holds.
-  const size_t at = text.find("\"state\":\"online\"", text.find('\n'));
+  // A drive's serial number edited in place, same length: the line no
+  // longer matches its checksum, so the file is read whole and the edit holds.
+  const size_t firstController = text.find("\n{\"", text.find("\n],"));
+  ASSERT_NE(firstController, std::string::npos);
+  const size_t at = text.find("\"serial\":\"", firstController);
   ASSERT_NE(at, std::string::npos);
-  text.replace(at, 16, "\"state\":\"failed\"");
+  text[at + 10] = 'Z';
   {
     std::ofstream f(statePath_);
     f << text;
@@ -218,7 +225,7 @@ TEST_F(StateViews, AFileInTheOlderLayoutOrEditedByHandIsReadWhole) {
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
   EXPECT_FALSE(st.hasViews());
-  EXPECT_EQ(qvsim::getS(st.lazyState()["controllers"][0]["drives"][0], "state"), "failed");
+  EXPECT_EQ(qvsim::getS(st.lazyState()["controllers"][0]["drives"][0], "serial").substr(0, 1), "Z");
 }
 
 // Stops the process between writing the temporary file and the rename.
