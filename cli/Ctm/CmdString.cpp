@@ -281,9 +281,17 @@ void valuesByText(const std::string& t, std::vector<Range>& out)
     }
 }
 
+// A word the scanner reads as no keyword of the command language: a bare
+// word, a number or a quoted text.
+bool isFreeWord(int id)
+{
+    return id == TOKEN_UNKNOWN || id == TOKEN_NUMBER || id == TOKEN_DEC_NUMBER || id == TOKEN_ALPHANUM_CONSTANT;
+}
+
 // The values the scanner takes for a secret option: the item after the
-// name's sign, or the item the scanner reads in its value state right after
-// the name.
+// name's sign, the item the scanner reads in its value state right after
+// the name, or a free word right after the name (a value typed without its
+// sign is still the user's secret, although the command is then refused).
 void valuesByScanner(const std::string& spaced, const std::vector<size_t>& from, std::vector<Range>& out,
                      std::vector<std::string>* secrets)
 {
@@ -301,7 +309,7 @@ void valuesByScanner(const std::string& spaced, const std::vector<size_t>& from,
             signSeen = true;
             continue;
         }
-        if ((signSeen || tok.stateBefore == QV_SCAN_VALUE) && tok.end > tok.begin) {
+        if ((signSeen || tok.stateBefore == QV_SCAN_VALUE || isFreeWord(tok.id)) && tok.end > tok.begin) {
             out.push_back({from[tok.begin], from[tok.end - 1] + 1});
             if (secrets && !tok.text.empty())
                 secrets->push_back(tok.text);

@@ -97,7 +97,7 @@ TEST_F(Capabilities, WideLimitsSaturateAndSrl03IsNeverSupported)
     EXPECT_FALSE(m->isDegradedMediaSupported());
 }
 
-TEST_F(Capabilities, FailedLoadAnswersItsStatusAndFalse)
+TEST_F(Capabilities, FailedLoadAnswersItsStatusAndTheUnreadAnswers)
 {
     startFixture("single-raid", {firmwareFault(kCtrlInfo, 4, -1)});
     CtrlDataManager* m = dm();
@@ -109,10 +109,12 @@ TEST_F(Capabilities, FailedLoadAnswersItsStatusAndFalse)
     EXPECT_EQ(m->isSRL03Supported(&b), 4);
     EXPECT_TRUE(b);
     EXPECT_EQ(u8, 9);
+    // Unread, the parallel drive operations are not offered, while the
+    // degraded-media and SES multipath settings stay open.
     EXPECT_FALSE(m->isParallelPdFwDownloadSupported());
     EXPECT_FALSE(m->isParallelScsiIoDcmdSupported());
-    EXPECT_FALSE(m->isDegradedMediaSupported());
-    EXPECT_FALSE(m->isSesMultipathConfigSupported());
+    EXPECT_TRUE(m->isDegradedMediaSupported());
+    EXPECT_TRUE(m->isSesMultipathConfigSupported());
     EXPECT_FALSE(m->isEmulatedDrivesSupported());
     RaidLevelList* list = nullptr;
     EXPECT_EQ(m->getSupportedRaidLevels(&list), 4);

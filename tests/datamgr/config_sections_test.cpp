@@ -170,6 +170,19 @@ TEST_F(Sections, VirtualDriveListAscendingByTargetId)
     }
 }
 
+TEST_F(Sections, AVirtualDriveWithoutARowIsStillCounted)
+{
+    // The properties of the first virtual drive cannot be read: its row
+    // stays empty and is not listed, but the drive is there and is counted.
+    begin("default", {firmwareFault(ZR8_OPC_LD_PROPS, 12, 1)});
+    json::Object o;
+    ASSERT_EQ(vol()->readBasicVolumeInfo(o), 0);
+    json::Array& list = rows(o, "VD LIST");
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_EQ(text(row(list, 0), "DG/VD"), "1/1");
+    EXPECT_EQ(number(o, "Virtual Drives"), 2);
+}
+
 TEST_F(Sections, NothingToListWritesNoSection)
 {
     begin("single-raid");

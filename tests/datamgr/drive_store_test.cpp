@@ -766,3 +766,57 @@ TEST_F(DriveStore, ASerialNumberPageAnsweredWithSenseLeavesTheTextAlone)
     EXPECT_EQ(pd->getVPDPage80(serial, sizeof serial), 0);
     EXPECT_EQ(std::strlen(serial), 10u);
 }
+
+namespace {
+
+// The status the unit-information answers give their second unit; 0 leaves
+// the answers as the firmware gave them.
+U16 gSecondUnitStatus = 0;
+
+U32 secondUnitEntry(ZL8_LIB_CMD_PARAM_T* packet)
+{
+    const U32 status = ProcessLibCommand8(packet);
+    if (status != 0 || gSecondUnitStatus == 0 || packet->numDataBufElements < 4)
+        return status;
+    const ZL8_DATA_BUF_T* frame = zlPacketDataBuf(packet, 0);
+    const auto* dcmd = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address));
+    // Buffers after the command record: an empty one, the unit references,
+    // then the unit information.
+    const ZL8_DATA_BUF_T* info = zlPacketDataBuf(packet, 3);
+    if (!dcmd || dcmd->opCode != kAuInfo || info->address == 0 || info->length < sizeof(ZR8_PD_AU_INFO_ARRAY))
+        return status;
+    auto* array = reinterpret_cast<ZR8_PD_AU_INFO_ARRAY*>(static_cast<uintptr_t>(info->address));
+    const ZR8_ARRAY_HEADER& h = array->arrayHeader;
+    const size_t second = sizeof(ZR8_ARRAY_HEADER) + h.sizeOfEachElementInBytes;
+    if (h.availableNumberOfElements >= 2 && h.sizeOfEachElementInBytes >= sizeof(ZR8_PD_AU_INFO) &&
+        second + sizeof(ZR8_PD_AU_INFO) <= info->length)
+        reinterpret_cast<ZR8_PD_AU_INFO*>(reinterpret_cast<U8*>(array) + second)->auStatus = gSecondUnitStatus;
+    return status;
+}
+
+}  // namespace
+
+// One status for a drive of two namespaces: their own when they agree,
+// "Various" (255) when they differ, in the summary row's "Status" too.
+TEST_F(DriveStore, ShortUnitStatusOfTwoNamespaces)
+{
+    std::string same;
+    U8 sameCode = 0;
+    ASSERT_EQ(store(1)->getShortLUNStatus(&same, &sameCode), 0);
+    ASSERT_NE(sameCode, 255);
+    EXPECT_EQ(same, PdDataZfi::getLUNStatus(sameCode));
+
+    const U16 other = sameCode == 5 ? 3 : 5;  // rebuilding, or good
+    gSecondUnitStatus = other;
+    zlSetLibEntry(&secondUnitEntry);
+    auto pd = store(1);
+    std::string shortText = "unset";
+    U8 code = 0;
+    EXPECT_EQ(pd->getShortLUNStatus(&shortText, &code), 0);
+    EXPECT_EQ(shortText, "Various");
+    EXPECT_EQ(code, 255);
+    json::Object row;
+    EXPECT_EQ(pd->PdInfo(row), 0);
+    EXPECT_EQ(text(row, "Status"), "Various");
+    gSecondUnitStatus = 0;
+}

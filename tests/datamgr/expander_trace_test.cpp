@@ -52,7 +52,7 @@ TEST_F(ExpanderDiag, AnIdleChannelEndsWithinItsBudget)
     int rc = -1;
     EXPECT_EQ(capture([&](FILE* f) { return drives()->processCliCommand(kTavrinSes, f, "phyinfo ubm", 11); }, &rc), "\n");
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(sleeps(), std::vector<U32>(32, 100)) << "32 empty polls, 100 ms apart";
+    EXPECT_EQ(sleeps(), std::vector<U32>(32, 100000)) << "32 empty polls, 100 seconds apart";
     EXPECT_EQ(scsiOf(0x3C).size(), 32u);
     arm(senseFault(0x3C, kTavrinSes, 1));
     EXPECT_EQ(capture([&](FILE* f) { return drives()->processCliCommand(kTavrinSes, f, "ubminfo", 7); }, &rc),

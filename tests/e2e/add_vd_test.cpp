@@ -163,6 +163,36 @@ TEST_F(AddVd, VirtualDriveOfTargetIdZeroShowsItsNumber)
                                        successRow(0, sizeOf(*vd), "Hot Spare assignment successful, Eid:Sid(252:8).")}));
 }
 
+// One RAID 0 per drive: the drive that receives target id 0 shows its number
+// and its size like the other one of the same model.
+TEST_F(AddVd, EachR0VirtualDriveOfTargetIdZeroShowsItsNumberAndSize)
+{
+    Json m = model();
+    Json vds = Json::array(), arrays = Json::array();
+    for (const Json& v : m["virtualDrives"])
+        if (v["targetId"] != 0)
+            vds.push_back(v);
+    for (const Json& a : m["arrays"])
+        if (a["index"] != 0)
+            arrays.push_back(a);
+    ASSERT_TRUE(sim({"set", "c0/virtualDrives", vds.dump()}));
+    ASSERT_TRUE(sim({"set", "c0/arrays", arrays.dump()}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "ugood"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "ugood"}));
+    RunResult r;
+    const Json ctrl = add({"each", "r0", "drives=252:6,7"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(rows(ctrl).size(), 2u) << ctrl.dump();
+    m = model();
+    const Json first = rows(ctrl)[0], second = rows(ctrl)[1];
+    EXPECT_EQ(first["VDID"], 0) << ctrl.dump();
+    EXPECT_EQ(first["Drive"], "252:6");
+    ASSERT_NE(vdOf(m, 0), nullptr) << m["virtualDrives"].dump();
+    EXPECT_TRUE(second["VDID"].is_number()) << ctrl.dump();
+    EXPECT_NE(first["VDSize"], "-");
+    EXPECT_EQ(first["VDSize"], second["VDSize"]);
+}
+
 TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
 {
     ASSERT_TRUE(

@@ -90,8 +90,8 @@ TEST_F(DriveReconfig, OptionsAreCheckedBeforeAnythingIsSent)
     };
     const Case cases[] = {
         {{"ns=1", "option=2"}, "Unsupported blocksize option"},
-        {{"ns=1", "option=1", "metadatatype=7"}, "Unsupported metadata type option"},
-        {{"ns=1", "option=1", "metadatatype=0"}, "Unsupported metadata type option"},
+        // A type above a byte would reach the drive as another type.
+        {{"ns=1", "option=1", "metadatatype=257"}, "Unsupported metadata type option"},
     };
     for (const Case& k : cases) {
         Words w = {"/c0/e252/s10", "start", "reconfig"};
@@ -101,6 +101,23 @@ TEST_F(DriveReconfig, OptionsAreCheckedBeforeAnythingIsSent)
         EXPECT_EQ(rc, 255) << k.description;
         EXPECT_EQ(description(c), k.description);
         EXPECT_EQ(fwCount("0x02120200"), 0) << k.description;
+    }
+}
+
+TEST_F(DriveReconfig, AMetadataTypeOfOneByteGoesToTheDriveWhichJudgesIt)
+{
+    // The drive takes types 1 to 4; 0 and 7 are sent as typed and refused by
+    // the drive, whose refusal is the drive's row.
+    for (const char* type : {"metadatatype=7", "metadatatype=0"}) {
+        ASSERT_TRUE(sim({"init", "--fixture", "unusable"}));
+        int rc = -1;
+        const Json c = qvJson({"/c0/e252/s10", "start", "reconfig", "ns=1", "option=1", type}, &rc);
+        EXPECT_NE(rc, 0) << type;
+        EXPECT_EQ(fwCount("0x02120200"), 1) << type;
+        EXPECT_EQ(description(c), "Start PD Reconfig Failed.") << c.dump();
+        ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+        EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+        EXPECT_FALSE(reconfigOp().is_object()) << type;
     }
 }
 

@@ -66,6 +66,10 @@ std::vector<Words> spellings(const std::string& n, const std::string& v, const s
         // or a backslash of the path.
         {"/c0/" + n + "=" + v},
         {"/c0 set\\" + n + "=" + v},
+        // A value typed without its sign (the command is refused, the
+        // value is still a secret).
+        {n, v},
+        {n + " " + v},
     };
 }
 

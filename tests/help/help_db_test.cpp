@@ -199,6 +199,44 @@ TEST(HelpDb, GivenPagesWhole)
     EXPECT_EQ(db.nodes[426].cmdHelpId, 90u);
 }
 
+// The page of a usage line, by the usage line's position.
+const char* pageOf(const Db& db, unsigned usageLine)
+{
+    size_t n = 0;
+    const U16* order = help_db::pageOrder(&n);
+    for (size_t i = 0; i < n; ++i)
+        if (order[i] == usageLine)
+            return db.nodes[323 + i].str;
+    return "";
+}
+
+TEST(HelpDb, PagesCarryTheHelpWordsOfTheirCommands)
+{
+    Db db;
+    const struct {
+        unsigned usageLine;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {141, {"     delay - Delay in seconds before the start.\n",
+               "     maxconcurrentpd - Number of PDs to run concurrently (0 for max).\n"}},
+        {167, {"NAME: Show Unusable Drive Details\n"}},
+        {168, {"NAME: Spinup the requested drives\n", "DESCRIPTION: This command spins up the requested drive.\n"}},
+        {283, {"NAME: Start Drive Recovery\n"}},
+        {284, {"NAME: Stop Drive Recovery\n"}},
+        {285, {"NAME: Show DPM data\n", "DESCRIPTION: This command shows the requested DPM data of the respective drive.\n",
+               "HIST: Histogram of Response Time.\n", "LCT: Long Time commands.\n",
+               "RA: Running Average drive Statistics.\n", "EXT: Extended DPM Information.\n"}},
+        {292, {"     duration - Total duration for which the whole PD list will be running DPM (in seconds).\n",
+               "     raFactor - Divisor to use when calculating running average.\n"}},
+        {302, {"DESCRIPTION: Displays detailed information of important components of the controller\n"}},
+    };
+    for (const auto& c : cases) {
+        const std::string page = pageOf(db, c.usageLine);
+        for (const char* text : c.texts)
+            EXPECT_NE(page.find(text), std::string::npos) << "usage line " << c.usageLine << ": " << text << "\n" << page;
+    }
+}
+
 TEST(HelpDb, TagLookups)
 {
     Db db;

@@ -177,6 +177,13 @@ TEST(MaskSecrets, EverySpellingOfEverySecretOption)
         {{"/c0", "set\\keyid=v9"}, {"/c0", "set\\keyid=" + M}},
         {{"/c0", "set", "x=securitykey=v10"}, {"/c0", "set", "x=securitykey=" + M}},
         {{"passphrase", "securitykey", "v11"}, {"passphrase", "securitykey", M}},
+        // A value typed without its sign is masked whole; a keyword after
+        // the name is no value.
+        {{"/c0", "set", "passphrase", "abc5"}, {"/c0", "set", "passphrase", M}},
+        {{"/c0", "set", "security", "securitykey", "Abc!12", "keyid", "K1"},
+         {"/c0", "set", "security", "securitykey", M, "keyid", M}},
+        {{"/c0", "set", "passphrase", "\"two words\""}, {"/c0", "set", "passphrase", M}},
+        {{"/c0", "delete", "security", "securitykey", "nolog"}, {"/c0", "delete", "security", "securitykey", "nolog"}},
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(maskSecretWords(c.in), c.out) << c.in[0];

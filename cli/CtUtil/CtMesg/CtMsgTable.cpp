@@ -647,6 +647,7 @@ const Message gMessages[] = {
     {0x3168A, "Valid range is from 0 to 65535."},
     {0x3168B, "KEK and HMAC salt update failed."},
     {0x3168C, "Function profile change is successful"},
+    {0x316A0, "Invalid row number."},
     {0x34002, "Adapter: %d - Number of Events : %lu\n\n"},
     {0x34003, "\n\nSequence Number: %lld\n"},
     {0x34005, "Time: %s\n"},

@@ -201,7 +201,10 @@ bool CtrlDataManager::isUsrAutoCfgSupp(U32& usrAutoCfgOpt, bool isPrimary, bool 
         return true;
     }
     // The modifiable copy marks settable options by bit: bit n for
-    // behaviour n, bit 31 for auto-secure.
+    // behaviour n, bit 31 for auto-secure. The option number itself ANDed
+    // with the mask would pass options whose number shares a bit with a
+    // settable one (R0WB, 5, through a mask allowing only 1 and 4) and could
+    // never pass option 0 (a secondary behaviour of none).
     const U32 b = usrAutoCfgOpt & kBehaviour;
     U32 want = b < 31 ? (1u << b) : 0;
     if (usrAutoCfgOpt & kSecure)

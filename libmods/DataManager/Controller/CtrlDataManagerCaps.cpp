@@ -11,7 +11,8 @@
 namespace {
 
 // A value in the out-parameter's type: a bool is true for any non-zero
-// value; a number too wide for the type is saturated.
+// value; a number too wide for the type is saturated (its low bits alone
+// would name a smaller limit, 300 drives read as 44).
 template <typename T>
 T capValue(U32 v)
 {
@@ -132,13 +133,16 @@ int CtrlDataManager::isSRL03Supported(bool* supported)
 
 namespace {
 
-// Populated and set in the cached static information of `mgr`; false when
-// it cannot be loaded.
-bool populatedAndSet(CtrlDataManager& mgr, const CtrlCapField& f, const char* name)
+// Populated and set in the cached static information of `mgr`;
+// `unreadAnswer` when it cannot be loaded (the parallel drive operations are
+// then not offered, while the degraded-media and SES multipath settings stay
+// open and the firmware judges the change).
+bool populatedAndSet(CtrlDataManager& mgr, const CtrlCapField& f, const char* name, bool unreadAnswer)
 {
     const int status = mgr.getZrCtrlInfo(false);
-    const bool answer = status == 0 && fieldOf(mgr.m_zrPopulatedStaticCtrlInfo_.get(), f) != 0 &&
-                        fieldOf(mgr.m_zrStaticCtrlInfo_.get(), f) != 0;
+    const bool answer = status != 0 ? unreadAnswer
+                                    : fieldOf(mgr.m_zrPopulatedStaticCtrlInfo_.get(), f) != 0 &&
+                                          fieldOf(mgr.m_zrStaticCtrlInfo_.get(), f) != 0;
     DEBUG_LOG(3, "CtrlDataManager::%s answer:%d retCode:%d\n", name, answer ? 1 : 0, status);
     return answer;
 }
@@ -147,25 +151,25 @@ bool populatedAndSet(CtrlDataManager& mgr, const CtrlCapField& f, const char* na
 
 bool CtrlDataManager::isParallelPdFwDownloadSupported()
 {
-    return populatedAndSet(*this, ctrlcap::kParallelPdFwDownload, "isParallelPdFwDownloadSupported");
+    return populatedAndSet(*this, ctrlcap::kParallelPdFwDownload, "isParallelPdFwDownloadSupported", false);
 }
 
 bool CtrlDataManager::isParallelScsiIoDcmdSupported()
 {
-    return populatedAndSet(*this, ctrlcap::kReplicateIO, "isParallelScsiIoDcmdSupported");
+    return populatedAndSet(*this, ctrlcap::kReplicateIO, "isParallelScsiIoDcmdSupported", false);
 }
 
 bool CtrlDataManager::isDegradedMediaSupported()
 {
-    return populatedAndSet(*this, ctrlcap::kDegradedMedia, "isDegradedMediaSupported");
+    return populatedAndSet(*this, ctrlcap::kDegradedMedia, "isDegradedMediaSupported", true);
 }
 
 bool CtrlDataManager::isCtrlSupportsHDD()
 {
-    return populatedAndSet(*this, ctrlcap::kCtrlSupportsHDD, "isCtrlSupportsHDD");
+    return populatedAndSet(*this, ctrlcap::kCtrlSupportsHDD, "isCtrlSupportsHDD", false);
 }
 
 bool CtrlDataManager::isSesMultipathConfigSupported()
 {
-    return populatedAndSet(*this, ctrlcap::kSesMultipath, "isSesMultipathConfigSupported");
+    return populatedAndSet(*this, ctrlcap::kSesMultipath, "isSesMultipathConfigSupported", true);
 }

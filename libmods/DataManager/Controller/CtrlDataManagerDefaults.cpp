@@ -232,7 +232,9 @@ int CtrlDataManager::getReceptacleInfo(U8 receptacleIndex, bool* found, char* re
             last = &match;
         }
     }
-    // The last matching entry stands; its name alone is handed out.
+    // The last matching entry stands; its name alone is handed out: the
+    // names of every match after one another would run past the caller's
+    // buffer, which holds one name.
     if (last) {
         if (found)
             *found = true;

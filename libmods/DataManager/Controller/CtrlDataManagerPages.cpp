@@ -114,6 +114,8 @@ int CtrlDataManager::getManufacturingPage(U8 pageNumber, U8 action, U8 pageType,
 int CtrlDataManager::GetConfigPageByPagenum(U8 pageNumber, U8 action, U8 pageType, U8** pageData, U16& pageLength,
                                             U32 pageAddress)
 {
+    // The length is that of a page handed out: a failed read leaves it 0,
+    // so that no caller takes a length for a buffer it never received.
     pageLength = 0;
     const ReadPage* found = nullptr;
     const int status = readPageOnce(pageNumber, action, pageType, pageAddress, &found);

@@ -35,6 +35,8 @@ std::string PdDataZfi::filteredText(const U8* data, size_t bytes)
     return s;
 }
 
+// Sectors below 1 KiB are shown in bytes: in whole KiB a 520-byte sector
+// would read as 0 KiB and the drive's sizes as empty.
 std::string PdDataZfi::sectorSizeText(U32 bytes, U8 baseUnits)
 {
     if (bytes < 1024)

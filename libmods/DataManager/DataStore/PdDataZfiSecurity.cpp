@@ -312,7 +312,8 @@ int PdDataZfi::resetDrvErrCounters()
 }
 
 // A drive of an interface without a SMART command answers -1 and sends
-// nothing.
+// nothing: a request without a command could come back as a success with
+// 512 bytes the drive never wrote, shown as its SMART data.
 int PdDataZfi::getDriveSmartInfo(U8* buffer)
 {
     int status = getZrPdInfo(false, false, false);

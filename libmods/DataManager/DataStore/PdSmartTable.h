@@ -2,7 +2,9 @@
 // drive interface, {operation, interface, CDB, argument positions, data
 // length, direction}. CDBs follow SPC/SBC (SCSI) and SAT ATA PASS-THROUGH(16)
 // carrying the ATA/ACS SMART feature set (signature 4Fh/C2h in LBA mid and
-// high). An interface without a row for an operation sends nothing.
+// high). An interface without a row for an operation sends nothing and
+// answers -1: a request without a command could come back as a success
+// with a buffer the drive never filled, which the caller would decode.
 #pragma once
 
 #include "wire/ZrDrive.h"

@@ -66,7 +66,8 @@ std::string printable(const U8* data, size_t bytes)
 }  // namespace
 
 // A size in blocks of `sectorSize` bytes as text; KiB are counted in 64 bits
-// for every sector size.
+// for every sector size. Whole KiB per block would make a drive with sectors
+// below 1 KiB (520 bytes, say) read as empty, so the bytes are counted first.
 std::string PdDataZfi::sizeText(U64 blocks, U16 sectorSize, U8 baseUnits)
 {
     char text[20] = "";
@@ -156,7 +157,8 @@ int PdDataZfi::PdInfo(json::Object& objPd)
     objPd["SED_Type"] = json::String("-");
     if (stPop.capabilities.sed() && stPop.sedType != 0 && st.capabilities.sed())
         objPd["SED_Type"] = json::String(sedText(st.sedType));
-    // 10 "SeSz": sectors below 1 KiB in bytes, larger ones in KiB or KB.
+    // 10 "SeSz": sectors below 1 KiB in bytes (in KiB they would read as a
+    // zero sector size), larger ones in KiB or KB.
     std::string seSz = "-";
     if (dyn.auCount != 0 && sectorSize != 0) {
         if (sectorSize < 1024) {

@@ -65,6 +65,9 @@ U32 UnConfiguredVd::isGreaterThanMinVdSize(U64 sizeInKB, U16 numDrives, U8 nRaid
     const RequestLevelRow* row = requestLevelRow(nRaidLevel);
     if (row) {
         const U32 depth = spanDepth ? spanDepth : 1;
+        // Fewer drives than the level needs leave no data drive, and the
+        // parity drives taken off would wrap below zero into a huge count:
+        // no size is large enough then.
         if (numDrives < static_cast<U32>(row->minDrivesPerSpan) * depth)
             return 1;
         n = (numDrives - static_cast<U32>(row->share.parityDrives) * depth) * row->share.dataNum / row->share.dataDen;

@@ -24,7 +24,9 @@ struct CodeText {
 const CodeText kStateTexts[] = {{"OfLn", "OfLn"}, {"Pdgd", "Pdgd"}, {"Dgrd", "Dgrd"}, {"Optl", "Optl"}};
 // ZR8_LD_ACCESS: read-write, read-only, blocked.
 const CodeText kAccessTexts[] = {{"RW", "RW"}, {"RO", "RO"}, {"B", "B"}};
-// A code outside the tables, in both rows.
+// A code outside the tables, in both rows: the foreign row too says so
+// rather than show an undefined state as optimal or an undefined access as
+// read-write, which would vouch for a foreign drive nobody has examined.
 const char kUnknown[] = "Unknown";
 
 template <size_t N>

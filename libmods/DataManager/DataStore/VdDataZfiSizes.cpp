@@ -71,6 +71,8 @@ int VdDataZfi::getSize(U64* sizePtr)
         status = getPrl(&prl);
     if (status != 0)
         return status;
+    // Without the array's block size there is no size: answering success
+    // would hand the caller's unset value out as the virtual drive's size.
     U16 blockSize = 0;
     if (getArrayBlockSize(&blockSize) != 0 || blockSize == 0)
         return -1;

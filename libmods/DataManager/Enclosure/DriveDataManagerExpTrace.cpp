@@ -21,7 +21,7 @@ constexpr U32 kCliReplyBytes = 1024;
 constexpr U32 kCliReplyText = 1018;
 constexpr U8 kCliLastReply = 0x08;
 constexpr U32 kCliEmptyPolls = 32;
-constexpr U32 kCliPollMs = 100;
+constexpr U32 kCliPollMs = 100 * 1000;  // an idle expander is given 100 seconds a reply
 constexpr U32 kCliMaxReplies = 4096;  // a channel that never ends its reply is left
 
 } // namespace
@@ -71,9 +71,11 @@ int DriveDataManager::processCliCommand(U16 enclSesPersistentId, FILE* tfp, cons
     formBufferCdb(cdb, expreg::WRITE_BUFFER, expreg::MODE_VENDOR, expreg::BUFFER_TEXT_COMMAND, 0, kCliRequestBytes);
     if (expBufferCommand(enclSesPersistentId, cdb, request, kCliRequestBytes, true) != 0)
         return -1;
-    // Poll the replies: an empty one costs one of the budget and a short
-    // pause; the channel ends at the last reply, when the budget is spent or
-    // after kCliMaxReplies replies.
+    // Poll the replies: an empty one costs one of the budget and a pause of
+    // kCliPollMs (a slow expander's text channel may take that long to
+    // answer); the channel ends at the last reply, when the budget is spent,
+    // or after kCliMaxReplies replies, so a channel that never ends its reply
+    // cannot hold the command for ever.
     U32 offset = 0, budget = kCliEmptyPolls;
     bool last = false;
     int status = 0;
@@ -82,6 +84,8 @@ int DriveDataManager::processCliCommand(U16 enclSesPersistentId, FILE* tfp, cons
         std::fill(reply.begin(), reply.end(), 0);
         status = readCurrentBuffer(enclSesPersistentId, offset, kCliReplyBytes, reply.data());
         if (status != 0) {
+            // Into the file, not the console: the console carries the
+            // command's document, which a stray line would break.
             std::fprintf(tfp, "ERROR ERROR \n");
             return -1;
         }

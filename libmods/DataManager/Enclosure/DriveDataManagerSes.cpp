@@ -138,6 +138,9 @@ int DriveDataManager::fillEnclStatus(const _ENCL_CONFIG_T* pEnclConfig, _ENCL_ST
             const U16 offset = SESEnclGetElemOffset(pEnclConfig, type, static_cast<U8>(i));
             if (offset == 0 || static_cast<U32>(offset) + kStatusElementBytes > bufferLength) {
                 // The rest of this type stays zero; the next types are filled.
+                // The gap goes to the debug log only: printing the command's
+                // document here as a failure would end an enclosure show that
+                // goes on to succeed, its status and its exit code disagreeing.
                 DEBUG_LOG(1, "DriveDataManager::fillEnclStatus no status element for type %u element %u\n", type, i);
                 break;
             }

@@ -186,7 +186,9 @@ int CtrlDataManager::addDiagTriggerElement(KeyValueAdapter options, std::string&
     }
     if (global)
         wire::storeLe64(page.bytes.data() + 8, globalValue);
-    // A new element takes the next slot the page offers, cleared first.
+    // A new element takes the next slot the page offers, cleared first:
+    // bytes left in an unused slot (flags, a log-info mask) would otherwise
+    // change what the new trigger matches, which the user did not ask for.
     auto next = [&]() -> U8* {
         const size_t at = page.numTriggers();
         if (at >= slots)

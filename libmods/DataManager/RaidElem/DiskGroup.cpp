@@ -55,6 +55,9 @@ Array* DiskGroup::arrayAt(int arr_index)
     return arrayListPtr_->get(static_cast<U16>(arr_index));
 }
 
+// A group without arrays, or whose arrays all fail to answer, has no
+// per-drive size: 0, never a status or the largest 64-bit value read as a
+// size (which would show a capacity of exabytes).
 U64 DiskGroup::getMinPDSize()
 {
     if (!arrayListPtr_)
@@ -96,6 +99,7 @@ U64 DiskGroup::getArraySize(int arr_index)
     return dataDrives * getMinPDSize();
 }
 
+// 0 for a group without arrays, as for one whose arrays are all missing.
 U64 DiskGroup::getTotalSize()
 {
     if (!arrayListPtr_)

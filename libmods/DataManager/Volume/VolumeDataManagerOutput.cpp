@@ -32,9 +32,9 @@ int VolumeDataManager::readBasicVolumeInfo(json::Object& volumeInfo)
     const char* vd = gResStr && gResStr->STR_VD_OBJ ? gResStr->STR_VD_OBJ : "VD";
     char name[64];
     std::snprintf(name, sizeof name, "%s LIST", vd);
-    // The count is that of the rows listed: a virtual drive whose row could
-    // not be built is not counted.
-    volumeInfo["Virtual Drives"] = json::Number(static_cast<int>(rows.Size()));
+    // Every virtual drive of the configuration is counted, also one whose row
+    // could not be built.
+    volumeInfo["Virtual Drives"] = json::Number(static_cast<int>(vds->getCount()));
     volumeInfo[name] = rows;
     volumeInfo["Legacy Message"] = json::String(vds->get(0)->getLegends(0));
     return 0;

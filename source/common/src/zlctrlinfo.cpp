@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "wire/ByteOrder.h"
+#include "wire/PldmPackage.h"
 #include "wire/ZrController.h"
 #include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zlcommon.h"
@@ -421,11 +423,9 @@ U32 getControllerSerialNumber(U32 ctrlId, void* staticInfo, void* unused, void* 
 }
 
 U32 SkipPLDMheader(const U8* package, U32* pHeaderSize) {
-  static const U8 kPldmId[16] = {0x12, 0x44, 0xD2, 0x64, 0x8D, 0x7D, 0x47, 0x18,
-                                 0xA0, 0x30, 0xFC, 0x8A, 0x56, 0x58, 0x7D, 0x5A};
   *pHeaderSize = 0;
-  if (memcmp(package, kPldmId, 16) == 0) {
-    *pHeaderSize = (U32)(package[17] | (package[18] << 8));
+  if (memcmp(package, kPldmPackageHeaderIdentifier, sizeof kPldmPackageHeaderIdentifier) == 0) {
+    *pHeaderSize = wire::loadLe16(package + offsetof(PLDM_PACKAGE_HEADER_INFO, packageHeaderSize));
     debugLog(ZL8_DBG_DETAIL, "%s: PLDM header match with spec version 1.1.0 retVal=0x%x", __func__, 0u);
   } else {
     debugLog(ZL8_DBG_ERROR, "%s: PLDM header does not match with spec version 1.1.0 retVal=0x%x", __func__, 0u);

@@ -19,6 +19,7 @@
 #include "source/common/inc/zlmpi.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Mpi3.h"
+#include "wire/PldmPackage.h"
 #include "wire/ByteOrder.h"
 
 const U32 gComponentImage[9] = {0,
@@ -38,9 +39,6 @@ const U32 kSigFmc = zlSig('F', 'M', 'C', ' ');
 const U32 kSigBsp = zlSig('B', 'S', 'P', ' ');
 const U32 kSigManifest = zlSig('M', 'A', 'N', 'F');
 const U32 kSigPsoc = zlSig('P', 'B', 'L', 'P');
-
-const U8 kPldmId[16] = {0x12, 0x44, 0xD2, 0x64, 0x8D, 0x7D, 0x47, 0x18,
-                        0xA0, 0x30, 0xFC, 0x8A, 0x56, 0x58, 0x7D, 0x5A};
 
 // Header fields of a component image.
 const U32 kOffSignature0 = offsetof(MPI3_COMPONENT_IMAGE_HEADER, Signature0);
@@ -240,38 +238,42 @@ bool zlIsKnownComponent(U32 sig) {
 }
 
 bool zlIsPldmPackage(const U8* pkg, U32 length) {
-  return pkg != nullptr && length >= sizeof kPldmId && memcmp(pkg, kPldmId, sizeof kPldmId) == 0;
+  return pkg != nullptr && length >= sizeof kPldmPackageHeaderIdentifier &&
+         memcmp(pkg, kPldmPackageHeaderIdentifier, sizeof kPldmPackageHeaderIdentifier) == 0;
 }
 
 U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* headerLength, bool* matched) {
   const char* fn = __func__;
   *headerLength = 0;
   if (matched) *matched = false;
-  if (!zlIsPldmPackage(pkg, length) || length < 37) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  U32 pos = 36u + pkg[35];
+  if (!zlIsPldmPackage(pkg, length) || length <= sizeof(PLDM_PACKAGE_HEADER_INFO)) return ZL8_STATUS_IMAGE_TOO_SHORT;
+  U32 pos = (U32)sizeof(PLDM_PACKAGE_HEADER_INFO) + pkg[offsetof(PLDM_PACKAGE_HEADER_INFO, packageVersionStringLength)];
   if (pos >= length) return ZL8_STATUS_IMAGE_TOO_SHORT;
   // Device identification records.
   U32 count = pkg[pos++];
   for (U32 i = 0; i < count; ++i) {
-    if (length - pos < 15) return ZL8_STATUS_IMAGE_TOO_SHORT;
+    if (length - pos < sizeof(PLDM_FW_DEVICE_ID_RECORD)) return ZL8_STATUS_IMAGE_TOO_SHORT;
     const U8* rec = pkg + pos;
-    U32 recLen = wire::loadLe16(rec);
-    U32 descCount = rec[2];
-    U32 strLen = rec[8];
+    U32 recLen = wire::loadLe16(rec + offsetof(PLDM_FW_DEVICE_ID_RECORD, recordLength));
+    U32 descCount = rec[offsetof(PLDM_FW_DEVICE_ID_RECORD, descriptorCount)];
+    U32 strLen = rec[offsetof(PLDM_FW_DEVICE_ID_RECORD, componentImageSetVersionStringLength)];
+    const U32 options = wire::loadLe32(rec + offsetof(PLDM_FW_DEVICE_ID_RECORD, deviceUpdateOptionFlags));
     debugLog(ZL8_DBG_DETAIL, "%s: record %u recordLength=%u descriptorCount=%u cntCompUpdateAfterFail=%u", fn, i,
-             recLen, descCount, rec[3] & 1u);
-    if (recLen < 15 || recLen > length - pos || 15u + strLen + 6u * descCount > recLen) {
+             recLen, descCount, options & 1u);
+    if (recLen < sizeof(PLDM_FW_DEVICE_ID_RECORD) || recLen > length - pos ||
+        sizeof(PLDM_FW_DEVICE_ID_RECORD) + strLen + sizeof(PLDM_DESCRIPTOR) * descCount > recLen) {
       debugLog(ZL8_DBG_ERROR, "%s: device record %u does not fit its length or the file", fn, i);
       return ZL8_STATUS_IMAGE_TOO_SHORT;
     }
     if (ids && matched && !*matched && descCount > 0) {
       // All four identifiers must be named by this one record.
-      const U8* d = rec + 15 + strLen;
-      bool vendor = wire::loadLe16(d) == 0x0000 && wire::loadLe16(d + 4) == ids->vendorId;
+      const U8* d = rec + sizeof(PLDM_FW_DEVICE_ID_RECORD) + strLen;
+      const U32 kType = offsetof(PLDM_DESCRIPTOR, descriptorType), kData = offsetof(PLDM_DESCRIPTOR, descriptorData);
+      bool vendor = wire::loadLe16(d + kType) == 0x0000 && wire::loadLe16(d + kData) == ids->vendorId;
       bool device = false, subVendor = false, subSystem = false;
       for (U32 k = 1; k < descCount; ++k) {
-        const U8* e = d + 6 * k;
-        U16 type = wire::loadLe16(e), data = wire::loadLe16(e + 4);
+        const U8* e = d + sizeof(PLDM_DESCRIPTOR) * k;
+        U16 type = wire::loadLe16(e + kType), data = wire::loadLe16(e + kData);
         if (type == 0x0100 && data == ids->deviceId) device = true;
         if (type == 0x0101 && data == ids->subVendorId) subVendor = true;
         if (type == 0x0102 && data == ids->subSystemId) subSystem = true;
@@ -282,7 +284,8 @@ U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* hea
   }
   // Downstream device identification records: each starts with its length.
   if (pos >= length) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  count = pkg[pos++];
+  count = pkg[pos];
+  pos += kPldmDownstreamDeviceIDRecordCountSize;
   for (U32 i = 0; i < count; ++i) {
     if (length - pos < 2) return ZL8_STATUS_IMAGE_TOO_SHORT;
     U32 recLen = wire::loadLe16(pkg + pos);
@@ -290,27 +293,29 @@ U32 zlWalkPldmHeader(const U8* pkg, U32 length, const ZL8_PCI_IDS* ids, U32* hea
     pos += recLen;
   }
   // Component image information records.
-  if (length - pos < 2) return ZL8_STATUS_IMAGE_TOO_SHORT;
+  if (length - pos < kPldmComponentImageCountSize) return ZL8_STATUS_IMAGE_TOO_SHORT;
   count = wire::loadLe16(pkg + pos);
-  pos += 2;
+  pos += kPldmComponentImageCountSize;
   for (U32 i = 0; i < count; ++i) {
-    if (length - pos < 22) return ZL8_STATUS_IMAGE_TOO_SHORT;
-    U32 recLen = 22u + pkg[pos + 21];
+    if (length - pos < sizeof(PLDM_COMPONENT_IMAGE_INFO)) return ZL8_STATUS_IMAGE_TOO_SHORT;
+    U32 recLen = (U32)sizeof(PLDM_COMPONENT_IMAGE_INFO) +
+                 pkg[pos + offsetof(PLDM_COMPONENT_IMAGE_INFO, componentVersionStringLength)];
     if (recLen > length - pos) return ZL8_STATUS_IMAGE_TOO_SHORT;
     pos += recLen;
   }
-  if (length - pos < 4) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  *headerLength = pos + 4;
+  if (length - pos < kPldmPackageHeaderChecksumSize) return ZL8_STATUS_IMAGE_TOO_SHORT;
+  *headerLength = pos + kPldmPackageHeaderChecksumSize;
   return 0;
 }
 
 U32 zlCheckPldmChecksum(const U8* pkg, U32 headerLength) {
-  if (headerLength < 4) return ZL8_STATUS_IMAGE_TOO_SHORT;
-  U32 stored = wire::loadLe32(pkg + headerLength - 4);
-  if (genPldmCrc32(pkg, headerLength - 4, 0xFFFFFFFFu) == stored) return 0;
+  const U32 c = (U32)kPldmPackageHeaderChecksumSize;
+  if (headerLength < c) return ZL8_STATUS_IMAGE_TOO_SHORT;
+  U32 stored = wire::loadLe32(pkg + headerLength - c);
+  if (genPldmCrc32(pkg, headerLength - c, 0xFFFFFFFFu) == stored) return 0;
   // Older packages carry the register-1 form without inversion; it is
   // still accepted.
-  if (genCrc32(pkg, headerLength - 4, 1) == stored) return 0;
+  if (genCrc32(pkg, headerLength - c, 1) == stored) return 0;
   debugLog(ZL8_DBG_ERROR, "%s: PLDM header checksum 0x%x does not match", __func__, stored);
   return ZL8_STATUS_PLDM_CHECKSUM;
 }

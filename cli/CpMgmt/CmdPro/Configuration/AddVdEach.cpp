@@ -158,6 +158,9 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
             std::memset(size, 0, sizeof size);
             ConvertSizetoUnits(units * 4, size, baseUnits);
             const U16 targetId = wire::loadLe16(base + static_cast<size_t>(i) * stride);
+            // Target id 0 is a virtual drive like any other: its row shows
+            // its number and size, never "-", so that the drive that got it
+            // can be found.
             json::Object row;
             row["VDID"] = json::Number(targetId);
             row["VDSize"] = json::String(size);

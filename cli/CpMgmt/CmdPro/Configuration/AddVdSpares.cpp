@@ -99,6 +99,8 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
     int result = 0;
     for (int i = 0; i < n; ++i) {
         json::Object row;
+        // The spare rows name the virtual drive as its own row does: by its
+        // number, also when that is 0.
         row["VDID"] = json::Number(displayId);
         row["VDSize"] = json::String(sizeStr);
         KeyValue* slotKv = kv.get(TOKEN_OBJ_PD, static_cast<unsigned>(hsp_start_index + i));

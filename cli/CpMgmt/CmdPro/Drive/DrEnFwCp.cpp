@@ -36,7 +36,6 @@ constexpr U16 kNoSesDevice = 0xFFFF;
 constexpr U16 kAnyId = 0xFFFF;
 constexpr U16 kNoInterface = 255;
 constexpr int kTargetTextBytes = 256;
-const char kNoSesText[] = "Enclosure does not have SES device";
 const char kDriveMember[] = "Drive Firmware Download ";
 const char kEnclosureMember[] = "Enclosure Firmware Download ";
 
@@ -317,7 +316,7 @@ int DrvOrEncFWDwnldCp::downloadEnclosures(Controller* controller, CmdObject* cmd
         }
         if (encl->enclSesDeviceId == kNoSesDevice) {
             commandStatus = 255;
-            std::snprintf(cliText, sizeof cliText, "%s", kNoSesText);
+            std::snprintf(cliText, sizeof cliText, "%s", CtMessage(MSGID_ENCL_NO_SES).getMessageString().c_str());
             buildDrvCmdStatus(text, CLI_NO_PID, cliText, "CLI", -1);
             continue;
         }

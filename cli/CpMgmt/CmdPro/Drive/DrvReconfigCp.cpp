@@ -29,8 +29,11 @@ constexpr U16 kFormatElementBytes = 24;
 // Block-size options: 0 512 bytes without protection information (sent as
 // configuration 1), 1 4 KiB without it (configuration 4).
 const U8 kConfigurationOf[] = {1, 4};
-// Metadata types the firmware knows: 1 none, 2-4 protection types 1-3.
-constexpr unsigned kMetadataFirst = 1, kMetadataLast = 4;
+// Metadata type sent without the option: 1, no protection information. The
+// drive's firmware judges the types it takes (2-4 protection types 1-3);
+// the request carries the type in one byte.
+constexpr U8 kMetadataNone = 1;
+constexpr unsigned long long kMetadataByteLimit = 255;
 
 // Drive types of the information request: 0 RAID, 1 advanced host, 2 host.
 constexpr U8 kTypeRaid = 0, kTypeAdvHost = 1, kTypeHost = 2;
@@ -81,7 +84,7 @@ int DrvReconfigCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     const bool start = cmd->getTokenId() == TOKEN_START;
     U32 ns = 0;
     U8 configuration = 0;
-    U8 metadataType = kMetadataFirst;
+    U8 metadataType = kMetadataNone;
     if (KeyValue* v = kva.get(TOKEN_NS, 0))
         ns = static_cast<unsigned int>(*v);
     if (KeyValue* v = kva.get(TOKEN_OPTION, 0)) {
@@ -91,9 +94,11 @@ int DrvReconfigCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
         configuration = kConfigurationOf[option];
     }
     if (KeyValue* v = kva.get(TOKEN_METADATATYPE, 0)) {
-        // A type the firmware does not know is refused here, not sent.
+        // The type goes to the firmware as typed; one above a byte would be
+        // cut into a different type (257 into 1, no protection), so it is
+        // refused before anything is sent.
         const unsigned long long type = *v;
-        if (type < kMetadataFirst || type > kMetadataLast)
+        if (type > kMetadataByteLimit)
             return handleOutput(-1, CtMessage(MSGID_RECONFIG_METADATA).getMessageString());
         metadataType = static_cast<U8>(type);
     }

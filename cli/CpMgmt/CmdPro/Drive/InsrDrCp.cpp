@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/DrvOpFamily.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -74,7 +75,7 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
     // another row, so it is refused before anything is sent.
     const int row = firstValue(kva, TOKEN_ROWNUM);
     if (row < 0 || row > kMaxRow)
-        return handleOutput(-1, "Invalid row number.");
+        return handleOutput(-1, CtMessage(MSGID_INSERT_ROW_RANGE).getMessageString());
     DgList* dgs = cfg->getDgList();
     if (!dgs)
         return handleOutput(-1, cliMessageText(CLI_DG_NOT_FOUND));

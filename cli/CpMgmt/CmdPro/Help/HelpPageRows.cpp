@@ -257,8 +257,8 @@ const HelpPageRow kRows[] = {
      "OPTIONS:\n     duration - the time of the test in seconds\n"},
     {140, "start patrol read", "Starts a patrol read on the controller.", nullptr},
     {141, "start drive performance monitoring", "Starts drive performance monitoring on the given drives.",
-     "OPTIONS:\n     delay - the delay before monitoring starts\n"
-     "     maxconcurrentpd - the number of drives monitored at once\n     drives - the drives monitored\n"},
+     "OPTIONS:\n     delay - Delay in seconds before the start.\n"
+     "     maxconcurrentpd - Number of PDs to run concurrently (0 for max).\n     drives - the drives monitored\n"},
     {142, "stop patrol read", "Stops the patrol read in progress.", nullptr},
     {143, "stop drive performance monitoring", "Stops drive performance monitoring.", nullptr},
     {144, "suspend patrol read", "Suspends the patrol read in progress.", nullptr},
@@ -315,8 +315,9 @@ const HelpPageRow kRows[] = {
     {165, "delete configuration", "Deletes every virtual drive and hot spare of the controller.",
      "OPTIONS:\n     force - deletes also virtual drives in use by the host\n"},
     {166, "show free space", "Displays the free space of each drive group.", nullptr},
-    {167, "show unusable drive information", "Displays the drives the controller cannot use and why.", nullptr},
-    {168, "spin up drives", "Spins up the given drives.", "OPTIONS:\n     drives - the drives\n"},
+    {167, "Show Unusable Drive Details", "Displays the drives the controller cannot use and why.", nullptr},
+    {168, "Spinup the requested drives", "This command spins up the requested drive.",
+     "OPTIONS:\n     drives - the drives\n"},
     {169, "show secure boot information", "Displays the secure boot information of the controller.", nullptr},
     {170, "register diagnostic buffer", "Registers a host diagnostic buffer of the given type.",
      "OPTIONS:\n     type - trace or fw\n"},
@@ -502,11 +503,12 @@ const HelpPageRow kRows[] = {
     {281, "show drive SMART data", "Displays the raw SMART data of the drive.", nullptr},
     {282, "show drive power-on hours", "Displays the power-on hours of the drive.",
      "OPTIONS:\n     ignoreselftest - leaves out the self test log\n"},
-    {283, "start drive recovery", "Starts the recovery of the NVMe drive.",
+    {283, "Start Drive Recovery", "Starts the recovery of the NVMe drive.",
      "OPTIONS:\n     force - recovers without confirmation\n"},
-    {284, "stop drive recovery", "Stops the recovery of the NVMe drive.", nullptr},
-    {285, "show drive performance monitoring", "Displays the drive performance monitoring data of the drive.",
-     "OPTIONS:\n     type - HIST: histogram, LCT: latency, RA: running average, EXT: extended\n"},
+    {284, "Stop Drive Recovery", "Stops the recovery of the NVMe drive.", nullptr},
+    {285, "Show DPM data", "This command shows the requested DPM data of the respective drive.",
+     "OPTIONS:\n     type - HIST: Histogram of Response Time.\n            LCT: Long Time commands.\n"
+     "            RA: Running Average drive Statistics.\n            EXT: Extended DPM Information.\n"},
     {286, "show drive reconfiguration information", "Displays the namespace options for reconfiguring the NVMe drive as "
           "RAID or [STR_DRV_JBOD].", nullptr},
     {287, "show drive reconfiguration", "Displays the progress of the reconfiguration of the NVMe drive.", nullptr},
@@ -521,7 +523,8 @@ const HelpPageRow kRows[] = {
      nullptr},
     {292, "set drive performance monitoring", "Sets the duration and the running average factor of drive performance "
           "monitoring.",
-     "OPTIONS:\n     duration - the duration\n     raFactor - the running average factor\n"},
+     "OPTIONS:\n     duration - Total duration for which the whole PD list will be running DPM (in seconds).\n"
+     "     raFactor - Divisor to use when calculating running average.\n"},
 
     // ---- drives: firmware ----
     {293, "download drive firmware", "Downloads a firmware file to the drive.",
@@ -545,7 +548,7 @@ const HelpPageRow kRows[] = {
     {301, "set phy state", "Turns the SAS phy or PCIe lane on or off.", "OPTIONS:\n     phytype - sas or pcie\n"},
 
     // ---- controller ----
-    {302, "show ALI log", "Displays the composite diagnostic report of the controller and writes its snapdumps.", nullptr},
+    {302, "show ALI log", "Displays detailed information of important components of the controller", nullptr},
     {303, "show rebuild operating mode", "Displays the rebuild operating mode of the controller.", nullptr},
     {304, "set rebuild operating mode", "Sets the rebuild operating mode of the controller.",
      "OPTIONS:\n     rebuildoperatingmode - 1: rebuild first, 2: host I/O first\n"},

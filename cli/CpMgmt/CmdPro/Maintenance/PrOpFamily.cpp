@@ -29,17 +29,20 @@ void formOpStat(int status, const std::string& operation, const std::string& mes
 
 } // namespace
 
-const PrOpMember kPrStart = {"Start Patrol Read", 0, &CtrlDataManager::startPr, PrOpErrText::Translated,
-                             "Start Patrol Read failed.", true};
-const PrOpMember kPrStop = {"Stop Patrol Read", 0, &CtrlDataManager::stopPr, PrOpErrText::LastResponse, "", true};
-const PrOpMember kPrSuspend = {"Suspend Patrol Read", CLI_SUSPEND_BACKGROUND_OPERATIONS_UNSUPPORTED, &CtrlDataManager::pausePr,
-                               PrOpErrText::Translated, "Suspend Patrol Read failed.", false};
-const PrOpMember kPrResume = {"Resume Patrol Read", CLI_RESUME_BACKGROUND_OPERATIONS_UNSUPPORTED, &CtrlDataManager::resumePr,
-                              PrOpErrText::Translated, "Resume patrolread failed.", false};
+const PrOpMember kPrStart = {"Start Patrol Read", 0, 0, &CtrlDataManager::startPr, PrOpErrText::Translated, nullptr,
+                             CLI_START_PATROL_READ_FAILED, true};
+const PrOpMember kPrStop = {"Stop Patrol Read", 0, 0, &CtrlDataManager::stopPr, PrOpErrText::LastResponse, "", 0, true};
+const PrOpMember kPrSuspend = {nullptr, CLI_SUSPEND_PATROL_READ, CLI_SUSPEND_BACKGROUND_OPERATIONS_UNSUPPORTED,
+                               &CtrlDataManager::pausePr, PrOpErrText::Translated, nullptr,
+                               CLI_SUSPEND_PATROL_READ_FAILED, false};
+const PrOpMember kPrResume = {nullptr, CLI_RESUME_PATROL_READ, CLI_RESUME_BACKGROUND_OPERATIONS_UNSUPPORTED,
+                              &CtrlDataManager::resumePr, PrOpErrText::Translated, "Resume patrolread failed.", 0,
+                              false};
 
 int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, ParsedObject* command)
 {
-    DEBUG_LOG(3, "runPrOp Entering %s", member.name);
+    const std::string name = member.nameMsg ? cliMessageText(member.nameMsg) : std::string(member.name);
+    DEBUG_LOG(3, "runPrOp Entering %s", name.c_str());
     CmdObject* cmd = dynamic_cast<CmdObject*>(command);
     CtrlDataManager* dm = ctrlDataManagerOf(controller);
     if (!dm || !cmd || !cmd->getAttributeList())
@@ -66,7 +69,7 @@ int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, 
                 return st;
             }
             if (!bgOps) {
-                formOpStat(-1, member.name, cliMessageText(member.bgOpsRefusalMsg), row, "CLI");
+                formOpStat(-1, name, cliMessageText(member.bgOpsRefusalMsg), row, "CLI");
                 failures.Insert(row);
                 status = -1;
                 failed = true;
@@ -74,9 +77,9 @@ int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, 
             }
         }
         status = (dm->*member.operation)();
-        DEBUG_LOG(4, "runPrOp %s status:%d", member.name, status);
+        DEBUG_LOG(4, "runPrOp %s status:%d", name.c_str(), status);
         if (status == 0) {
-            formOpStat(0, member.name, "Success", row, "-");
+            formOpStat(0, name, "Success", row, "-");
             successes.Insert(row);
             continue;
         }
@@ -84,13 +87,13 @@ int runPrOp(CLIHelper& out, const PrOpMember& member, CpController* controller, 
         if (member.errText == PrOpErrText::Translated) {
             out.getfwerrordescription(status, message, out.errTypeStr);
             if (message.empty())
-                message = member.fallbackText;
+                message = member.fallbackMsg ? cliMessageText(member.fallbackMsg) : std::string(member.fallbackText);
         } else {
             char text[512] = {0};
             out.getFWErrorMsg(static_cast<U32>(status), text, sizeof text, out.errTypeStr);
             message = text;
         }
-        formOpStat(status, member.name, message, row, out.errTypeStr);
+        formOpStat(status, name, message, row, out.errTypeStr);
         failures.Insert(row);
         failed = true;
     }

@@ -16,11 +16,13 @@ enum class PrOpErrText { Translated, LastResponse };
 // text, and whether process answers the failed flag (start, stop) or the
 // current status (suspend, resume).
 struct PrOpMember {
-    const char* name;
+    const char* name;    // the name, or the catalogue text of nameMsg when that is not 0
+    int nameMsg;
     int bgOpsRefusalMsg;
     int (CtrlDataManager::*operation)();
     PrOpErrText errText;
-    const char* fallbackText;
+    const char* fallbackText;    // or the catalogue text of fallbackMsg when that is not 0
+    int fallbackMsg;
     bool returnsFailedFlag;
 };
 

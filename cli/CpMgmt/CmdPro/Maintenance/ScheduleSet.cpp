@@ -31,6 +31,10 @@ void clearList(ArrayList<unsigned short>& list)
         list.remove(static_cast<U16>(list.getCount() - 1));
 }
 
+// The Gregorian rule: a century year is a leap year only when divisible by
+// 400. Taking every year divisible by 4 would accept 2100/02/29, a day the
+// calendar does not have, which the local-time conversion would silently
+// move to March 1.
 bool isLeapYear(int year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
