@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "sim/model/Model.h"
 #include "sim/model/Systems.h"
 
 namespace qvsim {
@@ -237,12 +238,17 @@ Json controllerView(const Json& ctrl) {
         const bool failed = getS(d, "state") == "failed";
         const Json& errors = getO(d, "errors");
         const bool predictive = getU(errors, "predictiveFailure") != 0;
-        if (!failed && !predictive && d.contains("pid")) {
+        // A drive the host sees is listed with the address its device name
+        // is made of.
+        const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+        const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
+        if (!failed && !predictive && !hostDrive && d.contains("pid")) {
           list.push_back(d["pid"]);
           continue;
         }
         Json p = projected(d, {"pid"});
         if (failed) p["state"] = "failed";
+        if (hostDrive) p.update(projected(d, {"state", "interface", "sasAddress"}));
         if (predictive) p["errors"] = {{"predictiveFailure", errors["predictiveFailure"]}};
         list.push_back(std::move(p));
       }

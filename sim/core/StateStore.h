@@ -118,8 +118,9 @@ constexpr int kStateLayout = 2;
 
 // A controller's view: the controller with its lists reduced to what
 // discovery reads of them: of a drive its persistent id, its state when
-// failed and its predictive-failure count when not 0 (a drive with neither
-// stands as its bare persistent id, a number); of a virtual drive its
+// failed, its predictive-failure count when not 0, and state, interface and
+// address when the host sees it (a drive with none of these stands as its
+// bare persistent id, a number); of a virtual drive its
 // target id, state and preserved cache; of an enclosure its SES device's
 // persistent id; of the phys and arrays their number (empty objects); the
 // PCIe lanes not at all. Marked so that isControllerView() tells it from a

@@ -12,6 +12,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/model/Model.h"
+#include "platform/vmkstorage.h"
 #include "wire/Opcodes.h"
 
 using namespace simtest;
@@ -92,6 +93,33 @@ class StateViews : public SimTest {
     out.push_back(factsData);
     out.push_back(factsReply);
     out.push_back(bytesOf(st));
+
+    // The storage stack's view: the adapter at the controller's PCI
+    // location, its device names and each device's path.
+    const Json* c = qvsim::findController(static_cast<const Json&>(qvsim::Session::instance().lazyState()), n);
+    const Json& loc = qvsim::getO(*c, "pci");
+    char adapter[32] = {};
+    out.push_back(Bytes{static_cast<uint8_t>(VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier(
+        static_cast<int>(qvsim::getU(loc, "bus")), static_cast<int>(qvsim::getU(loc, "device")),
+        static_cast<int>(qvsim::getU(loc, "function")), adapter, sizeof adapter))});
+    out.push_back(Bytes(adapter, adapter + sizeof adapter));
+    char* uids[512];
+    int count = 0;
+    VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(adapter, uids, 512, &count);
+    for (int i = 0; i < count; ++i) {
+      out.push_back(Bytes(uids[i], uids[i] + std::strlen(uids[i])));
+      char* paths[1] = {nullptr};
+      uint32_t ch = 0, tg = 0, lun = 0;
+      int np = 0;
+      VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID(uids[i], paths, &ch, &tg, &lun, 1, &np);
+      out.push_back(Bytes{static_cast<uint8_t>(np), static_cast<uint8_t>(ch), static_cast<uint8_t>(tg),
+                          static_cast<uint8_t>(tg >> 8), static_cast<uint8_t>(lun)});
+      if (np > 0) {
+        out.push_back(Bytes(paths[0], paths[0] + std::strlen(paths[0])));
+        std::free(paths[0]);
+      }
+      std::free(uids[i]);
+    }
 
     struct Fw {
       uint32_t opcode;
