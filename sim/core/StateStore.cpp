@@ -58,10 +58,21 @@ BeforeReplaceHook gBeforeReplace = nullptr;
 // Outcome of reading the state file.
 enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
 
+// What identifies one version of a file: device, inode, size and the time
+// of its last change, to the nanosecond.
+std::string fileStamp(const struct stat& st) {
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(st.st_ino)) + " " +
+         std::to_string(static_cast<long long>(st.st_size)) + " " + std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) +
+         "." + std::to_string(static_cast<long>(st.st_mtim.tv_nsec)) + " " +
+         std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
+         std::to_string(static_cast<long>(st.st_ctim.tv_nsec));
+}
+
 // Reads a regular file of at most kMaxStateFileBytes. The file is opened
 // without following a link and without blocking, and checked before any byte
 // is read, so a device or a FIFO put in its place is refused, not read.
-ReadResult readStateText(const std::string& path, std::string* out, int* err) {
+ReadResult readStateText(const std::string& path, std::string* out, int* err, std::string* stamp) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *err = errno;
@@ -78,6 +89,7 @@ ReadResult readStateText(const std::string& path, std::string* out, int* err) {
     ::close(fd);
     return ReadResult::NotRegular;
   }
+  *stamp = fileStamp(st);
   if (static_cast<uint64_t>(st.st_size) > kMaxStateFileBytes) {
     ::close(fd);
     return ReadResult::TooLarge;
@@ -334,7 +346,7 @@ bool lineAt(const std::string& text, size_t pos, size_t* end) {
 // entry per line, the system line, then each controller's line checked
 // against its entry. False (and nothing kept) when the text is not in that
 // layout or does not match its index.
-bool StateStore::readLayout(const std::string& text) {
+bool StateStore::readLayout(const std::string& text, bool asWritten) {
   const std::string first = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen;
   if (text.compare(0, first.size(), first) != 0 || text.size() <= first.size() || text[first.size()] != '\n')
     return false;
@@ -387,7 +399,7 @@ bool StateStore::readLayout(const std::string& text) {
     Segment& seg = segments[k];
     if (seg.length > text.size() - pos || pos + seg.length >= text.size() || text[pos + seg.length] != '\n')
       return false;
-    if (crcOf(text.data() + pos, seg.length) != seg.crc) return false;
+    if (!asWritten && crcOf(text.data() + pos, seg.length) != seg.crc) return false;
     seg.at = pos;
     pos += seg.length + 1;
   }
@@ -533,7 +545,8 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   if (st != StoreStatus::Ok) return st;
   std::string text;
   int err = 0;
-  switch (readStateText(file_, &text, &err)) {
+  std::string stamp;
+  switch (readStateText(file_, &text, &err, &stamp)) {
     case ReadResult::Ok:
       break;
     case ReadResult::Missing:
@@ -557,7 +570,9 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   }
   segments_.clear();
   views_ = 0;
-  if (readLayout(text)) {
+  // A file that is the very version the last write left (its stamp is the
+  // one that write kept in the lock file) is not checked line by line again.
+  if (readLayout(text, !stamp.empty() && stamp == keptStamp())) {
     text_ = std::move(text);
     return StoreStatus::Ok;
   }
@@ -631,7 +646,28 @@ StoreStatus StateStore::writeText(const std::string& text) {
     ::close(dfd);
   }
   text_ = text;
+  // Taken after the rename, which may change the file's status time.
+  struct stat written;
+  keepStamp(lstat(file_.c_str(), &written) == 0 && S_ISREG(written.st_mode) ? fileStamp(written) : std::string());
   return StoreStatus::Ok;
+}
+
+// The stamp of the state file as the last write left it, kept in the lock
+// file (written only under the lock); empty when none is kept.
+std::string StateStore::keptStamp() const {
+  char buf[256];
+  const ssize_t n = pread(lockFd_, buf, sizeof buf - 1, 0);
+  if (n <= 0) return std::string();
+  std::string text(buf, static_cast<size_t>(n));
+  const size_t nl = text.find('\n');
+  return nl == std::string::npos ? std::string() : text.substr(0, nl);
+}
+
+void StateStore::keepStamp(const std::string& stamp) {
+  const std::string line = stamp.empty() ? std::string() : stamp + "\n";
+  if (ftruncate(lockFd_, 0) != 0) return;
+  if (!line.empty() && pwrite(lockFd_, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))
+    if (ftruncate(lockFd_, 0) != 0) return;
 }
 
 }  // namespace qvsim

@@ -79,7 +79,11 @@ class StateStore {
  private:
   StoreStatus takeLock(const std::string& path);
   StoreStatus writeText(const std::string& text);
-  bool readLayout(const std::string& text);
+  // asWritten: the text is the version this store's last write left, so
+  // its lines are not checked against their checksums again.
+  bool readLayout(const std::string& text, bool asWritten);
+  std::string keptStamp() const;
+  void keepStamp(const std::string& stamp);
   // A controller's lines in text_ as read: its index entry and its
   // segment, with the segment's length and checksum.
   struct Segment {
