@@ -94,11 +94,19 @@ ReadResult readStateText(const std::string& path, std::string* out, int* err, st
     ::close(fd);
     return ReadResult::TooLarge;
   }
-  out->clear();
-  out->reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Read straight into the text, one byte more than the file's size so
+  // that a file that grew while being read is seen.
+  out->resize(static_cast<size_t>(st.st_size) + 1);
+  size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (have == out->size()) {
+      if (out->size() > kMaxStateFileBytes) {  // grew while being read
+        ::close(fd);
+        return ReadResult::TooLarge;
+      }
+      out->resize(out->size() + 65536);
+    }
+    ssize_t n = ::read(fd, &(*out)[have], out->size() - have);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       *err = errno;
@@ -106,11 +114,12 @@ ReadResult readStateText(const std::string& path, std::string* out, int* err, st
       return ReadResult::Failed;
     }
     if (n == 0) break;
-    out->append(buf, static_cast<size_t>(n));
-    if (out->size() > kMaxStateFileBytes) {  // grew while being read
-      ::close(fd);
-      return ReadResult::TooLarge;
-    }
+    have += static_cast<size_t>(n);
+  }
+  out->resize(have);
+  if (have > kMaxStateFileBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   ::close(fd);
   return ReadResult::Ok;
