@@ -460,7 +460,10 @@ const char* qvFuncItem(const char* text, bool isRange)
 const char* qvArraysItem(const char* text, bool isRange)
 {
     if (!isRange) {
-        // Tested before it is added, every number of the list.
+        // Tested before it is added, every number of the list, not only the
+        // first: drive-group numbers travel as 16-bit values, so a later
+        // number over the limit would reach the hot-spare command cut short
+        // and name another drive group than the one typed.
         if (numberOf(text) > kMaxObjectNumber || qvAttrCount(TOKEN_ARRAYS) > kMaxArraysAttributes)
             return QV_E1;
         qvAttr(TOKEN_ARRAYS, text);

@@ -9,17 +9,11 @@
 #include "libmods/KelError/StatusTables.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/SenseData.h"
+#include "wire/ZrStatus.h"
 
 namespace {
 
 DriveSlotLocatorFn gDriveSlotLocator = nullptr;
-
-// Firmware command statuses by number (dcmdStat.fwStatus).
-enum : U16 {
-    kDcmdOk = 0,
-    kDcmdInvalidSeqNum = 9,
-    kDcmdSnapdumpNotPrepareReady = 151,
-};
 
 const char* const kCheckRetry = "Check the configuration and retry the operation. ";
 
@@ -129,50 +123,50 @@ DriveSlotLocatorFn getDriveSlotLocator()
 }
 
 const FW_ZR8_DCMD_STAT_MAPS fw_zr8_dcmd_stat_maps[] = {
-    {1, &FirmwareFailuresParser::HandleStatOkWithInfo},
-    {2, &FirmwareFailuresParser::HandleStatGeneric},
-    {3, &FirmwareFailuresParser::HandleStatHwError},
-    {4, &FirmwareFailuresParser::HandleStatFwError},
-    {5, &FirmwareFailuresParser::HandleInsufficientMemory},
-    {6, &FirmwareFailuresParser::HandleUnknownCmd},
-    {7, &FirmwareFailuresParser::HandleStatInvalidId},
-    {8, &FirmwareFailuresParser::HandleStatDeviceNotFound},
-    {9, &FirmwareFailuresParser::HandleStatInvalidSeqNum},
-    {10, &FirmwareFailuresParser::HandleStatInvalidParameter},
-    {11, &FirmwareFailuresParser::HandleStatPdUnsupportedCmd},
-    {12, &FirmwareFailuresParser::HandleStatLdUnsupportedCmd},
-    {13, &FirmwareFailuresParser::HandleStatCtrlUnsupportedCmd},
-    {14, &FirmwareFailuresParser::HandleStatFwInitNotComplete},
-    {15, &FirmwareFailuresParser::HandleStatMaxLimitExceeded},
-    {16, &FirmwareFailuresParser::HandleStatPdMixNotAllowed},
-    {17, &FirmwareFailuresParser::HandleStatGeneric},
-    {128, &FirmwareFailuresParser::HandleStatForeignConfigIncomplete},
-    {129, &FirmwareFailuresParser::HandleStatLockKeyAlreadyPresent},
-    {130, &FirmwareFailuresParser::HandleStatLockKeyNotPresent},
-    {131, &FirmwareFailuresParser::HandleStatInvalidLockKey},
-    {132, &FirmwareFailuresParser::HandleStatInvalidSecretKey},
-    {134, &FirmwareFailuresParser::HandleStatGeneric},
-    {135, &FirmwareFailuresParser::HandleStatPsecExportError},
-    {136, &FirmwareFailuresParser::HandleStatPsecImportError},
-    {137, &FirmwareFailuresParser::HandleStatPsecInvldCertError},
-    {144, &FirmwareFailuresParser::HandleStatPsecSlotSealedError},
-    {138, &FirmwareFailuresParser::HandleStatGeneric},
-    {139, &FirmwareFailuresParser::HandleStatGeneric},
-    {140, &FirmwareFailuresParser::HandleStatGeneric},
-    {141, &FirmwareFailuresParser::HandleStatGeneric},
-    {142, &FirmwareFailuresParser::HandleStatGeneric},
-    {143, &FirmwareFailuresParser::HandleStatGeneric},
-    {18, &FirmwareFailuresParser::HandleStatGeneric},
-    {19, &FirmwareFailuresParser::HandleStatGeneric},
-    {20, &FirmwareFailuresParser::HandleStatGeneric},
-    {21, &FirmwareFailuresParser::HandleStatDgUnsupportedCmd},
-    {145, &FirmwareFailuresParser::HandleStatGeneric},
-    {146, &FirmwareFailuresParser::HandleStatGeneric},
-    {148, &FirmwareFailuresParser::HandleStatGeneric},
-    {149, &FirmwareFailuresParser::HandleStatGeneric},
-    {147, &FirmwareFailuresParser::HandleStatGeneric},
-    {150, &FirmwareFailuresParser::HandleStatGeneric},
-    {151, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_OK_WITH_INFO, &FirmwareFailuresParser::HandleStatOkWithInfo},
+    {ZR8_DCMD_STAT_OK_WITH_ALERT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_HW_ERROR, &FirmwareFailuresParser::HandleStatHwError},
+    {ZR8_DCMD_STAT_FW_ERROR, &FirmwareFailuresParser::HandleStatFwError},
+    {ZR8_DCMD_STAT_INSUFFICIENT_MEMORY, &FirmwareFailuresParser::HandleInsufficientMemory},
+    {ZR8_DCMD_STAT_UNKNOWN_CMD, &FirmwareFailuresParser::HandleUnknownCmd},
+    {ZR8_DCMD_STAT_INVALID_ID, &FirmwareFailuresParser::HandleStatInvalidId},
+    {ZR8_DCMD_STAT_DEVICE_NOT_FOUND, &FirmwareFailuresParser::HandleStatDeviceNotFound},
+    {ZR8_DCMD_STAT_INVALID_SEQUENCE_NUMBER, &FirmwareFailuresParser::HandleStatInvalidSeqNum},
+    {ZR8_DCMD_STAT_INVALID_PARAMETER, &FirmwareFailuresParser::HandleStatInvalidParameter},
+    {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_PD, &FirmwareFailuresParser::HandleStatPdUnsupportedCmd},
+    {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_LD, &FirmwareFailuresParser::HandleStatLdUnsupportedCmd},
+    {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_CTRL, &FirmwareFailuresParser::HandleStatCtrlUnsupportedCmd},
+    {ZR8_DCMD_STAT_FW_INIT_NOT_COMPLETE, &FirmwareFailuresParser::HandleStatFwInitNotComplete},
+    {ZR8_DCMD_STAT_CMD_MAX_LIMIT_EXCEEDED, &FirmwareFailuresParser::HandleStatMaxLimitExceeded},
+    {ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED, &FirmwareFailuresParser::HandleStatPdMixNotAllowed},
+    {ZR8_DCMD_STAT_CMD_NEED_FORCE, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_FOREIGN_CONFIG_INCOMPLETE, &FirmwareFailuresParser::HandleStatForeignConfigIncomplete},
+    {ZR8_DCMD_STAT_LOCK_KEY_ALREADY_PRESENT, &FirmwareFailuresParser::HandleStatLockKeyAlreadyPresent},
+    {ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT, &FirmwareFailuresParser::HandleStatLockKeyNotPresent},
+    {ZR8_DCMD_STAT_INCORRECT_LOCK_KEY, &FirmwareFailuresParser::HandleStatInvalidLockKey},
+    {ZR8_DCMD_STAT_INCORRECT_SECRET_KEY, &FirmwareFailuresParser::HandleStatInvalidSecretKey},
+    {ZR8_DCMD_STAT_UNKNOWN_QUERY_TYPE, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_PSEC_INVALID_EXPORT, &FirmwareFailuresParser::HandleStatPsecExportError},
+    {ZR8_DCMD_STAT_PSEC_INVALID_IMPORT, &FirmwareFailuresParser::HandleStatPsecImportError},
+    {ZR8_DCMD_STAT_PSEC_INVALID_CERTIFICATE, &FirmwareFailuresParser::HandleStatPsecInvldCertError},
+    {ZR8_DCMD_STAT_PSEC_SLOT_SEALED, &FirmwareFailuresParser::HandleStatPsecSlotSealedError},
+    {ZR8_DCMD_STAT_SNAPDUMP_PRESENT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_SNAPDUMP_NOT_PRESENT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_SNAPDUMP_ONDEMAND_NOT_ALLOWED, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_SNAPDUMP_ONDEMAND_BUSY, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_LANE_MAPPING_UNSUPPORTED, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_LANE_MAPPING_CONFLICT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_CMD_UNSUPPORTED_WITH_CONFIG, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_FW_NOT_RESPONDING, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_PERSISTENT_ID_NOT_AVAILABLE, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_ARRAY, &FirmwareFailuresParser::HandleStatDgUnsupportedCmd},
+    {ZR8_DCMD_STAT_DPM_DATA_NOT_PRESENT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_SCSI_IO_INVALID_REQUEST, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_INCORRECT_ADMIN_KEY, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_ESCROW_KEY_NOT_PRESENT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_CTRL_KEK_HMAC_SLOT_FULL, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_PD_AUTH_LOCKED_OUT, &FirmwareFailuresParser::HandleStatGeneric},
+    {ZR8_DCMD_STAT_SNAPDUMP_NOT_PREPARE_READY, &FirmwareFailuresParser::HandleStatGeneric},
     {0, nullptr},
 };
 
@@ -286,7 +280,7 @@ int FirmwareFailuresParser::DcmdStatusParser(__RESP_PARAMS* resp, RespMessageLis
             return 0;
     }
     const U16 fwStatus = fwStatusOf(resp);
-    if (fwStatus == kDcmdOk)
+    if (fwStatus == ZR8_DCMD_STAT_OK)
         return 0;
     FwDcmdStatHandler handler = nullptr;
     GetFunctionHandle(resp, messages, handler);
@@ -349,7 +343,7 @@ int FirmwareFailuresParser::HandleStatGeneric(__RESP_PARAMS* resp, RespMessageLi
         messages.push_back(line);
         return 0;
     }
-    if (fwStatus == kDcmdSnapdumpNotPrepareReady) {
+    if (fwStatus == ZR8_DCMD_STAT_SNAPDUMP_NOT_PREPARE_READY) {
         messages.push_back("Controller is not in prepare ready state for snapdump");
         return 0;
     }
@@ -555,7 +549,7 @@ int FirmwareFailuresParser::HandleStatInvalidSeqNum(__RESP_PARAMS* resp, RespMes
     default:
         break;
     }
-    resp->errorToReturn = kDcmdInvalidSeqNum;
+    resp->errorToReturn = ZR8_DCMD_STAT_INVALID_SEQUENCE_NUMBER;
     resp->errorType = "DCMD";
     messages.push_back(line);
     return 0;

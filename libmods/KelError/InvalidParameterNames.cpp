@@ -167,7 +167,7 @@ std::string refOrRecord(Ctx& c, const OFFSET_VARNAME_MAPS* refTable, const OFFSE
     return nameAt(record, c.nearest);
 }
 
-std::string setCtrlProp(Ctx& c)
+std::string InvParamNameForSetCtrlProp(Ctx& c)
 {
     if (!c.buffer(1))
         return std::string();
@@ -214,7 +214,7 @@ std::string refArray(Ctx& c, U32 n, U32 size, const OFFSET_VARNAME_MAPS* arrayTa
     return headerByNearest ? nameAt(zr8_array_header_offset_name, c.nearest) : c.header(zr8_array_header_offset_name);
 }
 
-std::string exportSpdm(Ctx& c)
+std::string InvParamNameForExportSPDM(Ctx& c)
 {
     if (c.mbox(0))
         return "SlotGroup number";
@@ -227,14 +227,14 @@ std::string exportSpdm(Ctx& c)
     return std::string();
 }
 
-std::string lockKeyApply(Ctx& c)
+std::string InvParamNameForLockKeyApply(Ctx& c)
 {
     if (c.buffer(1) && c.pos.offset < 1568)
         return nameAt(zr8_ctrl_lock_key_name, c.pos.offset);
     return std::string();
 }
 
-std::string securityKeyRekey(Ctx& c)
+std::string InvParamNameForSecurityKeyRekey(Ctx& c)
 {
     if (c.buffer(1) && c.pos.offset < 1568)
         return nameAt(zr8_ctrl_lock_key_name, c.pos.offset);
@@ -243,7 +243,7 @@ std::string securityKeyRekey(Ctx& c)
     return std::string();
 }
 
-std::string applyCtrlSecretKey(Ctx& c)
+std::string InvParamNameForApplyCtrlSecretKey(Ctx& c)
 {
     if (c.mbox(0))
         return nameAt(zr8_ref_ctrl_offset_name, 0);
@@ -252,7 +252,7 @@ std::string applyCtrlSecretKey(Ctx& c)
     return std::string();
 }
 
-std::string setCtrlPersonality(Ctx& c)
+std::string InvParamNameForSetCtrPersonality(Ctx& c)
 {
     if (c.mbox(0))
         return nameAt(zr8_ref_ctrl_offset_name, 0);
@@ -265,7 +265,7 @@ std::string setCtrlPersonality(Ctx& c)
     return std::string();
 }
 
-std::string setDriveState(Ctx& c)
+std::string InvParamNameForSetDriveState(Ctx& c)
 {
     c.near(zr8_ref_dev_offset_name);
     if (c.mbox(0))
@@ -280,7 +280,7 @@ std::string setDriveState(Ctx& c)
     return std::string();
 }
 
-std::string pdMissingReplace(Ctx& c)
+std::string InvParamNameForPDMissingReplace(Ctx& c)
 {
     if (c.mbox(0))
         return "PD reference";
@@ -289,7 +289,7 @@ std::string pdMissingReplace(Ctx& c)
     return "Array row number";
 }
 
-std::string suspendResumePdOps(Ctx& c)
+std::string InvParamNameForSuspendResumePdOps(Ctx& c)
 {
     if (c.mbox(0)) {
         c.near(zr8_ref_dev_offset_name);
@@ -300,7 +300,7 @@ std::string suspendResumePdOps(Ctx& c)
     return std::string();
 }
 
-std::string applyPdLockKey(Ctx& c)
+std::string InvParamNameForApplyPdLockKey(Ctx& c)
 {
     if (c.buffer(1))
         return refArray(c, 1, 4, zr8_ref_array_offset_name, zr8_ref_dev_offset_name, false);
@@ -316,14 +316,14 @@ std::string applyPdLockKey(Ctx& c)
     return std::string();
 }
 
-std::string drivePrepare(Ctx& c)
+std::string InvParamNameForDrivePrepare(Ctx& c)
 {
     if (c.buffer(1))
         return refArray(c, 1, 4, zr8_ref_array_offset_name, zr8_ref_dev_offset_name, true);
     return std::string();
 }
 
-std::string driveReconfigureGet(Ctx& c)
+std::string InvParamNameForDriveReconfigureGet(Ctx& c)
 {
     if (c.mbox(0))
         return "Persistent ID";
@@ -332,7 +332,7 @@ std::string driveReconfigureGet(Ctx& c)
     return std::string();
 }
 
-std::string driveReconfigureStart(Ctx& c)
+std::string InvParamNameForDriveReconfigureStart(Ctx& c)
 {
     c.near(zr8_ref_dev_offset_name);
     if (c.mbox(0))
@@ -344,7 +344,7 @@ std::string driveReconfigureStart(Ctx& c)
     return std::string();
 }
 
-std::string setLdProp(Ctx& c)
+std::string InvParamNameForSetLdProp(Ctx& c)
 {
     c.near(zr8_ld_properties_offset_name);
     if (c.mbox(0))
@@ -369,7 +369,7 @@ std::string setLdProp(Ctx& c)
     return refOrRecord(c, zr8_ref_ld_offset_name, zr8_ld_properties_offset_name);
 }
 
-std::string startOce(Ctx& c)
+std::string InvParamNameForStartOce(Ctx& c)
 {
     if (c.buffer(1)) {
         c.near(zr8_oce_offset_name);
@@ -382,7 +382,7 @@ std::string startOce(Ctx& c)
     return std::string();
 }
 
-std::string deleteLd(Ctx& c)
+std::string InvParamNameForDeleteLd(Ctx& c)
 {
     if (c.mbox(0)) {
         c.near(zr8_ref_dev_offset_name);
@@ -393,14 +393,14 @@ std::string deleteLd(Ctx& c)
     return std::string();
 }
 
-std::string clearPinnedCache(Ctx& c)
+std::string InvParamNameForClearPinnedCache(Ctx& c)
 {
     if (c.buffer(1))
         return refArray(c, 1, 4, zr8_ref_array_offset_name, zr8_ref_ld_offset_name, false);
     return std::string();
 }
 
-std::string cfgAdd(Ctx& c)
+std::string InvParamNameForCfgAdd(Ctx& c)
 {
     if (c.pos.inMbox || c.pos.index < 1 || c.pos.index > 8)
         return std::string();
@@ -425,7 +425,7 @@ std::string cfgAdd(Ctx& c)
     }
 }
 
-std::string cfgMakeSpare(Ctx& c)
+std::string InvParamNameForCfgMakeSpare(Ctx& c)
 {
     if (c.mbox(0)) {
         const U8 v = c.mboxByte(0);
@@ -453,7 +453,7 @@ std::string cfgMakeSpare(Ctx& c)
     return std::string();
 }
 
-std::string spanListGet(Ctx& c)
+std::string InvParamNameForSpanListGet(Ctx& c)
 {
     if (c.mbox(0))
         return "PRL";
@@ -471,7 +471,7 @@ std::string autoCfg(Ctx& c, const OFFSET_VARNAME_MAPS* table)
     return std::string();
 }
 
-std::string ldQueryList(Ctx& c)
+std::string InvParamNameForLdQueryList(Ctx& c)
 {
     c.near(zr8_ref_dev_offset_name);
     if (c.mbox(0)) {
@@ -493,7 +493,7 @@ std::string ldQueryList(Ctx& c)
     return std::string();
 }
 
-std::string funcPropSet(Ctx& c)
+std::string InvParamNameForFuncPropSet(Ctx& c)
 {
     if (c.mbox(0)) {
         c.near(zr8_ref_ctrl_func_offset_name);
@@ -513,7 +513,7 @@ std::string funcPropSet(Ctx& c)
     return std::string();
 }
 
-std::string funcPdMapSet(Ctx& c)
+std::string InvParamNameForFuncPdMapSet(Ctx& c)
 {
     if (c.mbox(0)) {
         c.near(zr8_ref_ctrl_func_offset_name);
@@ -524,7 +524,7 @@ std::string funcPdMapSet(Ctx& c)
     return std::string();
 }
 
-std::string funcLdMapSet(Ctx& c)
+std::string InvParamNameForFuncLdMapSet(Ctx& c)
 {
     if (c.mbox(0)) {
         c.near(zr8_ref_ctrl_func_offset_name);
@@ -533,7 +533,7 @@ std::string funcLdMapSet(Ctx& c)
     return std::string();
 }
 
-std::string linkSpeedSet(Ctx& c)
+std::string InvParamNameForLinkSpeedSet(Ctx& c)
 {
     if (c.mbox(0)) {
         c.near(zr8_ref_ctrl_offset_name);
@@ -544,12 +544,12 @@ std::string linkSpeedSet(Ctx& c)
     return std::string();
 }
 
-std::string dpmPropSet(Ctx& c)
+std::string InvParamNameForDpmPropSet(Ctx& c)
 {
     return c.buffer(1) ? c.header(zr8_dpm_properties_offset_name) : std::string();
 }
 
-std::string dpmStart(Ctx& c)
+std::string InvParamNameForDpmStart(Ctx& c)
 {
     if (c.mbox(0))
         return "Delay";
@@ -563,6 +563,36 @@ std::string fixed(Ctx& c, U32 mbox, const char* name)
     return c.mbox(mbox) ? std::string(name) : std::string();
 }
 
+std::string InvParamNameForSetPrProp(Ctx& c)
+{
+    return scheduleProp(c, zr8_pr_properties_offset_name);
+}
+
+std::string InvParamNameForSetCcProp(Ctx& c)
+{
+    return scheduleProp(c, zr8_cc_schedule_properties_offset_name);
+}
+
+std::string InvParamNameForAutoCfgSet(Ctx& c)
+{
+    return autoCfg(c, zr8_autocfg_parameter_offset_name);
+}
+
+std::string InvParamNameForAutoCfgSetImm(Ctx& c)
+{
+    return autoCfg(c, zr8_autocfg_imm_parameter_offset_name);
+}
+
+std::string InvParamNameForImportForeignConfig(Ctx& c)
+{
+    return fixed(c, 0, "SeqNum");
+}
+
+std::string InvParamNameForFuncPropGet(Ctx& c)
+{
+    return fixed(c, 0, "Function number");
+}
+
 }  // namespace
 
 std::string invalidParameterFieldName(U32 opcode, const InvParamPos& pos, bool& oneBlank)
@@ -570,42 +600,42 @@ std::string invalidParameterFieldName(U32 opcode, const InvParamPos& pos, bool& 
     Ctx c{pos, 0, 0};
     oneBlank = false;
     switch (opcode) {
-    case ZR8_OPC_CTRL_SET_PROPS: return setCtrlProp(c);
-    case ZR8_OPC_CTRL_SET_PR_PROPS: return scheduleProp(c, zr8_pr_properties_offset_name);
-    case ZR8_OPC_CTRL_SET_CC_PROPS: return scheduleProp(c, zr8_cc_schedule_properties_offset_name);
-    case ZR8_OPC_CTRL_PSEC_EXPORT_CSR: return exportSpdm(c);
-    case ZR8_OPC_CTRL_CREATE_LOCK_KEY: return lockKeyApply(c);
-    case ZR8_OPC_CTRL_REKEY: return securityKeyRekey(c);
-    case ZR8_OPC_CTRL_SET_SECRET_KEY: return applyCtrlSecretKey(c);
-    case ZR8_OPC_CTRL_SET_PERSONALITY: return setCtrlPersonality(c);
-    case ZR8_OPC_PD_SET_STATE: return setDriveState(c);
-    case ZR8_OPC_PD_REPLACE_MISSING: return pdMissingReplace(c);
+    case ZR8_OPC_CTRL_SET_PROPS: return InvParamNameForSetCtrlProp(c);
+    case ZR8_OPC_CTRL_SET_PR_PROPS: return InvParamNameForSetPrProp(c);
+    case ZR8_OPC_CTRL_SET_CC_PROPS: return InvParamNameForSetCcProp(c);
+    case ZR8_OPC_CTRL_PSEC_EXPORT_CSR: return InvParamNameForExportSPDM(c);
+    case ZR8_OPC_CTRL_CREATE_LOCK_KEY: return InvParamNameForLockKeyApply(c);
+    case ZR8_OPC_CTRL_REKEY: return InvParamNameForSecurityKeyRekey(c);
+    case ZR8_OPC_CTRL_SET_SECRET_KEY: return InvParamNameForApplyCtrlSecretKey(c);
+    case ZR8_OPC_CTRL_SET_PERSONALITY: return InvParamNameForSetCtrPersonality(c);
+    case ZR8_OPC_PD_SET_STATE: return InvParamNameForSetDriveState(c);
+    case ZR8_OPC_PD_REPLACE_MISSING: return InvParamNameForPDMissingReplace(c);
     case ZR8_OPC_PD_SUSPEND_OP:
-    case ZR8_OPC_PD_RESUME_OP: return suspendResumePdOps(c);
-    case ZR8_OPC_PD_UNLOCK: return applyPdLockKey(c);
-    case ZR8_OPC_PD_FW_DOWNLOAD_PREPARE: return drivePrepare(c);
-    case ZR8_OPC_PD_RECONFIG_INFO: return driveReconfigureGet(c);
-    case ZR8_OPC_PD_START_RECONFIG: return driveReconfigureStart(c);
-    case ZR8_OPC_LD_SET_PROPS: return setLdProp(c);
-    case ZR8_OPC_LD_START_OCE: return startOce(c);
-    case ZR8_OPC_LD_DELETE: return deleteLd(c);
-    case ZR8_OPC_LD_DISCARD_PINNED_CACHE: return clearPinnedCache(c);
-    case ZR8_OPC_CFG_ADD: oneBlank = true; return cfgAdd(c);
-    case ZR8_OPC_CFG_CREATE_HOT_SPARE: return cfgMakeSpare(c);
-    case ZR8_OPC_CFG_SPAN_LIST: return spanListGet(c);
-    case ZR8_OPC_CFG_SET_AUTOCFG: return autoCfg(c, zr8_autocfg_parameter_offset_name);
-    case ZR8_OPC_CFG_APPLY_AUTOCFG: return autoCfg(c, zr8_autocfg_imm_parameter_offset_name);
-    case ZR8_OPC_CFG_IMPORT_FOREIGN: return fixed(c, 0, "SeqNum");
+    case ZR8_OPC_PD_RESUME_OP: return InvParamNameForSuspendResumePdOps(c);
+    case ZR8_OPC_PD_UNLOCK: return InvParamNameForApplyPdLockKey(c);
+    case ZR8_OPC_PD_FW_DOWNLOAD_PREPARE: return InvParamNameForDrivePrepare(c);
+    case ZR8_OPC_PD_RECONFIG_INFO: return InvParamNameForDriveReconfigureGet(c);
+    case ZR8_OPC_PD_START_RECONFIG: return InvParamNameForDriveReconfigureStart(c);
+    case ZR8_OPC_LD_SET_PROPS: return InvParamNameForSetLdProp(c);
+    case ZR8_OPC_LD_START_OCE: return InvParamNameForStartOce(c);
+    case ZR8_OPC_LD_DELETE: return InvParamNameForDeleteLd(c);
+    case ZR8_OPC_LD_DISCARD_PINNED_CACHE: return InvParamNameForClearPinnedCache(c);
+    case ZR8_OPC_CFG_ADD: oneBlank = true; return InvParamNameForCfgAdd(c);
+    case ZR8_OPC_CFG_CREATE_HOT_SPARE: return InvParamNameForCfgMakeSpare(c);
+    case ZR8_OPC_CFG_SPAN_LIST: return InvParamNameForSpanListGet(c);
+    case ZR8_OPC_CFG_SET_AUTOCFG: return InvParamNameForAutoCfgSet(c);
+    case ZR8_OPC_CFG_APPLY_AUTOCFG: return InvParamNameForAutoCfgSetImm(c);
+    case ZR8_OPC_CFG_IMPORT_FOREIGN: return InvParamNameForImportForeignConfig(c);
     // Only the virtual-drive query list has named positions; any other
     // query type gives the plain line.
-    case ZR8_OPC_QUERY_LIST: return pos.frame->mbox.b[0] == 0x40 ? ldQueryList(c) : std::string();
-    case ZR8_OPC_FUNC_PROPS: return fixed(c, 0, "Function number");
-    case ZR8_OPC_FUNC_SET_PROPS: return funcPropSet(c);
-    case ZR8_OPC_FUNC_SET_PD_MAP: return funcPdMapSet(c);
-    case ZR8_OPC_FUNC_SET_LD_MAP: return funcLdMapSet(c);
-    case ZR8_OPC_SAS_SET_LINK_SPEED: return linkSpeedSet(c);
-    case ZR8_OPC_DPM_SET_PROPS: return dpmPropSet(c);
-    case ZR8_OPC_DPM_START: return dpmStart(c);
+    case ZR8_OPC_QUERY_LIST: return pos.frame->mbox.b[0] == 0x40 ? InvParamNameForLdQueryList(c) : std::string();
+    case ZR8_OPC_FUNC_PROPS: return InvParamNameForFuncPropGet(c);
+    case ZR8_OPC_FUNC_SET_PROPS: return InvParamNameForFuncPropSet(c);
+    case ZR8_OPC_FUNC_SET_PD_MAP: return InvParamNameForFuncPdMapSet(c);
+    case ZR8_OPC_FUNC_SET_LD_MAP: return InvParamNameForFuncLdMapSet(c);
+    case ZR8_OPC_SAS_SET_LINK_SPEED: return InvParamNameForLinkSpeedSet(c);
+    case ZR8_OPC_DPM_SET_PROPS: return InvParamNameForDpmPropSet(c);
+    case ZR8_OPC_DPM_START: return InvParamNameForDpmStart(c);
     default: return std::string();
     }
 }

@@ -16,11 +16,9 @@
 #include "libmods/KelUtil/Memory.h"
 #include "libmods/KelUtil/SenseData.h"
 #include "wire/ArrayWalk.h"
+#include "wire/ZrStatus.h"
 
 namespace {
-
-// Firmware command status of an answer that is OK with information.
-constexpr U16 kDcmdOkWithInfo = 1;
 
 U32 gLastResetStatus = 0;
 U32 gLastOkWithInfoExt = 0;
@@ -211,9 +209,9 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     if (packet->cmdRsp.ZLExtStat == ZL8_STAT_EXT_DCMD) {
         const ZL8_DCMD_STAT& dcmd = packet->cmdRsp.status.fwStatus.extStatus.dcmdStat;
         ext = dcmd.extStatus();
-        if (dcmd.fwStatus == kDcmdOkWithInfo)
+        if (dcmd.fwStatus == ZR8_DCMD_STAT_OK_WITH_INFO)
             gLastOkWithInfoExt = ext;
-        if (dcmd.fwStatus == kDcmdOkWithInfo && (ext == ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED ||
+        if (dcmd.fwStatus == ZR8_DCMD_STAT_OK_WITH_INFO && (ext == ZR8_DCMD_STAT_EXT_HOST_REBOOT_REQUIRED ||
                                    ext == ZR8_DCMD_STAT_EXT_CTRL_RESET_REQUIRED)) {
             reportResetStatus(ext);
             status = 0;
@@ -261,6 +259,11 @@ int ZlIssuePath::issueWithScsiFailRepeat(ZorLIBFacade* facade, U32 ctrlId, ZL8_R
         if (ext != ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED && clearReasonOnRecovery)
             ResponseHandler::clearScsiFailReasonCodeDesc();
     }
+    // The answer still carries the drive's SCSI failure: the record is used
+    // as it is and the operation succeeds. A repeat that ended in another
+    // answer reports that answer's own status: a repeat that failed for
+    // another reason (the library, the driver, the firmware) is a failure,
+    // not a success.
     if (repeats == 0 || ext == ZR8_DCMD_STAT_EXT_SCSI_CMD_FAILED)
         return 0;
     return status;

@@ -250,7 +250,9 @@ public:
     U32 scanForeignConfig(U32 ctrlId, ZR8_REF_ARRAY** unlockedPds, ZR8_REF_ARRAY** lockedPds);
     U32 importForeignConfig(U32 ctrlId);
     U32 clearForeignConfig(U32 ctrlId);
-    // An empty or missing reference list sends nothing and answers 0.
+    // Sends the reference list as it is (an empty one as its header alone)
+    // and answers the firmware's status; a missing list sends nothing and
+    // answers -1.
     U32 clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs);
     U32 reSizeArray(U32 ctrlId, DCMD_MBOX mbox, ZR8_ZRARRAY* zrArray);
     U32 issueReplaceMissingDrive(U32 ctrlId, DCMD_MBOX mbox);

@@ -24,6 +24,13 @@ void copyMbox(DCMD_MBOX& dst, const DCMD_MBOX& src, U32 byteMask) {
     }
 }
 
+DCMD_MBOX persistentIdMbox(U16 id) {
+    DCMD_MBOX m;
+    std::memset(&m, 0, sizeof(m));
+    m.s[0] = id;
+    return m;
+}
+
 void stampRecord(void* rec, U32 size) {
     if (!rec) return;
     ZR8_API_HEADER h;
@@ -162,8 +169,13 @@ int readCtrlRef(U32 ctrlId, U32& ref) {
     return ZorLIBFacade::getInstance()->getUpdatedCtrlRef(static_cast<int>(ctrlId), &ref);
 }
 
-int runSimple(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> payloads) {
-    Cmd c(op.opcode);
+namespace {
+
+// The command of a SimpleOp row: mailbox copy, the controller reference
+// where the row names one, the opcode line and the payloads. Fails with the
+// reference read's status.
+int buildSimple(U32 ctrlId, Cmd& c, const SimpleOp& op, const DCMD_MBOX* callerMbox,
+                std::initializer_list<Payload> payloads) {
     if (callerMbox) copyMbox(c.mbox(), *callerMbox, op.mboxMask);
     if (op.ref != kNoRef) {
         U32 ref = 0;
@@ -174,12 +186,38 @@ int runSimple(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::
     }
     DEBUG_LOG(INFO, "%s DCMD OpCode: 0x%X\n", op.name, op.opcode);
     for (const Payload& p : payloads) c.add(p.buf, p.length, p.flags);
-    return c.send(ctrlId);
+    return 0;
 }
 
-// One array answer read into a 1,024-byte first guess and, when it did not
-// fit, once more at its exact size. On failure the out-parameter is set to
-// null (nullOnFailure) or left as it was.
+}  // namespace
+
+int runSimple(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> payloads) {
+    Cmd c(op.opcode);
+    const int st = buildSimple(ctrlId, c, op, callerMbox, payloads);
+    return st != 0 ? st : c.send(ctrlId);
+}
+
+int readSimpleArray(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> fixed,
+                    void** out, ArrayRead how, OnFailure onFailure) {
+    Cmd c(op.opcode);
+    int st = buildSimple(ctrlId, c, op, callerMbox, fixed);
+    if (st != 0) return st;
+    if (how == ArrayRead::Exact) return readOneArray(ctrlId, c, out, onFailure == OnFailure::Null);
+    U8* buf = allocZeroed(kFirstGuess);
+    c.add(buf, kFirstGuess, ZL8_DIR_READ);
+    st = c.send(ctrlId);
+    if (out && (st == 0 || onFailure == OnFailure::Buffer)) {
+        *out = buf;
+        return st;
+    }
+    release(buf);
+    if (out && onFailure == OnFailure::Null) *out = nullptr;
+    return st;
+}
+
+// One array answer read into a 1,024-byte first guess after c's payloads
+// and, when it did not fit, once more at its exact size. On failure the
+// out-parameter is set to null (nullOnFailure) or left as it was.
 int readOneArray(U32 ctrlId, Cmd& c, void** out, bool nullOnFailure) {
     U8* buf = allocZeroed(kFirstGuess);
     c.add(buf, kFirstGuess, ZL8_DIR_READ);
@@ -206,7 +244,7 @@ int readOneArray(U32 ctrlId, Cmd& c, void** out, bool nullOnFailure) {
     U8* exact = allocZeroed(n);
     release(buf);
     c.refresh();
-    c.clearPayloads();
+    c.dropLastPayload();
     c.add(exact, static_cast<U32>(n), ZL8_DIR_READ);
     st = c.send(ctrlId);
     if (st != 0) {
@@ -358,6 +396,13 @@ int readArrays(U32 ctrlId, Cmd& c, Slot* slots, int n, const SizeFrom* sizeFrom,
     st = c.send(ctrlId);
     if (st != 0) dropAll();
     return st;
+}
+
+int readSimpleArrays(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, Slot* slots, int n,
+                     const SizeFrom* sizeFrom, bool (*needAgain)(Cmd&, Slot*, int)) {
+    Cmd c(op.opcode);
+    const int st = buildSimple(ctrlId, c, op, callerMbox, {});
+    return st != 0 ? st : readArrays(ctrlId, c, slots, n, sizeFrom, needAgain);
 }
 
 Slot alloc(void* out) {

@@ -44,6 +44,8 @@ void releaseOut(T** p) {
 }
 
 void copyMbox(DCMD_MBOX& dst, const DCMD_MBOX& src, U32 byteMask);
+// A zeroed mailbox whose s[0] is id (a persistent id).
+DCMD_MBOX persistentIdMbox(U16 id);
 // Header of a regular record: type 1 and its size.
 void stampRecord(void* rec, U32 size);
 // Header type only (other header bits and the size stay).
@@ -88,6 +90,10 @@ public:
     void addEmpty(U32 flags) { add(nullptr, 0, flags); }
     // Drops the payloads; frame, mailbox and parameter stay.
     void clearPayloads() { payloads_.clear(); }
+    // Drops the last payload (none: nothing).
+    void dropLastPayload() {
+        if (!payloads_.empty()) payloads_.pop_back();
+    }
     size_t payloadCount() const { return payloads_.size(); }
     const ZL8_DATA_BUF_T& payload(size_t i) const { return payloads_[i]; }
     // Zeroes parameter, response status and the frame, then refills the
@@ -140,10 +146,29 @@ struct Payload {
 
 int runSimple(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> payloads);
 
-// Reads one array answer with c, which holds no payloads yet: a 1,024-byte
-// first guess, then once more at the exact size when the answer did not fit. The answer goes to *out; on failure *out is set to null
-// (nullOnFailure) or left as it was.
+// Reads one array answer with c, after the payloads c already holds: a
+// 1,024-byte first guess, then once more at the exact size when the answer
+// did not fit (the other payloads sent again). The answer goes to *out; on
+// failure *out is set to null (nullOnFailure) or left as it was.
 int readOneArray(U32 ctrlId, Cmd& c, void** out, bool nullOnFailure);
+
+// How a SimpleOp row reads its one array answer.
+enum class ArrayRead : U8 {
+    FirstGuess,  // one send into a 1,024-byte first guess
+    Exact,       // and once more at the exact size when it did not fit
+};
+// What *out holds after a failed read.
+enum class OnFailure : U8 {
+    Null,    // null
+    Keep,    // what it held before
+    Buffer,  // the operation's zeroed answer buffer, the caller's to release
+};
+
+// A SimpleOp row that reads one array answer, the last descriptor, after
+// the fixed payloads. The answer goes to *out (released when out is null);
+// after a failure *out is as `onFailure` says.
+int readSimpleArray(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, std::initializer_list<Payload> fixed,
+                    void** out, ArrayRead how, OnFailure onFailure = OnFailure::Null);
 
 // Schedule properties with three bitmaps (patrol read, consistency check):
 // a probe with internal 40-byte records and 8-byte bitmaps; with no valid
@@ -175,6 +200,9 @@ int readArrays(U32 ctrlId, Cmd& c, Slot* slots, int n, const SizeFrom* sizeFrom 
                bool (*needAgain)(Cmd&, Slot*, int) = nullptr);
 Slot alloc(void* out);
 Slot caller(void* buf, U32 len, bool zeroAgain = false);
+// A SimpleOp row whose payloads are the slots, read as readArrays reads them.
+int readSimpleArrays(U32 ctrlId, const SimpleOp& op, const DCMD_MBOX* callerMbox, Slot* slots, int n,
+                     const SizeFrom* sizeFrom = nullptr, bool (*needAgain)(Cmd&, Slot*, int) = nullptr);
 
 // Reads the controller reference (fails with the read's status).
 int readCtrlRef(U32 ctrlId, U32& ref);

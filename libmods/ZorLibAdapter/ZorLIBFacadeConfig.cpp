@@ -296,10 +296,9 @@ U32 ZorLIBFacadeZR::getZrLdProperties(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_PROPERT
 
 U32 ZorLIBFacadeZR::getZRLdProgress(U32 ctrlId, U32 persistentId, ZR8_LD_PROGRESS_ARRAY** ldProgress) {
     OpLog log(kCls, "getZRLdProgress", ctrlId);
-    Cmd c(ZR8_OPC_LD_PROGRESS);
-    c.mbox().s[0] = static_cast<U16>(persistentId & 0xFFFFu);
-    logOpcode(kCls, "getZRLdProgress", c.opcode());
-    return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(ldProgress), true));
+    const DCMD_MBOX mbox = persistentIdMbox(static_cast<U16>(persistentId & 0xFFFFu));
+    static const SimpleOp op = {"ZorLIBFacadeZR::getZRLdProgress", ZR8_OPC_LD_PROGRESS, kMboxS0, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, &mbox, {}, reinterpret_cast<void**>(ldProgress), ArrayRead::Exact));
 }
 
 U32 ZorLIBFacadeZR::getLDSpanList(U32 ctrlId, DCMD_MBOX mbox, ZR8_CONFIG_SPAN** configSpan) {
@@ -311,19 +310,9 @@ U32 ZorLIBFacadeZR::getLDSpanList(U32 ctrlId, DCMD_MBOX mbox, ZR8_CONFIG_SPAN** 
 
 U32 ZorLIBFacadeZR::getOCEInformation(U32 ctrlId, DCMD_MBOX mbox, ZR8_OCE* oce, ZR8_REF_ARRAY** pdRefs) {
     OpLog log(kCls, "getOCEInformation", ctrlId);
-    U8* refs = allocZeroed(kFirstGuess);
-    if (pdRefs) *pdRefs = reinterpret_cast<ZR8_REF_ARRAY*>(refs);
-    Cmd c(ZR8_OPC_LD_OCE_INFO);
-    copyMbox(c.mbox(), mbox, kMboxS0);
-    logOpcode(kCls, "getOCEInformation", c.opcode());
-    c.add(oce, sizeof(ZR8_OCE), ZL8_DIR_READ);
-    c.add(refs, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (st != 0 || !pdRefs) {
-        release(refs);
-        if (pdRefs) *pdRefs = nullptr;
-    }
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacadeZR::getOCEInformation", ZR8_OPC_LD_OCE_INFO, kMboxS0, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, &mbox, {{oce, sizeof(ZR8_OCE), ZL8_DIR_READ}},
+                                   reinterpret_cast<void**>(pdRefs), ArrayRead::FirstGuess));
 }
 
 U32 ZorLIBFacadeZR::getLdBBMLog(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_BBM_LOG** bbmLog) {
@@ -334,9 +323,8 @@ U32 ZorLIBFacadeZR::getLdBBMLog(U32 ctrlId, DCMD_MBOX mbox, ZR8_LD_BBM_LOG** bbm
 
 U32 ZorLIBFacadeZR::getLdBBMLogAll(U32 ctrlId, ZR8_LD_BBM_LOG_ARRAY** bbmLogArray) {
     OpLog log(kCls, "getLdBBMLogAll", ctrlId);
-    Cmd c(ZR8_OPC_LD_BBM_LOG_ALL);
-    logOpcode(kCls, "getLdBBMLogAll", c.opcode());
-    return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(bbmLogArray), true));
+    static const SimpleOp op = {"ZorLIBFacadeZR::getLdBBMLogAll", ZR8_OPC_LD_BBM_LOG_ALL, kMboxNone, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, nullptr, {}, reinterpret_cast<void**>(bbmLogArray), ArrayRead::Exact));
 }
 
 // ---- configuration changes ----
@@ -346,27 +334,19 @@ U32 ZorLIBFacadeZR::createVirtualDisk(U32 ctrlId, ZR8_ZRARRAY_ARRAY* arrays, ZR8
                                       ZR8_LD_PARAMETERS_ARRAY* ldParams, ZR8_SPAN_ARRAY* spans,
                                       ZR8_REF_ARRAY** newLdRefs, DCMD_MBOX mbox) {
     OpLog log(kCls, "createVirtualDisk", ctrlId);
-    U8* refs = allocZeroed(kFirstGuess);
-    if (newLdRefs) *newLdRefs = reinterpret_cast<ZR8_REF_ARRAY*>(refs);
-    Cmd c(ZR8_OPC_CFG_ADD);
-    copyMbox(c.mbox(), mbox, kMboxB0);
-    logOpcode(kCls, "createVirtualDisk", c.opcode());
     // Element sizes of the six arrays; spans are 8 bytes each.
     void* recs[6] = {arrays, arrayPdMap, ldInfo, ldProps, ldParams, spans};
     const U32 elem[6] = {sizeof(ZR8_ZRARRAY), sizeof(ZR8_ZRARRAY_PD_MAP), sizeof(ZR8_LD_INFO),
                          sizeof(ZR8_LD_PROPERTIES), sizeof(ZR8_LD_PARAMETERS), sizeof(ZR8_SPAN)};
+    Payload in[6];
     for (int i = 0; i < 6; ++i) {
-        U32 len = sizeof(ZR8_ARRAY_HEADER) + static_cast<U32>(arrayAvail(recs[i])) * elem[i];
+        const U32 len = sizeof(ZR8_ARRAY_HEADER) + static_cast<U32>(arrayAvail(recs[i])) * elem[i];
+        in[i] = {recs[i], len, ZL8_DIR_WRITE};
         stampType(recs[i], ZR8_API_HEADER_TYPE_ARRAY);
-        c.add(recs[i], len, ZL8_DIR_WRITE);
     }
-    c.add(refs, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (st != 0 || !newLdRefs) {
-        release(refs);
-        if (newLdRefs) *newLdRefs = nullptr;
-    }
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacadeZR::createVirtualDisk", ZR8_OPC_CFG_ADD, kMboxB0, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, &mbox, {in[0], in[1], in[2], in[3], in[4], in[5]},
+                                   reinterpret_cast<void**>(newLdRefs), ArrayRead::FirstGuess));
 }
 
 U32 ZorLIBFacadeZR::deleteLD(U32 ctrlId, DCMD_MBOX mbox) {
@@ -486,10 +466,10 @@ U32 ZorLIBFacadeZR::clearForeignConfig(U32 ctrlId) {
 
 U32 ZorLIBFacadeZR::clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs) {
     OpLog log(kCls, "clearPinnedCache", ctrlId);
-    // Nothing to discard: sending an empty list would only be refused.
-    if (!ldRefs || arrayAvail(ldRefs) == 0) {
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no virtual drives, nothing sent\n");
-        return log.ret(0);
+    // Without a list there is nothing to send, and nothing was discarded.
+    if (!ldRefs) {
+        DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no reference list, nothing sent\n");
+        return log.ret(kLocalFailure);
     }
     Cmd c(ZR8_OPC_LD_DISCARD_PINNED_CACHE);
     logOpcode(kCls, "clearPinnedCache", c.opcode());

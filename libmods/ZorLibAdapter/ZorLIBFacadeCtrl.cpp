@@ -77,9 +77,8 @@ U32 ZorLIBFacade::getSPDMPsecInfo(U32 ctrlId, ZR8_CTRL_PSEC_INFO* psecInfo, ZR8_
     ZR8_CTRL_PSEC_MEASUREMENT_HASH_ALGO_ARRAY* a3 = nullptr;
     Slot s[5] = {caller(psecInfo, sizeof(ZR8_CTRL_PSEC_INFO)), alloc(psecSlotArr ? psecSlotArr : &a0), alloc(psecVerArr ? psecVerArr : &a1),
                  alloc(psecCertAlgoArr ? psecCertAlgoArr : &a2), alloc(psecHashAlgoArr ? psecHashAlgoArr : &a3)};
-    Cmd c(ZR8_OPC_CTRL_PSEC_INFO);
-    logOpcode(kCls, "getSPDMPsecInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 5);
+    static const SimpleOp op = {"ZorLIBFacade::getSPDMPsecInfo", ZR8_OPC_CTRL_PSEC_INFO, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 5);
     release(a0);
     release(a1);
     release(a2);
@@ -95,18 +94,10 @@ U32 ZorLIBFacade::getNVCacheInfo(U32 ctrlId, ZR8_NVCACHE_INFO* ptrCacInfo) {
 
 U32 ZorLIBFacade::getControllerPersonality(U32 ctrlId, ZR8_CTRL_PERSONALITY_INFO_ARRAY** personalityInfoArray) {
     OpLog log(kCls, "getControllerPersonality", ctrlId);
-    U8* arr = allocZeroed(kFirstGuess);
-    Cmd c(ZR8_OPC_CTRL_PERSONALITY_LIST);
-    logOpcode(kCls, "getControllerPersonality", c.opcode());
-    c.add(arr, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (st == 0 && personalityInfoArray) {
-        *personalityInfoArray = reinterpret_cast<ZR8_CTRL_PERSONALITY_INFO_ARRAY*>(arr);
-    } else {
-        release(arr);
-        if (personalityInfoArray) *personalityInfoArray = nullptr;
-    }
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacade::getControllerPersonality", ZR8_OPC_CTRL_PERSONALITY_LIST, kMboxNone,
+                                kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, nullptr, {}, reinterpret_cast<void**>(personalityInfoArray),
+                                   ArrayRead::FirstGuess));
 }
 
 int ZorLIBFacade::setControllerPersonality(int ctrlId, DCMD_MBOX mbox) {
@@ -118,18 +109,10 @@ int ZorLIBFacade::setControllerPersonality(int ctrlId, DCMD_MBOX mbox) {
 
 U32 ZorLIBFacade::getHostInformation(U32 ctrlId, ZR8_HOST_INFO** hostInfo, ZR8_GENERIC_DATA** genericData) {
     OpLog log(kCls, "getHostInformation", ctrlId);
-    U8* gen = allocZeroed(kFirstGuess);
     // The generic data is the caller's whatever the outcome.
-    if (genericData) {
-        *genericData = reinterpret_cast<ZR8_GENERIC_DATA*>(gen);
-    }
-    Cmd c(ZR8_OPC_CTRL_HOST_INFO);
-    logOpcode(kCls, "getHostInformation", c.opcode());
-    c.add(rd(hostInfo), sizeof(ZR8_HOST_INFO), ZL8_DIR_READ);
-    c.add(gen, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (!genericData) release(gen);
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacade::getHostInformation", ZR8_OPC_CTRL_HOST_INFO, kMboxNone, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, nullptr, {{rd(hostInfo), sizeof(ZR8_HOST_INFO), ZL8_DIR_READ}},
+                                   reinterpret_cast<void**>(genericData), ArrayRead::FirstGuess, OnFailure::Buffer));
 }
 
 U32 ZorLIBFacade::getBootDeviceInfo(U32 ctrlId, ZL8_BOOT_DEVICE_INFO_INPUT** bootInfo,
@@ -282,9 +265,8 @@ int ZorLIBFacade::getSASPhyConnectionsInfo(int ctrlId, ZR8_SAS_PHY_CONNECTION_AR
     OpLog log(kCls, "getSASPhyConnectionsInfo", ctrlId);
     ZR8_SAS_PHY_CONNECTION_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(sasPhyConnectionsArray ? sasPhyConnectionsArray : &tmp)};
-    Cmd c(ZR8_OPC_SAS_PHY_CONNECTIONS);
-    logOpcode(kCls, "getSASPhyConnectionsInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 1, nullptr, connectionsAgain);
+    static const SimpleOp op = {"ZorLIBFacade::getSASPhyConnectionsInfo", ZR8_OPC_SAS_PHY_CONNECTIONS, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 1, nullptr, connectionsAgain);
     release(tmp);
     return log.ret(st);
 }
@@ -293,9 +275,8 @@ int ZorLIBFacade::getPCIeLaneConnectionsInfo(int ctrlId, ZR8_PCIE_LANE_CONNECTIO
     OpLog log(kCls, "getPCIeLaneConnectionsInfo", ctrlId);
     ZR8_PCIE_LANE_CONNECTION_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(pcieLaneConnectionsArray ? pcieLaneConnectionsArray : &tmp)};
-    Cmd c(ZR8_OPC_PCIE_LANE_CONNECTIONS);
-    logOpcode(kCls, "getPCIeLaneConnectionsInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 1, nullptr, connectionsAgain);
+    static const SimpleOp op = {"ZorLIBFacade::getPCIeLaneConnectionsInfo", ZR8_OPC_PCIE_LANE_CONNECTIONS, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 1, nullptr, connectionsAgain);
     release(tmp);
     return log.ret(st);
 }
@@ -430,9 +411,8 @@ U32 ZorLIBFacade::getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* a
     Slot s[6] = {caller(autoCfg_, sizeof(ZR8_AUTOCFG_PROPERTIES), true),    caller(autoCfgPop_, sizeof(ZR8_AUTOCFG_PROPERTIES), true),
                  caller(autoCfgMod_, sizeof(ZR8_AUTOCFG_PROPERTIES), true), alloc(suppAutoCfg ? suppAutoCfg : &t0),
                  alloc(suppAutoCfgImm ? suppAutoCfgImm : &t1), caller(autoCfgDefault_, sizeof(ZR8_AUTOCFG_PROPERTIES), true)};
-    Cmd c(ZR8_OPC_CFG_AUTOCFG_INFO);
-    logOpcode(kCls, "getAutoConfigurationInfo", c.opcode());
-    int st = readArrays(ctrlId, c, s, 6);
+    static const SimpleOp op = {"ZorLIBFacade::getAutoConfigurationInfo", ZR8_OPC_CFG_AUTOCFG_INFO, kMboxNone, kNoRef};
+    int st = readSimpleArrays(ctrlId, op, nullptr, s, 6);
     DEBUG_LOG(INFO, "ZorLIBFacade::getAutoConfigurationInfo issueZorlibCmd retCode:0x%x\n", static_cast<U32>(st));
     release(t0);
     release(t1);

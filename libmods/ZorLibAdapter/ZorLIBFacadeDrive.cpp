@@ -68,10 +68,10 @@ U32 ZorLIBFacadeZR::startDriveSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* era
 
 U32 ZorLIBFacadeZR::getDriveSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECURE_ERASE_INFO_ARRAY** eraseInfoArray) {
     OpLog log(kCls, "getDriveSecureEraseInfo", ctrlId);
-    Cmd c(ZR8_OPC_PD_SECURE_ERASE_INFO);
-    c.mbox().s[0] = persistentId;
-    logOpcode(kCls, "getDriveSecureEraseInfo", c.opcode());
-    return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(eraseInfoArray), false));
+    static const SimpleOp op = {"ZorLIBFacadeZR::getDriveSecureEraseInfo", ZR8_OPC_PD_SECURE_ERASE_INFO, kMboxS0, kNoRef};
+    const DCMD_MBOX mbox = persistentIdMbox(persistentId);
+    return log.ret(readSimpleArray(ctrlId, op, &mbox, {},
+                                   reinterpret_cast<void**>(eraseInfoArray), ArrayRead::Exact, OnFailure::Keep));
 }
 
 U32 ZorLIBFacadeZR::abortDriveSecureErase(U32 ctrlId, DCMD_MBOX mbox) {
@@ -123,10 +123,10 @@ U32 ZorLIBFacadeZR::startLDSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* eraseI
 
 U32 ZorLIBFacadeZR::getVDSecureEraseInfo(U32 ctrlId, U16 persistentId, ZR8_SECURE_ERASE_INFO_ARRAY** eraseInfoArray) {
     OpLog log(kCls, "getVDSecureEraseInfo", ctrlId);
-    Cmd c(ZR8_OPC_LD_SECURE_ERASE_INFO);
-    c.mbox().s[0] = persistentId;
-    logOpcode(kCls, "getVDSecureEraseInfo", c.opcode());
-    return log.ret(readOneArray(ctrlId, c, reinterpret_cast<void**>(eraseInfoArray), false));
+    static const SimpleOp op = {"ZorLIBFacadeZR::getVDSecureEraseInfo", ZR8_OPC_LD_SECURE_ERASE_INFO, kMboxS0, kNoRef};
+    const DCMD_MBOX mbox = persistentIdMbox(persistentId);
+    return log.ret(readSimpleArray(ctrlId, op, &mbox, {},
+                                   reinterpret_cast<void**>(eraseInfoArray), ArrayRead::Exact, OnFailure::Keep));
 }
 
 U32 ZorLIBFacadeZR::abortLDSecureErase(U32 ctrlId, DCMD_MBOX mbox) {

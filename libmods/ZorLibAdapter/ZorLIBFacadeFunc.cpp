@@ -94,18 +94,9 @@ U32 ZorLIBFacade::setControllerFuncLDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARR
 
 U32 ZorLIBFacade::getControllerFuncProfileInfo(U32 ctrlId, ZR8_CTRL_FUNC_PROFILE_INFO_ARRAY** zrProfileArr) {
     OpLog log(kCls, "getControllerFuncProfileInfo", ctrlId);
-    U8* arr = allocZeroed(kFirstGuess);
-    Cmd c(ZR8_OPC_FUNC_PROFILES);
-    logOpcode(kCls, "getControllerFuncProfileInfo", c.opcode());
-    c.add(arr, kFirstGuess, ZL8_DIR_READ);
-    int st = c.send(ctrlId);
-    if (st == 0 && zrProfileArr) {
-        *zrProfileArr = reinterpret_cast<ZR8_CTRL_FUNC_PROFILE_INFO_ARRAY*>(arr);
-    } else {
-        release(arr);
-        if (zrProfileArr) *zrProfileArr = nullptr;
-    }
-    return log.ret(st);
+    static const SimpleOp op = {"ZorLIBFacade::getControllerFuncProfileInfo", ZR8_OPC_FUNC_PROFILES, kMboxNone, kNoRef};
+    return log.ret(readSimpleArray(ctrlId, op, nullptr, {}, reinterpret_cast<void**>(zrProfileArr),
+                                   ArrayRead::FirstGuess));
 }
 
 U32 ZorLIBFacade::setControllerFuncProfileInfo(U32 ctrlId, U8 profileID, bool optForce) {

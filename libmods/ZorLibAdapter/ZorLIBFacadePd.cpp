@@ -157,10 +157,9 @@ U32 ZorLIBFacade::getDriveProgress(U32 ctrlId, U16 drivePersistentId, ZR8_PD_AU_
     OpLog log(kCls, "getDriveProgress", ctrlId);
     ZR8_PD_AU_PROGRESS_ARRAY* tmp = nullptr;
     Slot s[1] = {alloc(pdAUProgressArray ? pdAUProgressArray : &tmp)};
-    Cmd c(ZR8_OPC_PD_PROGRESS);
-    c.mbox().s[0] = drivePersistentId;
-    logOpcode(kCls, "getDriveProgress", c.opcode());
-    int st = readArrays(ctrlId, c, s, 1);
+    static const SimpleOp op = {"ZorLIBFacade::getDriveProgress", ZR8_OPC_PD_PROGRESS, kMboxS0, kNoRef};
+    const DCMD_MBOX mbox = persistentIdMbox(drivePersistentId);
+    int st = readSimpleArrays(ctrlId, op, &mbox, s, 1);
     if (answerBytes) *answerBytes = st == 0 ? s[0].bufLen : 0;
     release(tmp);
     return log.ret(st);
@@ -177,9 +176,7 @@ U32 ZorLIBFacade::getEnclInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_ENCL_INFO_ARRAY** 
                       reinterpret_cast<void**>(enclOEMInfoArray)};
     Slot s[5];
     for (int i = 0; i < 5; ++i) s[i] = alloc(outs[i] ? outs[i] : &tmp[i]);
-    Cmd c(ZR8_OPC_ENCL_INFO);
-    copyMbox(c.mbox(), mbox, kMboxS0);
-    logOpcode(kCls, "getEnclInfo", c.opcode());
+    static const SimpleOp op = {"ZorLIBFacade::getEnclInfo", ZR8_OPC_ENCL_INFO, kMboxS0, kNoRef};
     // Every answer, the OEM information included, is re-sized from the count
     // the firmware has, so that no record is lost to a short buffer.
     auto again = [](Cmd& cmd, Slot* sl, int) {
@@ -192,7 +189,7 @@ U32 ZorLIBFacade::getEnclInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_ENCL_INFO_ARRAY** 
                   static_cast<U32>(arrayAvail(sl[3].buf)), static_cast<U32>(arrayAvail(sl[4].buf)));
         return true;
     };
-    int st = readArrays(ctrlId, c, s, 5, nullptr, again);
+    int st = readSimpleArrays(ctrlId, op, &mbox, s, 5, nullptr, again);
     for (void* t : tmp) release(t);
     return log.ret(st);
 }

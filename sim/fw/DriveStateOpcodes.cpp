@@ -11,6 +11,7 @@
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -192,13 +193,7 @@ void pdSecureEraseInfo(FwCommand& c) {
   std::vector<ZR8_SECURE_ERASE_INFO> out(types.size());
   for (size_t i = 0; i < types.size(); ++i) {
     ZR8_SECURE_ERASE_INFO& e = out[i];
-    std::memset(&e, 0, sizeof e);
-    e.header.info.setType(1);
-    e.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
-    e.header.availableSizeInBytes = sizeof e;
-    e.ref.zrDevRef.persistentId = static_cast<U16>(getU(*dp, "pid"));
-    e.ref.zrDevRef.seqNum = static_cast<U16>(getU(*dp, "seqNum", 1));
-    e.eraseType = types[i];
+    e = eraseInfoRow(static_cast<U16>(getU(*dp, "pid")), static_cast<U16>(getU(*dp, "seqNum", 1)), types[i]);
     for (const auto& u : getA(*dp, "uninterruptedEraseTypes"))
       if (u.is_number() && u.get<uint8_t>() == types[i]) e.uninterruptedErase = 1;
     // Overwriting erases take the two patterns; a sanitize overwrite its

@@ -11,28 +11,30 @@
 
 #include "wire/ZlCmdPacket.h"
 #include "wire/ZrCommon.h"
+#include "wire/ZrStatus.h"
 #include "sim/core/SimJson.h"
 
 namespace qvsim {
 
-// Firmware command statuses the simulator answers (response frame @8).
+// Firmware command statuses the simulator answers (response frame @8), by
+// the firmware's own names.
 enum FwStatus : uint16_t {
-  FW_OK = 0,
-  FW_OK_WITH_INFO = 1,
-  FW_OK_WITH_ALERT = 2,  // a refusal whose extended code says why
-  FW_HW_ERROR = 3,
-  FW_ERROR = 4,
-  FW_UNKNOWN_CMD = 6,
-  FW_INVALID_ID = 7,
-  FW_DEVICE_NOT_FOUND = 8,
-  FW_INVALID_SEQUENCE_NUMBER = 9,
-  FW_INVALID_PARAMETER = 10,
-  FW_CMD_UNSUPPORTED_FOR_PD = 11,
-  FW_CMD_UNSUPPORTED_FOR_LD = 12,
-  FW_CMD_UNSUPPORTED_FOR_CTRL = 13,
-  FW_INIT_NOT_COMPLETE = 14,
-  FW_CMD_NEED_FORCE = 17,
-  FW_UNKNOWN_QUERY_TYPE = 134,
+  FW_OK = ZR8_DCMD_STAT_OK,
+  FW_OK_WITH_INFO = ZR8_DCMD_STAT_OK_WITH_INFO,
+  FW_OK_WITH_ALERT = ZR8_DCMD_STAT_OK_WITH_ALERT,  // a refusal whose extended code says why
+  FW_HW_ERROR = ZR8_DCMD_STAT_HW_ERROR,
+  FW_ERROR = ZR8_DCMD_STAT_FW_ERROR,
+  FW_UNKNOWN_CMD = ZR8_DCMD_STAT_UNKNOWN_CMD,
+  FW_INVALID_ID = ZR8_DCMD_STAT_INVALID_ID,
+  FW_DEVICE_NOT_FOUND = ZR8_DCMD_STAT_DEVICE_NOT_FOUND,
+  FW_INVALID_SEQUENCE_NUMBER = ZR8_DCMD_STAT_INVALID_SEQUENCE_NUMBER,
+  FW_INVALID_PARAMETER = ZR8_DCMD_STAT_INVALID_PARAMETER,
+  FW_CMD_UNSUPPORTED_FOR_PD = ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_PD,
+  FW_CMD_UNSUPPORTED_FOR_LD = ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_LD,
+  FW_CMD_UNSUPPORTED_FOR_CTRL = ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_CTRL,
+  FW_INIT_NOT_COMPLETE = ZR8_DCMD_STAT_FW_INIT_NOT_COMPLETE,
+  FW_CMD_NEED_FORCE = ZR8_DCMD_STAT_CMD_NEED_FORCE,
+  FW_UNKNOWN_QUERY_TYPE = ZR8_DCMD_STAT_UNKNOWN_QUERY_TYPE,
 };
 
 // Direction of a data buffer as the driver list gives it.

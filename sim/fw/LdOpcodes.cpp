@@ -10,6 +10,7 @@
 #include "wire/ZrDrive.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
@@ -224,13 +225,7 @@ void ldSecureEraseInfo(FwCommand& c) {
   std::vector<ZR8_SECURE_ERASE_INFO> out(types.size());
   for (size_t i = 0; i < types.size(); ++i) {
     ZR8_SECURE_ERASE_INFO& e = out[i];
-    std::memset(&e, 0, sizeof e);
-    e.header.info.setType(1);
-    e.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
-    e.header.availableSizeInBytes = sizeof e;
-    e.ref.zrDevRef.persistentId = static_cast<U16>(getU(*v, "targetId"));
-    e.ref.zrDevRef.seqNum = static_cast<U16>(getU(*v, "seqNum", 1));
-    e.eraseType = types[i];
+    e = eraseInfoRow(static_cast<U16>(getU(*v, "targetId")), static_cast<U16>(getU(*v, "seqNum", 1)), types[i]);
     const bool overwrite = types[i] != ZR8_ERASE_CRYPTOGRAPHIC_ERASE;
     e.first.supportPatternA = overwrite ? 1 : 0;
     e.second.supportPatternB = overwrite ? 1 : 0;

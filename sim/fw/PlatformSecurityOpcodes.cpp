@@ -13,13 +13,17 @@
 // The certificate slots (0x01060200-0x01060500): an export makes a request
 // from the subject ("csrSubjects" keeps the subject per "group:slot"); an
 // import stores the chain ("slotChains", hexadecimal per "group:slot") and
-// puts the slot in use; a read returns the stored chain (a slot in use
+// puts the slot in use, once it has checked that the data is one or more
+// DER certificates one after the other (an empty block, bytes that are not
+// a certificate and a cut certificate are refused with INVALID_CERTIFICATE); a read returns the stored chain (a slot in use
 // without a stored one answers a made-up chain of its own); an
 // invalidation empties the slot. A write-once slot in use is sealed.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <openssl/x509.h>
 
 #include "sim/core/Hex.h"
 
@@ -28,6 +32,7 @@
 #include "sim/model/Model.h"
 #include "wire/ByteOrder.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -301,6 +306,20 @@ void exportRequest(FwCommand& c) {
   c.changed();
 }
 
+// True when `chain` is one or more DER X.509 certificates back to back,
+// nothing before, between or after them.
+bool isDerCertificateChain(const std::vector<uint8_t>& chain) {
+  if (chain.empty()) return false;
+  const unsigned char* p = chain.data();
+  const unsigned char* const end = chain.data() + chain.size();
+  while (p < end) {
+    X509* cert = d2i_X509(nullptr, &p, static_cast<long>(end - p));
+    if (!cert) return false;
+    X509_free(cert);
+  }
+  return p == end;
+}
+
 // 0x01060300: 2 the chain; the reference in mailbox word 1.
 void importChain(FwCommand& c) {
   Json* m = slotModel(c);
@@ -313,6 +332,10 @@ void importChain(FwCommand& c) {
   std::vector<uint8_t> chain;
   if (!genericInput(c, 2, &chain) || chain.size() > getU(*m, "maxCertChainLengthInBytes", 65536)) {
     badBufferField(c, 2, 4, 4);
+    return;
+  }
+  if (!isDerCertificateChain(chain)) {
+    c.fail(ZR8_DCMD_STAT_PSEC_INVALID_CERTIFICATE);
     return;
   }
   (*m)["slotChains"][slotKey(g, s)] = bytesToHex(chain.data(), chain.size());

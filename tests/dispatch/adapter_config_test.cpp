@@ -56,16 +56,20 @@ TEST_F(AdapterConfig, HotSpareGlobalAndDedicated) {
     EXPECT_EQ(2, hdrType(pkt(1), 3));
 }
 
-TEST_F(AdapterConfig, ClearPinnedCacheSendsNothingForAnEmptyList) {
-    TestArray empty(0, 4);
-    EXPECT_EQ(0u, zr->clearPinnedCache(0, empty.as<ZR8_REF_ARRAY>()));
-    EXPECT_EQ(0u, zr->clearPinnedCache(0, nullptr));
+// The reference list goes to the firmware as it is, an empty one too (its
+// header alone); without a list nothing is sent and the operation fails.
+TEST_F(AdapterConfig, ClearPinnedCacheSendsTheListItIsGiven) {
+    EXPECT_NE(0u, zr->clearPinnedCache(0, nullptr));
     EXPECT_TRUE(sent().empty());
+    TestArray empty(0, 4);
+    ASSERT_EQ(0u, zr->clearPinnedCache(0, empty.as<ZR8_REF_ARRAY>()));
     TestArray three(3, 4);
     ASSERT_EQ(0u, zr->clearPinnedCache(0, three.as<ZR8_REF_ARRAY>()));
-    ASSERT_EQ(1u, sent().size());
+    ASSERT_EQ(2u, sent().size());
     EXPECT_EQ(0x030D0000u, pkt(0).opcode());
-    EXPECT_EQ((std::vector<U32>{20}), lengths(pkt(0)));
+    EXPECT_EQ((std::vector<U32>{8}), lengths(pkt(0)));
+    EXPECT_EQ((std::vector<U32>{20}), lengths(pkt(1)));
+    EXPECT_EQ(2, hdrType(pkt(1), 2));
 }
 
 TEST_F(AdapterConfig, ScanForeignLockedConfigurationsKeepTheLists) {

@@ -147,6 +147,26 @@ TEST(StatusRows, MessageIdFallbackWithoutKeptError)
     EXPECT_EQ(msg, "");
 }
 
+// A failure row into a named array: an answer without text takes the
+// fallback (and its type where it names one); an answer with text keeps it.
+TEST(StatusRows, FailureRowsIntoAnArrayWithAFallback)
+{
+    CLIHelper h;
+    CLIHelper::resetSharedOutput();
+    ResponseHandler::clearZl8ResponseData();
+    json::Array target;
+    EXPECT_EQ(h.addFailureRow(target, 0x10000003, "Prop A", {"No drive", "CLI"}), "No drive");
+    EXPECT_EQ(h.addFailureRow(target, 0x10000003, "Prop A", {"No drive", ""}), "No drive");
+    EXPECT_EQ(h.addFailureRow(target, 0x10000003, "Prop A"), "");
+    EXPECT_EQ(h.addFailureRow(target, 2306, "Prop A", {"No drive", "-"}), "Un-supported command.");
+    EXPECT_TRUE(h.arrStat.Empty());
+    ASSERT_EQ(target.Size(), 4u);
+    EXPECT_EQ(dump(target[0]), "Prop=Prop A;Status=Failed;ErrType=CLI;ErrCd=0x10000003;ErrMsg=No drive");
+    EXPECT_EQ(dump(target[1]), "Prop=Prop A;Status=Failed;ErrType=-;ErrCd=0x10000003;ErrMsg=No drive");
+    EXPECT_EQ(dump(target[2]), "Prop=Prop A;Status=Failed;ErrType=-;ErrCd=0x10000003;ErrMsg=");
+    EXPECT_EQ(dump(target[3]), "Prop=Prop A;Status=Failed;ErrType=CLI;ErrCd=0x902;ErrMsg=Un-supported command.");
+}
+
 TEST(StatusRows, CharacterClassesAndTrims)
 {
     CLIHelper h;

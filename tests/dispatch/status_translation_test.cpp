@@ -282,6 +282,69 @@ TEST(StatusTexts, Tables)
     EXPECT_STREQ(lookupVarName(zr8_ctrl_properties_offset_name, 60 + 3), "CacheBypassIOSize");
 }
 
+// Every row of the firmware status table, in its order: the status by its
+// firmware name and the handler that translates it.
+TEST(StatusTexts, FirmwareStatusRowsByName)
+{
+    typedef FirmwareFailuresParser P;
+    const FW_ZR8_DCMD_STAT_MAPS expected[] = {
+        {ZR8_DCMD_STAT_OK_WITH_INFO, &P::HandleStatOkWithInfo},
+        {ZR8_DCMD_STAT_OK_WITH_ALERT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_HW_ERROR, &P::HandleStatHwError},
+        {ZR8_DCMD_STAT_FW_ERROR, &P::HandleStatFwError},
+        {ZR8_DCMD_STAT_INSUFFICIENT_MEMORY, &P::HandleInsufficientMemory},
+        {ZR8_DCMD_STAT_UNKNOWN_CMD, &P::HandleUnknownCmd},
+        {ZR8_DCMD_STAT_INVALID_ID, &P::HandleStatInvalidId},
+        {ZR8_DCMD_STAT_DEVICE_NOT_FOUND, &P::HandleStatDeviceNotFound},
+        {ZR8_DCMD_STAT_INVALID_SEQUENCE_NUMBER, &P::HandleStatInvalidSeqNum},
+        {ZR8_DCMD_STAT_INVALID_PARAMETER, &P::HandleStatInvalidParameter},
+        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_PD, &P::HandleStatPdUnsupportedCmd},
+        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_LD, &P::HandleStatLdUnsupportedCmd},
+        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_CTRL, &P::HandleStatCtrlUnsupportedCmd},
+        {ZR8_DCMD_STAT_FW_INIT_NOT_COMPLETE, &P::HandleStatFwInitNotComplete},
+        {ZR8_DCMD_STAT_CMD_MAX_LIMIT_EXCEEDED, &P::HandleStatMaxLimitExceeded},
+        {ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED, &P::HandleStatPdMixNotAllowed},
+        {ZR8_DCMD_STAT_CMD_NEED_FORCE, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_FOREIGN_CONFIG_INCOMPLETE, &P::HandleStatForeignConfigIncomplete},
+        {ZR8_DCMD_STAT_LOCK_KEY_ALREADY_PRESENT, &P::HandleStatLockKeyAlreadyPresent},
+        {ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT, &P::HandleStatLockKeyNotPresent},
+        {ZR8_DCMD_STAT_INCORRECT_LOCK_KEY, &P::HandleStatInvalidLockKey},
+        {ZR8_DCMD_STAT_INCORRECT_SECRET_KEY, &P::HandleStatInvalidSecretKey},
+        {ZR8_DCMD_STAT_UNKNOWN_QUERY_TYPE, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_PSEC_INVALID_EXPORT, &P::HandleStatPsecExportError},
+        {ZR8_DCMD_STAT_PSEC_INVALID_IMPORT, &P::HandleStatPsecImportError},
+        {ZR8_DCMD_STAT_PSEC_INVALID_CERTIFICATE, &P::HandleStatPsecInvldCertError},
+        {ZR8_DCMD_STAT_PSEC_SLOT_SEALED, &P::HandleStatPsecSlotSealedError},
+        {ZR8_DCMD_STAT_SNAPDUMP_PRESENT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_SNAPDUMP_NOT_PRESENT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_SNAPDUMP_ONDEMAND_NOT_ALLOWED, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_SNAPDUMP_ONDEMAND_BUSY, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_LANE_MAPPING_UNSUPPORTED, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_LANE_MAPPING_CONFLICT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_WITH_CONFIG, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_FW_NOT_RESPONDING, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_PERSISTENT_ID_NOT_AVAILABLE, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_ARRAY, &P::HandleStatDgUnsupportedCmd},
+        {ZR8_DCMD_STAT_DPM_DATA_NOT_PRESENT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_SCSI_IO_INVALID_REQUEST, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_INCORRECT_ADMIN_KEY, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_ESCROW_KEY_NOT_PRESENT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_CTRL_KEK_HMAC_SLOT_FULL, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_PD_AUTH_LOCKED_OUT, &P::HandleStatGeneric},
+        {ZR8_DCMD_STAT_SNAPDUMP_NOT_PREPARE_READY, &P::HandleStatGeneric},
+    };
+    const size_t n = sizeof(expected) / sizeof(expected[0]);
+    size_t rows = 0;
+    while (fw_zr8_dcmd_stat_maps[rows].ptrFuncHandle != nullptr)
+        ++rows;
+    ASSERT_EQ(rows, n);
+    EXPECT_EQ(fw_zr8_dcmd_stat_maps[rows].enumValue, 0);
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(fw_zr8_dcmd_stat_maps[i].enumValue, expected[i].enumValue) << "row " << i;
+        EXPECT_TRUE(fw_zr8_dcmd_stat_maps[i].ptrFuncHandle == expected[i].ptrFuncHandle) << "row " << i;
+    }
+}
+
 TEST(StatusTexts, PlaceholdersOfLongMessagesAreAllExpanded)
 {
     gResStr = Resource::getInstance();

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -168,6 +170,50 @@ TEST_F(CollectionTest, EnclosureFoldersByExpanderFamily)
               out.find("     Capturing UBM information...\n", tav));
     EXPECT_LT(out.find("     Capturing phy UBM information...\n", tav),
               out.find("     Capturing firmware flash table information...\n", tav));
+}
+
+// A failed step names itself (and, for an enclosure file, the enclosure and
+// the file) before the final "Failure": the Tavrin expander of the fixture
+// keeps a trace of version 2, which the decoder does not read; with a trace
+// of version 1 every step succeeds. A configuration-page file that cannot be
+// written fails its controller step by name.
+TEST_F(CollectionTest, AFailedStepNamesItself)
+{
+    const std::string traceFailed =
+        "     Capturing the firmware traces...\n"
+        "     ERROR: Capturing the firmware traces failed for the 253-Enclosure with status -1 (fwtrace.txt).\n"
+        "     Capturing phy error counters...\n";
+    ASSERT_TRUE(sim({"init", "--fixture", "expanders"}));
+    RunResult r = qv({"get", "otc", "folder=T"});
+    std::string out = e2e::unescape(r.out);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(out.find("   253-Enclosure:\n" + traceFailed), std::string::npos) << out;
+    EXPECT_NE(out.find("Status = Failure\nDescription = OTC \n"), std::string::npos) << out;
+    size_t errors = 0;
+    for (size_t p = out.find("ERROR:"); p != std::string::npos; p = out.find("ERROR:", p + 1))
+        ++errors;
+    EXPECT_EQ(errors, 1u) << "only the trace failed" << out;
+    EXPECT_NE(read("T/0-HBA/253-Enclosure/fwtrace.txt").find("\nError decoding Trace buffer.\n"), std::string::npos);
+
+    ASSERT_TRUE(sim({"set", "--new", "c0/enclosures/1/ses/chip/trace/version", "1"}));
+    r = qv({"get", "otc", "folder=T"});
+    out = e2e::unescape(r.out);
+    EXPECT_EQ(r.exitCode, 0) << out;
+    EXPECT_EQ(out.find("ERROR:"), std::string::npos) << out;
+    EXPECT_NE(out.find("Status = Success\nDescription = OTC \n"), std::string::npos) << out;
+
+    ASSERT_TRUE(sim({"init"}));
+    for (const char* folder : {"P", "P/0-HBA", "P/0-HBA/config_pages.txt"})
+        ASSERT_EQ(::mkdir(dir().file(folder).c_str(), 0755), 0) << folder;
+    r = qv({"get", "otc", "folder=P"});
+    out = e2e::unescape(r.out);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(out.find("3. Capturing Configuration Pages...\n"
+                       "    ERROR: Capturing Configuration Pages failed with status -1.\n"
+                       "4. Capturing the Host Trace Buffer...\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Status = Failure\nDescription = OTC \n"), std::string::npos) << out;
 }
 
 TEST_F(CollectionTest, RefusalsCreateNothing)

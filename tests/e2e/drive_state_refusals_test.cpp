@@ -65,8 +65,9 @@ TEST_F(DriveStateRefusals, EachRefusedTransitionByItsStatusText)
         ASSERT_TRUE(sim({"init"}));
         // A member failing hands its row to a usable spare: without one it
         // stays a failed member.
-        if (std::string(c.from) == "failed")
+        if (std::string(c.from) == "failed") {
             ASSERT_TRUE(sim({"set", "c0/e252/s5/state", "ugood"}));
+        }
         ASSERT_TRUE(sim({"set", "c0/e252/s" + std::to_string(c.slot) + "/state", c.from}));
         std::vector<std::string> words = {path};
         std::istringstream command(c.command);

@@ -4,10 +4,12 @@
 // can fail (the firmware refuses, the driver answers a failure, the IOC
 // refuses, the drive answers CHECK CONDITION), and once with controller 0's
 // adapter information failing. Each faulted run must end without a crash;
-// its status, description and exit code must agree; an answer for /c0 never
+// its status, description and exit code must agree; no value shows empty; an answer for /c0 never
 // carries controller 1's identity; a change answers success only with its
 // effect made, and a change that failed leaves the simulated system as it
-// was; and the requests a row names must fail their command.
+// was; the requests a row names must fail their command, and a run that
+// answers success after a failed request must find that request, with the
+// reason it is tolerated, in kTolerated.
 //
 // QV_FAULT_MATRIX_FULL=1 in the environment runs every request with every
 // fault kind instead of the sample.
@@ -73,7 +75,10 @@ const Row kRows[] = {
     {"ShowEnergyPack", "default", "", "/c0/ep show all", false, {kC0, "fw:0x0704"}},
     {"ShowRebuildRate", "default", "", "/c0 show rebuildrate", false, {kC0}},
     {"ShowPatrolRead", "default", "", "/c0 show pr", false, {kC0}},
-    {"ShowForeign", "foreign", "", "/c0/fall show", false, {kC0}},
+    // A foreign drive that cannot be read at all fails the show: its drive
+    // group is not left out.
+    {"ShowForeign", "foreign", "", "/c0/fall show", false,
+     {kC0, "persistent fw:0x02010000 mbox 03", "persistent fw:0x02010000 mbox 0c"}},
     // Changes.
     {"SetRebuildRate", "default", "", "/c0 set rebuildrate=50", true, {kC0, "fw:0x01020200"}},
     {"SetTwoRates", "default", "", "/c0 set ccrate=40 prrate=20", true, {kC0}},
@@ -116,6 +121,170 @@ const Row kRows[] = {
     // Every controller is collected; a controller left out is named.
     {"GetOtc", "default", "", "get otc folder={DIR}", false, {}},
 };
+
+// The failed requests after which a row may still answer success, each with
+// the reason. A faulted run that answers success must have its request
+// named here (or fail, when the row names it in mustFail).
+//   rows:    "*" every row, "/c0" every row whose command starts with /c0, or
+//            row names separated by blanks;
+//   request: the controller ("c0", "c1", "c*") and a prefix of the request's
+//            key ("fw:0x02010000 mbox 03"; nothing: every request of that
+//            controller); "$" at the end asks for the whole key, " @N" for
+//            the request with N matching requests before it in the run.
+struct Tolerated {
+    const char* rows;
+    const char* request;
+    const char* reason;
+};
+
+// Reasons shared by many rows.
+const char* const kDriveProbe =
+    "a drive probe (INQUIRY, MODE SENSE, SECURITY PROTOCOL IN, ATA PASS-THROUGH, REPORT LUNS, READ CAPACITY, "
+    "LOG SENSE, READ, READ BUFFER) read for the drive's unit information: not yet audited against its Part; "
+    "the answer leaves out or blanks what the probe gives";
+const char* const kOtherDrive =
+    "another drive than those the command names, read while the named ones are looked up by enclosure and slot";
+const char* const kNotAudited = "not yet audited against its Part: the report leaves out the section or value";
+
+const Tolerated kTolerated[] = {
+    // Library and discovery reads that no answer depends on.
+    {"*", "c* fw:0x01010000 mbox - bufs -0,R336$",
+     "the command-timeout set-up's controller information (buffer 2 only): a failed read keeps the library's "
+     "default timeouts"},
+    {"*", "c* fw:0x0C010000", "the command-timeout table: a failed read keeps the library's default timeouts"},
+    {"*", "c* mpi:0x01",
+     "IOC facts of the controller list: a failed read keeps the personality known from the driver's attach"},
+    {"*", "c* mpi:0x09",
+     "the event print strings fetched at library start: a failed build is only logged, the library stays "
+     "usable and an event without its text is described \"Unknown\""},
+    {"*", "c0 mpi:0x10 @0",
+     "manufacturing page 5, the controller's SAS address read while the controllers are numbered: only a "
+     "/sasx selection uses it"},
+    {"/c0", "c1 ", "controller 1's discovery reads do not feed an answer for /c0 (checkAnswer: no controller 1 "
+                   "identity in it)"},
+    {"*", "c* callback",
+     "controller 0 cannot be read: the collection and the all-controller show leave it out and name it "
+     "(only for rows that are not /c0)"},
+    {"ShowAllControllers GetOtc", "c1 ", "controller 1's reads: the report of that controller shows what it could "
+                                          "read; a controller left out is named (rows of their own)"},
+    // The answer's closing safe-mode read.
+    {"AckEvents AddDedicatedSpare DownloadController Rekey SetSecurityKey ShowForeign StartCc StopCc",
+     "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @2",
+     "the safe-mode re-read when the answer is written: a failed read counts as not in safe mode, the command's "
+     "effect is made"},
+    {"AddVd", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3", "the safe-mode re-read when the answer is written"},
+    {"DeleteConfig", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @4",
+     "the safe-mode re-read when the answer is written"},
+    // Other drives than those a change names.
+    // (The named drives' reads are not tolerated: 06 and 07 for AddVd, 08
+    // for AddVdSized.)
+    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox -", kOtherDrive},
+    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 01", kOtherDrive},
+    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 02", kOtherDrive},
+    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 03", kOtherDrive},
+    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 04", kOtherDrive},
+    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 05", kOtherDrive},
+    {"AddVdSized", "c0 fw:0x02010000 mbox 06", kOtherDrive},
+    {"AddVdSized", "c0 fw:0x02010000 mbox 07", kOtherDrive},
+    {"AddDedicatedSpare", "c0 fw:0x02010000 mbox 02",
+     "a drive of the spare's drive group: the dedicated arrays come from the configuration and the firmware "
+     "judges the spare; that drive's information does not feed the change"},
+    {"ImportForeign DeleteForeign", "c0 fw:0x020D0100 mbox 02",
+     "a locked drive whose key id cannot be read: the unlock sends the key id of the last drive that could be "
+     "read"},
+    {"ImportForeign", "c0 fw:0x02010000 mbox 03", "a drive of the unlocked group: the import is a partial row"},
+    // Reports and their optional parts.
+    {"ShowAll", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
+    {"ShowAll", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
+    {"ShowAll ShowDrives GetOtc ShowAllControllers", "c0 fw:0x02010000 mbox -",
+     "drive 252:0's information that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000 mbox -",
+     "drive 252:0's state that fails once is read again"},
+    {"ShowController ShowAllControllers", "c0 fw:0x01060100",
+     "platform security: the summary leaves out the SPDM lines when it cannot be read"},
+    {"ShowController ShowAllControllers", "c0 fw:0x010A0100",
+     "the personality list: the summary shows the personality \"Unknown\""},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x03030000",
+     "a virtual drive's properties: its drive group's topology rows show the level \"-\""},
+    {"ShowPatrolRead", "c0 fw:0x01020100",
+     "the controller properties give only the \"Include SSD\" row, which is left out when they cannot be read"},
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowVirtualDrives", "c0 fw:0x03080100",
+     "a virtual drive's progress: a failed read shows no background task (\"BT\" \"N\"), as the topology rows "
+     "define it"},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x02060100",
+     "a drive's progress: a failed read shows no background task, as the topology rows define it"},
+    {"ShowController ShowAll", "c0 fw:0x04010000", "the configuration that fails once is read again"},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04090100",
+     "the foreign scan of the embedded foreign section, which passes over its failures silently"},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x05010000",
+     "the enclosure list that fails once is read again"},
+    {"ShowController ShowAllControllers ShowAll GetOtc DownloadController", "c0 mpi:0x07", kNotAudited},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x08", kNotAudited},
+    {"ShowAll GetOtc", "c0 fw:0x01070000", kNotAudited},
+    {"ShowAll ShowDrives ShowOneDrive GetOtc", "c0 fw:0x01020100", kNotAudited},
+    {"ShowDrives ShowOneDrive", "c0 fw:0x020A0100", kNotAudited},
+    {"ShowDrives ShowOneDrive", "c0 fw:0x020E0100",
+     "the secure-erase information: the drive's \"Supported Erase Types\" row is left out; " "not yet audited"},
+    {"ShowVirtualDrives", "c0 fw:0x03100100",
+     "the secure-erase information: the \"Supported Erase Types\" row is left out; not yet audited"},
+    {"ShowVirtualDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000",
+     "the query lists (0x17, 0x40 leave the answer whole; 0x42 leaves out \"Exposed to OS\"): not yet audited"},
+    {"GetOtc", "c0 fw:0x07010000", kNotAudited},
+    {"GetOtc", "c0 mpi:0x22", kNotAudited},
+    {"DownloadController", "c0 mpi:0x01", "IOC facts read again while the image goes in: a partial row"},
+    // A foreign drive whose reads fail once is read again (one that cannot
+    // be read at all fails the show: mustFail).
+    {"ShowForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
+    {"ShowForeign", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
+    {"ShowForeign", "c0 fw:0x020A0100", kNotAudited},
+    {"ShowForeign", "c0 fw:0x020D0100", kNotAudited},
+    {"*", "c* scsi:0x12",
+     "a drive's INQUIRY: its unit information keeps no inquiry data and the drive reports leave out the members "
+     "that need it (\"Vendor\", \"Model\", \"Firmware Revision Level\"), as the drive properties define"},
+    {"*", "c* scsi:0xa0", "a drive's REPORT LUNS: the drive reports leave out \"OS Drive Name\"; not yet audited"},
+    {"*", "c* scsi:", kDriveProbe},
+};
+
+// Whether the table lets the row answer success after this request failed;
+// the reason, or null.
+const char* toleranceOf(const Row& row, const std::string& key, const std::string& ctrl, unsigned skip)
+{
+    const std::string name = row.name;
+    const bool c0Row = std::string(row.words).rfind("/c0", 0) == 0;
+    for (const Tolerated& t : kTolerated) {
+        const std::string rows = t.rows;
+        bool rowMatches = rows == "*" || (rows == "/c0" && c0Row);
+        if (!rowMatches) {
+            std::istringstream in(rows);
+            for (std::string w; in >> w;)
+                rowMatches = rowMatches || w == name;
+        }
+        if (!rowMatches)
+            continue;
+        std::string request = t.request;
+        const std::string who = request.substr(0, request.find(' '));
+        if (who != "c*" && who != "c" + ctrl)
+            continue;
+        request = request.size() > who.size() ? request.substr(who.size() + 1) : std::string();
+        int wantSkip = -1;
+        const size_t at = request.rfind(" @");
+        if (at != std::string::npos) {
+            wantSkip = std::atoi(request.c_str() + at + 2);
+            request.resize(at);
+        }
+        const bool exact = !request.empty() && request.back() == '$';
+        if (exact)
+            request.pop_back();
+        if (exact ? key != request : key.rfind(request, 0) != 0)
+            continue;
+        if (wantSkip >= 0 && static_cast<unsigned>(wantSkip) != skip)
+            continue;
+        if (key == kC0 && c0Row)
+            continue;
+        return t.reason;
+    }
+    return nullptr;
+}
 
 // One request of a clean run and where a fault can meet it.
 struct Request {
@@ -301,6 +470,8 @@ void checkAnswer(const Row& row, const std::string& what, const RunResult& r)
         EXPECT_FALSE(failed) << what << ": a failure that exits 0\n" << r.out;
     else
         EXPECT_TRUE(failed) << what << ": exit " << r.exitCode << " without a failure\n" << r.out;
+    // A value that could not be read shows "-", never an empty member.
+    EXPECT_EQ(e2e::unescape(r.out).find("<Null>"), std::string::npos) << what << ": an empty member\n" << r.out;
     if (std::string(row.words).rfind("/c0", 0) == 0) {
         EXPECT_EQ(r.out.find("QHX-H16"), std::string::npos) << what << ": controller 1 as /c0\n" << r.out;
         EXPECT_EQ(r.out.find("Controller = 1\n"), std::string::npos) << what << "\n" << r.out;
@@ -344,6 +515,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
     struct Run {
         std::string key, ctrl, kind, what;
         Words fault;
+        unsigned skip = 0;
     };
     std::vector<Run> runs;
     std::set<std::string> keys;
@@ -374,7 +546,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
             else if (q.skip > 0)
                 fault.insert(fault.end(), {"--skip", std::to_string(q.skip)});
             fault.insert(fault.end(), kinds[k].second.begin() + 2, kinds[k].second.end());
-            runs.push_back({q.key, q.ctrl, kinds[k].first, q.text + " [" + kinds[k].first + "]", fault});
+            runs.push_back({q.key, q.ctrl, kinds[k].first, q.text + " [" + kinds[k].first + "]", fault, q.skip});
         }
         ++turn;
     }
@@ -393,15 +565,21 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         EXPECT_FALSE(r.out.find("Persistent Id:") != std::string::npos &&
                      clean.out.find("Persistent Id:") == std::string::npos)
             << what << ": the failure names a drive\n" << r.out;
-        if (isNamed(row, run.key, run.ctrl, run.kind))
+        if (isNamed(row, run.key, run.ctrl, run.kind)) {
             EXPECT_NE(r.exitCode, 0) << what << ": answered success although the request failed\n" << r.out;
+        } else if (r.exitCode == 0) {
+            EXPECT_NE(toleranceOf(row, run.key, run.ctrl, run.skip), nullptr)
+                << what << ": answered success although the request failed, and kTolerated gives no reason\n"
+                << r.out;
+        }
         if (!row.changes)
             continue;
         const Json now = systemOf(e2e::readFile(simState()));
-        if (r.exitCode == 0)
+        if (r.exitCode == 0) {
             EXPECT_EQ(now, after) << what << ": a success without its effect";
-        else if (!row.partial)
+        } else if (!row.partial) {
             EXPECT_EQ(now, before) << what << ": a failed change changed the system\n" << r.out;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,35 +159,111 @@ TEST_F(Foreign, TypedKeyUnlocksTheLockedGroupWithoutLoggingTheKey)
     EXPECT_EQ(log.find("KID-7731"), std::string::npos);
 }
 
-// Locked drives of two key ids: without a key id neither a typed key nor a
-// key file unlocks anything; a key id, typed or from the file, picks its
-// drives.
-TEST_F(Foreign, DifferentKeyIdsNeedTheKeyId)
+// Locked drives of two key ids: a typed key without a key id unlocks
+// nothing; a typed key id picks its drives.
+TEST_F(Foreign, DifferentKeyIdsNeedATypedKeyId)
 {
     const Json differ = Json::parse(R"({"Prop":"Unlock Drive","Status":"Failed","ErrType":"CLI","ErrCd":255,
         "ErrMsg":"Multiple different keyid present. Cannot unlock the PD without 'keyid' option. "})");
-    const std::string bare = keyFile("bare", "SECURITYKEY Abc123Secret\n");
-    const std::string withId = keyFile("with-id", "SECURITYKEY Abc123Secret\nKEYID KID-7731\n");
-    for (const Words& key : {Words{"securitykey=Abc123Secret"}, Words{"file=" + bare}}) {
+    ASSERT_TRUE(sim({"set", "c0/e252/s3/keyId", "KID-0042"}));
+    RunResult r;
+    Json ctrl = qvJson({"/c0/fall", "show", "securitykey=Abc123Secret"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(data(ctrl)["Unlock drive status"], Json::array({differ})) << ctrl.dump();
+    EXPECT_FALSE(data(ctrl).contains("Unlocked Drive Information"));
+
+    ctrl = qvJson({"/c0/fall", "show", "securitykey=Abc123Secret", "keyid=KID-7731"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(eidSlots(data(ctrl)["Unlocked Drive Information"], "EID:Slot"), (std::vector<std::string>{"252:2"}))
+        << ctrl.dump();
+}
+
+// With a key file every drive locked by a controller key is sent in one
+// unlock, under the key id the drives report (the file's KEYID line does not
+// choose); the rows are the drives the firmware's answer marks unlocked, and
+// a refusal is the firmware's one row.
+TEST_F(Foreign, KeyFileUnlocksWhatTheKeyOpens)
+{
+    const std::string file = keyFile("keys", "SECURITYKEY Abc123Secret\nKEYID KID-0000\n");
+    const std::string wrong = keyFile("wrong", "SECURITYKEY Wrong-Key-1\n");
+    struct Case {
+        const char* name;
+        std::vector<Words> setup;  // qvsim set commands
+        std::string keyFile;
+        int exit;
+        const char* unlocked;  // the rows of "Unlocked Drive Information", or null
+        const char* refusal;   // the "Unlock drive status" row, or null
+    };
+    const Case cases[] = {
+        {"all", {}, file, 0,
+         R"([{"EID:Slot":"252:2","PID":2,"KeyId":"KID-7731","State":"Unlocked"},
+             {"EID:Slot":"252:3","PID":3,"KeyId":"KID-7731","State":"Unlocked"}])",
+         nullptr},
+        // The last drive's key id is sent; the drive under another key id
+        // stays locked.
+        {"other key id", {{"set", "c0/e252/s3/keyId", "KID-0042"}}, file, 0,
+         R"([{"EID:Slot":"252:3","PID":3,"KeyId":"KID-0042","State":"Unlocked"}])", nullptr},
+        // One key id, but drive 252:2 was locked with another key.
+        {"other key", {{"set", "c0/e252/s2/lockKeyDigest", "00"}}, file, 0,
+         R"([{"EID:Slot":"252:3","PID":3,"KeyId":"KID-7731","State":"Unlocked"}])", nullptr},
+        {"wrong key", {}, wrong, 255, nullptr,
+         R"({"Prop":"Unlock Drive","Status":"Failed","ErrType":"DCMD","ErrCd":131,
+             "ErrMsg":"The requested operation cannot be completed because the Security key is incorrect."})"},
+    };
+    for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
-        ASSERT_TRUE(sim({"set", "c0/e252/s3/keyId", "KID-0042"}));
-        Words words = {"/c0/fall", "show"};
-        words.insert(words.end(), key.begin(), key.end());
+        for (const Words& w : c.setup)
+            ASSERT_TRUE(sim(w)) << c.name;
+        const std::string stats = dir().file("unlock-stats.jsonl");
+        std::remove(stats.c_str());
         RunResult r;
-        const Json ctrl = qvJson(words, &r);
-        EXPECT_EQ(r.exitCode, 255) << key[0];
-        EXPECT_EQ(data(ctrl)["Unlock drive status"], Json::array({differ})) << key[0] << ctrl.dump();
+        const Json ctrl = qvJson({"/c0/fall", "show", "file=" + c.keyFile}, &r, {{"QUORVEX2_SIM_STATS", stats}});
+        EXPECT_EQ(r.exitCode, c.exit) << c.name << r.out;
+        EXPECT_EQ(ctrl["Command Status"]["Status"], c.exit == 0 ? "Success" : "Failure") << c.name;
+        const Json& d = data(ctrl);
+        if (c.unlocked)
+            EXPECT_EQ(d["Unlocked Drive Information"], Json::parse(c.unlocked)) << c.name << d.dump();
+        else
+            EXPECT_FALSE(d.contains("Unlocked Drive Information")) << c.name << d.dump();
+        if (c.refusal)
+            EXPECT_EQ(d["Unlock drive status"], Json::array({Json::parse(c.refusal)})) << c.name << d.dump();
+        else
+            EXPECT_FALSE(d.contains("Unlock drive status")) << c.name << d.dump();
+        // One unlock request, whatever the key ids.
+        const std::string sent = e2e::readFile(stats);
+        const size_t first = sent.find("c0 fw 0x020D0400 ");
+        EXPECT_NE(first, std::string::npos) << c.name;
+        EXPECT_EQ(sent.find("c0 fw 0x020D0400 ", first + 1), std::string::npos) << c.name;
     }
-    for (const Words& key : {Words{"securitykey=Abc123Secret", "keyid=KID-7731"}, Words{"file=" + withId}}) {
-        ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
-        ASSERT_TRUE(sim({"set", "c0/e252/s3/keyId", "KID-0042"}));
-        Words words = {"/c0/fall", "show"};
-        words.insert(words.end(), key.begin(), key.end());
+}
+
+// A foreign drive that cannot be read at all fails the show instead of
+// leaving its drive group (252:3, of the offline mirror) or its row (252:12,
+// not importable) out of a success.
+TEST_F(Foreign, AnUnreadableForeignDriveFailsTheShow)
+{
+    struct Case {
+        const char* mbox;
+        const char* statusRow;  // "Foreign Configuration Status", or null
+    };
+    const Case cases[] = {
+        {"0=0x03", R"([{"Prop":"Foreign Configuration","Status":"Failed","ErrType":"-","ErrCd":3,
+                       "ErrMsg":"Failed to read foreign configuration."}])"},
+        {"0=0x0c", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x02010000", "--controller", "0",
+                         "--mbox-byte", c.mbox, "--fw-status", "0x03", "--always"}));
         RunResult r;
-        const Json ctrl = qvJson(words, &r);
-        EXPECT_EQ(r.exitCode, 0) << key[0] << r.out;
-        EXPECT_EQ(eidSlots(data(ctrl)["Unlocked Drive Information"], "EID:Slot"), (std::vector<std::string>{"252:2"}))
-            << key[0] << ctrl.dump();
+        const Json ctrl = qvJson({"/c0/fall", "show"}, &r);
+        EXPECT_EQ(r.exitCode, 255) << c.mbox << r.out;
+        EXPECT_EQ(ctrl["Command Status"]["Status"], "Failure") << c.mbox;
+        EXPECT_EQ(description(ctrl), "Operation on foreign configuration failed") << c.mbox;
+        if (c.statusRow) {
+            EXPECT_EQ(data(ctrl)["Foreign Configuration Status"], Json::parse(c.statusRow)) << ctrl.dump();
+        }
+        EXPECT_FALSE(data(ctrl).contains("Foreign Configuration")) << c.mbox << ctrl.dump();
     }
 }
 

@@ -1,7 +1,11 @@
 // The SPDM certificate-slot commands end to end: slot checks before and
 // against the firmware's counts, the confirmation of an invalidation, the
 // subject file's first line, requests and chains written and read as raw
-// bytes, the import size limit and a firmware refusal.
+// bytes, the import size limit, the firmware's refusal of what is not a
+// DER certificate chain, and a firmware refusal.
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +14,55 @@
 namespace {
 
 using namespace maint_e2e;
+
+// One certificate for `name`, issued by `issuer` (itself when null) and
+// signed with `signer`; its DER bytes, empty on failure.
+std::string derCertificate(const char* name, EVP_PKEY* key, const char* issuer, EVP_PKEY* signer)
+{
+    std::string out;
+    X509* x = X509_new();
+    if (!x)
+        return out;
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x), 0);
+    X509_gmtime_adj(X509_getm_notAfter(x), 86400L);
+    X509_set_pubkey(x, key);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(name), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(X509_get_issuer_name(x), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(issuer ? issuer : name), -1, -1, 0);
+    if (X509_sign(x, signer, nullptr) > 0) {
+        unsigned char* der = nullptr;
+        const int n = i2d_X509(x, &der);
+        if (n > 0)
+            out.assign(reinterpret_cast<const char*>(der), static_cast<size_t>(n));
+        OPENSSL_free(der);
+    }
+    X509_free(x);
+    return out;
+}
+
+// A two-certificate chain made for the test (a made-up root, then the
+// controller's certificate it issued), DER back to back.
+std::string certificateChain()
+{
+    EVP_PKEY* root = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+    EVP_PKEY* leaf = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+    std::string chain;
+    if (root && leaf) {
+        const std::string a = derCertificate("QV Test Root", root, nullptr, root);
+        const std::string b = derCertificate("QV Test QRX-R16", leaf, "QV Test Root", root);
+        if (!a.empty() && !b.empty())
+            chain = a + b;
+    }
+    EVP_PKEY_free(root);
+    EVP_PKEY_free(leaf);
+    return chain;
+}
+
+const char* const kInvalidCertificate = "The requested operation cannot be performed because the controller "
+                                        "firmware validation has failed due to an invalid certificate.";
 
 class SpdmSlots : public MaintE2E {
 protected:
@@ -155,43 +208,73 @@ TEST_F(SpdmSlots, ExportAndSubjectFileFailures)
 
 TEST_F(SpdmSlots, ImportUpToTheLimitThenReadBack)
 {
-    limitChains(64);
-    e2e::writeFile(dir().file("over.der"), bytes(65, 'a'));
+    const std::string chain = certificateChain();
+    ASSERT_FALSE(chain.empty());
+    const int limit = static_cast<int>(chain.size());
+    limitChains(limit);
+    e2e::writeFile(dir().file("over.der"), chain + "x");
     RunResult r;
     Json c = qvJson({"/c0", "import", "security", "spdm", "slotgroup=1", "slot=3", "file=over.der"}, &r);
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_EQ(description(c), "File size is more than 64 bytes");
+    EXPECT_EQ(description(c), "File size is more than " + std::to_string(limit) + " bytes");
     EXPECT_EQ(fwCount("0x01060300"), 0);
 
     c = qvJson({"/c0", "import", "security", "spdm", "slotgroup=1", "slot=3", "file=none.der"}, &r);
     EXPECT_EQ(description(c), "Failed to open the file");
 
-    const std::string chain = bytes(64, 'A');
     e2e::writeFile(dir().file("chain.der"), chain);
     c = qvJson({"/c0", "import", "security", "spdm", "slotgroup=1", "slot=3", "file=chain.der"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(status(c), "Success");
     EXPECT_EQ(description(c), "Import Certificate Chain");
     const std::vector<std::string> sent = fwRequests("0x01060300");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find("bufs -0,W76"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("bufs -0,W" + std::to_string(limit + 12)), std::string::npos) << sent[0];
     EXPECT_TRUE(slotInUse(1, 3));
 
     c = qvJson({"/c0", "get", "security", "spdm", "slotgroup=1", "slot=3", "file=back.der"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(description(c), "Get Certificate Chain");
     EXPECT_EQ(e2e::readFile(dir().file("back.der")), chain);
+}
 
-    e2e::writeFile(dir().file("empty.der"), "");
-    c = qvJson({"/c0", "import", "security", "spdm", "slotgroup=1", "slot=4", "file=empty.der"}, &r);
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    const std::vector<std::string> empty = fwRequests("0x01060300");
-    ASSERT_EQ(empty.size(), 1u);
-    EXPECT_NE(empty[0].find("bufs -0,W12"), std::string::npos) << empty[0];
+// The tool sends the file as it is; the firmware refuses whatever is not one
+// or more whole DER certificates, and the command fails with its reason.
+TEST_F(SpdmSlots, FirmwareRefusesWhatIsNotACertificateChain)
+{
+    const std::string chain = certificateChain();
+    ASSERT_GT(chain.size(), 40u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* sent;  // the block the import carries
+    };
+    const Case cases[] = {
+        {"empty", "", "W12"},
+        {"random", bytes(200, 'r'), "W212"},
+        {"truncated", chain.substr(0, chain.size() - 17), nullptr},
+        {"trailing", chain + std::string(3, '\0'), nullptr},
+    };
+    for (const Case& k : cases) {
+        const std::string file = std::string(k.name) + ".der";
+        e2e::writeFile(dir().file(file), k.bytes);
+        RunResult r;
+        const Json c = qvJson({"/c0", "import", "security", "spdm", "slotgroup=1", "slot=4", "file=" + file}, &r);
+        EXPECT_EQ(r.exitCode, 137) << k.name << r.out;
+        EXPECT_EQ(status(c), "Failure") << k.name;
+        EXPECT_EQ(description(c), kInvalidCertificate) << k.name;
+        const std::vector<std::string> sent = fwRequests("0x01060300");
+        ASSERT_EQ(sent.size(), 1u) << k.name;
+        if (k.sent) {
+            EXPECT_NE(sent[0].find(std::string("bufs -0,") + k.sent), std::string::npos) << sent[0];
+        }
+        EXPECT_FALSE(slotInUse(1, 4)) << k.name;
+    }
 }
 
 TEST_F(SpdmSlots, FirmwareRefusalShowsItsDescription)
 {
-    e2e::writeFile(dir().file("chain.der"), bytes(16, 'x'));
+    e2e::writeFile(dir().file("chain.der"), certificateChain());
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x01060300", "--fw-status", "4"}));
     RunResult r;
     const Json c = qvJson({"/c0", "import", "security", "spdm", "slotgroup=0", "slot=2", "file=chain.der"}, &r);

@@ -72,14 +72,26 @@ public:
     void crtDtldStatusForLdOp(U16 vdId, std::string operation, int status, std::string errMsg, json::Object& row,
                               std::string errType);
     void getfwerrordescription(int status, std::string& msg, std::string& errType);
+    // What a failure row shows where the answer gives no text: `text`, with
+    // the error type `type` (empty: the type the answer gave).
+    struct FailureFallback {
+        std::string text;
+        std::string type;
+    };
     // The failure row of prop for status: the text and type
-    // getfwerrordescription gives, "EID:Slt" and "PID" when named. `text`,
-    // when given, receives the row's text.
+    // getfwerrordescription gives (the fallback's where it gives no text and
+    // a fallback is named), "EID:Slt" and "PID" when named. `text`, when
+    // given, receives the row's text.
     json::Object failureRow(int status, const std::string& prop, const std::string& eidSlt = "",
-                            U16 pid = CLI_NO_PID, std::string* text = nullptr);
+                            U16 pid = CLI_NO_PID, std::string* text = nullptr,
+                            const FailureFallback& fallback = FailureFallback());
     // Appends that row to arrStat; returns its text.
     std::string addFailureRow(int status, const std::string& prop, const std::string& eidSlt = "",
                               U16 pid = CLI_NO_PID);
+    // Appends the failure row of prop to `target`, with `fallback` for an
+    // answer without text; returns its text.
+    std::string addFailureRow(json::Array& target, int status, const std::string& prop,
+                              const FailureFallback& fallback = FailureFallback());
     // After a failed configuration read (status readStatus): the failure row
     // of prop, then the answer "configuration read failed" with exit status
     // `answer`. Returns what handleOutput returns.

@@ -150,10 +150,15 @@ void CLIHelper::getfwerrordescription(int status, std::string& msg, std::string&
 }
 
 json::Object CLIHelper::failureRow(int status, const std::string& prop, const std::string& eidSlt, U16 pid,
-                                   std::string* text)
+                                   std::string* text, const FailureFallback& fallback)
 {
     std::string msg, type;
     getfwerrordescription(status, msg, type);
+    if (msg.empty() && !fallback.text.empty()) {
+        msg = fallback.text;
+        if (!fallback.type.empty())
+            type = fallback.type;
+    }
     json::Object row;
     formOpStat(status, prop, msg, row, type, eidSlt, pid);
     if (text)
@@ -165,6 +170,14 @@ std::string CLIHelper::addFailureRow(int status, const std::string& prop, const 
 {
     std::string text;
     arrStat.Insert(failureRow(status, prop, eidSlt, pid, &text));
+    return text;
+}
+
+std::string CLIHelper::addFailureRow(json::Array& target, int status, const std::string& prop,
+                                     const FailureFallback& fallback)
+{
+    std::string text;
+    target.Insert(failureRow(status, prop, "", CLI_NO_PID, &text, fallback));
     return text;
 }
 

@@ -77,7 +77,7 @@ int CpController::process()
         DEBUG_LOG(4, "CpController::process verb:%u object type:%d", verb, cmd ? cmd->getObjType() : 0);
         cpPtr_ = factory->create(this, parsedObjectPtr_);
         if (!cpPtr_) {
-            const int rc = handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
+            const int rc = handleOutput(-1, cliMessageText(CLI_UNSUPPORTED_CMD));
             DEBUG_LOG(3, "CpController::process Exiting: no processor");
             return rc;
         }

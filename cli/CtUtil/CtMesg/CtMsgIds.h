@@ -4,7 +4,7 @@
 
 // General results.
 const int CLI_STAT_OK = 2305;
-const int CLI_STAT_UNSUPPORTED_CMD = 2306;
+const int CLI_UNSUPPORTED_CMD = 2306;
 const int CLI_STAT_MEM_ALLOC_FAIL = 2307;
 const int CLI_STAT_FILE_NOT_GIVEN = 2308;
 const int CLI_STAT_FILE_OPTION_MISSING = 2309;
@@ -726,3 +726,8 @@ const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reas
 // Output files that were created but could not be written whole.
 const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
 const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;
+// A failed step of the data collection: "%s %d", the step and its status.
+const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
+// A failed enclosure file of the data collection: "%s %u %d %s", the step,
+// the enclosure's device id, the status and the file.
+const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;

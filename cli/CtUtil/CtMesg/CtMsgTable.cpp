@@ -748,6 +748,8 @@ const Message gMessages[] = {
     {0x8005A, "The folder could not be created: %s."},
     {0x8005B, "Failed to write the RTT Dump data to the file."},
     {0x8005C, "Cannot write the Diagnostic buffer to the file."},
+    {0x8005D, "    ERROR: %s failed with status %d.\n"},
+    {0x8005E, "     ERROR: %s failed for the %u-Enclosure with status %d (%s).\n"},
     {0xFFFFFFFF, "Last Message String."},
 };
 

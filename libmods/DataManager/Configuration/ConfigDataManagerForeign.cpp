@@ -190,13 +190,18 @@ int ConfigDataManager::getImportableDrives(ZR8_REF_ARRAY* unlocked, PdList* list
         if (pd && allowed && !contains(marked, pid))
             list->add(pd);
     }
+    // A drive that cannot be read is not left out unnoticed: the first
+    // failed read is the answer.
+    int unread = 0;
     for (U16 i = 0; i < list->getCount(); ++i) {
         json::Object row;
         status = list->get(i)->PdInfo(row);
+        if (status != 0 && unread == 0)
+            unread = status;
         if (status == 0 && !row.Empty())
             rows.Insert(row);
     }
-    return status;
+    return unread != 0 ? unread : status;
 }
 
 int ConfigDataManager::getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_ARRAY* locked, PdList* list,
@@ -261,9 +266,14 @@ int ConfigDataManager::getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_A
                     addAll(pid);
         }
     }
+    // A drive that cannot be read is not left out unnoticed: the first
+    // failed read is the answer.
+    int unread = 0;
     for (U16 i = 0; i < list->getCount(); ++i) {
         json::Object row;
         status = list->get(i)->PdInfo(row);
+        if (status != 0 && unread == 0)
+            unread = status;
         if (status != 0 || row.Empty())
             continue;
         row["Locked"] = json::String("No");
@@ -279,6 +289,8 @@ int ConfigDataManager::getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_A
             list->add(pd);
             json::Object row;
             status = pd->PdInfo(row);
+            if (status != 0 && unread == 0)
+                unread = status;
             if (status != 0 || row.Empty())
                 continue;
             row["Locked"] = json::String("Yes");
@@ -290,5 +302,5 @@ int ConfigDataManager::getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_A
             break;
         }
     }
-    return status;
+    return unread != 0 ? unread : status;
 }

@@ -60,29 +60,15 @@ int CtrlDataManager::getCcScProperties()
 int CtrlDataManager::getCcSchedMode(U8* modeP, U8* isPopulated, U8* isModifiable)
 {
     const int status = getCcScProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (modeP)
-            *modeP = m_ccProperties->opMode;
-        if (isPopulated)
-            *isPopulated = m_populatedCCProperties->opMode;
-        if (isModifiable)
-            *isModifiable = m_modifiableCCProperties->opMode;
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_CC_SCHEDULE_PROPERTIES::opMode, modeP, isPopulated,
+                           isModifiable);
 }
 
 int CtrlDataManager::getCCMaxVD(U16* maxVd, U8* isPopulated, U8* isModifiable)
 {
     const int status = getCcScProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (maxVd)
-            *maxVd = m_ccProperties->maxLD;
-        if (isPopulated)
-            *isPopulated = sched::mark(m_populatedCCProperties->maxLD);
-        if (isModifiable)
-            *isModifiable = sched::mark(m_modifiableCCProperties->maxLD);
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_CC_SCHEDULE_PROPERTIES::maxLD, maxVd, isPopulated,
+                           isModifiable);
 }
 
 int CtrlDataManager::getCcSchedExecDelay(U32* delayP, U8* unit, U8* isPopulated, U8* isModifiable,
@@ -151,26 +137,17 @@ int CtrlDataManager::getCcSchedStartTime(char* startTimeStr, U8* isPopulated, U8
 
 int CtrlDataManager::getCcSchedExcludedLdList(ArrayList<unsigned short>* ldIdListP)
 {
-    const int status = getCcScProperties();
-    if (status == 0)
-        sched::bitmapToList(m_ccExcludedLdMap.get(), ldIdListP);
-    return status;
+    return sched::listOf(getCcScProperties(), m_ccExcludedLdMap, ldIdListP);
 }
 
 int CtrlDataManager::getCCCurrentVDList(ArrayList<unsigned short>* ldidList)
 {
-    const int status = getCcScProperties();
-    if (status == 0)
-        sched::bitmapToList(m_ccCurVdMap.get(), ldidList);
-    return status;
+    return sched::listOf(getCcScProperties(), m_ccCurVdMap, ldidList);
 }
 
 int CtrlDataManager::getCCLastVDList(ArrayList<unsigned short>* pdidList)
 {
-    const int status = getCcScProperties();
-    if (status == 0)
-        sched::bitmapToList(m_ccLastVdMap.get(), pdidList);
-    return status;
+    return sched::listOf(getCcScProperties(), m_ccLastVdMap, pdidList);
 }
 
 int CtrlDataManager::setCcSchedMode(U8 mode, const ArrayList<unsigned short>* ldIdListP)

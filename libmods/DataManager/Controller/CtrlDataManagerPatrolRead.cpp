@@ -71,43 +71,20 @@ int CtrlDataManager::getPrProperties()
 int CtrlDataManager::getPrMode(U8* mode, U8* isPopulated, U8* isModifiable)
 {
     const int status = getPrProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (mode)
-            *mode = m_prProperties->opMode;
-        if (isPopulated)
-            *isPopulated = m_populatedPrProperties->opMode;
-        if (isModifiable)
-            *isModifiable = m_modifiablePrProperties->opMode;
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_PR_PROPERTIES::opMode, mode, isPopulated, isModifiable);
 }
 
 int CtrlDataManager::getPrMaxPD(U16* maxPD, U8* isPopulated, U8* isModifiable)
 {
     const int status = getPrProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (maxPD)
-            *maxPD = m_prProperties->maxPD;
-        if (isPopulated)
-            *isPopulated = sched::mark(m_populatedPrProperties->maxPD);
-        if (isModifiable)
-            *isModifiable = sched::mark(m_modifiablePrProperties->maxPD);
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_PR_PROPERTIES::maxPD, maxPD, isPopulated, isModifiable);
 }
 
 int CtrlDataManager::getSSDPrStatus(U8* prSSDStat, U8* isPopulated, U8* isModifiable)
 {
     const int status = getPrProperties();
-    if (status == 0 && cacheOf(*this).copies()) {
-        if (prSSDStat)
-            *prSSDStat = m_prProperties->options;
-        if (isPopulated)
-            *isPopulated = m_populatedPrProperties->options;
-        if (isModifiable)
-            *isModifiable = m_modifiablePrProperties->options;
-    }
-    return status;
+    return sched::fieldOut(cacheOf(*this), status, &ZR8_PR_PROPERTIES::options, prSSDStat, isPopulated,
+                           isModifiable);
 }
 
 int CtrlDataManager::getPrExecDelay(U16* execDelay, U8* unitValue, U8* isExecFreqPopulated, U8* isExecFreqModifiable,
@@ -207,26 +184,17 @@ int CtrlDataManager::getPatrolReadSchedStartTime(char* startTimeStr, U8* isPopul
 
 int CtrlDataManager::getPRSchedExcludedLdList(ArrayList<unsigned short>* ldIdListP)
 {
-    const int status = getPrProperties();
-    if (status == 0)
-        sched::bitmapToList(m_excludedLdMap.get(), ldIdListP);
-    return status;
+    return sched::listOf(getPrProperties(), m_excludedLdMap, ldIdListP);
 }
 
 int CtrlDataManager::getPRCurrentPDList(ArrayList<unsigned short>* pdidList)
 {
-    const int status = getPrProperties();
-    if (status == 0)
-        sched::bitmapToList(m_curPdMap.get(), pdidList);
-    return status;
+    return sched::listOf(getPrProperties(), m_curPdMap, pdidList);
 }
 
 int CtrlDataManager::getPRLastPDList(ArrayList<unsigned short>* pdidList)
 {
-    const int status = getPrProperties();
-    if (status == 0)
-        sched::bitmapToList(m_lastPdMap.get(), pdidList);
-    return status;
+    return sched::listOf(getPrProperties(), m_lastPdMap, pdidList);
 }
 
 int CtrlDataManager::getSSDPatrolReadState(U8* ssdPatrolReadState, bool* isPopulated, bool* isModifiable)

@@ -160,13 +160,7 @@ struct Rows {
     }
     // A failure of the library or the firmware, described as the response
     // handler described it.
-    void fwFailure(const std::string& label, int status)
-    {
-        std::string desc, type;
-        m.getfwerrordescription(status, desc, type);
-        m.errTypeStr = type;
-        failure(label, status, desc, type);
-    }
+    void fwFailure(const std::string& label, int status) { m.addFailureRow(err, status, label); }
 };
 
 } // namespace

@@ -105,6 +105,23 @@ U8 mark(V v)
     return static_cast<U8>(v & 0xFF);
 }
 
+// One field of the loaded schedule (load status `status`): the current
+// copy's value, and the populated and modifiable copies' marks. Nothing is
+// filled without the three copies; returns status.
+template <typename T, typename F, typename V>
+int fieldOut(const Cache<T>& c, int status, F T::*field, V* value, U8* isPopulated, U8* isModifiable)
+{
+    if (status != 0 || !c.copies())
+        return status;
+    if (value)
+        *value = (*c.cur).*field;
+    if (isPopulated)
+        *isPopulated = mark((*c.pop).*field);
+    if (isModifiable)
+        *isModifiable = mark((*c.mod).*field);
+    return status;
+}
+
 // Appends the ids of the set bits of the first ceil(numberOfValidBits / 32)
 // words.
 inline void bitmapToList(const ZR8_BITMAP* bm, ArrayList<unsigned short>* list)
@@ -116,6 +133,15 @@ inline void bitmapToList(const ZR8_BITMAP* bm, ArrayList<unsigned short>* list)
         for (U32 b = 0; b < 32; ++b)
             if ((bm->w[k] >> b) & 1u)
                 list->add(static_cast<unsigned short>(32 * k + b));
+}
+
+// After the schedule's load (status `status`): the ids of the set bits of
+// bitmap into list, on success only. Returns status.
+inline int listOf(int status, const OwnedRecord<ZR8_BITMAP>& bitmap, ArrayList<unsigned short>* list)
+{
+    if (status == 0)
+        bitmapToList(bitmap.get(), list);
+    return status;
 }
 
 // Adds exclusions (a list with entries) or clears them all (an empty list).

@@ -10,6 +10,7 @@
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
+#include "libmods/DataManager/DataStore/PdUnitLabel.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
@@ -21,35 +22,12 @@
 namespace {
 
 constexpr U8 kNoReceptacle = 255;
-constexpr U64 kNoLun = ~0ULL;
+using pdunit::kNoLun;
+using pdunit::lunNumber;
+using pdunit::unitLabel;
 constexpr U32 kDumpBytes = 128;
 
 const char* yesNo(U32 bit) { return bit ? "Yes" : "No"; }
-
-U64 lunNumber(U64 lun)
-{
-    const U8* b = reinterpret_cast<const U8*>(&lun);
-    switch (b[0] >> 6) {
-    case 0:
-        return b[1];
-    case 1:
-        return static_cast<U64>(b[0] & 0x3F) * 256 + b[1];
-    default:
-        return kNoLun;
-    }
-}
-
-std::string unitLabel(U64 lunId, U32 nsId)
-{
-    char text[48] = "";
-    if (lunId != kNoLun && nsId != 0)
-        std::snprintf(text, sizeof text, "%llu/%d", static_cast<unsigned long long>(lunId), static_cast<int>(nsId));
-    else if (lunId != kNoLun)
-        std::snprintf(text, sizeof text, "%llu/-", static_cast<unsigned long long>(lunId));
-    else if (nsId != 0)
-        std::snprintf(text, sizeof text, "-/%d", static_cast<int>(nsId));
-    return text;
-}
 
 std::string utf8Text(const U8* data, U32 maxBytes)
 {

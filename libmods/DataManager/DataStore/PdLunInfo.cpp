@@ -5,38 +5,14 @@
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
+#include "libmods/DataManager/DataStore/PdUnitLabel.h"
 #include "libmods/KelUtil/StrFunc.h"
 
 namespace {
 
-constexpr U64 kNoLun = ~0ULL;
-
-// The LUN number of an 8-byte single-level LUN (SCSI Architecture Model:
-// byte 0 first; peripheral and flat-space addressing carry a number).
-U64 lunNumber(U64 lun)
-{
-    const U8* b = reinterpret_cast<const U8*>(&lun);
-    switch (b[0] >> 6) {
-    case 0:
-        return b[1];
-    case 1:
-        return static_cast<U64>(b[0] & 0x3F) * 256 + b[1];
-    default:
-        return kNoLun;
-    }
-}
-
-std::string lunNsText(U64 lunId, U32 nsId)
-{
-    char text[48] = "";
-    if (lunId != kNoLun && nsId != 0)
-        std::snprintf(text, sizeof text, "%llu/%d", static_cast<unsigned long long>(lunId), static_cast<int>(nsId));
-    else if (lunId != kNoLun)
-        std::snprintf(text, sizeof text, "%llu/-", static_cast<unsigned long long>(lunId));
-    else if (nsId != 0)
-        std::snprintf(text, sizeof text, "-/%d", static_cast<int>(nsId));
-    return text;
-}
+using pdunit::kNoLun;
+using pdunit::lunNumber;
+using pdunit::unitLabel;
 
 }  // namespace
 
@@ -111,7 +87,7 @@ int PdDataZfi::getAllLunInfo(json::Array& arrLunObj)
         const ZR8_PD_AU_INFO& t = *unitTwinAt(i);
         json::Object unit;
         unit["PID"] = json::Number(v.ref.ref.zrDevRef.persistentId);
-        unit["LUN/NSID"] = json::String(lunNsText(view.lunId(v, t), view.nsId(v, t)));
+        unit["LUN/NSID"] = json::String(unitLabel(view.lunId(v, t), view.nsId(v, t)));
         unit["Index"] = json::Number(v.auIndex);
         unit["Status"] = json::String(t.auStatus != 0 ? getLUNStatus(v.auStatus) : "-");
         unit["Size"] = json::String(view.size(v, t, state));
@@ -140,7 +116,7 @@ int PdDataZfi::getSpecificLunInfo(ZR8_PD_AU_REF pdAURef, U16 driveState, json::O
         if (view.nsId(v, t) != reqNs || lunId != reqLun)
             continue;
         objLun["PID"] = json::Number(unitRefAt(i)->ref.zrDevRef.persistentId);
-        objLun["LUN/NSID"] = json::String(lunNsText(lunId, view.nsId(v, t)));
+        objLun["LUN/NSID"] = json::String(unitLabel(lunId, view.nsId(v, t)));
         if (t.auIndex != 0)
             objLun["Index"] = json::Number(v.auIndex);
         else

@@ -22,6 +22,22 @@ U64 alignShare(U64 q, U64 s, U64 limit)
     return bounded - bounded % s;
 }
 
+// The number of drives of array a in *count: the list read's status when it
+// fails, -1 for no array or no list.
+int driveCountOf(Array* a, U32* count)
+{
+    if (!a)
+        return -1;
+    PdList* pds = nullptr;
+    const int status = a->getPdList(&pds);
+    if (status != 0)
+        return status;
+    if (!pds)
+        return -1;
+    *count = pds->getCount();
+    return 0;
+}
+
 }  // namespace
 
 UnCfgdVdOnFreeSpOnPd* UnCfgdVdOnFreeSpOnPd::create(Controller* controllerPtr, DiskGroup* dskGrpPtr)
@@ -99,17 +115,12 @@ int UnCfgdVdOnFreeSpOnPd::getAvailableVdSize(U64* vdSize)
     const U64 f = arrSpaceInfoPtr_->getNumberOfBlocks();
     U64 sum = 0;
     for (U16 i = 0; i < arrays->getCount(); ++i) {
-        Array* a = arrays->get(i);
-        if (!a)
-            return -1;
-        PdList* pds = nullptr;
-        status = a->getPdList(&pds);
+        U32 drives = 0;
+        status = driveCountOf(arrays->get(i), &drives);
         if (status != 0)
             return status;
-        if (!pds)
-            return -1;
         U64 share = 0;
-        if (requestSpanData(row, pds->getCount(), f, &share) != 0)
+        if (requestSpanData(row, drives, f, &share) != 0)
             return -1;
         sum += share;
     }
@@ -147,21 +158,16 @@ int UnCfgdVdOnFreeSpOnPd::getValidVdSizeForGvnSize(U64* valVdSize, U64 gvnVdSize
     const U64 p = gvnVdSize / a;
     U64 sum = 0;
     for (U16 i = 0; i < arrays->getCount(); ++i) {
-        Array* arr = arrays->get(i);
-        if (!arr)
-            return -1;
-        PdList* pds = nullptr;
-        status = arr->getPdList(&pds);
+        U32 drives = 0;
+        status = driveCountOf(arrays->get(i), &drives);
         if (status != 0)
             return status;
-        if (!pds)
-            return -1;
         U64 q = 0;
-        if (requestDriveShare(row, pds->getCount(), p, &q) != 0)
+        if (requestDriveShare(row, drives, p, &q) != 0)
             return -1;
         q = alignShare(q, s, limit);
         U64 share = 0;
-        if (requestSpanData(row, pds->getCount(), q, &share) != 0)
+        if (requestSpanData(row, drives, q, &share) != 0)
             return -1;
         sum += share;
     }

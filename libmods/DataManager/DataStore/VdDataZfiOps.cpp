@@ -23,23 +23,23 @@ struct VdOperation {
     U32 param;
 };
 
-const VdOperation kStartCc = {0x03050100, 0};
-const VdOperation kAbortCc = {0x03050200, 0};
-const VdOperation kAbortBgi = {0x03050300, 0};
-const VdOperation kFastInit = {0x03060100, 0};
-const VdOperation kFullInit = {0x03060100, 1};
-const VdOperation kAbortInit = {0x03060200, 0};
-const VdOperation kSuspendCurrent = {0x030F0100, kSelCurrent};
-const VdOperation kResumeCurrent = {0x030F0200, kSelCurrent};
-const VdOperation kSuspendCc = {0x030F0100, kSelCc};
-const VdOperation kResumeCc = {0x030F0200, kSelCc};
-const VdOperation kSuspendBgi = {0x030F0100, kSelBgi};
-const VdOperation kResumeBgi = {0x030F0200, kSelBgi};
-const VdOperation kSuspendInit = {0x030F0100, kSelInit};
-const VdOperation kResumeInit = {0x030F0200, kSelInit};
-const VdOperation kMakeSecure = {0x030C0000, 1};
-constexpr U32 kLocateStart = 0x030A0100;
-constexpr U32 kLocateStop = 0x030A0200;
+const VdOperation kStartCc = {ZR8_OPC_LD_START_CC, 0};
+const VdOperation kAbortCc = {ZR8_OPC_LD_ABORT_CC, 0};
+const VdOperation kAbortBgi = {ZR8_OPC_LD_ABORT_BGI, 0};
+const VdOperation kFastInit = {ZR8_OPC_LD_START_INIT, 0};
+const VdOperation kFullInit = {ZR8_OPC_LD_START_INIT, 1};
+const VdOperation kAbortInit = {ZR8_OPC_LD_ABORT_INIT, 0};
+const VdOperation kSuspendCurrent = {ZR8_OPC_LD_SUSPEND_OP, kSelCurrent};
+const VdOperation kResumeCurrent = {ZR8_OPC_LD_RESUME_OP, kSelCurrent};
+const VdOperation kSuspendCc = {ZR8_OPC_LD_SUSPEND_OP, kSelCc};
+const VdOperation kResumeCc = {ZR8_OPC_LD_RESUME_OP, kSelCc};
+const VdOperation kSuspendBgi = {ZR8_OPC_LD_SUSPEND_OP, kSelBgi};
+const VdOperation kResumeBgi = {ZR8_OPC_LD_RESUME_OP, kSelBgi};
+const VdOperation kSuspendInit = {ZR8_OPC_LD_SUSPEND_OP, kSelInit};
+const VdOperation kResumeInit = {ZR8_OPC_LD_RESUME_OP, kSelInit};
+const VdOperation kMakeSecure = {ZR8_OPC_LD_MAKE_SECURE, 1};
+constexpr U32 kLocateStart = ZR8_OPC_LD_START_LOCATE;
+constexpr U32 kLocateStop = ZR8_OPC_LD_STOP_LOCATE;
 
 // Default erase patterns for a pattern given as 0.
 constexpr U8 kErasePatternA = 0xAA;

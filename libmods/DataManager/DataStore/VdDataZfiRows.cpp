@@ -214,7 +214,7 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
                 json::Object row;
                 U16 id = 0;
                 status = pd->getDeviceId(&id);
-                if (status == 8)
+                if (status == ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
                     status = 0;
                 if (status != 0 || id != unit.ref.zrDevRef.persistentId)
                     continue;

@@ -105,6 +105,15 @@ int readDpmData(int ctrlId, U16 pid, DpmData& d)
     return status;
 }
 
+// For a data show: this run's properties (read once, they serve every
+// drive of the show), then the data of drive pid. Fails with the first
+// failed read's status.
+int readRunDpmData(CtrlDataManager& m, U16 pid, DpmData& d)
+{
+    const int status = m.m_dpmProperties ? 0 : m.readDPMProperties();
+    return status != 0 ? status : readDpmData(m.getQuellonCtrlId(), pid, d);
+}
+
 } // namespace
 
 int CtrlDataManager::stopDPM()
@@ -234,12 +243,8 @@ int CtrlDataManager::setDPMProperties(U16 duration, bool durationValid, U16 raFa
 
 int CtrlDataManager::getShowDpmHISTData(U16 persistentId, json::Array& rows)
 {
-    // The properties of this run serve every drive of a data show.
-    int status = m_dpmProperties ? 0 : readDPMProperties();
-    if (status != 0)
-        return status;
     DpmData d;
-    status = readDpmData(getQuellonCtrlId(), persistentId, d);
+    const int status = readRunDpmData(*this, persistentId, d);
     if (status != 0)
         return status;
     ZrArrayView bins = viewOf(m_histBinArray.get());
@@ -275,12 +280,8 @@ int CtrlDataManager::getShowDpmHISTData(U16 persistentId, json::Array& rows)
 
 int CtrlDataManager::getShowDpmLCTData(U16 persistentId, json::Array& rows)
 {
-    // The properties of this run serve every drive of a data show.
-    int status = m_dpmProperties ? 0 : readDPMProperties();
-    if (status != 0)
-        return status;
     DpmData d;
-    status = readDpmData(getQuellonCtrlId(), persistentId, d);
+    const int status = readRunDpmData(*this, persistentId, d);
     if (status != 0)
         return status;
     const U32 tUnits = m_dpmProperties->tUnits;
@@ -325,12 +326,8 @@ int CtrlDataManager::getShowDpmLCTData(U16 persistentId, json::Array& rows)
 
 int CtrlDataManager::getShowDpmRAData(const char* eidSlt, U16 persistentId, json::Object& object)
 {
-    // The properties of this run serve every drive of a data show.
-    int status = m_dpmProperties ? 0 : readDPMProperties();
-    if (status != 0)
-        return status;
     DpmData d;
-    status = readDpmData(getQuellonCtrlId(), persistentId, d);
+    const int status = readRunDpmData(*this, persistentId, d);
     if (status != 0)
         return status;
     if (!d.runAvg)
@@ -349,12 +346,8 @@ int CtrlDataManager::getShowDpmRAData(const char* eidSlt, U16 persistentId, json
 
 int CtrlDataManager::getShowDpmEXTData(const char* eidSlt, U16 persistentId, json::Object& object)
 {
-    // The properties of this run serve every drive of a data show.
-    int status = m_dpmProperties ? 0 : readDPMProperties();
-    if (status != 0)
-        return status;
     DpmData d;
-    status = readDpmData(getQuellonCtrlId(), persistentId, d);
+    const int status = readRunDpmData(*this, persistentId, d);
     if (status != 0)
         return status;
     if (!d.totals)

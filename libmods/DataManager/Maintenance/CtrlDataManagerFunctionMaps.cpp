@@ -44,6 +44,28 @@ bool configRead(Controller* ctrl)
            ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) == 0;
 }
 
+// The map and reference answers of function funcID, read by `read` into
+// the owned records, then the configuration of ctrl. False when the caller
+// is done, with *status its answer: the read's status, 0 without a map, -1
+// when the configuration cannot be read.
+template <typename Map, typename Refs>
+bool readFuncMap(U32 ctrlId, U32 (ZorLIBFacade::*read)(U32, U8, Map**, Refs**), U8 funcID, Controller* ctrl,
+                 OwnedRecord<Map>& ownMap, OwnedRecord<Refs>& ownRefs, int* status)
+{
+    Map* map = nullptr;
+    Refs* refs = nullptr;
+    *status = static_cast<int>((ZorLIBFacade::getInstance()->*read)(ctrlId, funcID, &map, &refs));
+    ownMap.adopt(map);
+    ownRefs.adopt(refs);
+    if (*status != 0 || !ownMap)
+        return false;
+    if (!configRead(ctrl)) {
+        *status = -1;
+        return false;
+    }
+    return true;
+}
+
 // The "EID:Slt" text and state of the drive with that device id; false when
 // the model has no such drive.
 bool driveText(Controller* ctrl, U16 deviceId, std::string& eidSlt, std::string& state)
@@ -141,18 +163,12 @@ OwnedRecord<ZR8_REF_ARRAY> ldRequest(const std::vector<ZR8_REF>& refs)
 int CtrlDataManager::getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
                                           bool* funcMapFound)
 {
-    ZR8_CTRL_FUNC_PD_AU_MAP_ARRAY* map = nullptr;
-    ZR8_PD_AU_REF_ARRAY* refs = nullptr;
-    const int status = static_cast<int>(ZorLIBFacade::getInstance()->getControllerFuncPDMapInfo(
-        static_cast<U32>(getQuellonCtrlId()), funcID, &map, &refs));
     OwnedRecord<ZR8_CTRL_FUNC_PD_AU_MAP_ARRAY> ownMap;
     OwnedRecord<ZR8_PD_AU_REF_ARRAY> ownRefs;
-    ownMap.adopt(map);
-    ownRefs.adopt(refs);
-    if (status != 0 || !ownMap)
+    int status = 0;
+    if (!readFuncMap(static_cast<U32>(getQuellonCtrlId()), &ZorLIBFacade::getControllerFuncPDMapInfo, funcID,
+                     controllerPtr_, ownMap, ownRefs, &status))
         return status;
-    if (!configRead(controllerPtr_))
-        return -1;
     ZrArrayView v = viewOf(ownMap.get());
     for (U32 i = 0; i < v.count(); ++i) {
         ZR8_CTRL_FUNC_PD_AU_MAP e;
@@ -189,18 +205,12 @@ int CtrlDataManager::getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool 
 int CtrlDataManager::getCtrlFunctionLdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
                                           bool* funcMapFound)
 {
-    ZR8_CTRL_FUNC_LD_MAP_ARRAY* map = nullptr;
-    ZR8_REF_ARRAY* refs = nullptr;
-    const int status = static_cast<int>(ZorLIBFacade::getInstance()->getControllerFuncLDMapInfo(
-        static_cast<U32>(getQuellonCtrlId()), funcID, &map, &refs));
     OwnedRecord<ZR8_CTRL_FUNC_LD_MAP_ARRAY> ownMap;
     OwnedRecord<ZR8_REF_ARRAY> ownRefs;
-    ownMap.adopt(map);
-    ownRefs.adopt(refs);
-    if (status != 0 || !ownMap)
+    int status = 0;
+    if (!readFuncMap(static_cast<U32>(getQuellonCtrlId()), &ZorLIBFacade::getControllerFuncLDMapInfo, funcID,
+                     controllerPtr_, ownMap, ownRefs, &status))
         return status;
-    if (!configRead(controllerPtr_))
-        return -1;
     int last = 0;
     auto stateOf = [&](U16 id) {
         VirtualDisk* vd = findVd(controllerPtr_, id);

@@ -222,11 +222,7 @@ void errorRow(CtrlDataManager& m, int status, std::string& msg, std::string& typ
 // firmware's description, and its status ends the change.
 int readFailed(CtrlDataManager& m, int status, const char* title, json::Array& failures)
 {
-    std::string msg, type;
-    m.getfwerrordescription(status, msg, type);
-    json::Object row;
-    m.formOpStat(status, title, msg, row, type, "", CLI_NO_PID);
-    failures.Insert(row);
+    m.addFailureRow(failures, status, title);
     return status;
 }
 

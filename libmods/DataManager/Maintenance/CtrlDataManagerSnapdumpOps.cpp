@@ -127,7 +127,7 @@ int CtrlDataManager::setEnhancedSnapdump(unsigned int faultCode, std::string deb
     std::vector<U8> request;
     const std::string refusal = readRequestFile(debugFile, request);
     if (!refusal.empty()) {
-        formOpStat(-1, "Enhanced Snapdump", refusal, row, "CLI", "", 65535);
+        formOpStat(-1, "Enhanced Snapdump", refusal, row, "CLI", "", CLI_NO_PID);
         status = -1;
     } else {
         DCMD_MBOX mbox;
@@ -136,11 +136,8 @@ int CtrlDataManager::setEnhancedSnapdump(unsigned int faultCode, std::string deb
         mbox.w[1] = faultCode;
         status = static_cast<int>(ZorLIBFacade::getInstance()->setEnhancedSnapdumpInfo(
             static_cast<U32>(getQuellonCtrlId()), mbox, reinterpret_cast<ZR8_GENERIC_DATA*>(request.data())));
-        if (status != 0) {
-            std::string message, errType;
-            getfwerrordescription(status, message, errType);
-            formOpStat(status, "Enhanced Snapdump", message, row, errType, "", 65535);
-        }
+        if (status != 0)
+            row = failureRow(status, "Enhanced Snapdump");
     }
     if (out && !row.Empty())
         out->Insert(row);

@@ -88,8 +88,11 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
     }
     VirtualDisk* vd = vds->get(0);
     json::Object vdobj;
+    // A level that cannot be read (the virtual drive's properties failed)
+    // shows "-", never an empty member.
     vd->getVdInfo(vdobj);
-    const json::UnknownElement type = rowMember(vdobj, "TYPE");
+    const json::UnknownElement type =
+        vdobj.Find("TYPE") == vdobj.End() ? json::UnknownElement(json::String("-")) : rowMember(vdobj, "TYPE");
     U8 encryptType = 0;
     vd->getEncryptionType(&encryptType);
     const std::string groupSize = sizeText(getTotalSize(), arrBlockSize, baseUnits);

@@ -528,7 +528,9 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   const bool supervisorFallback = gZL8System.m_utilityType == 2;
   auto supervisorOnly = [](const ZL8_RSP_STATUS_T& r) {
     const ZL8_DCMD_STAT& d = r.status.fwStatus.extStatus.dcmdStat;
-    return d.fwStatus == 11 && ((d.fwExtStatus[0] & 0xFFFF) == 52 || (d.fwExtStatus[1] & 0xFFFF) == 52);
+    return d.fwStatus == ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_PD &&
+           ((d.fwExtStatus[0] & 0xFFFF) == ZR8_DCMD_STAT_EXT_SUPERVISOR_ONLY ||
+            (d.fwExtStatus[1] & 0xFFFF) == ZR8_DCMD_STAT_EXT_SUPERVISOR_ONLY);
   };
   auto finish = [&](U32 result) {
     plcp->cmdRsp.ZLStatus = result;

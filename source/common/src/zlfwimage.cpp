@@ -178,6 +178,29 @@ U32 uploadOnce(U32 ctrlId, U32 sig, U8 msgFlags, U32 offset, U32 segment, U8* de
   return sendMpiUploadCI(ctrlId, req, sizeof req, reply, kUploadReplySize, dest, oem, comStatus);
 }
 
+// The first `bytes` bytes of the running component of signature sig, read
+// after the IOC facts into *image (zeroed, the caller frees it; null when
+// it could not be allocated). Returns the status of the reads.
+U32 uploadRunning(U32 ctrlId, U32 sig, U32 bytes, U64 oem, U8** image) {
+  *image = nullptr;
+  U8 facts[ZL8_IOC_FACTS_SIZE];
+  memset(facts, 0, sizeof facts);
+  ZL8_RSP_STATUS_T* rsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
+  U8* buf = static_cast<U8*>(calloc(1, bytes));
+  if (rsp == nullptr || buf == nullptr) {
+    free(rsp);
+    free(buf);
+    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  }
+  U32 r = readIocFacts(ctrlId, oem, facts, rsp);
+  U8 reply[kUploadReplySize];
+  U32 com = 0;
+  if (r == 0) r = uploadOnce(ctrlId, sig, (U8)(iocExceptionsOf(facts) & 1u), 0, bytes, buf, reply, oem, &com);
+  free(rsp);
+  *image = buf;
+  return r;
+}
+
 }  // namespace
 
 U32 genCrc32Seed(const U8* data, U32 length, U32 reg) {
@@ -573,21 +596,9 @@ U32 validateFmcImgForDeviceKeyBasis(U32 ctrlId, const U8* seq, U32 length, U8* d
   const char* fn = __func__;
   *decision = 0;
   if (seq == nullptr || length == 0) return ZL8_STATUS_NULL_POINTER;
-  U8 facts[ZL8_IOC_FACTS_SIZE];
-  memset(facts, 0, sizeof facts);
-  ZL8_RSP_STATUS_T* rsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
-  U8* active = static_cast<U8*>(calloc(1, ZL8_CI_HEADER_SIZE));
-  if (rsp == nullptr || active == nullptr) {
-    free(rsp);
-    free(active);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  U32 r = readIocFacts(ctrlId, oemBufferAddress, facts, rsp);
-  U8 reply[kUploadReplySize];
-  U32 com = 0;
-  if (r == 0)
-    r = uploadOnce(ctrlId, kSigFmc, (U8)(iocExceptionsOf(facts) & 1u), 0, ZL8_CI_HEADER_SIZE, active, reply,
-                   oemBufferAddress, &com);
+  U8* active = nullptr;
+  U32 r = uploadRunning(ctrlId, kSigFmc, ZL8_CI_HEADER_SIZE, oemBufferAddress, &active);
+  if (active == nullptr) return r;
   U32 off = 0;
   if (r == 0 && getCIOffsetForSignature(seq, length, kSigFmc, &off) != 0) r = ZL8_STATUS_NO_FMC;
   if (r == 0) {
@@ -607,7 +618,6 @@ U32 validateFmcImgForDeviceKeyBasis(U32 ctrlId, const U8* seq, U32 length, U8* d
       *decision = 255;
     }
   }
-  free(rsp);
   free(active);
   return r;
 }
@@ -949,21 +959,8 @@ U32 getComponentImage(U32 ctrlId, U8 componentType, U8* hdr, U32 hdrLength, ZL8_
   if (hdr && hdrLength) memset(hdr, 0, hdrLength);
   if (texts) memset(texts, 0, sizeof *texts);
   if (componentType < 1 || componentType > 8) return ZL8_STATUS_INVALID_INPUT_PARAMETER;
-  U8 facts[ZL8_IOC_FACTS_SIZE];
-  memset(facts, 0, sizeof facts);
-  ZL8_RSP_STATUS_T* rsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
-  U8* image = static_cast<U8*>(calloc(1, 512));
-  if (rsp == nullptr || image == nullptr) {
-    free(rsp);
-    free(image);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  U32 r = readIocFacts(ctrlId, oemBufferAddress, facts, rsp);
-  U8 reply[kUploadReplySize];
-  U32 com = 0;
-  if (r == 0)
-    r = uploadOnce(ctrlId, gComponentImage[componentType], (U8)(iocExceptionsOf(facts) & 1u), 0, 512, image, reply,
-                   oemBufferAddress, &com);
+  U8* image = nullptr;
+  U32 r = uploadRunning(ctrlId, gComponentImage[componentType], 512, oemBufferAddress, &image);
   if (r == 0) {
     if (hdr) memcpy(hdr, image, hdrLength < ZL8_CI_HEADER_SIZE ? hdrLength : ZL8_CI_HEADER_SIZE);
     if (texts) {
@@ -972,7 +969,6 @@ U32 getComponentImage(U32 ctrlId, U8 componentType, U8* hdr, U32 hdrLength, ZL8_
       copyBoundedString(image, 512, wire::loadLe32(image + kOffVersionString), texts->buildVersion, 128);
     }
   }
-  free(rsp);
   free(image);
   return r;
 }
@@ -987,28 +983,14 @@ void readComponentImageFields(const U8* hdr, ZL8_COMPONENT_IMAGE_FIELDS* fields)
 }
 
 U32 getFirmwarePackageDeatils(U32 ctrlId, U8* manifest, U64 oemBufferAddress) {
-  U8 facts[ZL8_IOC_FACTS_SIZE];
-  memset(facts, 0, sizeof facts);
-  ZL8_RSP_STATUS_T* rsp = static_cast<ZL8_RSP_STATUS_T*>(calloc(1, sizeof(ZL8_RSP_STATUS_T)));
-  U8* image = static_cast<U8*>(calloc(1, 3072));
-  if (rsp == nullptr || image == nullptr) {
-    free(rsp);
-    free(image);
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
-  U32 r = readIocFacts(ctrlId, oemBufferAddress, facts, rsp);
-  U8 reply[kUploadReplySize];
-  U32 com = 0;
-  if (r == 0)
-    r = uploadOnce(ctrlId, kSigManifest, (U8)(iocExceptionsOf(facts) & 1u), 0, 3072, image, reply, oemBufferAddress,
-                   &com);
+  U8* image = nullptr;
+  U32 r = uploadRunning(ctrlId, kSigManifest, 3072, oemBufferAddress, &image);
   if (r == 0) {
     memcpy(manifest + kDetVersion, image + kManPackageVersion, sizeof(MPI3_COMP_IMAGE_VERSION));
     copyBoundedString(image, 3072, wire::loadLe32(image + kManPackageString), reinterpret_cast<char*>(manifest + kDetVersionString),
                       sizeof(ZL8_CI_MANIFEST_DETAILS_T::packageVersionString));
     wire::storeLe32(manifest, 1);
   }
-  free(rsp);
   free(image);
   return r;
 }

@@ -77,6 +77,20 @@ void successMarks(ZL8_LIB_CMD_PARAM_T* plcp, bool upload) {
 
 void markHeader(U8* hdr, U8 type) { zlSetHdr(hdr, type, ZL8_API_BUFFER_STATUS_SUCCESS); }
 
+// Ends a handler with the driver's answer r and communication status com:
+// on success the header at hdr is marked with type and the buffers with
+// their success marks. Returns r.
+U32 answered(ZL8_LIB_CMD_PARAM_T* plcp, const char* fn, U32 r, U32 com, U8* hdr, U8 type, bool upload) {
+  if (r == 0) {
+    markHeader(hdr, type);
+    successMarks(plcp, upload);
+  }
+  plcp->cmdRsp.ZLStatus = r;
+  plcp->cmdRsp.comStatus = com;
+  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, r);
+  return r;
+}
+
 }  // namespace
 
 U32 isDiagBufferTypeSupported(U32 ctrlId, U8 bufferType) {
@@ -138,15 +152,8 @@ U32 SendDiagBufferQuery(ZL8_LIB_CMD_PARAM_T* plcp) {
   debugLog(ZL8_DBG_DETAIL, "%s: nBufferReqLength=%d", fn, (int)b0->length);
   U8* buf = addrOf(b0);
   U32 com = 0;
-  U32 r = queryDiagBuff(plcp->ctrlId, reinterpret_cast<ZL8_HOST_DIAG_BUFFER_STATUS*>(buf), &com, entries);
-  if (r == 0) {
-    markHeader(buf + 8, ZL8_API_HEADER_TYPE_ARRAY);
-    successMarks(plcp, false);
-  }
-  plcp->cmdRsp.ZLStatus = r;
-  plcp->cmdRsp.comStatus = com;
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, r);
-  return r;
+  const U32 r = queryDiagBuff(plcp->ctrlId, reinterpret_cast<ZL8_HOST_DIAG_BUFFER_STATUS*>(buf), &com, entries);
+  return answered(plcp, fn, r, com, buf + 8, ZL8_API_HEADER_TYPE_ARRAY, false);
 }
 
 U32 SendDiagBufferRegister(ZL8_LIB_CMD_PARAM_T* plcp) {
@@ -164,15 +171,8 @@ U32 SendDiagBufferRegister(ZL8_LIB_CMD_PARAM_T* plcp) {
     return ZL8_STATUS_INVALID_DIAG_BUFFER_TYPE;
   }
   U32 com = 0;
-  U32 r = registerDiagBuff(plcp->ctrlId, type, &com);
-  if (r == 0) {
-    markHeader(buf, ZL8_API_HEADER_TYPE_REGULAR);
-    successMarks(plcp, false);
-  }
-  plcp->cmdRsp.comStatus = com;
-  plcp->cmdRsp.ZLStatus = r;
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, r);
-  return r;
+  const U32 r = registerDiagBuff(plcp->ctrlId, type, &com);
+  return answered(plcp, fn, r, com, buf, ZL8_API_HEADER_TYPE_REGULAR, false);
 }
 
 U32 SendDiagBufferRefresh(ZL8_LIB_CMD_PARAM_T* plcp) {
@@ -185,15 +185,8 @@ U32 SendDiagBufferRefresh(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U8 pageType = reinterpret_cast<const ZL8_HOST_DIAG_BUFFER_REFRESH_T*>(buf)->pageType;
   debugLog(ZL8_DBG_DETAIL, "%s: diagBuffer->PageType=%d", fn, (int)pageType);
   U32 com = 0;
-  U32 r = refreshDiagBuff(plcp->ctrlId, pageType, &com);
-  if (r == 0) {
-    markHeader(buf, ZL8_API_HEADER_TYPE_REGULAR);
-    successMarks(plcp, false);
-  }
-  plcp->cmdRsp.comStatus = com;
-  plcp->cmdRsp.ZLStatus = r;
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, r);
-  return r;
+  const U32 r = refreshDiagBuff(plcp->ctrlId, pageType, &com);
+  return answered(plcp, fn, r, com, buf, ZL8_API_HEADER_TYPE_REGULAR, false);
 }
 
 U32 SendDiagBufferUpload(ZL8_LIB_CMD_PARAM_T* plcp) {
@@ -221,15 +214,8 @@ U32 SendDiagBufferUpload(ZL8_LIB_CMD_PARAM_T* plcp) {
   debugLog(ZL8_DBG_DETAIL, "%s: nLength=%d", fn, (int)in->length);
   U32 com = 0;
   U8* out = addrOf(b1);
-  U32 r = uploadDiagBuff(plcp->ctrlId, in, out, &com);
-  if (r == 0) {
-    markHeader(out, ZL8_API_HEADER_TYPE_REGULAR);
-    successMarks(plcp, true);
-  }
-  plcp->cmdRsp.ZLStatus = r;
-  plcp->cmdRsp.comStatus = com;
-  debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", fn, r);
-  return r;
+  const U32 r = uploadDiagBuff(plcp->ctrlId, in, out, &com);
+  return answered(plcp, fn, r, com, out, ZL8_API_HEADER_TYPE_REGULAR, true);
 }
 
 U32 SendDiagBufferManage(ZL8_LIB_CMD_PARAM_T* plcp) {

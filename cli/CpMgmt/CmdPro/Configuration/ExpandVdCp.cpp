@@ -496,14 +496,8 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
     if (!supported)
         return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_VD_EXPANSION_UNSUPPORTED));
     const int st = ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false);
-    if (st != 0) {
-        std::string type;
-        const std::string msg = description(st, 0, &type);
-        json::Object row;
-        formOpStat(st, "Expand VD", msg, row, type, "", 0xFFFF);
-        arrStat.Insert(row);
-        return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
-    }
+    if (st != 0)
+        return configReadFailed(st, "Expand VD", st);
     int result = 0;
     if (!openHandler(keyValues, false, &result))
         return result;
@@ -625,14 +619,8 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int st = ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false);
-    if (st != 0) {
-        std::string type;
-        const std::string msg = description(st, 0, &type);
-        json::Object row;
-        formOpStat(st, "Expand VD", msg, row, type, "", 0xFFFF);
-        arrStat.Insert(row);
-        return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
-    }
+    if (st != 0)
+        return configReadFailed(st, "Expand VD", st);
     CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(controllerPtr);
     bool supported = false;
     const int cs = ctrlDm->isOCESupportedWithDriveAdditionAndExpansion(&supported);

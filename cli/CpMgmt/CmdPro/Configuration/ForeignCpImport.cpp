@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/ForeignCpText.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
@@ -19,50 +20,38 @@
 
 namespace {
 
+using foreigntext::named;
+using foreigntext::textOf;
+using foreigntext::word;
+
 const char* pdWord()
 {
-    Resource* res = Resource::getInstance();
-    return (res && res->STR_PD_OBJ) ? res->STR_PD_OBJ : "PD";
+    return word(&Resource::STR_PD_OBJ, "PD");
 }
 
 const char* vdWord()
 {
-    Resource* res = Resource::getInstance();
-    return (res && res->STR_VD_OBJ) ? res->STR_VD_OBJ : "VD";
+    return word(&Resource::STR_VD_OBJ, "VD");
 }
 
 const char* vdsWord()
 {
-    Resource* res = Resource::getInstance();
-    return (res && res->STR_VDS_DET_OBJ) ? res->STR_VDS_DET_OBJ : "Virtual Drives";
+    return word(&Resource::STR_VDS_DET_OBJ, "Virtual Drives");
 }
 
-std::string named(const char* format, const char* value)
+// The failure row of prop for status; after an unlock its text is "Drives
+// Unlocked. %s" with the controller's description as its value.
+json::Object refusalRow(CLIHelper& out, int status, const char* prop, bool unlocked)
 {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string textOf(const json::Object& row, const char* member)
-{
-    json::Object::const_iterator it = row.Find(member);
-    if (it == row.End())
-        return std::string();
-    json::UnknownElement copy = it->element;
-    return copy.ConvertTo<json::String>().Value();
-}
-
-// "Drives Unlocked. %s" with the controller's description as its value, or
-// the description unchanged.
-std::string refusalText(const std::string& description, bool unlocked)
-{
-    if (!unlocked)
-        return description;
-    CtMessage m(MSGID_FRGN_DRIVES_UNLOCKED);
-    char buf[2048];
-    std::snprintf(buf, sizeof buf, m.getMessageString().c_str(), description.c_str());
-    return buf;
+    std::string description;
+    json::Object row = out.failureRow(status, prop, "", CLI_NO_PID, &description);
+    if (unlocked) {
+        CtMessage m(MSGID_FRGN_DRIVES_UNLOCKED);
+        char buf[2048];
+        std::snprintf(buf, sizeof buf, m.getMessageString().c_str(), description.c_str());
+        row["ErrMsg"] = json::String(buf);
+    }
+    return row;
 }
 
 } // namespace
@@ -103,10 +92,7 @@ int ForeignCp::process_import(Controller* ctrlPtr, KeyValueAdapter& /*KeyValues*
             const int msgId = drivesUnlocked ? CLI_FRGN_UNLOCKED_IMPORTED : CLI_FRGN_IMPORTED;
             formOpStat(0, "Foreign Import", cliMessageText(msgId), row, "", "", CLI_NO_PID);
         } else {
-            std::string description;
-            getfwerrordescription(status, description, errTypeStr);
-            formOpStat(status, "Foreign Import", refusalText(description, drivesUnlocked), row, errTypeStr, "",
-                       CLI_NO_PID);
+            row = refusalRow(*this, status, "Foreign Import", drivesUnlocked);
             partialErr = true;
         }
     }
@@ -134,10 +120,7 @@ int ForeignCp::process_del(Controller* ctrlPtr, KeyValueAdapter& /*KeyValues*/)
             const int msgId = drivesUnlocked ? CLI_FRGN_UNLOCKED_DELETED : CLI_FRGN_DELETED;
             formOpStat(0, "Foreign Delete", cliMessageText(msgId), row, "", "", CLI_NO_PID);
         } else {
-            std::string description;
-            getfwerrordescription(status, description, errTypeStr);
-            formOpStat(status, "Foreign Delete", refusalText(description, drivesUnlocked), row, errTypeStr, "",
-                       CLI_NO_PID);
+            row = refusalRow(*this, status, "Foreign Delete", drivesUnlocked);
             partialErr = true;
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
+#include "cli/CpMgmt/CmdPro/Configuration/ForeignCpText.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
@@ -22,27 +23,9 @@
 
 namespace {
 
-const char* word(const char* Resource::*member, const char* fallback)
-{
-    Resource* res = Resource::getInstance();
-    return (res && res->*member) ? res->*member : fallback;
-}
-
-std::string named(const char* format, const char* value)
-{
-    char buf[200];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
-std::string textOf(const json::Object& row, const char* member)
-{
-    json::Object::const_iterator it = row.Find(member);
-    if (it == row.End())
-        return std::string();
-    json::UnknownElement copy = it->element;
-    return copy.ConvertTo<json::String>().Value();
-}
+using foreigntext::named;
+using foreigntext::textOf;
+using foreigntext::word;
 
 json::UnknownElement memberOf(const json::Object& row, const char* member)
 {
@@ -65,10 +48,19 @@ int ForeignCp::buildForeignDgRows(Controller* ctrlPtr, U8 sizeUnits, json::Array
         return status;
     DgList* dgs = cfg->getDgList();
     U8 running = 0;
+    // A group whose drives cannot be read cannot be told foreign or shown:
+    // its read's status is returned, so that the show reports it instead of
+    // leaving the group out.
+    int unread = 0;
     for (U16 g = 0; dgs && g < dgs->getCount(); ++g) {
         DiskGroup* dg = dgs->get(g);
         bool foreign = false;
-        if (!dg || dg->isDiskGrpForeign(&foreign) != 0 || !foreign)
+        if (!dg)
+            continue;
+        const int read = dg->isDiskGrpForeign(&foreign);
+        if (read != 0)
+            unread = read;
+        if (read != 0 || !foreign)
             continue;
         ReArrayList* arrays = nullptr;
         if (dg->getArrayList(&arrays) != 0 || !arrays)
@@ -111,7 +103,7 @@ int ForeignCp::buildForeignDgRows(Controller* ctrlPtr, U8 sizeUnits, json::Array
     }
     if (legend && dgs && dgs->getCount() != 0 && dgs->get(0))
         *legend = dgs->get(0)->getlegend();
-    return 0;
+    return unread;
 }
 
 void ForeignCp::addDgMembers(const char* countName, json::Array& dgTable, const std::string& legend)
@@ -168,12 +160,8 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, nullptr, &legend);
         if (read != 0) {
             if (!foreignShow) {
-                std::string description;
-                getfwerrordescription(read, description, errTypeStr);
-                json::Object row;
-                formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
                 json::Array rows;
-                rows.Insert(row);
+                addFailureRow(rows, read, "Foreign Configuration", {cliMessageText(CLI_FRGN_READ_FAILED), ""});
                 objObj["Foreign Configuration Status"] = rows;
                 partialErr = true;
             } else {
@@ -225,12 +213,8 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
     if (unlockedForeignDriveCount != 0) {
         const int read = buildForeignDgRows(ctrlPtr, sizeUnits, dgTable, &topology, &legend);
         if (read != 0) {
-            std::string description;
-            getfwerrordescription(read, description, errTypeStr);
-            json::Object row;
-            formOpStat(read, "Foreign Configuration", description, row, errTypeStr, "", CLI_NO_PID);
             json::Array rows;
-            rows.Insert(row);
+            addFailureRow(rows, read, "Foreign Configuration", {cliMessageText(CLI_FRGN_READ_FAILED), ""});
             objObj["Foreign Configuration Status"] = rows;
             partialErr = true;
         }

@@ -184,12 +184,17 @@ int ForeignCp::unlockDrives(Controller* controllerPtr, bool showTable, bool keyI
 {
     ArrayList<unsigned int> matchedPdRef(4);
     if (!keyIdGiven) {
+        // Without a typed key id (a key file's included) the key id sent is
+        // the one the drives report: that of the last drive collected, the
+        // empty text when its key id could not be read.
         for (U16 i = 0; lkmLockedDriveRefList && i < lkmLockedDriveRefList->getCount(); ++i) {
             PhysicalDevice* pd = lkmLockedDriveRefList->get(i);
-            for (const LockedPDKeyIdInfo& e : pdKeyIdVal)
-                if (e.pdPtr == pd) {
-                    wipeSecret(keyId);
-                    keyId = e.keyId;
+            wipeSecret(keyId);
+            keyId.clear();
+            for (U16 k = 0; lockedDriveRefList && k < lockedDriveRefList->getCount() && k < pdKeyIdVal.size(); ++k)
+                if (lockedDriveRefList->get(k) == pd) {
+                    keyId = pdKeyIdVal[k].keyId;
+                    break;
                 }
             U32 ref = 0;
             if (pd->getDeviceRef(&ref) == 0)
@@ -298,8 +303,11 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
 
     const bool keyTyped = KeyValues(TOKEN_KEY) > 0;
     const bool fileGiven = KeyValues(TOKEN_FILEPATH) > 0;
+    // Only a typed key id chooses the drives; a key file's KEYID line is
+    // replaced by the key id the locked drives report.
+    std::string typedKeyId;
     if (KeyValues(TOKEN_KEYID) > 0)
-        keyId = firstValue(KeyValues, TOKEN_KEYID);
+        typedKeyId = firstValue(KeyValues, TOKEN_KEYID);
     if (fileGiven) {
         const std::string fileName = firstValue(KeyValues, TOKEN_FILEPATH);
         if (fileName.empty()) {
@@ -315,22 +323,26 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
         passPhrase = firstValue(KeyValues, TOKEN_KEY);
     }
 
-    // A key id, typed or from the file, is judged before anything is read;
-    // a refused one ends the command after its row.
-    if (!keyId.empty()) {
+    // A typed key id is judged before anything is read; a refused one ends
+    // the command after its row.
+    if (!typedKeyId.empty()) {
         U16 reported = 0;
         ctrlDm->getMaxKeyIdLength(&reported);
         const U16 maxKeyId = scrty::lengthLimit(reported);
-        if (keyId.size() > maxKeyId) {
+        if (typedKeyId.size() > maxKeyId) {
+            wipeSecret(typedKeyId);
             reportUnlockRow(-1, formatted(MSGID_SCRTY_MAX_KEY_ID, maxKeyId), "CLI");
             return -1;
         }
-        if (!nonPrintableKeyId && !scrty::charsInRange(keyId, 1)) {
+        if (!nonPrintableKeyId && !scrty::charsInRange(typedKeyId, 1)) {
+            wipeSecret(typedKeyId);
             reportUnlockRow(-1, cliMessageText(CLI_SCRTY_BAD_CHARS_KEY_ID), errTypeStr);
             return -1;
         }
+        wipeSecret(keyId);
+        keyId.swap(typedKeyId);
     }
-    const bool keyIdGiven = !keyId.empty();
+    const bool keyIdGiven = KeyValues(TOKEN_KEYID) > 0 && !keyId.empty();
 
     const bool showTable = KeyValues(TOKEN_IMPORT) == 0 && KeyValues(TOKEN_DEL) == 0;
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr);
@@ -360,7 +372,9 @@ int ForeignCp::verifySettings(Controller* controllerPtr, KeyValueAdapter& KeyVal
     }
 
     bool rowReported = false;
-    if ((keyTyped || fileGiven) && !keyIdGiven && multipleDiffKeyIdPresent) {
+    // With a key file every controller-key-locked drive is collected, whatever
+    // its key id; the unlock's answer says which of them the key opened.
+    if (keyTyped && !keyIdGiven && multipleDiffKeyIdPresent) {
         reportUnlockRow(-1, cliMessageText(CLI_FRGN_MULTIPLE_KEY_IDS), "CLI");
         rowReported = true;
     }

@@ -107,15 +107,8 @@ int SetDgCp::process(CpController* controller, ParsedObject* command)
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
     const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
-    if (readStatus != 0) {
-        std::string description;
-        getfwerrordescription(readStatus, description, errTypeStr);
-        const std::string word = expandVocabulary("[STR_DRIVEGROUP_OBJ]");
-        json::Object row;
-        formOpStat(readStatus, word, description, row, errTypeStr, "", CLI_NO_PID);
-        arrStat.Insert(row);
-        return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
-    }
+    if (readStatus != 0)
+        return configReadFailed(readStatus, expandVocabulary("[STR_DRIVEGROUP_OBJ]"), -1);
     DgList* dgList = cdm->getDgList();
     const U16 dgCount = dgList ? dgList->getCount() : 0;
     const bool all = namesAll(keyValues);

@@ -243,8 +243,6 @@ bool CtrlFunc::selectProfile(Run& run, const char* rowLabel)
 bool CtrlFunc::rekeyKek(Run& run, const char* rowLabel)
 {
     int status = run.dm->setHmacRekey();
-    std::string errMsg, type;
-    getfwerrordescription(status, errMsg, type);
     if (status != 0 && isResetNeededAnswer(status, {2, 3, 34})) {
         // Made, and the controller must be reset before the new key is used.
         resetStatus = RESET_STATUS_CTRL_RESET;
@@ -254,9 +252,7 @@ bool CtrlFunc::rekeyKek(Run& run, const char* rowLabel)
         run.overall = handleOutput(0, message(CLI_KEK_HMAC_SALT_UPDATED_SUCCESSFULLY));
         return true;
     }
-    json::Object row;
-    formOpStat(status, rowLabel, errMsg, row, type, "", CLI_NO_PID);
-    arrStat.Insert(row);
+    addFailureRow(status, rowLabel);
     run.overall = handleOutput(status, CtMessage(MSGID_KEK_REKEY_FAILED).getMessageString());
     return true;
 }

@@ -37,15 +37,13 @@ int runFactoryOp(CLIHelper& out, const FactoryOpMember& member, CpController* co
     DEBUG_LOG(4, "%s::process Issuing controller set factory...", member.logName);
 
     json::Object row;
-    std::string message;
     int status = 0;
     bool supported = false;
     bool profileReset = false;
     const int cst = (dm->*member.isSupported)(&supported);
     if (cst != 0) {
         status = cst;
-        out.getfwerrordescription(status, message, out.errTypeStr);
-        out.formOpStat(status, member.name, message, row, out.errTypeStr, "", CLI_NO_PID);
+        row = out.failureRow(status, member.name);
     } else if (!supported) {
         out.formOpStat(0, member.name, cliMessageText(member.unsupportedMsg), row, "", "", CLI_NO_PID);
         status = -1;
@@ -58,8 +56,7 @@ int runFactoryOp(CLIHelper& out, const FactoryOpMember& member, CpController* co
         }
         if (pst != 0) {
             status = pst;
-            out.getfwerrordescription(status, message, out.errTypeStr);
-            out.formOpStat(status, member.name, message, row, out.errTypeStr, "", CLI_NO_PID);
+            row = out.failureRow(status, member.name);
         } else if (profileReset && !profileSupported) {
             out.formOpStat(0, member.name, cliMessageText(CLI_CTRL_NO_SETTING_FACTORY_DEFAULTS_PROFILE), row, "", "", CLI_NO_PID);
             status = -1;
@@ -69,13 +66,14 @@ int runFactoryOp(CLIHelper& out, const FactoryOpMember& member, CpController* co
                       member.takesProfileReset ? "setFactoryDefaults" : "setFactoryRepurpose", status);
             if (status == 0)
                 return out.handleOutput(0, cliMessageText(member.successMsg));
-            out.getfwerrordescription(status, message, out.errTypeStr);
             if (isResetNeeded(member, status)) {
+                std::string message;
+                out.getfwerrordescription(status, message, out.errTypeStr);
                 status = 0;
                 out.formOpStat(0, member.name, message, row, "", "", CLI_NO_PID);
                 CLIHelper::SplFlag = true;
             } else {
-                out.formOpStat(status, member.name, message, row, out.errTypeStr, "", CLI_NO_PID);
+                row = out.failureRow(status, member.name);
             }
         }
     }

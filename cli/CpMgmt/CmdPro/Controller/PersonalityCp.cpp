@@ -49,11 +49,8 @@ int PersonalityCp::process(CpController* controller, ParsedObject* command)
         status = -1;
     } else if (command->getTokenId() == TOKEN_SHOW) {
         status = dm->getCtrlPersonalityInfo();
-        if (status != 0) {
-            std::string message, type;
-            getfwerrordescription(status, message, type);
-            formOpStat(status, "Personality Details", message, row, type, "", CLI_NO_PID);
-        }
+        if (status != 0)
+            row = failureRow(status, "Personality Details");
     } else {
         return setPersonalityInfo(controller, command);
     }

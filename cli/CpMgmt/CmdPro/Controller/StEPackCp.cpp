@@ -56,11 +56,7 @@ int StEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         CLIHelper::formOpStat(status, prop, msg, row, errType, "", CLI_NO_PID);
         (status == 0 ? arrSuccess : arrErr).Insert(row);
     };
-    auto addFwFailure = [&](int status, const std::string& prop) {
-        std::string text;
-        getfwerrordescription(status, text, errTypeStr);
-        add(status, prop, text, errTypeStr);
-    };
+    auto addFwFailure = [&](int status, const std::string& prop) { addFailureRow(arrErr, status, prop); };
 
     bool isLearnCmd = false;
     for (unsigned i = 0; i < attrs.count(); ++i) {

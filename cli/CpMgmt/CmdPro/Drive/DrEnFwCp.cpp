@@ -197,18 +197,8 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
     const int sel = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (sel != 0 || drives.getCount() == 0) {
         arrStat = failRows;
-        if (sel != 0 && sel != 255 && failRows.Empty()) {
-            std::string text;
-            getfwerrordescription(sel, text, errTypeStr);
-            std::string errType = errTypeStr;
-            if (text.empty()) {
-                text = expandVocabulary(cliMessageText(CLI_NO_PD_FOUND));
-                errType = "CLI";
-            }
-            json::Object row;
-            formOpStat(sel, "FW Download", text, row, errType, "", CLI_NO_PID);
-            arrStat.Insert(row);
-        }
+        if (sel != 0 && sel != 255 && failRows.Empty())
+            addFailureRow(arrStat, sel, "FW Download", {expandVocabulary(cliMessageText(CLI_NO_PD_FOUND)), "CLI"});
         return handleOutput(-1, expandVocabulary(cliMessageText(CLI_NO_PD_FOUND)));
     }
     arrStat = failRows;

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kErrTextBytes = 256;
 
-void addPhysicalDriveRow(CLIHelper& out, int status, std::string text, std::string errType)
-{
-    json::Object row;
-    out.formOpStat(status, "PhysicalDrive", text, row, errType, "", CLI_NO_PID);
-    out.arrStat.Insert(row);
-}
-
 } // namespace
 
 U8 drvStatusByte(int status)
@@ -38,9 +31,7 @@ bool drvReadConfig(CLIHelper& out, CpController* controller, int* result)
     const int st = ConfigDataManager::updateConfig(controller->getController(), false, true, false, false, false);
     if (st == 0)
         return true;
-    std::string text, errType;
-    out.getfwerrordescription(st, text, errType);
-    addPhysicalDriveRow(out, st, text, errType);
+    out.addFailureRow(st, "PhysicalDrive");
     *result = out.handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     return false;
 }
@@ -53,15 +44,8 @@ bool drvSelect(CLIHelper& out, CpController* controller, CmdObject* cmd, ArrayLi
     const int st = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (st != 0 || drives.getCount() == 0) {
         out.arrStat = failRows;
-        if (st != 0 && failRows.Empty()) {
-            std::string text, errType;
-            out.getfwerrordescription(st, text, errType);
-            if (text.empty()) {
-                text = cliMessageText(CLI_NO_PD_FOUND);
-                errType = "CLI";
-            }
-            addPhysicalDriveRow(out, st, text, errType);
-        }
+        if (st != 0 && failRows.Empty())
+            out.addFailureRow(out.arrStat, st, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         DEBUG_LOG(3, "drvSelect: no drive (status %d)", st);
         *result = out.handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
         return false;

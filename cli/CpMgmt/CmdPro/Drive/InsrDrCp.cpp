@@ -98,17 +98,8 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
     const int sel = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (sel != 0 || drives.getCount() == 0) {
         const U8 low = drvStatusByte(sel);
-        if (low != 0 && low != 255 && failRows.Empty()) {
-            std::string text, errType;
-            getfwerrordescription(sel, text, errType);
-            if (text.empty()) {
-                text = cliMessageText(CLI_NO_PD_FOUND);
-                errType = "CLI";
-            }
-            json::Object r;
-            formOpStat(sel, "Insert PhysicalDrive", text, r, errType, "", CLI_NO_PID);
-            arrStat.Insert(r);
-        }
+        if (low != 0 && low != 255 && failRows.Empty())
+            addFailureRow(arrStat, sel, "Insert PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     // One drive takes one row: "sall" or a range naming several is refused.

@@ -45,17 +45,8 @@ int ResetDrvPhyErrorCcounters::process(CpController* cpControllerPtr, ParsedObje
     json::Array failRows;
     const U8 sel = drvOpStatusByte(ddm->extractDriveList(cpControllerPtr, cmd, &drives, failRows, false));
     if (sel != 0 || drives.getCount() == 0) {
-        if (sel != 0 && sel != 255 && failRows.Empty()) {
-            std::string msg, errType;
-            getfwerrordescription(sel, msg, errType);
-            if (msg.empty()) {
-                msg = cliMessageText(CLI_NO_PD_FOUND);
-                errType = "CLI";
-            }
-            json::Object row;
-            formOpStat(sel, "PhysicalDrive", msg, row, errType, "", CLI_NO_PID);
-            arrStat.Insert(row);
-        }
+        if (sel != 0 && sel != 255 && failRows.Empty())
+            addFailureRow(arrStat, sel, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!failRows.Empty())

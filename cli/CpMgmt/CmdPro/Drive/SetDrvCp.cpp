@@ -193,7 +193,7 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
         } else if (row && row->token == TOKEN_JBOD && newState == kNoState) {
             // No host drives on this controller: nothing to ask for.
             U8 ignored = 0;
-            drvCliRow(*this, ids, cliMessageText(CLI_STAT_UNSUPPORTED_CMD), &ignored);
+            drvCliRow(*this, ids, cliMessageText(CLI_UNSUPPORTED_CMD), &ignored);
             cmdStatus = -1;
             continue;
         } else if (row && row->token == TOKEN_JBOD) {
@@ -241,7 +241,7 @@ int SetDrvStateCp::process(CpController* controller, ParsedObject* command)
         } else if (row) {
             st = pd->setState(static_cast<U8>(newState), newAu, force);
         } else {
-            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
+            return handleOutput(-1, cliMessageText(CLI_UNSUPPORTED_CMD));
         }
         U8 ignored = 0;
         drvResultRow(*this, ids, st, &ignored);

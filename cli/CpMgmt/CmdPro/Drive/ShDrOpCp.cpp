@@ -187,17 +187,8 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
     if (sel != 0 || drives.getCount() == 0) {
         if (!failRows.Empty())
             arrStat = failRows;
-        if (sel != 0 && sel != 255 && failRows.Empty()) {
-            std::string msg, errType;
-            getfwerrordescription(sel, msg, errType);
-            if (msg.empty()) {
-                msg = cliMessageText(CLI_NO_PD_FOUND);
-                errType = "CLI";
-            }
-            json::Object row;
-            formOpStat(sel, "PhysicalDrive", msg, row, errType, "", CLI_NO_PID);
-            arrStat.Insert(row);
-        }
+        if (sel != 0 && sel != 255 && failRows.Empty())
+            addFailureRow(arrStat, sel, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         DEBUG_LOG(3, "ShowDrvOpStatus::process Exiting: no drive (status %u)", static_cast<unsigned>(sel));
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }

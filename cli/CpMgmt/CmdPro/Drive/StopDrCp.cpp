@@ -93,7 +93,7 @@ int StopDrvOps::process(CpController* controller, ParsedObject* command)
             continue;
         PhysicalDevice* pd = drives.get(static_cast<U16>(i));
         if (!op)
-            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
+            return handleOutput(-1, cliMessageText(CLI_UNSUPPORTED_CMD));
         OprStr = cliMessageText(op->opMsg);
         int st = 0;
         if (op->kind == StopKind::Selftest) {

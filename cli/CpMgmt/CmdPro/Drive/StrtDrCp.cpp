@@ -487,7 +487,7 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
     // The operation's own refusals end the command at its first drive.
     if (drives.getCount() > 0) {
         if (!op)
-            return handleOutput(-1, cliMessageText(CLI_STAT_UNSUPPORTED_CMD));
+            return handleOutput(-1, cliMessageText(CLI_UNSUPPORTED_CMD));
         if (op->capability && !run.supported(op->capability))
             return handleOutput(-1, cliMessageText(op->capabilityMsg));
         if (op->token == TOKEN_ERASE && !run.force)

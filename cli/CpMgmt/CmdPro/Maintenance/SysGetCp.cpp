@@ -8,7 +8,11 @@
 // and resets the shared output after itself, also when it failed, so the
 // next file starts clean; "htb.bin" holds bufferSize x 1024 bytes, the
 // buffer size the query reports in KiB; every document written into a file
-// (and the final one) is a complete JSON document of its own.
+// (and the final one) is a complete JSON document of its own; a step that
+// fails without a line of its own (the two reports, the configuration
+// pages, the driver log, an enclosure file) prints one naming the step, and
+// the enclosure and file for an enclosure step, with its status, so that a
+// "Failure" at the end can be traced to what failed.
 #include "cli/CpMgmt/CmdPro/Maintenance/SysGetCp.h"
 
 #include <cctype>
@@ -56,6 +60,13 @@ constexpr U8 kPrimaryCopy = 0;
 void progress(const std::string& text)
 {
     PRINT_MESSAGE(MSGID_STRING, text.c_str());
+}
+
+// A step that failed without a line of its own says so, with its status.
+void reportFailedStep(const char* step, int status)
+{
+    if (status != 0)
+        PRINT_MESSAGE(MSGID_OTC_STEP_FAILED, step, status);
 }
 
 // mkdir of every missing part of the path; true when it is a directory
@@ -225,11 +236,17 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
         bindController(w);
         createFolderWithIndexPrefix(i, root, false, 0);
         progress("1. Capturing Controller Information...\n");
-        addStatus(processShowAll(w, w->getParsedObject()));
+        const int showAll = processShowAll(w, w->getParsedObject());
+        reportFailedStep("Capturing Controller Information", showAll);
+        addStatus(showAll);
         progress("2. Capturing Phy Information...\n");
-        addStatus(processPhyInfo(w, w->getParsedObject()));
+        const int phys = processPhyInfo(w, w->getParsedObject());
+        reportFailedStep("Capturing Phy Information", phys);
+        addStatus(phys);
         progress("3. Capturing Configuration Pages...\n");
-        addStatus(processCfgDumpAll(w));
+        const int pages = processCfgDumpAll(w);
+        reportFailedStep("Capturing Configuration Pages", pages);
+        addStatus(pages);
         progress("4. Capturing the Host Trace Buffer...\n");
         addStatus(processHTB(w));
         progress("5. Capturing the snapdump logs...\n");
@@ -242,7 +259,9 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
         processEnclosures(w, i, root);
     }
     progress("\nCapturing the driver logs...\n\n");
-    addStatus(processEventsLogs(root));
+    const int driverLogs = processEventsLogs(root);
+    reportFailedStep("Capturing the driver logs", driverLogs);
+    addStatus(driverLogs);
 
     json::Writer::is_log_file_option_selected = false;
     json::Writer::fileName.clear();

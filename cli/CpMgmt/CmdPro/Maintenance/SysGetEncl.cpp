@@ -128,6 +128,19 @@ void progress(const char* text)
     PRINT_MESSAGE(MSGID_STRING, text);
 }
 
+// The step a progress line names: its text without the indent and the
+// closing dots ("Capturing the firmware traces").
+std::string stepName(const char* progressLine)
+{
+    std::string s = progressLine;
+    const size_t first = s.find_first_not_of(' ');
+    s.erase(0, first == std::string::npos ? s.size() : first);
+    const size_t dots = s.find("...");
+    if (dots != std::string::npos)
+        s.erase(dots);
+    return s;
+}
+
 } // namespace
 
 // The Tavrin error counters go through the writer as a document of their
@@ -219,7 +232,11 @@ void SystemGetCp::processEnclosures(CpController* controller, int index, const s
                 continue;
             }
             const int printed = f.printer(args, out.stream());
-            addStatus(out.commit().ok() ? printed : -1);
+            const int status = out.commit().ok() ? printed : -1;
+            if (status != 0)
+                PRINT_MESSAGE(MSGID_OTC_ENCL_STEP_FAILED, stepName(f.progress).c_str(),
+                              static_cast<unsigned>(encl.deviceId), status, f.name);
+            addStatus(status);
         }
     }
     for (U16 i = 0; i < list.getCount(); ++i)

@@ -172,23 +172,18 @@ int ScrtyCp::processTokenFile(const std::string& fileName, ScrtySecrets& secrets
 
 int ScrtyCp::showKeyId(CtrlDataManager* dm, bool* ended)
 {
-    std::string text, type;
     bool enabled = false;
     const int load = dm->isSecurityEnabled(&enabled);
     DEBUG_LOG(4, "ScrtyCp::showKeyId security:%d status:%d", enabled ? 1 : 0, load);
     if (load != 0 || !enabled) {
         json::Object row;
-        if (load != 0) {
-            getfwerrordescription(load, text, type);
-        } else {
-            text = format(MSGID_SCRTY_DISABLED);
-            type = "CLI";
-        }
-        const int status = load != 0 ? load : -1;
-        CLIHelper::formOpStat(status, kKeyIdProp, text, row, type, "", CLI_NO_PID);
+        if (load != 0)
+            row = failureRow(load, kKeyIdProp);
+        else
+            CLIHelper::formOpStat(-1, kKeyIdProp, format(MSGID_SCRTY_DISABLED), row, "CLI", "", CLI_NO_PID);
         arrStat.Insert(row);
         *ended = true;
-        return status;
+        return load != 0 ? load : -1;
     }
     std::string keyId;
     const int status = dm->getKeyID(keyId);

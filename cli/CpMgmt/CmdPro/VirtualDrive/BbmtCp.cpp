@@ -141,13 +141,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
                 return 0;
             }
             if (retCode != 0) {
-                std::string text;
-                getfwerrordescription(retCode, text, errTypeStr);
-                if (text.empty())
-                    text = cliMessageText(CLI_FAIL_GET_VD_BAD_BLOCK_INFO);
-                json::Object row;
-                formOpStat(retCode, op, text, row, errTypeStr, "", CLI_NO_PID);
-                arrStat.Insert(row);
+                addFailureRow(arrStat, retCode, op, {cliMessageText(CLI_FAIL_GET_VD_BAD_BLOCK_INFO), ""});
                 return retCode;
             }
         }
