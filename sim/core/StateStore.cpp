@@ -298,7 +298,11 @@ Json controllerView(const Json& ctrl) {
   return view;
 }
 
-bool isControllerView(const Json& ctrl) { return ctrl.is_object() && ctrl.contains(kViewKey); }
+// The marker sorts before every other member name, so it is the first
+// member of a view: a look at one member, not a search.
+bool isControllerView(const Json& ctrl) {
+  return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kViewKey;
+}
 
 Json* loadControllerOf(Json& state, size_t at) {
   for (StateStore* st : stores())
