@@ -79,6 +79,7 @@ bool Session::begin() {
   stats_.clear();
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
   stats_.setRecordRequests(statsPath != nullptr && *statsPath != '\0');
+  store_.takeLoadMicros();  // the open's own reads are in loadUs
   stats_.setStateLoad(loadUs);
   if (!exitHookSet_) {
     std::atexit(endAtExit);
@@ -112,6 +113,7 @@ bool Session::end() {
   const bool saved = flush();
   if (!saved) report(error_);
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
+  stats_.addStateLoad(store_.takeLoadMicros());
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);
   stats_.clear();
   dirty_ = false;

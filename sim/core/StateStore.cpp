@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "sim/model/Model.h"
 #include "sim/model/Systems.h"
@@ -337,12 +338,15 @@ Json* StateStore::loadController(size_t at) {
   const uint64_t k = getU(slot, kViewKey, UINT64_MAX);
   if (k >= segments_.size()) return nullptr;
   const Segment& seg = segments_[k];
+  const auto t0 = std::chrono::steady_clock::now();
   // The segment was checked against its checksum when the file was read.
   Json parsed = Json::parse(text_.begin() + static_cast<std::ptrdiff_t>(seg.at),
                             text_.begin() + static_cast<std::ptrdiff_t>(seg.at + seg.length), nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
   slot = std::move(parsed);
   --views_;
+  loadMicros_ += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
   return &slot;
 }
 

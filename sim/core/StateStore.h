@@ -71,6 +71,12 @@ class StateStore {
   Json* loadController(size_t at);
   // True when the model holds controllers not read yet.
   bool hasViews() const { return views_ > 0; }
+  // Microseconds spent reading controllers since the last call (and resets).
+  uint64_t takeLoadMicros() {
+    const uint64_t us = loadMicros_;
+    loadMicros_ = 0;
+    return us;
+  }
   // The path given to open(), and the file it stands for (the link target).
   const std::string& path() const { return path_; }
   const std::string& filePath() const { return file_; }
@@ -96,7 +102,8 @@ class StateStore {
   std::string compose(const Json& state, std::vector<Segment>* keptAt) const;
   StoreStatus write(const Json& state, bool always, bool* written);
   std::vector<Segment> segments_;
-  size_t views_ = 0;  // controllers of state_ still standing as views
+  size_t views_ = 0;
+  uint64_t loadMicros_ = 0;  // controllers of state_ still standing as views
 
   int lockFd_ = -1;
   std::string path_;
