@@ -107,11 +107,17 @@ void pdSetState(FwCommand& c) {
   const uint16_t auStatus = c.s(3);
   const bool force = c.b(8) != 0;
   const char* want = requestedState(pdState, auStatus);
+  const uint16_t from = pdStateOf(*d);
+  // Good or bad (unit status 3 or 4) asked with the drive's own state: a
+  // configured member can take neither, so its state is the wrong one.
+  if (!want && from == 2 && pdState == 2 && (auStatus == 3 || auStatus == 4)) {
+    wrongState(c);
+    return;
+  }
   if (!want) {
     c.fail(FW_INVALID_PARAMETER, 4, 2 << 16);
     return;
   }
-  const uint16_t from = pdStateOf(*d);
   const std::string cur = getS(*d, "state");
   const bool member = findArrayOfDrive(c.ctrl(), getU(*d, "pid")) != nullptr;
   bool allowed = false;
@@ -171,13 +177,11 @@ void pdAbortRebuild(FwCommand& c) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
-  // The drive stays in the row it was rebuilding, failed; a member it was
-  // to replace leaves the array.
-  const Json aborted = *op;
-  removeOperation(c.ctrl(), "rebuild", target(pid));
+  // The drive fails in the row it was rebuilding, as a rebuild that fails
+  // by itself: the rebuild ends, a member it was to replace leaves the
+  // array, and a further usable spare takes the row and rebuilds it.
   (*d)["state"] = "failed";
-  releaseReplacedDrive(c.ctrl(), aborted);
-  refreshVdStatesOfDrive(c.ctrl(), pid);
+  driveStateChanged(c.ctrl(), *d, "rebuild", simNowMs(c.state()));
   c.changed();
 }
 

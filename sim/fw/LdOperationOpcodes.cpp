@@ -20,9 +20,9 @@ namespace qvsim {
 namespace {
 
 // Extended codes of a refused operation.
-constexpr uint32_t kExtNoOperation = 27;
-constexpr uint32_t kExtNotRunning = 28;    // nothing running to suspend
-constexpr uint32_t kExtNotSuspended = 29;  // nothing suspended to resume
+constexpr uint32_t kExtNoOperation = 27;        // nothing running to stop or suspend
+constexpr uint32_t kExtAlreadySuspended = 28;  // the operation is suspended already
+constexpr uint32_t kExtNotSuspended = 29;      // nothing suspended to resume
 
 // Suspend and resume selectors (b[4]) and the kinds they name; "current"
 // takes the first of the kinds that runs.
@@ -127,15 +127,23 @@ void suspendOrResume(FwCommand& c, bool suspend) {
   }
   const uint64_t now = simNowMs(c.state());
   const Json tgt = vdTarget(*v);
+  bool found = false;
   for (const char* kind : kSelectorKinds[sel]) {
     if (!kind) continue;
     Json* op = findOperation(c.ctrl(), kind, tgt);
     if (!op) continue;
+    found = true;
     if (!(suspend ? suspendOperation(*op, now) : resumeOperation(*op, now))) break;
     c.changed();
     return;
   }
-  c.fail(FW_ERROR, suspend ? kExtNotRunning : kExtNotSuspended, 0);
+  // A suspend with nothing running is "not in progress", one of an operation
+  // that is suspended already "already suspended"; a resume of anything that
+  // is not suspended is "not in suspend".
+  if (!suspend)
+    c.fail(FW_ERROR, kExtNotSuspended, 0);
+  else
+    c.fail(FW_ERROR, found ? kExtAlreadySuspended : kExtNoOperation, 0);
 }
 
 // 0x03100200: the erase runs as an operation that keeps its type, patterns

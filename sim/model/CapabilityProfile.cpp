@@ -176,6 +176,12 @@ bool buildCapabilityFixture(const std::string& name, Json* out) {
     profile["supportSASLinkSpeedSet"] = 2;
     profile["supportOCE"] = 2;
     profile["supportManualPDPowerState"] = 2;
+    // The limits that go with parallel drive firmware download, replicated
+    // I/O and escrow keys, which the bits above announce.
+    profile["maxPdParallelFwDownloadPDs"] = 16;
+    profile["maxPdReplicateIOPDs"] = 16;
+    profile["maxPdReplicateIODataLength"] = 256;
+    profile["maxEscrowKeys"] = 4;
   } else if (name == "limits") {
     profile = {{"raidLevel_10", 0},          {"raidLevel_1E0_RLQ0", 0},          {"raidLevel_1E_RLQ0", 1},
                {"minPdRaidLevel_1E_RLQ0", 3}, {"maxPdRaidLevel_1E_RLQ0", 32},     {"maxPdRaidLevel_00", 256},

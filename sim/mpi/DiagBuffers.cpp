@@ -75,6 +75,14 @@ uint32_t mpiDiagBufferUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   }
   uint64_t size = getU(*b, "sizeKiB") * kDiagBufferBytesPerKiB;
   uint64_t off = req.Context;
+  // A buffer marked "uploadStalls" answers every chunk without data while
+  // asking for more, as a firmware that never ends the upload would.
+  if (getB(*b, "uploadStalls", false)) {
+    f.ReturnedDataLength = 0;
+    f.Context = off + 1;
+    writeFullReply(r, f);
+    return DRV_STATUS_SUCCESS;
+  }
   uint32_t n = 0;
   if (off < size && in) {
     n = static_cast<uint32_t>(std::min<uint64_t>({size - off, in->length, MPI3_DIAG_BUFFER_UPLOAD_MAX_CHUNK}));

@@ -91,6 +91,40 @@ TEST_F(Checks, DriveListsAgainstADriveGroup)
     EXPECT_EQ(cfg()->verfyDgAndPdsForCfgCreation(spans({{10}}), nullptr), CLI_NO_SPANS_FOUND_CANNOT_RETRIEVE_DG);
 }
 
+// A drive group one of whose arrays has lost all its drives: the default
+// system with virtual drive 1 on array 1 and a second array whose three
+// members are gone.
+TEST_F(ConfigTest, DriveListsAgainstADriveGroupWithAMissingArray)
+{
+    qvsim::Json s;
+    ASSERT_TRUE(qvsim::buildFixture("default", &s));
+    qvsim::Json& c = s["controllers"][0];
+    qvsim::Json members = qvsim::Json::array();
+    for (int slot = 20; slot < 23; ++slot)
+        members.push_back({{"enclosure", 252}, {"slot", slot}});
+    c["arrays"].push_back({{"index", 2}, {"seqNum", 1}, {"drives", members}, {"blockSize", 512},
+                           {"blocksPerDrive", c["arrays"][1]["blocksPerDrive"]}});
+    c["virtualDrives"][1]["arrays"] = {1, 2};
+    c["virtualDrives"][1]["spanDepth"] = 2;
+    beginWith(s);
+    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), true, true, false, false, false), 0);
+    DiskGroup* dg = cfg()->getDgList()->get(1);
+    ReArrayList* arrays = nullptr;
+    ASSERT_EQ(dg->getArrayList(&arrays), 0);
+    ASSERT_EQ(arrays->getCount(), 2);
+    PdList* present = nullptr;
+    ASSERT_EQ(arrays->get(0)->getPdList(&present), 0);
+    PdListList lists(2);
+    PdList first(4), second(4);
+    for (U16 i = 0; i < present->getCount(); ++i) {
+        first.add(present->get(i));
+        second.add(present->get(i));
+    }
+    lists.add(&first);
+    lists.add(&second);
+    EXPECT_EQ(cfg()->verfyDgAndPdsForCfgCreation(&lists, dg), CLI_DG_NOT_FOUND);
+}
+
 TEST_F(Checks, RoomForOneMoreVirtualDrive)
 {
     bool allowed = false;

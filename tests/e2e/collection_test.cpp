@@ -97,6 +97,26 @@ TEST_F(CollectionTest, SkipsABusyControllerAndCollectsTheOthers)
     EXPECT_FALSE(read("T/1-HBA/fw.bin").empty());
 }
 
+// A controller whose discovery failed (here its query list, refused by the
+// IOC) cannot be collected: it is named and fails the collection instead of
+// being left out of a success; the others are still collected.
+TEST_F(CollectionTest, AControllerWhoseDiscoveryFailedIsNamedAndFailsTheCollection)
+{
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x00010000", "--controller", "0", "--ioc-status",
+                     "0x0004"}));
+    RunResult r = qv({"get", "otc", "folder=T"});
+    const std::string out = e2e::unescape(r.out);
+    EXPECT_EQ(r.exitCode, 4) << out;
+    EXPECT_NE(out.find("\n    ERROR: Controller Device Index 0 was not collected: its discovery failed with status "
+                       "0x00000004.\n\nExecuting the tasks for the Controller Device Index 1..\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Status = Failure\nDescription = OTC \n"), std::string::npos) << out;
+    EXPECT_FALSE(exists("T/0-HBA"));
+    for (const char* f : kControllerFiles)
+        EXPECT_TRUE(exists(std::string("T/1-HBA/") + f)) << f;
+}
+
 TEST_F(CollectionTest, SecondRunAppendsReportsAndReplacesDumps)
 {
     RunResult first = qv({"get", "otc", "folder=T", "J"});

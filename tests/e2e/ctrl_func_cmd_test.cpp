@@ -111,6 +111,47 @@ TEST_F(CtrlFuncCmd, MapShowWithoutMaps)
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Function Map not found.");
 }
 
+TEST_F(CtrlFuncCmd, MapChanges)
+{
+    const Json mapRow = Json{{"FunctionID", 1}, {"Prop", "Controller Function Map"}, {"Status", "Success"}};
+    auto summary = [&](const std::string& text) {
+        Json row = mapRow;
+        row["Description"] = text;
+        return Json::array({row});
+    };
+
+    // Removing every drive leaves the management-only entry mapped.
+    RunResult r;
+    Json c = qvJson({"/c0/pf1", "remove", "map", "drives=all"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(props(c), summary("Drives - 252:0, 252:1"));
+    EXPECT_EQ(fwCount("0x06030200"), 1);
+    EXPECT_EQ(model("c0/functions/1/pdMap"), Json::parse(R"([{"managementOnly":true,"pid":2}])"));
+
+    // Nothing left to remove: refused before anything is sent.
+    c = qvJson({"/c0/pf1", "remove", "map", "drives=all"}, &r);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(status(c), "Failure");
+    EXPECT_EQ(description(c), "No mapped drives present for this function");
+    EXPECT_EQ(fwCount("0x06030200"), 0);
+
+    // A virtual drive that does not exist gets its own row; the existing
+    // one is still mapped.
+    c = qvJson({"/c0/pf1", "add", "map", "vd=1,9"}, &r);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(rows(c), Json::array({Json{{"Prop", "VD Map"}, {"VD", 9}, {"Status", "Failed"}, {"ErrType", "CLI"},
+                                         {"ErrCd", 255}, {"ErrMsg", "Invalid VD number"}}}));
+    EXPECT_EQ(props(c), summary("VDs - 1"));
+    EXPECT_EQ(fwCount("0x06030400"), 1);
+    EXPECT_EQ(model("c0/functions/1/ldMap"), Json::array({0, 1}));
+
+    // An unknown function is refused by its text.
+    c = qvJson({"/c0/pf7", "add", "map", "vd=1"}, &r);
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(description(c), "Function given is not found");
+    EXPECT_EQ(fwCount("0x06030400"), 0);
+}
+
 TEST_F(CtrlFuncCmd, KekRekeyAnswers)
 {
     RunResult r;

@@ -270,6 +270,41 @@ TEST_F(CtrlSet, SuccessRowsShowTheValueTexts)
     EXPECT_EQ(recordByte(12) & 1, 0);
 }
 
+TEST_F(CtrlSet, NumericValuesAtAndPastTheirBounds)
+{
+    // Each value just past its bound is refused by its own text; the bound
+    // itself is written. One command, rows in typed order.
+    int exitCode = -1;
+    Json c = set({"rebuildrate=0", "rebuildrate=100", "rebuildoperatingmode=3", "rebuildoperatingmode=2",
+                  "smartpollinterval=4", "pdtype=internal", "smartpollinterval=1800", "pdtype=external",
+                  "smartpollinterval=60", "pdtype=raid", "coercionmode=3", "coercionmode=2", "spinupdelay=256",
+                  "spinupdelay=255", "refclk=4", "refclk=3", "eidretentiontime=256", "transport=pcie",
+                  "cacheoffloadenctype=2"},
+                 &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(details(c),
+              Json::array({failureRow("Rebuild Rate(%)", "Valid range for Rebuild Rate is from 1 to 100."),
+                           failureRow("Rebuild Operating Mode Priority", "Accepted values are 1 or 2."),
+                           failureRow("SMART/Temperature Poll Interval-For Internal PDs only(second(s))",
+                                      "Valid range for Smart Poll Interval is from 5 to 1800."),
+                           failureRow("SmartPollInterval", "Invalid Drive Type"),
+                           failureRow("Drive Coercion Mode", "Valid range for Coercion Mode is from 0 to 2."),
+                           failureRow("Spinup Delay(second(s))", "Valid range for Spinup delay is from 0 to 255."),
+                           failureRow("PCIe Reference Clock", "Accepted values are 0,1,2, or 3."),
+                           failureRow("PCIe Transport", "Valid range for EID Retention time is from 0 to 255."),
+                           failureRow("Cache Offload Encryption Type",
+                                      "Valid range for CacheOffload Encryption Type is from 0 to 1.")}));
+    EXPECT_EQ(properties(c),
+              Json::array({row("Rebuild Rate(%)", 100), row("Rebuild Operating Mode Priority", "Host I/O"),
+                           row("SMART/Temperature Poll Interval-For External PDs only(second(s))", 1800),
+                           row("Drive Coercion Mode", "2 (1 GiB)"), row("Spinup Delay(second(s))", 255),
+                           row("PCIe Reference Clock", "Enabled upon Backplane Failure")}));
+    EXPECT_EQ(recordByte(28), 100);
+    EXPECT_EQ(recordByte(33), 2);
+    EXPECT_EQ(recordByte(41), 255);
+    EXPECT_EQ(recordByte(130), 3);
+}
+
 TEST_F(CtrlSet, TheClockIsSetToTheHostsLocalTime)
 {
     const e2e::EnvList utc = {{"TZ", "UTC"}};

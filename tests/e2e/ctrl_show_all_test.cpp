@@ -133,6 +133,31 @@ TEST_F(CtrlShowAll, NothingSuppliedLeavesOutTheOptionalSections)
     EXPECT_EQ(data["Max. Supported Config"], (Json{{"Max VD's per Array in configuration", 0}}));
 }
 
+TEST_F(CtrlShowAll, EverythingSuppliedShowsTheLateLimitsOfItsCapabilities)
+{
+    // caps-all announces parallel drive firmware download, replicated I/O and
+    // escrow key clearing; the limits that go with them end the section, in
+    // table order, with the fixture's values.
+    ASSERT_TRUE(sim({"init", "--fixture", "caps-all"}));
+    RunResult r;
+    const Json c = qvJson({"/c0", "show", "all"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const Json& data = c["Response Data"];
+    EXPECT_EQ(data["Supported Controller operations"]["Support Parallel Drive FW Download"], "Yes");
+    EXPECT_EQ(data["Supported Controller operations"]["Support Replicate IO"], "Yes");
+    EXPECT_EQ(data["Supported Controller operations"]["Support Escrow Clear"], "Yes");
+    const std::vector<std::string> names = memberNames(data["Max. Supported Config"]);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()),
+              (std::vector<std::string>{"Max Parallel FW Download Drives", "Max Replicate IO Drives",
+                                        "Max Replicate IO Data Transfer Size(KiB)", "Max Supported Escrow Keys"}));
+    const Json& max = data["Max. Supported Config"];
+    EXPECT_EQ(max["Max Parallel FW Download Drives"], 16);
+    EXPECT_EQ(max["Max Replicate IO Drives"], 16);
+    EXPECT_EQ(max["Max Replicate IO Data Transfer Size(KiB)"], 256);
+    EXPECT_EQ(max["Max Supported Escrow Keys"], 4);
+}
+
 TEST_F(CtrlShowAll, NoForeignLeavesOutOnlyTheForeignMembers)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));

@@ -58,6 +58,35 @@ TEST_F(DriveOps, RebuildIsSuspendedResumedAndEndsOnTheClock)
     EXPECT_EQ(model("c0/v1")["state"], "optimal");
 }
 
+// A stopped rebuild fails the spare in its row as a rebuild failing by
+// itself does: the member it replaced leaves, and the next usable spare takes
+// the row and rebuilds it.
+TEST_F(DriveOps, AStoppedRebuildHandsTheRowToTheNextSpare)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "add", "hotspare"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s3", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_EQ(model("c0/e252/s5")["state"], "rebuild") << "the first spare takes the row";
+
+    c = qvJson({"/c0/e252/s5", "stop", "rebuild"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Stop PD Rebuild Succeeded.");
+    EXPECT_EQ(model("c0/e252/s5")["state"], "failed");
+    EXPECT_EQ(model("c0/e252/s3")["state"], "ugood") << "the replaced member leaves the array";
+    EXPECT_EQ(model("c0/e252/s6")["state"], "rebuild");
+    EXPECT_EQ(operation("rebuild", 6).value("replaces", 0xFFFFu), 5u);
+    EXPECT_TRUE(operation("rebuild", 5).is_null());
+    EXPECT_EQ(model("c0/v1")["state"], "degraded");
+
+    ASSERT_TRUE(sim({"clock", "advance", "6h"}));
+    qvJson({"/c0/e252/s6", "show"});  // a command settles what the clock finished
+    EXPECT_EQ(model("c0/e252/s6")["state"], "online");
+    EXPECT_EQ(model("c0/e252/s5")["state"], "ubad");
+    EXPECT_EQ(model("c0/v1")["state"], "optimal");
+}
+
 TEST_F(DriveOps, StopOnTwoDrivesWhereOneRunsNothing)
 {
     ASSERT_TRUE(sim({"set", "c0/e252/s5/state", "ugood"}));

@@ -58,6 +58,11 @@ TEST_F(DriveStateRefusals, EachRefusedTransitionByItsStatusText)
         {5, "hotspare", "set offline", kWrongState, 4, "hotspare"},
         // A host drive is made from an unconfigured drive, not from a member.
         {0, "online", "set jbod", kWrongState, 4, "online"},
+        // Good and bad keep the drive's state: a member can be neither.
+        {0, "online", "set good", kWrongState, 4, "online"},
+        {0, "online", "set good force", kWrongState, 4, "online"},
+        {0, "online", "set bad", kWrongState, 4, "online"},
+        {1, "offline", "set bad force", kWrongState, 4, "offline"},
     };
     for (const auto& c : cases) {
         const std::string path = "/c0/e252/s" + std::to_string(c.slot);

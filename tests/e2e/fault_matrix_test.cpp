@@ -76,9 +76,10 @@ const Row kRows[] = {
     {"ShowRebuildRate", "default", "", "/c0 show rebuildrate", false, {kC0}},
     {"ShowPatrolRead", "default", "", "/c0 show pr", false, {kC0}},
     // A foreign drive that cannot be read at all fails the show: its drive
-    // group is not left out.
+    // group is not left out. Nor is a drive whose import permission cannot
+    // be read: it would be counted in neither drive table.
     {"ShowForeign", "foreign", "", "/c0/fall show", false,
-     {kC0, "persistent fw:0x02010000 mbox 03", "persistent fw:0x02010000 mbox 0c"}},
+     {kC0, "persistent fw:0x02010000 mbox 03", "persistent fw:0x02010000 mbox 0c", "fw:0x020A0100"}},
     // Changes.
     {"SetRebuildRate", "default", "", "/c0 set rebuildrate=50", true, {kC0, "fw:0x01020200"}},
     {"SetTwoRates", "default", "", "/c0 set ccrate=40 prrate=20", true, {kC0}},
@@ -139,12 +140,12 @@ struct Tolerated {
 
 // Reasons shared by many rows.
 const char* const kDriveProbe =
-    "a drive probe (INQUIRY, MODE SENSE, SECURITY PROTOCOL IN, ATA PASS-THROUGH, REPORT LUNS, READ CAPACITY, "
-    "LOG SENSE, READ, READ BUFFER) read for the drive's unit information: not yet audited against its Part; "
-    "the answer leaves out or blanks what the probe gives";
+    "a drive probe the library sends itself (MODE SENSE, SECURITY PROTOCOL IN, ATA PASS-THROUGH, READ CAPACITY, "
+    "LOG SENSE, READ): a failed probe leaves the fields it fills unpopulated and the reports leave out what is "
+    "not populated; READ CAPACITY(16) refused for an invalid field falls back to READ CAPACITY(10); a boot "
+    "sector that cannot be read makes the object a possible boot device, which a change refuses without force";
 const char* const kOtherDrive =
     "another drive than those the command names, read while the named ones are looked up by enclosure and slot";
-const char* const kNotAudited = "not yet audited against its Part: the report leaves out the section or value";
 
 const Tolerated kTolerated[] = {
     // Library and discovery reads that no answer depends on.
@@ -218,30 +219,60 @@ const Tolerated kTolerated[] = {
      "the foreign scan of the embedded foreign section, which passes over its failures silently"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x05010000",
      "the enclosure list that fails once is read again"},
-    {"ShowController ShowAllControllers ShowAll GetOtc DownloadController", "c0 mpi:0x07", kNotAudited},
-    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x08", kNotAudited},
-    {"ShowAll GetOtc", "c0 fw:0x01070000", kNotAudited},
-    {"ShowAll ShowDrives ShowOneDrive GetOtc", "c0 fw:0x01020100", kNotAudited},
-    {"ShowDrives ShowOneDrive", "c0 fw:0x020A0100", kNotAudited},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x07",
+     "the component image headers of the running package's manifest: when the manifest cannot be read the "
+     "basics leave out \"Firmware Version\", \"Firmware Security Version Number\" and the driver rows"},
+    {"DownloadController", "c0 mpi:0x07",
+     "the running package's manifest for the downgrade comparison: a failed read skips the check and the "
+     "download goes on"},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x08",
+     "the controller's time stamp (IO unit control): neither controller-time row is written when it cannot be "
+     "read"},
+    {"ShowAll GetOtc", "c0 fw:0x01070000",
+     "the NV cache information: the \"NVCache Information\" section is left out and the report goes on"},
+    {"ShowAll GetOtc", "c0 fw:0x01020100",
+     "the controller properties of the status evaluation: a failed load removes only \"Controller Status\" and "
+     "\"Status Reason\"; the properties section reads them again and fails the report when it cannot"},
+    {"ShowDrives ShowOneDrive", "c0 fw:0x01020100",
+     "the controller properties of a unit's host-security check: when they cannot be read the unit's security "
+     "properties are shown as for any drive"},
+    {"ShowDrives ShowOneDrive", "c0 fw:0x020A0100",
+     "a drive's allowed operations, read only for whether it may be reprovisioned: a failed read (its status "
+     "ignored) leaves \"Reprovision\" out of \"Supported Erase Types\""},
     {"ShowDrives ShowOneDrive", "c0 fw:0x020E0100",
-     "the secure-erase information: the drive's \"Supported Erase Types\" row is left out; " "not yet audited"},
+     "a drive's secure-erase information: a failed read leaves only the reprovision entries in \"Supported Erase "
+     "Types\" (no row when there are none)"},
     {"ShowVirtualDrives", "c0 fw:0x03100100",
-     "the secure-erase information: the \"Supported Erase Types\" row is left out; not yet audited"},
-    {"ShowVirtualDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000",
-     "the query lists (0x17, 0x40 leave the answer whole; 0x42 leaves out \"Exposed to OS\"): not yet audited"},
-    {"GetOtc", "c0 fw:0x07010000", kNotAudited},
-    {"GetOtc", "c0 mpi:0x22", kNotAudited},
+     "a virtual drive's secure-erase information: a failed read leaves out \"Supported Erase Types\""},
+    {"ShowVirtualDrives ShowDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000 mbox 17 bufs -0,R2048",
+     "the drive list of the library's operating-system device names: a list that cannot be read contributes "
+     "no ids, so no device of the driver's map is dropped and every name stays"},
+    {"ShowVirtualDrives ShowDrives ShowOneDrive StartInit DeleteVd GetOtc", "c0 fw:0x00010000 mbox 40 bufs -0,R2048",
+     "the volume list of the library's operating-system device names: a list that cannot be read contributes "
+     "no ids, so no device of the driver's map is dropped and every name stays"},
+    {"ShowVirtualDrives", "c0 fw:0x00010000 mbox 42",
+     "the list of virtual drives exposed to the host: a failed read leaves out \"Exposed to OS\""},
+    {"ShowAll GetOtc", "c0 fw:0x07010000",
+     "the energy-pack status of the status evaluation: a failed read adds no "
+     "energy-pack reason; the energy-pack section reads it again"},
+    {"GetOtc", "c0 mpi:0x22",
+     "the SMP requests of the expander topology and of the enclosure support check: the topology's result is "
+     "only logged, and an enclosure whose support cannot be established is not collected"},
     {"DownloadController", "c0 mpi:0x01", "IOC facts read again while the image goes in: a partial row"},
     // A foreign drive whose reads fail once is read again (one that cannot
     // be read at all fails the show: mustFail).
     {"ShowForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
     {"ShowForeign", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
-    {"ShowForeign", "c0 fw:0x020A0100", kNotAudited},
-    {"ShowForeign", "c0 fw:0x020D0100", kNotAudited},
+    {"ShowForeign", "c0 fw:0x020D0100",
+     "a locked drive's key id that fails once is read again; one that cannot be read shows \"KeyId\" \"-\", as "
+     "the non-importable rows define"},
     {"*", "c* scsi:0x12",
      "a drive's INQUIRY: its unit information keeps no inquiry data and the drive reports leave out the members "
      "that need it (\"Vendor\", \"Model\", \"Firmware Revision Level\"), as the drive properties define"},
-    {"*", "c* scsi:0xa0", "a drive's REPORT LUNS: the drive reports leave out \"OS Drive Name\"; not yet audited"},
+    {"*", "c* scsi:0xa0",
+     "a drive's REPORT LUNS for the library's operating-system device names: a failure is only logged and pairs "
+     "no unit of the drive with a name, so the reports leave out \"OS Drive Name\" as for a failed name lookup "
+     "(a boot-device check that needs it answers \"possible boot device\", which a change refuses)"},
     {"*", "c* scsi:", kDriveProbe},
 };
 

@@ -237,6 +237,23 @@ TEST_F(Foreign, KeyFileUnlocksWhatTheKeyOpens)
     }
 }
 
+// The scan after the unlock is refused by the IOC: its failure (whose status
+// reads 4, as a locked answer would) fails the import and the delete instead
+// of reading as "nothing foreign found" beside a success.
+TEST_F(Foreign, AFailedScanAfterTheUnlockFailsTheCommand)
+{
+    for (const char* verb : {"import", "del"}) {
+        ASSERT_TRUE(sim({"init", "--fixture", "foreign-keys"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04090100", "--controller", "0", "--skip",
+                         "1", "--ioc-status", "0x0004"}));
+        RunResult r;
+        const Json ctrl = qvJson({"/c0/fall", verb, "securitykey=Abc123Secret"}, &r);
+        EXPECT_EQ(r.exitCode, 255) << verb << r.out;
+        EXPECT_EQ(ctrl["Command Status"]["Status"], "Failure") << verb;
+        EXPECT_EQ(description(ctrl), "Operation on foreign configuration failed") << verb;
+    }
+}
+
 // A foreign drive that cannot be read at all fails the show instead of
 // leaving its drive group (252:3, of the offline mirror) or its row (252:12,
 // not importable) out of a success.

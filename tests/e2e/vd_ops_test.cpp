@@ -139,11 +139,14 @@ TEST_F(VdOps, InvalidNumberRowsFailStopResumeAndSuspend)
     }
 }
 
-// A suspend the firmware refuses answers its extended status 28 (the
-// operation is not running, or already suspended), a refused resume 29 (not
-// suspended), whether nothing runs or the operation is in the other state.
+// A suspend the firmware refuses answers extended status 27 when nothing
+// runs (no operation in progress) and 28 when the operation is suspended
+// already; a refused resume 29 (not suspended), whether nothing runs or the
+// operation is running.
 TEST_F(VdOps, RefusedSuspendAndResumeCarryTheirOwnExtendedStatus)
 {
+    const std::string notRunning =
+        "The requested operation cannot be completed because of a firmware error 27 and sub error code 0";
     const std::string refusedSuspend =
         "The requested operation cannot be completed because of a firmware error 28 and sub error code 0";
     const std::string refusedResume =
@@ -155,7 +158,7 @@ TEST_F(VdOps, RefusedSuspendAndResumeCarryTheirOwnExtendedStatus)
         int exitCode;
         const std::string& errMsg;
     } cases[] = {
-        {"suspend with nothing running", {}, "suspend", 255, refusedSuspend},
+        {"suspend with nothing running", {}, "suspend", 255, notRunning},
         {"resume with nothing running", {}, "resume", 1, refusedResume},
         {"suspend of a suspended check", {"start", "suspend"}, "suspend", 255, refusedSuspend},
         {"resume of a running check", {"start"}, "resume", 1, refusedResume},

@@ -69,6 +69,35 @@ TEST_F(DevNames, BufferHoldsOnlyWholeEntries) {
   EXPECT_EQ(h16(out, 6), 56u);
 }
 
+// The firmware's drive list leaves out the first device of the driver's
+// map: that device is left out, the ones after it are still named.
+TEST_F(DevNames, ADeviceTheFirmwareDoesNotListLeavesTheOthersNamed) {
+  writeState(qvsim::buildDefaultSystem());
+  std::vector<U8> list;
+  ASSERT_EQ(init(list), 0u);
+  hook().answer = [](uint64_t cb, void* payload, int32_t* rv) {
+    if (cb != DRV_CB_MPT_COMMAND) return false;
+    MpiView v(payload);
+    if (v.function() != 0x0A || v.opcode() != 0x00010000) return false;
+    U32 type;
+    memcpy(&type, v.data(0) + 36, 4);
+    if (type != 23) return false;  // the drive list only
+    U8* reply = v.packetBuf(2);
+    memset(reply, 0, v.length(2 + 2));
+    const U16 bits = 256;
+    memcpy(reply, &bits, 2);
+    reply[4] = 0x0E;  // drives 1, 2 and 3; not drive 0
+    *rv = 0;
+    v.complete({0, v.length(2 + 2)});
+    return true;
+  };
+  std::vector<U8> out(4096, 0);
+  ASSERT_EQ(ask(1, 0xFFFF, out), 0u);
+  const U16 count = h16(out, 4), size = h16(out, 6);
+  ASSERT_EQ(count, 3u);
+  for (U16 i = 0; i < count; ++i) EXPECT_EQ(h16(out, 8 + size * i), i + 1u);
+}
+
 TEST(DevNamesHelpers, SwapBytesReversesIntoAClearedDestination) {
   const U8 src[4] = {0x00, 0x00, 0x01, 0x48};
   U32 v = 0xFFFFFFFFu;

@@ -192,8 +192,11 @@ TEST_F(Discovery, BusyAnswersAreRetriedThenGiveUp) {
   busyLeft = 100;
   busyStatus = 0x0BAD0039;
   hook().calls[DRV_CB_PCI_CONFIG] = 0;
+  t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(p.run(), 0x1043u);
+  secs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(hook().calls[DRV_CB_PCI_CONFIG], 10);
+  EXPECT_GE(secs, 10000);  // ten busy answers, a second each
   EXPECT_EQ(p.bufStatus(0), ZL8_API_BUFFER_STATUS_ERROR);
 }
 

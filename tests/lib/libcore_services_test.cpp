@@ -269,7 +269,7 @@ TEST_F(Timeouts, WithoutTimeoutInformationTheDefaultsStay) {
   EXPECT_EQ(t.mpi3MgmtTimeout, 520);
 }
 
-TEST_F(Timeouts, ATimeoutTheControllerDoesNotSupplyKeepsItsOwnDefault) {
+TEST_F(Timeouts, ATimeoutTheControllerDoesNotSupplyFallsBackToTheFunctionTimeout) {
   plan().values.mpi3FunctionTimeout = 60;
   plan().values.mpi3SMPTimeout = 90;
   plan().bitmap.mpi3FunctionTimeout = 1;
@@ -278,8 +278,20 @@ TEST_F(Timeouts, ATimeoutTheControllerDoesNotSupplyKeepsItsOwnDefault) {
   const ZL8_CMD_TIMEOUT& t = ctrl0()->cmdTimeout;
   EXPECT_EQ(t.mpi3FunctionTimeout, 60);
   EXPECT_EQ(t.mpi3SMPTimeout, 90);
+  EXPECT_EQ(t.mpi3SCSIIOTimeout, 60);
+  EXPECT_EQ(t.mpi3TaskMgmtTimeout, 60);
+  EXPECT_EQ(t.mpi3NVMeTimeout, 60);
+  EXPECT_EQ(t.mpi3MgmtTimeout, 60);  // the management timeout included
+}
+
+TEST_F(Timeouts, WithoutAFunctionTimeoutTheOthersFallBackToItsDefault) {
+  plan().values.mpi3MgmtTimeout = 600;
+  plan().bitmap.mpi3MgmtTimeout = 1;
+  initOne();
+  const ZL8_CMD_TIMEOUT& t = ctrl0()->cmdTimeout;
+  EXPECT_EQ(t.mpi3FunctionTimeout, 180);
+  EXPECT_EQ(t.mpi3MgmtTimeout, 600);
   EXPECT_EQ(t.mpi3SCSIIOTimeout, 180);
-  EXPECT_EQ(t.mpi3MgmtTimeout, 520);
 }
 
 TEST_F(Timeouts, FailedTimeoutInformationGivesTheDefaults) {
@@ -580,13 +592,13 @@ TEST_F(SimServices, TimeoutsFromTheSimulatedController) {
   ASSERT_NE(c0, nullptr);
   EXPECT_EQ(c0->cmdTimeout.mpi3FunctionTimeout, 60);
   EXPECT_EQ(c0->cmdTimeout.mpi3SMPTimeout, 90);
-  EXPECT_EQ(c0->cmdTimeout.mpi3SCSIIOTimeout, 180);
-  EXPECT_EQ(c0->cmdTimeout.mpi3MgmtTimeout, 520);
+  EXPECT_EQ(c0->cmdTimeout.mpi3SCSIIOTimeout, 60);  // not supplied: the function timeout
+  EXPECT_EQ(c0->cmdTimeout.mpi3MgmtTimeout, 60);
   U16 t = 0;
   getDCMDTimeout(c0, &t, 0x01040100);
   EXPECT_EQ(t, 30);
   getDCMDTimeout(c0, &t, 0x01040200);
-  EXPECT_EQ(t, 520);
+  EXPECT_EQ(t, 60);
   ZL8_CTRL* c1 = nullptr;
   getSystemCtrl(1, &c1);
   ASSERT_NE(c1, nullptr);

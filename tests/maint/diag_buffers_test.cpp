@@ -106,6 +106,19 @@ TEST_F(DiagBuffers, UploadAppendsTheWholeBufferChunkByChunk)
     EXPECT_EQ(msg, "Cannot open file to write the termLog. The folder of the file does not exist.");
 }
 
+TEST_F(DiagBuffers, AnUploadThatNeverEndsIsAFailureWithItsText)
+{
+    // Every chunk comes back empty while asking for more: the upload stops
+    // after the first such answer instead of asking for ever.
+    qvsim::Json s = fixture();
+    s["controllers"][0]["hostDiagBuffers"] = {{{"type", 0x30}, {"status", 3}, {"sizeKiB", 9}, {"uploadStalls", true}}};
+    start(s);
+    std::string msg;
+    EXPECT_EQ(dm()->issueDiagBufferUpload(0x30, dir_ + "/termlog.txt", msg), -1);
+    EXPECT_EQ(msg, "The diagnostic buffer upload did not end.");
+    EXPECT_EQ(sentOf(0x83).size(), 1u);
+}
+
 TEST_F(DiagBuffers, SelfDiagnosticsRowsOnePerTest)
 {
     qvsim::Json s = fixture();

@@ -185,37 +185,31 @@ std::string CpControllerMgmt::getAdapterStatusStr(U32 state, U32 displayId, cons
     } else {
         std::snprintf(ctrl, sizeof(ctrl), " %u", displayId);
     }
-    const char* format = nullptr;
+    U32 id = 0;
     switch (state) {
-    case CTRL_STATE_FAULT: format = "Controller%s is in unknown fault state. Please flash the firmware."; break;
-    case CTRL_STATE_TAMPERED: format = "Controller%s is in tampered state. Controller cannot be recovered."; break;
-    case CTRL_STATE_RESET: format = "Controller%s is in reset state."; break;
-    case CTRL_STATE_INVALID: format = "Controller%s is in invalid state. Controller cannot be recovered."; break;
-    case CTRL_STATE_BUSY: return "At least one controller is busy. Try after sometime.";
-    case CTRL_STATE_UNRECOVERABLE: format = "Controller%s is in fault state and is unrecoverable."; break;
-    case CTRL_STATE_OTHER: format = "Controller%s is in unknown state."; break;
-    case CTRL_STATE_DIAG_FAULT_RESET:
-        format = "Controller%s is in diag fault reset state. Please flash the firmware.";
-        break;
-    case CTRL_STATE_CI_ACTIVATION_RESET:
-        format = "Controller%s is in Component Image Activation reset state. Please wait for the activation reset "
-                 "to complete.";
-        break;
-    case CTRL_STATE_SOFT_RESET_IN_PROGRESS:
-        format = "Controller%s is in soft reset in progress state. Please wait for the soft reset to complete.";
-        break;
-    case CTRL_STATE_COMPLETE_RESET_NEEDED:
-        format = "Controller%s is in complete reset needed state. Please issue complete reset on the controller.";
-        break;
-    case CTRL_STATE_SOFT_RESET_NEEDED:
-        format = "Controller%s is in soft reset needed state. Please issue soft reset on the controller.";
-        break;
-    case CTRL_STATE_POWER_CYCLE_NEEDED: format = "Controller%s requires a power cycle. Please power cycle the system."; break;
-    case CTRL_STATE_TEMPERATURE_EXCEEDED: format = "Controller%s threshold temperature exceeded."; break;
+    case CTRL_STATE_FAULT: id = MSGID_CTRL_STATE_FAULT; break;
+    case CTRL_STATE_TAMPERED: id = MSGID_CTRL_STATE_TAMPERED; break;
+    case CTRL_STATE_RESET: id = MSGID_CTRL_STATE_RESET; break;
+    case CTRL_STATE_INVALID: id = MSGID_CTRL_STATE_INVALID; break;
+    case CTRL_STATE_BUSY: id = MSGID_CTRL_STATE_BUSY; break;
+    case CTRL_STATE_UNRECOVERABLE: id = MSGID_CTRL_STATE_UNRECOVERABLE; break;
+    case CTRL_STATE_OTHER: id = MSGID_CTRL_STATE_OTHER; break;
+    case CTRL_STATE_DIAG_FAULT_RESET: id = MSGID_CTRL_STATE_DIAG_FAULT_RESET; break;
+    case CTRL_STATE_CI_ACTIVATION_RESET: id = MSGID_CTRL_STATE_ACTIVATION_RESET; break;
+    case CTRL_STATE_SOFT_RESET_IN_PROGRESS: id = MSGID_CTRL_STATE_SOFT_RESET_RUNNING; break;
+    case CTRL_STATE_COMPLETE_RESET_NEEDED: id = MSGID_CTRL_STATE_COMPLETE_RESET_NEEDED; break;
+    case CTRL_STATE_SOFT_RESET_NEEDED: id = MSGID_CTRL_STATE_SOFT_RESET_NEEDED; break;
+    case CTRL_STATE_POWER_CYCLE_NEEDED: id = MSGID_CTRL_STATE_POWER_CYCLE_NEEDED; break;
+    case CTRL_STATE_TEMPERATURE_EXCEEDED: id = MSGID_CTRL_STATE_TEMPERATURE; break;
     default: return std::string();
     }
+    // The busy text names no controller; the others take the controller's
+    // number or address.
+    const std::string format = CtMessage(id).getMessageString();
+    if (id == MSGID_CTRL_STATE_BUSY)
+        return format;
     char message[200];
-    std::snprintf(message, sizeof(message), format, ctrl);
+    std::snprintf(message, sizeof(message), format.c_str(), ctrl);
     return message;
 }
 

@@ -726,8 +726,113 @@ const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reas
 // Output files that were created but could not be written whole.
 const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
 const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;
+// Texts of the data managers' diagnostic buffer and trigger, event, RTT dump,
+// snapdump, controller function and expander operations.
+const unsigned MSGID_DIAG_BUFFERS_ABSENT = 0x80080;
+const unsigned MSGID_DIAG_MANAGE_IOC_FAILED = 0x80081;  // "%04x": the IOC status
+const unsigned MSGID_DIAG_BUFFER_SIZE_INVALID = 0x80082;
+const unsigned MSGID_DIAG_FILE_OPEN_FAILED = 0x80083;
+const unsigned MSGID_DIAG_UPLOAD_NO_END = 0x80084;
+const unsigned MSGID_DIAG_NO_TRIGGERS = 0x80085;
+const unsigned MSGID_DIAG_TRIGGERS_FULL = 0x80086;
+const unsigned MSGID_DIAG_GLOBAL_VALUE_INVALID = 0x80087;
+const unsigned MSGID_DIAG_EVENT_VALUE_INVALID = 0x80088;
+const unsigned MSGID_DIAG_SENSEKEY_INVALID = 0x80089;
+const unsigned MSGID_DIAG_ASC_INVALID = 0x8008A;
+const unsigned MSGID_DIAG_ASCQ_INVALID = 0x8008B;
+const unsigned MSGID_DIAG_LOGINFO_INVALID = 0x8008C;
+const unsigned MSGID_DIAG_IOCSTATUS_INVALID = 0x8008D;
+const unsigned MSGID_EVT_FILE_WRITE_FAILED = 0x8008E;
+const unsigned MSGID_EVT_FILE_OPEN_FAILED = 0x8008F;
+const unsigned MSGID_EVT_CONFIG_UPDATE_FAILED = 0x80090;
+const unsigned MSGID_EVT_CONFIG_READ_FAILED = 0x80091;
+const unsigned MSGID_EXP_NOT_IN_TOPOLOGY = 0x80092;
+const unsigned MSGID_EXP_NO_PHYS = 0x80093;
+const unsigned MSGID_EXP_PHY_COUNTERS_FAILED = 0x80094;
+const unsigned MSGID_RTT_HEADER_READ_FAILED = 0x80095;
+const unsigned MSGID_RTT_PARAMS_READ_FAILED = 0x80096;
+const unsigned MSGID_RTT_PARAMS_SET_FAILED = 0x80097;
+const unsigned MSGID_RTT_FILE_OPEN_FAILED = 0x80098;
+const unsigned MSGID_RTT_BUFFER_READ_FAILED = 0x80099;
+const unsigned MSGID_SNAPDUMP_NOT_RETRIEVED = 0x8009A;
+const unsigned MSGID_SNAPDUMP_NOT_FOUND = 0x8009B;
+const unsigned MSGID_ACK_SEQ_INFO_FAILED = 0x8009C;
+const unsigned MSGID_ACK_EVENT_COUNT_FAILED = 0x8009D;
+const unsigned MSGID_ACK_REBOOT_NEEDED = 0x8009E;
+const unsigned MSGID_FUNC_NOT_FOUND = 0x8009F;
+const unsigned MSGID_FUNC_NO_MAPPED_DRIVES = 0x800A0;
+const unsigned MSGID_FUNC_NO_MAPPED_VDS = 0x800A1;  // "%s": the virtual-drive word
+// Texts of the diagnostic buffer, terminal log, image, activation, enclosure
+// time, erase, add and enclosure phy commands.
+const unsigned MSGID_DIAG_SIZE_NOT_ALIGNED = 0x800B0;
+const unsigned MSGID_DIAG_OFFSET_INVALID = 0x800B1;
+const unsigned MSGID_DIAG_FILE_NAME_INVALID = 0x800B2;
+const unsigned MSGID_DIAG_REGISTER_OK = 0x800B3;
+const unsigned MSGID_DIAG_QUERY_OK = 0x800B4;
+const unsigned MSGID_DIAG_GET_OK = 0x800B5;
+const unsigned MSGID_DIAG_MANAGE_OK = 0x800B6;
+const unsigned MSGID_DIAG_REFRESH_OK = 0x800B7;
+const unsigned MSGID_DIAG_TRIGGER_GET_OK = 0x800B8;
+const unsigned MSGID_DIAG_TRIGGER_DELETE_OK = 0x800B9;
+const unsigned MSGID_DIAG_TRIGGER_SET_OK = 0x800BA;
+const unsigned MSGID_TERMLOG_FAILED = 0x800BB;
+const unsigned MSGID_TERMLOG_OK = 0x800BC;
+const unsigned MSGID_IMAGE_TEMP_FILE_FAILED = 0x800BD;
+const unsigned MSGID_IMAGE_UPLOAD_OK = 0x800BE;
+const unsigned MSGID_IMAGE_UPLOAD_FAILED = 0x800BF;
+const unsigned MSGID_OFFLINE_ACTIVATION_CANCELLED = 0x800C0;
+const unsigned MSGID_ENCL_TIME_SET_OK = 0x800C1;
+const unsigned MSGID_ERASE_INVERT_UNSUPPORTED = 0x800C2;
+const unsigned MSGID_ADD_VD_NO_DEFAULT_POLICY = 0x800C3;
+const unsigned MSGID_ENCL_PHY_COUNTERS_FAILED = 0x800C4;
+// Texts of the flash, energy-pack, controller property, auto-configuration
+// and drive phy commands.
+const unsigned MSGID_FLASH_PACKAGE_UNREADABLE = 0x800D0;
+const unsigned MSGID_EPACK_SET_FAILED = 0x800D1;
+const unsigned MSGID_PCI_INFO_FAILED = 0x800D2;
+const unsigned MSGID_AUTOCFG_PARTLY_FAILED = 0x800D3;
+const unsigned MSGID_PHY_COUNTERS_UNSUPPORTED = 0x800D4;
+const unsigned MSGID_PHY_COUNTERS_READ_FAILED = 0x800D5;
+const unsigned MSGID_PHY_COUNTERS_RESET_FAILED = 0x800D6;
+// Controller states that keep a command from a controller ("%s": the
+// controller's number or address, but in the busy text).
+const unsigned MSGID_CTRL_STATE_FAULT = 0x800E0;
+const unsigned MSGID_CTRL_STATE_TAMPERED = 0x800E1;
+const unsigned MSGID_CTRL_STATE_RESET = 0x800E2;
+const unsigned MSGID_CTRL_STATE_INVALID = 0x800E3;
+const unsigned MSGID_CTRL_STATE_BUSY = 0x800E4;
+const unsigned MSGID_CTRL_STATE_UNRECOVERABLE = 0x800E5;
+const unsigned MSGID_CTRL_STATE_OTHER = 0x800E6;
+const unsigned MSGID_CTRL_STATE_DIAG_FAULT_RESET = 0x800E7;
+const unsigned MSGID_CTRL_STATE_ACTIVATION_RESET = 0x800E8;
+const unsigned MSGID_CTRL_STATE_SOFT_RESET_RUNNING = 0x800E9;
+const unsigned MSGID_CTRL_STATE_COMPLETE_RESET_NEEDED = 0x800EA;
+const unsigned MSGID_CTRL_STATE_SOFT_RESET_NEEDED = 0x800EB;
+const unsigned MSGID_CTRL_STATE_POWER_CYCLE_NEEDED = 0x800EC;
+const unsigned MSGID_CTRL_STATE_TEMPERATURE = 0x800ED;
+// A drive the selection does not find; a cache-bypass value of no row.
+const unsigned MSGID_DRIVE_NOT_FOUND = 0x800F0;
+const unsigned MSGID_VD_BYPASS_VALUE_INVALID = 0x800F1;
 // A failed step of the data collection: "%s %d", the step and its status.
 const unsigned MSGID_OTC_STEP_FAILED = 0x8005D;
 // A failed enclosure file of the data collection: "%s %u %d %s", the step,
 // the enclosure's device id, the status and the file.
 const unsigned MSGID_OTC_ENCL_STEP_FAILED = 0x8005E;
+// A controller the data collection could not collect because its discovery
+// failed: "%u 0x%08X", the controller index and the status.
+const unsigned MSGID_OTC_CTRL_NOT_COLLECTED = 0x8005F;
+// Texts of the power-saving settings, of add vd for a drive it cannot reach
+// and of the controller's transport type option.
+const unsigned MSGID_PS_NO_UG = 0x80100;
+const unsigned MSGID_PS_NO_HS = 0x80101;
+const unsigned MSGID_PS_TYPE_OPTIONS = 0x80102;
+const unsigned MSGID_PS_SPINDOWN_TIME_RANGE = 0x80103;
+const unsigned MSGID_PS_ENCL_COUNT_RANGE = 0x80104;
+const unsigned MSGID_PS_ENCL_DELAY_RANGE = 0x80105;
+const unsigned MSGID_ADD_VD_DRIVE_UNREACHABLE = 0x80106;  // "%d:%d": the enclosure and slot
+const unsigned MSGID_ADD_VD_SPARE_UNREACHABLE = 0x80107;  // "%d:%d": the enclosure and slot
+const unsigned MSGID_CTRL_TYPE_OPTIONS = 0x80108;
+// Erase options the requested erase type does not take.
+const unsigned MSGID_ERASE_PATTERN_A_UNSUPPORTED = 0x80110;
+const unsigned MSGID_ERASE_PATTERN_B_UNSUPPORTED = 0x80111;
+const unsigned MSGID_ERASE_OVERWRITE_UNSUPPORTED = 0x80112;

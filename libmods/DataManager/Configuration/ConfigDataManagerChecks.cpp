@@ -54,7 +54,9 @@ int ConfigDataManager::verfyDgAndPdsForCfgCreation(ArrayList<PdList*>* lists, Di
     if (lists->getCount() != arrays->getCount())
         return CLI_PD_NOT_CONSISTENT_CONFIGURED_ARRAY;
     for (U16 a = 0; a < arrays->getCount(); ++a) {
-        if (!arrays->get(a))
+        // An array whose drives are all missing cannot take the new span.
+        bool missing = false;
+        if (!arrays->get(a) || (arrays->get(a)->isArrMissing(&missing) == 0 && missing))
             return CLI_DG_NOT_FOUND;
         bool found = false;
         for (U16 l = 0; l < lists->getCount() && !found; ++l) {

@@ -183,16 +183,21 @@ int ConfigDataManager::getImportableDrives(ZR8_REF_ARRAY* unlocked, PdList* list
         return -1;
     const std::vector<U16> marked = markedIds(m_nonImportableDriveBitmapBuffer);
     int status = 0;
+    // A drive that cannot be read is not left out unnoticed: the first
+    // failed read is the answer. That includes a drive none of whose entries
+    // tells whether it may be imported: the lists would count it nowhere.
+    int unread = 0;
     for (U16 i = 0; i < refCount(unlocked); ++i) {
         const U16 pid = refPid(unlocked, i);
         bool allowed = false;
-        PhysicalDevice* pd = importCandidate(m_pdListPtr_, pid, &allowed, &status);
+        int permission = status;
+        PhysicalDevice* pd = importCandidate(m_pdListPtr_, pid, &allowed, &permission);
+        status = permission;
+        if (!pd && permission != 0 && unread == 0)
+            unread = permission;
         if (pd && allowed && !contains(marked, pid))
             list->add(pd);
     }
-    // A drive that cannot be read is not left out unnoticed: the first
-    // failed read is the answer.
-    int unread = 0;
     for (U16 i = 0; i < list->getCount(); ++i) {
         json::Object row;
         status = list->get(i)->PdInfo(row);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -81,7 +82,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
     std::memset(&seq, 0, sizeof seq);
     int status = ZorLIBFacade::getInstance()->getEventSeqInfo(ctrlId, &seq);
     if (status != 0) {
-        say("Failed to get event sequence information");
+        say(CtMessage(MSGID_ACK_SEQ_INFO_FAILED).getMessageString());
         return status;
     }
     if (userSeqNum <= seq.lastAcknowledged) {
@@ -91,7 +92,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
     unsigned long long count = 0;
     status = getEventCount(seq.boot, kAllLocales, 0, &count);
     if (status != 0) {
-        say("Failed to get event count");
+        say(CtMessage(MSGID_ACK_EVENT_COUNT_FAILED).getMessageString());
         return status;
     }
     if (count == 0) {
@@ -150,7 +151,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
             return status;
         DEBUG_LOG(4, "CtrlDataManager::ackEvent round:%d listed:%d state:%u\n", round, listed ? 1 : 0, state);
         if (listed && state == kAdapterStateFault) {
-            say("Reboot the system to complete the requested operation.");
+            say(CtMessage(MSGID_ACK_REBOOT_NEEDED).getMessageString());
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -19,12 +20,6 @@ const char kLabelDelay[] = "SpinUpEnclDelay";
 const char kLabelCount[] = "SpinUpEnclDriveCount";
 const char kCli[] = "CLI";
 const char kUnavailable[] = "Unavailable";
-const char kNoUG[] = "Controller does not support Power Savings for UG Drives.";
-const char kNoHS[] = "Controller does not support Power Savings for hot-spare Drives.";
-const char kBadType[] = "Supported options are UG,HS, or ALL";
-const char kTimeRange[] = "SpinDown time value should be with in 30-1440 minutes";
-const char kCountRange[] = "SpinUpEnclDriveCount value range is from 0 to 255";
-const char kDelayRange[] = "SpinUpEnclDelay value range is from 0 to 255";
 
 constexpr U32 kNotGiven = 0xFFFFFFFF;
 constexpr U32 kMinSpinDown = 30, kMaxSpinDown = 1440, kMaxByte = 255;
@@ -181,21 +176,21 @@ int CtrlDataManager::processShowPSCmd(json::Array& arrSuccess, json::Array& arrE
     // Spin-down of unconfigured-good drives, then of hot spares.
     struct DriveClass {
         int (CtrlDataManager::*supported)(bool*);
-        const char* notSupported;
+        U32 notSupported;  // message id
         bool populated;
         std::string label;
         int (CtrlDataManager::*get)(U32*);
     };
     const DriveClass classes[2] = {
-        {&CtrlDataManager::isSpinDownUnconfiguredSupported, kNoUG, popFlags.enableSpinDownUnconfigured() != 0, kLabelUG,
+        {&CtrlDataManager::isSpinDownUnconfiguredSupported, MSGID_PS_NO_UG, popFlags.enableSpinDownUnconfigured() != 0, kLabelUG,
          &CtrlDataManager::getEnableSpinDownUnconfState},
-        {&CtrlDataManager::isSpinDownHSSupported, kNoHS, popFlags.enableSpinDownHS() != 0, hsLabel(), &CtrlDataManager::getSpinDownHSState},
+        {&CtrlDataManager::isSpinDownHSSupported, MSGID_PS_NO_HS, popFlags.enableSpinDownHS() != 0, hsLabel(), &CtrlDataManager::getSpinDownHSState},
     };
     for (const DriveClass& dc : classes) {
         bool supported = false;
         status = (this->*dc.supported)(&supported);
         if (!supported) {
-            r.failure(kLabelPS, status != 0 ? status : -1, dc.notSupported, kCli);
+            r.failure(kLabelPS, status != 0 ? status : -1, CtMessage(dc.notSupported).getMessageString(), kCli);
             continue;
         }
         if (!dc.populated) {
@@ -256,7 +251,7 @@ int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, 
         return retCode;
     }
     if (dsCmdFull.type > 3) {
-        r.failure(kLabelPS, -1, kBadType, kCli);
+        r.failure(kLabelPS, -1, CtMessage(MSGID_PS_TYPE_OPTIONS).getMessageString(), kCli);
         return -1;
     }
     if (!m_zrModifiableCtrlProperties_ || !m_zrCtrlProperties_) {
@@ -301,7 +296,7 @@ int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, 
         // On or off without a drive class is refused either way.
         if (type <= 0) {
             retCode = -1;
-            refuse("-", -1, kBadType);
+            refuse("-", -1, CtMessage(MSGID_PS_TYPE_OPTIONS).getMessageString());
         }
     }
 
@@ -311,7 +306,7 @@ int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, 
             refuse(kLabelTime, -1, nonModifiable);
         } else if (v < kMinSpinDown || v > kMaxSpinDown) {
             retCode = -1;
-            refuse(kLabelTime, -1, kTimeRange);
+            refuse(kLabelTime, -1, CtMessage(MSGID_PS_SPINDOWN_TIME_RANGE).getMessageString());
         } else {
             retCode = setSpinDownTime(static_cast<U16>(v));
             if (retCode != 0)
@@ -327,7 +322,7 @@ int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, 
             refuse(kLabelDelay, -1, nonModifiable);
         } else if (v > kMaxByte) {
             retCode = -1;
-            refuse(kLabelDelay, -1, kDelayRange);
+            refuse(kLabelDelay, -1, CtMessage(MSGID_PS_ENCL_DELAY_RANGE).getMessageString());
         } else {
             retCode = setSpinUpEnclDelay(static_cast<U8>(v));
             if (retCode != 0)
@@ -343,7 +338,7 @@ int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, 
             refuse(kLabelCount, -1, nonModifiable);
         } else if (v > kMaxByte) {
             retCode = -1;
-            refuse(kLabelCount, -1, kCountRange);
+            refuse(kLabelCount, -1, CtMessage(MSGID_PS_ENCL_COUNT_RANGE).getMessageString());
         } else {
             retCode = setSpinUpEnclDrvCnt(static_cast<U8>(v));
             if (retCode != 0)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -224,7 +225,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
             PhysicalDevice* pd = cfg->getPd(EnclSlotId(encl, slot));
             U16 enclDev = 0;
             if (!pd || pd->getEnclDeviceId(&enclDev) != 0)
-                buildDrvManagerCmdStatus(encl, slot, kNoId, "Drive not found", "CLI", -1);
+                buildDrvManagerCmdStatus(encl, slot, kNoId, CtMessage(MSGID_DRIVE_NOT_FOUND).getMessageString(), "CLI", -1);
             else
                 drvListPtr->add(pd);
         }

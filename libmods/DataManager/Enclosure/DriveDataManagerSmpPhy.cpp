@@ -3,6 +3,8 @@
 // zoned expander, through up to four controller ports.
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -66,12 +68,12 @@ int DriveDataManager::getExpanderPhyErrorCounters(json::Array& arrPhyErrObj, std
             exp = &m_expanderMapPtr[i];
     if (!exp) {
         if (errMsg)
-            *errMsg = "Expander not found in the topology";
+            *errMsg = CtMessage(MSGID_EXP_NOT_IN_TOPOLOGY).getMessageString();
         return -1;
     }
     if (exp->numPhys == 0) {
         if (errMsg)
-            *errMsg = "Phy count of the expander is zero";
+            *errMsg = CtMessage(MSGID_EXP_NO_PHYS).getMessageString();
         return -1;
     }
     U8 ports[kPortSlots] = {kFreePort, kFreePort, kFreePort, kFreePort};
@@ -88,7 +90,7 @@ int DriveDataManager::getExpanderPhyErrorCounters(json::Array& arrPhyErrObj, std
             status = getExpanderPhyErrorCounters(static_cast<U8>(p), exp->sasAddr, &rsp, ports[slot]);
             if (status != 0 && slot == kPortSlots - 1) {
                 if (errMsg)
-                    *errMsg = "Failed to get enclosure phyerrorcounters information";
+                    *errMsg = CtMessage(MSGID_EXP_PHY_COUNTERS_FAILED).getMessageString();
                 return -1;
             }
             if (status == 0 && rsp && rsp->bytes[2] == 0)

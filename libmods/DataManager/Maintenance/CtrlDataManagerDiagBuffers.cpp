@@ -11,6 +11,7 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -102,7 +103,7 @@ int CtrlDataManager::getDiagBufferQuery(json::Object& out, std::string& message)
         rows.Insert(o);
     }
     if (rows.Empty())
-        message = "Diagnostic Buffers are not present.";
+        message = CtMessage(MSGID_DIAG_BUFFERS_ABSENT).getMessageString();
     else
         out["Diagnostic Buffer Query Status"] = rows;
     return 0;
@@ -123,7 +124,7 @@ int CtrlDataManager::issueDiagBufferManage(unsigned char type, unsigned char act
     // The controller refusing the action is a failure, not a success.
     if (status == 0 && ioc != 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "Diagnostic buffer manage failed with IOC status 0x%04x.", ioc);
+        std::snprintf(text, sizeof text, CtMessage(MSGID_DIAG_MANAGE_IOC_FAILED).getMessageString().c_str(), ioc);
         message = text;
         status = -1;
     }
@@ -137,7 +138,7 @@ int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, 
     // The answer needs length + 16 bytes: 0 and sizes that do not fit are
     // refused.
     if (length == 0 || length > 0xFFFFFFFFu - 16u) {
-        message = "Invalid buffer size.";
+        message = CtMessage(MSGID_DIAG_BUFFER_SIZE_INVALID).getMessageString();
         return -1;
     }
     ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT in;
@@ -147,7 +148,7 @@ int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, 
     in.length = length;
     std::unique_ptr<U8[]> answer(new (std::nothrow) U8[static_cast<size_t>(length) + 16u]());
     if (!answer) {
-        message = "Memory allocation failed.";
+        message = Resource::findCliText(CLI_STAT_MEM_ALLOC_FAIL);
         return -1;
     }
     ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT* pin = &in;
@@ -158,7 +159,7 @@ int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, 
     UserFileWriter out;
     UserFileStatus written = out.create(fileName);
     if (!written.ok()) {
-        message = withUserFileReason("Cannot open file to write Daignostic buffer.", written);
+        message = withUserFileReason(CtMessage(MSGID_DIAG_FILE_OPEN_FAILED).getMessageString(), written);
         return -1;
     }
     out.write(answer.get() + 8, length);
@@ -198,7 +199,7 @@ int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileN
     int status = 0;
     for (U32 round = 0;; ++round) {
         if (round >= kMaxUploadChunks) {
-            message = "The diagnostic buffer upload did not end.";
+            message = CtMessage(MSGID_DIAG_UPLOAD_NO_END).getMessageString();
             status = -1;
             break;
         }
@@ -219,7 +220,7 @@ int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileN
             break;
         // A reply without data that still asks for more would never end.
         if (n == 0) {
-            message = "The diagnostic buffer upload did not end.";
+            message = CtMessage(MSGID_DIAG_UPLOAD_NO_END).getMessageString();
             status = -1;
             break;
         }

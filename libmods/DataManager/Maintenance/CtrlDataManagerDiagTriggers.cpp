@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
@@ -110,7 +112,7 @@ int CtrlDataManager::getDiagTriggerElementInfo(KeyValueAdapter options, std::str
     if (!mpi.Empty())
         objObj["Diagnostic MPI Trigger Info"] = mpi;
     if (!global && events.Empty() && scsi.Empty() && mpi.Empty())
-        message = "No Triggers are set";
+        message = CtMessage(MSGID_DIAG_NO_TRIGGERS).getMessageString();
     DEBUG_LOG(3, "CtrlDataManager::getDiagTriggerElementInfo Exiting status:0\n");
     return 0;
 }
@@ -155,11 +157,11 @@ int CtrlDataManager::addDiagTriggerElement(KeyValueAdapter options, std::string&
     const bool global = has(options, TOKEN_MASTER);
     const size_t slots = page.slots();
     if (page.numTriggers() >= slots && !global) {
-        message = "Max trigger elements reached";
+        message = CtMessage(MSGID_DIAG_TRIGGERS_FULL).getMessageString();
         return -1;
     }
-    auto fail = [&](const char* text) {
-        message = text;
+    auto fail = [&](U32 id) {
+        message = CtMessage(id).getMessageString();
         return -1;
     };
     U64 globalValue = 0;
@@ -167,22 +169,22 @@ int CtrlDataManager::addDiagTriggerElement(KeyValueAdapter options, std::string&
     U32 logInfo = 0;
     U16 iocStatus = 0;
     if (global && convStr2U64(valueOf(options, TOKEN_MASTER), &globalValue) != 0)
-        return fail("User specified Global trigger value is invalid. Should be maximum 16 digit hex value.");
+        return fail(MSGID_DIAG_GLOBAL_VALUE_INVALID);
     if (has(options, TOKEN_EVENT) && convStrU8(valueOf(options, TOKEN_EVENTVALUE), &event) != 0)
-        return fail("User specified Event value is invalid. Should be maximum 2 digit hex value.");
+        return fail(MSGID_DIAG_EVENT_VALUE_INVALID);
     if (has(options, TOKEN_SCSI)) {
         if (convStrU8(valueOf(options, TOKEN_SENSEKEY), &senseKey) != 0)
-            return fail("User specified Sensekey value is invalid. Should be maximum 2 digit hex value.");
+            return fail(MSGID_DIAG_SENSEKEY_INVALID);
         if (convStrU8(valueOf(options, TOKEN_ASC), &asc) != 0)
-            return fail("User specified ASC value is invalid. Should be maximum 2 digit hex value.");
+            return fail(MSGID_DIAG_ASC_INVALID);
         if (convStrU8(valueOf(options, TOKEN_ASCQ), &ascq) != 0)
-            return fail("User specified ASCQ value is invalid. Should be maximum 2 digit hex value.");
+            return fail(MSGID_DIAG_ASCQ_INVALID);
     }
     if (has(options, TOKEN_TYPE_MPI)) {
         if (convStrU32(valueOf(options, TOKEN_IOCLOGINFO), &logInfo) != 0)
-            return fail("User specified IOC Loginfo value is invalid. Should be maximum 8 digit hex value.");
+            return fail(MSGID_DIAG_LOGINFO_INVALID);
         if (convStrU16(valueOf(options, TOKEN_IOCSTATUS), &iocStatus) != 0)
-            return fail("User specified IOCStatus value is invalid. Should be maximum 4 digit hex value.");
+            return fail(MSGID_DIAG_IOCSTATUS_INVALID);
     }
     if (global)
         wire::storeLe64(page.bytes.data() + 8, globalValue);

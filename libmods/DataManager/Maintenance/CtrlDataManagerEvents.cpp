@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Maintenance/EventBatch.h"
@@ -149,7 +150,7 @@ int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long lon
             return fail(why.c_str());
         fh = out.handle();
         if (writeFileHead(fh, getQuellonCtrlId(), count) != 0)
-            return fail("File write failed.");
+            return fail(CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString().c_str());
     }
     U64 start = static_cast<U32>(seqNum);
     unsigned long long processed = 0;
@@ -166,7 +167,7 @@ int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long lon
             const int r = fh ? logEventDetailToFile(&info, e.desc, e.arg, e.format, fh)
                              : logEventDetail(&info, e.desc, e.arg, e.format);
             if (r != 0)
-                return fail("File write failed.");
+                return fail(CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString().c_str());
         }
         if (processed >= count || start == seq.newest || batch.entries().empty())
             break;
@@ -208,7 +209,7 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
         fh = out.handle();
         if (writeFileHead(fh, getQuellonCtrlId(), count) != 0) {
             if (errMsg)
-                *errMsg = "File write failed.";
+                *errMsg = CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString();
             return -1;
         }
     }
@@ -244,7 +245,7 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
                              : logEventDetail(&info, e.desc, e.arg, e.format);
             if (r != 0) {
                 if (errMsg)
-                    *errMsg = "File write failed.";
+                    *errMsg = CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString();
                 return -1;
             }
             ++printed;

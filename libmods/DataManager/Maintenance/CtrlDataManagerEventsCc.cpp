@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -80,7 +81,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
         fh = out.handle();
         if (evsink::file(fh, evtext::message(MSGID_NEWLINE, {})) != 0) {
             close();
-            say("File write failed.");
+            say(CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString());
             return -1;
         }
     }
@@ -107,7 +108,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
     ConfigDataManager* cfg = ConfigDataManager::getInstance(getController());
     status = cfg ? ConfigDataManager::updateConfig(getController(), false, false, true, false, false) : -1;
     if (status != 0) {
-        say("Failed to update the configuration.");
+        say(CtMessage(MSGID_EVT_CONFIG_UPDATE_FAILED).getMessageString());
         close();
         return status;
     }
@@ -135,7 +136,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
     status = vdm ? vdm->getLDIDBitmap(&bitmap) : -1;
     if (status != 0) {
         ZorLIBFacade::releaseAnswer(bitmap);
-        say("Failed to get the configuration.");
+        say(CtMessage(MSGID_EVT_CONFIG_READ_FAILED).getMessageString());
         close();
         return status;
     }
@@ -178,7 +179,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
                                  : logEventDetail(&info, e.desc, e.arg, e.format);
                 if (r != 0) {
                     ZorLIBFacade::releaseAnswer(bitmap);
-                    say("File write failed.");
+                    say(CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString());
                     close();
                     return -1;
                 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -340,7 +341,7 @@ int CtrlDataManager::setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attr
         }
     }
     if (!known) {
-        handleOutput(-1, "Function given is not found");
+        handleOutput(-1, CtMessage(MSGID_FUNC_NOT_FOUND).getMessageString());
         return -1;
     }
     if (!configRead(controllerPtr_))
@@ -380,7 +381,10 @@ int CtrlDataManager::setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attr
                     summary.add(std::to_string(e.ldRef.zrDevRef.persistentId));
                 }
                 if (refs.empty()) {
-                    handleOutput(-1, std::string("No mapped ") + vdWord() + "s present for this function");
+                    char text[128];
+                    std::snprintf(text, sizeof text, CtMessage(MSGID_FUNC_NO_MAPPED_VDS).getMessageString().c_str(),
+                                  vdWord());
+                    handleOutput(-1, text);
                     return -1;
                 }
             } else {
@@ -482,7 +486,7 @@ int CtrlDataManager::setCtrlFunctionMapInfo(U8 ctrlFuncID, KeyValueAdapter& attr
                 summary.add(std::to_string(encl) + ":" + std::to_string(slot));
             }
             if (refs.empty()) {
-                handleOutput(-1, "No mapped drives present for this function");
+                handleOutput(-1, CtMessage(MSGID_FUNC_NO_MAPPED_DRIVES).getMessageString());
                 return -1;
             }
         } else {

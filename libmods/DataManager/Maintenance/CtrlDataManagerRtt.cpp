@@ -91,7 +91,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
     std::vector<U8> head(kHeaderRecordBytes, 0);
     int status = request(ctrlId, ZL8_RTT_CMD_READ_HEADER, head);
     if (status != 0)
-        return row(status, "Failed to read RTT Dump Header.", "CLI");
+        return row(status, CtMessage(MSGID_RTT_HEADER_READ_FAILED).getMessageString(), "CLI");
     if (U32 rs = wire::loadLe32(head.data() + 4))
         return driverRow(rs);
     U8* file = head.data() + 8;
@@ -115,13 +115,13 @@ int CtrlDataManager::getRTTDump(char* folderName)
     std::vector<U8> params(kParamsBytes, 0);
     status = request(ctrlId, ZL8_RTT_CMD_READ_PARAMS, params);
     if (status != 0)
-        return row(status, "Failed to read RTT Dump parameters.", "CLI");
+        return row(status, CtMessage(MSGID_RTT_PARAMS_READ_FAILED).getMessageString(), "CLI");
     if (U32 rs = wire::loadLe32(params.data() + 4))
         return driverRow(rs);
     params[kParamTraceEnabled] = 0;
     status = request(ctrlId, ZL8_RTT_CMD_SET_PARAMS, params);
     if (status != 0)
-        return row(status, "Failed to set RTT Dump parameters.", "CLI");
+        return row(status, CtMessage(MSGID_RTT_PARAMS_SET_FAILED).getMessageString(), "CLI");
     if (U32 rs = wire::loadLe32(params.data() + 4))
         return driverRow(rs);
 
@@ -136,7 +136,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
     const UserFileStatus opened = out.create(name);
     if (!opened.ok()) {
         resume();
-        return row(-1, withUserFileReason("Cannot open file to write RTT Dump data.", opened), "CLI");
+        return row(-1, withUserFileReason(CtMessage(MSGID_RTT_FILE_OPEN_FAILED).getMessageString(), opened), "CLI");
     }
     wire::storeLe32(file + kFirstRecord, 0);
     out.write(file, kFileHeaderBytes);
@@ -150,7 +150,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
         if (status != 0) {
             out.abandon();
             resume();
-            return row(status, "Failed to read the RTT Dump buffer data.", "CLI");
+            return row(status, CtMessage(MSGID_RTT_BUFFER_READ_FAILED).getMessageString(), "CLI");
         }
         U64 n = wire::loadLe32(buffer.data() + 8);
         if (n > kBufferData)
@@ -171,7 +171,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
     if (!written.ok())
         return row(-1, withUserFileReason(CtMessage(MSGID_RTT_FILE_WRITE_FAILED).getMessageString(), written), "CLI");
     if (status != 0)
-        return row(status, "Failed to set RTT Dump parameters.", "CLI");
+        return row(status, CtMessage(MSGID_RTT_PARAMS_SET_FAILED).getMessageString(), "CLI");
     if (U32 rs = wire::loadLe32(params.data() + 4))
         return driverRow(rs);
     DEBUG_LOG(3, "CtrlDataManager::getRTTDump Exiting status:0 file:%s\n", name);

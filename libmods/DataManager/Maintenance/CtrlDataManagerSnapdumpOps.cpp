@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
@@ -104,11 +105,11 @@ int CtrlDataManager::getSnapdumpById(unsigned char id, json::Array* out)
         if (r == 0) {
             formSnapdumpOpStat(id, 0, message, row, "-");
         } else {
-            formSnapdumpOpStat(id, kFailedStatus, "Could not retrieve requested snapdump data", row, "CLI");
+            formSnapdumpOpStat(id, kFailedStatus, CtMessage(MSGID_SNAPDUMP_NOT_RETRIEVED).getMessageString(), row, "CLI");
             status = -1;
         }
     } else {
-        formSnapdumpOpStat(id, kFailedStatus, "Could not find requested snapdump", row, "CLI");
+        formSnapdumpOpStat(id, kFailedStatus, CtMessage(MSGID_SNAPDUMP_NOT_FOUND).getMessageString(), row, "CLI");
         status = -1;
     }
     if (out && !row.Empty())

@@ -47,7 +47,7 @@ bool openFile(UserFileWriter& out, const std::string& name, std::string* errMsg)
 {
     const UserFileStatus st = out.append(name, true);
     if (!st.ok() && errMsg)
-        *errMsg = withUserFileReason("File open failed.", st);
+        *errMsg = withUserFileReason(CtMessage(MSGID_EVT_FILE_OPEN_FAILED).getMessageString(), st);
     return st.ok();
 }
 
@@ -55,7 +55,7 @@ bool closeFile(UserFileWriter& out, std::string* errMsg)
 {
     const UserFileStatus st = out.commit();
     if (!st.ok() && errMsg)
-        *errMsg = withUserFileReason("File write failed.", st);
+        *errMsg = withUserFileReason(CtMessage(MSGID_EVT_FILE_WRITE_FAILED).getMessageString(), st);
     return st.ok();
 }
 

@@ -244,8 +244,11 @@ U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* plcp) {
 
   ZL8_RSP_STATUS_T scratch;
   if (wanted == 0xFFFF) {
-    for (U32 t = 0; t < entries && !absent(mapElem(map, t)); ++t) {
+    // A device the firmware does not list is left out; the devices after
+    // it in the map are still reported.
+    for (U32 t = 0; t < entries; ++t) {
       ZL8_TARGET_MAP* m = mapElem(map, t);
+      if (absent(m)) continue;
       debugLog(ZL8_DBG_DETAIL, "%s:  ### devPersistentId=0x%x bus=0x%x Target=0x%x", __func__, m->persistentId, m->bus,
                m->targetId);
       memset(&scratch, 0, sizeof scratch);

@@ -142,17 +142,18 @@ U32 updateCommandResponseTimeouts(ZL8_CTRL** ppCtrl) {
              fn, value.mpi3FunctionTimeout, value.mpi3MgmtTimeout, value.mpi3NVMeTimeout, value.mpi3SCSIIOTimeout,
              value.mpi3SMPTimeout, value.mpi3TaskMgmtTimeout);
     if (zlHdrStatus(bm) == ZL8_API_BUFFER_STATUS_SUCCESS) {
-      // A timeout the controller supplies replaces the default of its kind;
-      // one it does not supply keeps the library's own default for that kind
-      // (520 s for management commands), never the function timeout.
+      // The function timeout is the controller's when it supplies it, else
+      // the default; every other kind the controller does not supply falls
+      // back to that function timeout, not to its own default.
       work.header = bitmap.header;
-      const ZL8_CMD_TIMEOUT& d = pCtrl->defaultCmdTimeout;
-      work.mpi3FunctionTimeout = bitmap.mpi3FunctionTimeout ? value.mpi3FunctionTimeout : d.mpi3FunctionTimeout;
-      work.mpi3TaskMgmtTimeout = bitmap.mpi3TaskMgmtTimeout ? value.mpi3TaskMgmtTimeout : d.mpi3TaskMgmtTimeout;
-      work.mpi3SCSIIOTimeout = bitmap.mpi3SCSIIOTimeout ? value.mpi3SCSIIOTimeout : d.mpi3SCSIIOTimeout;
-      work.mpi3SMPTimeout = bitmap.mpi3SMPTimeout ? value.mpi3SMPTimeout : d.mpi3SMPTimeout;
-      work.mpi3MgmtTimeout = bitmap.mpi3MgmtTimeout ? value.mpi3MgmtTimeout : d.mpi3MgmtTimeout;
-      work.mpi3NVMeTimeout = bitmap.mpi3NVMeTimeout ? value.mpi3NVMeTimeout : d.mpi3NVMeTimeout;
+      const U16 fnTimeout =
+          bitmap.mpi3FunctionTimeout ? value.mpi3FunctionTimeout : pCtrl->defaultCmdTimeout.mpi3FunctionTimeout;
+      work.mpi3FunctionTimeout = fnTimeout;
+      work.mpi3TaskMgmtTimeout = bitmap.mpi3TaskMgmtTimeout ? value.mpi3TaskMgmtTimeout : fnTimeout;
+      work.mpi3SCSIIOTimeout = bitmap.mpi3SCSIIOTimeout ? value.mpi3SCSIIOTimeout : fnTimeout;
+      work.mpi3SMPTimeout = bitmap.mpi3SMPTimeout ? value.mpi3SMPTimeout : fnTimeout;
+      work.mpi3MgmtTimeout = bitmap.mpi3MgmtTimeout ? value.mpi3MgmtTimeout : fnTimeout;
+      work.mpi3NVMeTimeout = bitmap.mpi3NVMeTimeout ? value.mpi3NVMeTimeout : fnTimeout;
     }
     ZL8_ARRAY_HEADER_T th;
     memcpy(&th, tbl, sizeof th);

@@ -417,14 +417,15 @@ U32 busyRetry(const char* fn, U32 ctrlId, U32 callbackId, Payload* payload, Stat
       return r;
     }
     if (isBusy(st)) {
+      // Every busy answer, the tenth included, is waited out for a second.
       ++retries;
+      sleepInMs(1000);
+      debugLog(ZL8_DBG_WARNING, "%s: retry count %u", fn, retries);
       if (retries >= 10) {
         if (r != 0) return r;
         debugLog(ZL8_DBG_ERROR, "%s: Exit nRetVal=0x%x", fn, (U32)ZL8_STATUS_DRIVER_EXCHANGE_FAILED);
         return ZL8_STATUS_DRIVER_EXCHANGE_FAILED;
       }
-      sleepInMs(1000);
-      debugLog(ZL8_DBG_WARNING, "%s: retry count %u", fn, retries);
       continue;
     }
     return r != 0 ? r : ZL8_STATUS_DRIVER_EXCHANGE_FAILED;

@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/Configuration/AddVdOptionTables.h"
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -46,7 +47,7 @@ PhysicalDevice* AddVDCp::readDrive(CpController* ctrl, CmdObject* cmd, int k, in
     PhysicalDevice* pd = cdm ? cdm->getPd(EnclSlotId(primary, slot)) : nullptr;
     if (!pd) {
         char text[64];
-        std::snprintf(text, sizeof text, "Failed to access the drive %d:%d", typed, slot);
+        std::snprintf(text, sizeof text, CtMessage(MSGID_ADD_VD_DRIVE_UNREACHABLE).getMessageString().c_str(), typed, slot);
         returnStatus(-1, text);
     }
     return pd;

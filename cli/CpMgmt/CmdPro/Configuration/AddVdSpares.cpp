@@ -7,6 +7,7 @@
 
 #include "cli/CpMgmt/CmdPro/Configuration/addvdcp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -118,7 +119,7 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
         if (!pd) {
             result = -1;
             char msg[64];
-            std::snprintf(msg, sizeof msg, "Failed to access the drive Eid:Sid(%d:%d).", typed, slot);
+            std::snprintf(msg, sizeof msg, CtMessage(MSGID_ADD_VD_SPARE_UNREACHABLE).getMessageString().c_str(), typed, slot);
             finishRow(row, false, "CLI", -1, msg);
         } else {
             U16 fwState = 0;

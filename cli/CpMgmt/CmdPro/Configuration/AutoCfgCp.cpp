@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
@@ -313,7 +314,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
         results.Insert(row);
         if (driveCount != doneCount && !allDrives) {
             status = -1;
-            description = "Autoconfig operation failed on at least one of the drives.";
+            description = CtMessage(MSGID_AUTOCFG_PARTLY_FAILED).getMessageString();
             std::string failedList;
             for (PhysicalDevice* pd : list) {
                 U16 id = 0xFFFF, encl = kNoEnclosure, slot = kNoEnclosure;

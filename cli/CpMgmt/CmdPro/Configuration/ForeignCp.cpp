@@ -137,9 +137,13 @@ int ForeignCp::scanForeignConfiguration(Controller* controllerPtr)
         releaseScan();
         return 0;
     }
-    if (status != 0 && status != kScanLocked) {
+    // Locked foreign drives come with the scan's lists; a failed scan whose
+    // status merely reads 4 hands back none and is a failure like any other,
+    // never "nothing foreign found".
+    const bool lockedAnswer = status == kScanLocked && (unlockedDriveRef || lockedDriveRef);
+    if (status != 0 && !lockedAnswer) {
         releaseScan();
-        return status;
+        return status == kScanLocked ? -1 : status;
     }
     foreignCfgPresent = unlockedDriveRef != nullptr;
     unlockedForeignDriveCount = refElementCount(unlockedDriveRef);

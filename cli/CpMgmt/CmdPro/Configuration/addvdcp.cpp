@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -143,7 +144,7 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
 
     s = setDefaultPolicies(cmd, controller);
     if (s != 0)
-        return returnStatus(s, "Default policy is not available.");
+        return returnStatus(s, CtMessage(MSGID_ADD_VD_NO_DEFAULT_POLICY).getMessageString());
 
     if (each) {
         s = processR0each(controller, cmd);

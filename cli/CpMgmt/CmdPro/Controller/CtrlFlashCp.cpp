@@ -199,7 +199,7 @@ int CtrlFlashCp::process(CpController* controller, ParsedObject* command)
         return fail(text);
     }
     if (!m_fileFlashComponentInfoListPtr_ || !m_filePackageManifestDetailsPtr_)
-        return fail("Unable to parse the package file to read the component information");
+        return fail(CtMessage(MSGID_FLASH_PACKAGE_UNREADABLE).getMessageString());
     // 8. Downgrade guard; a failed query of the running package skips it.
     if (operational) {
         S = dm->getControllerFlashInfo(&m_ctrPackageManifestDetailsPtr_);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
@@ -23,7 +25,7 @@ int DelCtrlActivationCp::process(CpController* controller, ParsedObject* /*comma
     const int status = dm->deleteOfflineActivation();
     DEBUG_LOG(3, "DelCtrlActivationCp::process deleteOfflineActivation retCode:%d", status);
     if (status == 0)
-        return handleOutput(0, "Offline activation cancelled successfully");
+        return handleOutput(0, CtMessage(MSGID_OFFLINE_ACTIVATION_CANCELLED).getMessageString());
     json::Array rows;
     rows.Insert(failureRow(status, "Delete Offline Activation"));
     objObj["Activation"] = rows;

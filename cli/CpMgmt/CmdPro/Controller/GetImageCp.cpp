@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -43,15 +45,15 @@ int GetImageCp::process(CpController* controller, ParsedObject* command)
     UserFileWriter out;
     UserFileStatus fileStatus = out.create(path);
     if (!fileStatus.ok())
-        return handleOutput(-1, withUserFileReason("Unable to create temporary file", fileStatus));
+        return handleOutput(-1, withUserFileReason(CtMessage(MSGID_IMAGE_TEMP_FILE_FAILED).getMessageString(), fileStatus));
     bool written = false;
     int status = dm->getComponentImage(static_cast<U8>(type), static_cast<U8>(location), out.handle(), &written);
     if (status == 0 && written) {
         fileStatus = out.commit();
         if (fileStatus.ok())
-            return handleOutput(0, "Component Image Upload Successful.");
+            return handleOutput(0, CtMessage(MSGID_IMAGE_UPLOAD_OK).getMessageString());
         DEBUG_LOG(3, "GetImageCp::process Exiting: the image could not be written");
-        return handleOutput(-1, withUserFileReason("Component Image Upload Failed.", fileStatus));
+        return handleOutput(-1, withUserFileReason(CtMessage(MSGID_IMAGE_UPLOAD_FAILED).getMessageString(), fileStatus));
     }
     out.abandon();
     std::string message;
@@ -62,7 +64,7 @@ int GetImageCp::process(CpController* controller, ParsedObject* command)
         status = -1;
     }
     if (message.empty())
-        message = "Component Image Upload Failed.";
+        message = CtMessage(MSGID_IMAGE_UPLOAD_FAILED).getMessageString();
     DEBUG_LOG(3, "GetImageCp::process Exiting status:%d", status);
     return handleOutput(status, message);
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/Controller/CtrlPropTexts.h"
@@ -647,7 +648,7 @@ void setEidRetention(StCtPrRun& r)
     const std::string typeStr = transport ? upperText(transport->getValue()) : std::string();
     const bool pcie = typeStr == "PCIE";
     if (!pcie && typeStr != "I2C") {
-        r.failure(r.tokenAttr, -1, "Possible values for type are i2c|pcie.", "CLI");
+        r.failure(r.tokenAttr, -1, CtMessage(MSGID_CTRL_TYPE_OPTIONS).getMessageString(), "CLI");
         return;
     }
     r.tokenAttr = pcie ? kPcieTransport : "I2C Transport";

@@ -7,6 +7,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Controller/EPackCheck.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -108,7 +109,7 @@ int StEPackCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         const int status = dm->setEPackProperties();
         if (status != 0) {
             getfwerrordescription(status, description, errTypeStr);
-            add(status, "-", "Failed to set Energy Pack properties", errTypeStr);
+            add(status, "-", CtMessage(MSGID_EPACK_SET_FAILED).getMessageString(), errTypeStr);
         }
     }
     if (!arrErr.Empty()) {

@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/Controller/CtrlPropTexts.h"
 #include "cli/CpMgmt/CmdPro/Controller/SwCtPrCp.h"
 #include "cli/CpMgmt/CmdPro/Controller/SwCtPrRun.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -252,7 +253,7 @@ void showPci(SwCtPrRun& r)
     r.opStat.clear();
     r.helper->getfwerrordescription(r.retCode, r.opStat, r.helper->errTypeStr);
     if (r.opStat.empty())
-        r.opStat = "Failed to get PCI Information.";
+        r.opStat = CtMessage(MSGID_PCI_INFO_FAILED).getMessageString();
     json::Object row;
     SwCtPrCp::formOpStat(r.retCode, r.tokenAttr, r.opStat, row, r.helper->errTypeStr);
     r.arrErr.Insert(row);

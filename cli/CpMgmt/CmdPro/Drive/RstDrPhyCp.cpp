@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -80,7 +81,7 @@ int ResetDrvPhyErrorCcounters::process(CpController* cpControllerPtr, ParsedObje
             char msg[256] = "";
             getFWErrorMsg(static_cast<U32>(status), msg, sizeof msg, errTypeStr);
             if (!msg[0])
-                std::snprintf(msg, sizeof msg, "Failed to reset drive phy error counters");
+                std::snprintf(msg, sizeof msg, "%s", CtMessage(MSGID_PHY_COUNTERS_RESET_FAILED).getMessageString().c_str());
             buildDrvCmdStatus(driveText, pid, msg, errTypeStr, drvOpStatusByte(status));
             commandStatus = 255;
             continue;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -152,7 +153,8 @@ ShowDrvOpStatus::Next ShowDrvOpStatus::phyBranch(DrvOpTarget& t, U8& overall, bo
     U8 iface = 0;
     t.pd->getDeviceInterface(&iface);
     if (iface != ZR8_PD_INTERFACE_TYPE_SAS && iface != ZR8_PD_INTERFACE_TYPE_SATA) {
-        char msg[] = "Phy error counters is not supported for the device";
+        char msg[256] = "";
+        std::snprintf(msg, sizeof msg, "%s", CtMessage(MSGID_PHY_COUNTERS_UNSUPPORTED).getMessageString().c_str());
         buildDrvCmdStatus(t.driveText, t.pid, msg, "CLI", -1);
         overall = 255;
         return Next::Drive;
@@ -164,7 +166,7 @@ ShowDrvOpStatus::Next ShowDrvOpStatus::phyBranch(DrvOpTarget& t, U8& overall, bo
         char msg[256] = "";
         getFWErrorMsg(static_cast<U32>(status), msg, sizeof msg, errTypeStr);
         if (!msg[0])
-            std::snprintf(msg, sizeof msg, "Failed reading drive phy error counters");
+            std::snprintf(msg, sizeof msg, "%s", CtMessage(MSGID_PHY_COUNTERS_READ_FAILED).getMessageString().c_str());
         buildDrvCmdStatus(t.driveText, t.pid, msg, errTypeStr, status);
         overall = 255;
         return Next::Drive;

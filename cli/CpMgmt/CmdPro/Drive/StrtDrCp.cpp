@@ -130,11 +130,11 @@ int StartDrvOps::validateUserOptions(const ZR8_SECURE_ERASE_INFO_ARRAY* eraseInf
         return 0;
     request->eraseType = eraseType;
     if (patternAGiven && kind->first.supportPatternA == 0) {
-        errorText = "Pattern A is not supported for the requested erase type";
+        errorText = CtMessage(MSGID_ERASE_PATTERN_A_UNSUPPORTED).getMessageString();
         return -1;
     }
     if (patternBGiven && kind->second.supportPatternB == 0) {
-        errorText = "Pattern B is not supported for the requested erase type";
+        errorText = CtMessage(MSGID_ERASE_PATTERN_B_UNSUPPORTED).getMessageString();
         return -1;
     }
     request->uninterruptedErase = aue;
@@ -150,7 +150,7 @@ int StartDrvOps::validateUserOptions(const ZR8_SECURE_ERASE_INFO_ARRAY* eraseInf
     }
     const bool countSupported = kind->sanitizeErase.overwriteCount() == 1;
     if (!countSupported && overwriteCount != kNotGiven) {
-        errorText = "OverwriteCount option is not supported for this erase type.";
+        errorText = CtMessage(MSGID_ERASE_OVERWRITE_UNSUPPORTED).getMessageString();
         return -1;
     }
     if (countSupported && overwriteCount != kNotGiven)
@@ -159,7 +159,7 @@ int StartDrvOps::validateUserOptions(const ZR8_SECURE_ERASE_INFO_ARRAY* eraseInf
         request->sanitizeErase.setOverwriteCount(1);
     const bool invertSupported = kind->sanitizeErase.invert() != 0;
     if (!invertSupported && invert != kNotGiven) {
-        errorText = "Invert option is not supported for this erase type.";
+        errorText = CtMessage(MSGID_ERASE_INVERT_UNSUPPORTED).getMessageString();
         return -1;
     }
     if (invertSupported && invert != kNotGiven)

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr U16 kNoSesDevice = 0xFFFF;
-const char kSuccessText[] = "Set enclosure time is success";
 
 
 } // namespace
@@ -99,7 +98,7 @@ int SetEnclCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
         }
         arrStat.Insert(row);
     }
-    const int status = handleOutput(commandStatus, commandStatus == 0 ? kSuccessText : "");
+    const int status = handleOutput(commandStatus, commandStatus == 0 ? CtMessage(MSGID_ENCL_TIME_SET_OK).getMessageString() : std::string());
     DEBUG_LOG(3, "SetEnclCp::process Exiting with %d", status);
     return status;
 }

@@ -13,6 +13,7 @@
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -134,7 +135,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             std::string msg, errType;
             getfwerrordescription(st, msg, errType);
             if (msg.empty())
-                msg = "Failed to get Enclosure Phy Error Counters Information";
+                msg = CtMessage(MSGID_ENCL_PHY_COUNTERS_FAILED).getMessageString();
             return handleOutput(st, msg);
         }
     }

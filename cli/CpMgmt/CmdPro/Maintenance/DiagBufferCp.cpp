@@ -61,17 +61,17 @@ int DiagBufferCp::parseArguements(ParsedObject* command)
         if (diagBufSize == 0)
             return handleOutput(-1, CtMessage(MSGID_DIAG_SIZE_INVALID).getMessageString());
         if (diagBufSize % 4 != 0)
-            return handleOutput(-1, "Size provided by user is not 4-byte aligned");
+            return handleOutput(-1, CtMessage(MSGID_DIAG_SIZE_NOT_ALIGNED).getMessageString());
     }
     if (KeyValue* offset = kva.get(TOKEN_OFFSET, 0)) {
         if (convStrU32(offset->getstringref().c_str(), &bufOffset) != 0)
-            return handleOutput(-1, "User specified Buffer Offset is invalid");
+            return handleOutput(-1, CtMessage(MSGID_DIAG_OFFSET_INVALID).getMessageString());
         DEBUG_LOG(3, "DiagBufferCp::parseArguements offset:0x%x", bufOffset);
     }
     if (KeyValue* file = kva.get(TOKEN_FILEPATH, 0)) {
         fileName = file->getValue();
         if (fileName.empty())
-            return handleOutput(-1, "File Name is not valid");
+            return handleOutput(-1, CtMessage(MSGID_DIAG_FILE_NAME_INVALID).getMessageString());
     }
     return 0;
 }
@@ -97,41 +97,41 @@ int DiagBufferCp::process(CpController* controller, ParsedObject* command)
     bool reportsText = false;
     switch (op) {
     case DiagOp::Register:
-        description = "Diagnostic buffer Register is successful";
+        description = CtMessage(MSGID_DIAG_REGISTER_OK).getMessageString();
         status = dm->issueDiagBufferRegister(diagType);
         break;
     case DiagOp::Query:
-        description = "Diagnostic buffer Query is successful";
+        description = CtMessage(MSGID_DIAG_QUERY_OK).getMessageString();
         status = dm->getDiagBufferQuery(objObj, description);
         break;
     case DiagOp::Read:
-        description = "Diagnostic buffer Get is successful";
+        description = CtMessage(MSGID_DIAG_GET_OK).getMessageString();
         status = dm->getDiagBufferRead(diagType, bufOffset, diagBufSize, fileName, error);
         reportsText = true;
         break;
     case DiagOp::Manage:
-        description = "Diagnostic buffer manage is successful";
+        description = CtMessage(MSGID_DIAG_MANAGE_OK).getMessageString();
         status = dm->issueDiagBufferManage(diagType, diagAction, error);
         reportsText = true;
         break;
     case DiagOp::Refresh:
-        description = "Diagnostic buffer refresh is successful";
+        description = CtMessage(MSGID_DIAG_REFRESH_OK).getMessageString();
         status = dm->issueDiagBufferRefresh(diagRegion);
         break;
     case DiagOp::TriggerGet:
-        description = "Diagnostic buffer Trigger Get is successful";
+        description = CtMessage(MSGID_DIAG_TRIGGER_GET_OK).getMessageString();
         status = dm->getDiagTriggerElementInfo(kva, error);
         reportsText = true;
         if (status == 0 && !error.empty())
             description = error;
         break;
     case DiagOp::TriggerDelete:
-        description = "Diagnostic buffer Trigger Delete is successful";
+        description = CtMessage(MSGID_DIAG_TRIGGER_DELETE_OK).getMessageString();
         status = dm->deleteDiagTriggerElements(kva, error);
         reportsText = true;
         break;
     case DiagOp::TriggerSet:
-        description = "Diagnostic buffer Trigger Set is successful";
+        description = CtMessage(MSGID_DIAG_TRIGGER_SET_OK).getMessageString();
         status = dm->addDiagTriggerElement(kva, error);
         reportsText = true;
         break;

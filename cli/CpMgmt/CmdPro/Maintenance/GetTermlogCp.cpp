@@ -15,7 +15,7 @@ int GetTermlogCp::reportFailure(int status, std::string error)
     if (error.empty())
         getfwerrordescription(status, error, errTypeStr);
     if (error.empty())
-        error = "Failed to get termlog";
+        error = CtMessage(MSGID_TERMLOG_FAILED).getMessageString();
     return handleOutput(status, error);
 }
 
@@ -71,7 +71,7 @@ int GetTermlogCp::process(CpController* controller, ParsedObject* command)
     if (status != 0)
         return reportFailure(status, error);
     DEBUG_LOG(3, "GetTermlogCp::process Exiting type:0x%x", diagType);
-    return handleOutput(0, "Show termlog success");
+    return handleOutput(0, CtMessage(MSGID_TERMLOG_OK).getMessageString());
 }
 
 void registerGetTermlogCp() { registerCtrlCp<GetTermlogCp>(); }

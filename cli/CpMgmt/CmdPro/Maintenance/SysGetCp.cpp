@@ -230,8 +230,17 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
     for (U16 i = 0; i < count; ++i) {
         CpController* w = cpControllerListPtr->get(i);
         QuellonCtrlId* id = identityOf(w);
-        if (!id || id->getAdapterStatus() == CTRL_STATE_BUSY || id->getInitRetCode() != 0)
+        if (!id || id->getAdapterStatus() == CTRL_STATE_BUSY)
             continue;
+        // A controller whose discovery failed cannot be collected; it is
+        // named and fails the collection rather than being left out of a
+        // success.
+        if (id->getInitRetCode() != 0) {
+            const U32 failed = static_cast<U32>(id->getInitRetCode());
+            PRINT_MESSAGE(MSGID_OTC_CTRL_NOT_COLLECTED, static_cast<unsigned>(i), failed);
+            addStatus(failed != 0 ? static_cast<int>(failed) : -1);
+            continue;
+        }
         progress("\nExecuting the tasks for the Controller Device Index " + std::to_string(i) + "..\n");
         bindController(w);
         createFolderWithIndexPrefix(i, root, false, 0);

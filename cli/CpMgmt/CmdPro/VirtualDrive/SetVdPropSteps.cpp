@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/VirtualDrive/SetVdCp.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -370,7 +371,7 @@ VdPropEnd cacheBypassStep(VdPropWalk& w, const VdPropStep& step)
         if (!row && typed == r.text)
             row = &r;
     if (!row) {
-        w.errMsg = "Invalid CacheByPass value";
+        w.errMsg = CtMessage(MSGID_VD_BYPASS_VALUE_INVALID).getMessageString();
         w.cp->addRow(w, step.label, typed, -1, "CLI");
         return VdPropEnd::EndVd;
     }
