@@ -79,6 +79,7 @@ bool Session::begin() {
   stats_.clear();
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
   stats_.setRecordRequests(statsPath != nullptr && *statsPath != '\0');
+  store_.takeLoadMicros();  // the open's own reads are in loadUs
   stats_.setStateLoad(loadUs);
   if (!exitHookSet_) {
     std::atexit(endAtExit);
@@ -92,7 +93,7 @@ bool Session::flush() {
   if (!store_.isOpen() || !dirty_) return true;
   const auto t0 = std::chrono::steady_clock::now();
   bool written = false;
-  StoreStatus st = store_.saveIfChanged(store_.state(), &written);
+  StoreStatus st = store_.saveIfChanged(store_.lazyState(), &written);
   stats_.addStateSave(microsSince(t0), written);
   if (st != StoreStatus::Ok) {
     error_ = store_.error();
@@ -112,12 +113,13 @@ bool Session::end() {
   const bool saved = flush();
   if (!saved) report(error_);
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
+  stats_.addStateLoad(store_.takeLoadMicros());
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);
   stats_.clear();
   dirty_ = false;
   ++generation_;
-  retire(std::move(store_.state()));
-  store_.state() = Json();
+  retire(std::move(store_.lazyState()));
+  store_.lazyState() = Json();
   store_.close();
   return saved;
 }

@@ -29,7 +29,11 @@ class Session {
   bool end();
   bool isOpen() const { return store_.isOpen(); }
 
+  // The whole model (every controller read).
   Json& state() { return store_.state(); }
+  // The model as read so far: controllers the run has not reached stand as
+  // their views (see StateStore); findController() reads the one it finds.
+  Json& lazyState() { return store_.lazyState(); }
   // Marks the state changed, to be written back at the end of the session.
   void markDirty() {
     dirty_ = true;

@@ -10,7 +10,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "sim/model/Model.h"
 #include "sim/model/Systems.h"
 
 namespace qvsim {
@@ -54,10 +59,21 @@ BeforeReplaceHook gBeforeReplace = nullptr;
 // Outcome of reading the state file.
 enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
 
+// What identifies one version of a file: device, inode, size and the time
+// of its last change, to the nanosecond.
+std::string fileStamp(const struct stat& st) {
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(st.st_ino)) + " " +
+         std::to_string(static_cast<long long>(st.st_size)) + " " + std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) +
+         "." + std::to_string(static_cast<long>(st.st_mtim.tv_nsec)) + " " +
+         std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
+         std::to_string(static_cast<long>(st.st_ctim.tv_nsec));
+}
+
 // Reads a regular file of at most kMaxStateFileBytes. The file is opened
 // without following a link and without blocking, and checked before any byte
 // is read, so a device or a FIFO put in its place is refused, not read.
-ReadResult readStateText(const std::string& path, std::string* out, int* err) {
+ReadResult readStateText(const std::string& path, std::string* out, int* err, std::string* stamp) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *err = errno;
@@ -74,15 +90,24 @@ ReadResult readStateText(const std::string& path, std::string* out, int* err) {
     ::close(fd);
     return ReadResult::NotRegular;
   }
+  *stamp = fileStamp(st);
   if (static_cast<uint64_t>(st.st_size) > kMaxStateFileBytes) {
     ::close(fd);
     return ReadResult::TooLarge;
   }
-  out->clear();
-  out->reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Read straight into the text, one byte more than the file's size so
+  // that a file that grew while being read is seen.
+  out->resize(static_cast<size_t>(st.st_size) + 1);
+  size_t have = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (have == out->size()) {
+      if (out->size() > kMaxStateFileBytes) {  // grew while being read
+        ::close(fd);
+        return ReadResult::TooLarge;
+      }
+      out->resize(out->size() + 65536);
+    }
+    ssize_t n = ::read(fd, &(*out)[have], out->size() - have);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       *err = errno;
@@ -90,11 +115,12 @@ ReadResult readStateText(const std::string& path, std::string* out, int* err) {
       return ReadResult::Failed;
     }
     if (n == 0) break;
-    out->append(buf, static_cast<size_t>(n));
-    if (out->size() > kMaxStateFileBytes) {  // grew while being read
-      ::close(fd);
-      return ReadResult::TooLarge;
-    }
+    have += static_cast<size_t>(n);
+  }
+  out->resize(have);
+  if (have > kMaxStateFileBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   ::close(fd);
   return ReadResult::Ok;
@@ -182,11 +208,297 @@ void removeStaleTemporaries(const std::string& path) {
   closedir(dp);
 }
 
+
+// The member that marks a view and numbers its segment; it never reaches
+// the file (a view is written as the segment it stands for).
+constexpr const char* kViewKey = "\u0001segment";
+constexpr const char kListOpen[] = ",\"controllers\":[";
+constexpr const char kLayoutStart[] = "{\"stateLayout\":";
+constexpr const char kIndexOpen[] = ",\"controllerIndex\":[";
+
+uint32_t crcOf(const char* data, size_t length) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (length > 0) {
+    const uInt n = length > (1u << 30) ? (1u << 30) : static_cast<uInt>(length);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), n);
+    data += n;
+    length -= n;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+// Every open store, so that findController() can read a view of the model
+// it was handed.
+std::vector<StateStore*>& stores() {
+  static std::vector<StateStore*>* all = new std::vector<StateStore*>();
+  return *all;
+}
+
+// Keeps only the members of a drive or virtual drive that discovery reads.
+Json projected(const Json& item, std::initializer_list<const char*> keys) {
+  Json out = Json::object();
+  if (!item.is_object()) return out;
+  for (const char* k : keys) {
+    auto it = item.find(k);
+    if (it != item.end()) out[k] = *it;
+  }
+  return out;
+}
+
 }  // namespace
+
+Json controllerView(const Json& ctrl) {
+  Json view = Json::object();
+  if (!ctrl.is_object()) return view;
+  for (auto it = ctrl.begin(); it != ctrl.end(); ++it) {
+    if (it.key() == "drives" && it->is_array()) {
+      Json& list = view["drives"] = Json::array();
+      for (const Json& d : *it) {
+        // Discovery counts the failed drives; a state other than failed
+        // reads as any other there. A count of 0 reads as the count absent.
+        // A drive that is neither stands as its bare persistent id.
+        const bool failed = getS(d, "state") == "failed";
+        const Json& errors = getO(d, "errors");
+        const bool predictive = getU(errors, "predictiveFailure") != 0;
+        // A drive the host sees is listed with the address its device name
+        // is made of.
+        const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+        const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
+        if (!failed && !predictive && !hostDrive && d.contains("pid")) {
+          list.push_back(d["pid"]);
+          continue;
+        }
+        Json p = projected(d, {"pid"});
+        if (failed) p["state"] = "failed";
+        if (hostDrive) p.update(projected(d, {"state", "interface", "sasAddress"}));
+        if (predictive) p["errors"] = {{"predictiveFailure", errors["predictiveFailure"]}};
+        list.push_back(std::move(p));
+      }
+    } else if (it.key() == "enclosures" && it->is_array()) {
+      // Counted, and their SES devices listed as targets.
+      Json& list = view["enclosures"] = Json::array();
+      for (const Json& e : *it) {
+        Json p = Json::object();
+        const Json& ses = getO(e, "ses");
+        if (ses.contains("pid")) p["ses"] = {{"pid", ses["pid"]}};
+        list.push_back(std::move(p));
+      }
+    } else if (it.key() == "lanes") {
+      continue;  // not read by discovery
+    } else if ((it.key() == "phys" || it.key() == "arrays") && it->is_array()) {
+      // Counted, not read.
+      view[it.key()] = Json::array();
+      for (size_t i = 0; i < it->size(); ++i) view[it.key()].push_back(Json::object());
+    } else if (it.key() == "virtualDrives" && it->is_array()) {
+      Json& list = view["virtualDrives"] = Json::array();
+      for (const Json& v : *it) list.push_back(projected(v, {"targetId", "state", "preservedCache"}));
+    } else {
+      view[it.key()] = *it;
+    }
+  }
+  return view;
+}
+
+// The marker sorts before every other member name, so it is the first
+// member of a view: a look at one member, not a search.
+bool isControllerView(const Json& ctrl) {
+  return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kViewKey;
+}
+
+Json* loadControllerOf(Json& state, size_t at) {
+  for (StateStore* st : stores())
+    if (&st->lazyState() == &state) return st->loadController(at);
+  return nullptr;
+}
+
 
 void setBeforeReplaceHook(BeforeReplaceHook hook) { gBeforeReplace = hook; }
 
-StateStore::~StateStore() { close(); }
+StateStore::StateStore() { stores().push_back(this); }
+
+StateStore::~StateStore() {
+  close();
+  auto& all = stores();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Json& StateStore::state() {
+  if (views_ > 0 && state_.is_object()) {
+    Json& list = state_["controllers"];
+    for (size_t i = 0; i < list.size() && views_ > 0; ++i) loadController(i);
+  }
+  return state_;
+}
+
+Json* StateStore::loadController(size_t at) {
+  auto list = state_.find("controllers");
+  if (views_ == 0 || list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
+  Json& slot = (*list)[at];
+  if (!isControllerView(slot)) return nullptr;
+  const uint64_t k = getU(slot, kViewKey, UINT64_MAX);
+  if (k >= segments_.size()) return nullptr;
+  const Segment& seg = segments_[k];
+  const auto t0 = std::chrono::steady_clock::now();
+  // The segment was checked against its checksum when the file was read.
+  Json parsed = Json::parse(text_.begin() + static_cast<std::ptrdiff_t>(seg.at),
+                            text_.begin() + static_cast<std::ptrdiff_t>(seg.at + seg.length), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
+  slot = std::move(parsed);
+  --views_;
+  loadMicros_ += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+  return &slot;
+}
+
+// The line of text that starts at pos (without its newline), and the
+// position after it; false when no newline ends it.
+bool lineAt(const std::string& text, size_t pos, size_t* end) {
+  const size_t nl = text.find('\n', pos);
+  if (nl == std::string::npos) return false;
+  *end = nl;
+  return true;
+}
+
+// Reads text in the layout of kStateLayout: the opening line, one index
+// entry per line, the system line, then each controller's line checked
+// against its entry. False (and nothing kept) when the text is not in that
+// layout or does not match its index.
+bool StateStore::readLayout(const std::string& text, bool asWritten) {
+  const std::string first = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen;
+  if (text.compare(0, first.size(), first) != 0 || text.size() <= first.size() || text[first.size()] != '\n')
+    return false;
+  std::vector<Segment> segments;
+  Json list = Json::array();
+  size_t pos = first.size() + 1, end = 0;
+  // The index: one entry per line, each after the first led by a comma.
+  while (pos < text.size() && text[pos] != ']') {
+    if (!segments.empty()) {
+      if (text[pos] != ',') return false;
+      ++pos;
+    }
+    if (!lineAt(text, pos, &end)) return false;
+    Json entry = Json::parse(text.begin() + static_cast<std::ptrdiff_t>(pos),
+                             text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
+    if (entry.is_discarded() || !entry.is_object()) return false;
+    auto view = entry.find("view");
+    if (view == entry.end() || !view->is_object() || getU(entry, "length", 0) == 0) return false;
+    Segment seg;
+    seg.entryAt = pos;
+    seg.entryLength = end - pos;
+    seg.length = static_cast<size_t>(getU(entry, "length"));
+    seg.crc = getU(entry, "crc", UINT64_MAX);
+    (*view)[kViewKey] = segments.size();
+    list.push_back(std::move(*view));
+    segments.push_back(seg);
+    pos = end + 1;
+  }
+  // The system line: "]", the system's members, and the opening of the
+  // controllers list.
+  if (!lineAt(text, pos, &end)) return false;
+  const size_t open = sizeof kListOpen - 1;
+  if (end - pos < 1 + open || text.compare(end - open, open, kListOpen) != 0) return false;
+  Json system = Json::object();
+  if (end - open > pos + 1) {
+    if (text[pos + 1] != ',') return false;
+    std::string members = "{";
+    members.append(text, pos + 2, end - open - pos - 2);
+    members.push_back('}');
+    system = Json::parse(members, nullptr, false);
+    if (system.is_discarded() || !system.is_object()) return false;
+  }
+  pos = end + 1;
+  // The controllers, each on its line, checked against its entry.
+  for (size_t k = 0; k < segments.size(); ++k) {
+    if (k > 0) {
+      if (pos >= text.size() || text[pos] != ',') return false;
+      ++pos;
+    }
+    Segment& seg = segments[k];
+    if (seg.length > text.size() - pos || pos + seg.length >= text.size() || text[pos + seg.length] != '\n')
+      return false;
+    if (!asWritten && crcOf(text.data() + pos, seg.length) != seg.crc) return false;
+    seg.at = pos;
+    pos += seg.length + 1;
+  }
+  if (text.compare(pos, std::string::npos, "]}\n") != 0 && text.compare(pos, std::string::npos, "]}") != 0)
+    return false;
+  system.erase("stateLayout");
+  system.erase("controllerIndex");
+  system["controllers"] = std::move(list);
+  state_ = std::move(system);
+  segments_ = std::move(segments);
+  views_ = segments_.size();
+  return true;
+}
+
+// The file text of state in the layout of kStateLayout. A controller still
+// standing as a view of this store's model is written as the lines read
+// (its entry and its segment).
+std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt) const {
+  keptAt->assign(segments_.size(), Segment());
+  if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) {
+    std::string text = state.dump();
+    text.push_back('\n');
+    return text;
+  }
+  Json system = Json::object();
+  for (auto it = state.begin(); it != state.end(); ++it)
+    if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
+      system[it.key()] = *it;
+  const bool own = &state == &state_;
+  struct Part {
+    const Segment* kept = nullptr;
+    std::string entry, segment;
+  };
+  std::vector<Part> parts;
+  for (const Json& c : state["controllers"]) {
+    Part part;
+    const uint64_t k = own && isControllerView(c) ? getU(c, kViewKey, UINT64_MAX) : UINT64_MAX;
+    if (k < segments_.size()) {
+      part.kept = &segments_[k];
+    } else {
+      part.segment = c.dump();
+      part.entry = Json{{"length", part.segment.size()},
+                        {"crc", crcOf(part.segment.data(), part.segment.size())},
+                        {"view", controllerView(c)}}
+                       .dump();
+    }
+    parts.push_back(std::move(part));
+  }
+  std::string text = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen + "\n";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    if (parts[i].kept) {
+      Segment& moved = (*keptAt)[static_cast<size_t>(parts[i].kept - segments_.data())];
+      moved = *parts[i].kept;
+      moved.entryAt = text.size();
+      text.append(text_, parts[i].kept->entryAt, parts[i].kept->entryLength);
+    } else {
+      text.append(parts[i].entry);
+    }
+    text.push_back('\n');
+  }
+  text.push_back(']');
+  const std::string sys = system.dump();
+  if (sys.size() > 2) {
+    text.push_back(',');
+    text.append(sys, 1, sys.size() - 2);
+  }
+  text.append(kListOpen);
+  text.push_back('\n');
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    if (parts[i].kept) {
+      (*keptAt)[static_cast<size_t>(parts[i].kept - segments_.data())].at = text.size();
+      text.append(text_, parts[i].kept->at, parts[i].kept->length);
+    } else {
+      text.append(parts[i].segment);
+    }
+    text.push_back('\n');
+  }
+  text.append("]}\n");
+  return text;
+}
 
 void StateStore::close() {
   if (lockFd_ >= 0) {
@@ -202,6 +514,9 @@ StoreStatus StateStore::takeLock(const std::string& path) {
   file_.clear();
   text_.clear();
   error_.clear();
+  if (views_ > 0) state_ = Json();  // its views stood for the text just dropped
+  segments_.clear();
+  views_ = 0;
   if (path.empty()) {
     error_ = "no simulator state file: set QUORVEX2_SIM_STATE or HOME";
     return StoreStatus::IoError;
@@ -247,7 +562,8 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   if (st != StoreStatus::Ok) return st;
   std::string text;
   int err = 0;
-  switch (readStateText(file_, &text, &err)) {
+  std::string stamp;
+  switch (readStateText(file_, &text, &err, &stamp)) {
     case ReadResult::Ok:
       break;
     case ReadResult::Missing:
@@ -269,6 +585,14 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
       error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
       return StoreStatus::IoError;
   }
+  segments_.clear();
+  views_ = 0;
+  // A file that is the very version the last write left (its stamp is the
+  // one that write kept in the lock file) is not checked line by line again.
+  if (readLayout(text, !stamp.empty() && stamp == keptStamp())) {
+    text_ = std::move(text);
+    return StoreStatus::Ok;
+  }
   std::string why;
   Json parsed;
   if (!parseJson(text, &parsed, &why) || !parsed.is_object() ||
@@ -278,23 +602,32 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
              "); it was left unchanged: repair it, or reset it with 'qvsim init'";
     return StoreStatus::ParseError;
   }
+  parsed.erase("stateLayout");
+  parsed.erase("controllerIndex");
   state_ = std::move(parsed);
   text_ = std::move(text);
   return StoreStatus::Ok;
 }
 
 StoreStatus StateStore::save(const Json& state) {
-  std::string text = state.dump();
-  text.push_back('\n');
-  return writeText(text);
+  bool written = false;
+  return write(state, true, &written);
 }
 
-StoreStatus StateStore::saveIfChanged(const Json& state, bool* written) {
+StoreStatus StateStore::saveIfChanged(const Json& state, bool* written) { return write(state, false, written); }
+
+StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   *written = false;
-  std::string text = state.dump();
-  text.push_back('\n');
-  if (lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
+  // Another model replaces this one: what this one has not read yet is read
+  // while the text it stands in is still at hand.
+  if (&state != &state_ && views_ > 0) this->state();
+  std::vector<Segment> keptAt;
+  std::string text = compose(state, &keptAt);
+  if (!always && lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
   StoreStatus st = writeText(text);
+  if (st == StoreStatus::Ok)
+    for (size_t k = 0; k < segments_.size(); ++k)
+      if (keptAt[k].length != 0) segments_[k] = keptAt[k];
   *written = st == StoreStatus::Ok;
   return st;
 }
@@ -330,7 +663,28 @@ StoreStatus StateStore::writeText(const std::string& text) {
     ::close(dfd);
   }
   text_ = text;
+  // Taken after the rename, which may change the file's status time.
+  struct stat written;
+  keepStamp(lstat(file_.c_str(), &written) == 0 && S_ISREG(written.st_mode) ? fileStamp(written) : std::string());
   return StoreStatus::Ok;
+}
+
+// The stamp of the state file as the last write left it, kept in the lock
+// file (written only under the lock); empty when none is kept.
+std::string StateStore::keptStamp() const {
+  char buf[256];
+  const ssize_t n = pread(lockFd_, buf, sizeof buf - 1, 0);
+  if (n <= 0) return std::string();
+  std::string text(buf, static_cast<size_t>(n));
+  const size_t nl = text.find('\n');
+  return nl == std::string::npos ? std::string() : text.substr(0, nl);
+}
+
+void StateStore::keepStamp(const std::string& stamp) {
+  const std::string line = stamp.empty() ? std::string() : stamp + "\n";
+  if (ftruncate(lockFd_, 0) != 0) return;
+  if (!line.empty() && pwrite(lockFd_, line.data(), line.size(), 0) != static_cast<ssize_t>(line.size()))
+    if (ftruncate(lockFd_, 0) != 0) return;
 }
 
 }  // namespace qvsim

@@ -2,7 +2,9 @@
 // serialises runs, and loading and saving with an atomic replace.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/core/SimJson.h"
 
@@ -39,7 +41,7 @@ void setBeforeReplaceHook(BeforeReplaceHook hook);
 // never see a torn file.
 class StateStore {
  public:
-  StateStore() = default;
+  StateStore();
   ~StateStore();
   StateStore(const StateStore&) = delete;
   StateStore& operator=(const StateStore&) = delete;
@@ -59,7 +61,22 @@ class StateStore {
   void close();
 
   bool isOpen() const { return lockFd_ >= 0; }
-  Json& state() { return state_; }
+  // The whole model: controllers not read yet are read first.
+  Json& state();
+  // The model as read so far: a controller not read yet stands as its view
+  // (isControllerView) until loadController() or findController() reads it.
+  Json& lazyState() { return state_; }
+  // Reads the controller that stands at position `at` of the controllers
+  // list as a view; returns it, or null when `at` is not a view.
+  Json* loadController(size_t at);
+  // True when the model holds controllers not read yet.
+  bool hasViews() const { return views_ > 0; }
+  // Microseconds spent reading controllers since the last call (and resets).
+  uint64_t takeLoadMicros() {
+    const uint64_t us = loadMicros_;
+    loadMicros_ = 0;
+    return us;
+  }
   // The path given to open(), and the file it stands for (the link target).
   const std::string& path() const { return path_; }
   const std::string& filePath() const { return file_; }
@@ -68,6 +85,25 @@ class StateStore {
  private:
   StoreStatus takeLock(const std::string& path);
   StoreStatus writeText(const std::string& text);
+  // asWritten: the text is the version this store's last write left, so
+  // its lines are not checked against their checksums again.
+  bool readLayout(const std::string& text, bool asWritten);
+  std::string keptStamp() const;
+  void keepStamp(const std::string& stamp);
+  // A controller's lines in text_ as read: its index entry and its
+  // segment, with the segment's length and checksum.
+  struct Segment {
+    size_t entryAt = 0, entryLength = 0;
+    size_t at = 0, length = 0;
+    uint64_t crc = 0;
+  };
+  // The text of state; keptAt[k] is where segment k (with its entry) stands
+  // in it, length 0 when it is not kept.
+  std::string compose(const Json& state, std::vector<Segment>* keptAt) const;
+  StoreStatus write(const Json& state, bool always, bool* written);
+  std::vector<Segment> segments_;
+  size_t views_ = 0;
+  uint64_t loadMicros_ = 0;  // controllers of state_ still standing as views
 
   int lockFd_ = -1;
   std::string path_;
@@ -76,6 +112,35 @@ class StateStore {
   std::string error_;
   Json state_;
 };
+
+// The state file's layout. The file is one JSON object written as lines:
+// the layout number and the opening of the controller index; one index
+// entry per controller; the index's end with every member of the system but
+// the controllers, and the opening of the controllers list; one line per
+// controller; the list's and the object's ends. An index entry gives its
+// controller line's length, the CRC-32 of that line and the controller's
+// view: what discovery reads of a controller it does not address (see
+// controllerView). A run parses the index and the system line, and a
+// controller's line when it first reaches that controller; the lines of a
+// controller never parsed are written back byte for byte. A file whose lines
+// do not match their index (or a file in the older layout, one object) is
+// read whole, and rewritten in this layout by the next save.
+constexpr int kStateLayout = 2;
+
+// A controller's view: the controller with its lists reduced to what
+// discovery reads of them: of a drive its persistent id, its state when
+// failed, its predictive-failure count when not 0, and state, interface and
+// address when the host sees it (a drive with none of these stands as its
+// bare persistent id, a number); of a virtual drive its
+// target id, state and preserved cache; of an enclosure its SES device's
+// persistent id; of the phys and arrays their number (empty objects); the
+// PCIe lanes not at all. Marked so that isControllerView() tells it from a
+// controller.
+Json controllerView(const Json& ctrl);
+bool isControllerView(const Json& ctrl);
+// Reads the view at position `at` of the controllers of state, a model held
+// by an open store; the controller read, or null.
+Json* loadControllerOf(Json& state, size_t at);
 
 // Creates the directories of path's parent (mode 0700 for new ones).
 // Returns true when the parent directory exists afterwards.

@@ -33,6 +33,8 @@ class RunStats {
   // The simulator's own share of the run: time spent reading and parsing the
   // state file, and writing it back (whether it was written at all).
   void setStateLoad(uint64_t us) { stateLoadUs_ = us; }
+  // A controller's part of the state read later in the run counts as load.
+  void addStateLoad(uint64_t us) { stateLoadUs_ += us; }
   void addStateSave(uint64_t us, bool written) {
     stateSaveUs_ += us;
     stateWritten_ = stateWritten_ || written;

@@ -140,7 +140,8 @@ void setStatus(uint32_t id, void* payload, uint32_t v) {
 std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
   std::vector<DRV_TARGET_ENTRY> list;
   for (const auto& d : getA(ctrl, "drives")) {
-    uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+    // A controller's view may list a drive by its persistent id alone.
+    uint32_t pid = static_cast<uint32_t>(d.is_number_unsigned() ? d.get<uint64_t>() : getU(d, "pid"));
     DRV_TARGET_ENTRY e{};
     e.dev_handle = driveDevHandle(pid);
     e.persistent_id = static_cast<uint16_t>(pid);

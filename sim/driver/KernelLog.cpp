@@ -21,7 +21,7 @@ int VmkuserSystem_ReadKernelLog(VmkKernelLogRecord** records, int* count) {
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
   if (!s.begin()) return -1;
-  const Json& state = s.state();
+  const Json& state = s.lazyState();  // a member of the system part
   if (state.contains("kernelLog") && !state["kernelLog"].is_array()) return -1;
   const Json& log = getA(state, "kernelLog");
   if (log.empty()) return 0;

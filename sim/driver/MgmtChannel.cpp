@@ -16,6 +16,9 @@
 #include "sim/model/Model.h"
 #include "platform/drvmgmt.h"
 #include "platform/vmkmgmt.h"
+#include "wire/Mpi3.h"
+#include "wire/Opcodes.h"
+#include "wire/ZrCommon.h"
 
 namespace qvsim {
 namespace {
@@ -74,7 +77,7 @@ bool instanceInModel(Session& s, uint32_t instance) {
   static uint64_t keptGeneration = UINT64_MAX;
   static size_t keptCount = 0;
   static std::vector<uint32_t> kept;
-  const Json& state = s.state();
+  const Json& state = s.lazyState();
   auto list = state.find("controllers");
   const size_t count = list != state.end() && list->is_array() ? list->size() : 0;
   if (keptGeneration != s.generation() || keptCount != count) {
@@ -90,6 +93,80 @@ bool instanceInModel(Session& s, uint32_t instance) {
   }
   return std::binary_search(kept.begin(), kept.end(), instance) &&
          findController(state, instance) != nullptr;
+}
+
+const uint8_t* hostBytes(uint64_t address) { return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(address)); }
+
+// Whether a firmware command carried by a management pass-through is one
+// that discovery sends and that a controller's view answers as the
+// controller would: the controller information, the query list and the two
+// compatibility bitmaps, and the command time-outs.
+bool viewAnswersPassthrough(const DRV_MPT_COMMAND& cmd) {
+  const uint8_t* raw = hostBytes(cmd.buf_entry_list);
+  if (!raw || cmd.buf_entry_list_size < DRV_BUF_ENTRY_LIST_SIZE(1)) return false;
+  DRV_BUF_ENTRY_LIST head;
+  std::memcpy(&head, raw, offsetof(DRV_BUF_ENTRY_LIST, entries));
+  if (head.num_entries < 1 || DRV_BUF_ENTRY_LIST_SIZE(head.num_entries) > cmd.buf_entry_list_size) return false;
+  DRV_BUF_ENTRY frameEntry;
+  std::memcpy(&frameEntry, raw + offsetof(DRV_BUF_ENTRY_LIST, entries), sizeof frameEntry);
+  if (frameEntry.buf_type != DRV_BUF_FW_FRAME || !frameEntry.address ||
+      frameEntry.length < offsetof(MPI3_DCMD_FRAME, Mbox) + 1)
+    return false;
+  MPI3_DCMD_FRAME frame;
+  std::memset(&frame, 0, sizeof frame);
+  std::memcpy(&frame, hostBytes(frameEntry.address), std::min<size_t>(frameEntry.length, sizeof frame));
+  switch (frame.OpCode) {
+    case ZR8_OPC_CTRL_INFO:
+    case ZR8_OPC_CMD_TIMEOUT_INFO:
+      return true;
+    case ZR8_OPC_QUERY_LIST:
+      return frame.Mbox[0] <= ZR8_QUERY_TYPE_FEATURE_COMPATIBILITY_WARNING;
+    default:
+      return false;
+  }
+}
+
+// Whether a callback may be answered from the view of a controller the run
+// has not read: one of the requests of discovery that read only what a
+// view keeps, on a system without injected faults, to a controller with no
+// background operation to settle and no fault state for this run.
+bool viewAnswers(const Json& state, const Json& view, uint64_t callbackId, const void* param) {
+  if (!getA(state, "faults").empty() || !getA(view, "operations").empty() || view.contains(kRunFaultKey))
+    return false;
+  switch (callbackId) {
+    case DRV_CB_ADAPTER_INFO:
+    case DRV_CB_PCI_CONFIG:
+    case DRV_CB_LOG_DATA_ENABLE:
+    case DRV_CB_CHANGE_COUNT:
+    case DRV_CB_TARGET_INFO:
+      return true;
+    case DRV_CB_MPT_COMMAND: {
+      DRV_MPT_COMMAND cmd;
+      std::memcpy(&cmd, param, sizeof cmd);
+      const uint8_t* msg = hostBytes(cmd.mpi_msg_buf);
+      if (!msg || cmd.msg_length == 0) return false;
+      const uint32_t bytes = static_cast<uint32_t>(cmd.msg_length) * 4;
+      MPI3_REQUEST_HEADER h;
+      std::memcpy(&h, msg, sizeof h);
+      switch (h.Function) {
+        case MPI3_FUNCTION_IOC_FACTS:
+          return true;
+        case MPI3_FUNCTION_PERSISTENT_EVENT_LOG: {
+          // The actions that read the log (clear and acknowledge change it).
+          if (bytes < offsetof(MPI3_PEL_REQUEST, Action) + 1) return false;
+          const uint8_t action = msg[offsetof(MPI3_PEL_REQUEST, Action)];
+          return action == MPI3_PEL_ACTION_GET_SEQNUM || action == MPI3_PEL_ACTION_GET_LOG ||
+                 action == MPI3_PEL_ACTION_GET_COUNT || action == MPI3_PEL_ACTION_GET_PRINT_STRINGS;
+        }
+        case MPI3_FUNCTION_MGMT_PASSTHROUGH:
+          return viewAnswersPassthrough(cmd);
+        default:
+          return false;
+      }
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -157,9 +234,22 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
       callbackId == DRV_CB_RESERVED_12)
     return VMK_NOT_SUPPORTED;
   if (numParams != 1 || !param) return VMK_BAD_PARAM;
-  Json* ctrl = findController(s.state(), instance);
+  Json& state = s.lazyState();
+  // A controller the run has not read answers discovery from its view; the
+  // view holds what those requests read, written from the controller with
+  // it. A request that changed the model through a view is answered again
+  // by the controller itself.
+  const Json* found = findController(static_cast<const Json&>(state), instance);
+  if (found && isControllerView(*found) && viewAnswers(state, *found, callbackId, param)) {
+    const uint64_t generation = s.generation();
+    const int32_t rc =
+        driverCallback(state, const_cast<Json&>(*found), instance, static_cast<uint32_t>(callbackId), param);
+    if (s.generation() == generation) return rc;
+    simTrace("a view of controller %u changed; the controller answers instead", instance);
+  }
+  Json* ctrl = findController(state, instance);
   if (!ctrl) return VMK_NOT_FOUND;  // removed from the model while connected
-  return driverCallback(s.state(), *ctrl, instance, static_cast<uint32_t>(callbackId), param);
+  return driverCallback(state, *ctrl, instance, static_cast<uint32_t>(callbackId), param);
 }
 
 vmk_ReturnStatus vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {

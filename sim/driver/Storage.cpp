@@ -25,7 +25,9 @@ struct HostDevice {
 std::string adapterName(uint32_t instance) { return "vmhba" + std::to_string(instance + 2); }
 
 // Devices the host sees on a controller: its virtual drives and the drives
-// exposed to the host, in target order.
+// exposed to the host, in target order. A controller's view answers the
+// same (it keeps what is read here), so a run that lists the host's devices
+// reads no controller it does not address.
 std::vector<HostDevice> hostDevices(const Json& ctrl) {
   std::vector<HostDevice> out;
   std::string ctrlSas = getS(getO(ctrl, "identity"), "sasAddress", "0");
@@ -70,7 +72,7 @@ int VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier(int bus, int slot, 
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
   if (!s.begin()) return -1;
-  for (const auto& c : getA(s.state(), "controllers")) {
+  for (const auto& c : getA(s.lazyState(), "controllers")) {
     const Json& pci = getO(c, "pci");
     if (static_cast<int>(getU(pci, "bus")) == bus && static_cast<int>(getU(pci, "device")) == slot &&
         static_cast<int>(getU(pci, "function")) == func) {
@@ -88,7 +90,7 @@ int VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(const char* 
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
   if (!s.begin()) return -1;
-  const Json* c = controllerOfAdapter(s.state(), adapterName);
+  const Json* c = controllerOfAdapter(s.lazyState(), adapterName);
   if (!c) return -1;
   int n = 0;
   for (const HostDevice& d : hostDevices(*c)) {
@@ -108,7 +110,7 @@ int VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID(const char* uid
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
   if (!s.begin()) return -1;
-  for (const auto& c : getA(s.state(), "controllers")) {
+  for (const auto& c : getA(s.lazyState(), "controllers")) {
     for (const HostDevice& d : hostDevices(c)) {
       if (d.uid != uid) continue;
       char* a = dupText(adapterName(static_cast<uint32_t>(getU(c, "instance"))));

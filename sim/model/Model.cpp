@@ -1,6 +1,8 @@
 // Lookups over the simulated system.
 #include "sim/model/Model.h"
 
+#include "sim/core/StateStore.h"
+
 #include <algorithm>
 #include <string>
 
@@ -47,7 +49,12 @@ J* findInList(J& obj, const char* list, const char* key, uint64_t value) {
 
 }  // namespace
 
-Json* findController(Json& state, uint32_t instance) { return findInList(state, "controllers", "instance", instance); }
+Json* findController(Json& state, uint32_t instance) {
+  Json* c = findInList(state, "controllers", "instance", instance);
+  // A controller the run has not reached yet stands as its view: it is read now.
+  if (c && isControllerView(*c)) c = loadControllerOf(state, static_cast<size_t>(c - &state["controllers"][0]));
+  return c;
+}
 const Json* findController(const Json& state, uint32_t instance) {
   return findInList(state, "controllers", "instance", instance);
 }

@@ -25,7 +25,10 @@ extern const size_t kDriveStateCount;
 // The row of a state name, or null.
 const DriveStateName* findDriveState(const std::string& name);
 
-// The controller of driver instance `instance`, or null.
+// The controller of driver instance `instance`, or null. A controller of a
+// lazily read model that the run has not reached is read first; the const
+// form does not read it and may answer its view (instance, identity and
+// the other members a view keeps).
 Json* findController(Json& state, uint32_t instance);
 const Json* findController(const Json& state, uint32_t instance);
 

@@ -1,0 +1,329 @@
+// A run reads a controller's part of the state file only once it reaches
+// that controller: discovery of a controller it does not address is answered
+// from the controller's view in the file's index, and those answers are the
+// controller's own. Controllers never read are written back as they were.
+#include "SimHarness.h"
+
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "sim/core/Session.h"
+#include "sim/model/Model.h"
+#include "platform/vmkstorage.h"
+#include "wire/Opcodes.h"
+
+using namespace simtest;
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+template <class T>
+Bytes bytesOf(const T& v) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
+  return Bytes(p, p + sizeof v);
+}
+
+class StateViews : public SimTest {
+ protected:
+  std::string fileText() {
+    std::ifstream f(statePath_);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  // The line of controller position i of the file (the first line is the
+  // index and the system part).
+  std::string controllerLine(const std::string& text, size_t i) {
+    std::istringstream in(text);
+    std::string line;
+    for (size_t n = 0; n <= i + 1 && std::getline(in, line); ++n) {
+    }
+    return line;
+  }
+  bool isView(uint32_t instance) {
+    const Json& state = qvsim::Session::instance().lazyState();
+    const Json* c = qvsim::findController(state, instance);
+    return c && qvsim::isControllerView(*c);
+  }
+
+  // Sends discovery's requests to controller n and returns every answer.
+  std::vector<Bytes> discover(vmk_MgmtUserHandle h, uint32_t n) {
+    std::vector<Bytes> out;
+    DRV_ADAPTER_INFO a;
+    std::memset(&a, 0, sizeof a);
+    a.ret_val = DRV_STATUS_NOT_FILLED;
+    out.push_back(Bytes{static_cast<uint8_t>(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_ADAPTER_INFO, 1, &a))});
+    out.push_back(bytesOf(a));
+    DRV_PCI_CONFIG pci;
+    std::memset(&pci, 0, sizeof pci);
+    vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_PCI_CONFIG, 1, &pci);
+    out.push_back(bytesOf(pci));
+    DRV_LOG_DATA_ENABLE le;
+    std::memset(&le, 0, sizeof le);
+    vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_LOG_DATA_ENABLE, 1, &le);
+    out.push_back(bytesOf(le));
+    DRV_CHANGE_COUNT cc;
+    std::memset(&cc, 0, sizeof cc);
+    vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_CHANGE_COUNT, 1, &cc);
+    out.push_back(bytesOf(cc));
+    std::vector<DRV_TARGET_ENTRY> targets(1024);
+    DRV_TARGET_INFO t;
+    std::memset(&t, 0, sizeof t);
+    t.buf = reinterpret_cast<uintptr_t>(targets.data());
+    t.buf_length = static_cast<uint32_t>(targets.size() * sizeof(DRV_TARGET_ENTRY));
+    vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_TARGET_INFO, 1, &t);
+    t.buf = 0;
+    out.push_back(bytesOf(t));
+    out.push_back(Bytes(reinterpret_cast<uint8_t*>(targets.data()),
+                        reinterpret_cast<uint8_t*>(targets.data() + targets.size())));
+
+    MPI3_REQUEST_HEADER facts;
+    std::memset(&facts, 0, sizeof facts);
+    facts.Function = MPI3_FUNCTION_IOC_FACTS;
+    Bytes factsData(sizeof(MPI3_IOC_FACTS_DATA)), factsReply(MPI3_DCMD_REPLY_BUFFER_BYTES);
+    uint32_t st = 0;
+    sendMpt(h, &facts, sizeof facts / 4,
+            {bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(factsReply.size()), factsReply.data()),
+             bufEntry(DRV_BUF_DATA_IN, static_cast<uint32_t>(factsData.size()), factsData.data())},
+            &st);
+    out.push_back(factsData);
+    out.push_back(factsReply);
+    out.push_back(bytesOf(st));
+
+    // The storage stack's view: the adapter at the controller's PCI
+    // location, its device names and each device's path.
+    const Json* c = qvsim::findController(static_cast<const Json&>(qvsim::Session::instance().lazyState()), n);
+    const Json& loc = qvsim::getO(*c, "pci");
+    char adapter[32] = {};
+    out.push_back(Bytes{static_cast<uint8_t>(VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier(
+        static_cast<int>(qvsim::getU(loc, "bus")), static_cast<int>(qvsim::getU(loc, "device")),
+        static_cast<int>(qvsim::getU(loc, "function")), adapter, sizeof adapter))});
+    out.push_back(Bytes(adapter, adapter + sizeof adapter));
+    char* uids[512];
+    int count = 0;
+    VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(adapter, uids, 512, &count);
+    for (int i = 0; i < count; ++i) {
+      out.push_back(Bytes(uids[i], uids[i] + std::strlen(uids[i])));
+      char* paths[1] = {nullptr};
+      uint32_t ch = 0, tg = 0, lun = 0;
+      int np = 0;
+      VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID(uids[i], paths, &ch, &tg, &lun, 1, &np);
+      out.push_back(Bytes{static_cast<uint8_t>(np), static_cast<uint8_t>(ch), static_cast<uint8_t>(tg),
+                          static_cast<uint8_t>(tg >> 8), static_cast<uint8_t>(lun)});
+      if (np > 0) {
+        out.push_back(Bytes(paths[0], paths[0] + std::strlen(paths[0])));
+        std::free(paths[0]);
+      }
+      std::free(uids[i]);
+    }
+
+    struct Fw {
+      uint32_t opcode;
+      int mbox0;
+      std::vector<uint32_t> reads;
+    };
+    const Fw fws[] = {
+        {ZR8_OPC_CTRL_INFO, -1, {336}},
+        {ZR8_OPC_CTRL_INFO, -1, {336, 216, 1024, 48, 336, 216}},
+        {ZR8_OPC_QUERY_LIST, 0, {1024}},
+        {ZR8_OPC_QUERY_LIST, 1, {1024}},
+        {ZR8_OPC_QUERY_LIST, 2, {1024}},
+        {ZR8_OPC_CMD_TIMEOUT_INFO, -1, {24, 24, 24}},
+    };
+    for (const Fw& f : fws) {
+      uint8_t mbox[32] = {};
+      if (f.mbox0 >= 0) mbox[0] = static_cast<uint8_t>(f.mbox0);
+      std::vector<Buf> bufs;
+      for (uint32_t len : f.reads) bufs.emplace_back(Buf::Read, len);
+      std::vector<Buf*> ptrs;
+      for (Buf& b : bufs) ptrs.push_back(&b);
+      DcmdResult r = sendDcmd(h, f.opcode, mbox, ptrs, n);
+      out.push_back(Bytes{static_cast<uint8_t>(r.invoke), r.replyType});
+      out.push_back(bytesOf(r.fwStatus));
+      out.push_back(bytesOf(r.ext));
+      for (uint32_t k : r.transferred) out.push_back(bytesOf(k));
+      for (Buf& b : bufs) out.push_back(b.bytes);
+    }
+    return out;
+  }
+};
+
+TEST_F(StateViews, DiscoveryFromAViewAnswersAsTheController) {
+  std::vector<std::string> systems = qvsim::fixtureNames();
+  systems.push_back("generated");
+  size_t answeredFromViews = 0;
+  for (const std::string& name : systems) {
+    SCOPED_TRACE(name);
+    Json s;
+    if (name == "generated")
+      ASSERT_TRUE(qvsim::generateSystem(3, 24, &s));
+    else
+      ASSERT_TRUE(qvsim::buildFixture(name, &s));
+    writeState(s);
+    for (const Json& c : qvsim::getA(s, "controllers")) {
+      const uint32_t n = static_cast<uint32_t>(qvsim::getU(c, "instance"));
+      SCOPED_TRACE("controller " + std::to_string(n));
+      vmk_MgmtUserHandle h = connect(n);
+      if (!h) continue;  // a controller the channel does not serve
+      const bool viewed = isView(n);
+      const std::vector<Bytes> fromView = discover(h, n);
+      if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty() &&
+          !c.contains(qvsim::kRunFaultKey)) {
+        EXPECT_TRUE(isView(n)) << "discovery alone leaves the controller unread";
+        ++answeredFromViews;
+      }
+      qvsim::simEndRun();
+      h = connect(n);
+      ASSERT_NE(h, 0u);
+      qvsim::Session::instance().state();  // every controller read
+      EXPECT_FALSE(isView(n));
+      const std::vector<Bytes> fromController = discover(h, n);
+      qvsim::simEndRun();
+      ASSERT_EQ(fromView.size(), fromController.size());
+      for (size_t i = 0; i < fromView.size(); ++i) EXPECT_EQ(fromView[i], fromController[i]) << "answer " << i;
+    }
+  }
+  EXPECT_GT(answeredFromViews, systems.size()) << "views answered discovery";
+}
+
+TEST_F(StateViews, ControllersNeverReadAreWrittenBackByteForByte) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(4, 12, &s));
+  writeState(s);
+  const std::string before = fileText();
+  {
+    qvsim::StateStore st;
+    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+    Json& lazy = st.lazyState();
+    EXPECT_TRUE(st.hasViews());
+    Json* c2 = qvsim::findController(lazy, 2);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_FALSE(qvsim::isControllerView(*c2));
+    EXPECT_EQ(qvsim::getA(*c2, "drives").size(), 12u) << "the controller read whole";
+    (*c2)["mark"] = "changed";
+    lazy["systemMark"] = 1;
+    ASSERT_EQ(st.save(lazy), qvsim::StoreStatus::Ok) << st.error();
+  }
+  const std::string after = fileText();
+  for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(controllerLine(after, i), controllerLine(before, i)) << i;
+  EXPECT_NE(controllerLine(after, 2), controllerLine(before, 2));
+  Json whole;
+  ASSERT_TRUE(qvsim::parseJson(after, &whole, nullptr)) << "the file stays one JSON document";
+  EXPECT_EQ(qvsim::getS(whole["controllers"][2], "mark"), "changed");
+  EXPECT_EQ(qvsim::getU(whole, "systemMark"), 1u);
+  EXPECT_EQ(whole["controllers"][3]["drives"].size(), 12u);
+  Json back = readState();
+  EXPECT_EQ(qvsim::getS(back["controllers"][2], "mark"), "changed");
+  EXPECT_FALSE(back.contains("controllerIndex")) << "the index is the file's, not the model's";
+}
+
+TEST_F(StateViews, AFileInTheOlderLayoutOrEditedByHandIsReadWhole) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(2, 12, &s));
+  // The older layout: one JSON object.
+  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+  {
+    std::ofstream f(statePath_);
+    f << s.dump() << "\n";
+  }
+  {
+    qvsim::StateStore st;
+    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+    EXPECT_FALSE(st.hasViews());
+    EXPECT_EQ(st.lazyState()["controllers"][1]["drives"].size(), 12u);
+    ASSERT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::Ok);
+  }
+  std::string text = fileText();
+  EXPECT_EQ(text.compare(0, 15, "{\"stateLayout\":"), 0) << "rewritten in the layout by controller";
+  // A drive's serial number edited in place, same length: the line no
+  // longer matches its checksum, so the file is read whole and the edit holds.
+  const size_t firstController = text.find("\n{\"", text.find("\n],"));
+  ASSERT_NE(firstController, std::string::npos);
+  const size_t at = text.find("\"serial\":\"", firstController);
+  ASSERT_NE(at, std::string::npos);
+  text[at + 10] = 'Z';
+  {
+    std::ofstream f(statePath_);
+    f << text;
+  }
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_FALSE(st.hasViews());
+  EXPECT_EQ(qvsim::getS(st.lazyState()["controllers"][0]["drives"][0], "serial").substr(0, 1), "Z");
+}
+
+// Stops the process between writing the temporary file and the rename.
+void killBeforeReplace(const std::string&) { raise(SIGKILL); }
+
+// One run that changes controllers 0 and 1 through the lazily read model.
+void markBoth(const std::string& path, uint64_t value, bool killAtReplace) {
+  if (killAtReplace) qvsim::setBeforeReplaceHook(&killBeforeReplace);
+  qvsim::StateStore st;
+  if (st.open(path, false) != qvsim::StoreStatus::Ok) _exit(2);
+  Json& lazy = st.lazyState();
+  Json* c0 = qvsim::findController(lazy, 0);
+  Json* c1 = qvsim::findController(lazy, 1);
+  if (!c0 || !c1) _exit(4);
+  (*c0)["mark"] = value;
+  (*c1)["mark"] = value;
+  if (st.save(lazy) != qvsim::StoreStatus::Ok) _exit(3);
+  qvsim::setBeforeReplaceHook(nullptr);
+}
+
+TEST_F(StateViews, AChangeToTwoControllersIsWrittenWholeOrNotAtAll) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(4, 24, &s));
+  for (auto& c : s["controllers"]) c["mark"] = 0;
+  writeState(s);
+  const std::string old = fileText();
+
+  // Killed at the replace: both controllers old, byte for byte.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    markBoth(statePath_, 1, true);
+    _exit(5);  // the hook never returns
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(fileText(), old);
+
+  // Killed at any moment while runs change both: never one without the other.
+  std::vector<pid_t> kids;
+  for (int p = 0; p < 3; ++p) {
+    pid_t k = fork();
+    ASSERT_GE(k, 0);
+    if (k == 0) {
+      for (uint64_t i = 1;; ++i) markBoth(statePath_, static_cast<uint64_t>(getpid()) * 100000 + i, false);
+    }
+    kids.push_back(k);
+  }
+  usleep(150000);
+  for (pid_t k : kids) kill(k, SIGKILL);
+  for (pid_t k : kids) waitpid(k, &status, 0);
+  Json mid = readState();
+  EXPECT_NE(qvsim::getU(mid["controllers"][0], "mark"), 0u) << "some run completed";
+  EXPECT_EQ(qvsim::getU(mid["controllers"][0], "mark"), qvsim::getU(mid["controllers"][1], "mark"));
+  EXPECT_EQ(mid["controllers"][3]["drives"].size(), 24u);
+
+  // Completed: both new.
+  pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    markBoth(statePath_, 7, false);
+    _exit(0);
+  }
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Json after = readState();
+  EXPECT_EQ(qvsim::getU(after["controllers"][0], "mark"), 7u);
+  EXPECT_EQ(qvsim::getU(after["controllers"][1], "mark"), 7u);
+  EXPECT_EQ(qvsim::getU(after["controllers"][2], "mark"), 0u);
+}
+
+}  // namespace
