@@ -43,7 +43,8 @@ struct Row {
     const char* words;    // the command; {FW} a drive image, {ROM} a controller package, {DIR} a new folder
     bool changes;         // the command changes the system
     // Requests whose failure must fail the command, as "fw:0x02010000 mbox 01"
-    // (a prefix of the request's key: "fw:0x02010000" names every mailbox;
+    // (a prefix of the request's key: "fw:0x02010000" names every mailbox,
+    // "$" at the end the whole key;
     // "persistent fw:..." only when the request fails for the whole run),
     // "mpi:0x10", "scsi:0x1a" or "callback" (controller 0's adapter
     // information). Other failed requests may leave a read's answer a
@@ -60,13 +61,20 @@ const char* const kC0 = "callback";
 
 const Row kRows[] = {
     // Reads.
-    {"ShowController", "default", "", "/c0 show", false, {kC0, "fw:0x01010000 mbox - bufs -0,R336,"}},
+    // A drive that cannot be read at all fails the summary, as the full
+    // report does (one failed read is read again).
+    {"ShowController", "default", "", "/c0 show", false,
+     {kC0, "fw:0x01010000 mbox - bufs -0,R336,R216$", "persistent fw:0x02010000 mbox 0",
+      "persistent fw:0x02020000 mbox 0"}},
     // Each drive's information: a drive that cannot be read at all fails the
     // report and is not shown missing (one failed read is read again).
     {"ShowAll", "default", "", "/c0 show all", false,
      {kC0, "persistent fw:0x02010000 mbox 0", "persistent fw:0x02020000 mbox 0"}},
     // A controller left out is named in the rows of the others.
-    {"ShowAllControllers", "default", "", "/call show", false, {}},
+    // A drive of controller 0 that cannot be read at all fails that
+    // controller's summary.
+    {"ShowAllControllers", "default", "", "/call show", false,
+     {"persistent fw:0x02010000 mbox 0", "persistent fw:0x02020000 mbox 0"}},
     {"ShowVirtualDrives", "default", "", "/c0/vall show all", false, {kC0, "fw:0x03010000"}},
     {"ShowDrives", "default", "", "/c0/eall/sall show all", false, {kC0}},
     {"ShowOneDrive", "default", "", "/c0/e252/s0 show all", false, {kC0}},
@@ -195,8 +203,8 @@ const Tolerated kTolerated[] = {
      "read"},
     {"ImportForeign", "c0 fw:0x02010000 mbox 03", "a drive of the unlocked group: the import is a partial row"},
     // Reports and their optional parts.
-    {"ShowAll", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
-    {"ShowAll", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
     {"ShowAll ShowDrives GetOtc ShowAllControllers", "c0 fw:0x02010000 mbox -",
      "drive 252:0's information that fails once is read again"},
     {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000 mbox -",
@@ -214,9 +222,22 @@ const Tolerated kTolerated[] = {
      "define it"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x02060100",
      "a drive's progress: a failed read shows no background task, as the topology rows define it"},
-    {"ShowController ShowAll", "c0 fw:0x04010000", "the configuration that fails once is read again"},
+    {"ShowController ShowAllControllers ShowAll", "c0 fw:0x04010000", "the configuration that fails once is read again"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04090100",
      "the foreign scan of the embedded foreign section, which passes over its failures silently"},
+    {"ShowController ShowAllControllers", "c0 fw:0x01010000 mbox - bufs -0,R336,R216,R1024,R48,R336,R216",
+     "the controller data manager's first load of the controller information: a failed load keeps nothing and "
+     "the basic controller information loads it again (and fails the summary when that fails)"},
+    {"ShowController ShowAllControllers", "c0 mpi:0x10 page type 0x01 num 0 ",
+     "manufacturing page 0 of the basic controller information: the seven board and chip rows are left out and "
+     "\"Board Mfg Date(yyyy/mm/dd)\" is empty"},
+    {"ShowController ShowAllControllers", "c0 mpi:0x10 page type 0x00 num 0 ",
+     "IO unit page 0 of the basic controller information: \"NVDATA Version\" is left out"},
+    {"ShowController ShowAllControllers", "c0 mpi:0x10 page type 0x01 num 5 ",
+     "the controller's SAS address of the basic controller information: \"SAS Address\" is left out"},
+    {"ShowController ShowAllControllers", "c0 fw:0x02010000 mbox fc",
+     "the enclosure's own device: an enclosure that cannot be read as a device of the configuration gets a "
+     "failed detailed-status row in place of its table row, and the enclosure section ignores that status"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x05010000",
      "the enclosure list that fails once is read again"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x07",
@@ -319,7 +340,7 @@ const char* toleranceOf(const Row& row, const std::string& key, const std::strin
 
 // One request of a clean run and where a fault can meet it.
 struct Request {
-    std::string key;      // "fw:0x01010000 mbox - bufs ...", "mpi:0x10", "scsi:0x1a"
+    std::string key;      // "fw:0x01010000 mbox - bufs ...", "mpi:0x10 page type ...", "scsi:0x1a"
     std::string ctrl;     // driver instance
     std::string value;    // the opcode, function or operation code
     std::string mbox0;    // a firmware command's first mailbox byte
@@ -369,7 +390,9 @@ std::vector<Request> requestsOf(const Json& stats)
             r.value = "0x" + text.substr(cdb + 5, 2);
             r.key = "scsi:" + r.value;
         } else if (kind == "mpi") {
-            r.key = "mpi:" + value;
+            // The function and what follows it: a configuration page is
+            // named by its type and number.
+            r.key = "mpi:" + value + text.substr(text.find(value) + value.size());
             r.value = value;
         } else {
             continue;
@@ -484,7 +507,11 @@ bool isNamed(const Row& row, const std::string& key, const std::string& ctrl, co
                 continue;
             m = m.substr(persistent.size());
         }
-        if (key.rfind(m, 0) == 0 && (m == kC0 || ctrl == "0"))
+        // "$" at the end asks for the whole key.
+        const bool exact = !m.empty() && m.back() == '$';
+        if (exact)
+            m.pop_back();
+        if ((exact ? key == m : key.rfind(m, 0) == 0) && (m == kC0 || ctrl == "0"))
             return true;
     }
     return false;
@@ -559,8 +586,9 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         // the request), and every fifth. The requests a row names meet every
         // kind.
         const bool named = isNamed(row, q.key, q.ctrl);
-        const std::string sampleKey = large && !named ? q.ctrl + " " + q.key.substr(0, q.key.find(' '))
-                                                      : q.ctrl + " " + q.key.substr(0, q.key.find(" bufs"));
+        const bool mpi = q.key.rfind("mpi:", 0) == 0;
+        const std::string sampleKey = (large && !named) || mpi ? q.ctrl + " " + q.key.substr(0, q.key.find(' '))
+                                                               : q.ctrl + " " + q.key.substr(0, q.key.find(" bufs"));
         const bool firstOfKey = keys.insert(sampleKey).second;
         if (!full && !firstOfKey && (large || i % 5 != 0))
             continue;
