@@ -50,8 +50,10 @@ inline std::string getS(const Json& obj, const char* key, const std::string& def
 }
 
 // The array member key of obj, or an empty array (a static; never modify it).
+// The empty values are never destroyed: the state is written back from an
+// exit handler, which may run after the function statics are gone.
 inline const Json& getA(const Json& obj, const char* key) {
-  static const Json empty = Json::array();
+  static const Json& empty = *new Json(Json::array());
   if (!obj.is_object()) return empty;
   auto it = obj.find(key);
   if (it == obj.end() || !it->is_array()) return empty;
@@ -76,7 +78,7 @@ inline Json* findA(Json& obj, const char* key) {
 
 // The object member key of obj, or an empty object (a static; never modify it).
 inline const Json& getO(const Json& obj, const char* key) {
-  static const Json empty = Json::object();
+  static const Json& empty = *new Json(Json::object());
   if (!obj.is_object()) return empty;
   auto it = obj.find(key);
   if (it == obj.end() || !it->is_object()) return empty;
