@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -64,6 +66,14 @@ class SimTest : public ::testing::Test {
     qvsim::StateStore st;
     EXPECT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
     return st.state();
+  }
+
+  // The state file's text as it stands.
+  std::string fileText() {
+    std::ifstream f(statePath_);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
   }
 
   std::string dir_;

@@ -20,12 +20,6 @@ namespace {
 
 class StateStore : public SimTest {
  protected:
-  std::string fileText() {
-    std::ifstream f(statePath_);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
   std::vector<std::string> dirEntries() {
     std::vector<std::string> out;
     std::string d = dir_ + "/state";

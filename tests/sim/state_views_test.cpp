@@ -29,12 +29,6 @@ Bytes bytesOf(const T& v) {
 
 class StateViews : public SimTest {
  protected:
-  std::string fileText() {
-    std::ifstream f(statePath_);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
   // The line of controller position i of the file (the first line is the
   // index and the system part).
   std::string controllerLine(const std::string& text, size_t i) {
