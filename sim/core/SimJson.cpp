@@ -1,6 +1,11 @@
 // Exception-free JSON parsing with an error message for the user.
 #include "sim/core/SimJson.h"
 
+#include <vector>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
 namespace qvsim {
 
 namespace {
@@ -27,7 +32,84 @@ struct ErrorSax : nlohmann::json_sax<Json> {
   }
 };
 
+// Builds the model's value from the events of an in-place reader. The
+// value being filled is the top of the stack; a member's value goes in under
+// the name read last. The state file's members come sorted, so each is put
+// at the end of its object's map in constant time.
+struct ModelBuilder {
+  Json root;
+  std::vector<Json*> stack;
+  std::string key;
+
+  // Where the next value goes.
+  Json* slot() {
+    if (stack.empty()) return &root;
+    Json* top = stack.back();
+    if (top->is_array()) {
+      auto& a = top->get_ref<Json::array_t&>();
+      a.emplace_back();
+      return &a.back();
+    }
+    auto& o = top->get_ref<Json::object_t&>();
+    if (o.empty() || o.rbegin()->first < key) return &o.emplace_hint(o.end(), std::move(key), Json())->second;
+    auto it = o.lower_bound(key);
+    if (it != o.end() && it->first == key) return &it->second;  // a repeated name: the last one counts
+    return &o.emplace_hint(it, std::move(key), Json())->second;
+  }
+  bool put(Json v) {
+    *slot() = std::move(v);
+    return true;
+  }
+  bool Null() { return put(Json()); }
+  bool Bool(bool b) { return put(Json(b)); }
+  bool Int(int i) { return put(Json(static_cast<Json::number_integer_t>(i))); }
+  bool Uint(unsigned u) { return put(Json(static_cast<Json::number_unsigned_t>(u))); }
+  bool Int64(int64_t i) { return put(Json(static_cast<Json::number_integer_t>(i))); }
+  bool Uint64(uint64_t u) { return put(Json(static_cast<Json::number_unsigned_t>(u))); }
+  bool Double(double d) { return put(Json(static_cast<Json::number_float_t>(d))); }
+  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  bool String(const char* s, rapidjson::SizeType n, bool) { return put(Json(std::string(s, n))); }
+  bool StartObject() {
+    Json* v = slot();
+    *v = Json::object();
+    stack.push_back(v);
+    return true;
+  }
+  bool Key(const char* s, rapidjson::SizeType n, bool) {
+    key.assign(s, n);
+    return true;
+  }
+  bool EndObject(rapidjson::SizeType) {
+    stack.pop_back();
+    return true;
+  }
+  bool StartArray() {
+    Json* v = slot();
+    *v = Json::array();
+    stack.push_back(v);
+    return true;
+  }
+  bool EndArray(rapidjson::SizeType) {
+    stack.pop_back();
+    return true;
+  }
+};
+
 }  // namespace
+
+bool parseJsonFast(const char* text, size_t length, Json* out) {
+  // Iterative (no recursion on deep nesting), UTF-8 checked, numbers to the
+  // nearest double as the model's parser reads them; anything after the
+  // value but white space is an error.
+  constexpr unsigned kFlags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+  rapidjson::MemoryStream in(text, length);
+  rapidjson::Reader reader;
+  ModelBuilder b;
+  if (reader.Parse<kFlags>(in, b).IsError()) return false;
+  *out = std::move(b.root);
+  return true;
+}
 
 bool parseJson(const std::string& text, Json* out, std::string* error) {
   Json v = Json::parse(text, nullptr, false);

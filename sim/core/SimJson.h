@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,7 @@ using Json = nlohmann::json;
 // The unsigned integer member key of obj, or def when absent or not a number.
 inline uint64_t getU(const Json& obj, const char* key, uint64_t def = 0) {
   if (!obj.is_object()) return def;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end()) return def;
   if (it->is_number_unsigned()) return it->get<uint64_t>();
   if (it->is_number_integer()) return static_cast<uint64_t>(it->get<int64_t>());
@@ -25,7 +26,7 @@ inline uint64_t getU(const Json& obj, const char* key, uint64_t def = 0) {
 // The signed integer member key of obj, or def.
 inline int64_t getI(const Json& obj, const char* key, int64_t def = 0) {
   if (!obj.is_object()) return def;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end()) return def;
   if (it->is_number_integer() || it->is_number_unsigned()) return it->get<int64_t>();
   return def;
@@ -34,7 +35,7 @@ inline int64_t getI(const Json& obj, const char* key, int64_t def = 0) {
 // The boolean member key of obj (a number counts as true when non-zero), or def.
 inline bool getB(const Json& obj, const char* key, bool def = false) {
   if (!obj.is_object()) return def;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end()) return def;
   if (it->is_boolean()) return it->get<bool>();
   if (it->is_number()) return it->get<double>() != 0;
@@ -44,7 +45,7 @@ inline bool getB(const Json& obj, const char* key, bool def = false) {
 // The string member key of obj, or def.
 inline std::string getS(const Json& obj, const char* key, const std::string& def = std::string()) {
   if (!obj.is_object()) return def;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end() || !it->is_string()) return def;
   return it->get<std::string>();
 }
@@ -55,7 +56,7 @@ inline std::string getS(const Json& obj, const char* key, const std::string& def
 inline const Json& getA(const Json& obj, const char* key) {
   static const Json& empty = *new Json(Json::array());
   if (!obj.is_object()) return empty;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end() || !it->is_array()) return empty;
   return *it;
 }
@@ -71,7 +72,7 @@ inline bool listHolds(const Json& obj, const char* key, uint64_t value) {
 // not an array (never adds the member).
 inline Json* findA(Json& obj, const char* key) {
   if (!obj.is_object()) return nullptr;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end() || !it->is_array()) return nullptr;
   return &*it;
 }
@@ -80,7 +81,7 @@ inline Json* findA(Json& obj, const char* key) {
 inline const Json& getO(const Json& obj, const char* key) {
   static const Json& empty = *new Json(Json::object());
   if (!obj.is_object()) return empty;
-  auto it = obj.find(key);
+  auto it = obj.find(std::string_view(key));
   if (it == obj.end() || !it->is_object()) return empty;
   return *it;
 }
@@ -88,5 +89,12 @@ inline const Json& getO(const Json& obj, const char* key) {
 // Parses text without exceptions. Returns true and the value, or false and a
 // message with the position of the first error.
 bool parseJson(const std::string& text, Json* out, std::string* error);
+
+// Parses the JSON text [text, text + length) into the model, building the
+// same value the model's own parser would (numbers by the same kinds, the
+// last of repeated member names kept), several times faster: the state file
+// is read through it. False, with out unchanged, when the text is not one
+// valid JSON value.
+bool parseJsonFast(const char* text, size_t length, Json* out);
 
 }  // namespace qvsim

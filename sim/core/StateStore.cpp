@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "sim/model/Model.h"
 #include "sim/model/Systems.h"
@@ -70,60 +71,104 @@ std::string fileStamp(const struct stat& st) {
          std::to_string(static_cast<long>(st.st_ctim.tv_nsec));
 }
 
-// Reads a regular file of at most kMaxStateFileBytes. The file is opened
-// without following a link and without blocking, and checked before any byte
-// is read, so a device or a FIFO put in its place is refused, not read.
-ReadResult readStateText(const std::string& path, std::string* out, int* err, std::string* stamp) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+// Opens the state file for reading: a regular file of at most
+// kMaxStateFileBytes, opened without following a link and without blocking,
+// and checked before any byte is read, so a device or a FIFO put in its
+// place is refused, not read. On Ok *fd is open and *size is the file's.
+ReadResult openStateText(const std::string& path, int* fd, size_t* size, int* err, std::string* stamp) {
+  *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (*fd < 0) {
     *err = errno;
     if (errno == ENOENT) return ReadResult::Missing;
     return errno == ELOOP ? ReadResult::NotRegular : ReadResult::Failed;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0) {
+  ReadResult r = ReadResult::Ok;
+  if (fstat(*fd, &st) != 0) {
     *err = errno;
-    ::close(fd);
-    return ReadResult::Failed;
+    r = ReadResult::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    r = ReadResult::NotRegular;
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxStateFileBytes) {
+    r = ReadResult::TooLarge;
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadResult::NotRegular;
+  if (r != ReadResult::Ok) {
+    ::close(*fd);
+    *fd = -1;
+    return r;
   }
   *stamp = fileStamp(st);
-  if (static_cast<uint64_t>(st.st_size) > kMaxStateFileBytes) {
-    ::close(fd);
-    return ReadResult::TooLarge;
+  *size = static_cast<size_t>(st.st_size);
+  return r;
+}
+
+// Reads length bytes at offset into out, counted in *counted when given;
+// false on a read error or a file shorter than that.
+bool readAt(int fd, size_t offset, size_t length, char* out, uint64_t* counted) {
+  size_t have = 0;
+  while (have < length) {
+    const ssize_t n = pread(fd, out + have, length - have, static_cast<off_t>(offset + have));
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    have += static_cast<size_t>(n);
+    if (counted) *counted += static_cast<uint64_t>(n);
   }
-  // Read straight into the text, one byte more than the file's size so
-  // that a file that grew while being read is seen.
-  out->resize(static_cast<size_t>(st.st_size) + 1);
+  return true;
+}
+
+// Reads the whole file of `size` bytes (as its status gave it) into out.
+// One byte more than that is asked for, so that a file that grew while being
+// read is seen and refused.
+ReadResult readWhole(int fd, size_t size, std::string* out, int* err, uint64_t* counted) {
+  out->resize(size + 1);
   size_t have = 0;
   for (;;) {
     if (have == out->size()) {
-      if (out->size() > kMaxStateFileBytes) {  // grew while being read
-        ::close(fd);
-        return ReadResult::TooLarge;
-      }
+      if (out->size() > kMaxStateFileBytes) return ReadResult::TooLarge;  // grew while being read
       out->resize(out->size() + 65536);
     }
-    ssize_t n = ::read(fd, &(*out)[have], out->size() - have);
+    ssize_t n = pread(fd, &(*out)[have], out->size() - have, static_cast<off_t>(have));
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       *err = errno;
-      ::close(fd);
       return ReadResult::Failed;
     }
     if (n == 0) break;
     have += static_cast<size_t>(n);
+    *counted += static_cast<uint64_t>(n);
   }
   out->resize(have);
-  if (have > kMaxStateFileBytes) {
-    ::close(fd);
-    return ReadResult::TooLarge;
+  return have > kMaxStateFileBytes ? ReadResult::TooLarge : ReadResult::Ok;
+}
+
+// Reads the head of a file in the current layout: its lines up to and
+// including the system line (the first line that starts with ']'), which
+// hold the index. False when the file has no such line.
+bool readHead(int fd, size_t size, std::string* out, uint64_t* counted) {
+  constexpr size_t kChunk = size_t(64) << 10;
+  out->clear();
+  size_t searched = 0, open = std::string::npos;
+  while (out->size() < size) {
+    const size_t n = std::min(kChunk, size - out->size());
+    const size_t at = out->size();
+    out->resize(at + n);
+    if (!readAt(fd, at, n, &(*out)[at], counted)) return false;
+    // A dumped line holds no raw newline, so the first "\n]" starts the
+    // system line, which ends at the next newline.
+    if (open == std::string::npos) open = out->find("\n]", searched > 0 ? searched - 1 : 0);
+    if (open != std::string::npos) {
+      const size_t nl = out->find('\n', std::max(open + 1, searched));
+      if (nl != std::string::npos) {
+        out->resize(nl + 1);
+        return true;
+      }
+    }
+    searched = out->size();
   }
-  ::close(fd);
-  return ReadResult::Ok;
+  return false;
 }
 
 bool writeAll(int fd, const char* data, size_t len) {
@@ -245,6 +290,116 @@ Json projected(const Json& item, std::initializer_list<const char*> keys) {
   return out;
 }
 
+// Where the JSON value that starts at text[pos] ends (one past its last
+// character), or npos when it does not end before `end`. Only finds the
+// value's extent; the parser still judges it.
+size_t valueEnd(const std::string& text, size_t pos, size_t end) {
+  if (pos >= end) return std::string::npos;
+  if (text[pos] == '"') {
+    for (size_t i = pos + 1; i < end; ++i) {
+      if (text[i] == '\\') ++i;
+      else if (text[i] == '"') return i + 1;
+    }
+    return std::string::npos;
+  }
+  if (text[pos] == '{' || text[pos] == '[') {
+    size_t depth = 0;
+    for (size_t i = pos; i < end; ++i) {
+      const char c = text[i];
+      if (c == '"') {
+        const size_t e = valueEnd(text, i, end);
+        if (e == std::string::npos) return e;
+        i = e - 1;
+      } else if (c == '{' || c == '[') {
+        ++depth;
+      } else if (c == '}' || c == ']') {
+        if (--depth == 0) return i + 1;
+      }
+    }
+    return std::string::npos;
+  }
+  size_t i = pos;
+  while (i < end && text[i] != ',' && text[i] != '}' && text[i] != ']') ++i;
+  return i;
+}
+
+// The members of the views read so far, by name: the text each was parsed
+// from and its value. Controllers of one model have most of their views
+// alike (capabilities, properties, the drives by persistent id), so a member
+// whose text is the one last parsed for its name is copied, not parsed again.
+struct ViewMembers {
+  struct Kept {
+    const char* at = nullptr;
+    size_t length = 0;
+    Json value;
+  };
+  std::map<std::string, Kept, std::less<>> byName;
+};
+
+// Reads the index entry text[pos, end) as written by compose()
+// ({"crc":N,"length":N,"view":{...}}) member by member of its view. False
+// when the entry is in another form or does not parse; the caller then
+// parses it whole.
+bool readEntry(const std::string& text, size_t pos, size_t end, ViewMembers* kept, Json* entry) {
+  auto number = [&](const char* lead, size_t* at, uint64_t* value) {
+    const size_t n = std::strlen(lead);
+    if (text.compare(*at, n, lead) != 0) return false;
+    *at += n;
+    const size_t from = *at;
+    uint64_t v = 0;
+    while (*at < end && text[*at] >= '0' && text[*at] <= '9' && *at - from < 19)
+      v = v * 10 + static_cast<uint64_t>(text[(*at)++] - '0');
+    if (*at == from) return false;
+    *value = v;
+    return true;
+  };
+  size_t at = pos;
+  uint64_t crc = 0, length = 0;
+  if (!number("{\"crc\":", &at, &crc) || !number(",\"length\":", &at, &length)) return false;
+  const char viewLead[] = ",\"view\":{";
+  if (text.compare(at, sizeof viewLead - 1, viewLead) != 0) return false;
+  at += sizeof viewLead - 1;
+  if (end < at + 2 || text.compare(end - 2, 2, "}}") != 0) return false;
+  const size_t close = end - 2;  // the view's closing brace
+  Json view = Json::object();
+  while (at < close) {
+    if (!view.empty()) {
+      if (text[at] != ',') return false;
+      ++at;
+    }
+    const size_t nameEnd = valueEnd(text, at, close);
+    if (text[at] != '"' || nameEnd == std::string::npos || nameEnd >= close || text[nameEnd] != ':') return false;
+    const std::string name(text, at + 1, nameEnd - at - 2);
+    if (name.find('\\') != std::string::npos) return false;
+    const size_t from = nameEnd + 1;
+    // The text last parsed for this name, when it stands here whole: a
+    // string, object or array ends where its text ends, and a number or
+    // word is followed by the next member or the view's end.
+    auto k = kept->byName.find(name);
+    size_t to = std::string::npos;
+    if (k != kept->byName.end() && k->second.length <= close - from &&
+        (from + k->second.length == close || text[from + k->second.length] == ',') &&
+        std::memcmp(k->second.at, text.data() + from, k->second.length) == 0)
+      to = from + k->second.length;
+    if (to == std::string::npos) {
+      to = valueEnd(text, from, close);
+      if (to == std::string::npos || to == from) return false;
+      Json value;
+      if (!parseJsonFast(text.data() + from, to - from, &value)) return false;
+      ViewMembers::Kept& slot = kept->byName[name];
+      slot.at = text.data() + from;
+      slot.length = to - from;
+      slot.value = std::move(value);
+      k = kept->byName.find(name);
+    }
+    view[name] = k->second.value;
+    at = to;
+  }
+  if (at != close) return false;
+  *entry = Json{{"crc", crc}, {"length", length}, {"view", std::move(view)}};
+  return true;
+}
+
 }  // namespace
 
 Json controllerView(const Json& ctrl) {
@@ -318,6 +473,7 @@ StateStore::StateStore() { stores().push_back(this); }
 
 StateStore::~StateStore() {
   close();
+  closeData();
   auto& all = stores();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
@@ -330,6 +486,22 @@ Json& StateStore::state() {
   return state_;
 }
 
+const char* StateStore::segmentText(size_t k) {
+  const Segment& seg = segments_[k];
+  if (whole_) return text_.data() + seg.at;
+  std::string& bytes = read_[k];
+  if (bytes.size() == seg.length) return bytes.data();
+  // With what stands around it: the comma before every segment but the
+  // first and the newline after each.
+  const size_t lead = k > 0 ? 1 : 0;
+  std::string around(seg.length + lead + 1, '\0');
+  if (dataFd_ < 0 || !readAt(dataFd_, seg.at - lead, around.size(), &around[0], &bytesRead_) ||
+      (lead && around[0] != ',') || around.back() != '\n')
+    return nullptr;
+  bytes.assign(around, lead, seg.length);
+  return bytes.data();
+}
+
 Json* StateStore::loadController(size_t at) {
   auto list = state_.find("controllers");
   if (views_ == 0 || list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
@@ -339,10 +511,11 @@ Json* StateStore::loadController(size_t at) {
   if (k >= segments_.size()) return nullptr;
   const Segment& seg = segments_[k];
   const auto t0 = std::chrono::steady_clock::now();
-  // The segment was checked against its checksum when the file was read.
-  Json parsed = Json::parse(text_.begin() + static_cast<std::ptrdiff_t>(seg.at),
-                            text_.begin() + static_cast<std::ptrdiff_t>(seg.at + seg.length), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
+  // The segment was checked against its checksum when the file was read,
+  // or the file is the version this store's last write left.
+  const char* bytes = segmentText(k);
+  Json parsed;
+  if (!bytes || !parseJsonFast(bytes, seg.length, &parsed) || !parsed.is_object()) return nullptr;
   slot = std::move(parsed);
   --views_;
   loadMicros_ += static_cast<uint64_t>(
@@ -361,14 +534,17 @@ bool lineAt(const std::string& text, size_t pos, size_t* end) {
 
 // Reads text in the layout of kStateLayout: the opening line, one index
 // entry per line, the system line, then each controller's line checked
-// against its entry. False (and nothing kept) when the text is not in that
-// layout or does not match its index.
-bool StateStore::readLayout(const std::string& text, bool asWritten) {
+// against its entry. text is the whole file, or (whole false) its head up to
+// the system line of a file of fileSize bytes, whose controller lines are
+// then placed by their lengths and read when reached. False (and nothing
+// kept) when the text is not in that layout or does not match its index.
+bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole, bool asWritten) {
   const std::string first = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen;
   if (text.compare(0, first.size(), first) != 0 || text.size() <= first.size() || text[first.size()] != '\n')
     return false;
   std::vector<Segment> segments;
   Json list = Json::array();
+  ViewMembers kept;
   size_t pos = first.size() + 1, end = 0;
   // The index: one entry per line, each after the first led by a comma.
   while (pos < text.size() && text[pos] != ']') {
@@ -377,9 +553,10 @@ bool StateStore::readLayout(const std::string& text, bool asWritten) {
       ++pos;
     }
     if (!lineAt(text, pos, &end)) return false;
-    Json entry = Json::parse(text.begin() + static_cast<std::ptrdiff_t>(pos),
-                             text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
-    if (entry.is_discarded() || !entry.is_object()) return false;
+    Json entry;
+    if (!readEntry(text, pos, end, &kept, &entry) &&
+        (!parseJsonFast(text.data() + pos, end - pos, &entry) || !entry.is_object()))
+      return false;
     auto view = entry.find("view");
     if (view == entry.end() || !view->is_object() || getU(entry, "length", 0) == 0) return false;
     Segment seg;
@@ -394,6 +571,7 @@ bool StateStore::readLayout(const std::string& text, bool asWritten) {
   }
   // The system line: "]", the system's members, and the opening of the
   // controllers list.
+  const size_t systemAt = pos;
   if (!lineAt(text, pos, &end)) return false;
   const size_t open = sizeof kListOpen - 1;
   if (end - pos < 1 + open || text.compare(end - open, open, kListOpen) != 0) return false;
@@ -403,39 +581,50 @@ bool StateStore::readLayout(const std::string& text, bool asWritten) {
     std::string members = "{";
     members.append(text, pos + 2, end - open - pos - 2);
     members.push_back('}');
-    system = Json::parse(members, nullptr, false);
-    if (system.is_discarded() || !system.is_object()) return false;
+    if (!parseJsonFast(members.data(), members.size(), &system) || !system.is_object()) return false;
   }
   pos = end + 1;
+  systemAt_ = systemAt;
+  systemLength_ = pos - systemAt;
   // The controllers, each on its line, checked against its entry.
   for (size_t k = 0; k < segments.size(); ++k) {
     if (k > 0) {
-      if (pos >= text.size() || text[pos] != ',') return false;
+      if (pos >= fileSize || (whole && text[pos] != ',')) return false;
       ++pos;
     }
     Segment& seg = segments[k];
-    if (seg.length > text.size() - pos || pos + seg.length >= text.size() || text[pos + seg.length] != '\n')
-      return false;
-    if (!asWritten && crcOf(text.data() + pos, seg.length) != seg.crc) return false;
+    if (seg.length > fileSize - pos || pos + seg.length >= fileSize) return false;
+    if (whole && text[pos + seg.length] != '\n') return false;
+    if (whole && !asWritten && crcOf(text.data() + pos, seg.length) != seg.crc) return false;
     seg.at = pos;
     pos += seg.length + 1;
   }
-  if (text.compare(pos, std::string::npos, "]}\n") != 0 && text.compare(pos, std::string::npos, "]}") != 0)
-    return false;
+  // The list's and the object's ends.
+  std::string tail;
+  if (whole) {
+    tail = text.substr(pos);
+  } else if (fileSize - pos <= 3) {
+    tail.resize(fileSize - pos);
+    if (!readAt(dataFd_, pos, tail.size(), &tail[0], &bytesRead_)) return false;
+  }
+  if (tail != "]}\n" && tail != "]}") return false;
   system.erase("stateLayout");
   system.erase("controllerIndex");
   system["controllers"] = std::move(list);
   state_ = std::move(system);
   segments_ = std::move(segments);
+  read_.assign(segments_.size(), std::string());
   views_ = segments_.size();
+  whole_ = whole;
   return true;
 }
 
 // The file text of state in the layout of kStateLayout. A controller still
 // standing as a view of this store's model is written as the lines read
 // (its entry and its segment).
-std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt) const {
+std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt, bool* readFailed) const {
   keptAt->assign(segments_.size(), Segment());
+  *readFailed = false;
   if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) {
     std::string text = state.dump();
     text.push_back('\n');
@@ -489,8 +678,22 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt)
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) text.push_back(',');
     if (parts[i].kept) {
-      (*keptAt)[static_cast<size_t>(parts[i].kept - segments_.data())].at = text.size();
-      text.append(text_, parts[i].kept->at, parts[i].kept->length);
+      const size_t k = static_cast<size_t>(parts[i].kept - segments_.data());
+      (*keptAt)[k].at = text.size();
+      const Segment& seg = *parts[i].kept;
+      if (whole_) {
+        text.append(text_, seg.at, seg.length);
+      } else if (read_[k].size() == seg.length) {
+        text.append(read_[k]);
+      } else {
+        // Copied from the file as it stands, never parsed.
+        const size_t at = text.size();
+        text.resize(at + seg.length);
+        if (dataFd_ < 0 || !readAt(dataFd_, seg.at, seg.length, &text[at], nullptr)) {
+          *readFailed = true;
+          return std::string();
+        }
+      }
     } else {
       text.append(parts[i].segment);
     }
@@ -498,6 +701,11 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt)
   }
   text.append("]}\n");
   return text;
+}
+
+void StateStore::closeData() {
+  if (dataFd_ >= 0) ::close(dataFd_);
+  dataFd_ = -1;
 }
 
 void StateStore::close() {
@@ -513,6 +721,10 @@ StoreStatus StateStore::takeLock(const std::string& path) {
   path_ = path;
   file_.clear();
   text_.clear();
+  bytesRead_ = 0;
+  whole_ = false;
+  read_.clear();
+  closeData();
   error_.clear();
   if (views_ > 0) state_ = Json();  // its views stood for the text just dropped
   segments_.clear();
@@ -563,7 +775,26 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   std::string text;
   int err = 0;
   std::string stamp;
-  switch (readStateText(file_, &text, &err, &stamp)) {
+  size_t size = 0;
+  ReadResult r = openStateText(file_, &dataFd_, &size, &err, &stamp);
+  segments_.clear();
+  views_ = 0;
+  // A file that is the very version the last write left (its stamp is the
+  // one that write kept in the lock file) is read up to its index; its
+  // controllers' lines are read when the run reaches them, from the file
+  // kept open (a later replace leaves that file as it was). Any other file
+  // is read whole and checked line by line.
+  if (r == ReadResult::Ok && !stamp.empty() && stamp == keptStamp()) {
+    if (readHead(dataFd_, size, &text, &bytesRead_) && readLayout(text, size, false, true)) {
+      text_ = std::move(text);
+      return StoreStatus::Ok;
+    }
+    segments_.clear();
+    views_ = 0;
+  }
+  if (r == ReadResult::Ok) r = readWhole(dataFd_, size, &text, &err, &bytesRead_);
+  closeData();
+  switch (r) {
     case ReadResult::Ok:
       break;
     case ReadResult::Missing:
@@ -585,11 +816,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
       error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
       return StoreStatus::IoError;
   }
-  segments_.clear();
-  views_ = 0;
-  // A file that is the very version the last write left (its stamp is the
-  // one that write kept in the lock file) is not checked line by line again.
-  if (readLayout(text, !stamp.empty() && stamp == keptStamp())) {
+  if (readLayout(text, text.size(), true, false)) {
     text_ = std::move(text);
     return StoreStatus::Ok;
   }
@@ -621,8 +848,14 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   // Another model replaces this one: what this one has not read yet is read
   // while the text it stands in is still at hand.
   if (&state != &state_ && views_ > 0) this->state();
+  if (!always && lockFd_ >= 0 && unchanged(state)) return StoreStatus::Ok;
   std::vector<Segment> keptAt;
-  std::string text = compose(state, &keptAt);
+  bool readFailed = false;
+  std::string text = compose(state, &keptAt, &readFailed);
+  if (readFailed) {
+    error_ = "cannot read the simulator state file '" + path_ + "' again to write it back; it was left unchanged";
+    return StoreStatus::IoError;
+  }
   if (!always && lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
   StoreStatus st = writeText(text);
   if (st == StoreStatus::Ok)
@@ -630,6 +863,46 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
       if (keptAt[k].length != 0) segments_[k] = keptAt[k];
   *written = st == StoreStatus::Ok;
   return st;
+}
+
+// True when state would be written as the very text last read or written,
+// told without composing it: the same controllers in the same places, the
+// ones never read still standing as their views, each one read dumped as
+// its line and its index entry stood, and the system line the same.
+bool StateStore::unchanged(const Json& state) {
+  if (&state != &state_ || text_.empty() || segments_.empty() || !state.is_object()) return false;
+  auto list = state.find("controllers");
+  if (list == state.end() || !list->is_array() || list->size() != segments_.size()) return false;
+  Json system = Json::object();
+  for (auto it = state.begin(); it != state.end(); ++it)
+    if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
+      system[it.key()] = *it;
+  std::string line = "]";
+  const std::string sys = system.dump();
+  if (sys.size() > 2) {
+    line.push_back(',');
+    line.append(sys, 1, sys.size() - 2);
+  }
+  line.append(kListOpen);
+  line.push_back('\n');
+  if (text_.compare(systemAt_, systemLength_, line) != 0) return false;
+  for (size_t k = 0; k < segments_.size(); ++k) {
+    const Json& c = (*list)[k];
+    const Segment& seg = segments_[k];
+    if (isControllerView(c)) {
+      if (getU(c, kViewKey, UINT64_MAX) != k) return false;
+      continue;
+    }
+    const char* was = segmentText(k);
+    const std::string now = c.dump();
+    if (!was || now.size() != seg.length || std::memcmp(was, now.data(), now.size()) != 0) return false;
+    const std::string entry = Json{{"length", now.size()},
+                                   {"crc", crcOf(now.data(), now.size())},
+                                   {"view", controllerView(c)}}
+                                  .dump();
+    if (text_.compare(seg.entryAt, seg.entryLength, entry) != 0) return false;
+  }
+  return true;
 }
 
 StoreStatus StateStore::writeText(const std::string& text) {
@@ -663,6 +936,9 @@ StoreStatus StateStore::writeText(const std::string& text) {
     ::close(dfd);
   }
   text_ = text;
+  whole_ = true;
+  read_.assign(segments_.size(), std::string());
+  closeData();
   // Taken after the rename, which may change the file's status time.
   struct stat written;
   keepStamp(lstat(file_.c_str(), &written) == 0 && S_ISREG(written.st_mode) ? fileStamp(written) : std::string());

@@ -77,6 +77,9 @@ class StateStore {
     loadMicros_ = 0;
     return us;
   }
+  // Bytes of the state file read since open() (the head, and each
+  // controller's line as it is reached).
+  uint64_t bytesRead() const { return bytesRead_; }
   // The path given to open(), and the file it stands for (the link target).
   const std::string& path() const { return path_; }
   const std::string& filePath() const { return file_; }
@@ -87,7 +90,11 @@ class StateStore {
   StoreStatus writeText(const std::string& text);
   // asWritten: the text is the version this store's last write left, so
   // its lines are not checked against their checksums again.
-  bool readLayout(const std::string& text, bool asWritten);
+  bool readLayout(const std::string& text, size_t fileSize, bool whole, bool asWritten);
+  // The text of segment k as read (null when it cannot be read).
+  const char* segmentText(size_t k);
+  bool unchanged(const Json& state);
+  void closeData();
   std::string keptStamp() const;
   void keepStamp(const std::string& stamp);
   // A controller's lines in text_ as read: its index entry and its
@@ -99,7 +106,7 @@ class StateStore {
   };
   // The text of state; keptAt[k] is where segment k (with its entry) stands
   // in it, length 0 when it is not kept.
-  std::string compose(const Json& state, std::vector<Segment>* keptAt) const;
+  std::string compose(const Json& state, std::vector<Segment>* keptAt, bool* readFailed) const;
   StoreStatus write(const Json& state, bool always, bool* written);
   std::vector<Segment> segments_;
   size_t views_ = 0;
@@ -108,7 +115,15 @@ class StateStore {
   int lockFd_ = -1;
   std::string path_;
   std::string file_;
-  std::string text_;  // the file's text as last read or written
+  // The file's text as last read or written: the whole of it (whole_), or
+  // its head up to the system line, the controllers' lines read from dataFd_
+  // into read_ as they are reached.
+  std::string text_;
+  bool whole_ = false;
+  std::vector<std::string> read_;
+  int dataFd_ = -1;
+  size_t systemAt_ = 0, systemLength_ = 0;
+  uint64_t bytesRead_ = 0;
   std::string error_;
   Json state_;
 };

@@ -303,4 +303,34 @@ TEST_F(StateStore, AnUnchangedStateIsNotRewritten) {
   EXPECT_FALSE(written) << "compared with what it wrote last";
 }
 
+// The state file's reader builds the very value the model's own parser
+// builds (the kinds of numbers included), and refuses what it refuses.
+TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  const std::string good[] = {
+      "0", "-0", "7", "-7", "4294967296", "18446744073709551615", "18446744073709551616",
+      "-9223372036854775808", "-9223372036854775809", "1.5", "1e3", "-1.25e-7", "0.1",
+      "123456789012345678901234567890", "true", "false", "null", "\"\"", "\"a\\u0000b\"",
+      "\"\\ud83d\\ude00\\n\\t\\\"\\\\\\/\"", "\"caf\xc3\xa9\"", "{\"b\":1,\"a\":2,\"b\":3}",
+      "{\"z\":{\"y\":[1,{\"x\":null}]},\"a\":[]}", "[[],{},[{}]]", " {\"x\" : [ 1 , 2.0 ] }\n", deep};
+  for (const std::string& text : good) {
+    SCOPED_TRACE(text.substr(0, 40));
+    const Json want = Json::parse(text);
+    Json got;
+    ASSERT_TRUE(qvsim::parseJsonFast(text.data(), text.size(), &got));
+    EXPECT_EQ(got.type(), want.type());
+    EXPECT_EQ(got.dump(), want.dump());
+  }
+  const std::string bad[] = {"",        "{",          "[1,]",         "{\"a\":1}x", "\"\xff\"", "\"\\ud800\"",
+                             "01",      "NaN",        "[1] [2]",      "'a'",         "{a:1}",     "[1,2",
+                             "\"a\nb\"", "1.",         "-",            "{\"a\"}",     std::string(5000, '[')};
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_TRUE(Json::parse(text, nullptr, false).is_discarded()) << "the model's parser refuses it too";
+    Json got = 5;
+    EXPECT_FALSE(qvsim::parseJsonFast(text.data(), text.size(), &got));
+    EXPECT_EQ(got, Json(5)) << "left unchanged";
+  }
+}
+
 }  // namespace

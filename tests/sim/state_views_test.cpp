@@ -7,6 +7,7 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +249,89 @@ TEST_F(StateViews, AFileInTheOlderLayoutOrEditedByHandIsReadWhole) {
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
   EXPECT_FALSE(st.hasViews());
   EXPECT_EQ(qvsim::getS(st.lazyState()["controllers"][0]["drives"][0], "serial").substr(0, 1), "Z");
+}
+
+// The views of a file's index are read member by member, a member whose
+// text repeats the one before copied from it: a value that only begins like
+// the one before (4 and 45, a member last in its view), a member that differs
+// and an entry written by hand with spaces each read as the view itself.
+TEST_F(StateViews, ViewsReadAsTheirControllersWhetherAlikeOrNot) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(4, 12, &s));
+  Json& list = s["controllers"];
+  const uint64_t temps[] = {4, 45, 4, 4};
+  for (size_t i = 0; i < list.size(); ++i) {
+    list[i]["temperatureC"] = temps[i];
+    list[i]["zzLast"] = temps[i] * 10;
+  }
+  list[2]["properties"]["name"] = "Other";
+  writeState(s);
+  // Controller 3's entry as a hand would write it.
+  std::string text = fileText();
+  size_t at = 0;
+  for (int line = 0; line < 4; ++line) at = text.find('\n', at) + 1;
+  const size_t end = text.find('\n', at);
+  for (size_t p = text.find("\":", at); p < end && p != std::string::npos; p = text.find("\":", p + 3)) text.insert(p + 2, " ");
+  {
+    std::ofstream f(statePath_);
+    f << text;
+  }
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  ASSERT_TRUE(st.hasViews());
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE("controller " + std::to_string(i));
+    const Json& view = st.lazyState()["controllers"][i];
+    ASSERT_TRUE(qvsim::isControllerView(view));
+    const Json expected = qvsim::controllerView(list[i]);
+    EXPECT_EQ(view.size(), expected.size() + 1);  // and the marker
+    for (auto it = expected.begin(); it != expected.end(); ++it) EXPECT_EQ(view.value(it.key(), Json()), *it) << it.key();
+  }
+}
+
+// A run reads the file's index and system line, and a controller's line
+// only when it reaches that controller; a run that changes nothing writes
+// nothing, even with a controller read.
+TEST_F(StateViews, ARunReadsTheIndexAndOnlyTheLinesOfTheControllersItReaches) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(8, 240, &s));
+  writeState(s);
+  const std::string text = fileText();
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1u + 8 + 1 + 8 + 1);  // opening, index, system, controllers, end
+  size_t head = 0;
+  for (size_t i = 0; i < 10; ++i) head += lines[i].size() + 1;
+  struct stat before;
+  ASSERT_EQ(stat(statePath_.c_str(), &before), 0);
+
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  ASSERT_TRUE(st.hasViews());
+  EXPECT_GE(st.bytesRead(), head);
+  EXPECT_LT(st.bytesRead(), head + (64u << 10)) << "read in pieces up to the system line";
+  EXPECT_LT(st.bytesRead() * 4, text.size());
+  for (size_t k : {5u, 0u}) {
+    SCOPED_TRACE("controller " + std::to_string(k));
+    const uint64_t was = st.bytesRead();
+    Json* c = st.loadController(k);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(st.bytesRead() - was, lines[10 + k].size() + 1) << "its line, with the comma before it and the newline";
+    EXPECT_EQ(*c, s["controllers"][k]);
+    EXPECT_EQ(st.loadController(k), nullptr) << "read once";
+    EXPECT_EQ(st.bytesRead() - was, lines[10 + k].size() + 1);
+  }
+  bool written = true;
+  ASSERT_EQ(st.saveIfChanged(st.lazyState(), &written), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_FALSE(written);
+  st.close();
+  struct stat after;
+  ASSERT_EQ(stat(statePath_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(fileText(), text);
 }
 
 // Stops the process between writing the temporary file and the rename.
