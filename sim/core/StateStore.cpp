@@ -402,6 +402,34 @@ bool readEntry(const std::string& text, size_t pos, size_t end, ViewMembers* kep
 
 }  // namespace
 
+namespace {
+
+// The system line of state: "]", every member of the system but the
+// controllers, and the opening of the controllers list, with its newline.
+std::string systemLine(const Json& state) {
+  Json system = Json::object();
+  for (auto it = state.begin(); it != state.end(); ++it)
+    if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
+      system[it.key()] = *it;
+  std::string line = "]";
+  const std::string sys = system.dump();
+  if (sys.size() > 2) {
+    line.push_back(',');
+    line.append(sys, 1, sys.size() - 2);
+  }
+  line.append(kListOpen);
+  line.push_back('\n');
+  return line;
+}
+
+// The index entry of a controller whose line is segment.
+std::string entryText(const std::string& segment, const Json& ctrl) {
+  return Json{{"length", segment.size()}, {"crc", crcOf(segment.data(), segment.size())}, {"view", controllerView(ctrl)}}
+      .dump();
+}
+
+}  // namespace
+
 Json controllerView(const Json& ctrl) {
   Json view = Json::object();
   if (!ctrl.is_object()) return view;
@@ -630,10 +658,6 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt,
     text.push_back('\n');
     return text;
   }
-  Json system = Json::object();
-  for (auto it = state.begin(); it != state.end(); ++it)
-    if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
-      system[it.key()] = *it;
   const bool own = &state == &state_;
   struct Part {
     const Segment* kept = nullptr;
@@ -647,10 +671,7 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt,
       part.kept = &segments_[k];
     } else {
       part.segment = c.dump();
-      part.entry = Json{{"length", part.segment.size()},
-                        {"crc", crcOf(part.segment.data(), part.segment.size())},
-                        {"view", controllerView(c)}}
-                       .dump();
+      part.entry = entryText(part.segment, c);
     }
     parts.push_back(std::move(part));
   }
@@ -667,14 +688,7 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt,
     }
     text.push_back('\n');
   }
-  text.push_back(']');
-  const std::string sys = system.dump();
-  if (sys.size() > 2) {
-    text.push_back(',');
-    text.append(sys, 1, sys.size() - 2);
-  }
-  text.append(kListOpen);
-  text.push_back('\n');
+  text.append(systemLine(state));
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) text.push_back(',');
     if (parts[i].kept) {
@@ -873,19 +887,7 @@ bool StateStore::unchanged(const Json& state) {
   if (&state != &state_ || text_.empty() || segments_.empty() || !state.is_object()) return false;
   auto list = state.find("controllers");
   if (list == state.end() || !list->is_array() || list->size() != segments_.size()) return false;
-  Json system = Json::object();
-  for (auto it = state.begin(); it != state.end(); ++it)
-    if (it.key() != "controllers" && it.key() != "stateLayout" && it.key() != "controllerIndex")
-      system[it.key()] = *it;
-  std::string line = "]";
-  const std::string sys = system.dump();
-  if (sys.size() > 2) {
-    line.push_back(',');
-    line.append(sys, 1, sys.size() - 2);
-  }
-  line.append(kListOpen);
-  line.push_back('\n');
-  if (text_.compare(systemAt_, systemLength_, line) != 0) return false;
+  if (text_.compare(systemAt_, systemLength_, systemLine(state)) != 0) return false;
   for (size_t k = 0; k < segments_.size(); ++k) {
     const Json& c = (*list)[k];
     const Segment& seg = segments_[k];
@@ -896,11 +898,7 @@ bool StateStore::unchanged(const Json& state) {
     const char* was = segmentText(k);
     const std::string now = c.dump();
     if (!was || now.size() != seg.length || std::memcmp(was, now.data(), now.size()) != 0) return false;
-    const std::string entry = Json{{"length", now.size()},
-                                   {"crc", crcOf(now.data(), now.size())},
-                                   {"view", controllerView(c)}}
-                                  .dump();
-    if (text_.compare(seg.entryAt, seg.entryLength, entry) != 0) return false;
+    if (text_.compare(seg.entryAt, seg.entryLength, entryText(now, c)) != 0) return false;
   }
   return true;
 }
