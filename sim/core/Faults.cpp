@@ -115,7 +115,7 @@ bool validateFault(const Json& rule, std::string* error) {
 
 bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t value, const uint8_t* mbox,
                int32_t pid, FaultAction* action) {
-  auto fit = state.find("faults");
+  auto fit = state.find(std::string_view("faults"));
   if (fit == state.end() || !fit->is_array() || fit->empty()) return false;
   Json& faults = *fit;
   for (size_t i = 0; i < faults.size(); ++i) {

@@ -485,7 +485,9 @@ Json controllerView(const Json& ctrl) {
 // The marker sorts before every other member name, so it is the first
 // member of a view: a look at one member, not a search.
 bool isControllerView(const Json& ctrl) {
-  return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kViewKey;
+  if (!ctrl.is_object() || ctrl.empty()) return false;
+  const std::string& first = ctrl.begin().key();
+  return !first.empty() && first[0] == kViewKey[0] && first == kViewKey;
 }
 
 Json* loadControllerOf(Json& state, size_t at) {

@@ -42,7 +42,7 @@ J* findIn(J& list, const char* key, uint64_t value) {
 // the list.
 template <class J>
 J* findInList(J& obj, const char* list, const char* key, uint64_t value) {
-  auto it = obj.find(list);
+  auto it = obj.find(std::string_view(list));
   if (it == obj.end()) return nullptr;
   return findIn(*it, key, value);
 }

@@ -195,4 +195,39 @@ TEST_F(Units, DriveRecordsAndModePagesKeptUntilACommandThatMayChangeTheDrive) {
   EXPECT_EQ(again.bufs[3], first.bufs[3]);
 }
 
+// A kept answer comes back byte for byte whatever its runs of zeros: none,
+// all, runs of seven and eight zeros (eight end a stored segment), non-zero
+// runs past the longest stored segment, and lengths off a word's size.
+TEST(KeptAnswers, ComeBackByteForByte) {
+  std::vector<std::vector<U8>> blocks;
+  blocks.push_back({});
+  blocks.push_back(std::vector<U8>(1328, 0));
+  blocks.push_back(std::vector<U8>(70001, 0xA5));
+  std::vector<U8> runs;
+  for (U32 k = 0; k < 400; ++k) {
+    const U32 zeros = k % 11, ones = 1 + k % 13;
+    runs.insert(runs.end(), zeros, 0);
+    for (U32 j = 0; j < ones; ++j) runs.push_back(static_cast<U8>(1 + (k + j) % 255));
+  }
+  blocks.push_back(runs);
+  std::vector<U8> sparse(1029, 0);
+  for (size_t j = 3; j < sparse.size(); j += 97) sparse[j] = 0x80;
+  blocks.push_back(sparse);
+  std::vector<U8> edges(17, 0);
+  edges.front() = 1;
+  edges.back() = 0xFF;
+  blocks.push_back(edges);
+  zlKeptAnswersDropAll();
+  for (size_t n = 0; n < blocks.size(); ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<U8>& b = blocks[n];
+    const U8 question = static_cast<U8>(n);
+    zlKeepAnswer(0, ZL_KEPT_PROBE, 7, &question, 1, b.data(), static_cast<U32>(b.size()), nullptr);
+    std::vector<U8> back(b.size(), 0x5A);
+    ASSERT_TRUE(zlKeptAnswer(0, ZL_KEPT_PROBE, 7, &question, 1, back.data(), static_cast<U32>(back.size()), nullptr));
+    EXPECT_EQ(back, b);
+  }
+  zlKeptAnswersDropAll();
+}
+
 }  // namespace

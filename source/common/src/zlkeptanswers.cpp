@@ -40,18 +40,35 @@ class PackedBytes {
     size_ = n;
     segments_.clear();
     const U32 kGap = 8;  // zeros that end a segment
+    // Eight bytes at a time where they are all zero or all non-zero: the
+    // blocks are mostly runs of either.
+    auto word = [b](U32 at) {
+      U64 w;
+      memcpy(&w, b + at, sizeof w);
+      return w;
+    };
+    auto noZeroByte = [](U64 w) {
+      return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) == 0;
+    };
     U32 i = 0;
     while (i < n) {
+      while (i + 8 <= n && word(i) == 0) i += 8;
       while (i < n && b[i] == 0) ++i;
       if (i == n) break;
       U32 end = i, zeros = 0;
-      for (U32 j = i; j < n && zeros < kGap && end - i < 0xFFFF; ++j) {
+      for (U32 j = i; j < n && zeros < kGap && end - i < 0xFFFF;) {
+        if (zeros == 0 && j + 8 <= n && j - i + 8 <= 0xFFFF && noZeroByte(word(j))) {
+          j += 8;
+          end = j;
+          continue;
+        }
         if (b[j] != 0) {
           end = j + 1;
           zeros = 0;
         } else {
           ++zeros;
         }
+        ++j;
       }
       const U16 length = (U16)(end - i);
       const size_t at = segments_.size();
