@@ -646,6 +646,7 @@ bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole
   read_.assign(segments_.size(), std::string());
   views_ = segments_.size();
   whole_ = whole;
+  placesRead_ = true;
   return true;
 }
 
@@ -739,6 +740,7 @@ StoreStatus StateStore::takeLock(const std::string& path) {
   text_.clear();
   bytesRead_ = 0;
   whole_ = false;
+  placesRead_ = false;
   read_.clear();
   closeData();
   error_.clear();
@@ -886,7 +888,7 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
 // ones never read still standing as their views, each one read dumped as
 // its line and its index entry stood, and the system line the same.
 bool StateStore::unchanged(const Json& state) {
-  if (&state != &state_ || text_.empty() || segments_.empty() || !state.is_object()) return false;
+  if (!placesRead_ || &state != &state_ || text_.empty() || segments_.empty() || !state.is_object()) return false;
   auto list = state.find("controllers");
   if (list == state.end() || !list->is_array() || list->size() != segments_.size()) return false;
   if (text_.compare(systemAt_, systemLength_, systemLine(state)) != 0) return false;
@@ -937,6 +939,9 @@ StoreStatus StateStore::writeText(const std::string& text) {
   }
   text_ = text;
   whole_ = true;
+  // Only the places of the lines kept as they were are known in the new
+  // text; whether a later state is unchanged is then told by composing it.
+  placesRead_ = false;
   read_.assign(segments_.size(), std::string());
   closeData();
   // Taken after the rename, which may change the file's status time.

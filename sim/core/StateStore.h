@@ -123,6 +123,9 @@ class StateStore {
   std::vector<std::string> read_;
   int dataFd_ = -1;
   size_t systemAt_ = 0, systemLength_ = 0;
+  // segments_ and the system line's place describe every line of text_ as
+  // read (not after a write, which keeps only the places of lines it copied).
+  bool placesRead_ = false;
   uint64_t bytesRead_ = 0;
   std::string error_;
   Json state_;
