@@ -528,6 +528,13 @@ const char* StateStore::segmentText(size_t k) {
   if (dataFd_ < 0 || !readAt(dataFd_, seg.at - lead, around.size(), &around[0], &bytesRead_) ||
       (lead && around[0] != ',') || around.back() != '\n')
     return nullptr;
+  // The file is the version this store's last write left; a line that no
+  // longer matches its checksum was changed in place since, and is not read.
+  if (crcOf(around.data() + lead, seg.length) != seg.crc) {
+    error_ = "controller line " + std::to_string(k + 1) + " of the simulator state file '" + path_ +
+             "' no longer matches its checksum";
+    return nullptr;
+  }
   bytes.assign(around, lead, seg.length);
   return bytes.data();
 }

@@ -334,6 +334,28 @@ TEST_F(StateViews, ARunReadsTheIndexAndOnlyTheLinesOfTheControllersItReaches) {
   EXPECT_EQ(fileText(), text);
 }
 
+// A controller line changed in place after the run opened the file (by
+// something that ignored the lock) is not read as if it were the line the
+// index describes.
+TEST_F(StateViews, ALineChangedInPlaceAfterTheOpenIsNotRead) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(3, 12, &s));
+  writeState(s);
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  std::string text = fileText();
+  const size_t at = text.find("\"serial\":\"", text.find(",{", text.find("\n,{\"", text.find("\"controllers\":[\n"))));
+  ASSERT_NE(at, std::string::npos);
+  {
+    std::fstream f(statePath_, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at + 10));
+    f.put('X');  // the same length, the same inode
+  }
+  EXPECT_EQ(st.loadController(1), nullptr);
+  EXPECT_NE(st.error().find("no longer matches its checksum"), std::string::npos) << st.error();
+  ASSERT_NE(st.loadController(0), nullptr) << "the other lines read as they were";
+}
+
 // Stops the process between writing the temporary file and the rename.
 void killBeforeReplace(const std::string&) { raise(SIGKILL); }
 
