@@ -710,10 +710,13 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt,
       } else if (read_[k].size() == seg.length) {
         text.append(read_[k]);
       } else {
-        // Copied from the file as it stands, never parsed.
+        // Copied from the file as it stands, never parsed, but checked: a
+        // line changed in place since the open would be written under an
+        // index entry that no longer describes it.
         const size_t at = text.size();
         text.resize(at + seg.length);
-        if (dataFd_ < 0 || !readAt(dataFd_, seg.at, seg.length, &text[at], nullptr)) {
+        if (dataFd_ < 0 || !readAt(dataFd_, seg.at, seg.length, &text[at], nullptr) ||
+            crcOf(text.data() + at, seg.length) != seg.crc) {
           *readFailed = true;
           return std::string();
         }
@@ -878,7 +881,9 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   bool readFailed = false;
   std::string text = compose(state, &keptAt, &readFailed);
   if (readFailed) {
-    error_ = "cannot read the simulator state file '" + path_ + "' again to write it back; it was left unchanged";
+    error_ = "the simulator state file '" + path_ +
+             "' cannot be read again to write it back, or was changed in place while this run held it; it was left "
+             "unchanged";
     return StoreStatus::IoError;
   }
   if (!always && lockFd_ >= 0 && text == text_) return StoreStatus::Ok;

@@ -353,7 +353,15 @@ TEST_F(StateViews, ALineChangedInPlaceAfterTheOpenIsNotRead) {
   }
   EXPECT_EQ(st.loadController(1), nullptr);
   EXPECT_NE(st.error().find("no longer matches its checksum"), std::string::npos) << st.error();
-  ASSERT_NE(st.loadController(0), nullptr) << "the other lines read as they were";
+  Json* c0 = st.loadController(0);
+  ASSERT_NE(c0, nullptr) << "the other lines read as they were";
+  // Nor is it copied into the next file under its old entry: the write
+  // fails and leaves the file as it found it.
+  (*c0)["mark"] = 1;
+  const std::string changed = fileText();
+  EXPECT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::IoError);
+  EXPECT_NE(st.error().find("changed in place"), std::string::npos) << st.error();
+  EXPECT_EQ(fileText(), changed);
 }
 
 // Stops the process between writing the temporary file and the rename.
