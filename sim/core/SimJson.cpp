@@ -32,7 +32,7 @@ struct ErrorSax : nlohmann::json_sax<Json> {
   }
 };
 
-// Builds the model's value from the events of an in-place reader. The
+// Builds the model's value from the events of RapidJSON's reader. The
 // value being filled is the top of the stack; a member's value goes in under
 // the name read last. The state file's members come sorted, so each is put
 // at the end of its object's map in constant time.
