@@ -92,7 +92,7 @@ bool parseJson(const std::string& text, Json* out, std::string* error);
 
 // Parses the JSON text [text, text + length) into the model, building the
 // same value the model's own parser would (numbers by the same kinds, the
-// last of repeated member names kept), several times faster: the state file
+// last of repeated member names kept), faster: the state file
 // is read through it. False, with out unchanged, when the text is not one
 // valid JSON value.
 bool parseJsonFast(const char* text, size_t length, Json* out);

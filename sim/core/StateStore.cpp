@@ -548,8 +548,9 @@ Json* StateStore::loadController(size_t at) {
   if (k >= segments_.size()) return nullptr;
   const Segment& seg = segments_[k];
   const auto t0 = std::chrono::steady_clock::now();
-  // The segment was checked against its checksum when the file was read,
-  // or the file is the version this store's last write left.
+  // segmentText() gives the line checked against its checksum (when the
+  // file was read whole, or as it reads the line now), or the line this
+  // store wrote itself.
   const char* bytes = segmentText(k);
   Json parsed;
   if (!bytes || !parseJsonFast(bytes, seg.length, &parsed) || !parsed.is_object()) return nullptr;
@@ -575,7 +576,7 @@ bool lineAt(const std::string& text, size_t pos, size_t* end) {
 // the system line of a file of fileSize bytes, whose controller lines are
 // then placed by their lengths and read when reached. False (and nothing
 // kept) when the text is not in that layout or does not match its index.
-bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole, bool asWritten) {
+bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole) {
   const std::string first = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen;
   if (text.compare(0, first.size(), first) != 0 || text.size() <= first.size() || text[first.size()] != '\n')
     return false;
@@ -632,7 +633,7 @@ bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole
     Segment& seg = segments[k];
     if (seg.length > fileSize - pos || pos + seg.length >= fileSize) return false;
     if (whole && text[pos + seg.length] != '\n') return false;
-    if (whole && !asWritten && crcOf(text.data() + pos, seg.length) != seg.crc) return false;
+    if (whole && crcOf(text.data() + pos, seg.length) != seg.crc) return false;
     seg.at = pos;
     pos += seg.length + 1;
   }
@@ -813,7 +814,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   // kept open (a later replace leaves that file as it was). Any other file
   // is read whole and checked line by line.
   if (r == ReadResult::Ok && !stamp.empty() && stamp == keptStamp()) {
-    if (readHead(dataFd_, size, &text, &bytesRead_) && readLayout(text, size, false, true)) {
+    if (readHead(dataFd_, size, &text, &bytesRead_) && readLayout(text, size, false)) {
       text_ = std::move(text);
       return StoreStatus::Ok;
     }
@@ -844,7 +845,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
       error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(err);
       return StoreStatus::IoError;
   }
-  if (readLayout(text, text.size(), true, false)) {
+  if (readLayout(text, text.size(), true)) {
     text_ = std::move(text);
     return StoreStatus::Ok;
   }

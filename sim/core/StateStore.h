@@ -88,9 +88,9 @@ class StateStore {
  private:
   StoreStatus takeLock(const std::string& path);
   StoreStatus writeText(const std::string& text);
-  // asWritten: the text is the version this store's last write left, so
-  // its lines are not checked against their checksums again.
-  bool readLayout(const std::string& text, size_t fileSize, bool whole, bool asWritten);
+  // Read whole, every controller line is checked against its checksum here;
+  // read by its head, each line is checked when segmentText() reads it.
+  bool readLayout(const std::string& text, size_t fileSize, bool whole);
   // The text of segment k as read (null when it cannot be read).
   const char* segmentText(size_t k);
   bool unchanged(const Json& state);
