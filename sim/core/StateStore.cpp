@@ -16,6 +16,7 @@
 #include <chrono>
 #include <map>
 
+#include "sim/model/CapabilityProfile.h"
 #include "sim/model/Model.h"
 #include "sim/model/Systems.h"
 
@@ -472,6 +473,16 @@ Json controllerView(const Json& ctrl) {
       // Counted, not read.
       view[it.key()] = Json::array();
       for (size_t i = 0; i < it->size(); ++i) view[it.key()].push_back(Json::object());
+    } else if (it.key() == "capabilityProfile" && it->is_object() && !getB(*it, "reportOnlyListed", false)) {
+      // Discovery reads the profile as the controller information made of
+      // it: the personality's default with the profile's entries over it.
+      // An entry that holds the default's own value changes nothing there.
+      const Json defaults = defaultCapabilityProfile(static_cast<int>(getU(ctrl, "personality", 2)));
+      Json& own = view["capabilityProfile"] = Json::object();
+      for (auto m = it->begin(); m != it->end(); ++m) {
+        auto d = defaults.find(m.key());
+        if (d == defaults.end() || *d != *m) own[m.key()] = *m;
+      }
     } else if (it.key() == "virtualDrives" && it->is_array()) {
       Json& list = view["virtualDrives"] = Json::array();
       for (const Json& v : *it) list.push_back(projected(v, {"targetId", "state", "preservedCache"}));

@@ -152,7 +152,9 @@ constexpr int kStateLayout = 2;
 // bare persistent id, a number); of a virtual drive its
 // target id, state and preserved cache; of an enclosure its SES device's
 // persistent id; of the phys and arrays their number (empty objects); the
-// PCIe lanes not at all. Marked so that isControllerView() tells it from a
+// PCIe lanes not at all; of the capability profile the entries that differ
+// from its personality's default (the whole profile when it reports only
+// what it lists). Marked so that isControllerView() tells it from a
 // controller.
 Json controllerView(const Json& ctrl);
 bool isControllerView(const Json& ctrl);

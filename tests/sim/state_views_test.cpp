@@ -4,6 +4,7 @@
 // controller's own. Controllers never read are written back as they were.
 #include "SimHarness.h"
 
+#include <deque>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "sim/core/Session.h"
+#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityProfile.h"
 #include "sim/model/Model.h"
 #include "platform/vmkstorage.h"
 #include "wire/Opcodes.h"
@@ -286,6 +289,48 @@ TEST_F(StateViews, ViewsReadAsTheirControllersWhetherAlikeOrNot) {
     const Json expected = qvsim::controllerView(list[i]);
     EXPECT_EQ(view.size(), expected.size() + 1);  // and the marker
     for (auto it = expected.begin(); it != expected.end(); ++it) EXPECT_EQ(view.value(it.key(), Json()), *it) << it.key();
+  }
+}
+
+// A view keeps of the capability profile what differs from the
+// personality's default; the controller information made from it is the
+// controller's own, whichever entry differs, and with a profile that
+// reports only what it lists.
+TEST_F(StateViews, AViewReportsTheCapabilitiesOfItsController) {
+  std::deque<Json> kept;  // the profiles' learnt writes are kept by address
+  auto record = [&](const Json& c) {
+    ZR8_CTRL_STATIC_INFO st, pop;
+    std::memset(&st, 0, sizeof st);
+    std::memset(&pop, 0, sizeof pop);
+    kept.push_back(c);
+    qvsim::applyCapabilityProfile(kept.back(), st, pop);
+    Bytes out = bytesOf(st);
+    const Bytes p = bytesOf(pop);
+    out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  for (int personality : {2, 0}) {
+    const Json defaults = qvsim::defaultCapabilityProfile(personality);
+    std::vector<Json> profiles{defaults, Json::object(), Json{{"reportOnlyListed", true}, {"supportOCE", 1}}};
+    Json withOther = defaults;
+    withOther["supportNVMeRecover"] = 1;
+    profiles.push_back(withOther);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+      Json p = defaults;
+      p[it.key()] = it->is_number() ? Json(it->get<int64_t>() == 0 ? 1 : 0) : Json(qvsim::kNotReported);
+      profiles.push_back(p);
+      p[it.key()] = qvsim::kNotReported;
+      profiles.push_back(p);
+    }
+    for (const Json& profile : profiles) {
+      SCOPED_TRACE(std::to_string(personality) + " " + profile.dump());
+      const Json c{{"personality", personality}, {"capabilityProfile", profile}};
+      const Json view = qvsim::controllerView(c);
+      EXPECT_EQ(record(view), record(c));
+      if (profile == defaults) {
+        EXPECT_TRUE(qvsim::getO(view, "capabilityProfile").empty());
+      }
+    }
   }
 }
 
