@@ -1,10 +1,17 @@
 // Exception-free JSON parsing with an error message for the user.
 #include "sim/core/SimJson.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
+// The reader scans plain runs of a string sixteen bytes at a time.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 namespace qvsim {
 
@@ -95,18 +102,40 @@ struct ModelBuilder {
   }
 };
 
+// True when every byte of text is ASCII: such a text is UTF-8 as it stands.
+bool plainAscii(const char* text, size_t length) {
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    any |= w;
+  }
+  for (; i < length; ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
 }  // namespace
 
 bool parseJsonFast(const char* text, size_t length, Json* out) {
   // Iterative (no recursion on deep nesting), UTF-8 checked, numbers to the
   // nearest double as the model's parser reads them; anything after the
   // value but white space is an error.
-  constexpr unsigned kFlags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-  rapidjson::MemoryStream in(text, length);
+  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
   rapidjson::Reader reader;
   ModelBuilder b;
-  if (reader.Parse<kFlags>(in, b).IsError()) return false;
+  if (plainAscii(text, length)) {
+    // Nothing to check of its encoding: the reader works on a copy in
+    // place, taking plain runs of a string whole.
+    std::vector<char> copy(length + 1);
+    std::memcpy(copy.data(), text, length);
+    copy[length] = '\0';
+    rapidjson::InsituStringStream in(copy.data());
+    if (reader.Parse<kFlags | rapidjson::kParseInsituFlag>(in, b).IsError()) return false;
+  } else {
+    rapidjson::MemoryStream in(text, length);
+    if (reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(in, b).IsError()) return false;
+  }
   *out = std::move(b.root);
   return true;
 }

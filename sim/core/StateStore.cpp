@@ -370,8 +370,8 @@ bool readEntry(const std::string& text, size_t pos, size_t end, ViewMembers* kep
     }
     const size_t nameEnd = valueEnd(text, at, close);
     if (text[at] != '"' || nameEnd == std::string::npos || nameEnd >= close || text[nameEnd] != ':') return false;
-    const std::string name(text, at + 1, nameEnd - at - 2);
-    if (name.find('\\') != std::string::npos) return false;
+    const std::string_view name(text.data() + at + 1, nameEnd - at - 2);
+    if (name.find('\\') != std::string_view::npos) return false;
     const size_t from = nameEnd + 1;
     // The text last parsed for this name, when it stands here whole: a
     // string, object or array ends where its text ends, and a number or
@@ -387,13 +387,17 @@ bool readEntry(const std::string& text, size_t pos, size_t end, ViewMembers* kep
       if (to == std::string::npos || to == from) return false;
       Json value;
       if (!parseJsonFast(text.data() + from, to - from, &value)) return false;
-      ViewMembers::Kept& slot = kept->byName[name];
-      slot.at = text.data() + from;
-      slot.length = to - from;
-      slot.value = std::move(value);
-      k = kept->byName.find(name);
+      if (k == kept->byName.end()) k = kept->byName.emplace(std::string(name), ViewMembers::Kept()).first;
+      k->second.at = text.data() + from;
+      k->second.length = to - from;
+      k->second.value = std::move(value);
     }
-    view[name] = k->second.value;
+    // Written by dump(), the names come sorted: each goes at the end.
+    auto& members = view.get_ref<Json::object_t&>();
+    if (members.empty() || members.rbegin()->first < name)
+      members.emplace_hint(members.end(), std::string(name), k->second.value);
+    else
+      view[std::string(name)] = k->second.value;
     at = to;
   }
   if (at != close) return false;

@@ -314,7 +314,9 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
       "-9223372036854775808", "-9223372036854775809", "1.5", "1e3", "-1.25e-7", "0.1",
       "123456789012345678901234567890", "true", "false", "null", "\"\"", "\"a\\u0000b\"",
       "\"\\ud83d\\ude00\\n\\t\\\"\\\\\\/\"", "\"caf\xc3\xa9\"", "{\"b\":1,\"a\":2,\"b\":3}",
-      "{\"z\":{\"y\":[1,{\"x\":null}]},\"a\":[]}", "[[],{},[{}]]", " {\"x\" : [ 1 , 2.0 ] }\n", deep};
+      "{\"z\":{\"y\":[1,{\"x\":null}]},\"a\":[]}", "[[],{},[{}]]", " {\"x\" : [ 1 , 2.0 ] }\n", deep,
+      "\"a plain run longer than sixteen\\tbytes, then more of it\\u0041\x7f\"",
+      "[\"caf\xc3\xa9 and a plain run longer than sixteen bytes\"]"};
   for (const std::string& text : good) {
     SCOPED_TRACE(text.substr(0, 40));
     const Json want = Json::parse(text);
@@ -325,7 +327,9 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
   }
   const std::string bad[] = {"",        "{",          "[1,]",         "{\"a\":1}x", "\"\xff\"", "\"\\ud800\"",
                              "01",      "NaN",        "[1] [2]",      "'a'",         "{a:1}",     "[1,2",
-                             "\"a\nb\"", "1.",         "-",            "{\"a\"}",     std::string(5000, '[')};
+                             "\"a\nb\"", "1.",         "-",            "{\"a\"}",     std::string(5000, '['),
+                             std::string("\"a\0b\"", 5),
+                             "\"a plain run longer than sixteen bytes\x01\""};
   for (const std::string& text : bad) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_TRUE(Json::parse(text, nullptr, false).is_discarded()) << "the model's parser refuses it too";
