@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -70,6 +71,19 @@ std::string fileStamp(const struct stat& st) {
          "." + std::to_string(static_cast<long>(st.st_mtim.tv_nsec)) + " " +
          std::to_string(static_cast<long long>(st.st_ctim.tv_sec)) + "." +
          std::to_string(static_cast<long>(st.st_ctim.tv_nsec));
+}
+
+// Whether any change to a file of this status made from now on moves its
+// stamp: file times step by the clock tick (by whole seconds on a file
+// system that keeps no finer ones), so the version must be older than
+// such a step.
+bool settledFile(const struct stat& st) {
+  struct timespec now;
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  auto ns = [](const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+  const int64_t step = fine ? int64_t(50) * 1000000 : int64_t(2) * 1000000000;
+  return ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) >= step;
 }
 
 // Opens the state file for reading: a regular file of at most
@@ -181,6 +195,32 @@ bool writeAll(int fd, const char* data, size_t len) {
     }
     data += n;
     len -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copies length bytes at offset `at` of file `from` to the end of what was
+// written to `to`, by the system where it can (not through this process),
+// else by reading and writing. False on an error or a file shorter than that.
+bool copyRange(int from, size_t at, size_t length, int to) {
+  off_t in = static_cast<off_t>(at);
+  while (length > 0) {
+    const ssize_t n = copy_file_range(from, &in, to, nullptr, length, 0);
+    if (n > 0) {
+      length -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+    break;
+  }
+  std::vector<char> buf(std::min(length, size_t(1) << 20));
+  while (length > 0) {
+    const size_t n = std::min(length, buf.size());
+    if (!readAt(from, static_cast<size_t>(in), n, buf.data(), nullptr) || !writeAll(to, buf.data(), n)) return false;
+    in += static_cast<off_t>(n);
+    length -= n;
   }
   return true;
 }
@@ -538,7 +578,7 @@ const char* StateStore::segmentText(size_t k) {
   if (bytes.size() == seg.length) return bytes.data();
   // With what stands around it: the comma before every segment but the
   // first and the newline after each.
-  const size_t lead = k > 0 ? 1 : 0;
+  const size_t lead = seg.at > linesAt_ ? 1 : 0;
   std::string around(seg.length + lead + 1, '\0');
   if (dataFd_ < 0 || !readAt(dataFd_, seg.at - lead, around.size(), &around[0], &bytesRead_) ||
       (lead && around[0] != ',') || around.back() != '\n')
@@ -639,6 +679,7 @@ bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole
   pos = end + 1;
   systemAt_ = systemAt;
   systemLength_ = pos - systemAt;
+  linesAt_ = pos;
   // The controllers, each on its line, checked against its entry.
   for (size_t k = 0; k < segments.size(); ++k) {
     if (k > 0) {
@@ -673,16 +714,47 @@ bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole
   return true;
 }
 
-// The file text of state in the layout of kStateLayout. A controller still
+void StateStore::Composed::add(const char* data, size_t length) {
+  if (length == 0) return;
+  if (runs.empty() || runs.back().fromFile) runs.push_back(Run{false, text.size(), 0});
+  text.append(data, length);
+  runs.back().length += length;
+  size += length;
+}
+
+void StateStore::Composed::addFromFile(size_t at, size_t length) {
+  if (length == 0) return;
+  if (!runs.empty() && runs.back().fromFile && runs.back().at + runs.back().length == at)
+    runs.back().length += length;
+  else
+    runs.push_back(Run{true, at, length});
+  size += length;
+}
+
+bool StateStore::Composed::allText() const {
+  for (const Run& r : runs)
+    if (r.fromFile) return false;
+  return true;
+}
+
+bool StateStore::dataUnchanged() const {
+  if (!settled_ || dataFd_ < 0 || dataStamp_.empty()) return false;
+  struct stat st;
+  return fstat(dataFd_, &st) == 0 && fileStamp(st) == dataStamp_;
+}
+
+// The file of state in the layout of kStateLayout. A controller still
 // standing as a view of this store's model is written as the lines read
 // (its entry and its segment).
-std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt, bool* readFailed) const {
+StateStore::Composed StateStore::compose(const Json& state, std::vector<Segment>* keptAt, bool* readFailed,
+                                         Dumps* dumps) const {
   keptAt->assign(segments_.size(), Segment());
   *readFailed = false;
+  Composed out;
   if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) {
-    std::string text = state.dump();
-    text.push_back('\n');
-    return text;
+    out.add(state.dump());
+    out.add('\n');
+    return out;
   }
   const bool own = &state == &state_;
   struct Part {
@@ -696,59 +768,74 @@ std::string StateStore::compose(const Json& state, std::vector<Segment>* keptAt,
     if (k < segments_.size()) {
       part.kept = &segments_[k];
     } else {
-      part.segment = c.dump();
+      auto done = dumps->find(&c);
+      part.segment = done != dumps->end() ? std::move(done->second) : c.dump();
       part.entry = entryText(part.segment, c);
     }
     parts.push_back(std::move(part));
   }
-  std::string text = kLayoutStart + std::to_string(kStateLayout) + kIndexOpen + "\n";
+  out.add(kLayoutStart + std::to_string(kStateLayout) + kIndexOpen + "\n");
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) text.push_back(',');
+    if (i > 0) out.add(',');
     if (parts[i].kept) {
       Segment& moved = (*keptAt)[static_cast<size_t>(parts[i].kept - segments_.data())];
       moved = *parts[i].kept;
-      moved.entryAt = text.size();
-      text.append(text_, parts[i].kept->entryAt, parts[i].kept->entryLength);
+      moved.entryAt = out.size;
+      out.add(text_.data() + parts[i].kept->entryAt, parts[i].kept->entryLength);
     } else {
-      text.append(parts[i].entry);
+      out.add(parts[i].entry);
     }
-    text.push_back('\n');
+    out.add('\n');
   }
-  text.append(systemLine(state));
+  out.add(systemLine(state));
+  out.linesAt = out.size;
+  // Lines of the file as the open found it are copied by the system, each
+  // with the newline after it (and the comma before it, when both files
+  // have one there), so that lines kept side by side go as one run.
+  const bool asFound = !whole_ && dataUnchanged();
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) text.push_back(',');
-    if (parts[i].kept) {
-      const size_t k = static_cast<size_t>(parts[i].kept - segments_.data());
-      (*keptAt)[k].at = text.size();
-      const Segment& seg = *parts[i].kept;
+    const Segment* kept = parts[i].kept;
+    const size_t k = kept ? static_cast<size_t>(kept - segments_.data()) : 0;
+    if (kept && asFound && read_[k].size() != kept->length) {
+      const bool comma = i > 0 && kept->at > linesAt_;
+      if (i > 0 && !comma) out.add(',');
+      (*keptAt)[k].at = out.size + (comma ? 1 : 0);
+      out.addFromFile(kept->at - (comma ? 1 : 0), kept->length + (comma ? 2 : 1));
+      continue;
+    }
+    if (i > 0) out.add(',');
+    if (kept) {
+      (*keptAt)[k].at = out.size;
       if (whole_) {
-        text.append(text_, seg.at, seg.length);
-      } else if (read_[k].size() == seg.length) {
-        text.append(read_[k]);
+        out.add(text_.data() + kept->at, kept->length);
+      } else if (read_[k].size() == kept->length) {
+        out.add(read_[k]);
       } else {
-        // Copied from the file as it stands, never parsed, but checked: a
-        // line changed in place since the open would be written under an
-        // index entry that no longer describes it.
-        const size_t at = text.size();
-        text.resize(at + seg.length);
-        if (dataFd_ < 0 || !readAt(dataFd_, seg.at, seg.length, &text[at], nullptr) ||
-            crcOf(text.data() + at, seg.length) != seg.crc) {
+        // Copied from a file that may have changed since the open, never
+        // parsed, but checked: a line changed in place since then would be
+        // written under an index entry that no longer describes it.
+        std::string line(kept->length, '\0');
+        if (dataFd_ < 0 || !readAt(dataFd_, kept->at, kept->length, &line[0], &bytesRead_) ||
+            crcOf(line.data(), line.size()) != kept->crc) {
           *readFailed = true;
-          return std::string();
+          return Composed();
         }
+        out.add(line);
       }
     } else {
-      text.append(parts[i].segment);
+      out.add(parts[i].segment);
     }
-    text.push_back('\n');
+    out.add('\n');
   }
-  text.append("]}\n");
-  return text;
+  out.add("]}\n");
+  return out;
 }
 
 void StateStore::closeData() {
   if (dataFd_ >= 0) ::close(dataFd_);
   dataFd_ = -1;
+  dataStamp_.clear();
+  settled_ = false;
 }
 
 void StateStore::close() {
@@ -831,6 +918,9 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   if (r == ReadResult::Ok && !stamp.empty() && stamp == keptStamp()) {
     if (readHead(dataFd_, size, &text, &bytesRead_) && readLayout(text, size, false)) {
       text_ = std::move(text);
+      struct stat st;
+      dataStamp_ = stamp;
+      settled_ = fstat(dataFd_, &st) == 0 && fileStamp(st) == stamp && settledFile(st);
       return StoreStatus::Ok;
     }
     segments_.clear();
@@ -892,18 +982,17 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   // Another model replaces this one: what this one has not read yet is read
   // while the text it stands in is still at hand.
   if (&state != &state_ && views_ > 0) this->state();
-  if (!always && lockFd_ >= 0 && unchanged(state)) return StoreStatus::Ok;
+  Dumps dumps;
+  if (!always && lockFd_ >= 0 && unchanged(state, &dumps)) return StoreStatus::Ok;
   std::vector<Segment> keptAt;
   bool readFailed = false;
-  std::string text = compose(state, &keptAt, &readFailed);
+  const Composed out = compose(state, &keptAt, &readFailed, &dumps);
   if (readFailed) {
-    error_ = "the simulator state file '" + path_ +
-             "' cannot be read again to write it back, or was changed in place while this run held it; it was left "
-             "unchanged";
+    error_ = changedInPlace();
     return StoreStatus::IoError;
   }
-  if (!always && lockFd_ >= 0 && text == text_) return StoreStatus::Ok;
-  StoreStatus st = writeText(text);
+  if (!always && lockFd_ >= 0 && whole_ && out.allText() && out.text == text_) return StoreStatus::Ok;
+  StoreStatus st = writeText(out);
   if (st == StoreStatus::Ok)
     for (size_t k = 0; k < segments_.size(); ++k)
       if (keptAt[k].length != 0) segments_[k] = keptAt[k];
@@ -915,7 +1004,7 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
 // told without composing it: the same controllers in the same places, the
 // ones never read still standing as their views, each one read dumped as
 // its line and its index entry stood, and the system line the same.
-bool StateStore::unchanged(const Json& state) {
+bool StateStore::unchanged(const Json& state, Dumps* dumps) {
   if (!placesRead_ || &state != &state_ || text_.empty() || segments_.empty() || !state.is_object()) return false;
   auto list = state.find("controllers");
   if (list == state.end() || !list->is_array() || list->size() != segments_.size()) return false;
@@ -928,36 +1017,51 @@ bool StateStore::unchanged(const Json& state) {
       continue;
     }
     const char* was = segmentText(k);
-    const std::string now = c.dump();
+    const std::string& now = (*dumps)[&c] = c.dump();
     if (!was || now.size() != seg.length || std::memcmp(was, now.data(), now.size()) != 0) return false;
     if (text_.compare(seg.entryAt, seg.entryLength, entryText(now, c)) != 0) return false;
   }
   return true;
 }
 
-StoreStatus StateStore::writeText(const std::string& text) {
+std::string StateStore::changedInPlace() const {
+  return "the simulator state file '" + path_ +
+         "' cannot be read again to write it back, or was changed in place while this run held it; it was left "
+         "unchanged";
+}
+
+StoreStatus StateStore::writeText(const Composed& out) {
   if (lockFd_ < 0) {
     error_ = "the simulator state file '" + path_ + "' is not locked";
     return StoreStatus::IoError;
   }
   removeStaleTemporaries(file_);
   std::string tmp = file_ + ".tmp." + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Opened for reading too: once renamed, it is the file later lines of
+  // this run are read from.
+  int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error_ = "cannot write '" + tmp + "': " + std::strerror(errno);
     return StoreStatus::IoError;
   }
-  bool ok = writeAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-  int werr = errno;
-  if (::close(fd) != 0) {
-    if (ok) werr = errno;
-    ok = false;
+  bool ok = true;
+  for (const Composed::Run& r : out.runs) {
+    ok = r.fromFile ? copyRange(dataFd_, r.at, r.length, fd) : writeAll(fd, out.text.data() + r.at, r.length);
+    if (!ok) break;
   }
+  int werr = errno;
+  // What was copied is the file as the open found it only if its stamp
+  // still says so now that the copy is done.
+  const bool moved = ok && !out.allText() && !dataUnchanged();
+  ok = ok && !moved && fsync(fd) == 0;
+  if (!ok && !moved) werr = errno;
   if (ok && gBeforeReplace) gBeforeReplace(tmp);
   if (!ok || rename(tmp.c_str(), file_.c_str()) != 0) {
     if (ok) werr = errno;
+    ::close(fd);
     unlink(tmp.c_str());
-    error_ = "cannot replace the simulator state file '" + path_ + "': " + std::strerror(werr);
+    error_ = moved ? changedInPlace()
+                   : "cannot replace the simulator state file '" + path_ + "': " + std::strerror(werr);
     return StoreStatus::IoError;
   }
   int dfd = ::open(dirOf(file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -965,13 +1069,24 @@ StoreStatus StateStore::writeText(const std::string& text) {
     fsync(dfd);
     ::close(dfd);
   }
-  text_ = text;
-  whole_ = true;
   // Only the places of the lines kept as they were are known in the new
-  // text; whether a later state is unchanged is then told by composing it.
+  // file; whether a later state is unchanged is then told by composing it.
   placesRead_ = false;
   read_.assign(segments_.size(), std::string());
   closeData();
+  if (out.allText()) {
+    text_ = out.text;
+    whole_ = true;
+    ::close(fd);
+  } else {
+    // The new file's head is at hand; its lines are read from the file
+    // itself, which changed too lately to be known by its stamp alone.
+    text_.assign(out.text, 0, out.linesAt);
+    whole_ = false;
+    dataFd_ = fd;
+    settled_ = false;
+  }
+  linesAt_ = out.linesAt;
   // Taken after the rename, which may change the file's status time.
   struct stat written;
   keepStamp(lstat(file_.c_str(), &written) == 0 && S_ISREG(written.st_mode) ? fileStamp(written) : std::string());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,8 @@ class StateStore {
     loadMicros_ = 0;
     return us;
   }
-  // Bytes of the state file read since open() (the head, and each
-  // controller's line as it is reached).
+  // Bytes of the state file read since open() (the head, each controller's
+  // line as it is reached, and lines read to be copied into a new file).
   uint64_t bytesRead() const { return bytesRead_; }
   // The path given to open(), and the file it stands for (the link target).
   const std::string& path() const { return path_; }
@@ -87,13 +88,35 @@ class StateStore {
 
  private:
   StoreStatus takeLock(const std::string& path);
-  StoreStatus writeText(const std::string& text);
+  // What a write puts in the file, in order: runs of text composed here, and
+  // runs of the file as it stands (lines of controllers kept as they were),
+  // copied by the system without passing through this process.
+  struct Composed {
+    struct Run {
+      bool fromFile = false;
+      size_t at = 0, length = 0;  // in text, or in the file
+    };
+    std::string text;
+    std::vector<Run> runs;
+    size_t size = 0;
+    size_t linesAt = 0;  // where the first controller's line begins
+    void add(const char* data, size_t length);
+    void add(const std::string& s) { add(s.data(), s.size()); }
+    void add(char c) { add(&c, 1); }
+    void addFromFile(size_t at, size_t length);
+    bool allText() const;
+  };
+  StoreStatus writeText(const Composed& out);
+  std::string changedInPlace() const;
   // Read whole, every controller line is checked against its checksum here;
   // read by its head, each line is checked when segmentText() reads it.
   bool readLayout(const std::string& text, size_t fileSize, bool whole);
   // The text of segment k as read (null when it cannot be read).
   const char* segmentText(size_t k);
-  bool unchanged(const Json& state);
+  // The text of each controller dumped during one write, by controller, so
+  // that telling whether it changed and writing it dump it once.
+  typedef std::map<const Json*, std::string> Dumps;
+  bool unchanged(const Json& state, Dumps* dumps);
   void closeData();
   std::string keptStamp() const;
   void keepStamp(const std::string& stamp);
@@ -104,9 +127,12 @@ class StateStore {
     size_t at = 0, length = 0;
     uint64_t crc = 0;
   };
-  // The text of state; keptAt[k] is where segment k (with its entry) stands
+  // The file of state; keptAt[k] is where segment k (with its entry) stands
   // in it, length 0 when it is not kept.
-  std::string compose(const Json& state, std::vector<Segment>* keptAt, bool* readFailed) const;
+  Composed compose(const Json& state, std::vector<Segment>* keptAt, bool* readFailed, Dumps* dumps) const;
+  // True when the lines of dataFd_ are as the open found them, known from
+  // its stamp alone (see settled_).
+  bool dataUnchanged() const;
   StoreStatus write(const Json& state, bool always, bool* written);
   std::vector<Segment> segments_;
   size_t views_ = 0;
@@ -122,11 +148,18 @@ class StateStore {
   bool whole_ = false;
   std::vector<std::string> read_;
   int dataFd_ = -1;
+  // The stamp of dataFd_ when it was opened, and whether that version was
+  // old enough then that any later change to it moves its stamp: file times
+  // step by the system's clock tick, so a change within the tick of the last
+  // one may leave them as they were.
+  std::string dataStamp_;
+  bool settled_ = false;
   size_t systemAt_ = 0, systemLength_ = 0;
+  size_t linesAt_ = 0;  // where the first controller's line begins in the file
   // segments_ and the system line's place describe every line of text_ as
   // read (not after a write, which keeps only the places of lines it copied).
   bool placesRead_ = false;
-  uint64_t bytesRead_ = 0;
+  mutable uint64_t bytesRead_ = 0;  // counted by compose() too
   std::string error_;
   Json state_;
 };

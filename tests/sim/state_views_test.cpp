@@ -379,13 +379,52 @@ TEST_F(StateViews, ARunReadsTheIndexAndOnlyTheLinesOfTheControllersItReaches) {
   EXPECT_EQ(fileText(), text);
 }
 
+// A write of a file that is still the version the open found (and old
+// enough for its stamp to tell any change since) has the lines of the
+// controllers it did not change copied by the system: not one of them is
+// read. A second write in the run copies them from the file just written.
+TEST_F(StateViews, TheLinesOfControllersNotChangedAreCopiedUnread) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(8, 240, &s));
+  writeState(s);
+  usleep(120 * 1000);
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  Json* c2 = st.loadController(2);
+  ASSERT_NE(c2, nullptr);
+  const uint64_t read = st.bytesRead();
+  for (uint64_t mark : {1u, 2u}) {
+    SCOPED_TRACE("write " + std::to_string(mark));
+    (*c2)["mark"] = mark;
+    s["controllers"][2]["mark"] = mark;
+    ASSERT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::Ok) << st.error();
+    if (mark == 1) {
+      EXPECT_EQ(st.bytesRead(), read) << "no line read to copy it";
+    }
+    const Json written = Json::parse(fileText());
+    EXPECT_EQ(written["controllers"], s["controllers"]);
+  }
+  EXPECT_GT(st.bytesRead(), read + 6 * 100000) << "the second write read the lines it copied";
+  Json* c7 = st.loadController(7);
+  ASSERT_NE(c7, nullptr) << st.error();
+  EXPECT_EQ(*c7, s["controllers"][7]);
+  st.close();
+  qvsim::StateStore again;
+  ASSERT_EQ(again.open(statePath_, false), qvsim::StoreStatus::Ok) << again.error();
+  EXPECT_TRUE(again.hasViews()) << "read by its index";
+  EXPECT_EQ(again.state(), s);
+}
+
 // A controller line changed in place after the run opened the file (by
 // something that ignored the lock) is not read as if it were the line the
-// index describes.
+// index describes, whether the file was written just before or long ago.
 TEST_F(StateViews, ALineChangedInPlaceAfterTheOpenIsNotRead) {
+  for (bool settled : {false, true}) {
+  SCOPED_TRACE(settled ? "an older file" : "a file just written");
   Json s;
   ASSERT_TRUE(qvsim::generateSystem(3, 12, &s));
   writeState(s);
+  if (settled) usleep(120 * 1000);
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
   std::string text = fileText();
@@ -407,6 +446,7 @@ TEST_F(StateViews, ALineChangedInPlaceAfterTheOpenIsNotRead) {
   EXPECT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::IoError);
   EXPECT_NE(st.error().find("changed in place"), std::string::npos) << st.error();
   EXPECT_EQ(fileText(), changed);
+  }
 }
 
 // Stops the process between writing the temporary file and the rename.
