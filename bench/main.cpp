@@ -34,6 +34,8 @@ const char* const kCommands[] = {
     "/call show", "show", "/c0 show", "/c0 show all", "/c0/vall show all", "/c0/vall show all J",
     "/c0/eall/sall show all J",
     "/c0/eall show all", "/c0/pall show",
+    // A change: each run sets the other value, so each one writes the state.
+    "/c0 set rebuildrate=31|32",
 };
 
 // The answer of a command processor that is not built yet.
@@ -111,6 +113,32 @@ bool systemOf(const std::string& name, System* s) {
 }
 
 std::vector<std::string> words(const std::string& command) { return split(command, ' '); }
+
+// The arguments of run n of a command: a word "name=a|b" is "name=a" in
+// even runs and "name=b" in odd ones.
+std::vector<std::string> argsFor(const std::string& tool, const std::string& command, int n) {
+  std::vector<std::string> args = {tool};
+  for (const std::string& w : words(command)) {
+    const size_t bar = w.find('|'), eq = w.find('=');
+    if (bar == std::string::npos || eq == std::string::npos || eq > bar) {
+      args.push_back(w);
+      continue;
+    }
+    const std::vector<std::string> values = split(w.substr(eq + 1), '|');
+    args.push_back(w.substr(0, eq + 1) + values[static_cast<size_t>(n) % values.size()]);
+  }
+  return args;
+}
+
+bool changes(const std::string& command) { return command.find('|') != std::string::npos; }
+
+// Runs of a command that changes the state start a little after the run
+// before, as commands someone types do: the simulator copies the lines it
+// did not change without reading them only from a file older than the
+// system clock's step (see docs/simulator.md).
+void pauseBefore(const std::string& command) {
+  if (changes(command)) usleep(20 * 1000);
+}
 
 // Sums the statistics lines of one run: counts and the ordered requests.
 struct RunCounts {
@@ -231,9 +259,8 @@ int main(int argc, char** argv) {
     std::printf("%-26s %-13s %8s %8s %7s %7s %9s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms", "cpu ms",
                 "x wall", "x cpu", "Minstr", "peak MB", "sim ms", "driver", "MPI", "FW", "repeats");
     for (const char* command : kCommands) {
-      std::vector<std::string> args = {tool};
-      for (const std::string& w : words(command)) args.push_back(w);
-      RunResult warm = runProgram(args, timedEnv, dir, true);
+      int n = 0;
+      RunResult warm = runProgram(argsFor(tool, command, n++), timedEnv, dir, true);
       if (!warm.started) {
         std::fprintf(stderr, "qvbench: cannot run %s\n", tool.c_str());
         return 2;
@@ -247,13 +274,15 @@ int main(int argc, char** argv) {
         RunResult f = runProgram({floorProg}, timedEnv, dir, false);
         floorWall.push_back(f.wallMs);
         floorCpu.push_back(f.cpuMs);
-        RunResult r = runProgram(args, timedEnv, dir, false);
+        pauseBefore(command);
+        RunResult r = runProgram(argsFor(tool, command, n++), timedEnv, dir, false);
         wall.push_back(r.wallMs);
         cpu.push_back(r.cpuMs);
         if (r.peakKB > peak) peak = r.peakKB;
       }
       std::remove(stats.c_str());
-      runProgram(args, statsEnv, dir, false);
+      pauseBefore(command);
+      runProgram(argsFor(tool, command, n++), statsEnv, dir, false);
       RunCounts c = readStats(stats);
       std::vector<Repeat> reps = findRepeats(c.requests);
       unsigned expected = 0, unexplained = 0;
@@ -261,7 +290,8 @@ int main(int argc, char** argv) {
 
       double w = median(wall), fw = median(floorWall), ratio = fw > 0 ? w / fw : 0;
       double cm = median(cpu), fc = median(floorCpu), cpuRatio = fc > 0 ? cm / fc : 0;
-      const unsigned long long instr = countInstructions(valgrind, args, timedEnv, dir, scratch);
+      pauseBefore(command);
+      const unsigned long long instr = countInstructions(valgrind, argsFor(tool, command, n++), timedEnv, dir, scratch);
       char instrText[32];
       if (instr)
         std::snprintf(instrText, sizeof instrText, "%.1f", instr / 1e6);

@@ -74,15 +74,18 @@ std::string fileStamp(const struct stat& st) {
 }
 
 // Whether any change to a file of this status made from now on moves its
-// stamp: file times step by the clock tick (by whole seconds on a file
-// system that keeps no finer ones), so the version must be older than
-// such a step.
+// stamp. File times are taken from the system's coarse clock, which steps
+// by its resolution (the tick), or are kept in whole seconds by a file
+// system that keeps no finer ones: a version two such steps old (and at
+// least 10 ms) is older than the time any later change would be given.
 bool settledFile(const struct stat& st) {
-  struct timespec now;
+  struct timespec now, tick;
   if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
   auto ns = [](const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
-  const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
-  const int64_t step = fine ? int64_t(50) * 1000000 : int64_t(2) * 1000000000;
+  int64_t step = int64_t(2) * 1000000000;
+  if (st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0)
+    step = std::max<int64_t>(int64_t(10) * 1000000,
+                             clock_getres(CLOCK_REALTIME_COARSE, &tick) == 0 ? 2 * ns(tick) : int64_t(100) * 1000000);
   return ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) >= step;
 }
 

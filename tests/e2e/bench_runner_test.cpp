@@ -20,7 +20,7 @@ TEST(BenchRunner, ReportsEveryCommandAndNoUnexplainedRepetition)
     qvsim::Json j;
     ASSERT_TRUE(qvsim::parseJson(readFile(dir.file("r.json")), &j, nullptr));
     const qvsim::Json& rows = j["results"];
-    ASSERT_EQ(rows.size(), 9u);  // the nine commands of the benchmark list
+    ASSERT_EQ(rows.size(), 10u);  // the ten commands of the benchmark list
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value("command", ""));
         EXPECT_EQ(row.value("system", ""), "default");
@@ -33,6 +33,11 @@ TEST(BenchRunner, ReportsEveryCommandAndNoUnexplainedRepetition)
             EXPECT_TRUE(rep.value("expected", false)) << rep.dump();
     }
     EXPECT_EQ(rows[0].value("command", ""), "/call show");
+    // The change sets the other value in each run, so its counting run
+    // writes the state back.
+    EXPECT_EQ(rows[9].value("command", ""), "/c0 set rebuildrate=31|32");
+    EXPECT_TRUE(rows[9].value("simStateWritten", false));
+    EXPECT_FALSE(rows[2].value("simStateWritten", true)) << "/c0 show changes nothing";
     EXPECT_GT(rows[0].value("firmwareCommands", 0), 0) << "the counting run sends its statistics";
     // The re-read of the controller information (controller list, the
     // summary's data manager, after the output) is found as a repetition,
