@@ -301,6 +301,9 @@ void removeStaleTemporaries(const std::string& path) {
 // The member that marks a view and numbers its segment; it never reaches
 // the file (a view is written as the segment it stands for).
 constexpr const char* kViewKey = "\u0001segment";
+// The member that marks a controller read but for its drive list (which
+// still stands as in its view) and numbers its segment.
+constexpr const char* kBodyKey = "\u0001body";
 constexpr const char kListOpen[] = ",\"controllers\":[";
 constexpr const char kLayoutStart[] = "{\"stateLayout\":";
 constexpr const char kIndexOpen[] = ",\"controllerIndex\":[";
@@ -334,24 +337,34 @@ Json projected(const Json& item, std::initializer_list<const char*> keys) {
   return out;
 }
 
+// One past the closing quote of the string whose opening quote is at
+// text[pos], or npos when it does not close before `end`.
+size_t stringEnd(std::string_view text, size_t pos, size_t end) {
+  const char* p = text.data();
+  for (size_t i = pos + 1; i < end;) {
+    const void* q = std::memchr(p + i, '"', end - i);
+    if (!q) break;
+    const size_t at = static_cast<size_t>(static_cast<const char*>(q) - p);
+    size_t escapes = 0;
+    while (at - escapes > pos + 1 && p[at - escapes - 1] == '\\') ++escapes;
+    if (escapes % 2 == 0) return at + 1;
+    i = at + 1;
+  }
+  return std::string::npos;
+}
+
 // Where the JSON value that starts at text[pos] ends (one past its last
 // character), or npos when it does not end before `end`. Only finds the
 // value's extent; the parser still judges it.
-size_t valueEnd(const std::string& text, size_t pos, size_t end) {
+size_t valueEnd(std::string_view text, size_t pos, size_t end) {
   if (pos >= end) return std::string::npos;
-  if (text[pos] == '"') {
-    for (size_t i = pos + 1; i < end; ++i) {
-      if (text[i] == '\\') ++i;
-      else if (text[i] == '"') return i + 1;
-    }
-    return std::string::npos;
-  }
+  if (text[pos] == '"') return stringEnd(text, pos, end);
   if (text[pos] == '{' || text[pos] == '[') {
     size_t depth = 0;
     for (size_t i = pos; i < end; ++i) {
       const char c = text[i];
       if (c == '"') {
-        const size_t e = valueEnd(text, i, end);
+        const size_t e = stringEnd(text, i, end);
         if (e == std::string::npos) return e;
         i = e - 1;
       } else if (c == '{' || c == '[') {
@@ -481,8 +494,11 @@ std::string entryText(const std::string& segment, const Json& ctrl) {
 Json controllerView(const Json& ctrl) {
   Json view = Json::object();
   if (!ctrl.is_object()) return view;
+  // A controller read but for its drive list holds that list as its view did.
+  const bool body = isControllerBody(ctrl);
   for (auto it = ctrl.begin(); it != ctrl.end(); ++it) {
-    if (it.key() == "drives" && it->is_array()) {
+    if (body && it.key() == kBodyKey) continue;
+    if (it.key() == "drives" && it->is_array() && !body) {
       Json& list = view["drives"] = Json::array();
       for (const Json& d : *it) {
         // Discovery counts the failed drives; a state other than failed
@@ -548,6 +564,18 @@ bool isControllerView(const Json& ctrl) {
   return !first.empty() && first[0] == kViewKey[0] && first == kViewKey;
 }
 
+bool isControllerBody(const Json& ctrl) {
+  if (!ctrl.is_object() || ctrl.empty()) return false;
+  const std::string& first = ctrl.begin().key();
+  return !first.empty() && first[0] == kBodyKey[0] && first == kBodyKey;
+}
+
+Json* loadBodyOf(Json& state, size_t at) {
+  for (StateStore* st : stores())
+    if (&st->lazyState() == &state) return st->loadBody(at);
+  return nullptr;
+}
+
 Json* loadControllerOf(Json& state, size_t at) {
   for (StateStore* st : stores())
     if (&st->lazyState() == &state) return st->loadController(at);
@@ -567,11 +595,101 @@ StateStore::~StateStore() {
 }
 
 Json& StateStore::state() {
-  if (views_ > 0 && state_.is_object()) {
+  if (views_ + bodyCount_ > 0 && state_.is_object()) {
     Json& list = state_["controllers"];
-    for (size_t i = 0; i < list.size() && views_ > 0; ++i) loadController(i);
+    for (size_t i = 0; i < list.size() && views_ + bodyCount_ > 0; ++i) loadController(i);
   }
   return state_;
+}
+
+// Where the value of the top-level member "drives" of the controller line
+// text[0, length) lies; false when the line is not written as dump() writes
+// it (no white space), holds no such member or holds it twice.
+bool drivesOfLine(const char* text, size_t length, size_t* from, size_t* to) {
+  const std::string_view line(text, length);
+  if (length < 2 || line[0] != '{' || line[length - 1] != '}') return false;
+  const size_t close = length - 1;
+  size_t at = 1;
+  bool found = false;
+  while (at < close) {
+    const size_t nameEnd = valueEnd(line, at, close);
+    if (line[at] != '"' || nameEnd == std::string::npos || nameEnd >= close || line[nameEnd] != ':') return false;
+    const size_t valueAt = nameEnd + 1, end = valueEnd(line, valueAt, close);
+    if (end == std::string::npos || end == valueAt) return false;
+    if (line.compare(at, nameEnd - at, "\"drives\"") == 0) {
+      if (found) return false;
+      found = true;
+      *from = valueAt;
+      *to = end;
+    }
+    at = end;
+    if (at < close) {
+      if (line[at] != ',') return false;
+      ++at;
+    }
+  }
+  return found && at == close;
+}
+
+Json* StateStore::loadBody(size_t at) {
+  auto list = state_.find("controllers");
+  if (list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
+  Json& slot = (*list)[at];
+  if (!isControllerView(slot)) return &slot;  // read already, whole or but for its drives
+  const uint64_t k = getU(slot, kViewKey, UINT64_MAX);
+  if (k >= segments_.size()) return nullptr;
+  const Segment& seg = segments_[k];
+  const auto t0 = std::chrono::steady_clock::now();
+  const char* bytes = segmentText(k);
+  if (!bytes) return nullptr;
+  size_t from = 0, to = 0;
+  auto drives = slot.find("drives");
+  if (drives == slot.end() || !drives->is_array() || !drivesOfLine(bytes, seg.length, &from, &to))
+    return loadController(at);
+  // The line with an empty list in place of its drives.
+  std::string rest(bytes, from);
+  rest.append("[]");
+  rest.append(bytes + to, seg.length - to);
+  Json parsed;
+  if (!parseJsonFast(rest.data(), rest.size(), &parsed) || !parsed.is_object()) return nullptr;
+  parsed["drives"] = std::move(*drives);
+  parsed[kBodyKey] = k;
+  slot = std::move(parsed);
+  // Kept with the body: the file's text of this line may be replaced by a
+  // write before the drives are read.
+  bodies_[k].line.assign(bytes, seg.length);
+  bodies_[k].drivesAt = from;
+  bodies_[k].drivesLength = to - from;
+  --views_;
+  ++bodyCount_;
+  loadMicros_ += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+  return &slot;
+}
+
+// The line of a controller read but for its drives: the body dumped, with
+// its drive list as the line read holds it.
+std::string StateStore::bodyLine(const Json& body) const {
+  const uint64_t k = getU(body, kBodyKey, UINT64_MAX);
+  if (k >= bodies_.size()) return std::string();
+  const Body& drives = bodies_[k];
+  std::string out = "{";
+  for (auto it = body.begin(); it != body.end(); ++it) {
+    if (it.key() == kBodyKey) continue;
+    if (out.size() > 1) out.push_back(',');
+    out.append(Json(it.key()).dump());
+    out.push_back(':');
+    if (it.key() == "drives")
+      out.append(drives.line, drives.drivesAt, drives.drivesLength);
+    else
+      out.append(it->dump());
+  }
+  out.push_back('}');
+  return out;
+}
+
+std::string StateStore::lineOf(const Json& ctrl) const {
+  return isControllerBody(ctrl) ? bodyLine(ctrl) : ctrl.dump();
 }
 
 const char* StateStore::segmentText(size_t k) {
@@ -599,8 +717,24 @@ const char* StateStore::segmentText(size_t k) {
 
 Json* StateStore::loadController(size_t at) {
   auto list = state_.find("controllers");
-  if (views_ == 0 || list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
+  if (views_ + bodyCount_ == 0 || list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
   Json& slot = (*list)[at];
+  if (isControllerBody(slot)) {
+    // Its drive list, read from the line it was read from.
+    const uint64_t k = getU(slot, kBodyKey, UINT64_MAX);
+    if (k >= bodies_.size()) return nullptr;
+    Body& b = bodies_[k];
+    const auto t0 = std::chrono::steady_clock::now();
+    Json drives;
+    if (!parseJsonFast(b.line.data() + b.drivesAt, b.drivesLength, &drives) || !drives.is_array()) return nullptr;
+    slot["drives"] = std::move(drives);
+    slot.erase(kBodyKey);
+    b = Body();
+    --bodyCount_;
+    loadMicros_ += static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    return &slot;
+  }
   if (!isControllerView(slot)) return nullptr;
   const uint64_t k = getU(slot, kViewKey, UINT64_MAX);
   if (k >= segments_.size()) return nullptr;
@@ -711,7 +845,9 @@ bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole
   state_ = std::move(system);
   segments_ = std::move(segments);
   read_.assign(segments_.size(), std::string());
+  bodies_.assign(segments_.size(), Body());
   views_ = segments_.size();
+  bodyCount_ = 0;
   whole_ = whole;
   placesRead_ = true;
   return true;
@@ -772,7 +908,7 @@ StateStore::Composed StateStore::compose(const Json& state, std::vector<Segment>
       part.kept = &segments_[k];
     } else {
       auto done = dumps->find(&c);
-      part.segment = done != dumps->end() ? std::move(done->second) : c.dump();
+      part.segment = done != dumps->end() ? std::move(done->second) : lineOf(c);
       part.entry = entryText(part.segment, c);
     }
     parts.push_back(std::move(part));
@@ -863,6 +999,7 @@ StoreStatus StateStore::takeLock(const std::string& path) {
   if (views_ > 0) state_ = Json();  // its views stood for the text just dropped
   segments_.clear();
   views_ = 0;
+  bodyCount_ = 0;
   if (path.empty()) {
     error_ = "no simulator state file: set QUORVEX2_SIM_STATE or HOME";
     return StoreStatus::IoError;
@@ -913,6 +1050,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing) {
   ReadResult r = openStateText(file_, &dataFd_, &size, &err, &stamp);
   segments_.clear();
   views_ = 0;
+  bodyCount_ = 0;
   // A file that is the very version the last write left (its stamp is the
   // one that write kept in the lock file) is read up to its index; its
   // controllers' lines are read when the run reaches them, from the file
@@ -1020,7 +1158,7 @@ bool StateStore::unchanged(const Json& state, Dumps* dumps) {
       continue;
     }
     const char* was = segmentText(k);
-    const std::string& now = (*dumps)[&c] = c.dump();
+    const std::string& now = (*dumps)[&c] = lineOf(c);
     if (!was || now.size() != seg.length || std::memcmp(was, now.data(), now.size()) != 0) return false;
     if (text_.compare(seg.entryAt, seg.entryLength, entryText(now, c)) != 0) return false;
   }

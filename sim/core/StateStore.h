@@ -68,10 +68,17 @@ class StateStore {
   // (isControllerView) until loadController() or findController() reads it.
   Json& lazyState() { return state_; }
   // Reads the controller that stands at position `at` of the controllers
-  // list as a view; returns it, or null when `at` is not a view.
+  // list as a view, or the drive list of one read but for it (see
+  // loadBody); returns it, or null when it is neither.
   Json* loadController(size_t at);
-  // True when the model holds controllers not read yet.
-  bool hasViews() const { return views_ > 0; }
+  // Reads the controller that stands at position `at` as a view but for its
+  // drive list, which stays as the view holds it (isControllerBody) until
+  // loadController() reads it: the answer to requests that never read a
+  // controller's drives. Returns it (or the controller, when it was read
+  // already), or null.
+  Json* loadBody(size_t at);
+  // True when the model holds controllers not read yet (or not whole).
+  bool hasViews() const { return views_ + bodyCount_ > 0; }
   // Microseconds spent reading controllers since the last call (and resets).
   uint64_t takeLoadMicros() {
     const uint64_t us = loadMicros_;
@@ -136,6 +143,17 @@ class StateStore {
   StoreStatus write(const Json& state, bool always, bool* written);
   std::vector<Segment> segments_;
   size_t views_ = 0;
+  // Of each segment read but for its drives: its line as read, and where in
+  // it the drive list's text lies.
+  struct Body {
+    std::string line;
+    size_t drivesAt = 0, drivesLength = 0;
+  };
+  std::vector<Body> bodies_;
+  size_t bodyCount_ = 0;
+  std::string bodyLine(const Json& body) const;
+  // The line a controller of the model is written as.
+  std::string lineOf(const Json& ctrl) const;
   uint64_t loadMicros_ = 0;  // controllers of state_ still standing as views
 
   int lockFd_ = -1;
@@ -191,6 +209,11 @@ constexpr int kStateLayout = 2;
 // controller.
 Json controllerView(const Json& ctrl);
 bool isControllerView(const Json& ctrl);
+// A controller read but for its drive list (StateStore::loadBody), marked so.
+bool isControllerBody(const Json& ctrl);
+// Reads the view at position `at` of the controllers of state, a model held
+// by an open store, but for its drive list; the controller so read, or null.
+Json* loadBodyOf(Json& state, size_t at);
 // Reads the view at position `at` of the controllers of state, a model held
 // by an open store; the controller read, or null.
 Json* loadControllerOf(Json& state, size_t at);

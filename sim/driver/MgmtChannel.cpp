@@ -101,7 +101,9 @@ const uint8_t* hostBytes(uint64_t address) { return reinterpret_cast<const uint8
 // that discovery sends and that a controller's view answers as the
 // controller would: the controller information, the query list and the two
 // compatibility bitmaps, and the command time-outs.
-bool viewAnswersPassthrough(const DRV_MPT_COMMAND& cmd) {
+// The firmware frame a management pass-through carries first, read into
+// *frame; false when it carries none.
+bool passthroughFrame(const DRV_MPT_COMMAND& cmd, MPI3_DCMD_FRAME* frame) {
   const uint8_t* raw = hostBytes(cmd.buf_entry_list);
   if (!raw || cmd.buf_entry_list_size < DRV_BUF_ENTRY_LIST_SIZE(1)) return false;
   DRV_BUF_ENTRY_LIST head;
@@ -112,9 +114,21 @@ bool viewAnswersPassthrough(const DRV_MPT_COMMAND& cmd) {
   if (frameEntry.buf_type != DRV_BUF_FW_FRAME || !frameEntry.address ||
       frameEntry.length < offsetof(MPI3_DCMD_FRAME, Mbox) + 1)
     return false;
+  std::memset(frame, 0, sizeof *frame);
+  std::memcpy(frame, hostBytes(frameEntry.address), std::min<size_t>(frameEntry.length, sizeof *frame));
+  return true;
+}
+
+// The opcode of the firmware command a management pass-through carries; 0
+// when it carries none.
+uint32_t passthroughOpcode(const DRV_MPT_COMMAND& cmd) {
   MPI3_DCMD_FRAME frame;
-  std::memset(&frame, 0, sizeof frame);
-  std::memcpy(&frame, hostBytes(frameEntry.address), std::min<size_t>(frameEntry.length, sizeof frame));
+  return passthroughFrame(cmd, &frame) ? frame.OpCode : 0;
+}
+
+bool viewAnswersPassthrough(const DRV_MPT_COMMAND& cmd) {
+  MPI3_DCMD_FRAME frame;
+  if (!passthroughFrame(cmd, &frame)) return false;
   switch (frame.OpCode) {
     case ZR8_OPC_CTRL_INFO:
     case ZR8_OPC_CMD_TIMEOUT_INFO:
@@ -164,6 +178,42 @@ bool viewAnswers(const Json& state, const Json& view, uint64_t callbackId, const
           return false;
       }
     }
+    default:
+      return false;
+  }
+}
+
+// Whether a callback may be answered from a controller read but for its
+// drive list (see StateStore::loadBody): what a view answers, and the
+// requests that read none of a controller's drives: its properties (read
+// and written), its SAS phys and PCIe lanes, and the configuration pages of
+// its manufacturing data, phys and links. Under the same conditions as a
+// view.
+bool bodyAnswers(const Json& state, const Json& ctrl, uint64_t callbackId, const void* param) {
+  if (viewAnswers(state, ctrl, callbackId, param)) return true;
+  if (!getA(state, "faults").empty() || !getA(ctrl, "operations").empty() || ctrl.contains(kRunFaultKey) ||
+      callbackId != DRV_CB_MPT_COMMAND)
+    return false;
+  DRV_MPT_COMMAND cmd;
+  std::memcpy(&cmd, param, sizeof cmd);
+  const uint8_t* msg = hostBytes(cmd.mpi_msg_buf);
+  if (!msg || cmd.msg_length == 0) return false;
+  const uint32_t bytes = static_cast<uint32_t>(cmd.msg_length) * 4;
+  MPI3_REQUEST_HEADER h;
+  std::memcpy(&h, msg, sizeof h);
+  if (h.Function == MPI3_FUNCTION_CONFIG) {
+    if (bytes < offsetof(MPI3_CONFIG_REQUEST, PageType) + 1) return false;
+    const uint8_t type = msg[offsetof(MPI3_CONFIG_REQUEST, PageType)];
+    return type == MPI3_CONFIG_PAGETYPE_MANUFACTURING || type == MPI3_CONFIG_PAGETYPE_SAS_PHY ||
+           type == MPI3_CONFIG_PAGETYPE_PCIE_LINK;
+  }
+  if (h.Function != MPI3_FUNCTION_MGMT_PASSTHROUGH) return false;
+  switch (passthroughOpcode(cmd)) {
+    case ZR8_OPC_CTRL_PROPS:
+    case ZR8_OPC_CTRL_SET_PROPS:
+    case ZR8_OPC_SAS_PHY_CONNECTIONS:
+    case ZR8_OPC_PCIE_LANE_CONNECTIONS:
+      return true;
     default:
       return false;
   }
@@ -246,6 +296,15 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
         driverCallback(state, const_cast<Json&>(*found), instance, static_cast<uint32_t>(callbackId), param);
     if (s.generation() == generation) return rc;
     simTrace("a view of controller %u changed; the controller answers instead", instance);
+  }
+  // A controller whose drives the run has not needed answers the requests
+  // that never read them from all of it but its drive list (which stands as
+  // in its view); its drives are read for the first request that may.
+  if (found && (isControllerView(*found) || isControllerBody(*found)) &&
+      bodyAnswers(state, *found, callbackId, param)) {
+    Json* body = loadBodyOf(state, static_cast<size_t>(found - &state["controllers"][0]));
+    if (body && isControllerBody(*body))
+      return driverCallback(state, *body, instance, static_cast<uint32_t>(callbackId), param);
   }
   Json* ctrl = findController(state, instance);
   if (!ctrl) return VMK_NOT_FOUND;  // removed from the model while connected

@@ -51,8 +51,10 @@ J* findInList(J& obj, const char* list, const char* key, uint64_t value) {
 
 Json* findController(Json& state, uint32_t instance) {
   Json* c = findInList(state, "controllers", "instance", instance);
-  // A controller the run has not reached yet stands as its view: it is read now.
-  if (c && isControllerView(*c)) c = loadControllerOf(state, static_cast<size_t>(c - &state["controllers"][0]));
+  // A controller the run has not reached yet stands as its view, or has not
+  // had its drives read: it is read whole now.
+  if (c && (isControllerView(*c) || isControllerBody(*c)))
+    c = loadControllerOf(state, static_cast<size_t>(c - &state["controllers"][0]));
   return c;
 }
 const Json* findController(const Json& state, uint32_t instance) {

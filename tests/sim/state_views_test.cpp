@@ -188,6 +188,145 @@ TEST_F(StateViews, DiscoveryFromAViewAnswersAsTheController) {
   EXPECT_GT(answeredFromViews, systems.size()) << "views answered discovery";
 }
 
+// The requests that never read a controller's drives (its properties, its
+// phys and lanes, the configuration pages of its manufacturing data, phys
+// and links) are answered from the controller read but for its drive list,
+// as the whole controller answers them; a request that may read the drives
+// reads them first.
+TEST_F(StateViews, AControllerReadButForItsDrivesAnswersAsTheWholeOne) {
+  auto ask = [&](vmk_MgmtUserHandle h, uint32_t n) {
+    std::vector<Bytes> out;
+    const std::pair<uint32_t, std::vector<uint32_t>> dcmds[] = {
+        {ZR8_OPC_CTRL_PROPS, {144, 144, 144, 144}},
+        {ZR8_OPC_SAS_PHY_CONNECTIONS, {4096}},
+        {ZR8_OPC_PCIE_LANE_CONNECTIONS, {4096}}};
+    for (const auto& d : dcmds) {
+      std::vector<Buf> bufs;
+      for (uint32_t len : d.second) bufs.emplace_back(Buf::Read, len);
+      std::vector<Buf*> ptrs;
+      for (Buf& b : bufs) ptrs.push_back(&b);
+      DcmdResult r = sendDcmd(h, d.first, nullptr, ptrs, n);
+      out.push_back(Bytes{static_cast<uint8_t>(r.invoke), r.replyType});
+      out.push_back(bytesOf(r.fwStatus));
+      for (Buf& b : bufs) out.push_back(b.bytes);
+    }
+    const std::pair<uint8_t, uint8_t> pages[] = {
+        {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0}, {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1},
+        {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 2}, {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5},
+        {MPI3_CONFIG_PAGETYPE_SAS_PHY, 0},       {MPI3_CONFIG_PAGETYPE_SAS_PHY, 1},
+        {MPI3_CONFIG_PAGETYPE_PCIE_LINK, 0}};
+    for (const auto& pg : pages) {
+      MPI3_CONFIG_REQUEST req;
+      std::memset(&req, 0, sizeof req);
+      req.Header.Function = MPI3_FUNCTION_CONFIG;
+      req.PageType = pg.first;
+      req.PageNumber = pg.second;
+      req.Action = MPI3_CONFIG_ACTION_READ_CURRENT;
+      Bytes data(1024), reply(MPI3_DCMD_REPLY_BUFFER_BYTES);
+      req.PageLength = static_cast<uint16_t>(data.size() / 4);
+      uint32_t st = 0;
+      out.push_back(Bytes{static_cast<uint8_t>(sendMpt(
+          h, &req, MPI3_CONFIG_REQUEST_WORDS,
+          {bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(reply.size()), reply.data()),
+           bufEntry(DRV_BUF_DATA_IN, static_cast<uint32_t>(data.size()), data.data())},
+          &st))});
+      out.push_back(bytesOf(st));
+      out.push_back(reply);
+      out.push_back(data);
+    }
+    return out;
+  };
+  auto standsAs = [&](uint32_t n) {
+    const Json* c = qvsim::findController(static_cast<const Json&>(qvsim::Session::instance().lazyState()), n);
+    return !c ? "none" : qvsim::isControllerView(*c) ? "view" : qvsim::isControllerBody(*c) ? "body" : "whole";
+  };
+  std::vector<std::string> systems = qvsim::fixtureNames();
+  systems.push_back("generated");
+  size_t bodies = 0;
+  for (const std::string& name : systems) {
+    SCOPED_TRACE(name);
+    Json s;
+    if (name == "generated")
+      ASSERT_TRUE(qvsim::generateSystem(3, 24, &s));
+    else
+      ASSERT_TRUE(qvsim::buildFixture(name, &s));
+    writeState(s);
+    for (const Json& c : qvsim::getA(s, "controllers")) {
+      const uint32_t n = static_cast<uint32_t>(qvsim::getU(c, "instance"));
+      SCOPED_TRACE("controller " + std::to_string(n));
+      vmk_MgmtUserHandle h = connect(n);
+      if (!h) continue;
+      const bool viewed = std::string(standsAs(n)) == "view";
+      const std::vector<Bytes> fromBody = ask(h, n);
+      if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty() &&
+          !c.contains(qvsim::kRunFaultKey)) {
+        EXPECT_STREQ(standsAs(n), "body");
+        ++bodies;
+        // A request that may read the drives has them read first.
+        std::vector<Buf> bufs;
+        bufs.emplace_back(Buf::Read, 4096);
+        std::vector<Buf*> ptrs{&bufs[0]};
+        sendDcmd(h, ZR8_OPC_PD_INFO, nullptr, ptrs, n);
+        EXPECT_STREQ(standsAs(n), "whole");
+      }
+      qvsim::simEndRun();
+      h = connect(n);
+      ASSERT_NE(h, 0u);
+      qvsim::Session::instance().state();
+      EXPECT_STREQ(standsAs(n), "whole");
+      const std::vector<Bytes> fromController = ask(h, n);
+      qvsim::simEndRun();
+      ASSERT_EQ(fromBody.size(), fromController.size());
+      for (size_t i = 0; i < fromBody.size(); ++i) EXPECT_EQ(fromBody[i], fromController[i]) << "answer " << i;
+    }
+  }
+  EXPECT_GT(bodies, systems.size()) << "controllers answered from all but their drives";
+}
+
+// A controller read but for its drives is written with its drive list as
+// it was read, and reads back whole as the controller changed; unchanged,
+// it is not written at all.
+TEST_F(StateViews, AControllerReadButForItsDrivesIsWrittenWithThemAsTheyWere) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(3, 240, &s));
+  writeState(s);
+  const std::string text = fileText();
+  const std::string line1 = controllerLine(text, 5);  // after the opening, the index and the system line, c0
+  {
+    qvsim::StateStore st;
+    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+    Json* body = st.loadBody(1);
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(qvsim::isControllerBody(*body));
+    EXPECT_EQ(qvsim::getA(*body, "drives"), qvsim::getA(qvsim::controllerView(s["controllers"][1]), "drives"))
+        << "its drives as its view holds them";
+    bool written = true;
+    ASSERT_EQ(st.saveIfChanged(st.lazyState(), &written), qvsim::StoreStatus::Ok) << st.error();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fileText(), text);
+    (*body)["properties"]["rebuildRate"] = 55;
+    s["controllers"][1]["properties"]["rebuildRate"] = 55;
+    ASSERT_EQ(st.saveIfChanged(st.lazyState(), &written), qvsim::StoreStatus::Ok) << st.error();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Json::parse(fileText())["controllers"], s["controllers"]);
+    const std::string drives = "\"drives\":" + s["controllers"][1]["drives"].dump();
+    EXPECT_NE(line1.find(drives), std::string::npos);
+    EXPECT_NE(fileText().find(drives), std::string::npos);
+    // Its drives, read after the write, are the ones it was read with.
+    Json* whole = st.loadController(1);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(*whole, s["controllers"][1]);
+  }
+  qvsim::StateStore again;
+  ASSERT_EQ(again.open(statePath_, false), qvsim::StoreStatus::Ok) << again.error();
+  const Json& view = again.lazyState()["controllers"][1];
+  ASSERT_TRUE(qvsim::isControllerView(view));
+  const Json expected = qvsim::controllerView(s["controllers"][1]);
+  EXPECT_EQ(view.size(), expected.size() + 1);  // and the marker
+  for (auto it = expected.begin(); it != expected.end(); ++it) EXPECT_EQ(view.value(it.key(), Json()), *it) << it.key();
+  EXPECT_EQ(again.state(), s);
+}
+
 TEST_F(StateViews, ControllersNeverReadAreWrittenBackByteForByte) {
   Json s;
   ASSERT_TRUE(qvsim::generateSystem(4, 12, &s));
