@@ -144,9 +144,27 @@ bool viewAnswersPassthrough(const DRV_MPT_COMMAND& cmd) {
 // has not read: one of the requests of discovery that read only what a
 // view keeps, on a system without injected faults, to a controller with no
 // background operation to settle and no fault state for this run.
+// A system without injected faults, and a controller with no background
+// operation to settle and no fault state for this run: one whose requests
+// can be answered from a part of it.
+bool answersApart(const Json& state, const Json& ctrl) {
+  return getA(state, "faults").empty() && getA(ctrl, "operations").empty() && !ctrl.contains(kRunFaultKey);
+}
+
+// The driver's MPT command in param, and the MPI request it carries: its
+// header, its bytes and their number. False when it carries none.
+bool mptRequest(const void* param, DRV_MPT_COMMAND* cmd, MPI3_REQUEST_HEADER* h, const uint8_t** msg,
+                uint32_t* bytes) {
+  std::memcpy(cmd, param, sizeof *cmd);
+  *msg = hostBytes(cmd->mpi_msg_buf);
+  if (!*msg || cmd->msg_length == 0) return false;
+  *bytes = static_cast<uint32_t>(cmd->msg_length) * 4;
+  std::memcpy(h, *msg, sizeof *h);
+  return true;
+}
+
 bool viewAnswers(const Json& state, const Json& view, uint64_t callbackId, const void* param) {
-  if (!getA(state, "faults").empty() || !getA(view, "operations").empty() || view.contains(kRunFaultKey))
-    return false;
+  if (!answersApart(state, view)) return false;
   switch (callbackId) {
     case DRV_CB_ADAPTER_INFO:
     case DRV_CB_PCI_CONFIG:
@@ -156,12 +174,10 @@ bool viewAnswers(const Json& state, const Json& view, uint64_t callbackId, const
       return true;
     case DRV_CB_MPT_COMMAND: {
       DRV_MPT_COMMAND cmd;
-      std::memcpy(&cmd, param, sizeof cmd);
-      const uint8_t* msg = hostBytes(cmd.mpi_msg_buf);
-      if (!msg || cmd.msg_length == 0) return false;
-      const uint32_t bytes = static_cast<uint32_t>(cmd.msg_length) * 4;
       MPI3_REQUEST_HEADER h;
-      std::memcpy(&h, msg, sizeof h);
+      const uint8_t* msg = nullptr;
+      uint32_t bytes = 0;
+      if (!mptRequest(param, &cmd, &h, &msg, &bytes)) return false;
       switch (h.Function) {
         case MPI3_FUNCTION_IOC_FACTS:
           return true;
@@ -191,16 +207,12 @@ bool viewAnswers(const Json& state, const Json& view, uint64_t callbackId, const
 // view.
 bool bodyAnswers(const Json& state, const Json& ctrl, uint64_t callbackId, const void* param) {
   if (viewAnswers(state, ctrl, callbackId, param)) return true;
-  if (!getA(state, "faults").empty() || !getA(ctrl, "operations").empty() || ctrl.contains(kRunFaultKey) ||
-      callbackId != DRV_CB_MPT_COMMAND)
-    return false;
   DRV_MPT_COMMAND cmd;
-  std::memcpy(&cmd, param, sizeof cmd);
-  const uint8_t* msg = hostBytes(cmd.mpi_msg_buf);
-  if (!msg || cmd.msg_length == 0) return false;
-  const uint32_t bytes = static_cast<uint32_t>(cmd.msg_length) * 4;
   MPI3_REQUEST_HEADER h;
-  std::memcpy(&h, msg, sizeof h);
+  const uint8_t* msg = nullptr;
+  uint32_t bytes = 0;
+  if (!answersApart(state, ctrl) || callbackId != DRV_CB_MPT_COMMAND || !mptRequest(param, &cmd, &h, &msg, &bytes))
+    return false;
   if (h.Function == MPI3_FUNCTION_CONFIG) {
     if (bytes < offsetof(MPI3_CONFIG_REQUEST, PageType) + 1) return false;
     const uint8_t type = msg[offsetof(MPI3_CONFIG_REQUEST, PageType)];

@@ -5,6 +5,7 @@
 #include "SimHarness.h"
 
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -42,10 +43,22 @@ class StateViews : public SimTest {
     }
     return line;
   }
-  bool isView(uint32_t instance) {
-    const Json& state = qvsim::Session::instance().lazyState();
-    const Json* c = qvsim::findController(state, instance);
-    return c && qvsim::isControllerView(*c);
+  // Sends a firmware command (mailbox byte 0 mbox0 unless it is -1, buffers
+  // of these lengths to read) to controller n and adds all of its answer.
+  void firmwareAnswer(vmk_MgmtUserHandle h, uint32_t n, uint32_t opcode, int mbox0,
+                      const std::vector<uint32_t>& reads, std::vector<Bytes>* out) {
+    uint8_t mbox[32] = {};
+    if (mbox0 >= 0) mbox[0] = static_cast<uint8_t>(mbox0);
+    std::vector<Buf> bufs;
+    for (uint32_t len : reads) bufs.emplace_back(Buf::Read, len);
+    std::vector<Buf*> ptrs;
+    for (Buf& b : bufs) ptrs.push_back(&b);
+    DcmdResult r = sendDcmd(h, opcode, mbox, ptrs, n);
+    out->push_back(Bytes{static_cast<uint8_t>(r.invoke), r.replyType});
+    out->push_back(bytesOf(r.fwStatus));
+    out->push_back(bytesOf(r.ext));
+    for (uint32_t k : r.transferred) out->push_back(bytesOf(k));
+    for (Buf& b : bufs) out->push_back(b.bytes);
   }
 
   // Sends discovery's requests to controller n and returns every answer.
@@ -132,60 +145,69 @@ class StateViews : public SimTest {
         {ZR8_OPC_QUERY_LIST, 2, {1024}},
         {ZR8_OPC_CMD_TIMEOUT_INFO, -1, {24, 24, 24}},
     };
-    for (const Fw& f : fws) {
-      uint8_t mbox[32] = {};
-      if (f.mbox0 >= 0) mbox[0] = static_cast<uint8_t>(f.mbox0);
-      std::vector<Buf> bufs;
-      for (uint32_t len : f.reads) bufs.emplace_back(Buf::Read, len);
-      std::vector<Buf*> ptrs;
-      for (Buf& b : bufs) ptrs.push_back(&b);
-      DcmdResult r = sendDcmd(h, f.opcode, mbox, ptrs, n);
-      out.push_back(Bytes{static_cast<uint8_t>(r.invoke), r.replyType});
-      out.push_back(bytesOf(r.fwStatus));
-      out.push_back(bytesOf(r.ext));
-      for (uint32_t k : r.transferred) out.push_back(bytesOf(k));
-      for (Buf& b : bufs) out.push_back(b.bytes);
-    }
+    for (const Fw& f : fws) firmwareAnswer(h, n, f.opcode, f.mbox0, f.reads, &out);
     return out;
+  }
+
+  // What a controller stands as in the run's model.
+  const char* standsAs(uint32_t n) {
+    const Json* c = qvsim::findController(static_cast<const Json&>(qvsim::Session::instance().lazyState()), n);
+    return !c ? "none" : qvsim::isControllerView(*c) ? "view" : qvsim::isControllerBody(*c) ? "body" : "whole";
+  }
+
+  typedef std::function<std::vector<Bytes>(vmk_MgmtUserHandle, uint32_t)> Ask;
+  // Asks each controller of every fixture and of a generated system, first
+  // in a run that has read none of them and then with every controller read
+  // whole, and expects the same answers. `first` is called after the first
+  // asking of each controller that stood as its view on a system without
+  // injected faults, background operations or a fault for the run; returns
+  // how many did.
+  size_t askEveryController(const Ask& ask, const std::function<void(vmk_MgmtUserHandle, uint32_t)>& first) {
+    std::vector<std::string> systems = qvsim::fixtureNames();
+    systems.push_back("generated");
+    size_t answered = 0;
+    for (const std::string& name : systems) {
+      SCOPED_TRACE(name);
+      Json s;
+      if (name == "generated")
+        EXPECT_TRUE(qvsim::generateSystem(3, 24, &s));
+      else
+        EXPECT_TRUE(qvsim::buildFixture(name, &s));
+      writeState(s);
+      for (const Json& c : qvsim::getA(s, "controllers")) {
+        const uint32_t n = static_cast<uint32_t>(qvsim::getU(c, "instance"));
+        SCOPED_TRACE("controller " + std::to_string(n));
+        vmk_MgmtUserHandle h = connect(n);
+        if (!h) continue;  // a controller the channel does not serve
+        const bool viewed = std::string(standsAs(n)) == "view";
+        const std::vector<Bytes> fromPart = ask(h, n);
+        if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty() &&
+            !c.contains(qvsim::kRunFaultKey)) {
+          first(h, n);
+          ++answered;
+        }
+        qvsim::simEndRun();
+        h = connect(n);
+        EXPECT_NE(h, 0u);
+        qvsim::Session::instance().state();  // every controller read
+        EXPECT_STREQ(standsAs(n), "whole");
+        const std::vector<Bytes> fromController = ask(h, n);
+        qvsim::simEndRun();
+        EXPECT_EQ(fromPart.size(), fromController.size());
+        for (size_t i = 0; i < fromPart.size() && i < fromController.size(); ++i)
+          EXPECT_EQ(fromPart[i], fromController[i]) << "answer " << i;
+      }
+    }
+    EXPECT_GT(answered, systems.size());
+    return answered;
   }
 };
 
 TEST_F(StateViews, DiscoveryFromAViewAnswersAsTheController) {
-  std::vector<std::string> systems = qvsim::fixtureNames();
-  systems.push_back("generated");
-  size_t answeredFromViews = 0;
-  for (const std::string& name : systems) {
-    SCOPED_TRACE(name);
-    Json s;
-    if (name == "generated")
-      ASSERT_TRUE(qvsim::generateSystem(3, 24, &s));
-    else
-      ASSERT_TRUE(qvsim::buildFixture(name, &s));
-    writeState(s);
-    for (const Json& c : qvsim::getA(s, "controllers")) {
-      const uint32_t n = static_cast<uint32_t>(qvsim::getU(c, "instance"));
-      SCOPED_TRACE("controller " + std::to_string(n));
-      vmk_MgmtUserHandle h = connect(n);
-      if (!h) continue;  // a controller the channel does not serve
-      const bool viewed = isView(n);
-      const std::vector<Bytes> fromView = discover(h, n);
-      if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty() &&
-          !c.contains(qvsim::kRunFaultKey)) {
-        EXPECT_TRUE(isView(n)) << "discovery alone leaves the controller unread";
-        ++answeredFromViews;
-      }
-      qvsim::simEndRun();
-      h = connect(n);
-      ASSERT_NE(h, 0u);
-      qvsim::Session::instance().state();  // every controller read
-      EXPECT_FALSE(isView(n));
-      const std::vector<Bytes> fromController = discover(h, n);
-      qvsim::simEndRun();
-      ASSERT_EQ(fromView.size(), fromController.size());
-      for (size_t i = 0; i < fromView.size(); ++i) EXPECT_EQ(fromView[i], fromController[i]) << "answer " << i;
-    }
-  }
-  EXPECT_GT(answeredFromViews, systems.size()) << "views answered discovery";
+  askEveryController([&](vmk_MgmtUserHandle h, uint32_t n) { return discover(h, n); },
+                     [&](vmk_MgmtUserHandle, uint32_t n) {
+                       EXPECT_STREQ(standsAs(n), "view") << "discovery alone leaves the controller unread";
+                     });
 }
 
 // The requests that never read a controller's drives (its properties, its
@@ -200,16 +222,7 @@ TEST_F(StateViews, AControllerReadButForItsDrivesAnswersAsTheWholeOne) {
         {ZR8_OPC_CTRL_PROPS, {144, 144, 144, 144}},
         {ZR8_OPC_SAS_PHY_CONNECTIONS, {4096}},
         {ZR8_OPC_PCIE_LANE_CONNECTIONS, {4096}}};
-    for (const auto& d : dcmds) {
-      std::vector<Buf> bufs;
-      for (uint32_t len : d.second) bufs.emplace_back(Buf::Read, len);
-      std::vector<Buf*> ptrs;
-      for (Buf& b : bufs) ptrs.push_back(&b);
-      DcmdResult r = sendDcmd(h, d.first, nullptr, ptrs, n);
-      out.push_back(Bytes{static_cast<uint8_t>(r.invoke), r.replyType});
-      out.push_back(bytesOf(r.fwStatus));
-      for (Buf& b : bufs) out.push_back(b.bytes);
-    }
+    for (const auto& d : dcmds) firmwareAnswer(h, n, d.first, -1, d.second, &out);
     const std::pair<uint8_t, uint8_t> pages[] = {
         {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 0}, {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 1},
         {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 2}, {MPI3_CONFIG_PAGETYPE_MANUFACTURING, 5},
@@ -236,51 +249,15 @@ TEST_F(StateViews, AControllerReadButForItsDrivesAnswersAsTheWholeOne) {
     }
     return out;
   };
-  auto standsAs = [&](uint32_t n) {
-    const Json* c = qvsim::findController(static_cast<const Json&>(qvsim::Session::instance().lazyState()), n);
-    return !c ? "none" : qvsim::isControllerView(*c) ? "view" : qvsim::isControllerBody(*c) ? "body" : "whole";
-  };
-  std::vector<std::string> systems = qvsim::fixtureNames();
-  systems.push_back("generated");
-  size_t bodies = 0;
-  for (const std::string& name : systems) {
-    SCOPED_TRACE(name);
-    Json s;
-    if (name == "generated")
-      ASSERT_TRUE(qvsim::generateSystem(3, 24, &s));
-    else
-      ASSERT_TRUE(qvsim::buildFixture(name, &s));
-    writeState(s);
-    for (const Json& c : qvsim::getA(s, "controllers")) {
-      const uint32_t n = static_cast<uint32_t>(qvsim::getU(c, "instance"));
-      SCOPED_TRACE("controller " + std::to_string(n));
-      vmk_MgmtUserHandle h = connect(n);
-      if (!h) continue;
-      const bool viewed = std::string(standsAs(n)) == "view";
-      const std::vector<Bytes> fromBody = ask(h, n);
-      if (viewed && qvsim::getA(s, "faults").empty() && qvsim::getA(c, "operations").empty() &&
-          !c.contains(qvsim::kRunFaultKey)) {
-        EXPECT_STREQ(standsAs(n), "body");
-        ++bodies;
-        // A request that may read the drives has them read first.
-        std::vector<Buf> bufs;
-        bufs.emplace_back(Buf::Read, 4096);
-        std::vector<Buf*> ptrs{&bufs[0]};
-        sendDcmd(h, ZR8_OPC_PD_INFO, nullptr, ptrs, n);
-        EXPECT_STREQ(standsAs(n), "whole");
-      }
-      qvsim::simEndRun();
-      h = connect(n);
-      ASSERT_NE(h, 0u);
-      qvsim::Session::instance().state();
-      EXPECT_STREQ(standsAs(n), "whole");
-      const std::vector<Bytes> fromController = ask(h, n);
-      qvsim::simEndRun();
-      ASSERT_EQ(fromBody.size(), fromController.size());
-      for (size_t i = 0; i < fromBody.size(); ++i) EXPECT_EQ(fromBody[i], fromController[i]) << "answer " << i;
-    }
-  }
-  EXPECT_GT(bodies, systems.size()) << "controllers answered from all but their drives";
+  askEveryController(ask, [&](vmk_MgmtUserHandle h, uint32_t n) {
+    EXPECT_STREQ(standsAs(n), "body");
+    // A request that may read the drives has them read first.
+    std::vector<Buf> bufs;
+    bufs.emplace_back(Buf::Read, 4096);
+    std::vector<Buf*> ptrs{&bufs[0]};
+    sendDcmd(h, ZR8_OPC_PD_INFO, nullptr, ptrs, n);
+    EXPECT_STREQ(standsAs(n), "whole");
+  });
 }
 
 // A controller read but for its drives is written with its drive list as
