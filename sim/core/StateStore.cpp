@@ -380,6 +380,35 @@ size_t valueEnd(std::string_view text, size_t pos, size_t end) {
   return i;
 }
 
+// Where the value of the top-level member "drives" of the controller line
+// text[0, length) lies; false when the line is not written as dump() writes
+// it (no white space), holds no such member or holds it twice.
+bool drivesOfLine(const char* text, size_t length, size_t* from, size_t* to) {
+  const std::string_view line(text, length);
+  if (length < 2 || line[0] != '{' || line[length - 1] != '}') return false;
+  const size_t close = length - 1;
+  size_t at = 1;
+  bool found = false;
+  while (at < close) {
+    const size_t nameEnd = valueEnd(line, at, close);
+    if (line[at] != '"' || nameEnd == std::string::npos || nameEnd >= close || line[nameEnd] != ':') return false;
+    const size_t valueAt = nameEnd + 1, end = valueEnd(line, valueAt, close);
+    if (end == std::string::npos || end == valueAt) return false;
+    if (line.compare(at, nameEnd - at, "\"drives\"") == 0) {
+      if (found) return false;
+      found = true;
+      *from = valueAt;
+      *to = end;
+    }
+    at = end;
+    if (at < close) {
+      if (line[at] != ',') return false;
+      ++at;
+    }
+  }
+  return found && at == close;
+}
+
 // The members of the views read so far, by name: the text each was parsed
 // from and its value. Controllers of one model have most of their views
 // alike (capabilities, properties, the drives by persistent id), so a member
@@ -411,8 +440,12 @@ bool readEntry(const std::string& text, size_t pos, size_t end, ViewMembers* kep
     return true;
   };
   size_t at = pos;
-  uint64_t crc = 0, length = 0;
-  if (!number("{\"crc\":", &at, &crc) || !number(",\"length\":", &at, &length)) return false;
+  uint64_t crc = 0, length = 0, drivesAt = 0, drivesLength = 0;
+  if (!number("{\"crc\":", &at, &crc)) return false;
+  if (text.compare(at, 10, ",\"drives\":") == 0 &&
+      (!number(",\"drives\":[", &at, &drivesAt) || !number(",", &at, &drivesLength) || text[at++] != ']'))
+    return false;
+  if (!number(",\"length\":", &at, &length)) return false;
   const char viewLead[] = ",\"view\":{";
   if (text.compare(at, sizeof viewLead - 1, viewLead) != 0) return false;
   at += sizeof viewLead - 1;
@@ -458,6 +491,7 @@ bool readEntry(const std::string& text, size_t pos, size_t end, ViewMembers* kep
   }
   if (at != close) return false;
   *entry = Json{{"crc", crc}, {"length", length}, {"view", std::move(view)}};
+  if (drivesLength != 0) (*entry)["drives"] = {drivesAt, drivesLength};
   return true;
 }
 
@@ -483,10 +517,16 @@ std::string systemLine(const Json& state) {
   return line;
 }
 
-// The index entry of a controller whose line is segment.
-std::string entryText(const std::string& segment, const Json& ctrl) {
-  return Json{{"length", segment.size()}, {"crc", crcOf(segment.data(), segment.size())}, {"view", controllerView(ctrl)}}
-      .dump();
+// The index entry of a controller whose line is segment, with where the
+// line's drive list lies (drivesAt, when known; else found in the line), so
+// that a run can read the line but for it without looking for it.
+std::string entryText(const std::string& segment, const Json& ctrl, size_t drivesAt = std::string::npos,
+                      size_t drivesLength = 0) {
+  Json entry{{"length", segment.size()}, {"crc", crcOf(segment.data(), segment.size())}, {"view", controllerView(ctrl)}};
+  size_t from = drivesAt, to = drivesAt + drivesLength;
+  if (drivesAt != std::string::npos || drivesOfLine(segment.data(), segment.size(), &from, &to))
+    entry["drives"] = {from, to - from};
+  return entry.dump();
 }
 
 }  // namespace
@@ -602,35 +642,6 @@ Json& StateStore::state() {
   return state_;
 }
 
-// Where the value of the top-level member "drives" of the controller line
-// text[0, length) lies; false when the line is not written as dump() writes
-// it (no white space), holds no such member or holds it twice.
-bool drivesOfLine(const char* text, size_t length, size_t* from, size_t* to) {
-  const std::string_view line(text, length);
-  if (length < 2 || line[0] != '{' || line[length - 1] != '}') return false;
-  const size_t close = length - 1;
-  size_t at = 1;
-  bool found = false;
-  while (at < close) {
-    const size_t nameEnd = valueEnd(line, at, close);
-    if (line[at] != '"' || nameEnd == std::string::npos || nameEnd >= close || line[nameEnd] != ':') return false;
-    const size_t valueAt = nameEnd + 1, end = valueEnd(line, valueAt, close);
-    if (end == std::string::npos || end == valueAt) return false;
-    if (line.compare(at, nameEnd - at, "\"drives\"") == 0) {
-      if (found) return false;
-      found = true;
-      *from = valueAt;
-      *to = end;
-    }
-    at = end;
-    if (at < close) {
-      if (line[at] != ',') return false;
-      ++at;
-    }
-  }
-  return found && at == close;
-}
-
 Json* StateStore::loadBody(size_t at) {
   auto list = state_.find("controllers");
   if (list == state_.end() || !list->is_array() || at >= list->size()) return nullptr;
@@ -642,9 +653,18 @@ Json* StateStore::loadBody(size_t at) {
   const auto t0 = std::chrono::steady_clock::now();
   const char* bytes = segmentText(k);
   if (!bytes) return nullptr;
-  size_t from = 0, to = 0;
+  // Where its index entry says the drive list lies, in a file the last
+  // write left and when the line says so too (its name before it, a list
+  // there, the next member or the end after it); else found in the line.
+  size_t from = seg.drivesAt, to = seg.drivesAt + seg.drivesLength;
+  static const char kName[] = "\"drives\":";
+  const size_t name = sizeof kName - 1;
+  const bool placed = !whole_ && seg.drivesLength >= 2 && from >= name + 1 && to < seg.length &&
+                      std::memcmp(bytes + from - name, kName, name) == 0 &&
+                      (bytes[from - name - 1] == '{' || bytes[from - name - 1] == ',') && bytes[from] == '[' &&
+                      bytes[to - 1] == ']' && (bytes[to] == ',' || bytes[to] == '}');
   auto drives = slot.find("drives");
-  if (drives == slot.end() || !drives->is_array() || !drivesOfLine(bytes, seg.length, &from, &to))
+  if (drives == slot.end() || !drives->is_array() || (!placed && !drivesOfLine(bytes, seg.length, &from, &to)))
     return loadController(at);
   // The line with an empty list in place of its drives.
   std::string rest(bytes, from);
@@ -669,27 +689,34 @@ Json* StateStore::loadBody(size_t at) {
 
 // The line of a controller read but for its drives: the body dumped, with
 // its drive list as the line read holds it.
-std::string StateStore::bodyLine(const Json& body) const {
+StateStore::Line StateStore::bodyLine(const Json& body) const {
+  Line out;
   const uint64_t k = getU(body, kBodyKey, UINT64_MAX);
-  if (k >= bodies_.size()) return std::string();
+  if (k >= bodies_.size()) return out;
   const Body& drives = bodies_[k];
-  std::string out = "{";
+  out.text = "{";
   for (auto it = body.begin(); it != body.end(); ++it) {
     if (it.key() == kBodyKey) continue;
-    if (out.size() > 1) out.push_back(',');
-    out.append(Json(it.key()).dump());
-    out.push_back(':');
-    if (it.key() == "drives")
-      out.append(drives.line, drives.drivesAt, drives.drivesLength);
-    else
-      out.append(it->dump());
+    if (out.text.size() > 1) out.text.push_back(',');
+    out.text.append(Json(it.key()).dump());
+    out.text.push_back(':');
+    if (it.key() == "drives") {
+      out.drivesAt = out.text.size();
+      out.drivesLength = drives.drivesLength;
+      out.text.append(drives.line, drives.drivesAt, drives.drivesLength);
+    } else {
+      out.text.append(it->dump());
+    }
   }
-  out.push_back('}');
+  out.text.push_back('}');
   return out;
 }
 
-std::string StateStore::lineOf(const Json& ctrl) const {
-  return isControllerBody(ctrl) ? bodyLine(ctrl) : ctrl.dump();
+StateStore::Line StateStore::lineOf(const Json& ctrl) const {
+  if (isControllerBody(ctrl)) return bodyLine(ctrl);
+  Line out;
+  out.text = ctrl.dump();
+  return out;
 }
 
 const char* StateStore::segmentText(size_t k) {
@@ -794,6 +821,11 @@ bool StateStore::readLayout(const std::string& text, size_t fileSize, bool whole
     seg.entryLength = end - pos;
     seg.length = static_cast<size_t>(getU(entry, "length"));
     seg.crc = getU(entry, "crc", UINT64_MAX);
+    const Json& drives = getA(entry, "drives");
+    if (drives.size() == 2 && drives[0].is_number_unsigned() && drives[1].is_number_unsigned()) {
+      seg.drivesAt = drives[0].get<size_t>();
+      seg.drivesLength = drives[1].get<size_t>();
+    }
     (*view)[kViewKey] = segments.size();
     list.push_back(std::move(*view));
     segments.push_back(seg);
@@ -908,8 +940,9 @@ StateStore::Composed StateStore::compose(const Json& state, std::vector<Segment>
       part.kept = &segments_[k];
     } else {
       auto done = dumps->find(&c);
-      part.segment = done != dumps->end() ? std::move(done->second) : lineOf(c);
-      part.entry = entryText(part.segment, c);
+      Line line = done != dumps->end() ? std::move(done->second) : lineOf(c);
+      part.entry = entryText(line.text, c, line.drivesAt, line.drivesLength);
+      part.segment = std::move(line.text);
     }
     parts.push_back(std::move(part));
   }
@@ -1158,9 +1191,11 @@ bool StateStore::unchanged(const Json& state, Dumps* dumps) {
       continue;
     }
     const char* was = segmentText(k);
-    const std::string& now = (*dumps)[&c] = lineOf(c);
+    const Line& line = (*dumps)[&c] = lineOf(c);
+    const std::string& now = line.text;
     if (!was || now.size() != seg.length || std::memcmp(was, now.data(), now.size()) != 0) return false;
-    if (text_.compare(seg.entryAt, seg.entryLength, entryText(now, c)) != 0) return false;
+    if (text_.compare(seg.entryAt, seg.entryLength, entryText(now, c, line.drivesAt, line.drivesLength)) != 0)
+      return false;
   }
   return true;
 }

@@ -120,9 +120,14 @@ class StateStore {
   bool readLayout(const std::string& text, size_t fileSize, bool whole);
   // The text of segment k as read (null when it cannot be read).
   const char* segmentText(size_t k);
-  // The text of each controller dumped during one write, by controller, so
+  // A controller's line, and where its drive list lies in it when known.
+  struct Line {
+    std::string text;
+    size_t drivesAt = std::string::npos, drivesLength = 0;
+  };
+  // The line of each controller dumped during one write, by controller, so
   // that telling whether it changed and writing it dump it once.
-  typedef std::map<const Json*, std::string> Dumps;
+  typedef std::map<const Json*, Line> Dumps;
   bool unchanged(const Json& state, Dumps* dumps);
   void closeData();
   std::string keptStamp() const;
@@ -133,6 +138,7 @@ class StateStore {
     size_t entryAt = 0, entryLength = 0;
     size_t at = 0, length = 0;
     uint64_t crc = 0;
+    size_t drivesAt = 0, drivesLength = 0;  // the drive list in the line, as its entry says
   };
   // The file of state; keptAt[k] is where segment k (with its entry) stands
   // in it, length 0 when it is not kept.
@@ -151,9 +157,10 @@ class StateStore {
   };
   std::vector<Body> bodies_;
   size_t bodyCount_ = 0;
-  std::string bodyLine(const Json& body) const;
+  struct Line;
+  Line bodyLine(const Json& body) const;
   // The line a controller of the model is written as.
-  std::string lineOf(const Json& ctrl) const;
+  Line lineOf(const Json& ctrl) const;
   uint64_t loadMicros_ = 0;  // controllers of state_ still standing as views
 
   int lockFd_ = -1;

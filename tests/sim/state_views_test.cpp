@@ -269,6 +269,13 @@ TEST_F(StateViews, AControllerReadButForItsDrivesIsWrittenWithThemAsTheyWere) {
   writeState(s);
   const std::string text = fileText();
   const std::string line1 = controllerLine(text, 5);  // after the opening, the index and the system line, c0
+  // Its index entry says where its drive list lies.
+  std::string entry = controllerLine(text, 1);
+  const Json span = Json::parse(entry.substr(entry[0] == ',' ? 1 : 0))["drives"];
+  ASSERT_EQ(span.size(), 2u) << entry.substr(0, 80);
+  const std::string segment1 = line1.substr(line1[0] == ',' ? 1 : 0);
+  EXPECT_TRUE(segment1.compare(span[0].get<size_t>(), span[1].get<size_t>(), s["controllers"][1]["drives"].dump()) == 0)
+      << segment1.substr(span[0].get<size_t>(), 20);
   {
     qvsim::StateStore st;
     ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
