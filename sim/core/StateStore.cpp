@@ -1231,10 +1231,20 @@ StoreStatus StateStore::writeText(const Composed& out) {
   const bool moved = ok && !out.allText() && !dataUnchanged();
   ok = ok && !moved && fsync(fd) == 0;
   if (!ok && !moved) werr = errno;
+  // Written whole, the file is closed (and that checked) before it replaces
+  // the state; one holding copied lines stays open, to read them from.
+  bool closed = false;
+  if (out.allText()) {
+    closed = true;
+    if (::close(fd) != 0 && ok) {
+      werr = errno;
+      ok = false;
+    }
+  }
   if (ok && gBeforeReplace) gBeforeReplace(tmp);
   if (!ok || rename(tmp.c_str(), file_.c_str()) != 0) {
     if (ok) werr = errno;
-    ::close(fd);
+    if (!closed) ::close(fd);
     unlink(tmp.c_str());
     error_ = moved ? changedInPlace()
                    : "cannot replace the simulator state file '" + path_ + "': " + std::strerror(werr);
@@ -1253,7 +1263,6 @@ StoreStatus StateStore::writeText(const Composed& out) {
   if (out.allText()) {
     text_ = out.text;
     whole_ = true;
-    ::close(fd);
   } else {
     // The new file's head is at hand; its lines are read from the file
     // itself, which changed too lately to be known by its stamp alone.
