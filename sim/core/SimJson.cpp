@@ -126,10 +126,12 @@ bool parseJsonFast(const char* text, size_t length, Json* out) {
   ModelBuilder b;
   if (plainAscii(text, length)) {
     // Nothing to check of its encoding: the reader works on a copy in
-    // place, taking plain runs of a string whole.
-    std::vector<char> copy(length + 1);
+    // place, taking plain runs of a string whole, sixteen aligned bytes at
+    // a time: the copy ends with the NUL that ends the text and the rest of
+    // the last such block (zeros).
+    constexpr size_t kBlock = 16;
+    std::vector<char> copy(length + 1 + kBlock, '\0');
     std::memcpy(copy.data(), text, length);
-    copy[length] = '\0';
     rapidjson::InsituStringStream in(copy.data());
     if (reader.Parse<kFlags | rapidjson::kParseInsituFlag>(in, b).IsError()) return false;
   } else {
