@@ -682,8 +682,7 @@ Json* StateStore::loadBody(size_t at) {
   bodies_[k].drivesLength = to - from;
   --views_;
   ++bodyCount_;
-  loadMicros_ += static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+  countLoad(t0);
   return &slot;
 }
 
@@ -717,6 +716,11 @@ StateStore::Line StateStore::lineOf(const Json& ctrl) const {
   Line out;
   out.text = ctrl.dump();
   return out;
+}
+
+void StateStore::countLoad(std::chrono::steady_clock::time_point since) {
+  loadMicros_ += static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since).count());
 }
 
 const char* StateStore::segmentText(size_t k) {
@@ -758,8 +762,7 @@ Json* StateStore::loadController(size_t at) {
     slot.erase(kBodyKey);
     b = Body();
     --bodyCount_;
-    loadMicros_ += static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    countLoad(t0);
     return &slot;
   }
   if (!isControllerView(slot)) return nullptr;
@@ -775,8 +778,7 @@ Json* StateStore::loadController(size_t at) {
   if (!bytes || !parseJsonFast(bytes, seg.length, &parsed) || !parsed.is_object()) return nullptr;
   slot = std::move(parsed);
   --views_;
-  loadMicros_ += static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+  countLoad(t0);
   return &slot;
 }
 
@@ -1029,7 +1031,8 @@ StoreStatus StateStore::takeLock(const std::string& path) {
   read_.clear();
   closeData();
   error_.clear();
-  if (views_ > 0) state_ = Json();  // its views stood for the text just dropped
+  if (hasViews()) state_ = Json();  // its views stood for the text just dropped
+  bodies_.clear();
   segments_.clear();
   views_ = 0;
   bodyCount_ = 0;
@@ -1155,7 +1158,7 @@ StoreStatus StateStore::write(const Json& state, bool always, bool* written) {
   *written = false;
   // Another model replaces this one: what this one has not read yet is read
   // while the text it stands in is still at hand.
-  if (&state != &state_ && views_ > 0) this->state();
+  if (&state != &state_ && hasViews()) this->state();
   Dumps dumps;
   if (!always && lockFd_ >= 0 && unchanged(state, &dumps)) return StoreStatus::Ok;
   std::vector<Segment> keptAt;

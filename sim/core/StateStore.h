@@ -2,6 +2,7 @@
 // serialises runs, and loading and saving with an atomic replace.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -157,11 +158,11 @@ class StateStore {
   };
   std::vector<Body> bodies_;
   size_t bodyCount_ = 0;
-  struct Line;
   Line bodyLine(const Json& body) const;
   // The line a controller of the model is written as.
   Line lineOf(const Json& ctrl) const;
-  uint64_t loadMicros_ = 0;  // controllers of state_ still standing as views
+  uint64_t loadMicros_ = 0;  // spent reading controllers (see takeLoadMicros)
+  void countLoad(std::chrono::steady_clock::time_point since);
 
   int lockFd_ = -1;
   std::string path_;
