@@ -20,7 +20,7 @@
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/CpMgmt/CmdPro/Controller/ImageHandler.h"
+#include "cli/CpMgmt/CmdPro/Images/ImageHandler.h"
 
 namespace {
 

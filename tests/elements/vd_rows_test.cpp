@@ -10,7 +10,7 @@
 
 #include "dispatch/fake_zorlib.h"
 #include "element_doubles.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"

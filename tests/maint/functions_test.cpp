@@ -9,7 +9,7 @@
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/KelUtil/json/writer.h"

@@ -11,7 +11,7 @@
 #include "libmods/DataManager/RaidElem/Spare.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/DataManager/RecordView.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 

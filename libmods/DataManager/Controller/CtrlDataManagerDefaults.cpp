@@ -7,7 +7,7 @@
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"

@@ -16,7 +16,7 @@
 #include "libmods/DataManager/ControllerShow/CtrlShowText.h"
 #include "libmods/DataManager/ControllerShow/CtrlStatusModel.h"
 #include "libmods/DataManager/ControllerShow/CtrlStatusRules.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"

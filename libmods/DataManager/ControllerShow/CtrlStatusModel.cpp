@@ -5,7 +5,7 @@
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 
 int refreshCtrlStatusLists(Controller* ctrl, CtrlStatusLists* lists)
 {

@@ -11,7 +11,7 @@
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 

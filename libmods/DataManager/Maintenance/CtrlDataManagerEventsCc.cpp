@@ -21,7 +21,7 @@
 #include "libmods/DataManager/Maintenance/EventText.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/FileIO/UserFileWriter.h"

@@ -17,7 +17,7 @@
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"

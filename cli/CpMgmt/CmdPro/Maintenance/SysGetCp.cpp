@@ -24,7 +24,7 @@
 #include <cerrno>
 
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
-#include "cli/CpMgmt/CmdPro/Controller/CtPhyCp.h"
+#include "cli/CpMgmt/CmdPro/Phy/CtPhyCp.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtMgmt.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
-#include "cli/CpMgmt/CmdPro/Controller/ImageHandler.h"
+#include "cli/CpMgmt/CmdPro/Images/ImageHandler.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/KelUtil/json/elements.h"
 

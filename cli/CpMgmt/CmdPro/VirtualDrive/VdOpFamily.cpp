@@ -13,7 +13,7 @@
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/RaidElement.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
-#include "libmods/DataManager/Volume/VolumeDataManager.h"
+#include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 
 namespace {
 

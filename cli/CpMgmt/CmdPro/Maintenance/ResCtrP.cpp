@@ -1,9 +1,0 @@
-// "/cx resume pr": resumes a suspended patrol read.
-#include "cli/CpMgmt/CmdPro/Maintenance/PrOpFamily.h"
-
-int ResCtrP::process(CpController* controller, ParsedObject* command)
-{
-    return runPrOp(*this, kPrResume, controller, command);
-}
-
-void registerResCtrP() { registerCtrlCp<ResCtrP>(); }

@@ -1,9 +1,0 @@
-// "/cx stop pr": stops a running patrol read.
-#include "cli/CpMgmt/CmdPro/Maintenance/PrOpFamily.h"
-
-int StopCtrP::process(CpController* controller, ParsedObject* command)
-{
-    return runPrOp(*this, kPrStop, controller, command);
-}
-
-void registerStopCtrP() { registerCtrlCp<StopCtrP>(); }
