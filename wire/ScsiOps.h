@@ -38,6 +38,15 @@ constexpr U8 SA_MASK = 0x1F;
 constexpr U8 SA_READ_CAPACITY_16 = 0x10;  // under SERVICE ACTION IN (16)
 constexpr U8 SA_SET_TIMESTAMP = 0x0F;     // under MAINTENANCE OUT
 
+// WRITE BUFFER modes (CDB byte 1, bits 4-0): download microcode and save,
+// with offsets and save, with offsets, save and defer activation, and
+// activate deferred microcode.
+constexpr U8 WRITE_BUFFER_MODE_MASK = 0x1F;
+constexpr U8 WRITE_BUFFER_DOWNLOAD_SAVE = 0x05;
+constexpr U8 WRITE_BUFFER_OFFSETS_SAVE = 0x07;
+constexpr U8 WRITE_BUFFER_OFFSETS_DEFER = 0x0E;
+constexpr U8 WRITE_BUFFER_ACTIVATE_DEFERRED = 0x0F;
+
 // INQUIRY: EVPD (CDB byte 1, bit 0).
 constexpr U8 INQUIRY_EVPD = 0x01;
 // VPD page codes (INQUIRY CDB byte 2 with EVPD).
