@@ -150,4 +150,32 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         EXPECT_TRUE(has(ev, e)) << e << "\n---\n" << ev;
 }
 
+// The current write cache follows what the energy pack reports: a pack
+// with an error bit ("Cannot support cache offload.") or no pack at all
+// turns write back into write through; always-write-back stays.
+TEST_F(ControllerRules, WriteBackRunsWriteThroughWithoutAPackThatCanKeepTheCache)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> set;
+    } rows[] = {
+        {"a critical pack", {"set", "--new", "c0/ep/fwStatus", "1"}},
+        {"no pack", {"set", "/controllers/0/energyPack", "null"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"set", "c0/virtualDrives/0/writePolicy", "awb"}));
+        Json c = qvJson({"/c0/vall", "show"});
+        EXPECT_EQ(c["Response Data"]["Virtual Drives"][1]["CurrentCache"], "R,WB");
+        ASSERT_TRUE(sim(r.set));
+        c = qvJson({"/c0/vall", "show"});
+        const Json vds = c["Response Data"]["Virtual Drives"];
+        ASSERT_EQ(vds.size(), 2u) << c.dump();
+        EXPECT_EQ(vds[0]["CurrentCache"], "R,AWB");
+        EXPECT_EQ(vds[1]["CurrentCache"], "R,WT");
+        EXPECT_EQ(vds[1]["DefaultCache"], "R,WB");
+    }
+}
+
 }  // namespace

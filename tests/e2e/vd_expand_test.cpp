@@ -200,8 +200,10 @@ TEST_F(VdExpand, ArraysGrowOncePerCommand)
     // array, 0 keeps its size.
     ASSERT_TRUE(sim({"clock", "advance", "12h"}));
     const RunResult text = runQv({"/c0/vall", "show"});
-    EXPECT_NE(text.out.find("0/0   RAID5 Optl  RW     R,WB         R,WB         450.088 GB first  \n"
-                            "0/1   RAID5 Optl  RW     R,WB         R,WB            3.15 TB second \n"),
+    // (The fixture's controller has no energy pack: write back runs write
+    // through.)
+    EXPECT_NE(text.out.find("0/0   RAID5 Optl  RW     R,WT         R,WB         450.088 GB first  \n"
+                            "0/1   RAID5 Optl  RW     R,WT         R,WB            3.15 TB second \n"),
               std::string::npos)
         << text.out;
     c = model();
