@@ -16,6 +16,7 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/ScsiOps.h"
+#include "source/common/inc/zlos.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr unsigned kDelaySeconds = 3;
 // minutes at one poll per delay.
 constexpr unsigned kMaxSelfTestPolls = 200;
 
-void sleepSeconds(unsigned seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }
+void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 
 PdDataZfi::DelayPause gDelayPause = sleepSeconds;
 
