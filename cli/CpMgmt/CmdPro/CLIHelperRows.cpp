@@ -187,6 +187,47 @@ std::string CLIHelper::addFailureRow(json::Array& target, int status, const std:
     return text;
 }
 
+std::string CLIHelper::heldObjectName(HeldObject kind, U16 id, U16 slot)
+{
+    switch (kind) {
+    case HeldObject::Drive:
+        return "Drive " + (id == CLI_NO_PID ? std::string() : std::to_string(id)) + ":" + std::to_string(slot);
+    case HeldObject::DriveGroup:
+        return "DG " + std::to_string(id);
+    case HeldObject::VirtualDrive:
+        return "VD " + std::to_string(id);
+    case HeldObject::Enclosure:
+        return "Enclosure " + std::to_string(id);
+    }
+    return std::string();
+}
+
+json::Object CLIHelper::unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
+{
+    static const int kFallback[] = {CLI_FAIL_GET_PHYSICAL_PD_INFO, CLI_FAIL_GET_DG_INFO, CLI_FAIL_GET_VD_INFO,
+                                    CLI_FAIL_GET_ENCLOSURE_INFO};
+    const std::string object = heldObjectName(kind, id, slot);
+    std::string msg, type;
+    getfwerrordescription(status, msg, type);
+    if (msg.empty())
+        msg = cliMessageText(kFallback[static_cast<int>(kind)]);
+    DEBUG_LOG(2, "CLIHelper::unreadObjectRow %s could not be read, status 0x%x", object.c_str(),
+              static_cast<unsigned>(status));
+    json::Object row;
+    row["Object"] = text(object);
+    row["Status"] = text("Failed");
+    row["ErrType"] = text(orDash(type));
+    row["ErrCd"] = hexNum(status);
+    row["ErrMsg"] = text(orDash(msg));
+    return row;
+}
+
+int CLIHelper::addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
+{
+    arrStat.Insert(unreadObjectRow(status, kind, id, slot));
+    return status;
+}
+
 int CLIHelper::configReadFailed(int readStatus, const std::string& prop, int answer)
 {
     addFailureRow(readStatus, prop);
