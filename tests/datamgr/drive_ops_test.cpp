@@ -344,7 +344,7 @@ TEST_F(DriveOps, RebuildOfAFailedDriveRunsOnTheClock)
     EXPECT_EQ(prog->_pdAuProgressArray.auOperation, ZR8_PD_AU_OPERATION_REBUILD);
     ZorLIBFacade::releaseAnswer(prog);
     advanceClock(4ull * 3600 * 1000);
-    EXPECT_EQ(pd->getZrPdInfo(false, false, true), 0);
+    EXPECT_EQ(pd->getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdForceRead), 0);
     EXPECT_EQ(driveState(3), "online");
 }
 

@@ -23,7 +23,7 @@ protected:
         ZorLIBFacade::releaseAnswer(locked_);
         ConfigTest::TearDown();
     }
-    int readDrives() { return ConfigDataManager::updateConfig(raid(), false, true, false, false, false); }
+    int readDrives() { return ConfigDataManager::updateDriveList(raid()); }
     int scan() { return cfg()->scanForeignCfg(&unlocked_, &locked_); }
     static std::vector<U16> pids(const ZR8_REF_ARRAY* refs)
     {
