@@ -78,6 +78,13 @@ public:
         std::string text;
         std::string type;
     };
+    // The failure fields every failure row ends with, after the members that
+    // name its object: `statusKey` ("Status") "Failed", "ErrType" `type` as
+    // given, "ErrCd" the status in hexadecimal, `msgKey` ("ErrMsg") `msg`.
+    static void failureFields(json::Object& row, int status, const std::string& type, const std::string& msg,
+                              const char* msgKey = "ErrMsg", const char* statusKey = "Status");
+    // `type`, or "-" when it is empty.
+    static std::string dashIfEmpty(const std::string& type) { return type.empty() ? std::string("-") : type; }
     // The failure row of prop for status: the text and type
     // getfwerrordescription gives (the fallback's where it gives no text and
     // a fallback is named), "EID:Slt" and "PID" when named. `text`, when

@@ -57,14 +57,23 @@ void CLIHelper::formIdStatusRow(const char* idKey, U16 id, int status, const std
     row[idKey] = json::Number(id);
     row["Status"] = json::String(status != 0 ? "Failed" : "Success");
     if (status != 0) {
-        row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-        row["ErrCd"] = json::Number(status, json::HexDump);
+        row["ErrType"] = json::String(orDash(errType));
+        row["ErrCd"] = hexNum(status);
         row["ErrMsg"] = json::String(errMsg);
     } else {
         row["ErrType"] = json::String("-");
         row["ErrCd"] = json::String("-");
         row["ErrMsg"] = json::String("-");
     }
+}
+
+void CLIHelper::failureFields(json::Object& row, int status, const std::string& type, const std::string& msg,
+                              const char* msgKey, const char* statusKey)
+{
+    row[statusKey] = text("Failed");
+    row["ErrType"] = text(type);
+    row["ErrCd"] = hexNum(status);
+    row[msgKey] = text(msg);
 }
 
 void CLIHelper::formOpStat(int status, std::string prop, std::string msg, json::Object& row, std::string errType,
@@ -76,10 +85,7 @@ void CLIHelper::formOpStat(int status, std::string prop, std::string msg, json::
             row["EID:Slt"] = text(eidSlt);
         if (pid != CLI_NO_PID)
             row["PID"] = num(pid);
-        row["Status"] = text("Failed");
-        row["ErrType"] = text(orDash(errType));
-        row["ErrCd"] = hexNum(status);
-        row["ErrMsg"] = text(msg);
+        failureFields(row, status, orDash(errType), msg);
     } else {
         row["Prop"] = text(prop);
         row["Description"] = text(msg);
