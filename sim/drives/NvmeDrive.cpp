@@ -30,7 +30,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   auto le32 = [&id](size_t at, uint64_t v) { wire::storeLe32(id.data() + at, static_cast<uint32_t>(v)); };
   auto le64 = [&id](size_t at, uint64_t v) { wire::storeLe64(id.data() + at, v); };
   const uint32_t units = drive::unitCount(d);
-  if (cns == 1) {
+  if (cns == nvme::CNS_CONTROLLER) {
     // Identify Controller (NVMe 1.4).
     const uint16_t vid = drive::nvmeVendorId(d);
     le16(0, vid);
@@ -78,7 +78,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
         "nqn.2014-08.org.nvmexpress:" + std::string(ids) + padded(getS(d, "serial"), 20) + padded(getS(d, "model"), 40);
     std::memcpy(id.data() + 768, nqn.data(), std::min<size_t>(nqn.size(), 255));
     le16(2048, static_cast<uint64_t>(getU(d, "maxPowerCentiwatts", 2500)));  // power state 0
-  } else if (cns == 0 && nsid >= 1 && nsid <= units) {
+  } else if (cns == nvme::CNS_NAMESPACE && nsid >= 1 && nsid <= units) {
     // Identify Namespace: size, capacity and use in blocks; one LBA format
     // (number 0, in use) whose data size is the namespace's block size as
     // a power of two; the namespace's EUI-64, big-endian.

@@ -67,7 +67,7 @@ int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDri
     isReprovisionAllowed(&cx.pdReproAllowed);
     if (cx.ctrlDataMgr)
         cx.ctrlDataMgr->isDriveReprovisionWithPSIDSupported(&cx.isPSIDSupported);
-    int status = getZrPdInfo(true, true, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0) {
         DEBUG_LOG(4, "PdDataZfi::PdInfoDetail - Getting PD Info failed:%d\n", status);
         return status;
@@ -129,7 +129,7 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
         propObj["Shield Counter"] = json::Number(dyn.shieldCounter);
     if (cdm && cdm->isDriveTemperatureSupported(&temperatureSupported) == 0 && temperatureSupported &&
         dynPop.temperature != 0 && dyn.temperature != 255)
-        propObj["Temperature(C)"] = json::Number(dyn.temperature);
+        propObj["Temperature(C)"] = json::Number(dyn.temperature, json::SignedReading);
     if (stPop.scsiDevType != 0 && st.scsiDevType == kScsiTypeHostManagedZoned)
         propObj["Recording Technology"] = json::String("SMR");
 
