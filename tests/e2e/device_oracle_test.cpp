@@ -264,7 +264,7 @@ protected:
     void checkVirtualDrives(vmk_MgmtUserHandle h, const Json& ctrl, const Json& shown);
 
     std::map<std::string, std::string> tools_;
-    unsigned answers_ = 0, decoded_ = 0;
+    unsigned answers_ = 0, decoded_ = 0, hostNames_ = 0;
 };
 
 // A drive's detail as quorvex2 printed it in "show all", by its PID.
@@ -428,8 +428,18 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     // The error counts the drive's unit record carries, as the tool shows
     // them (the RAID personality reads the unit values), against the model
     // (the health answers above and below give them too).
+    // A drive the host sees is named by its logical unit's designator: the
+    // world wide name of VPD 0x83 (the EUI-64 of an NVMe drive's first
+    // namespace).
+    const Json unit = unitOf(shown);
+    if (unit.contains("OS Drive Name")) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s.%016llx", iface == "NVMe" ? "eui" : "naa",
+                      static_cast<unsigned long long>(qvsim::driveWwn(d)));
+        EXPECT_EQ(str(unit, "OS Drive Name"), name);
+        ++hostNames_;
+    }
     if (ctrl.value("personality", 0) != 0) {
-        const Json unit = unitOf(shown);
         EXPECT_EQ(unit.value("Media Error Count", Json()), Json(media)) << unit.dump();
         EXPECT_EQ(unit.value("Other Error Count", Json()), Json(other)) << unit.dump();
         EXPECT_EQ(unit.value("Predictive Failure Count", Json()), Json(predictive)) << unit.dump();
@@ -1027,6 +1037,7 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
     RecordProperty("answers", static_cast<int>(answers_));
     RecordProperty("decoded", static_cast<int>(decoded_));
     EXPECT_GT(decoded_, 100u) << "answers decoded";
+    EXPECT_GT(hostNames_, 0u) << "drives the host names";
 }
 
 // A failed, an offline and a missing drive in the enclosure: the slots read
