@@ -428,11 +428,12 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     // The error counts the drive's unit record carries, as the tool shows
     // them (the RAID personality reads the unit values), against the model
     // (the health answers above and below give them too).
-    // A drive the host sees is named by its logical unit's designator: the
-    // world wide name of VPD 0x83 (the EUI-64 of an NVMe drive's first
-    // namespace).
+    // A drive the host sees (a JBOD or host drive) is named by its logical
+    // unit's designator: the world wide name of VPD 0x83 (the EUI-64 of an
+    // NVMe drive's first namespace).
     const Json unit = unitOf(shown);
-    if (unit.contains("OS Drive Name")) {
+    const std::string state = d.value("state", "");
+    if (state == "jbod" || state == "advhost") {
         char name[32];
         std::snprintf(name, sizeof name, "%s.%016llx", iface == "NVMe" ? "eui" : "naa",
                       static_cast<unsigned long long>(qvsim::driveWwn(d)));
