@@ -18,7 +18,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
         // Discovery counts the failed drives; a state other than failed
         // reads as any other there. A count of 0 reads as the count absent.
         // A drive that is neither stands as its bare persistent id; one the
-        // host sees is listed with the address its device name is made of.
+        // host sees is listed with the names its device name is made of.
         const bool failed = getS(d, "state") == "failed";
         const uint64_t predictive = getU(getO(d, "errors"), "predictiveFailure");
         const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
@@ -31,7 +31,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
         if (d.contains("pid")) p["pid"] = d["pid"];
         if (failed) p["state"] = "failed";
         if (hostDrive)
-          for (const char* k : {"state", "interface", "sasAddress"})
+          for (const char* k : {"state", "interface", "sasAddress", "wwn", "paths"})
             if (d.contains(k)) p[k] = d[k];
         if (predictive) p["errors"] = {{"predictiveFailure", predictive}};
         list.push_back(std::move(p));
