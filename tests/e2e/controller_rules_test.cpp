@@ -124,12 +124,15 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
     int rc = -1;
     Json c = qvJson({"/c0/e252/s2", "set", "offline"}, &rc);
     ASSERT_EQ(rc, 0) << c.dump();
+    // An hour in, a command sees the rebuild past its first quarter.
+    ASSERT_TRUE(sim({"clock", "advance", "1h"}));
+    EXPECT_EQ(vdState(1), "Dgrd");
     ASSERT_TRUE(sim({"clock", "advance", "1d"}));
     EXPECT_EQ(vdState(1), "Optl");
     EXPECT_EQ(driveRow("252:5"), "Conf Online");
     EXPECT_EQ(driveRow("252:2"), "UConf Good");
 
-    const std::string ev = latestEvents(9);
+    const std::string ev = latestEvents(10);
     const char* const expected[] = {
         "Event Description: State change on PD 02(e0xfc/s2) from Online to Offline\n",
         "Event Description: Hot spare PD 05(e0xfc/s5) took over the row of PD 02(e0xfc/s2) in array 1\n"
@@ -140,6 +143,8 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Elapsed Seconds:0 Percent Complete:0\n",
         "Event Description: VD 01/1 is now DEGRADED\nEvent Data:\n===========\nTarget Id: 1\n"
         "Previous state: 3\nNew state: 2\n",
+        "Event Description: Rebuild progress on PD 05(e0xfc/s5)\n",
+        "Operation Type:Rebuild\nElapsed Seconds:3600 Percent Complete:39\n",
         "Event Description: Rebuild complete on PD 05(e0xfc/s5)\n",
         "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
