@@ -165,12 +165,9 @@ Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64
   return op;
 }
 
-namespace {
-
-// Logs the quarters of its way a running rebuild passed since the last
-// one logged; the number logged.
 size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
   size_t logged = 0;
+  if (!findA(ctrl, "operations")) return 0;
   for (Json& op : ctrl["operations"]) {
     if (getS(op, "kind") != "rebuild" || !getO(op, "target").contains("pid")) continue;
     const OpProgress p = operationProgress(op, nowMs);
@@ -185,13 +182,11 @@ size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
   return logged;
 }
 
-}  // namespace
-
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished) {
   auto it = ctrl.find("operations");
   if (it == ctrl.end() || !it->is_array() || it->empty()) return 0;
   Json& ops = *it;
-  size_t done = logRebuildQuarters(ctrl, nowMs) ? 1 : 0;
+  size_t done = 0;
   for (size_t i = 0; i < ops.size();) {
     if (operationProgress(ops[i], nowMs).done) {
       Json op = ops[i];

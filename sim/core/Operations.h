@@ -42,10 +42,10 @@ bool resumeOperation(Json& op, uint64_t nowMs);
 // array, a cleared or erased drive
 // unconfigured-good, a checked or initialised virtual drive optimal), each
 // at the moment it completed, its end logged.
-// A running rebuild that passed another quarter of its way logs its
-// progress. Returns the number completed (counting 1 more when progress
-// was logged, so that the caller keeps the change); finished (may be null)
-// receives them.
+// Returns the number completed; finished (may be null) receives them.
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished);
+// Logs, for each running rebuild that passed another quarter of its way
+// since the last one logged, its progress at nowMs; the number logged.
+size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs);
 
 }  // namespace qvsim
