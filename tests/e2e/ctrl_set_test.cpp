@@ -242,6 +242,28 @@ TEST_F(CtrlSet, SpinDownAtShutdownChangesTheBitsOfTheNamedClassesOnly)
     EXPECT_EQ(details(c), Json::array({failureRow("Spin Down PDs At Shutdown", "Non-Modifiable property")}));
 }
 
+TEST_F(CtrlSet, PowerSavingFollowsTheControllersSupportAndAFailedWriteIsNamedPs)
+{
+    // The default controller cannot spin down unconfigured drives.
+    int rc = -1;
+    Json c = set({"ps=on", "type=ug"}, &rc);
+    EXPECT_EQ(rc, 1) << c.dump();
+    EXPECT_EQ(c["Command Status"]["Detailed Status"],
+              Json::parse(R"([{"Prop":"SpinDown Unconfigured Drive","Status":"Failed","ErrType":"CLI","ErrCd":255,
+                              "ErrMsg":"Non-Modifiable property"}])"));
+    EXPECT_EQ(opcodeCount("0x01020200"), 0);
+    ASSERT_TRUE(sim({"set", "--new", "c0/capabilityProfile/supportSpinDownUnconfigured", "1"}));
+    c = set({"ps=on", "type=ug"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+
+    // The write of the staged settings refused: its row names the command.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x01020200", "--fw-status", "3"}));
+    c = set({"ps", "spindowntime=60"}, &rc);
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(c["Command Status"]["Detailed Status"].size(), 1u) << c.dump();
+    EXPECT_EQ(c["Command Status"]["Detailed Status"][0]["Ctrl_Prop"], "PS");
+}
+
 TEST_F(CtrlSet, SuccessRowsShowTheValueTexts)
 {
     ASSERT_TRUE(sim({"set", "c0/properties/EIDRetentionInSec.i2cTransport", "7", "--new"}));
