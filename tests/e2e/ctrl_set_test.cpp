@@ -368,6 +368,7 @@ TEST_F(CtrlSet, MendedCasesStayCorrect)
     // Power saving takes its type from its own sub-options, not from the
     // selector of the emergency-spare option after it.
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportEmergencySpares", "1", "--new"}));
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportSpinDownHS", "1", "--new"}));
     c = set({"ps=on", "type=hs", "es=on", "ug"}, &exitCode);
     EXPECT_EQ(exitCode, 0) << c.dump();
     const Json props = controllerModel()["properties"];
@@ -453,7 +454,8 @@ TEST_F(CtrlSet, SubOptionHandlersReadTheirOwnAttributes)
 
 TEST_F(CtrlSet, EveryPropertyKeyAnswersInOneTransaction)
 {
-    for (const char* cap : {"supportEmergencySpares", "supportDegradedMedia", "supportSESCtrlInMultipathCfg"})
+    for (const char* cap : {"supportEmergencySpares", "supportDegradedMedia", "supportSESCtrlInMultipathCfg",
+                            "supportSpinDownUnconfigured"})
         ASSERT_TRUE(sim({"set", std::string("c0/capabilityProfile/") + cap, "1", "--new"}));
     const Words all = {"ps=on", "type=ug", "rebuildrate=30", "prrate=30", "ccrate=30", "bgirate=30", "ocerate=30",
                        "autorebuild=on", "rebuildoperatingmode=1", "pdfaileventoptions", "detectiontype=1",
