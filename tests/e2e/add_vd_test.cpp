@@ -501,16 +501,18 @@ TEST_F(AddVd, RemainingOnAnExisting512ByteGroup)
 
 TEST_F(AddVd, RemainingOnAnExisting4096ByteGroup)
 {
-    for (const char* slot : {"9", "10", "11"}) {
+    // Three SATA SSDs made 4096-byte drives (NVMe drives would not mix with
+    // them).
+    for (const char* slot : {"7", "8", "9"}) {
         const std::string path = std::string("c0/e252/s") + slot;
         RunResult b = e2e::run(e2e::qvsimPath(), {"show", path + "/blocks"}, baseEnv(), dir().path());
         ASSERT_TRUE(sim({"set", path + "/blockSize", "4096"}));
         ASSERT_TRUE(sim({"set", path + "/blocks", std::to_string(std::stoull(b.out) / 8)}));
     }
     RunResult r;
-    add({"r5", "size=10GB", "drives=252:9-11"}, &r);
+    add({"r5", "size=10GB", "drives=252:7-9"}, &r);
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const Json ctrl = add({"r5", "size=remaining", "drives=252:9-11"}, &r);
+    const Json ctrl = add({"r5", "size=remaining", "drives=252:7-9"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     const Json m = model();
     const Json* first = vdOf(m, 2);

@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ const struct {
     const char* name;
     bool always;
 } kCounterPages[] = {
-    {0x43, "Read ErrorCounter Logs", true},
-    {0x42, "Write ErrorCounter Logs", true},
-    {0x45, "Verify ErrorCounter Logs", false},
+    {scsi::LOG_PC_CUMULATIVE | scsi::LOG_READ_ERROR_COUNTER, "Read ErrorCounter Logs", true},
+    {scsi::LOG_PC_CUMULATIVE | scsi::LOG_WRITE_ERROR_COUNTER, "Write ErrorCounter Logs", true},
+    {scsi::LOG_PC_CUMULATIVE | scsi::LOG_VERIFY_ERROR_COUNTER, "Verify ErrorCounter Logs", false},
 };
 
 void startStopMembers(const U8* page, json::Object& info)
@@ -134,7 +135,7 @@ json::Object selfTestEntry(const U8* p)
 int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& overall)
 {
     U8 mode[kBuf] = {0};
-    int status = t.pd->getSmartDataInfo(mode, 0x1C);
+    int status = t.pd->getSmartDataInfo(mode, scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL);
     if (status != 0) {
         failRow(t, status, "Failed to get smart info", overall);
         return 0;
@@ -225,11 +226,11 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     }
     {
         U8 page[kBuf] = {0};
-        t.pd->getSmartErrorCounterLog(page, 0x46, 4, 4);
+        t.pd->getSmartErrorCounterLog(page, scsi::LOG_PC_CUMULATIVE | scsi::LOG_NON_MEDIUM_ERROR, 4, 4);
         unsigned want = static_cast<unsigned>(wire::loadBe16(page + 2)) + 4;
         if (want > kMaxCounterPage)
             want = kMaxCounterPage;
-        if (t.pd->getSmartErrorCounterLog(page, 0x46, static_cast<U8>(want), static_cast<U16>(want)) == 0) {
+        if (t.pd->getSmartErrorCounterLog(page, scsi::LOG_PC_CUMULATIVE | scsi::LOG_NON_MEDIUM_ERROR, static_cast<U8>(want), static_cast<U16>(want)) == 0) {
             scsilog::scsiNonMediumError nm;
             scsilog::getSmartscsiDecodeNonMediumErrPage(page, &nm, kMaxCounterPage);
             if (nm.gotPC0)
@@ -256,7 +257,7 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
         drive["SMART SELFTEST LOGS"] = tests;
     U8 control[kBuf] = {0};
     U32 s = 0;
-    if (t.pd->getSmartDataInfo(control, 0x0A) == 0 && controlPageSelftestSeconds(control, kModeAnswer, &s)) {
+    if (t.pd->getSmartDataInfo(control, scsi::MODE_CONTROL) == 0 && controlPageSelftestSeconds(control, kModeAnswer, &s)) {
         char text[64];
         std::snprintf(text, sizeof text, "%u seconds [%.1f minutes]", s, static_cast<float>(s / 60.0));
         drive["Long (extended) Self-test duration"] = json::String(text);
