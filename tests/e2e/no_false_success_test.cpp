@@ -113,4 +113,31 @@ TEST_F(NoFalseSuccess, ADriveDownloadWhoseCompleteFailsFails)
     EXPECT_EQ(r.exitCode, 3);
 }
 
+// A diagnostic-buffer call the driver never received fails its command with
+// the invocation's status and writes no file: the payload's own status,
+// never filled, is not a success.
+TEST_F(NoFalseSuccess, AnUndeliveredDiagnosticBufferCallFails)
+{
+    struct Case {
+        const char* callback;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"0x1D", {"/c0", "db", "get", "type=trace", "offset=0x0", "size=4096", "file=out.bin"}},
+        {"0x1B", {"/c0", "db", "query"}},
+        {"0x1C", {"/c0", "db", "register", "type=trace"}},
+        {"0x1E", {"/c0", "db", "refresh", "region=default"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", c.callback, "--invoke-failure",
+                         "0x0BAD0001", "--always"}));
+        RunResult r = qv(c.words);
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = Unknown error.\n")) << c.callback << "\n"
+                                                                                              << r.out;
+        EXPECT_FALSE(has(r, "successful")) << c.callback << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, 1) << c.callback;
+        EXPECT_FALSE(e2e::fileExists(dir().file("out.bin"))) << c.callback;
+    }
+}
+
 } // namespace
