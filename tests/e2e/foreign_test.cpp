@@ -554,4 +554,17 @@ TEST(ForeignRefs, CountIsBoundedByTheHeader)
     EXPECT_EQ(ForeignCp::refElementId(refs, 2), 42);
 }
 
+// The foreign VD list names each state by its own abbreviation.
+TEST_F(Foreign, ForeignVirtualDrivesShowTheirStates)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    ASSERT_TRUE(sim({"set", "c0/foreignConfigs/0/virtualDrives/0/state", "\"partially-degraded\""}));
+    ASSERT_TRUE(sim({"set", "c0/foreignConfigs/1/virtualDrives/0/state", "\"degraded\""}));
+    RunResult r;
+    const Json ctrl = qvJson({"/c0/fall", "import", "preview"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(eidSlots(data(ctrl)["Foreign VD List"], "State"), (std::vector<std::string>{"Pdgd", "Dgrd"}))
+        << ctrl.dump();
+}
+
 } // namespace
