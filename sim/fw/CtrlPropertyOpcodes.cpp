@@ -15,6 +15,7 @@
 
 #include "sim/core/Hex.h"
 #include "sim/core/Session.h"
+#include "sim/fw/CapabilityFields.h"
 #include "wire/RecordField.h"
 #include "wire/ZrController.h"
 #include "sim/core/ControllerEvents.h"
@@ -232,7 +233,14 @@ void applyMarks(const Json& ctrl, const char* key, ZR8_CTRL_PROPERTIES& m) {
 
 void markPopulated(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) { applyMarks(ctrl, "propertiesPopulated", m); }
 
-void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) { applyMarks(ctrl, "propertiesModifiable", m); }
+// A power-saving switch of a drive class the controller cannot spin down
+// is not the user's to change.
+void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) {
+  applyMarks(ctrl, "propertiesModifiable", m);
+  auto& f = m.OnOffProperties.flags;
+  if (controllerCapability(ctrl, "supportSpinDownUnconfigured") == 0) f.setEnableSpinDownUnconfigured(0);
+  if (controllerCapability(ctrl, "supportSpinDownHS") == 0) f.setEnableSpinDownHS(0);
+}
 
 void currentProperties(const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
   std::string raw = getS(ctrl, "propertiesRecord");

@@ -243,7 +243,7 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
         VolumeDataManager* vol = VolumeDataManager::getInstance(controllerPtr_);
         char name[100] = "N/A";
         U32 ns = 0;
-        if (vol && vol->getOSDriveName(target, name, &ns) == 0 && name[0] != '\0')
+        if (vol && vol->getVDOSDriveName(target, name, &ns) == 0 && name[0] != '\0')
             props["OS Drive Name"] = json::String(name);
     }
 
