@@ -224,7 +224,7 @@ public:
     // too wide for the out-parameter is saturated; a bool is true for any
     // non-zero value. Among them getSupportedSizeBaseUnits(U8*) (1 for
     // units of 1000, 0 for 1024) and getMaxLdPerArray(U8*) (always written).
-#define QV_CTRL_CAPABILITY_DECL(Name, OutT, rec, offset, bytes, bit, bits, when) int Name(OutT* value);
+#define QV_CTRL_CAPABILITY_DECL(Name, OutT, rec, field, when) int Name(OutT* value);
     QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
 #undef QV_CTRL_CAPABILITY_DECL
 
