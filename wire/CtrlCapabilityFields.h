@@ -8,26 +8,9 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
 
+#include "wire/RecordField.h"
 #include "wire/ZrController.h"
-
-// One field of a little-endian record: the field (or the word holding its
-// bits) at `offset`, `bytes` long; bits [bit, bit + bits) of it, or the whole
-// field when bits is 0.
-struct ZR8_FIELD_PLACE {
-  U16 offset;
-  U8 bytes;  // 1, 2 or 4
-  U8 bit;
-  U8 bits;   // 0: the whole field
-};
-
-// The place of a whole member of record type T, and of bits of a member word.
-#define ZR_FIELD_WHOLE(T, member) \
-  ZR8_FIELD_PLACE{static_cast<U16>(offsetof(T, member)), static_cast<U8>(sizeof(std::declval<T&>().member)), 0, 0}
-#define ZR_FIELD_BITS(T, member, bit, bits)                                                                   \
-  ZR8_FIELD_PLACE{static_cast<U16>(offsetof(T, member)), static_cast<U8>(sizeof(std::declval<T&>().member)), \
-                  bit, bits}
 
 struct ZR8_CAP_FIELD {
   const char* group;  // "" for a field outside any group

@@ -22,7 +22,11 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/model/PortIdentity.h"
+#include "wire/AtaOps.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
+#include "wire/SesPages.h"
+#include "wire/SmpOps.h"
 
 namespace {
 
@@ -246,7 +250,7 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     const std::string serial = shown.contains("Serial Number") ? trim(str(shown, "Serial Number")) : trim(d.value("serial", ""));
 
     // Standard INQUIRY and the VPD pages the drive lists.
-    Answer inq = scsi(h, pid, {0x12, 0, 0, 0, 96, 0}, 96);
+    Answer inq = scsi(h, pid, {scsi::OP_INQUIRY, 0, 0, 0, 96, 0}, 96);
     ASSERT_EQ(inq.scsiStatus, 0);
     const std::string std = decode("sg_inq", {"--inhex=@"}, hexText(inq.data), what + " INQUIRY");
     EXPECT_EQ(trim(grab(std, "Vendor identification: (.*)")), trim(str(shown, "Vendor")));
@@ -254,14 +258,14 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     EXPECT_EQ(trim(grab(std, "Product identification: (.*)")), trim(str(shown, "Model").substr(0, 16)));
     EXPECT_EQ(trim(grab(std, "Product revision level: (.*)")), trim(str(shown, "Firmware Revision Level")));
 
-    Answer list = scsi(h, pid, {0x12, 1, 0x00, 0, 255, 0}, 255);
+    Answer list = scsi(h, pid, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_SUPPORTED_PAGES, 0, 255, 0}, 255);
     ASSERT_EQ(list.scsiStatus, 0);
     decode("sg_vpd", {"--inhex=@"}, hexText(list.data), what + " VPD 0x00");
     for (size_t i = 4; i < list.data.size(); ++i) {
         const uint8_t page = list.data[i];
         if (page == 0)
             continue;
-        Answer v = scsi(h, pid, {0x12, 1, page, 0, 252, 0}, 252);
+        Answer v = scsi(h, pid, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, page, 0, 252, 0}, 252);
         ASSERT_EQ(v.scsiStatus, 0) << "listed VPD page " << +page;
         const std::string out = decode("sg_vpd", {"--inhex=@"}, hexText(v.data), what + " VPD " + std::to_string(page));
         if (page == 0x80) {
@@ -279,11 +283,11 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     }
 
     // READ CAPACITY (10) and (16) and MODE SENSE (6) / (10): field by field.
-    Answer rc10 = scsi(h, pid, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
+    Answer rc10 = scsi(h, pid, {scsi::OP_READ_CAPACITY_10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
     ASSERT_EQ(rc10.data.size(), 8u);
     EXPECT_EQ(wire::loadBe32(rc10.data.data()), std::min<uint64_t>(blocks - 1, 0xFFFFFFFFu));
     EXPECT_EQ(wire::loadBe32(rc10.data.data() + 4), blockSize);
-    Answer rc16 = scsi(h, pid, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
+    Answer rc16 = scsi(h, pid, {scsi::OP_SERVICE_ACTION_IN_16, scsi::SA_READ_CAPACITY_16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
     ASSERT_EQ(rc16.data.size(), 32u);
     EXPECT_EQ(wire::loadBe64(rc16.data.data()), blocks - 1);
     EXPECT_EQ(wire::loadBe32(rc16.data.data() + 8), blockSize);
@@ -299,16 +303,19 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     }
     EXPECT_NE(str(shown, "Raw size").find(grab(str(shown, "Raw size"), "(0x[0-9a-f]+)")), std::string::npos);
     EXPECT_EQ(std::stoull(grab(str(shown, "Raw size"), "\\[(0x[0-9a-f]+) Sectors"), nullptr, 16), blocks);
-    for (const Bytes& cdb : {Bytes{0x1A, 0, 0x08, 0, 255, 0}, Bytes{0x5A, 0, 0x08, 0, 0, 0, 0, 0, 255, 0},
-                             Bytes{0x5A, 0x10, 0x3F, 0, 0, 0, 0, 0, 255, 0}, Bytes{0x1A, 0, 0x1C, 0, 255, 0}}) {
+    using namespace scsi;
+    for (const Bytes& cdb : {Bytes{OP_MODE_SENSE_6, 0, MODE_CACHING, 0, 255, 0},
+                             Bytes{OP_MODE_SENSE_10, 0, MODE_CACHING, 0, 0, 0, 0, 0, 255, 0},
+                             Bytes{OP_MODE_SENSE_10, MODE_SENSE_LLBAA, MODE_ALL_PAGES, 0, 0, 0, 0, 0, 255, 0},
+                             Bytes{OP_MODE_SENSE_6, 0, MODE_INFORMATIONAL_EXCEPTIONS_CONTROL, 0, 255, 0}}) {
         Answer m = scsi(h, pid, cdb, 255);
         ASSERT_EQ(m.scsiStatus, 0) << "MODE SENSE " << std::hex << +cdb[0] << " page " << +cdb[2];
-        const bool ten = cdb[0] == 0x5A;
+        const bool ten = cdb[0] == scsi::OP_MODE_SENSE_10;
         const size_t head = ten ? 8 : 4;
         const size_t length = ten ? wire::loadBe16(m.data.data()) + 2u : m.data[0] + 1u;
         EXPECT_EQ(length, m.data.size()) << "mode data length";
         const size_t bd = ten ? wire::loadBe16(m.data.data() + 6) : m.data[3];
-        ASSERT_EQ(bd, (ten && (cdb[1] & 0x10)) ? 16u : 8u) << "block descriptor";
+        ASSERT_EQ(bd, (ten && (cdb[1] & scsi::MODE_SENSE_LLBAA)) ? 16u : 8u) << "block descriptor";
         if (bd == 16) {
             EXPECT_EQ(wire::loadBe64(m.data.data() + head), blocks);
             EXPECT_EQ(wire::loadBe32(m.data.data() + head + 12), blockSize);
@@ -322,7 +329,7 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     }
 
     // The log pages the drive lists, each answered and decoded; no other.
-    Answer logs = scsi(h, pid, {0x4D, 0, 0x40, 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
+    Answer logs = scsi(h, pid, {scsi::OP_LOG_SENSE, 0, scsi::LOG_PC_CUMULATIVE | scsi::LOG_SUPPORTED_PAGES, 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
     ASSERT_EQ(logs.scsiStatus, 0);
     decode("sg_logs", {"--in=@"}, hexText(logs.data), what + " LOG 0x00");
     std::set<uint8_t> listed(logs.data.begin() + 4, logs.data.end());
@@ -340,7 +347,7 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     EXPECT_EQ(listed, expectedHere);
     const int temperature = d.value("temperatureC", 30), threshold = d.value("temperatureThresholdC", 60);
     for (uint8_t page : {0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F}) {
-        Answer p = scsi(h, pid, {0x4D, 0, static_cast<uint8_t>(0x40 | page), 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
+        Answer p = scsi(h, pid, {scsi::OP_LOG_SENSE, 0, static_cast<uint8_t>(scsi::LOG_PC_CUMULATIVE | page), 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
         if (!listed.count(page)) {
             EXPECT_EQ(p.scsiStatus, 2) << "unlisted page " << +page << " is refused";
             const std::string s = decode("sg_decode_sense", {"--file=@"}, hexText(p.sense), what + " sense");
@@ -369,13 +376,16 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     }
 
     // REQUEST SENSE: no sense while the drive is idle.
-    Answer rs = scsi(h, pid, {0x03, 0, 0, 0, 18, 0}, 18);
+    Answer rs = scsi(h, pid, {scsi::OP_REQUEST_SENSE, 0, 0, 0, 18, 0}, 18);
     ASSERT_EQ(rs.scsiStatus, 0);
     const std::string s = decode("sg_decode_sense", {"--file=@"}, hexText(rs.data), what + " REQUEST SENSE");
     EXPECT_NE(s.find("No Sense"), std::string::npos) << s;
 
     if (iface == "SATA") {
-        Answer id = scsi(h, pid, {0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
+        Answer id = scsi(h, pid,
+                         {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0, 0, 0, 1, 0, 0,
+                          0, 0, 0, 0, 0, ata::CMD_IDENTIFY_DEVICE, 0},
+                         512);
         ASSERT_EQ(id.data.size(), 512u);
         const std::string out = decode("hdparm", {"--Istdin"}, identifyWords(id.data), what + " IDENTIFY");
         EXPECT_EQ(trim(grab(out, "Serial Number:\\s*(.*)")), trim(str(shown, "Serial Number"))) << out;
@@ -416,7 +426,7 @@ void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Js
     const std::string what = "enclosure " + std::to_string(encl["deviceId"].get<uint64_t>());
     SCOPED_TRACE(what);
     auto page = [&](uint8_t code) {
-        Answer a = scsi(h, pid, {0x1C, 0x01, code, 0xFF, 0xFC, 0}, 0xFFFC);
+        Answer a = scsi(h, pid, {scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS, ses::PAGE_CODE_VALID, code, 0xFF, 0xFC, 0}, 0xFFFC);
         EXPECT_EQ(a.scsiStatus, 0) << "SES page " << +code;
         return a.data;
     };
@@ -512,13 +522,13 @@ void DeviceOracle::checkExpanders(vmk_MgmtUserHandle h, Json ctrl)
     for (const Json& x : ctrl.value("topology", Json::object()).value("expanders", Json::array())) {
         const uint64_t sas = std::stoull(x["sasAddress"].get<std::string>(), nullptr, 16);
         SCOPED_TRACE("expander " + hex64(sas));
-        Answer g = smp(h, sas, {0x40, 0x00, 0x00, 0x00}, 80);
+        Answer g = smp(h, sas, {smp::FRAME_REQUEST, smp::FN_REPORT_GENERAL, 0x00, 0x00}, 80);
         ASSERT_EQ(g.data.size(), 80u);
         EXPECT_EQ(g.data[2], 0) << "accepted";
         EXPECT_EQ(g.data[9], x.value("phys", 24u)) << "NUMBER OF PHYS";
         EXPECT_NE(g.data[10] & 0x80, 0) << "LONG RESPONSE";
         for (uint8_t phy = 0; phy < g.data[9]; ++phy) {
-            Answer a = smp(h, sas, {0x40, 0x10, 0x00, 0x00, 0, 0, 0, 0, 0, phy, 0, 0}, 120);
+            Answer a = smp(h, sas, {smp::FRAME_REQUEST, smp::FN_DISCOVER, 0x00, 0x00, 0, 0, 0, 0, 0, phy, 0, 0}, 120);
             ASSERT_EQ(a.data.size(), 120u);
             EXPECT_EQ(wire::loadBe64(a.data.data() + 16), sas) << "its own address, phy " << +phy;
             const uint64_t attached = wire::loadBe64(a.data.data() + 24);
@@ -678,8 +688,9 @@ TEST_F(DeviceOracle, SlotBitsFollowTheConfiguration)
     const vmk_MgmtUserHandle h = simtest::connect(0);
     ASSERT_NE(h, 0u);
     const uint32_t ses = s["controllers"][0]["enclosures"][0]["ses"]["pid"];
-    const Answer config = scsi(h, ses, {0x1C, 0x01, 0x01, 0xFF, 0xFC, 0}, 0xFFFC);
-    const Answer status = scsi(h, ses, {0x1C, 0x01, 0x02, 0xFF, 0xFC, 0}, 0xFFFC);
+    const Answer config = scsi(h, ses, {scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS, ses::PAGE_CODE_VALID, ses::PAGE_CONFIGURATION, 0xFF, 0xFC, 0}, 0xFFFC);
+    const Answer status = scsi(h, ses, {scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS, ses::PAGE_CODE_VALID, ses::PAGE_ENCLOSURE_STATUS, 0xFF, 0xFC, 0},
+                                  0xFFFC);
     qvsim::simEndRun();
     const std::string out = decode("sg_ses", {"--inhex=@", "--status", "--page=2"},
                                    hexText(config.data) + hexText(status.data), "slot bits");

@@ -121,9 +121,9 @@ public:
     // modifiable copies mark the field; setters change the current copy only
     // (the lowest bit or bits of the value for a bit field) and mark it
     // changed. A failed load returns its status with nothing written.
-#define QV_CTRL_PROPERTY_GETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) \
+#define QV_CTRL_PROPERTY_GETTER_DECL(Name, GetT, SetT, member, bit, bits) \
     int get##Name(GetT* value, bool* isPopulated, bool* isModifiable);
-#define QV_CTRL_PROPERTY_SETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) int set##Name(SetT* value);
+#define QV_CTRL_PROPERTY_SETTER_DECL(Name, GetT, SetT, member, bit, bits) int set##Name(SetT* value);
     QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_GETTER_DECL)
     QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_SETTER_DECL)
     QV_CTRL_PROPERTY_GETTERS(QV_CTRL_PROPERTY_GETTER_DECL)
