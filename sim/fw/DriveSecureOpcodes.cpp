@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -19,9 +21,14 @@ constexpr uint16_t kFwIncorrectAdminKey = 148;  // PSID authentication failed
 
 bool isSed(const Json& d) { return getS(d, "sed", "none") != "none" || getB(d, "securityEnabled", false); }
 
+// Secures the drive with the controller's key; without a key firmware
+// refuses.
 void secured(FwCommand& c, Json& d) {
-  d["securityEnabled"] = true;
-  d["fwManaged"] = true;
+  if (!hasLockKey(c.ctrl())) {
+    c.fail(ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT);
+    return;
+  }
+  secureWithControllerKey(c.ctrl(), d);
   c.changed();
 }
 
@@ -31,7 +38,7 @@ void pdReprovision(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
   if (!isSed(*d)) {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
     return;
   }
   uint32_t len = 0;
@@ -57,7 +64,7 @@ void pdSecureJbod(FwCommand& c) {
   if (!d) return;
   const std::string state = getS(*d, "state");
   if (getS(*d, "sed", "none") == "none" || (state != "jbod" && state != "advhost")) {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
     return;
   }
   secured(c, *d);
@@ -68,7 +75,11 @@ void pdSecureUgood(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
   if (getS(*d, "sed", "none") == "none" || getS(*d, "state") != "ugood") {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+    return;
+  }
+  if (!hasLockKey(c.ctrl())) {
+    c.fail(ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT);
     return;
   }
   if (c.b(4) == 1) d->erase("bootImage");

@@ -106,7 +106,7 @@ const Row kRows[] = {
     // deleted.
     {"DeleteConfig", "default", "", "/c0 delete config force", true, {kC0}, true},
     {"AddGlobalSpare", "default", "", "/c0/e252/s6 add hotspare", true, {kC0}},
-    {"AddDedicatedSpare", "default", "", "/c0/e252/s7 add hotspare dgs=1", true, {kC0}},
+    {"AddDedicatedSpare", "default", "/c0/e252/s5 delete hotspare", "/c0/e252/s5 add hotspare dgs=1", true, {kC0}},
     {"DeleteSpare", "default", "", "/c0/e252/s5 delete hotspare", true, {kC0}},
     {"StartInit", "default", "", "/c0/v1 start init", true, {kC0}},
     {"StartCc", "default", "", "/c0/v1 start cc", true, {kC0}},
@@ -290,6 +290,9 @@ const Tolerated kTolerated[] = {
     {"*", "c* scsi:0x12",
      "a drive's INQUIRY: its unit information keeps no inquiry data and the drive reports leave out the members "
      "that need it (\"Vendor\", \"Model\", \"Firmware Revision Level\"), as the drive properties define"},
+    {"*", "c* mpi:0x24",
+     "an NVMe drive's Identify probe: its unit information keeps no identify data and the drive reports leave "
+     "out what needs it (\"Serial Number\", \"Inquiry Data\"), as for a failed INQUIRY"},
     {"*", "c* scsi:0xa0",
      "a drive's REPORT LUNS for the library's operating-system device names: a failure is only logged and pairs "
      "no unit of the drive with a name, so the reports leave out \"OS Drive Name\" as for a failed name lookup "

@@ -34,6 +34,15 @@ protected:
             f.insert(f.end(), {"--mbox-byte", "0=" + mbox0});
         ASSERT_TRUE(sim(f));
     }
+
+    // The simulated controller 0's virtual drives and arrays.
+    std::string virtualDrives()
+    {
+        std::string out;
+        for (const char* what : {"c0/virtualDrives", "c0/arrays"})
+            out += e2e::run(e2e::qvsimPath(), {"show", what}, baseEnv(), dir().path()).out;
+        return out;
+    }
 };
 
 bool has(const RunResult& r, const std::string& text)
@@ -77,6 +86,36 @@ TEST_F(UnreadObjects, OneDriveThatCannotBeReadFailsTheListingKeepingTheOthers)
                                                                                              << r.out;
         EXPECT_TRUE(has(r, "252:2")) << words << "\n" << r.out;
         EXPECT_NE(r.exitCode, 0) << words;
+    }
+}
+
+// A virtual drive is never built on other drives than those named: a named
+// drive that cannot be read fails the command before anything is created,
+// naming the drive, whatever the level (RAID 10 asks the firmware for its
+// span layout first, which must not turn the failure into a wrong count).
+TEST_F(UnreadObjects, ANamedDriveThatCannotBeReadCreatesNothing)
+{
+    struct Case {
+        const char* opcode;
+        const char* pid;
+        const char* level;
+    } cases[] = {
+        {"0x02020000", "0x07", "r5"}, {"0x02020000", "0x07", "r0"}, {"0x02020000", "0x09", "r5"},
+        {"0x02020000", "0x07", "r10"}, {"0x02010000", "0x08", "r5"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        const std::string before = virtualDrives();
+        failAlways(c.opcode, c.pid);
+        RunResult r = qv({"/c0", "add", "vd", c.level, "drives=252:6-9"});
+        const std::string drive = "252:" + std::to_string(std::stoi(c.pid, nullptr, 16));
+        const std::string where = std::string(c.opcode) + " " + drive + " " + c.level + "\n" + r.out;
+        EXPECT_TRUE(has(r, "Status = Failure\nDescription = Failed to access the drive " + drive + "\n")) << where;
+        EXPECT_TRUE(has(r, "\nDrive " + drive + kPdRow)) << where;
+        EXPECT_FALSE(has(r, "Invalid number")) << where;
+        EXPECT_EQ(r.exitCode, 255) << where;
+        ASSERT_TRUE(sim({"fault", "clear"}));
+        EXPECT_EQ(virtualDrives(), before) << c.opcode << " " << drive << " " << c.level;
     }
 }
 

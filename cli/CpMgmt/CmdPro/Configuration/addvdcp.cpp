@@ -120,6 +120,11 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
     }
 
     KeyValueAdapter kv(cmd->getAttributeList());
+    // A named drive that cannot be read is named as such, not as an invalid
+    // drive.
+    s = namedDrivesReadable(ctrl, cmd);
+    if (s != 0)
+        return s;
     if (!DriveDataManager::getInstance(ctrl)->GivenPdsValid(kv))
         return returnStatus(CLI_INVALID_PDS_SPECIFIED, "");
 
