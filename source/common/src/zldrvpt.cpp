@@ -10,6 +10,7 @@
 #include "source/common/inc/zlpassthru.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/AtaOps.h"
+#include "wire/NvmeOps.h"
 #include "wire/ScsiOps.h"
 
 namespace {
@@ -46,6 +47,23 @@ bool keptProbe(const U8* cdb, U8 cdbLength) {
   return false;
 }
 
+// A probe's two buffers: its record and the caller's data buffer, both read
+// from the drive; the time-out stays 0, so the controller's own applies.
+void fillProbeParam(MPI_REQUEST_PARAM* param, U32 ctrlId, U64 oem, ZL8_RSP_STATUS_T* rsp, const void* record,
+                    U32 recordLength, void* buffer, U32 length) {
+  param->ctrlId = ctrlId;
+  param->numDataBufElements = 2;
+  param->timeout = 0;
+  param->oemBufferAddress = oem;
+  param->pRspStatus = rsp;
+  param->databuf[0].address = (U64)(uintptr_t)record;
+  param->databuf[0].length = recordLength;
+  param->databuf[0].flags = ZL8_DIR_READ;
+  param->databuf[1].address = (U64)(uintptr_t)buffer;
+  param->databuf[1].length = length;
+  param->databuf[1].flags = ZL8_DIR_READ;
+}
+
 }  // namespace
 
 U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
@@ -71,17 +89,7 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
   rec->dir = ZL8_DIR_READ;
   rec->cdbLength = cdbLength;
   memcpy(rec->cdb, cdb, sent);
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->timeout = 0;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  param->databuf[0].address = (U64)(uintptr_t)rec;
-  param->databuf[0].length = sizeof *rec;
-  param->databuf[0].flags = ZL8_DIR_READ;
-  param->databuf[1].address = (U64)(uintptr_t)buffer;
-  param->databuf[1].length = length;
-  param->databuf[1].flags = ZL8_DIR_READ;
+  fillProbeParam(param, ctrlId, oem, rsp, rec, sizeof *rec, buffer, length);
   U8 retry = 0;
   U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
   if (kept && r == 0) zlKeepAnswer(ctrlId, ZL_KEPT_PROBE, pid, question, questionLength, buffer, length, rsp);
@@ -132,20 +140,10 @@ U32 fireNVMEIdentify(U32 ctrlId, U16 pid, U16 length, void* buffer, void* ignore
   rec->encapsulatedCmdLength = 64;
   // NVMe Identify (opcode 0x06), CDW10 CNS 1: the controller data structure
   // (NVM Express base specification, Identify command); namespace 0.
-  rec->encapsulatedNVMeCmd[0] = 0x06;
-  rec->encapsulatedNVMeCmd[40] = 1;
+  rec->encapsulatedNVMeCmd[0] = nvme::ADMIN_IDENTIFY;
+  rec->encapsulatedNVMeCmd[40] = nvme::CNS_CONTROLLER;  // CDW10
   rec->dataLength = 0;  // the request's default data length, 4,096 bytes
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->timeout = 0;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  param->databuf[0].address = (U64)(uintptr_t)rec;
-  param->databuf[0].length = sizeof *rec;
-  param->databuf[0].flags = ZL8_DIR_READ;
-  param->databuf[1].address = (U64)(uintptr_t)buffer;
-  param->databuf[1].length = length;
-  param->databuf[1].flags = ZL8_DIR_READ;
+  fillProbeParam(param, ctrlId, oem, rsp, rec, sizeof *rec, buffer, length);
   return issueNVMEEncapPassthru(param, 1);
 }
 
