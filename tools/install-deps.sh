@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need; skips those present.
 set -e
-pkgs="cmake ninja-build g++ bison libgtest-dev nlohmann-json3-dev rapidjson-dev libssl-dev zlib1g-dev python3 ccache sg3-utils hdparm"
+pkgs="cmake ninja-build g++ bison libgtest-dev nlohmann-json3-dev rapidjson-dev libssl-dev zlib1g-dev python3 ccache sg3-utils hdparm smp-utils nvme-cli"
 missing=""
 for p in $pkgs; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
