@@ -6,18 +6,21 @@
 #include <cstdint>
 #include <cstring>
 
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "wire/ArrayWalk.h"
 
-// The record's elements as placed in its buffer (the firmware places no more
-// than fit, and the view walks no more than it claims to hold); a null
-// record walks nothing.
+// The record's elements as placed in its buffer: the view walks no more
+// than the record claims to hold, and, for an answer of the adapter, no more
+// than the controller transferred into the buffer (the side table of
+// received lengths); a null record walks nothing.
 inline ZrArrayView recordView(const void* record)
 {
     if (!record)
         return ZrArrayView(nullptr, 0);
     ZR8_ARRAY_HEADER h;
     std::memcpy(&h, record, sizeof h);
-    return ZrArrayView(record, zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes));
+    const size_t claimed = zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes);
+    return ZrArrayView(record, zla::answerBytes(record, claimed));
 }
 
 // Element i of the record as a T that stays inside the record: null when i is
