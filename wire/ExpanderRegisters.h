@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "wire/ExpanderRecords.h"
+#include "wire/ScsiOps.h"
 
 namespace expreg {
 
-constexpr std::uint8_t READ_BUFFER = 0x3C;
-constexpr std::uint8_t WRITE_BUFFER = 0x3B;
+constexpr std::uint8_t READ_BUFFER = scsi::OP_READ_BUFFER;
+constexpr std::uint8_t WRITE_BUFFER = scsi::OP_WRITE_BUFFER;
 // CDB byte 1.
 constexpr std::uint8_t MODE_VENDOR = 0x01;       // memory, region header, pages, network status, text commands
 constexpr std::uint8_t MODE_REGION_DATA = 0x02;  // 24-bit offset at 3-5, 24-bit length at 6-8

@@ -11,12 +11,13 @@
 #include "sim/model/PortIdentity.h"
 #include "wire/ByteOrder.h"
 #include "wire/DiskLabel.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
 std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
   std::vector<uint8_t> s(18, 0);
-  s[0] = 0x70;
+  s[0] = scsi::SENSE_FIXED_CURRENT;
   s[2] = key & 0x0F;
   s[7] = 10;  // additional sense length
   s[12] = asc;
@@ -68,7 +69,7 @@ int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
 
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq) {
   ScsiResult r;
-  r.status = 2;
+  r.status = scsi::STATUS_CHECK_CONDITION;
   r.sense = fixedSense(key, asc, ascq);
   return r;
 }
@@ -82,18 +83,18 @@ void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s
 
 uint32_t allocOf(const uint8_t* c) {
   switch (c[0]) {
-    case 0x03:
+    case scsi::OP_REQUEST_SENSE:
       return c[4];
-    case 0x12:
+    case scsi::OP_INQUIRY:
       return wire::loadBe16(c + 3);
-    case 0x1A:
+    case scsi::OP_MODE_SENSE_6:
       return c[4];
-    case 0x4D:
+    case scsi::OP_LOG_SENSE:
       return wire::loadBe16(c + 7);
-    case 0x9E:
-    case 0xA0:
-      return wire::loadBe32(c + (c[0] == 0x9E ? 10 : 6));
-    case 0xA2:
+    case scsi::OP_SERVICE_ACTION_IN_16:
+    case scsi::OP_REPORT_LUNS:
+      return wire::loadBe32(c + (c[0] == scsi::OP_SERVICE_ACTION_IN_16 ? 10 : 6));
+    case scsi::OP_SECURITY_PROTOCOL_IN:
       return (c[4] & 0x80) ? wire::loadBe32(c + 6) * 512u : wire::loadBe32(c + 6);
     default:
       return 0xFFFFFFFFu;
@@ -119,17 +120,18 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
   o.assign(4, 0);
   o[1] = page;
   switch (page) {
-    case 0x00: {
-      const uint8_t pages[] = {0x00, 0x80, 0x83, 0xB1, 0xC0};
+    case scsi::VPD_SUPPORTED_PAGES: {
+      const uint8_t pages[] = {scsi::VPD_SUPPORTED_PAGES, scsi::VPD_UNIT_SERIAL_NUMBER, scsi::VPD_DEVICE_IDENTIFICATION,
+                               scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS, scsi::VPD_VENDOR_FIRMWARE};
       o.insert(o.end(), pages, pages + sizeof pages);
       break;
     }
-    case 0x80: {
+    case scsi::VPD_UNIT_SERIAL_NUMBER: {
       std::string sn = getS(d, "serial");
       o.insert(o.end(), sn.begin(), sn.end());
       break;
     }
-    case 0x83: {
+    case scsi::VPD_DEVICE_IDENTIFICATION: {
       // NAA designators (binary, 8 bytes). The logical unit's world wide
       // name first: for SAS and NVMe with protocol identifier SAS (PIV set
       // for SAS), as the controller's translation reports it, so that its WWN
@@ -151,7 +153,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       }
       break;
     }
-    case 0xB1: {
+    case scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS: {
       std::vector<uint8_t> body(60, 0);
       uint32_t rpm = getS(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
       putBe16(body, 0, rpm);
@@ -160,7 +162,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       o.insert(o.end(), body.begin(), body.end());
       break;
     }
-    case 0xC0: {
+    case scsi::VPD_VENDOR_FIRMWARE: {
       // Vendor page: the firmware revision as the drive reports it.
       std::vector<uint8_t> body(16, ' ');
       text(body, 0, 16, getS(d, "firmware"));
@@ -256,22 +258,22 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
   bool stopped = getS(d, "powerState", "active") == "stopped";
   ScsiResult r;
   int unit = unitOf(d, c.lun, nvme);
-  if (unit < 0 && cdb[0] != 0x12 && cdb[0] != 0xA0) return check(0x05, 0x25, 0x00);
+  if (unit < 0 && cdb[0] != scsi::OP_INQUIRY && cdb[0] != scsi::OP_REPORT_LUNS) return check(scsi::SENSE_LUN_NOT_SUPPORTED);
   switch (cdb[0]) {
-    case 0x00:
-      if (stopped) return check(0x02, 0x04, 0x02);
+    case scsi::OP_TEST_UNIT_READY:
+      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
       return r;
-    case 0x12:
-      if (cdb[1] & 0x01) {
-        if (!vpd(d, cdb[2], &r.data)) return check(0x05, 0x24, 0x00);
+    case scsi::OP_INQUIRY:
+      if (cdb[1] & scsi::INQUIRY_EVPD) {
+        if (!vpd(d, cdb[2], &r.data)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       } else {
-        if (cdb[2] != 0) return check(0x05, 0x24, 0x00);
+        if (cdb[2] != 0) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
         r.data = standardInquiry(vendor, product, d);
-        if (unit < 0) r.data[0] = 0x7F;  // no logical unit at this LUN
+        if (unit < 0) r.data[0] = scsi::DEVICE_NO_LOGICAL_UNIT;  // no logical unit at this LUN
       }
       break;
-    case 0x25: {
-      if (stopped) return check(0x02, 0x04, 0x02);
+    case scsi::OP_READ_CAPACITY_10: {
+      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
       r.data.assign(8, 0);
       const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
       uint64_t last = n ? n - 1 : 0;
@@ -279,9 +281,9 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
       putBe32(r.data, 4, unitBlockSize(d, static_cast<uint32_t>(unit)));
       break;
     }
-    case 0x9E: {
-      if ((cdb[1] & 0x1F) != 0x10 || c.length < 16) return check(0x05, 0x24, 0x00);
-      if (stopped) return check(0x02, 0x04, 0x02);
+    case scsi::OP_SERVICE_ACTION_IN_16: {
+      if ((cdb[1] & scsi::SA_MASK) != scsi::SA_READ_CAPACITY_16 || c.length < 16) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
       r.data.assign(32, 0);
       const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
       putBe64(r.data, 0, n ? n - 1 : 0);
@@ -289,44 +291,44 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
       r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
       break;
     }
-    case 0xA0:
+    case scsi::OP_REPORT_LUNS:
       r.data = reportLuns(d, nvme);
       break;
-    case 0x1A:
-    case 0x5A: {
-      if (cdb[0] == 0x5A && c.length < 10) return check(0x05, 0x20, 0x00);
+    case scsi::OP_MODE_SENSE_6:
+    case scsi::OP_MODE_SENSE_10: {
+      if (cdb[0] == scsi::OP_MODE_SENSE_10 && c.length < 10) return check(scsi::SENSE_INVALID_OPCODE);
       ScsiResult m = modeSense(d, cdb, static_cast<uint32_t>(unit));
       if (m.data.size() > c.allocation) m.data.resize(c.allocation);
       return m;
     }
-    case 0x4D:
-      if ((cdb[2] & 0x3F) != 0x0D || c.length < 10) return check(0x05, 0x24, 0x00);
+    case scsi::OP_LOG_SENSE:
+      if ((cdb[2] & scsi::LOG_PAGE_MASK) != scsi::LOG_TEMPERATURE || c.length < 10) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       // Temperature (parameter 0) and reference temperature (1).
-      r.data = {0x0D, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x03, 0x02, 0x00,
+      r.data = {scsi::LOG_TEMPERATURE, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x03, 0x02, 0x00,
                 static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00, 0x01, 0x03, 0x02, 0x00,
                 static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))};
       break;
-    case 0xA2:
-      if (getS(d, "sed", "none") == "none") return check(0x05, 0x20, 0x00);
-      if (cdb[1] != 0x01 || cdb[2] != 0 || cdb[3] != 0x01) return check(0x05, 0x24, 0x00);
+    case scsi::OP_SECURITY_PROTOCOL_IN:
+      if (getS(d, "sed", "none") == "none") return check(scsi::SENSE_INVALID_OPCODE);
+      if (cdb[1] != scsi::SECURITY_PROTOCOL_TCG || wire::loadBe16(cdb + 2) != scsi::SECURITY_TCG_LEVEL0_DISCOVERY) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       r.data = securityDiscovery(d);
       break;
-    case 0x28:
-    case 0x88: {
-      if (stopped) return check(0x02, 0x04, 0x02);
+    case scsi::OP_READ_10:
+    case scsi::OP_READ_16: {
+      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
       uint64_t lba = 0;
       uint32_t count = 0;
-      if (cdb[0] == 0x28) {
+      if (cdb[0] == scsi::OP_READ_10) {
         lba = wire::loadBe32(cdb + 2);
         count = wire::loadBe16(cdb + 7);
       } else {
-        if (c.length < 16) return check(0x05, 0x20, 0x00);
+        if (c.length < 16) return check(scsi::SENSE_INVALID_OPCODE);
         lba = wire::loadBe64(cdb + 2);
         count = wire::loadBe32(cdb + 10);
       }
-      if (lba >= blocks(d) || count > blocks(d) - lba) return check(0x05, 0x21, 0x00);
+      if (lba >= blocks(d) || count > blocks(d) - lba) return check(scsi::SENSE_LBA_OUT_OF_RANGE);
       uint64_t bytes = static_cast<uint64_t>(count) * blockSize(d);
-      if (bytes > c.allocation || bytes > (64u << 20)) return check(0x05, 0x24, 0x00);
+      if (bytes > c.allocation || bytes > (64u << 20)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       r.data = readBlocks(d, lba, count);
       return r;
     }

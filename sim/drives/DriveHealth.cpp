@@ -14,13 +14,16 @@
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
+#include "wire/AtaOps.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
 namespace {
 
-constexpr uint8_t kBackgroundShort = 1, kBackgroundExtended = 2, kAbortBackground = 4;
+constexpr uint8_t kBackgroundShort = scsi::SELF_TEST_BACKGROUND_SHORT, kBackgroundExtended = scsi::SELF_TEST_BACKGROUND_EXTENDED,
+                  kAbortBackground = scsi::SELF_TEST_ABORT_BACKGROUND;
 
 uint64_t errorCount(const Json& d, const char* name) { return getU(getO(d, "errors"), name, 0); }
 
@@ -32,9 +35,16 @@ bool stopped(const Json& d) { return getS(d, "powerState", "active") == "stopped
 // pages, temperature, informational exceptions, and for SATA the self-test
 // results).
 const std::vector<uint8_t>& protocolLogPages(const Json& d) {
-  static const std::vector<uint8_t> sas = {0x00, 0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F};
-  static const std::vector<uint8_t> sata = {0x00, 0x0D, 0x10, 0x2F};
-  static const std::vector<uint8_t> nvme = {0x00, 0x0D, 0x2F};
+  using namespace scsi;
+  static const std::vector<uint8_t> sas = {LOG_SUPPORTED_PAGES,          LOG_WRITE_ERROR_COUNTER,
+                                           LOG_READ_ERROR_COUNTER,       LOG_VERIFY_ERROR_COUNTER,
+                                           LOG_NON_MEDIUM_ERROR,         LOG_TEMPERATURE,
+                                           LOG_START_STOP_CYCLE_COUNTER, LOG_SELF_TEST_RESULTS,
+                                           LOG_BACKGROUND_SCAN_RESULTS,  LOG_PROTOCOL_SPECIFIC_PORT,
+                                           LOG_INFORMATIONAL_EXCEPTIONS};
+  static const std::vector<uint8_t> sata = {LOG_SUPPORTED_PAGES, LOG_TEMPERATURE, LOG_SELF_TEST_RESULTS,
+                                            LOG_INFORMATIONAL_EXCEPTIONS};
+  static const std::vector<uint8_t> nvme = {LOG_SUPPORTED_PAGES, LOG_TEMPERATURE, LOG_INFORMATIONAL_EXCEPTIONS};
   const std::string iface = getS(d, "interface");
   return iface == "SATA" ? sata : iface == "NVMe" ? nvme : sas;
 }
@@ -75,13 +85,13 @@ ScsiResult requestSense(Json& d, bool* changed) {
     if (left > 0) {
       d["selfTest"]["pollsLeft"] = left - 1;
       *changed = true;
-      r.data = fixedSense(0x02, 0x04, 0x09);
+      r.data = fixedSense(scsi::SENSE_SELF_TEST_IN_PROGRESS);
       return r;
     }
     completeSelfTest(d);
     *changed = true;
   }
-  r.data = stopped(d) ? fixedSense(0x02, 0x04, 0x01) : fixedSense(0x00, 0x00, 0x00);
+  r.data = stopped(d) ? fixedSense(scsi::SENSE_BECOMING_READY) : fixedSense(scsi::SENSE_NONE);
   return r;
 }
 
@@ -93,10 +103,13 @@ ScsiResult sendDiagnostic(Json& d, uint8_t code, bool* changed) {
     }
     return ScsiResult{};
   }
-  if (code != kBackgroundShort && code != kBackgroundExtended && code != 5 && code != 6 && code != 0)
-    return drive::check(0x05, 0x24, 0x00);
-  if (code == 0) return ScsiResult{};  // default self-test, done at once
-  startSelfTest(d, code == 5 ? kBackgroundShort : code == 6 ? kBackgroundExtended : code);
+  if (code != kBackgroundShort && code != kBackgroundExtended && code != scsi::SELF_TEST_FOREGROUND_SHORT &&
+      code != scsi::SELF_TEST_FOREGROUND_EXTENDED && code != scsi::SELF_TEST_DEFAULT)
+    return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+  if (code == scsi::SELF_TEST_DEFAULT) return ScsiResult{};  // default self-test, done at once
+  startSelfTest(d, code == scsi::SELF_TEST_FOREGROUND_SHORT      ? kBackgroundShort
+                   : code == scsi::SELF_TEST_FOREGROUND_EXTENDED ? kBackgroundExtended
+                                                                  : code);
   *changed = true;
   return ScsiResult{};
 }
@@ -120,18 +133,18 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, const SasPortLink& por
   *known = true;
   std::vector<uint8_t> out = {page, 0, 0, 0};
   switch (page) {
-    case 0x00:
+    case scsi::LOG_SUPPORTED_PAGES:
       for (uint8_t p : protocolLogPages(d))
         if (logPageSupported(d, p)) out.push_back(p);
       break;
-    case 0x0E: {
+    case scsi::LOG_START_STOP_CYCLE_COUNTER: {
       param(out, 0x0001, {'2', '0', '2', '4', '1', '2'});
       param(out, 0x0002, {'2', '0', '2', '5', '0', '1'});
       param(out, 0x0003, be(getU(d, "specifiedCycles", 50000), 4));
       param(out, 0x0004, be(getU(d, "startStopCycles", 42), 4));
       break;
     }
-    case 0x10: {
+    case scsi::LOG_SELF_TEST_RESULTS: {
       const Json& log = getA(d, "selfTestLog");
       for (uint16_t i = 0; i < 20; ++i) {
         std::vector<uint8_t> v(16, 0);
@@ -147,15 +160,17 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, const SasPortLink& por
       }
       break;
     }
-    case 0x02:
-    case 0x03:
-    case 0x05: {
+    case scsi::LOG_WRITE_ERROR_COUNTER:
+    case scsi::LOG_READ_ERROR_COUNTER:
+    case scsi::LOG_VERIFY_ERROR_COUNTER: {
       // Error counters: parameters 0-6 of the model's "errorCounters"
       // entry for the page ("write", "read", "verify"; absent ones 0), and
       // the bytes processed (parameter 5) of a read or write page.
-      const char* name = page == 0x02 ? "write" : page == 0x03 ? "read" : "verify";
+      const char* name = page == scsi::LOG_WRITE_ERROR_COUNTER  ? "write"
+                         : page == scsi::LOG_READ_ERROR_COUNTER ? "read"
+                                                                 : "verify";
       const Json& counters = getO(getO(d, "errorCounters"), name);
-      const uint64_t processed = page == 0x05 ? 0 : getU(d, "powerOnHours", 0) * 1000000000ull;
+      const uint64_t processed = page == scsi::LOG_VERIFY_ERROR_COUNTER ? 0 : getU(d, "powerOnHours", 0) * 1000000000ull;
       for (uint16_t code = 0; code <= 6; ++code) {
         const std::string key = std::to_string(code);
         const uint64_t v = getU(counters, key.c_str(), code == 5 ? processed : 0);
@@ -163,17 +178,17 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, const SasPortLink& por
       }
       break;
     }
-    case 0x06:
+    case scsi::LOG_NON_MEDIUM_ERROR:
       param(out, 0x0000, be(getU(getO(d, "errorCounters"), "nonMedium", 0), 4));
       break;
-    case 0x15: {
+    case scsi::LOG_BACKGROUND_SCAN_RESULTS: {
       std::vector<uint8_t> v = be(getU(d, "powerOnMinutes", getU(d, "powerOnHours", 0) * 60), 4);
       const uint8_t rest[] = {0, 0, 0, 1, 0, 0, 0, 1};
       v.insert(v.end(), rest, rest + sizeof rest);
       param(out, 0x0000, v);
       break;
     }
-    case 0x18: {
+    case scsi::LOG_PROTOCOL_SPECIFIC_PORT: {
       // SAS-2 protocol-specific port page: one port (relative target port
       // 1, protocol SAS) of one phy, its own and its attached address, the
       // attached phy and device, the negotiated rate and the phy's error
@@ -203,14 +218,14 @@ std::vector<uint8_t> logPage(const Json& d, uint8_t page, const SasPortLink& por
       v.insert(v.end(), phy.begin(), phy.end());
       param(out, 0x0001, v);
       // A drive whose firmware answers another page in its place.
-      out[0] = static_cast<uint8_t>(getU(d, "phyLogPageCode", 0x18));
+      out[0] = static_cast<uint8_t>(getU(d, "phyLogPageCode", scsi::LOG_PROTOCOL_SPECIFIC_PORT));
       break;
     }
-    case 0x2F: {
+    case scsi::LOG_INFORMATIONAL_EXCEPTIONS: {
       const bool failing = errorCount(d, "predictiveFailure") > 0;
       // IE ASC and ASCQ, the most recent temperature and the temperature
       // the drive warns at (the reference temperature of page 0x0D).
-      param(out, 0x0000, {static_cast<uint8_t>(failing ? 0x5D : 0x00), 0x00,
+      param(out, 0x0000, {static_cast<uint8_t>(failing ? scsi::ASC_FAILURE_PREDICTION_THRESHOLD : 0x00), 0x00,
                           static_cast<uint8_t>(getU(d, "temperatureC", 30)),
                           static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))});
       break;
@@ -272,7 +287,7 @@ std::vector<uint8_t> smartData(const Json& d) {
 std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
   std::vector<uint8_t> s(512, 0);
   wire::storeLe16(s.data(), 1);
-  if (address == 0x06) {
+  if (address == ata::LOG_SMART_SELF_TEST) {
     const Json& log = getA(d, "selfTestLog");
     const size_t n = std::min<size_t>(log.size(), 21);
     for (size_t i = 0; i < n; ++i) {
@@ -284,7 +299,7 @@ std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
       wire::storeLe16(s.data() + at + 2, static_cast<uint16_t>(getU(e, "hours", 0)));
     }
     s[508] = static_cast<uint8_t>(n);
-  } else if (address == 0x09) {
+  } else if (address == ata::LOG_SELECTIVE_SELF_TEST) {
     // Selective self-test log: no spans defined, none current.
     s[502] = 0;
   }
@@ -333,43 +348,46 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
   const uint8_t* cdb = c.cdb;
   const uint8_t command = cdb[14], feature = cdb[4];
   ScsiResult r;
-  if (command == 0xB0) {
-    if (cdb[10] != 0x4F || cdb[12] != 0xC2) return drive::check(0x05, 0x24, 0x00);
+  if (command == ata::CMD_SMART) {
+    if (cdb[10] != ata::SMART_LBA_MID || cdb[12] != ata::SMART_LBA_HIGH)
+      return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
     switch (feature) {
-      case 0xD0:
+      case ata::SMART_READ_DATA:
         r.data = smartData(d);
         break;
-      case 0xD5:
+      case ata::SMART_READ_LOG:
         r.data = smartLog(d, cdb[8]);
         break;
-      case 0xD4: {
+      case ata::SMART_EXECUTE_OFFLINE_IMMEDIATE: {
         const uint8_t sub = cdb[8];
-        if (sub == 0x7F) {
+        if (sub == ata::OFFLINE_ABORT_SELF_TEST) {
           if (selfTestRunning(d)) d.erase("selfTest");
-        } else if (sub == 1 || sub == 2 || sub == 0x81 || sub == 0x82) {
-          startSelfTest(d, (sub & 0x7F) == 2 ? kBackgroundExtended : kBackgroundShort);
+        } else if ((sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_SHORT_SELF_TEST ||
+                   (sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_EXTENDED_SELF_TEST) {
+          startSelfTest(d, (sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_EXTENDED_SELF_TEST ? kBackgroundExtended
+                                                                                             : kBackgroundShort);
         } else {
-          return drive::check(0x05, 0x24, 0x00);
+          return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
         }
         *changed = true;
         return r;
       }
-      case 0xDA:
+      case ata::SMART_RETURN_STATUS:
         // RETURN STATUS: a good status while no threshold is exceeded, else
         // the informational exception of a predicted failure.
-        if (errorCount(d, "predictiveFailure") > 0) return drive::check(0x01, 0x5D, 0x10);
+        if (errorCount(d, "predictiveFailure") > 0) return drive::check(scsi::SENSE_FAILURE_PREDICTED);
         return r;
-      case 0xD8:
-      case 0xD9:
-        d["smartEnabled"] = feature == 0xD8;
+      case ata::SMART_ENABLE_OPERATIONS:
+      case ata::SMART_DISABLE_OPERATIONS:
+        d["smartEnabled"] = feature == ata::SMART_ENABLE_OPERATIONS;
         *changed = true;
         return r;
       default:
-        return drive::check(0x05, 0x24, 0x00);
+        return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
     }
-  } else if (command == 0x2F && cdb[8] == 0x11) {
+  } else if (command == ata::CMD_READ_LOG_EXT && cdb[8] == ata::LOG_SATA_PHY_EVENT_COUNTERS) {
     r.data = phyEventLog(d);
-    if (feature & 0x01) clearPhyCounters(d, changed);
+    if (feature & ata::PHY_EVENT_COUNTERS_RESET) clearPhyCounters(d, changed);
   } else {
     *handled = false;
     return r;
@@ -385,12 +403,12 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
 ScsiResult modeSelect(Json& d, const DriveCdb& c, bool* changed) {
   if (!c.out) return ScsiResult{};
   const uint32_t len = std::min<uint32_t>(c.outLength, c.cdb[4]);
-  if (len < 4) return drive::check(0x05, 0x1A, 0x00);
+  if (len < 4) return drive::check(scsi::SENSE_PARAMETER_LIST_LENGTH);
   const uint32_t at = 4u + c.out[3];
-  if (at + 3 > len) return drive::check(0x05, 0x26, 0x00);
+  if (at + 3 > len) return drive::check(scsi::SENSE_INVALID_FIELD_IN_PARAMETERS);
   const uint8_t* page = c.out + at;
-  if (page[0] & 0x80) return drive::check(0x05, 0x26, 0x00);
-  if ((page[0] & 0x3F) != 0x1C) return ScsiResult{};
+  if (page[0] & scsi::MODE_PAGE_SAVABLE) return drive::check(scsi::SENSE_INVALID_FIELD_IN_PARAMETERS);
+  if ((page[0] & scsi::MODE_PAGE_MASK) != scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL) return ScsiResult{};
   d["smartEnabled"] = (page[2] & 0x08) == 0;
   d["ewasc"] = (page[2] & 0x10) != 0;
   d["iecOtherFlags"] = page[2] & 0xE7;
@@ -409,41 +427,41 @@ ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* han
   const bool sata = getS(d, "interface") == "SATA";
   ScsiResult r;
   switch (cdb[0]) {
-    case 0x03:
+    case scsi::OP_REQUEST_SENSE:
       r = requestSense(d, changed);
       break;
-    case 0x1D:
-      return sendDiagnostic(d, cdb[1] >> 5, changed);
-    case 0x15:
+    case scsi::OP_SEND_DIAGNOSTIC:
+      return sendDiagnostic(d, cdb[1] >> scsi::SELF_TEST_SHIFT, changed);
+    case scsi::OP_MODE_SELECT_6:
       return modeSelect(d, c, changed);
-    case 0x4C:
+    case scsi::OP_LOG_SELECT:
       if (sata) break;
-      if (cdb[1] & 0x02) clearPhyCounters(d, changed);
+      if (cdb[1] & scsi::LOG_SELECT_PCR) clearPhyCounters(d, changed);
       return r;
-    case 0x4D: {
-      const uint8_t page = cdb[2] & 0x3F;
+    case scsi::OP_LOG_SENSE: {
+      const uint8_t page = cdb[2] & scsi::LOG_PAGE_MASK;
       // The temperature page is the common answer's.
-      if (page == 0x0D) {
-        if (!logPageSupported(d, page)) return check(0x05, 0x24, 0x00);
+      if (page == scsi::LOG_TEMPERATURE) {
+        if (!logPageSupported(d, page)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
         break;
       }
       bool known = false;
-      if (!logPageSupported(d, page)) return check(0x05, 0x24, 0x00);
+      if (!logPageSupported(d, page)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       r.data = logPage(d, page, port, &known);
-      if (!known) return check(0x05, 0x24, 0x00);
+      if (!known) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       break;
     }
-    case 0x85:
-      if (!sata || c.length < 16 || cdb[14] == 0xEC) break;
+    case scsi::OP_ATA_PASS_THROUGH_16:
+      if (!sata || c.length < 16 || cdb[14] == ata::CMD_IDENTIFY_DEVICE) break;
       return ataPassThrough(d, c, handled, changed);
     default:
       break;
   }
-  if (cdb[0] != 0x03 && cdb[0] != 0x4D) {
+  if (cdb[0] != scsi::OP_REQUEST_SENSE && cdb[0] != scsi::OP_LOG_SENSE) {
     *handled = false;
     return r;
   }
-  if (cdb[0] == 0x4D && r.data.empty()) {
+  if (cdb[0] == scsi::OP_LOG_SENSE && r.data.empty()) {
     *handled = false;
     return r;
   }

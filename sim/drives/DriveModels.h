@@ -11,18 +11,20 @@
 
 #include "sim/core/SimJson.h"
 #include "sim/model/PortIdentity.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
 // Outcome of one SCSI command.
 struct ScsiResult {
-  uint8_t status = 0;             // SCSI status: 0 GOOD, 2 CHECK CONDITION
+  uint8_t status = scsi::STATUS_GOOD;  // SCSI status: GOOD or CHECK CONDITION
   std::vector<uint8_t> data;      // data to the host (already cut to the allocation length)
   std::vector<uint8_t> sense;     // fixed-format sense data for CHECK CONDITION
 };
 
 // Fixed-format sense data (response code 0x70) with key, ASC and ASCQ.
 std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq);
+inline std::vector<uint8_t> fixedSense(const scsi::SenseTriple& s) { return fixedSense(s.key, s.asc, s.ascq); }
 
 // One SCSI command to a drive at the 8-byte LUN (as REPORT LUNS gives it).
 struct DriveCdb {
@@ -68,6 +70,8 @@ uint32_t unitBlockSize(const Json& d, uint32_t unit);
 // Index of the addressed unit, or -1 when the LUN names no unit.
 int unitOf(const Json& d, const uint8_t* lun, bool nvme);
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);
+// CHECK CONDITION with the triple's fixed-format sense data.
+inline ScsiResult check(const scsi::SenseTriple& s) { return check(s.key, s.asc, s.ascq); }
 // Big-endian stores into v at byte `at`; v holds the room.
 void putBe16(std::vector<uint8_t>& v, size_t at, uint32_t x);
 void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x);

@@ -1,16 +1,17 @@
 // Routes a SCSI command to the model of the drive's interface.
 #include "sim/drives/DriveModels.h"
 #include "sim/mpi/Topology.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
 ScsiResult driveScsiCommand(const Json& ctrl, Json& d, const DriveCdb& c, bool* changed) {
-  if (c.length < 6 || !c.cdb) return drive::check(0x05, 0x20, 0x00);
-  if (getS(d, "state") == "failed") return drive::check(0x04, 0x44, 0x00);
+  if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
+  if (getS(d, "state") == "failed") return drive::check(scsi::SENSE_INTERNAL_TARGET_FAILURE);
   bool handled = false;
   // Only the SAS port page names what the port faces.
   SasPortLink port;
-  if (c.cdb[0] == 0x4D && (c.cdb[2] & 0x3F) == 0x18) port = driveUplink(ctrl, d);
+  if (c.cdb[0] == scsi::OP_LOG_SENSE && (c.cdb[2] & scsi::LOG_PAGE_MASK) == scsi::LOG_PROTOCOL_SPECIFIC_PORT) port = driveUplink(ctrl, d);
   ScsiResult h = drive::health(d, c, port, &handled, changed);
   if (handled) return h;
   const std::string iface = getS(d, "interface");

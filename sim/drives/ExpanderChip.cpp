@@ -12,6 +12,7 @@
 #include "sim/mpi/Topology.h"
 #include "wire/ByteOrder.h"
 #include "wire/ExpanderRegisters.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
@@ -540,7 +541,7 @@ ScsiResult bytesAnswer(Bytes v, uint32_t allocation) {
   return r;
 }
 
-ScsiResult invalidField() { return drive::check(0x05, 0x24, 0x00); }
+ScsiResult invalidField() { return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB); }
 
 }  // namespace
 
@@ -557,7 +558,7 @@ std::vector<uint8_t> expanderRegion(const Json& ctrl, const Json& encl, uint8_t 
 ScsiResult expanderBufferCommand(const Json& ctrl, Json& encl, const DriveCdb& c, const uint8_t* data,
                                  uint32_t dataLength) {
   const uint8_t* cdb = c.cdb;
-  if (!encl.contains("ses") || !encl["ses"].contains("chip")) return drive::check(0x05, 0x24, 0x00);
+  if (!encl.contains("ses") || !encl["ses"].contains("chip")) return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
   Json& chip = encl["ses"]["chip"];
   const Json* exp = expanderOf(ctrl, encl);
   const uint32_t phys = exp ? static_cast<uint32_t>(getU(*exp, "phys", 24)) : 0;

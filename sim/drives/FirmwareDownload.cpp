@@ -6,6 +6,7 @@
 
 #include "sim/core/Hex.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
@@ -13,10 +14,6 @@ namespace {
 
 const char kMagic[8] = {'Q', 'V', 'S', 'I', 'M', 'F', 'W', '1'};
 
-constexpr uint8_t kModeSave = 0x05;
-constexpr uint8_t kModeOffsetsSave = 0x07;
-constexpr uint8_t kModeOffsetsDefer = 0x0E;
-constexpr uint8_t kModeActivate = 0x0F;
 
 // The revision an image header names, or "" when the header is not one.
 std::string revisionOf(const std::vector<uint8_t>& header, uint32_t* length) {
@@ -25,8 +22,8 @@ std::string revisionOf(const std::vector<uint8_t>& header, uint32_t* length) {
   return std::string(reinterpret_cast<const char*>(header.data() + 8), 4);
 }
 
-ScsiResult invalidParameter() { return drive::check(0x05, 0x26, 0x00); }  // invalid field in parameter list
-ScsiResult invalidCdb() { return drive::check(0x05, 0x24, 0x00); }        // invalid field in CDB
+ScsiResult invalidParameter() { return drive::check(scsi::SENSE_INVALID_FIELD_IN_PARAMETERS); }
+ScsiResult invalidCdb() { return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB); }
 
 }  // namespace
 
@@ -42,12 +39,12 @@ std::vector<uint8_t> simFirmwareImage(const std::string& revision, uint32_t leng
 
 ScsiResult writeBufferCommand(Json& dev, const char* revisionKey, const uint8_t* cdb, const uint8_t* data,
                               uint32_t dataLength) {
-  const uint8_t mode = cdb[1] & 0x1F;
+  const uint8_t mode = cdb[1] & scsi::WRITE_BUFFER_MODE_MASK;
   const uint32_t offset = wire::loadBe24(cdb + 3);
   const uint32_t length = data ? std::min(wire::loadBe24(cdb + 6), dataLength) : 0;
   ScsiResult ok;
   switch (mode) {
-    case kModeSave: {
+    case scsi::WRITE_BUFFER_DOWNLOAD_SAVE: {
       std::vector<uint8_t> head(data, data + std::min(length, kSimImageHeaderBytes));
       uint32_t total = 0;
       std::string rev = revisionOf(head, &total);
@@ -56,8 +53,8 @@ ScsiResult writeBufferCommand(Json& dev, const char* revisionKey, const uint8_t*
       dev[revisionKey] = rev;
       return ok;
     }
-    case kModeOffsetsSave:
-    case kModeOffsetsDefer: {
+    case scsi::WRITE_BUFFER_OFFSETS_SAVE:
+    case scsi::WRITE_BUFFER_OFFSETS_DEFER: {
       Json& dl = dev["fwDownload"];
       if (!dl.is_object()) dl = Json::object();
       uint64_t received = offset == 0 ? 0 : getU(dl, "received");
@@ -80,16 +77,16 @@ ScsiResult writeBufferCommand(Json& dev, const char* revisionKey, const uint8_t*
       }
       if (!rev.empty() && received >= total) {
         dev.erase("fwDownload");
-        if (mode == kModeOffsetsSave)
+        if (mode == scsi::WRITE_BUFFER_OFFSETS_SAVE)
           dev[revisionKey] = rev;
         else
           dev["pendingFirmware"] = rev;
       }
       return ok;
     }
-    case kModeActivate: {
+    case scsi::WRITE_BUFFER_ACTIVATE_DEFERRED: {
       std::string pending = getS(dev, "pendingFirmware");
-      if (pending.empty()) return drive::check(0x05, 0x2C, 0x00);  // command sequence error
+      if (pending.empty()) return drive::check(scsi::SENSE_COMMAND_SEQUENCE_ERROR);
       dev[revisionKey] = pending;
       dev.erase("pendingFirmware");
       return ok;

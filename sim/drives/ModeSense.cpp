@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "sim/drives/DriveModels.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 namespace drive {
@@ -21,36 +22,38 @@ std::vector<uint8_t> modePage(const Json& d, uint8_t page, uint8_t pc) {
   const bool nvme = iface == "NVMe", sata = iface == "SATA";
   std::vector<uint8_t> body;
   switch (page) {
-    case 0x08: {
+    case scsi::MODE_CACHING: {
       body.assign(20, 0);
-      body[0] = 0x08;
+      body[0] = scsi::MODE_CACHING;
       body[1] = 0x12;
-      const bool wce = pc == 0x00 ? getB(d, "writeCache", true) : pc == 0x40 ? !nvme : true;
+      const bool wce = pc == scsi::MODE_PC_CURRENT      ? getB(d, "writeCache", true)
+                       : pc == scsi::MODE_PC_CHANGEABLE ? !nvme
+                                                        : true;
       if (wce) body[2] |= 0x04;
       break;
     }
-    case 0x1A:
+    case scsi::MODE_POWER_CONDITION:
       if (nvme) break;
       body.assign(40, 0);
-      body[0] = 0x1A;
+      body[0] = scsi::MODE_POWER_CONDITION;
       body[1] = 0x26;
-      if (pc == 0x40 && !sata) body[3] = 0x0E;  // IDLE_A, IDLE_B, IDLE_C changeable
+      if (pc == scsi::MODE_PC_CHANGEABLE && !sata) body[3] = 0x0E;  // IDLE_A, IDLE_B, IDLE_C changeable
       break;
-    case 0x1C:
+    case scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL:
       // DEXCPT while SMART reporting is off, EWASC ("ewasc"), the other
       // flags as the host last set them; MRIE: report on request.
       body.assign(12, 0);
-      body[0] = 0x1C | 0x80;  // parameters savable
+      body[0] = scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL | scsi::MODE_PAGE_SAVABLE;
       body[1] = 0x0A;
       if (!getB(d, "smartEnabled", true)) body[2] |= 0x08;
       if (getB(d, "ewasc", true)) body[2] |= 0x10;
       body[2] |= static_cast<uint8_t>(getU(d, "iecOtherFlags", 0) & 0xE7);
       body[3] = 0x06;
       break;
-    case 0x0A: {
+    case scsi::MODE_CONTROL: {
       // Extended self-test completion time in seconds at bytes 10-11.
       body.assign(12, 0);
-      body[0] = 0x0A | 0x80;
+      body[0] = scsi::MODE_CONTROL | scsi::MODE_PAGE_SAVABLE;
       body[1] = 0x0A;
       putBe16(body, 10, static_cast<uint32_t>(getU(d, "selfTestSeconds", 5400)));
       break;
@@ -64,22 +67,23 @@ std::vector<uint8_t> modePage(const Json& d, uint8_t page, uint8_t pc) {
 }  // namespace
 
 ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit) {
-  const bool ten = cdb[0] == 0x5A;
-  const uint8_t page = cdb[2] & 0x3F, pc = cdb[2] & 0xC0;
-  if (cdb[3] != 0 && cdb[3] != 0xFF) return check(0x05, 0x24, 0x00);  // no subpages
+  const bool ten = cdb[0] == scsi::OP_MODE_SENSE_10;
+  const uint8_t page = cdb[2] & scsi::MODE_PAGE_MASK, pc = cdb[2] & scsi::MODE_PC_MASK;
+  if (cdb[3] != 0 && cdb[3] != scsi::MODE_ALL_SUBPAGES) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);  // no subpages
   std::vector<uint8_t> pages;
-  if (page == 0x3F) {
-    for (uint8_t p : {0x08, 0x0A, 0x1A, 0x1C}) {
+  if (page == scsi::MODE_ALL_PAGES) {
+    for (uint8_t p : {scsi::MODE_CACHING, scsi::MODE_CONTROL, scsi::MODE_POWER_CONDITION,
+                      scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL}) {
       std::vector<uint8_t> b = modePage(d, p, pc);
       pages.insert(pages.end(), b.begin(), b.end());
     }
   } else {
     pages = modePage(d, page, pc);
   }
-  if (pages.empty()) return check(0x05, 0x24, 0x00);
+  if (pages.empty()) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
 
-  const bool descriptor = !(cdb[1] & 0x08) && getB(d, "modeBlockDescriptor", true);
-  const bool longLba = ten && (cdb[1] & 0x10);
+  const bool descriptor = !(cdb[1] & scsi::MODE_SENSE_DBD) && getB(d, "modeBlockDescriptor", true);
+  const bool longLba = ten && (cdb[1] & scsi::MODE_SENSE_LLBAA);
   const uint64_t n = unitBlocks(d, unit);
   const uint32_t bs = unitBlockSize(d, unit);
   std::vector<uint8_t> bd;

@@ -102,7 +102,7 @@ std::vector<uint8_t> nvmeSmartLog(const Json& d) {
 ScsiResult nvmeDriveCommand(const Json& d, const DriveCdb& c) {
   bool handled = false;
   ScsiResult r = drive::common(d, c, "NVMe", getS(d, "model"), true, &handled);
-  if (!handled) return drive::check(0x05, 0x20, 0x00);
+  if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }
 

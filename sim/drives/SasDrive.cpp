@@ -7,7 +7,7 @@ namespace qvsim {
 ScsiResult sasDriveCommand(const Json& d, const DriveCdb& c) {
   bool handled = false;
   ScsiResult r = drive::common(d, c, getS(d, "vendor"), getS(d, "model"), false, &handled);
-  if (!handled) return drive::check(0x05, 0x20, 0x00);
+  if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }
 

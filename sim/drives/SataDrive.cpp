@@ -5,6 +5,8 @@
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
+#include "wire/AtaOps.h"
+#include "wire/ScsiOps.h"
 
 namespace qvsim {
 
@@ -92,9 +94,9 @@ std::vector<uint8_t> ataIdentify(const Json& d) {
 }
 
 ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) {
-  if (c.cdb[0] == 0x85) {
-    if (c.length < 16) return drive::check(0x05, 0x20, 0x00);
-    if (c.cdb[14] != 0xEC) return drive::check(0x05, 0x24, 0x00);
+  if (c.cdb[0] == scsi::OP_ATA_PASS_THROUGH_16) {
+    if (c.length < 16) return drive::check(scsi::SENSE_INVALID_OPCODE);
+    if (c.cdb[14] != ata::CMD_IDENTIFY_DEVICE) return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
     ScsiResult r;
     r.data = ataIdentify(d);
     if (r.data.size() > c.allocation) r.data.resize(c.allocation);
@@ -102,7 +104,7 @@ ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) {
   }
   bool handled = false;
   ScsiResult r = drive::common(d, c, "ATA", getS(d, "vendor") + " " + getS(d, "model"), false, &handled);
-  if (!handled) return drive::check(0x05, 0x20, 0x00);
+  if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }
 

@@ -8,14 +8,16 @@
 
 #include "sim/drives/FirmwareDownload.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
+#include "wire/SesPages.h"
 
 namespace qvsim {
 
 namespace {
 
-constexpr uint8_t kEnclosureServicesDevice = 0x0D;  // peripheral device type
-constexpr uint8_t kConfigurationPage = 0x01;
-constexpr uint8_t kStatusPage = 0x02;
+constexpr uint8_t kEnclosureServicesDevice = scsi::DEVICE_ENCLOSURE_SERVICES;
+constexpr uint8_t kConfigurationPage = ses::PAGE_CONFIGURATION;
+constexpr uint8_t kStatusPage = ses::PAGE_ENCLOSURE_STATUS;
 constexpr size_t kEnclosureDescriptorBytes = 40;    // 4 + descriptor length 36
 
 uint64_t hexOf(const Json& o, const char* key) { return std::strtoull(getS(o, key, "0").c_str(), nullptr, 16); }
@@ -43,7 +45,7 @@ std::vector<TypeDescriptor> typesOf(const Json& list, uint8_t subenclosure) {
     if (t.contains("elements") && t["elements"].is_array()) {
       for (const auto& e : t["elements"]) {
         Element x;
-        x.b[0] = static_cast<uint8_t>(getU(e, "status", 1) & 0x0F);
+        x.b[0] = static_cast<uint8_t>(getU(e, "status", ses::STATUS_OK) & ses::STATUS_CODE_MASK);
         const Json& bytes = getA(e, "bytes");
         for (size_t i = 0; i < 3 && i < bytes.size(); ++i)
           if (bytes[i].is_number()) x.b[i + 1] = static_cast<uint8_t>(bytes[i].get<int64_t>());
@@ -51,7 +53,7 @@ std::vector<TypeDescriptor> typesOf(const Json& list, uint8_t subenclosure) {
       }
     } else {
       Element x;
-      x.b[0] = static_cast<uint8_t>(getU(t, "status", 1) & 0x0F);
+      x.b[0] = static_cast<uint8_t>(getU(t, "status", ses::STATUS_OK) & ses::STATUS_CODE_MASK);
       d.elements.assign(std::min<uint64_t>(getU(t, "count"), 255), x);
     }
     if (d.elements.size() > 255) d.elements.resize(255);
@@ -98,25 +100,26 @@ std::vector<uint8_t> inquiry(const Json& encl) {
 std::vector<uint8_t> vpd(const Json& encl, uint8_t page, bool* known) {
   const std::string serial = getS(getO(encl, "ses"), "serial");
   *known = true;
-  if (page == 0x00) {
-    std::vector<uint8_t> v = {kEnclosureServicesDevice, 0x00, 0x00, 0x00, 0x00};
-    if (!serial.empty()) v.push_back(0x80);
-    v.push_back(0x83);
+  if (page == scsi::VPD_SUPPORTED_PAGES) {
+    std::vector<uint8_t> v = {kEnclosureServicesDevice, scsi::VPD_SUPPORTED_PAGES, 0x00, 0x00,
+                              scsi::VPD_SUPPORTED_PAGES};
+    if (!serial.empty()) v.push_back(scsi::VPD_UNIT_SERIAL_NUMBER);
+    v.push_back(scsi::VPD_DEVICE_IDENTIFICATION);
     v[3] = static_cast<uint8_t>(v.size() - 4);
     return v;
   }
-  if (page == 0x80 && !serial.empty()) {
+  if (page == scsi::VPD_UNIT_SERIAL_NUMBER && !serial.empty()) {
     std::vector<uint8_t> v(4 + serial.size(), 0);
     v[0] = kEnclosureServicesDevice;
-    v[1] = 0x80;
+    v[1] = scsi::VPD_UNIT_SERIAL_NUMBER;
     drive::putBe16(v, 2, static_cast<uint32_t>(serial.size()));
     drive::text(v, 4, serial.size(), serial);
     return v;
   }
-  if (page == 0x83) {
+  if (page == scsi::VPD_DEVICE_IDENTIFICATION) {
     std::vector<uint8_t> v(16, 0);
     v[0] = kEnclosureServicesDevice;
-    v[1] = 0x83;
+    v[1] = scsi::VPD_DEVICE_IDENTIFICATION;
     v[3] = 12;
     v[4] = 0x01;  // binary
     v[5] = 0x03;  // NAA
@@ -184,7 +187,7 @@ std::vector<uint8_t> sesStatusPage(const Json& encl) {
   v[0] = kStatusPage;
   for (const auto& sub : subenclosuresOf(encl)) {
     for (const TypeDescriptor& t : sub) {
-      v.insert(v.end(), {1, 0, 0, 0});  // overall status element: OK
+      v.insert(v.end(), {ses::STATUS_OK, 0, 0, 0});  // overall status element
       for (const Element& e : t.elements) v.insert(v.end(), e.b, e.b + 4);
     }
   }
@@ -195,36 +198,36 @@ std::vector<uint8_t> sesStatusPage(const Json& encl) {
 ScsiResult sesScsiCommand(Json& encl, const DriveCdb& c, const uint8_t* data, uint32_t dataLength) {
   const uint8_t* cdb = c.cdb;
   switch (cdb[0]) {
-    case 0x00:  // TEST UNIT READY
+    case scsi::OP_TEST_UNIT_READY:
       return ScsiResult{};
-    case 0x12: {  // INQUIRY
+    case scsi::OP_INQUIRY: {
       uint32_t alloc = std::min<uint32_t>(wire::loadBe16(cdb + 3), c.allocation);
-      if ((cdb[1] & 0x01) == 0) return answer(inquiry(encl), alloc);
+      if ((cdb[1] & scsi::INQUIRY_EVPD) == 0) return answer(inquiry(encl), alloc);
       bool known = false;
       std::vector<uint8_t> page = vpd(encl, cdb[2], &known);
-      if (!known) return drive::check(0x05, 0x24, 0x00);
+      if (!known) return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       return answer(page, alloc);
     }
-    case 0x1C: {  // RECEIVE DIAGNOSTIC RESULTS
+    case scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS: {
       uint32_t alloc = std::min<uint32_t>(wire::loadBe16(cdb + 3), c.allocation);
-      if ((cdb[1] & 0x01) == 0) return drive::check(0x05, 0x24, 0x00);
+      if ((cdb[1] & ses::PAGE_CODE_VALID) == 0) return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       if (cdb[2] == kConfigurationPage) return answer(sesConfigurationPage(encl), alloc);
       if (cdb[2] == kStatusPage) return answer(sesStatusPage(encl), alloc);
-      return drive::check(0x05, 0x35, 0x01);  // unsupported enclosure function
+      return drive::check(scsi::SENSE_UNSUPPORTED_ENCLOSURE_FUNCTION);
     }
-    case 0xA4: {  // MAINTENANCE OUT
-      if ((cdb[1] & 0x1F) != 0x0F) return drive::check(0x05, 0x24, 0x00);
+    case scsi::OP_MAINTENANCE_OUT: {
+      if ((cdb[1] & scsi::SA_MASK) != scsi::SA_SET_TIMESTAMP) return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       const uint32_t length = wire::loadBe32(cdb + 6);
-      if (length < 10 || !data || dataLength < 10) return drive::check(0x05, 0x1A, 0x00);  // parameter list length
+      if (length < 10 || !data || dataLength < 10) return drive::check(scsi::SENSE_PARAMETER_LIST_LENGTH);
       uint64_t ms = 0;
       for (int i = 4; i < 10; ++i) ms = ms << 8 | data[i];
       encl["ses"]["timeMs"] = ms;
       return ScsiResult{};
     }
-    case 0x3B:  // WRITE BUFFER
+    case scsi::OP_WRITE_BUFFER:
       return writeBufferCommand(encl, "firmware", cdb, data, dataLength);
     default:
-      return drive::check(0x05, 0x20, 0x00);  // invalid command operation code
+      return drive::check(scsi::SENSE_INVALID_OPCODE);
   }
 }
 
@@ -235,16 +238,16 @@ namespace qvsim {
 namespace {
 
 // SES-3 element types the enclosure record counts.
-constexpr uint8_t kPowerSupply = 0x02;
-constexpr uint8_t kCooling = 0x03;
-constexpr uint8_t kTemperatureSensor = 0x04;
-constexpr uint8_t kAudibleAlarm = 0x06;
-constexpr uint8_t kServicesController = 0x07;
+constexpr uint8_t kPowerSupply = ses::ELEMENT_POWER_SUPPLY;
+constexpr uint8_t kCooling = ses::ELEMENT_COOLING;
+constexpr uint8_t kTemperatureSensor = ses::ELEMENT_TEMPERATURE_SENSOR;
+constexpr uint8_t kAudibleAlarm = ses::ELEMENT_AUDIBLE_ALARM;
+constexpr uint8_t kServicesController = ses::ELEMENT_SERVICES_CONTROLLER;
 
 // SES-3 element status codes (status element byte 0, bits 3-0).
-constexpr uint8_t kCritical = 0x02;
-constexpr uint8_t kNoncritical = 0x03;
-constexpr uint8_t kUnrecoverable = 0x04;
+constexpr uint8_t kCritical = ses::STATUS_CRITICAL;
+constexpr uint8_t kNoncritical = ses::STATUS_NONCRITICAL;
+constexpr uint8_t kUnrecoverable = ses::STATUS_UNRECOVERABLE;
 
 // Status element byte 3: FAIL of a power supply or cooling element (bit 6);
 // OT FAILURE (bit 3) and OT WARNING (bit 2) of a temperature sensor.
@@ -256,7 +259,7 @@ uint8_t addCount(uint8_t count, size_t more) { return static_cast<uint8_t>(std::
 
 // Folds one element of a watched type into the summary's condition.
 void judgeElement(SesSummary& s, uint8_t type, const Element& e) {
-  const uint8_t code = e.b[0] & 0x0F;
+  const uint8_t code = e.b[0] & ses::STATUS_CODE_MASK;
   bool failed = code == kCritical || code == kUnrecoverable;
   bool warns = code == kNoncritical;
   if ((type == kPowerSupply || type == kCooling) && (e.b[3] & kFailBit)) failed = true;

@@ -11,15 +11,18 @@
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/Topology.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
+#include "wire/SesPages.h"
 
 namespace qvsim {
 
 namespace {
 
-constexpr uint8_t kSupportedPages = 0x00, kConfigurationPage = 0x01, kStatusPage = 0x02,
-                  kElementDescriptorPage = 0x07, kAdditionalStatusPage = 0x0A;
-constexpr uint8_t kDeviceSlot = 0x01, kArrayDeviceSlot = 0x17;
-constexpr uint8_t kProtocolSas = 0x06;
+constexpr uint8_t kSupportedPages = ses::PAGE_SUPPORTED, kConfigurationPage = ses::PAGE_CONFIGURATION,
+                  kStatusPage = ses::PAGE_ENCLOSURE_STATUS, kElementDescriptorPage = ses::PAGE_ELEMENT_DESCRIPTOR,
+                  kAdditionalStatusPage = ses::PAGE_ADDITIONAL_ELEMENT_STATUS;
+constexpr uint8_t kDeviceSlot = ses::ELEMENT_DEVICE_SLOT, kArrayDeviceSlot = ses::ELEMENT_ARRAY_DEVICE_SLOT;
+constexpr uint8_t kProtocolSas = ses::PROTOCOL_SAS;
 
 // One type descriptor header of the configuration page.
 struct TypeHeader {
@@ -78,14 +81,14 @@ const char* typeWord(uint8_t type) {
   switch (type) {
     case kDeviceSlot:
     case kArrayDeviceSlot: return "Slot";
-    case 0x02: return "Power Supply";
-    case 0x03: return "Cooling";
-    case 0x04: return "Temperature";
-    case 0x06: return "Audible Alarm";
-    case 0x07: return "ESCE";
-    case 0x0E: return "Enclosure";
-    case 0x12: return "Voltage";
-    case 0x19: return "Connector";
+    case ses::ELEMENT_POWER_SUPPLY: return "Power Supply";
+    case ses::ELEMENT_COOLING: return "Cooling";
+    case ses::ELEMENT_TEMPERATURE_SENSOR: return "Temperature";
+    case ses::ELEMENT_AUDIBLE_ALARM: return "Audible Alarm";
+    case ses::ELEMENT_SERVICES_CONTROLLER: return "ESCE";
+    case ses::ELEMENT_ENCLOSURE: return "Enclosure";
+    case ses::ELEMENT_VOLTAGE_SENSOR: return "Voltage";
+    case ses::ELEMENT_SAS_CONNECTOR: return "Connector";
     default: return "Element";
   }
 }
@@ -164,7 +167,7 @@ std::vector<uint8_t> additionalStatus(const Json& ctrl, const Json& encl) {
 
 bool sesConfigurationAnswer(const Json& ctrl, const Json& encl, const DriveCdb& c, ScsiResult* r) {
   const uint8_t* cdb = c.cdb;
-  if (cdb[0] != 0x1C || !(cdb[1] & 0x01)) return false;
+  if (cdb[0] != scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS || !(cdb[1] & ses::PAGE_CODE_VALID)) return false;
   std::vector<uint8_t> page;
   if (cdb[2] == kSupportedPages)
     page = supportedPages();

@@ -17,6 +17,7 @@
 #include "sim/model/Model.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
+#include "wire/ScsiOps.h"
 #include "wire/ZrDrive.h"
 #include "wire/ZrStatus.h"
 
@@ -146,7 +147,7 @@ void mirrorIo(FwCommand& c) {
         s.IOCStatus = fa.iocStatusValue;
         s.IOCLogInfo = fa.iocLogInfo;
       } else {
-        fillSense(s, fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00));
+        fillSense(s, fa.sense ? fa.senseData : fixedSense(scsi::SENSE_INTERNAL_TARGET_FAILURE));
       }
     } else {
       ScsiResult res;

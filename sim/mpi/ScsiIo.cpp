@@ -17,6 +17,9 @@
 #include "sim/model/Model.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
+#include "wire/ExpanderRegisters.h"
+#include "wire/ScsiOps.h"
+#include "wire/SesPages.h"
 
 namespace qvsim {
 
@@ -108,8 +111,8 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
       writeScsiReply(r, fa.iocStatusValue, 0, 0, 0, req.DevHandle);
       return DRV_STATUS_SUCCESS;
     }
-    res.status = 2;
-    res.sense = fa.sense ? fa.senseData : fixedSense(0x04, 0x44, 0x00);
+    res.status = scsi::STATUS_CHECK_CONDITION;
+    res.sense = fa.sense ? fa.senseData : fixedSense(scsi::SENSE_INTERNAL_TARGET_FAILURE);
   } else {
     uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
     const bool out = data && data->type == DRV_BUF_DATA_OUT;
@@ -118,15 +121,16 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN, outData, outLength};
     if (sesEncl && isExpanderBufferCommand(req.CDB)) {
       res = expanderBufferCommand(ctrl, *sesEncl, cdb, outData, outLength);
-      if (req.CDB[0] == 0x3B || req.CDB[2] == 0xC4) Session::instance().markDirty();  // route window, text channel
+      if (req.CDB[0] == scsi::OP_WRITE_BUFFER || req.CDB[2] == expreg::BUFFER_TEXT_COMMAND) Session::instance().markDirty();  // route window, text channel
     } else if (sesEncl && sesConfigurationAnswer(ctrl, *sesEncl, cdb, &res)) {
       // Pages that follow the configuration.
     } else if (sesEncl) {
       res = sesScsiCommand(*sesEncl, cdb, outData, outLength);
-      if (req.CDB[0] == 0x1C && (req.CDB[1] & 0x01) && req.CDB[2] == 0x02 && res.status == 0)
+      if (req.CDB[0] == scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS && (req.CDB[1] & ses::PAGE_CODE_VALID) &&
+          req.CDB[2] == ses::PAGE_ENCLOSURE_STATUS && res.status == scsi::STATUS_GOOD)
         sesMarkSlotStates(ctrl, *sesEncl, res.data);
-      if (req.CDB[0] == 0xA4 || req.CDB[0] == 0x3B) Session::instance().markDirty();
-    } else if (req.CDB[0] == 0x3B) {
+      if (req.CDB[0] == scsi::OP_MAINTENANCE_OUT || req.CDB[0] == scsi::OP_WRITE_BUFFER) Session::instance().markDirty();
+    } else if (req.CDB[0] == scsi::OP_WRITE_BUFFER) {
       res = writeBufferCommand(*drive, "firmware", req.CDB, outData, outLength);
       Session::instance().markDirty();
     } else {

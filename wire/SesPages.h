@@ -1,0 +1,42 @@
+// SES numbers by name (SES-3): the diagnostic pages RECEIVE DIAGNOSTIC
+// RESULTS reads, the element types and status codes the tool and the
+// simulated enclosures use, and the status bits they set.
+#pragma once
+
+#include "wire/IntTypes.h"
+
+namespace ses {
+
+// RECEIVE DIAGNOSTIC RESULTS CDB byte 1, bit 0: page code valid (PCV).
+constexpr U8 PAGE_CODE_VALID = 0x01;
+
+// Diagnostic page codes.
+constexpr U8 PAGE_SUPPORTED = 0x00;
+constexpr U8 PAGE_CONFIGURATION = 0x01;
+constexpr U8 PAGE_ENCLOSURE_STATUS = 0x02;
+constexpr U8 PAGE_ELEMENT_DESCRIPTOR = 0x07;
+constexpr U8 PAGE_ADDITIONAL_ELEMENT_STATUS = 0x0A;
+
+// Element type codes.
+constexpr U8 ELEMENT_DEVICE_SLOT = 0x01;
+constexpr U8 ELEMENT_POWER_SUPPLY = 0x02;
+constexpr U8 ELEMENT_COOLING = 0x03;
+constexpr U8 ELEMENT_TEMPERATURE_SENSOR = 0x04;
+constexpr U8 ELEMENT_AUDIBLE_ALARM = 0x06;
+constexpr U8 ELEMENT_SERVICES_CONTROLLER = 0x07;
+constexpr U8 ELEMENT_ENCLOSURE = 0x0E;
+constexpr U8 ELEMENT_VOLTAGE_SENSOR = 0x12;
+constexpr U8 ELEMENT_ARRAY_DEVICE_SLOT = 0x17;
+constexpr U8 ELEMENT_SAS_CONNECTOR = 0x19;
+
+// Element status codes (status element byte 0, bits 3-0).
+constexpr U8 STATUS_CODE_MASK = 0x0F;
+constexpr U8 STATUS_OK = 0x01;
+constexpr U8 STATUS_CRITICAL = 0x02;
+constexpr U8 STATUS_NONCRITICAL = 0x03;
+constexpr U8 STATUS_UNRECOVERABLE = 0x04;
+
+// Protocol identifier of an additional element status descriptor.
+constexpr U8 PROTOCOL_SAS = 0x06;
+
+}  // namespace ses
