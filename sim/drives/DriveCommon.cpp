@@ -59,6 +59,8 @@ uint32_t unitBlockSize(const Json& d, uint32_t unit) {
   return ns ? static_cast<uint32_t>(getU(*ns, "blockSize", blockSize(d))) : blockSize(d);
 }
 
+uint8_t emulatedRatio(const Json& d) { return static_cast<uint8_t>(std::min<uint64_t>(getU(d, "emulatedRatio", 0), 15)); }
+
 int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
   uint8_t zero[8] = {0};
   if (!lun) lun = zero;
@@ -289,6 +291,7 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
       putBe64(r.data, 0, n ? n - 1 : 0);
       putBe32(r.data, 8, unitBlockSize(d, static_cast<uint32_t>(unit)));
       r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
+      r.data[13] = emulatedRatio(d);  // logical blocks per physical block exponent
       break;
     }
     case scsi::OP_REPORT_LUNS:

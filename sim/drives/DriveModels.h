@@ -67,6 +67,10 @@ uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1
 // drive's own.
 uint64_t unitBlocks(const Json& d, uint32_t unit);
 uint32_t unitBlockSize(const Json& d, uint32_t unit);
+// Logical blocks per physical block as a power of two ("emulatedRatio"):
+// 0 for a native drive, 3 for 512-byte blocks on 4 KiB sectors. READ
+// CAPACITY (16) and the firmware's unit record both give this value.
+uint8_t emulatedRatio(const Json& d);
 // Index of the addressed unit, or -1 when the LUN names no unit.
 int unitOf(const Json& d, const uint8_t* lun, bool nvme);
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);

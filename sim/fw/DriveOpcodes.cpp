@@ -416,7 +416,7 @@ void auInfo(FwCommand& c) {
       v.security.setSecurityEnabled(getB(dr, "securityEnabled", false) ? 1 : 0);
       v.security.setFwManaged(getB(dr, "fwManaged", getB(dr, "securityEnabled", false)) ? 1 : 0);
       // Physical blocks of 2^ratio logical blocks: 0 for a native drive.
-      v.emulatedBlockSizeRatio = static_cast<U8>(getU(dr, "emulatedRatio", 0));
+      v.emulatedBlockSizeRatio = drive::emulatedRatio(dr);
       v.properties.raw = static_cast<U32>(getU(dr, "protectionType", 0)) & 7;
       auMarks(&pops[i]);
       pops[i].header = v.header;

@@ -287,6 +287,16 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     ASSERT_EQ(rc16.data.size(), 32u);
     EXPECT_EQ(wire::loadBe64(rc16.data.data()), blocks - 1);
     EXPECT_EQ(wire::loadBe32(rc16.data.data() + 8), blockSize);
+    // Logical blocks per physical block exponent: the physical sector the
+    // tool shows from the firmware's unit record.
+    const unsigned ratio = d.value("emulatedRatio", 0u);
+    EXPECT_EQ(rc16.data[13] & 0x0F, ratio) << "READ CAPACITY (16) physical block exponent";
+    // (The tool's HBA-personality drive read does not take the ratio yet.)
+    if (shown.contains("Physical Sector Size") && ctrl.value("personality", 0) != 0) {
+        const uint64_t physical = blockSize << ratio;
+        EXPECT_EQ(str(shown, "Physical Sector Size"),
+                  physical < 1024 ? std::to_string(physical) + "B" : std::to_string(physical / 1024) + " KB");
+    }
     EXPECT_NE(str(shown, "Raw size").find(grab(str(shown, "Raw size"), "(0x[0-9a-f]+)")), std::string::npos);
     EXPECT_EQ(std::stoull(grab(str(shown, "Raw size"), "\\[(0x[0-9a-f]+) Sectors"), nullptr, 16), blocks);
     for (const Bytes& cdb : {Bytes{0x1A, 0, 0x08, 0, 255, 0}, Bytes{0x5A, 0, 0x08, 0, 0, 0, 0, 0, 255, 0},
@@ -398,7 +408,6 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
         EXPECT_GT(wire::loadLe64(log.data() + 64), 0u) << "host read commands";
         EXPECT_EQ(wire::loadLe64(log.data() + 128), d.value("powerOnHours", 0u));
     }
-    (void)ctrl;
 }
 
 void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Json status)
@@ -692,9 +701,10 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFourSystemsDecodesAsTheToolShowsIt)
     for (const std::string& name : systems) {
         SCOPED_TRACE(name);
         Json s;
-        if (name == "default")
+        if (name == "default") {
             s = qvsim::buildDefaultSystem();
-        else
+            s["controllers"][0]["drives"][3]["emulatedRatio"] = 3;  // 512-byte blocks on 4 KiB sectors
+        } else
             ASSERT_TRUE(qvsim::buildFixture(name, &s));
         // The tool lists no drive of "drives" ("No PD found": its
         // configuration read fails on the fixture's unreported fields);

@@ -249,6 +249,7 @@ TEST(JsonTextForm, TextAndColumnTypePerKind)
         {Null(), "<Null>", TYPE_NONNUMBER},
         {Number(-1), "255", TYPE_NUMBER},
         {Number(-1, HexDump), "0xFF", TYPE_NUMBER},
+        {Number(-15, SignedReading), "-15", TYPE_NUMBER},
         {Number(26, HexDump), "0x1A", TYPE_NUMBER},
         {Number(26), "26", TYPE_NUMBER},
         {Number(0x123456789LL, HexDump), "0x23456789", TYPE_NUMBER},

@@ -60,7 +60,7 @@ void temperature(const char* key, S16 value, json::Object& obj)
     if (low == 0xFF)
         obj[key] = json::String("Unavailable");
     else
-        obj[key] = json::Number(static_cast<int64_t>(static_cast<signed char>(low)));
+        obj[key] = json::Number(static_cast<int64_t>(static_cast<signed char>(low)), json::SignedReading);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
         propObj["Shield Counter"] = json::Number(dyn.shieldCounter);
     if (cdm && cdm->isDriveTemperatureSupported(&temperatureSupported) == 0 && temperatureSupported &&
         dynPop.temperature != 0 && dyn.temperature != 255)
-        propObj["Temperature(C)"] = json::Number(dyn.temperature);
+        propObj["Temperature(C)"] = json::Number(dyn.temperature, json::SignedReading);
     if (stPop.scsiDevType != 0 && st.scsiDevType == kScsiTypeHostManagedZoned)
         propObj["Recording Technology"] = json::String("SMR");
 

@@ -46,7 +46,7 @@ void fillRow(U8 type, const ENCL_STATUS_ENTRY& e, json::Object& row)
     case SES_ELMT_TEMPERATURE_SENSOR:
         // TEMPERATURE is degrees Celsius + 20; 0 is reserved (no reading).
         if (b[2] != 0)
-            row["Temperature(C)"] = json::Number(static_cast<int64_t>(b[2]) - 20);
+            row["Temperature(C)"] = json::Number(static_cast<int64_t>(b[2]) - 20, json::SignedReading);
         break;
     default:
         break;

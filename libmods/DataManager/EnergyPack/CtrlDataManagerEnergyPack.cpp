@@ -172,7 +172,7 @@ int CtrlDataManager::getEPackStatusInfo(json::Object& objEPackInfo)
     if (st.voltage != kNotAvailable)
         info["Voltage(mV)"] = json::Number(static_cast<int64_t>(st.voltage));
     if (st.temperature != static_cast<S16>(kNotAvailable))
-        info["Temperature(C)"] = json::Number(static_cast<int64_t>(st.temperature));
+        info["Temperature(C)"] = json::Number(static_cast<int64_t>(st.temperature), json::SignedReading);
     const char* health = (st.fwStatus & st.fwStatusErrorMask) ? "Critical"
                          : (st.fwStatus & st.fwStatusWarningMask) ? "Need attention"
                                                                    : "Optimal";
@@ -220,7 +220,7 @@ int CtrlDataManager::getBatteryDetailedStatus(json::Object& object)
         if (m.format == GaugeFormat::Charger)
             object[m.name] = json::String(chargerText(v));
         else if (m.format == GaugeFormat::Signed)
-            object[m.name] = json::Number(static_cast<int64_t>(static_cast<S16>(v)));
+            object[m.name] = json::Number(static_cast<int64_t>(static_cast<S16>(v)), json::SignedReading);
         else
             object[m.name] = json::Number(static_cast<int64_t>(v));
     }

@@ -127,7 +127,7 @@ void writeVpd(const VpdMember* members, size_t count, const U8* cur, const U8* p
             out[m.name] = json::Number(static_cast<int64_t>(m.bytes == 1 ? c[0] : wire::loadLe16(c)));
             break;
         case VpdFormat::Signed:
-            out[m.name] = json::Number(static_cast<int64_t>(static_cast<S16>(wire::loadLe16(c))));
+            out[m.name] = json::Number(static_cast<int64_t>(static_cast<S16>(wire::loadLe16(c))), json::SignedReading);
             break;
         case VpdFormat::Hex: {
             char buf[8];

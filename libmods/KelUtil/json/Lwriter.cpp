@@ -164,8 +164,9 @@ void LWriter::Write_i(const String& string)
 
 void LWriter::Write_i(const Number& number)
 {
-    int64_t value = number.Value() < 0 ? 255 : number.Value();
-    if (number.getFlags() == TypeDefault)
+    const bool reading = number.getFlags() == SignedReading;
+    int64_t value = number.Value() < 0 && !reading ? 255 : number.Value();
+    if (number.getFlags() == TypeDefault || reading)
         printf("%" PRId64, value);
     else
         printf("0x%X", static_cast<unsigned int>(value & 0xFFFFFFFFu));

@@ -344,7 +344,8 @@ void UnknownElement::const_toStringVisitor::Visit(const Object&)
 void UnknownElement::const_toStringVisitor::Visit(const Number& number)
 {
     char buf[32];
-    int64_t value = number.Value() < 0 ? 255 : number.Value();
+    const bool reading = number.getFlags() == SignedReading;
+    int64_t value = number.Value() < 0 && !reading ? 255 : number.Value();
     if (number.getFlags() == HexDump)
         std::snprintf(buf, sizeof(buf), "0x%X", static_cast<unsigned int>(value & 0xFFFFFFFFu));
     else

@@ -11,7 +11,8 @@ enum TypeFlags : uint32_t
 {
     TypeDefault = 0,
     HexDump = 1,   // numbers in hexadecimal; strings as a block of their own (text writer)
-    NoDecimal = 2  // unsigned numbers as plain integers instead of two decimals
+    NoDecimal = 2,  // unsigned numbers as plain integers instead of two decimals
+    SignedReading = 4  // a measurement that may fall below zero: its signed value, in decimal
 };
 
 // A scalar leaf: a value and its display flag. The flag does not take part in equality.
@@ -39,7 +40,7 @@ private:
     TypeFlags flags;
 };
 
-typedef TrivialType_T<int64_t> Number;       // signed 64-bit number
+typedef TrivialType_T<int64_t> Number;       // signed 64-bit number; the writers print a negative one as 255 unless it is a SignedReading
 typedef TrivialType_T<uint64_t> RealNumber;  // unsigned 64-bit number
 typedef TrivialType_T<bool> Boolean;
 typedef TrivialType_T<std::string> String;   // byte string

@@ -373,7 +373,8 @@ void JWriter::Write_i(const String& string)
 
 void JWriter::Write_i(const Number& number)
 {
-    int64_t value = number.Value() < 0 ? 255 : number.Value();
+    const bool reading = number.getFlags() == SignedReading;
+    int64_t value = number.Value() < 0 && !reading ? 255 : number.Value();
     printf("%" PRId64, value);
 }
 
