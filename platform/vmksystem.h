@@ -1,5 +1,5 @@
 // Host services of the platform outside the storage stack: the kernel
-// message log. On this machine the controller simulator (sim/) provides
+// message log and the pause of the calling world. On this machine the controller simulator (sim/) provides
 // them.
 #pragma once
 
@@ -21,6 +21,10 @@ typedef struct VmkKernelLogRecord {
 // there are none). Returns 0 and the number of records in *count, or non-zero
 // when the log cannot be read.
 int VmkuserSystem_ReadKernelLog(VmkKernelLogRecord** records, int* count);
+
+// VmkuserSystem_Pause: returns once ms milliseconds of the host's time have
+// passed; the calling world waits, nothing else happens. Never fails.
+void VmkuserSystem_Pause(uint32_t ms);
 
 #ifdef __cplusplus
 }

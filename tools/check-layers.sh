@@ -8,6 +8,18 @@ nm_tool=$1
 stamp=$2
 shift 2
 libs=("$@")
+# A tool or library that cannot be read is a failure of its own, never taken
+# for a layering fault (exit 2, with its reason).
+if ! "$nm_tool" --version >/dev/null 2>&1; then
+  echo "layering: the symbol lister '$nm_tool' cannot be run" >&2
+  exit 2
+fi
+for lib in "${libs[@]}"; do
+  IFS='+' read -r -a members <<< "$lib"
+  for m in "${members[@]}"; do
+    [ -r "$m" ] || { echo "layering: cannot read '$m'" >&2; exit 2; }
+  done
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -9,6 +9,8 @@
 #include "libmods/CtrlMgmt/ControllerMgmt.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/stub.h"
+#include "libmods/System/System.h"
+#include "source/common/inc/zlos.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
 {
     CmdToolCleaner cleaner;
     std::string commandString;
+    // The tool's waits between attempts are the platform's pauses.
+    System::setPause(&pauseInMs);
 
     CmdToolManager* driver = CmdToolManager::getInstance();
 

@@ -60,7 +60,19 @@ void SystemVmware::writeLog(int priority, U32 eventId, ...)
     (void)eventId;
 }
 
-void SystemVmware::sysSleep(U32 timeInSeconds) { ::sleep(timeInSeconds); }
+namespace {
+System::Pause gPause = nullptr;
+} // namespace
+
+void System::setPause(Pause pause) { gPause = pause; }
+
+void SystemVmware::sysSleep(U32 timeInSeconds)
+{
+    if (gPause != nullptr)
+        gPause(timeInSeconds * 1000u);
+    else
+        ::sleep(timeInSeconds);
+}
 
 std::string SystemVmware::getExecutablePathName(const std::string& executableName)
 {

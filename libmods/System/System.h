@@ -16,6 +16,11 @@ public:
     // the platform's) and answers the one it replaced; tests replace the
     // waits this way.
     static System* replaceInstance(System* replacement);
+    // The host's pause that sysSleep waits through (milliseconds); the
+    // program registers the platform's at start. Without one, sysSleep
+    // sleeps on the system clock.
+    typedef void (*Pause)(U32 ms);
+    static void setPause(Pause pause);
 
     // Loads nothing: always a null handle.
     virtual void* loadLibrary(const std::string& libraryName) = 0;
@@ -25,6 +30,7 @@ public:
     virtual void* getFuncAddress(void* handle, const std::string& functionName) = 0;
     // Does nothing.
     virtual void writeLog(int priority, U32 eventId, ...) = 0;
+    // Waits timeInSeconds seconds (through the registered pause, if any).
     virtual void sysSleep(U32 timeInSeconds) = 0;
     // "/usr/bin" whatever the name.
     virtual std::string getExecutablePathName(const std::string& executableName) = 0;

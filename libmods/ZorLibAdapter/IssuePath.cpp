@@ -23,6 +23,7 @@
 #include "wire/ArrayWalk.h"
 #include "source/common/inc/zlstatus.h"
 #include "wire/ZrStatus.h"
+#include "source/common/inc/zlos.h"
 
 namespace {
 
@@ -30,14 +31,7 @@ U32 gLastResetStatus = 0;
 U32 gLastOkWithInfoExt = 0;
 ZlIssuePath::ResetStatusSink gResetSink = nullptr;
 
-void sleepSeconds(unsigned seconds)
-{
-    struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = 0;
-    while (nanosleep(&ts, &ts) != 0) {
-    }
-}
+void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 
 ZlIssuePath::RetryPause gRetryPause = sleepSeconds;
 

@@ -9,6 +9,7 @@
 #include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 #include "wire/ArrayWalk.h"
+#include "source/common/inc/zlos.h"
 
 namespace zla {
 
@@ -429,13 +430,7 @@ Slot caller(void* buf, U32 len, bool zeroAgain) {
 }
 
 namespace {
-void sleepSeconds(unsigned seconds) {
-    struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(seconds);
-    ts.tv_nsec = 0;
-    while (nanosleep(&ts, &ts) != 0) {
-    }
-}
+void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 PauseFn gPause = nullptr;
 }  // namespace
 

@@ -5,11 +5,17 @@
 
 namespace qvsim {
 
+namespace {
+uint64_t gPausedMs = 0;
+}  // namespace
+
+void simPauseMs(uint64_t ms) { gPausedMs += ms; }
+
 uint64_t simNowMs(const Json& state) {
   uint64_t wall = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())
                                             .count());
-  return wall + getU(getO(state, "clock"), "offsetMs", 0);
+  return wall + gPausedMs + getU(getO(state, "clock"), "offsetMs", 0);
 }
 
 void simAdvanceMs(Json& state, uint64_t ms) {

@@ -13,6 +13,10 @@ namespace qvsim {
 uint64_t simNowMs(const Json& state);
 // Moves the simulated clock of state forward by ms milliseconds.
 void simAdvanceMs(Json& state, uint64_t ms);
+// The host's pauses of this run (the tool waiting between attempts) move
+// its simulated clock on at once instead of being waited out; the offset is
+// the run's own, kept in the state only through simAdvanceMs.
+void simPauseMs(uint64_t ms);
 // Milliseconds since the simulated controller boot ("bootMs" of the
 // controller, else the clock's epoch of the state).
 uint64_t simUptimeMs(const Json& state, const Json& ctrl);

@@ -61,6 +61,8 @@ void RunStats::clear() {
   stateLoadUs_ = 0;
   stateSaveUs_ = 0;
   stateWritten_ = false;
+  pauses_ = 0;
+  pausedMs_ = 0;
 }
 
 Json RunStats::toJson() const {
@@ -100,6 +102,7 @@ Json RunStats::toJson() const {
   for (const auto& kv : unsupportedMpi_) unMpi[hex8(kv.first)] = kv.second;
   j["unsupportedMpi"] = unMpi;
   j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
+  j["pauses"] = {{"count", pauses_}, {"ms", pausedMs_}};
   return j;
 }
 

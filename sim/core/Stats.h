@@ -39,6 +39,11 @@ class RunStats {
     stateSaveUs_ += us;
     stateWritten_ = stateWritten_ || written;
   }
+  // One pause of the host the tool asked for, of ms milliseconds.
+  void countPause(uint32_t ms) {
+    ++pauses_;
+    pausedMs_ += ms;
+  }
   bool empty() const { return driverCalls_ == 0; }
   void clear();
   // One JSON object describing the counts.
@@ -57,6 +62,8 @@ class RunStats {
   uint64_t stateLoadUs_ = 0;
   uint64_t stateSaveUs_ = 0;
   bool stateWritten_ = false;
+  uint64_t pauses_ = 0;
+  uint64_t pausedMs_ = 0;
   bool recordRequests_ = true;
 };
 

@@ -284,64 +284,105 @@ TEST(StatusTexts, Tables)
 
 // Every row of the firmware status table, in its order: the status by its
 // firmware name and the handler that translates it.
-TEST(StatusTexts, FirmwareStatusRowsByName)
+// Every row of the firmware status table, in table order, by the text its
+// handler gives for one answer of that status: a row sent to another handler
+// shows as another text.
+TEST_F(StatusTranslation, FirmwareStatusRowsByText)
 {
-    typedef FirmwareFailuresParser P;
-    const FW_ZR8_DCMD_STAT_MAPS expected[] = {
-        {ZR8_DCMD_STAT_OK_WITH_INFO, &P::HandleStatOkWithInfo},
-        {ZR8_DCMD_STAT_OK_WITH_ALERT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_HW_ERROR, &P::HandleStatHwError},
-        {ZR8_DCMD_STAT_FW_ERROR, &P::HandleStatFwError},
-        {ZR8_DCMD_STAT_INSUFFICIENT_MEMORY, &P::HandleInsufficientMemory},
-        {ZR8_DCMD_STAT_UNKNOWN_CMD, &P::HandleUnknownCmd},
-        {ZR8_DCMD_STAT_INVALID_ID, &P::HandleStatInvalidId},
-        {ZR8_DCMD_STAT_DEVICE_NOT_FOUND, &P::HandleStatDeviceNotFound},
-        {ZR8_DCMD_STAT_INVALID_SEQUENCE_NUMBER, &P::HandleStatInvalidSeqNum},
-        {ZR8_DCMD_STAT_INVALID_PARAMETER, &P::HandleStatInvalidParameter},
-        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_PD, &P::HandleStatPdUnsupportedCmd},
-        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_LD, &P::HandleStatLdUnsupportedCmd},
-        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_CTRL, &P::HandleStatCtrlUnsupportedCmd},
-        {ZR8_DCMD_STAT_FW_INIT_NOT_COMPLETE, &P::HandleStatFwInitNotComplete},
-        {ZR8_DCMD_STAT_CMD_MAX_LIMIT_EXCEEDED, &P::HandleStatMaxLimitExceeded},
-        {ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED, &P::HandleStatPdMixNotAllowed},
-        {ZR8_DCMD_STAT_CMD_NEED_FORCE, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_FOREIGN_CONFIG_INCOMPLETE, &P::HandleStatForeignConfigIncomplete},
-        {ZR8_DCMD_STAT_LOCK_KEY_ALREADY_PRESENT, &P::HandleStatLockKeyAlreadyPresent},
-        {ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT, &P::HandleStatLockKeyNotPresent},
-        {ZR8_DCMD_STAT_INCORRECT_LOCK_KEY, &P::HandleStatInvalidLockKey},
-        {ZR8_DCMD_STAT_INCORRECT_SECRET_KEY, &P::HandleStatInvalidSecretKey},
-        {ZR8_DCMD_STAT_UNKNOWN_QUERY_TYPE, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_PSEC_INVALID_EXPORT, &P::HandleStatPsecExportError},
-        {ZR8_DCMD_STAT_PSEC_INVALID_IMPORT, &P::HandleStatPsecImportError},
-        {ZR8_DCMD_STAT_PSEC_INVALID_CERTIFICATE, &P::HandleStatPsecInvldCertError},
-        {ZR8_DCMD_STAT_PSEC_SLOT_SEALED, &P::HandleStatPsecSlotSealedError},
-        {ZR8_DCMD_STAT_SNAPDUMP_PRESENT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_SNAPDUMP_NOT_PRESENT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_SNAPDUMP_ONDEMAND_NOT_ALLOWED, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_SNAPDUMP_ONDEMAND_BUSY, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_LANE_MAPPING_UNSUPPORTED, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_LANE_MAPPING_CONFLICT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_WITH_CONFIG, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_FW_NOT_RESPONDING, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_PERSISTENT_ID_NOT_AVAILABLE, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_ARRAY, &P::HandleStatDgUnsupportedCmd},
-        {ZR8_DCMD_STAT_DPM_DATA_NOT_PRESENT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_SCSI_IO_INVALID_REQUEST, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_INCORRECT_ADMIN_KEY, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_ESCROW_KEY_NOT_PRESENT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_CTRL_KEK_HMAC_SLOT_FULL, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_PD_AUTH_LOCKED_OUT, &P::HandleStatGeneric},
-        {ZR8_DCMD_STAT_SNAPDUMP_NOT_PREPARE_READY, &P::HandleStatGeneric},
+    struct Row {
+        U16 status;
+        U32 ext0;
+        U32 ext1;
+        U32 code;
+        const char* message;
     };
-    const size_t n = sizeof(expected) / sizeof(expected[0]);
-    size_t rows = 0;
-    while (fw_zr8_dcmd_stat_maps[rows].ptrFuncHandle != nullptr)
-        ++rows;
-    ASSERT_EQ(rows, n);
-    EXPECT_EQ(fw_zr8_dcmd_stat_maps[rows].enumValue, 0);
+    U32 badRateExt0 = 0, badRateExt1 = 0;
+    invalidParamExt(28, 4, 33, false, badRateExt0, badRateExt1);
+    const Row rows[] = {
+        {1, 5 | (1u << 16), 0, 5, "Could not find any foreign configuration. because learn is already in progress."},
+        {2, 5 | (1u << 16), 0, 5, "Could not find any foreign configuration."},
+        {3, 8 | (6u << 16), 0, 8,
+         "The requested operation is not possible because an error is detected on the PD.PD Persistent Id:6"},
+        {4, 9, 7, 4, "The requested operation cannot be completed because of a firmware error 9 and sub error code 7"},
+        {5, 0, 0, 5, "Insufficient memory to process the operation. Try again later."},
+        {6, 0x01020200, 0, 6, "The command is unknown and not supported at this time. Dcmd opcode 0x1020200"},
+        {7, 9, 0, 7, "The requested operation cannot be completed because the ID is invalid 9"},
+        {8, 9, 0, 8, "The requested operation cannot be completed because the device is not found - 9."},
+        {9, 12, 0, 9, "Check the configuration and retry the operation. Invalid Controller sequence number:12"},
+        {10, badRateExt0, badRateExt1, 10, "Invalid parameter  RebuildRate"},
+        {11, 0, 0xFFFF, 11, "The requested command is not supported for the PD. "},
+        {12, 0xFFFF0000u, 0xFFFF, 12, "The requested command is not supported for the Virtual Drive. "},
+        {13, 0, 0, 13, "The requested command is not supported on the controller."},
+        {14, 0, 0, 14, "The requested command is not supported because firmware initialization is not complete."},
+        {15, 32 | (8u << 16), 9 | (1u << 16), 15,
+         "The requested command cannot be completed because the maximum limit is exceeded.MaxValue 8, TryValue 9, "
+         "MaxLimitType Maximum configurable LD"},
+        {16, 0xFFFFFFFFu, 1, 16,
+         "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. HDD and SSD "
+         "mixing"},
+        {17, 0, 0, 17, "The requested operation cannot be completed without 'force' option"},
+        {128, 0, 0, 128, "The foreign configuration cannot be imported because the configuration is not complete."},
+        {129, 0, 0, 129,
+         "The requested operation cannot be completed because the controller already has the Security key."},
+        {130, 0, 0, 130, "The requested operation cannot be completed because the Security key is not present."},
+        {131, 0, 0, 131, "The requested operation cannot be completed because the Security key is incorrect."},
+        {132, 0, 0, 132, "The requested operation cannot be completed because the passphrase is incorrect."},
+        {134, 0, 0, 134, "The requested operation cannot be completed because of unsupported query type"},
+        {135, 0, 0, 135,
+         "The requested operation cannot be performed because another export operation is in progress."},
+        {136, 0, 0, 136,
+         "The requested operation cannot be performed because another import is in progress or another import was "
+         "initiated without the export."},
+        {137, 0, 0, 137,
+         "The requested operation cannot be performed because the controller firmware validation has failed due to "
+         "an invalid certificate."},
+        {144, 0, 0, 144,
+         "The requested operation cannot be performed because contents of the specified slot cannot be altered."},
+        {138, 0, 0, 138,
+         "The requested operation cannot be completed because of existing snapdump, clear all snapdump(s) and "
+         "re-initiate the operation"},
+        {139, 0, 0, 139, "The requested operation cannot be completed because snapdump is not present"},
+        {140, 0, 0, 140, "The requested operation cannot be completed because ondemand snapdump is not allowed"},
+        {141, 0, 0, 141,
+         "The requested operation cannot be performed because there is an ongoing ondemand snapdump request or a "
+         "recent ondemand snapdump finished and the cooldown timer has not expired. Try again after some time"},
+        {142, 0, 0, 142, "The requested operation cannot be completed because combination of lane mapping is unsupported"},
+        {143, 0, 0, 143, "The requested operation cannot be completed because of a conflicting lane mapping request"},
+        {18, 0, 0, 18,
+         "The requested operation cannot be completed because the operation is applicable only when no "
+         "configuration is present"},
+        {19, 0, 0, 19, "The requested operation cannot be completed because Firmware is not responding"},
+        {20, 0, 0, 20,
+         "The requested operation cannot be completed because the persistent ID is not available. Try again later."},
+        {21, 0, 0, 21, "The requested command is not supported on the Drive Group."},
+        {145, 0, 0, 145, "The DPM data is not available."},
+        {146, 0, 0, 146, "The MPI3 SCSI IO request validation has failed."},
+        {148, 0, 0, 148,
+         "The requested operation cannot be completed because Firmware is failed to authenticate the drive with the "
+         "provided PSID."},
+        {149, 0, 0, 149, "Controller does not have any escrow key."},
+        {147, 0, 0, 147, "KEK HMAC rekey is not possible since there is no available slot."},
+        {150, 0, 0, 150, "The requested operation is not possible because the current SED state of drive."},
+        {151, 0, 0, 151, "Controller is not in prepare ready state for snapdump"},
+    };
+    const size_t n = sizeof(rows) / sizeof(rows[0]);
+    size_t tableRows = 0;
+    while (fw_zr8_dcmd_stat_maps[tableRows].ptrFuncHandle != nullptr)
+        ++tableRows;
+    ASSERT_EQ(tableRows, n);
+    EXPECT_EQ(fw_zr8_dcmd_stat_maps[tableRows].enumValue, 0);
     for (size_t i = 0; i < n; ++i) {
-        EXPECT_EQ(fw_zr8_dcmd_stat_maps[i].enumValue, expected[i].enumValue) << "row " << i;
-        EXPECT_TRUE(fw_zr8_dcmd_stat_maps[i].ptrFuncHandle == expected[i].ptrFuncHandle) << "row " << i;
+        const Row& r = rows[i];
+        SCOPED_TRACE("status " + std::to_string(r.status));
+        EXPECT_EQ(fw_zr8_dcmd_stat_maps[i].enumValue, r.status) << "row " << i;
+        fake->push(FakeZlAnswer::dcmd(r.status, r.ext0, r.ext1));
+        TestDcmd cmd(0x01020200);
+        cmd.write(144);
+        EXPECT_EQ(static_cast<U32>(cmd.issue()), r.code);
+        const TestOutcome o = lastOutcome();
+        EXPECT_EQ(o.code, r.code);
+        EXPECT_EQ(o.type, "DCMD");
+        EXPECT_EQ(o.message, r.message);
     }
 }
 

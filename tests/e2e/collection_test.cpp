@@ -190,6 +190,11 @@ TEST_F(CollectionTest, EnclosureFoldersByExpanderFamily)
               out.find("     Capturing UBM information...\n", tav));
     EXPECT_LT(out.find("     Capturing phy UBM information...\n", tav),
               out.find("     Capturing firmware flash table information...\n", tav));
+    // The flash table of the Tavrin expander is read after the 10 s wait,
+    // the host's one pause of the run.
+    const std::string stats = e2e::readFile(statsFile());
+    const Json run = Json::parse(stats.substr(0, stats.find('\n')));
+    EXPECT_EQ(run["pauses"], Json::parse(R"({"count":1,"ms":10000})")) << stats;
 }
 
 // A failed step names itself (and, for an enclosure file, the enclosure and

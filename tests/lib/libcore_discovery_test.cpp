@@ -1,9 +1,9 @@
 // Controller discovery against the simulator: controller count and list,
 // ordering by PCI location, adapter states and IOC facts conditions, the
 // refreshed list, and the driver's busy and adapter-state answers.
-#include <chrono>
 
 #include "libcore_support.h"
+#include "sim/core/Session.h"
 
 using namespace libcore;
 
@@ -162,7 +162,14 @@ TEST_F(Discovery, ControllerListRefreshesTheAdapterState) {
   EXPECT_EQ(entry(out, 0)->adapterStat.condition, 0);
 }
 
-// The PCI configuration read retries busy answers one second apart.
+// The host's pauses the run asked for so far: their count and milliseconds.
+std::pair<uint64_t, uint64_t> pauses() {
+  const qvsim::Json p = qvsim::Session::instance().stats().toJson()["pauses"];
+  return {p["count"].get<uint64_t>(), p["ms"].get<uint64_t>()};
+}
+
+// The PCI configuration read retries busy answers one second apart: each
+// busy answer is waited out by a pause of the host of 1,000 ms.
 TEST_F(Discovery, BusyAnswersAreRetriedThenGiveUp) {
   writeState(generated(1));
   std::vector<U8> list;
@@ -182,21 +189,22 @@ TEST_F(Discovery, BusyAnswersAreRetriedThenGiveUp) {
   busyLeft = 2;
   busyStatus = 0x0BAD0004;
   hook().calls[DRV_CB_PCI_CONFIG] = 0;
-  auto t0 = std::chrono::steady_clock::now();
+  auto before = pauses();
   EXPECT_EQ(p.run(), 0u);
-  auto secs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(hook().calls[DRV_CB_PCI_CONFIG], 3);
-  EXPECT_GE(secs, 2000);
+  EXPECT_EQ(pauses().first - before.first, 2u);
+  EXPECT_EQ(pauses().second - before.second, 2000u);
   EXPECT_EQ(pci[8], 0x3B);
 
   busyLeft = 100;
   busyStatus = 0x0BAD0039;
   hook().calls[DRV_CB_PCI_CONFIG] = 0;
-  t0 = std::chrono::steady_clock::now();
+  before = pauses();
   EXPECT_EQ(p.run(), 0x1043u);
-  secs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(hook().calls[DRV_CB_PCI_CONFIG], 10);
-  EXPECT_GE(secs, 10000);  // ten busy answers, a second each
+  // Ten busy answers, a second each, the tenth included.
+  EXPECT_EQ(pauses().first - before.first, 10u);
+  EXPECT_EQ(pauses().second - before.second, 10000u);
   EXPECT_EQ(p.bufStatus(0), ZL8_API_BUFFER_STATUS_ERROR);
 }
 

@@ -15,6 +15,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "source/common/inc/zlos.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr unsigned kDelaySeconds = 3;
 // minutes at one poll per delay.
 constexpr unsigned kMaxSelfTestPolls = 200;
 
-void sleepSeconds(unsigned seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }
+void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 
 PdDataZfi::DelayPause gDelayPause = sleepSeconds;
 

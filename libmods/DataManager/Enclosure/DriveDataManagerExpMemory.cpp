@@ -13,6 +13,7 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/ExpanderRecords.h"
+#include "source/common/inc/zlos.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool inList(const U32* ids, size_t n, U32 id)
     return false;
 }
 
-void sleepMs(U32 ms) { ::usleep(static_cast<useconds_t>(ms) * 1000u); }
+void sleepMs(U32 ms) { pauseInMs(ms); }
 DriveDataManager::Sleeper g_sleeper = sleepMs;
 
 // The memory read / write CDB: 32-bit address at 3-6, 16-bit length at 7-8.

@@ -17,6 +17,10 @@ uint32_t releaseMutex(ZL8_MUTEX* mutex);
 uint32_t destroyMutex(ZL8_MUTEX* mutex);
 // sleepInMs: sleeps the given number of milliseconds.
 void sleepInMs(uint32_t ms);
+// pauseInMs: waits ms milliseconds of the host's time before an attempt is
+// made again (the platform's pause of the calling world); every deliberate
+// wait of the tool between two attempts goes through it.
+void pauseInMs(uint32_t ms);
 // getDebugFileName: writes the fixed path of the library configuration file
 // into name (of size bytes). Returns 1.
 int getDebugFileName(char* name, size_t size);

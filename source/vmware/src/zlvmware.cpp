@@ -18,6 +18,7 @@
 #include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zldiscovery.h"
 #include "platform/vmkmgmt.h"
+#include "platform/vmksystem.h"
 
 uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];
 std::atomic<U8> gQuitAEN{0};
@@ -419,7 +420,7 @@ U32 busyRetry(const char* fn, U32 ctrlId, U32 callbackId, Payload* payload, Stat
     if (isBusy(st)) {
       // Every busy answer, the tenth included, is waited out for a second.
       ++retries;
-      sleepInMs(1000);
+      pauseInMs(1000);
       debugLog(ZL8_DBG_WARNING, "%s: retry count %u", fn, retries);
       if (retries >= 10) {
         if (r != 0) return r;
@@ -840,6 +841,8 @@ U32 releaseMutex(ZL8_MUTEX* mutex) { return pthread_mutex_unlock(mutex) == 0 ? 0
 U32 destroyMutex(ZL8_MUTEX* mutex) { return pthread_mutex_destroy(mutex) == 0 ? 0u : (U32)ZL8_STATUS_ACQUIRE_MUTEX_FAILED; }
 
 void sleepInMs(uint32_t ms) { usleep((useconds_t)ms * 1000u); }
+
+void pauseInMs(uint32_t ms) { VmkuserSystem_Pause(ms); }
 
 int getDebugFileName(char* name, size_t size) {
   memset(name, 0, size);
