@@ -75,9 +75,11 @@ void nameUnreadableAnswer(const ZL8_LIB_CMD_PARAM_T* packet)
         U32 opcode = 0;
         if (frame->address != 0 && frame->length >= sizeof(ZL8_DCMD_PASSTHRU_T))
             opcode = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address))->opCode;
+        const char* format = Resource::findCliText(static_cast<int>(MSGID_UNREADABLE_ANSWER));
+        if (format == nullptr)
+            return;
         char text[256];
-        std::snprintf(text, sizeof text, Resource::findCliText(static_cast<int>(MSGID_UNREADABLE_ANSWER)), opcode, i,
-                      st.bufferLength);
+        std::snprintf(text, sizeof text, format, opcode, i, st.bufferLength);
         ResponseHandler::PtrRespData->messageToReturn = text;
         ResponseHandler::PtrRespData->errorType = "CLI";
         DEBUG_LOG(1, "CLI8 : %s\n", text);

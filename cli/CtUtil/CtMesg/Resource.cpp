@@ -78,9 +78,14 @@ const char* Resource::findCliText(int clistat)
     const CliZfiMsg* last = CliStringMsg + CliStringMsgCount;
     const CliZfiMsg* it = std::lower_bound(first, last, clistat,
         [](const CliZfiMsg& row, int code) { return row.cliStat < code; });
-    if (it == last || it->cliStat != clistat)
-        return nullptr;
-    return it->message;
+    if (it != last && it->cliStat == clistat)
+        return it->message;
+    // The table is sorted by code in runs, not throughout: a code the
+    // search missed is looked for row by row.
+    for (it = first; it != last; ++it)
+        if (it->cliStat == clistat)
+            return it->message;
+    return nullptr;
 }
 
 char* Resource::getCliMessage(int clistat, const char* PtrInputString)
