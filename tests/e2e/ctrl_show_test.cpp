@@ -211,8 +211,12 @@ TEST_F(CtrlShow, SummaryStopsWhenTheControllerCannotBeRead)
 {
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x01010000", "--fw-status", "3", "--always"}));
     RunResult r;
-    qvJson({"/c0", "show"}, &r);
-    EXPECT_NE(r.exitCode, 0) << r.out;
+    const Json doc = qvJson({"/c0", "show"}, &r);
+    // A controller whose information cannot be read is not bound: the
+    // command fails for it (status -1) before any drive is read.
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(doc["Command Status"]["Controller"], 0) << r.out;
+    EXPECT_EQ(doc["Command Status"]["Status"], "Failure") << r.out;
     EXPECT_EQ(opcodeCount("0x02010000"), 0) << e2e::readFile(statsFile());
 }
 

@@ -223,9 +223,10 @@ TEST_F(SystemShowTest, ReaderStatusIsShownAndReturned)
     int rc = -1;
     Json doc = qvJson({"show", "file=" + writePackage("garbage.bin", fwpkg::Bytes(100, 0x41))}, &rc);
     EXPECT_EQ(status(doc), "Failure");
+    EXPECT_EQ(description(doc), "Component image validation failed");
     const long long code = doc["Command Status"]["Status Code"];
-    EXPECT_GT(code, 0);
-    EXPECT_EQ(rc, (code & 0xFF) == 0 ? 255 : static_cast<int>(code & 0xFF));
+    EXPECT_EQ(code, 0x1000000F);
+    EXPECT_EQ(rc, 0x0F);
 }
 
 // The summary's requests grow with the controllers, by the same number

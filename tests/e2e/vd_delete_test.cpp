@@ -97,9 +97,9 @@ TEST_F(VdDelete, InitialisingTheBootVirtualDriveIsRefusedToo)
 {
     RunResult r;
     Json ctrl = qvJson({"/c0/v0", "start", "init"}, &r);
-    EXPECT_NE(r.exitCode, 0) << r.out;
-    ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
-    EXPECT_EQ(rows(ctrl)[0]["Status"], "Failed");
+    EXPECT_EQ(r.exitCode, 1) << r.out;  // the refusal's command status is 1
+    EXPECT_EQ(rows(ctrl), Json::parse(R"([{"VD":0,"Operation":"INIT","Status":"Failed","ErrType":"CLI","ErrCd":255,
+        "ErrMsg":"VD has OS/FS. Use 'force' option to continue, any existing data on the VD will be lost."}])"));
     EXPECT_EQ(opcodeCount("0x03060100"), 0);
     ctrl = qvJson({"/c0/v0", "start", "init", "force"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
