@@ -2,7 +2,7 @@
 // NUL bytes, as argv would hold them); they are joined, normalised as the
 // command driver normalises them (in help mode where the words ask for
 // help), masked for the log, scanned and parsed into a command object, whose
-// attributes are then read back as the processors read them.
+// first attributes are then read back as the processors read them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TokenList* tokens = tokenizer(text.c_str(), &cmd, &error);
     free(error);
     deleteTokenList(tokens);
+    // The first attributes, by index as the processors take them (each
+    // lookup walks the list: a range of thousands of ids would make the
+    // read-back, not the parse, the cost).
     KeyValueAdapter kva(*cmd.getAttributeList());
-    for (unsigned i = 0; i < kva.count(); ++i) {
+    for (unsigned i = 0; i < kva.count() && i < 256; ++i) {
         KeyValue* kv = kva.get(i);
         (void)kv->getKey();
         (void)kv->getValue();

@@ -19,6 +19,7 @@ case "$target" in
   cmdline | controller | userfiles | simstate) ;;
   *) echo "unknown target '$target' (cmdline, controller, userfiles, simstate)" >&2; exit 1 ;;
 esac
+sh tools/install-deps.sh fuzz
 cc=$(command -v clang-14 || command -v clang)
 cxx=$(command -v clang++-14 || command -v clang++)
 if [ ! -f "$build/build.ninja" ]; then

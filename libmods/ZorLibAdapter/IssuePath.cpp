@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
-#include "cli/CtUtil/CtMesg/Resource.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/Memory.h"
@@ -30,6 +30,7 @@ namespace {
 U32 gLastResetStatus = 0;
 U32 gLastOkWithInfoExt = 0;
 ZlIssuePath::ResetStatusSink gResetSink = nullptr;
+std::string gUnreadableAnswer;
 
 void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 
@@ -75,12 +76,15 @@ void nameUnreadableAnswer(const ZL8_LIB_CMD_PARAM_T* packet)
         U32 opcode = 0;
         if (frame->address != 0 && frame->length >= sizeof(ZL8_DCMD_PASSTHRU_T))
             opcode = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address))->opCode;
-        const char* format = Resource::findCliText(static_cast<int>(MSGID_UNREADABLE_ANSWER));
-        if (format == nullptr)
+        CtMessage message(MSGID_UNREADABLE_ANSWER);
+        const std::string& format = message.getMessageString();
+        if (format.empty())
             return;
         char text[256];
-        std::snprintf(text, sizeof text, format, opcode, i, st.bufferLength);
+        std::snprintf(text, sizeof text, format.c_str(), opcode, i, st.bufferLength);
         ResponseHandler::PtrRespData->messageToReturn = text;
+        if (gUnreadableAnswer.empty())
+            gUnreadableAnswer = text;
         ResponseHandler::PtrRespData->errorType = "CLI";
         DEBUG_LOG(1, "CLI8 : %s\n", text);
         return;
@@ -124,6 +128,13 @@ U32 ZlIssuePath::lastResetStatus()
 void ZlIssuePath::clearLastResetStatus()
 {
     gLastResetStatus = 0;
+}
+
+std::string ZlIssuePath::takeUnreadableAnswer()
+{
+    std::string text;
+    text.swap(gUnreadableAnswer);
+    return text;
 }
 
 U32 ZlIssuePath::lastOkWithInfoExtStatus()

@@ -49,6 +49,11 @@ public:
     // Builds and prints the document of the current command; returns status,
     // or -1 when the document could not be written to its output file.
     int handleOutput(int status, std::string opStat);
+    // The status of the last answer that handleOutput failed because the
+    // controller sent a record the tool could not believe (0 when none since
+    // the last call); the call forgets it. The command driver fails a
+    // command with it whose processor went on to return success.
+    static int takeUnreadableAnswerStatus();
     // Prints a ready-made document; 0, or -1 when it could not be written.
     int buildnPrintObj(json::Object& commandStatus, json::Object& responseData);
     // Writes one document and closes the output file after it; 0, or -1 when

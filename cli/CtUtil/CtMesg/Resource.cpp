@@ -78,14 +78,9 @@ const char* Resource::findCliText(int clistat)
     const CliZfiMsg* last = CliStringMsg + CliStringMsgCount;
     const CliZfiMsg* it = std::lower_bound(first, last, clistat,
         [](const CliZfiMsg& row, int code) { return row.cliStat < code; });
-    if (it != last && it->cliStat == clistat)
-        return it->message;
-    // The table is sorted by code in runs, not throughout: a code the
-    // search missed is looked for row by row.
-    for (it = first; it != last; ++it)
-        if (it->cliStat == clistat)
-            return it->message;
-    return nullptr;
+    if (it == last || it->cliStat != clistat)
+        return nullptr;
+    return it->message;
 }
 
 char* Resource::getCliMessage(int clistat, const char* PtrInputString)
