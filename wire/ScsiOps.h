@@ -95,6 +95,8 @@ constexpr U8 MODE_ALL_PAGES = 0x3F;
 constexpr U8 MODE_ALL_SUBPAGES = 0xFF;
 // Page byte 0, bit 7: parameters savable (PS).
 constexpr U8 MODE_PAGE_SAVABLE = 0x80;
+// MODE SELECT CDB byte 1, bit 4: page format (PF).
+constexpr U8 MODE_SELECT_PF = 0x10;
 // MODE SENSE CDB byte 1: disable block descriptors (DBD), long LBA
 // accepted (LLBAA, MODE SENSE (10) only).
 constexpr U8 MODE_SENSE_DBD = 0x08;
@@ -113,6 +115,8 @@ constexpr U8 SELF_TEST_FOREGROUND_EXTENDED = 6;
 // discovery).
 constexpr U8 SECURITY_PROTOCOL_TCG = 0x01;
 constexpr U16 SECURITY_TCG_LEVEL0_DISCOVERY = 0x0001;
+// CDB byte 4, bit 7: the allocation length counts 512-byte units (INC_512).
+constexpr U8 SECURITY_INC_512 = 0x80;
 
 // SCSI status codes.
 constexpr U8 STATUS_GOOD = 0x00;
@@ -143,8 +147,9 @@ constexpr U8 KEY_COMPLETED = 0xF;
 constexpr U8 ASC_LOGICAL_UNIT_NOT_READY = 0x04;
 constexpr U8 ASC_ID_CRC_OR_ECC_ERROR = 0x10;       // ASCQ 01h-03h: protection information check
 constexpr U8 ASC_INVALID_COMMAND_OPERATION_CODE = 0x20;
+constexpr U8 ASC_ACCESS_DENIED = 0x20;  // under DATA PROTECT (ASCQ 01h-0Bh)
+constexpr U8 ASC_INVALID_FIELD_IN_CDB = 0x24;
 constexpr U8 ASC_POWER_ON_OR_RESET = 0x29;
-constexpr U8 ASC_PERSISTENT_RESERVATION_CONFLICT = 0x2A;
 constexpr U8 ASC_OUT_OF_DEFECT_SPACE = 0x32;
 constexpr U8 ASC_SCSI_PARITY_ERROR = 0x47;
 constexpr U8 ASC_FAILURE_PREDICTION_THRESHOLD = 0x5D;
@@ -165,7 +170,7 @@ constexpr SenseTriple SENSE_INTERNAL_TARGET_FAILURE{KEY_HARDWARE_ERROR, 0x44, 0x
 constexpr SenseTriple SENSE_PARAMETER_LIST_LENGTH{KEY_ILLEGAL_REQUEST, 0x1A, 0x00};
 constexpr SenseTriple SENSE_INVALID_OPCODE{KEY_ILLEGAL_REQUEST, ASC_INVALID_COMMAND_OPERATION_CODE, 0x00};
 constexpr SenseTriple SENSE_LBA_OUT_OF_RANGE{KEY_ILLEGAL_REQUEST, 0x21, 0x00};
-constexpr SenseTriple SENSE_INVALID_FIELD_IN_CDB{KEY_ILLEGAL_REQUEST, 0x24, 0x00};
+constexpr SenseTriple SENSE_INVALID_FIELD_IN_CDB{KEY_ILLEGAL_REQUEST, ASC_INVALID_FIELD_IN_CDB, 0x00};
 constexpr SenseTriple SENSE_LUN_NOT_SUPPORTED{KEY_ILLEGAL_REQUEST, 0x25, 0x00};
 constexpr SenseTriple SENSE_INVALID_FIELD_IN_PARAMETERS{KEY_ILLEGAL_REQUEST, 0x26, 0x00};
 constexpr SenseTriple SENSE_COMMAND_SEQUENCE_ERROR{KEY_ILLEGAL_REQUEST, 0x2C, 0x00};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
@@ -188,7 +189,7 @@ int CmdToolManager::processCommand(const std::string& cliOption, CmdObject* cmdO
 
     printEnvelopeHead();
 
-    Tokenizer* tokenizerPtr = new Tokenizer();
+    auto tokenizerPtr = std::make_unique<Tokenizer>();
     CmdObject* cmd = cmdObjPtr ? cmdObjPtr : new CmdObject();
 
     char* message = nullptr;
@@ -199,7 +200,7 @@ int CmdToolManager::processCommand(const std::string& cliOption, CmdObject* cmdO
         DEBUG_LOG(1, "CmdToolManager::process parse failed: %s", message);
         handleOutput(-1, message, DISPLAY_ID_NO_CONTROLLER, nullptr, false);
         std::free(message);
-        delete tokenizerPtr;
+        tokenizerPtr.reset();
         releaseCommand(cmd, cmdObjPtr == nullptr, {});
         printEnvelopeTail();
         DEBUG_LOG(3, "CmdToolManager::process Exiting with -1");
@@ -210,7 +211,7 @@ int CmdToolManager::processCommand(const std::string& cliOption, CmdObject* cmdO
 
     isMWCLI_ = true;
     const bool dummyParse = tokenizerPtr->isDummyParse();
-    delete tokenizerPtr;
+    tokenizerPtr.reset();
 
     json::WriterFactory::setWriterType(cmd->getPrinterType());
     // A processor that prints some commands as text (the event listing) has

@@ -28,7 +28,7 @@ U32 explorerGateway(ZL8_LIB_CMD_PARAM_T* packet)
 
 const ZL8_CTRL_INFO_T* listEntry(const ZL8_CTRL_LIST_T* list, U16 index)
 {
-    const U8* base = reinterpret_cast<const U8*>(list) + 8;
+    const U8* base = reinterpret_cast<const U8*>(list) + sizeof(list->arrayHeader);
     return reinterpret_cast<const ZL8_CTRL_INFO_T*>(base + static_cast<size_t>(index) *
                                                                list->arrayHeader.sizeOfEachElementInBytes);
 }
@@ -150,7 +150,8 @@ int QuellonControllerExplorer::initLibrary(ZL8_CTRL_LIST_T** list)
         }
         const ZL8_CTRL_LIST_T* got = reinterpret_cast<const ZL8_CTRL_LIST_T*>(buffer);
         const S32 needed = static_cast<S32>(got->arrayHeader.availableNumberOfElements) *
-                               static_cast<S32>(got->arrayHeader.sizeOfEachElementInBytes) + 8;
+                               static_cast<S32>(got->arrayHeader.sizeOfEachElementInBytes) +
+                           static_cast<S32>(sizeof(got->arrayHeader));
         if (attempt == 1 || needed <= static_cast<S32>(length))
             break;
         delete[] buffer;
@@ -300,7 +301,7 @@ int QuellonControllerExplorer::getControllerSerialNo(const ZL8_CTRL_INFO_T* info
     if (status == 0 && functions) {
         const U16 count = functions->arrayHeader.availableNumberOfElements;
         const U16 stride = functions->arrayHeader.sizeOfEachElementInBytes;
-        const U8* base = reinterpret_cast<const U8*>(functions.get()) + 8;
+        const U8* base = reinterpret_cast<const U8*>(functions.get()) + sizeof(functions->arrayHeader);
         // The adapter hands back an array that holds every available entry.
         for (U16 i = 0; i < count && stride >= sizeof(ZR8_CTRL_FUNC_INFO); ++i) {
             const ZR8_CTRL_FUNC_INFO* f = reinterpret_cast<const ZR8_CTRL_FUNC_INFO*>(base + static_cast<size_t>(i) * stride);

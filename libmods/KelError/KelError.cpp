@@ -1,3 +1,5 @@
+// The process-wide error number: set by the response handlers, read and
+// cleared by whoever reports it.
 #include "libmods/KelError/KelError.h"
 
 U32 KelError::errorNumber_ = 0;

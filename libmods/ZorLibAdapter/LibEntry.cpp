@@ -1,3 +1,5 @@
+// The stored library entry and the adapter's gateway to it; the tests put
+// a fake entry in its place.
 #include "libmods/ZorLibAdapter/LibEntry.h"
 
 namespace {

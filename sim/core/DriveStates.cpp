@@ -1,10 +1,19 @@
 // Drive-state transitions of the simulated firmware.
 #include "sim/core/DriveStates.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "sim/core/ControllerEvents.h"
 #include "sim/core/Operations.h"
+#include "sim/fw/MemberFit.h"
 #include "sim/model/Model.h"
+#include "wire/ZlLibrary.h"
+#include "wire/ZrConfig.h"
 
 namespace qvsim {
 
@@ -12,6 +21,13 @@ namespace {
 
 // Operations of a drive that its state stands for.
 const char* const kStateOperations[] = {"rebuild", "copyback"};
+
+// The drive-operation code of a rebuild in an event's unit progress.
+constexpr uint8_t kAuOperationRebuild = 1;
+
+// A drive's "failed" memory: set when it fails in its array, kept while it
+// is offline, missing or rebuilding there, dropped once it is anything else.
+const char* const kFailedMember = "failedMember";
 
 Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
 
@@ -25,6 +41,57 @@ uint32_t rebuildRate(const Json& ctrl) {
 
 bool servesNoData(const std::string& state) {
   return state == "offline" || state == "failed" || state == "missing";
+}
+
+// A state's text in event descriptions.
+const char* stateText(const std::string& state) {
+  static const struct { const char* name; const char* text; } rows[] = {
+      {"ugood", "Unconfigured Good"}, {"ubad", "Unconfigured Bad"}, {"online", "Online"},
+      {"offline", "Offline"},         {"failed", "Failed"},         {"rebuild", "Rebuild"},
+      {"copyback", "Copyback"},       {"missing", "Missing"},       {"hotspare", "Hot Spare"},
+      {"jbod", "JBOD"},               {"advhost", "Advanced Host"}, {"unusable", "Unusable"},
+  };
+  for (const auto& r : rows)
+    if (state == r.name) return r.text;
+  return "Unknown";
+}
+
+// A drive state as the event's previous and current state carry it: the
+// firmware drive state in the high byte, the unit status in the low one.
+uint16_t stateCode(const std::string& state) {
+  const DriveStateName* st = findDriveState(state);
+  return st ? static_cast<uint16_t>(st->pdState << 8 | st->auStatus) : 0;
+}
+
+// The class of a drive's change to `to`: a failure critical, a drive that
+// stops serving data or goes bad a warning, the rest informational.
+int stateClass(const std::string& to) {
+  if (to == "failed") return ZL8_CLASS_CRITICAL;
+  if (to == "offline" || to == "missing" || to == "ubad") return ZL8_CLASS_WARNING;
+  return ZL8_CLASS_INFORMATIONAL;
+}
+
+void logDriveState(Json& ctrl, const Json& drive, const std::string& from, const std::string& to, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pdState.pd = pdArg(ctrl, drive);
+  a.pdState.prevState = stateCode(from);
+  a.pdState.currentState = stateCode(to);
+  logEvent(ctrl, nowMs, FwEvent::PdStateChange, a, sizeof a.pdState,
+           "State change on " + pdEventName(ctrl, drive) + " from " + stateText(from) + " to " + stateText(to),
+           stateClass(to));
+}
+
+// Logs a rebuild event of the drive at nowMs with the progress of op.
+void logRebuild(Json& ctrl, FwEvent kind, const Json& drive, const Json& op, uint64_t nowMs, const char* what) {
+  const OpProgress p = operationProgress(op, nowMs);
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pdAuProg.pdAu = pdAuArg(ctrl, drive);
+  a.pdAuProg.auOperation = kAuOperationRebuild;
+  for (ZR8_PROGRESS* pr : {&a.pdAuProg.pdProg, &a.pdAuProg.auProg}) {
+    pr->zrProgress.progress = kind == FwEvent::RebuildDone ? 0xFFFF : p.progress;
+    pr->zrProgress.elapsedSecs = p.elapsedSecs;
+  }
+  logEvent(ctrl, nowMs, kind, a, sizeof a.pdAuProg, std::string(what) + pdEventName(ctrl, drive));
 }
 
 // Removes the operation of kind on pid; the removed operation, or null.
@@ -42,49 +109,71 @@ Json takeOperation(Json& ctrl, const char* kind, uint32_t pid) {
   return Json();
 }
 
-// A usable hot spare for the array of index: one dedicated to it first,
-// else a global one; the spares list entry, or null.
-Json* spareFor(Json& ctrl, uint64_t index) {
-  Json& spares = ctrl["spares"];
-  if (!spares.is_array()) return nullptr;
+// A usable hot spare for the array: a hot spare that fits it, one dedicated
+// to it first, else a global one; its persistent id, or -1.
+int64_t spareFor(const Json& ctrl, const Json& array) {
+  const uint64_t index = getU(array, "index", 0xFFFF);
   auto usable = [&](const Json& sp, bool dedicated) {
     const Json* sd = findDrive(ctrl, static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)));
     if (!sd || getS(*sd, "state") != "hotspare") return false;
-    if (!dedicated) return getS(sp, "type") == "global";
-    if (getS(sp, "type") != "dedicated") return false;
-    for (const auto& i : getA(sp, "arrays"))
-      if (i.is_number() && i.get<uint64_t>() == index) return true;
-    return false;
+    if (dedicated ? getS(sp, "type") != "dedicated" || !listHolds(sp, "arrays", index)
+                  : getS(sp, "type") != "global")
+      return false;
+    return memberFit(ctrl, array, *sd).fits();
   };
   for (bool dedicated : {true, false})
-    for (auto& sp : spares)
-      if (usable(sp, dedicated)) return &sp;
-  return nullptr;
+    for (const auto& sp : getA(ctrl, "spares"))
+      if (usable(sp, dedicated)) return static_cast<int64_t>(getU(sp, "pid"));
+  return -1;
 }
 
 // The member pid hands its row to a usable spare, which rebuilds it; the
 // member keeps its state until the rebuild ends. Returns the drive that
 // holds the row afterwards (pid when no spare took it).
-uint32_t handToSpare(Json& ctrl, uint32_t pid, uint64_t nowMs) {
+uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
+  const uint32_t pid = pidOf(member);
   Json* a = findArrayOfDrive(ctrl, pid);
   if (!a) return pid;
-  Json* chosen = spareFor(ctrl, getU(*a, "index", 0xFFFF));
-  if (!chosen) return pid;
-  const uint32_t sparePid = static_cast<uint32_t>(getU(*chosen, "pid"));
-  Json& spares = ctrl["spares"];
-  for (auto it = spares.begin(); it != spares.end(); ++it)
-    if (&*it == chosen) {
-      spares.erase(it);
-      break;
-    }
+  const int64_t chosen = spareFor(ctrl, *a);
+  if (chosen < 0) return pid;
+  const uint32_t sparePid = static_cast<uint32_t>(chosen);
   Json* sd = findDrive(ctrl, sparePid);
   for (auto& p : (*a)["drives"])
     if (p.is_number() && p.get<uint32_t>() == pid) p = sparePid;
-  (*sd)["state"] = "rebuild";
-  Json& op = startOperation(ctrl, "rebuild", pidTarget(sparePid), nowMs,
-                            operationDurationMs(driveBytes(*sd), rebuildRate(ctrl)));
-  op["replaces"] = pid;
+  ZR8_EVT_ARG_DATA_DETAILS ev = noArgs();
+  ev.pdPair.destPd = pdArg(ctrl, *sd);
+  ev.pdPair.srcPd = pdArg(ctrl, member);
+  logEvent(ctrl, nowMs, FwEvent::SpareTakeOver, ev, sizeof ev.pdPair,
+           "Hot spare " + pdEventName(ctrl, *sd) + " took over the row of " + pdEventName(ctrl, member) +
+               " in array " + std::to_string(getU(*a, "index")));
+  setDriveState(ctrl, *sd, "rebuild", nowMs);
+  if (Json* op = findOperation(ctrl, "rebuild", pidTarget(sparePid))) (*op)["replaces"] = pid;
   return sparePid;
+}
+
+// A virtual drive's state as the event carries it.
+uint8_t ldStateCode(const std::string& state) {
+  if (state == "offline") return ZR8_LD_STATE_OFFLINE;
+  if (state == "partially-degraded") return ZR8_LD_STATE_PARTIALLY_DEGRADED;
+  if (state == "degraded") return ZR8_LD_STATE_DEGRADED;
+  return ZR8_LD_STATE_OPTIMAL;
+}
+
+std::string ldStateText(const std::string& state) {
+  std::string t = state == "partially-degraded" ? "PARTIALLY DEGRADED" : state;
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  return t;
+}
+
+// Members of the array that do not serve data.
+uint32_t shortMembers(const Json& ctrl, const Json& a) {
+  uint32_t n = 0;
+  for (const auto& p : getA(a, "drives")) {
+    const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
+    const std::string st = d ? getS(*d, "state") : std::string();
+    if (st != "online" && st != "copyback") ++n;
+  }
+  return n;
 }
 
 }  // namespace
@@ -94,24 +183,68 @@ uint8_t unitStatusOf(const Json& drive) {
   return st ? st->auStatus : 0;
 }
 
+void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
+  logRebuild(ctrl, FwEvent::RebuildDone, drive, op, atMs, "Rebuild complete on ");
+}
+
+namespace {
+
+void logVdEvent(Json& ctrl, FwEvent kind, uint32_t tid, uint64_t nowMs, const char* what) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.ld = ldArg(tid);
+  logEvent(ctrl, nowMs, kind, a, sizeof a.ld, vdEventName(tid) + what);
+}
+
+}  // namespace
+
+void logVdCreated(Json& ctrl, uint32_t tid, uint64_t nowMs) {
+  logVdEvent(ctrl, FwEvent::VdCreated, tid, nowMs, " created");
+}
+
+void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
+  if (!findVirtualDrive(ctrl, tid)) return;
+  const std::vector<uint32_t> freed = removeVirtualDrive(ctrl, tid);
+  logVdEvent(ctrl, FwEvent::VdDeleted, tid, nowMs, " deleted");
+  for (uint32_t pid : freed)
+    if (Json* d = findDrive(ctrl, pid)) releaseDrive(ctrl, *d, nowMs);
+}
+
+bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
+
+void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs) {
+  const std::string from = getS(drive, "state");
+  if (from == to) return;
+  drive["state"] = to;
+  driveStateChanged(ctrl, drive, from, nowMs);
+}
+
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
   const uint32_t pid = pidOf(drive);
   const std::string now = getS(drive, "state");
+  if (from == now) return;
+  logDriveState(ctrl, drive, from, now, nowMs);
+  if (now == "failed")
+    drive[kFailedMember] = true;
+  else if (now != "offline" && now != "missing" && now != "rebuild")
+    drive.erase(kFailedMember);
   for (const char* kind : kStateOperations) {
     if (from != kind || now == kind) continue;
     const Json op = takeOperation(ctrl, kind, pid);
     if (op.is_null()) continue;
+    if (std::string(kind) == "rebuild" && now != "online")
+      logRebuild(ctrl, FwEvent::RebuildFailed, drive, op, nowMs, "Rebuild failed on ");
     // An interrupted copy gives the row back to its source, which still
     // holds the data; the target is no member any more.
     if (op.contains("source") && op["source"].is_number() && findDrive(ctrl, op["source"].get<uint32_t>())) {
+      const uint32_t source = op["source"].get<uint32_t>();
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
-          if (p.is_number() && p.get<uint32_t>() == pid) p = op["source"];
-      drive["state"] = now == "failed" ? "ubad" : "ugood";
-      refreshVdStatesOfDrive(ctrl, op["source"].get<uint32_t>());
+          if (p.is_number() && p.get<uint32_t>() == pid) p = source;
+      setDriveState(ctrl, drive, now == "failed" ? "ubad" : "ugood", nowMs);
+      refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
-    releaseReplacedDrive(ctrl, op);
+    releaseReplacedDrive(ctrl, op, nowMs);
   }
   // A drive that is no hot spare any more leaves the spare list.
   if (from == "hotspare" && now != "hotspare") {
@@ -122,13 +255,25 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
   }
   // A member put into the rebuild or copyback state runs that operation.
   for (const char* kind : kStateOperations)
-    if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid)))
-      startOperation(ctrl, kind, pidTarget(pid), nowMs, operationDurationMs(driveBytes(drive), rebuildRate(ctrl)));
-  const uint32_t holder = servesNoData(now) && !servesNoData(from) ? handToSpare(ctrl, pid, nowMs) : pid;
-  refreshVdStatesOfDrive(ctrl, holder);
+    if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid))) {
+      Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
+                                operationDurationMs(driveBytes(drive), rebuildRate(ctrl)));
+      if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
+    }
+  // Only a member that served data hands its row on (a drive put into an
+  // empty row stands offline there until it is rebuilt).
+  const bool served = from == "online" || from == "rebuild" || from == "copyback";
+  const bool handsOver = servesNoData(now) && served && autoRebuildOn(ctrl);
+  const uint32_t holder = handsOver ? handToSpare(ctrl, drive, nowMs) : pid;
+  refreshVdStatesOfDrive(ctrl, holder, nowMs);
 }
 
-void releaseReplacedDrive(Json& ctrl, const Json& op) {
+void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
+  const bool failed = getS(drive, "state") == "failed" || getB(drive, kFailedMember);
+  setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
+}
+
+void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   const char* member = op.contains("replaces") ? "replaces" : op.contains("source") ? "source" : nullptr;
   if (!member || !op[member].is_number()) return;
   const uint32_t pid = op[member].get<uint32_t>();
@@ -136,10 +281,45 @@ void releaseReplacedDrive(Json& ctrl, const Json& op) {
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
   const std::string st = getS(*d, "state");
-  if (st == "failed")
-    (*d)["state"] = "ubad";
-  else if (st == "offline" || st == "missing" || st == "online")
-    (*d)["state"] = "ugood";
+  if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
+}
+
+void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
+  const std::string from = getS(vd, "state", "optimal");
+  if (from == to) return;
+  vd["state"] = to;
+  const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.ldState.ld = ldArg(tid);
+  a.ldState.prevState = ldStateCode(from);
+  a.ldState.currentState = ldStateCode(to);
+  logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
+           vdEventName(tid) + " is now " + ldStateText(to),
+           to == "offline" ? ZL8_CLASS_CRITICAL : to == "optimal" ? ZL8_CLASS_INFORMATIONAL : ZL8_CLASS_WARNING);
+}
+
+void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs) {
+  Json* vds = findA(ctrl, "virtualDrives");
+  if (!vds) return;
+  for (auto& v : *vds) {
+    bool touched = false;
+    uint32_t worst = 0;
+    for (const auto& idx : getA(v, "arrays")) {
+      if (!idx.is_number()) continue;
+      const Json* a = findArray(ctrl, idx.get<uint64_t>());
+      if (!a) continue;
+      if (listHolds(*a, "drives", pid)) touched = true;
+      worst = std::max(worst, shortMembers(ctrl, *a));
+    }
+    if (!touched) continue;
+    const uint64_t level = getU(v, "raidLevel", 0);
+    const uint32_t survives = level == 6 || level == 60 ? 2 : level == 0 ? 0 : 1;
+    const char* state = worst == 0 ? "optimal"
+                        : worst > survives ? "offline"
+                        : survives == 2 && worst == 1 ? "partially-degraded"
+                                                      : "degraded";
+    setVdState(ctrl, v, state, nowMs);
+  }
 }
 
 }  // namespace qvsim

@@ -1,6 +1,7 @@
-// The drive-state model as the simulated firmware keeps it: what a change of
-// a drive's state does to its array, the controller's hot spares, the
-// drive's background operations and the virtual drives on its array.
+// The drive-state model as the simulated firmware keeps it: the one place a
+// drive's state changes, and what the change does to its array, the
+// controller's hot spares, the drive's background operations, the virtual
+// drives on its array and the controller's event log.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +15,60 @@ namespace qvsim {
 // unit status: 1 unusable .. 9 online); 0 for a state the table lacks.
 uint8_t unitStatusOf(const Json& drive);
 
+// Moves drive to state `to` at nowMs: the one place a drive's state
+// changes. Nothing happens when it holds that state already; otherwise the
+// change follows as driveStateChanged says.
+void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs);
+
 // The drive's state moved from `from` to the one it holds now, at nowMs:
-// a rebuild or copyback it ran ends when it left that state (the drive it
-// replaced leaves the array; an interrupted copy's source takes its row
-// back and the target leaves, unconfigured bad when it failed, else
-// unconfigured good), and a member put into one of those states
-// runs it on the clock; a hot spare that is one no more leaves the spare
-// list; a member that stopped serving data (offline,
-// failed, missing) hands its row to a usable hot spare, one dedicated to
-// its array first, which rebuilds the row on the clock while the member
-// keeps its state; the virtual drives on its array follow their members.
+// the change is logged as its event (previous and new state) and its
+// consequences follow. A drive that fails remembers it until it is good
+// again. A rebuild or copyback it ran ends when it left that state (the
+// rebuild logged failed; the drive it replaced leaves the array; an
+// interrupted copy's source takes its row back and the target leaves,
+// unconfigured bad when it failed, else unconfigured good), and a member
+// put into one of those states runs it on the clock; a hot spare that is
+// one no more leaves the spare list; a member that stopped serving data
+// (offline, failed, missing) hands its row, while the controller's auto
+// rebuild is on, to a usable hot spare that fits the array (one dedicated
+// to it first), which rebuilds the row on the clock while the member keeps
+// its state; the virtual drives on its array follow their members.
+// The controller's counts of drives by state follow here as well.
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs);
 
+// A drive leaves the array it held a row in (deleted, cleared, replaced):
+// unconfigured bad when it failed there, even when it was marked missing
+// since, else unconfigured good.
+void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs);
+
 // The drive a finished or aborted rebuild replaced ("replaces") or a
-// copyback copied ("source") leaves the array it no longer holds a row in:
-// a failed one unconfigured bad, any other unconfigured good. Nothing
-// happens for an operation without such a drive, or for a drive that holds
-// a row again.
-void releaseReplacedDrive(Json& ctrl, const Json& op);
+// copyback copied ("source") leaves the array it no longer holds a row in,
+// as releaseDrive says. Nothing happens for an operation without such a
+// drive, or for a drive that holds a row again.
+void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs);
+
+// Sets a virtual drive's state and logs the change; nothing when it holds
+// that state already.
+void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
+
+// Sets the state of every virtual drive on an array holding drive pid from
+// its members: all online optimal; members short of what the RAID level
+// survives offline; else degraded (one short of a double-parity level
+// partially degraded). A row without a drive counts as short.
+void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs);
+
+// Logs that the rebuild op of drive completed at atMs.
+void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs);
+
+// Logs the creation of virtual drive tid.
+void logVdCreated(Json& ctrl, uint32_t tid, uint64_t nowMs);
+
+// Deletes virtual drive tid (removeVirtualDrive) and logs it; the drives of
+// the arrays that go with it leave them as releaseDrive says.
+void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs);
+
+// The controller's auto rebuild: whether a member that stops serving data
+// hands its row to a hot spare by itself.
+bool autoRebuildOn(const Json& ctrl);
 
 }  // namespace qvsim

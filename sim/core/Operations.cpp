@@ -2,8 +2,10 @@
 #include "sim/core/Operations.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "sim/core/ControllerEvents.h"
 #include "sim/core/DriveStates.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
@@ -81,8 +83,40 @@ bool resumeOperation(Json& op, uint64_t nowMs) {
 
 namespace {
 
-void applyOutcome(Json& ctrl, const Json& op) {
+// The operation codes a virtual drive's progress event carries.
+uint8_t ldOperationCode(const std::string& kind) {
+  if (kind == "cc") return 1;
+  if (kind == "bgi") return 2;
+  if (kind == "fgi") return 3;
+  if (kind == "oce") return 4;
+  if (kind == "erase") return 5;
+  return 0;
+}
+
+// The moment op completed: its start, its duration and the time it spent
+// suspended.
+uint64_t endOf(const Json& op) {
+  return getU(op, "startMs") + std::max<uint64_t>(1, getU(op, "durationMs", 1)) + getU(op, "pausedMs");
+}
+
+// Logs the start or the end of a virtual drive's operation with its
+// progress at atMs.
+void logVdOperation(Json& ctrl, uint32_t tid, const Json& op, bool start, uint64_t atMs) {
+  const OpProgress p = operationProgress(op, atMs);
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.ldProg.ld = ldArg(tid);
+  a.ldProg.operation = ldOperationCode(getS(op, "kind"));
+  a.ldProg.prog.zrProgress.progress = start ? 0 : 0xFFFF;
+  a.ldProg.prog.zrProgress.elapsedSecs = start ? 0 : p.elapsedSecs;
+  static const char* const names[] = {"", "Consistency Check", "Background Initialization",
+                                      "Foreground Initialization", "Online Capacity Expansion", "Erase"};
+  logEvent(ctrl, atMs, start ? FwEvent::VdOperationStart : FwEvent::VdOperationEnd, a, sizeof a.ldProg,
+           std::string(names[a.ldProg.operation]) + (start ? " started on " : " complete on ") + vdEventName(tid));
+}
+
+void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
   std::string kind = getS(op, "kind");
+  const uint64_t atMs = std::min(nowMs, endOf(op));
   const Json& target = getO(op, "target");
   if (target.contains("pid")) {
     Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
@@ -90,11 +124,12 @@ void applyOutcome(Json& ctrl, const Json& op) {
     // The rebuilt or copied drive is online in its row; the drive it
     // replaced leaves the array.
     if (kind == "rebuild" || kind == "copyback") {
-      (*d)["state"] = "online";
-      releaseReplacedDrive(ctrl, op);
-      refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
+      if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
+      setDriveState(ctrl, *d, "online", atMs);
+      releaseReplacedDrive(ctrl, op, atMs);
+      refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")), atMs);
     }
-    if (kind == "clear" || kind == "erase" || kind == "sanitize") (*d)["state"] = "ugood";
+    if (kind == "clear" || kind == "erase" || kind == "sanitize") setDriveState(ctrl, *d, "ugood", atMs);
     // A namespace takes the format it was reconfigured to; the requested
     // metadata type (1 none, 2-4 protection types 1-3) is reported as its bit.
     if (kind == "reconfigure") {
@@ -109,19 +144,26 @@ void applyOutcome(Json& ctrl, const Json& op) {
     Json* v = findVirtualDrive(ctrl, tid);
     if (!v) return;
     // An erase asked to delete the virtual drive when done.
+    if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, false, atMs);
     if (kind == "erase" && getB(op, "deleteVd")) {
-      removeVirtualDrive(ctrl, tid);
+      deleteVirtualDrive(ctrl, tid, atMs);
       return;
     }
     if (kind == "fgi" || kind == "bgi") (*v)["initialized"] = true;
     if (kind == "oce") finishExpansion(ctrl, *v, op);
     if (kind == "cc" || kind == "fgi" || kind == "bgi" || kind == "oce") {
-      if (getS(*v, "state") != "offline") (*v)["state"] = "optimal";
+      if (getS(*v, "state") != "offline") setVdState(ctrl, *v, "optimal", atMs);
     }
   }
 }
 
 }  // namespace
+
+Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs, uint64_t durationMs) {
+  Json& op = startOperation(ctrl, kind, Json{{"targetId", tid}}, nowMs, durationMs);
+  if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, true, nowMs);
+  return op;
+}
 
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished) {
   auto it = ctrl.find("operations");
@@ -132,7 +174,7 @@ size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished)
     if (operationProgress(ops[i], nowMs).done) {
       Json op = ops[i];
       ops.erase(ops.begin() + static_cast<long>(i));
-      applyOutcome(ctrl, op);
+      applyOutcome(ctrl, op, nowMs);
       if (finished) finished->push_back(op);
       ++done;
     } else {

@@ -27,6 +27,9 @@ uint64_t operationDurationMs(uint64_t bytes, uint32_t ratePercent);
 // nowMs lasting durationMs; returns it. An operation of the same kind on the
 // same target is replaced.
 Json& startOperation(Json& ctrl, const std::string& kind, const Json& target, uint64_t nowMs, uint64_t durationMs);
+// Starts the operation of kind (cc, bgi, fgi, oce, erase) on virtual drive
+// tid as startOperation does and logs its start; returns it.
+Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs, uint64_t durationMs);
 // The operation of kind on target, or null.
 Json* findOperation(Json& ctrl, const std::string& kind, const Json& target);
 // Progress of op at nowMs.
@@ -37,7 +40,8 @@ bool resumeOperation(Json& op, uint64_t nowMs);
 // Removes operations complete at nowMs and applies their outcome (a rebuilt
 // or copied-back drive becomes online and the drive it replaced leaves the
 // array, a cleared or erased drive
-// unconfigured-good, a checked or initialised virtual drive optimal).
+// unconfigured-good, a checked or initialised virtual drive optimal), each
+// at the moment it completed, its end logged.
 // Returns the number completed; finished (may be null) receives them.
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished);
 

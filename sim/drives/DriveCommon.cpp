@@ -97,7 +97,7 @@ uint32_t allocOf(const uint8_t* c) {
     case scsi::OP_REPORT_LUNS:
       return wire::loadBe32(c + (c[0] == scsi::OP_SERVICE_ACTION_IN_16 ? 10 : 6));
     case scsi::OP_SECURITY_PROTOCOL_IN:
-      return (c[4] & 0x80) ? wire::loadBe32(c + 6) * 512u : wire::loadBe32(c + 6);
+      return (c[4] & scsi::SECURITY_INC_512) ? wire::loadBe32(c + 6) * 512u : wire::loadBe32(c + 6);
     default:
       return 0xFFFFFFFFu;
   }

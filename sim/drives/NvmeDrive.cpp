@@ -7,6 +7,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
 #include "wire/ByteOrder.h"
+#include "wire/NvmeOps.h"
 
 namespace qvsim {
 
@@ -16,7 +17,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   auto le32 = [&id](size_t at, uint64_t v) { wire::storeLe32(id.data() + at, static_cast<uint32_t>(v)); };
   auto le64 = [&id](size_t at, uint64_t v) { wire::storeLe64(id.data() + at, v); };
   const uint32_t units = drive::unitCount(d);
-  if (cns == 1) {
+  if (cns == nvme::CNS_CONTROLLER) {
     // Identify Controller (NVMe 1.4).
     const uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x5156));
     le16(0, vid);
@@ -50,7 +51,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     le16(520, 0x0004);                  // ONCS: dataset management
     id[525] = getB(d, "writeCache", true) ? 1 : 0;  // volatile write cache
     le16(2048, static_cast<uint64_t>(getU(d, "maxPowerCentiwatts", 2500)));  // power state 0
-  } else if (cns == 0 && nsid >= 1 && nsid <= units) {
+  } else if (cns == nvme::CNS_NAMESPACE && nsid >= 1 && nsid <= units) {
     // Identify Namespace: size, capacity and use in blocks; one LBA format
     // (number 0, in use) whose data size is the namespace's block size as
     // a power of two; the namespace's EUI-64, big-endian.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "wire/ZrController.h"
+#include "sim/core/DriveStates.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
@@ -151,12 +153,12 @@ uint32_t nextIndex(const Json& list, const char* key) {
 }
 
 // Configures one unconfigured-good drive by option; true when it did.
-bool configure(Json& ctrl, Json& d, uint32_t option) {
+bool configure(Json& ctrl, Json& d, uint32_t option, uint64_t nowMs) {
   if (getS(d, "state") != "ugood") return false;
   uint32_t o = option & ~kSecure;
   bool secure = (option & kSecure) && getB(d, "sed", false);
   if (o == kJbod || o == kAdvHost) {
-    d["state"] = o == kJbod ? "jbod" : "advhost";
+    setDriveState(ctrl, d, o == kJbod ? "jbod" : "advhost", nowMs);
   } else if (o == kR0 || o == kR0WB) {
     Json& arrays = ctrl["arrays"];
     Json& vds = ctrl["virtualDrives"];
@@ -171,7 +173,8 @@ bool configure(Json& ctrl, Json& d, uint32_t option) {
                    {"readPolicy", "nora"},  {"writePolicy", o == kR0WB ? "wb" : "wt"},
                    {"ioPolicy", "direct"},  {"accessPolicy", "rw"}, {"diskCache", "default"},
                    {"initialized", true},   {"secured", secure}});
-    d["state"] = "online";
+    logVdCreated(ctrl, tid, nowMs);
+    setDriveState(ctrl, d, "online", nowMs);
   } else {
     return false;
   }
@@ -191,7 +194,7 @@ void applyAutoConfig(FwCommand& c) {
   if (Json* drives = findA(ctrl, "drives"))
     for (auto& d : *drives) {
       uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
-      if (want.count(pid) && configure(ctrl, d, option)) done.insert(pid);
+      if (want.count(pid) && configure(ctrl, d, option, simNowMs(c.state()))) done.insert(pid);
     }
   uint32_t outLen = c.length(4);
   uint16_t valid = 0;

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/ControllerEvents.h"
+#include "sim/core/DriveStates.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/ArrayWalk.h"
@@ -164,6 +167,10 @@ void addConfig(FwCommand& c) {
     members[i].push_back(e.pdRef.zrDevRef.persistentId);
   }
   for (uint16_t i = 0; i < arr.count; ++i) {
+    // The drives of a new array mix as the controller allows.
+    if (isNew[i])
+      for (uint32_t pid : members[i])
+        if (!acceptFit(c, memberFit(ctrl, *findDrive(ctrl, pid), members[i], 0))) return;
     if (members[i].empty()) {
       refuse(c, 2, arr.offsetOf(i, offsetof(ZR8_ZRARRAY, ref)), sizeof(ZR8_REF));
       return;
@@ -278,13 +285,15 @@ void addConfig(FwCommand& c) {
     Json drives = Json::array();
     for (uint32_t pid : members[i]) {
       drives.push_back(pid);
-      (*findDrive(ctrl, pid))["state"] = "online";
     }
     ctrl["arrays"].push_back({{"index", newIndex[i]}, {"seqNum", 1}, {"blockSize", a.userDataBlockSize},
                               {"blocksPerDrive", a.sizeInBlocksPerAu}, {"drives", drives}});
   }
   std::vector<ZR8_REF> refs;
   const uint64_t now = simNowMs(c.state());
+  for (uint16_t i = 0; i < arr.count; ++i)
+    if (isNew[i])
+      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), "online", now);
   for (uint16_t l = 0; l < info.count; ++l) {
     const ZR8_LD_INFO li = info.at<ZR8_LD_INFO>(l);
     const ZR8_LD_PROPERTIES pr = props.at<ZR8_LD_PROPERTIES>(l);
@@ -330,11 +339,11 @@ void addConfig(FwCommand& c) {
     // runs a foreground initialisation; 0 leaves it to background init.
     if (p.status.initState() == 1) v["initialized"] = true;
     ctrl["virtualDrives"].push_back(v);
-    const Json target = {{"targetId", lds[l].tid}};
+    logVdCreated(ctrl, lds[l].tid, now);
     if (p.status.initState() == 2)
-      startOperation(ctrl, "fgi", target, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
+      startVdOperation(ctrl, "fgi", lds[l].tid, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
     else if (!pr.noBGI && p.status.initState() == 0)
-      startOperation(ctrl, "bgi", target, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
+      startVdOperation(ctrl, "bgi", lds[l].tid, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
     ZR8_REF r;
     r.zrDevRef.persistentId = static_cast<U16>(lds[l].tid);
     r.zrDevRef.seqNum = 1;
@@ -353,10 +362,6 @@ void clearConfig(FwCommand& c) {
     for (const auto& d : getA(a, "drives"))
       if (d.is_number()) pids.insert(d.get<uint32_t>());
   for (const auto& s : getA(ctrl, "spares")) pids.insert(static_cast<uint32_t>(getU(s, "pid", kNone)));
-  for (uint32_t pid : pids) {
-    Json* d = findDrive(ctrl, pid);
-    if (d && getS(*d, "state") != "missing") (*d)["state"] = "ugood";
-  }
   Json& ops = ctrl["operations"];
   if (ops.is_array())
     ops.erase(std::remove_if(ops.begin(), ops.end(),
@@ -365,6 +370,14 @@ void clearConfig(FwCommand& c) {
   ctrl["virtualDrives"] = Json::array();
   ctrl["arrays"] = Json::array();
   ctrl["spares"] = Json::array();
+  const uint64_t now = simNowMs(c.state());
+  logEvent(ctrl, now, FwEvent::ConfigCleared, noArgs(), 0, "Configuration cleared");
+  // The drives leave: a failed one bad, the others good; a missing one
+  // stays missing.
+  for (uint32_t pid : pids) {
+    Json* d = findDrive(ctrl, pid);
+    if (d && getS(*d, "state") != "missing") releaseDrive(ctrl, *d, now);
+  }
   c.changed();
 }
 

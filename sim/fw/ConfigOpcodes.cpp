@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "sim/core/DriveStates.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/ConfigRecords.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
@@ -203,7 +205,7 @@ void deleteLd(FwCommand& c) {
     c.fail(FW_INVALID_SEQUENCE_NUMBER, current | (static_cast<uint32_t>(tid) << 16), 1);
     return;
   }
-  removeVirtualDrive(ctrl, tid);
+  deleteVirtualDrive(ctrl, tid, simNowMs(c.state()));
   c.changed();
 }
 

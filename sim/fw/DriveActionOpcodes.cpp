@@ -6,9 +6,11 @@
 // refused as stale; an action the drive's state does not allow is refused
 // with the extended code of a drive in the wrong state.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "sim/core/ControllerEvents.h"
 #include "sim/core/DriveStates.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
@@ -146,8 +148,7 @@ void pdSetState(FwCommand& c) {
     wrongState(c);
     return;
   }
-  (*d)["state"] = want;
-  driveStateChanged(c.ctrl(), *d, cur, simNowMs(c.state()));
+  setDriveState(c.ctrl(), *d, want, simNowMs(c.state()));
   c.changed();
 }
 
@@ -161,10 +162,8 @@ void pdStartRebuild(FwCommand& c) {
     wrongState(c);
     return;
   }
-  startOperation(c.ctrl(), "rebuild", target(pid), simNowMs(c.state()),
-                 operationDurationMs(driveBytes(*d), rate(c.ctrl(), "rebuildRate")));
-  (*d)["state"] = "rebuild";
-  refreshVdStatesOfDrive(c.ctrl(), pid);
+  // The rebuild state runs the rebuild on the clock.
+  setDriveState(c.ctrl(), *d, "rebuild", simNowMs(c.state()));
   c.changed();
 }
 
@@ -180,8 +179,7 @@ void pdAbortRebuild(FwCommand& c) {
   // The drive fails in the row it was rebuilding, as a rebuild that fails
   // by itself: the rebuild ends, a member it was to replace leaves the
   // array, and a further usable spare takes the row and rebuilds it.
-  (*d)["state"] = "failed";
-  driveStateChanged(c.ctrl(), *d, "rebuild", simNowMs(c.state()));
+  setDriveState(c.ctrl(), *d, "failed", simNowMs(c.state()));
   c.changed();
 }
 
@@ -227,8 +225,7 @@ void pdMarkMissing(FwCommand& c) {
     wrongState(c);
     return;
   }
-  (*d)["state"] = "missing";
-  driveStateChanged(c.ctrl(), *d, cur, simNowMs(c.state()));
+  setDriveState(c.ctrl(), *d, "missing", simNowMs(c.state()));
   c.changed();
 }
 
@@ -263,11 +260,13 @@ void pdReplaceMissing(FwCommand& c) {
     return;
   }
   if (!driveFitsArray(c, *a, *d)) return;
-  if (old) (*old)["state"] = "ugood";
+  const uint64_t now = simNowMs(c.state());
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
   rows[row] = pid;
-  (*d)["state"] = "offline";
-  refreshVdStatesOfDrive(c.ctrl(), pid);
+  // The drive that was missing from the row leaves the array: bad when it
+  // had failed there.
+  if (old) releaseDrive(c.ctrl(), *old, now);
+  setDriveState(c.ctrl(), *d, "offline", now);
   c.changed();
 }
 
@@ -297,18 +296,13 @@ void pdStartCopyback(FwCommand& c) {
     wrongState(c);
     return;
   }
+  if (!driveFitsArray(c, *a, *t)) return;
   for (auto& p : (*a)["drives"])
     if (p.is_number() && p.get<uint32_t>() == sp) p = tp;
-  // A hot spare that takes the row is a spare no more.
-  Json& spares = c.ctrl()["spares"];
-  if (spares.is_array())
-    for (auto it = spares.begin(); it != spares.end();)
-      it = getU(*it, "pid", 0xFFFF) == tp ? spares.erase(it) : it + 1;
-  Json& op = startOperation(c.ctrl(), "copyback", target(tp), simNowMs(c.state()),
-                            operationDurationMs(driveBytes(*s), rate(c.ctrl(), "rebuildRate")));
-  op["source"] = sp;
-  (*t)["state"] = "copyback";
-  refreshVdStatesOfDrive(c.ctrl(), tp);
+  // The copyback state runs the copy on the clock (a hot spare that takes
+  // the row is a spare no more).
+  setDriveState(c.ctrl(), *t, "copyback", simNowMs(c.state()));
+  if (Json* op = findOperation(c.ctrl(), "copyback", target(tp))) (*op)["source"] = sp;
   c.changed();
 }
 
@@ -322,13 +316,8 @@ void pdAbortCopyback(FwCommand& c) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
-  const uint32_t sp = static_cast<uint32_t>(getU(*op, "source", tp));
-  if (Json* a = findArrayOfDrive(c.ctrl(), tp))
-    for (auto& p : (*a)["drives"])
-      if (p.is_number() && p.get<uint32_t>() == tp) p = sp;
-  if (Json* s = findDrive(c.ctrl(), sp)) (*s)["state"] = "online";
-  if (sp != tp) (*t)["state"] = "ugood";
-  removeOperation(c.ctrl(), "copyback", target(tp));
+  // Leaving the copyback state ends the copy and gives the row back.
+  setDriveState(c.ctrl(), *t, "ugood", simNowMs(c.state()));
   c.changed();
 }
 
@@ -419,6 +408,31 @@ void pdAbortSecureErase(FwCommand& c) {
   c.changed();
 }
 
+// Logs a hot spare's addition or removal: its kind, enclosure affinity and
+// the arrays it is dedicated to.
+void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pdSpare.pd = pdArg(ctrl, d);
+  const bool dedicated = getS(spare, "type") == "dedicated";
+  a.pdSpare.spareType.zrSpareType.setIsDedicated(dedicated ? 1 : 0);
+  a.pdSpare.spareType.zrSpareType.setIsEnclAffinity(getB(spare, "enclAffinity") ? 1 : 0);
+  // The array indexes follow the record's first one within the union.
+  const size_t room = (sizeof a - offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays)) / sizeof(U16);
+  size_t n = 0;
+  for (const auto& i : getA(spare, "arrays"))
+    if (i.is_number() && n < room) {
+      const U16 index = static_cast<U16>(i.get<uint64_t>());
+      std::memcpy(reinterpret_cast<uint8_t*>(&a) + offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) +
+                      n * sizeof(U16),
+                  &index, sizeof index);
+      ++n;
+    }
+  a.pdSpare.arrayCount = static_cast<U8>(n);
+  const std::string what = kind == FwEvent::SpareAdded ? "Hot spare created on " : "Hot spare removed from ";
+  logEvent(ctrl, nowMs, kind, a, offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) + std::max<size_t>(n, 2) * sizeof(U16),
+           what + pdEventName(ctrl, d) + (dedicated ? " (dedicated)" : " (global)"));
+}
+
 // 0x04040000: buffer 2 the spare record, buffer 3 the map of arrays (only
 // for a spare dedicated to at least one array).
 void cfgCreateHotSpare(FwCommand& c) {
@@ -466,6 +480,8 @@ void cfgCreateHotSpare(FwCommand& c) {
         c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*found, "seqNum", 1)) | (index << 16), 3);
         return;
       }
+      // A dedicated spare must be able to take a row of each of its arrays.
+      if (!driveFitsArray(c, *found, *d)) return;
       arrays.push_back(index);
     }
   }
@@ -475,7 +491,9 @@ void cfgCreateHotSpare(FwCommand& c) {
                     {"type", dedicated ? "dedicated" : "global"},
                     {"arrays", arrays},
                     {"enclAffinity", sp.spareType.zrSpareType.isEnclAffinity() != 0}});
-  (*d)["state"] = "hotspare";
+  const uint64_t now = simNowMs(c.state());
+  logSpareEvent(c.ctrl(), FwEvent::SpareAdded, *d, spares.back(), now);
+  setDriveState(c.ctrl(), *d, "hotspare", now);
   c.changed();
 }
 
@@ -488,16 +506,14 @@ void cfgRemoveHotSpare(FwCommand& c) {
     return;
   }
   const uint64_t pid = getU(*d, "pid");
-  Json& spares = c.ctrl()["spares"];
-  if (spares.is_array()) {
-    for (auto it = spares.begin(); it != spares.end();) {
-      if (getU(*it, "pid", 0xFFFF) == pid)
-        it = spares.erase(it);
-      else
-        ++it;
+  const uint64_t now = simNowMs(c.state());
+  for (const auto& sp : getA(c.ctrl(), "spares"))
+    if (getU(sp, "pid", 0xFFFF) == pid) {
+      logSpareEvent(c.ctrl(), FwEvent::SpareRemoved, *d, sp, now);
+      break;
     }
-  }
-  (*d)["state"] = "ugood";
+  // Leaving the hot spare state takes the drive off the spare list.
+  setDriveState(c.ctrl(), *d, "ugood", now);
   c.changed();
 }
 

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -19,9 +21,14 @@ constexpr uint16_t kFwIncorrectAdminKey = 148;  // PSID authentication failed
 
 bool isSed(const Json& d) { return getS(d, "sed", "none") != "none" || getB(d, "securityEnabled", false); }
 
+// Secures the drive with the controller's key; without a key firmware
+// refuses.
 void secured(FwCommand& c, Json& d) {
-  d["securityEnabled"] = true;
-  d["fwManaged"] = true;
+  if (!hasLockKey(c.ctrl())) {
+    c.fail(ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT);
+    return;
+  }
+  secureWithControllerKey(c.ctrl(), d);
   c.changed();
 }
 
@@ -69,6 +76,10 @@ void pdSecureUgood(FwCommand& c) {
   if (!d) return;
   if (getS(*d, "sed", "none") == "none" || getS(*d, "state") != "ugood") {
     c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    return;
+  }
+  if (!hasLockKey(c.ctrl())) {
+    c.fail(ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT);
     return;
   }
   if (c.b(4) == 1) d->erase("bootImage");

@@ -18,6 +18,7 @@
 
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/EnergyPackHealth.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/ByteOrder.h"
@@ -111,8 +112,8 @@ void energyPackStatus(FwCommand& c) {
     st.voltage = static_cast<U16>(getU(p, "voltageMv", 9412));
     st.temperature = static_cast<S16>(getI(p, "temperatureC", 29));
     st.fwStatus = static_cast<U32>(getU(p, "fwStatus", 0));
-    st.fwStatusErrorMask = static_cast<U32>(getU(p, "errorMask", 0x00058003));
-    st.fwStatusWarningMask = static_cast<U32>(getU(p, "warningMask", 0x0002307C));
+    st.fwStatusErrorMask = static_cast<U32>(getU(p, "errorMask", kEnergyPackErrorMask));
+    st.fwStatusWarningMask = static_cast<U32>(getU(p, "warningMask", kEnergyPackWarningMask));
     uint8_t* d = reinterpret_cast<uint8_t*>(&det);
     uint8_t* q = reinterpret_cast<uint8_t*>(&pop);
     d[8] = type;
@@ -223,6 +224,12 @@ void setProperties(FwCommand& c) {
 }
 
 }  // namespace
+
+bool energyPackProtectsCache(const Json& ctrl) {
+  if (!hasPack(ctrl)) return false;
+  const Json& p = pack(ctrl);
+  return (getU(p, "fwStatus", 0) & getU(p, "errorMask", kEnergyPackErrorMask)) == 0;
+}
 
 void registerEnergyPackOpcodes(Registry& r) {
   r.add(ZR8_OPC_EPACK_STATUS, energyPackStatus, "energy-pack status");

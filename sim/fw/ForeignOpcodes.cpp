@@ -3,9 +3,13 @@
 // "drives", the "locked" drives and the "nonImportable" drives): the scan,
 // the foreign configuration read, import and clear.
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/core/ControllerEvents.h"
+#include "sim/core/DriveStates.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/ConfigRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
@@ -18,6 +22,9 @@ namespace {
 
 constexpr uint32_t kExtLockedForeignConfig = 4;
 constexpr uint32_t kExtNoForeignConfig = 5;
+// Import refused: every configuration left holds a drive that cannot be
+// imported.
+constexpr uint32_t kExtForeignNotImportable = 6;
 
 std::vector<ZR8_REF> refsOf(const Json& ctrl, const char* key) {
   std::vector<ZR8_REF> out;
@@ -107,7 +114,9 @@ void foreignInfo(FwCommand& c) {
 // members become "online" (spares "hotspare"), cleared ones "ugood". A
 // locked drive stays foreign and locked: without its key firmware can
 // neither take it over nor clear it.
-void releaseForeignDrives(Json& ctrl, const Json& f, bool imported) {
+// Returns the number of drives released.
+size_t releaseForeignDrives(Json& ctrl, const Json& f, bool imported, uint64_t nowMs) {
+  size_t n = 0;
   for (const auto& pid : getA(f, "drives")) {
     if (!pid.is_number()) continue;
     Json* d = findDrive(ctrl, pid.get<uint32_t>());
@@ -116,9 +125,19 @@ void releaseForeignDrives(Json& ctrl, const Json& f, bool imported) {
     for (const auto& sp : getA(f, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid.get<uint32_t>()) spare = true;
     (*d)["foreign"] = false;
-    (*d)["state"] = !imported ? "ugood" : spare ? "hotspare" : "online";
+    setDriveState(ctrl, *d, !imported ? "ugood" : spare ? "hotspare" : "online", nowMs);
+    ++n;
   }
+  // An imported virtual drive's state follows its members.
+  if (imported)
+    for (const auto& pid : getA(f, "drives"))
+      if (pid.is_number()) refreshVdStatesOfDrive(ctrl, pid.get<uint32_t>(), nowMs);
+  return n;
 }
+
+// A configuration with a drive the scan reported non-importable: import
+// leaves it foreign.
+bool holdsNonImportable(const Json& f) { return !getA(f, "nonImportable").empty(); }
 
 // What stays of a configuration once it was imported or cleared: its
 // locked drives, as a configuration of their own; null when none is locked.
@@ -180,21 +199,42 @@ void adopt(Json& ctrl, Json f) {
 
 // Import or clear: every configuration that no locked drive holds back; the
 // held-back ones, and the locked drives of the others, stay foreign.
+// An import takes none of a configuration with a non-importable drive;
+// when that leaves nothing to import, firmware refuses the import.
 void settleForeign(FwCommand& c, bool import) {
   Json& ctrl = c.ctrl();
-  Json kept = Json::array();
   const Json configs = getA(ctrl, "foreignConfigs");
+  bool any = false, heldBack = false;
   for (const auto& f : configs) {
-    if (isBlocked(f)) {
+    const bool held = import && holdsNonImportable(f);
+    heldBack = heldBack || (held && !isBlocked(f));
+    any = any || (!isBlocked(f) && !held);
+  }
+  if (import && !any && heldBack) {
+    c.fail(FW_ERROR, kExtForeignNotImportable, 0);
+    return;
+  }
+  const uint64_t now = simNowMs(c.state());
+  Json kept = Json::array();
+  size_t imported = 0;
+  for (const auto& f : configs) {
+    if (isBlocked(f) || (import && holdsNonImportable(f))) {
       kept.push_back(f);
       continue;
     }
     if (import) adopt(ctrl, f);
-    releaseForeignDrives(ctrl, f, import);
+    const size_t n = releaseForeignDrives(ctrl, f, import, now);
+    if (import) imported += n;
     Json rest = lockedRemainder(f);
     if (!rest.is_null()) kept.push_back(std::move(rest));
   }
   ctrl["foreignConfigs"] = kept;
+  if (import && imported) {
+    ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+    a.number = imported;
+    logEvent(ctrl, now, FwEvent::ForeignImported, a, sizeof a.number,
+             "Foreign configuration imported: " + std::to_string(imported) + " drive(s)");
+  }
   c.changed();
 }
 

@@ -11,6 +11,7 @@
 #include "wire/ZrConfig.h"
 #include "wire/ZrController.h"
 #include "sim/core/Digest.h"
+#include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
 
@@ -239,6 +240,15 @@ void kekRekey(FwCommand& c) {
 }
 
 }  // namespace
+
+bool hasLockKey(const Json& ctrl) { return bindingOf(ctrl) != 0; }
+
+void secureWithControllerKey(const Json& ctrl, Json& drive) {
+  drive["securityEnabled"] = true;
+  drive["fwManaged"] = true;
+  const std::string id = getS(getO(ctrl, "lockKey"), "keyId");
+  if (!id.empty()) drive["keyId"] = id;
+}
 
 void registerKeyOpcodes(Registry& r) {
   r.add(ZR8_OPC_CTRL_CREATE_LOCK_KEY, createKey, "create lock key");

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "sim/core/DriveStates.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/CapabilityFields.h"
+#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
@@ -25,7 +27,6 @@ namespace {
 // Extended codes of a refused expansion.
 constexpr uint32_t kExtOceRunning = 38;   // an expansion already runs
 constexpr uint32_t kExtDriveInUse = 39;   // a drive to add is not unconfigured-good
-constexpr uint32_t kExtDriveSmall = 40;   // a drive to add is smaller than the space in use
 constexpr uint32_t kExtDriveCount = 41;   // the drives do not divide over the spans
 constexpr uint16_t kNoDrive = 0xFFFF;
 // invalidParameter location of payload buffer 1 (packet buffer 2), byte 6 bits 1-7.
@@ -88,11 +89,18 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       c.fail(FW_ERROR, kExtDriveInUse, pid);
       return false;
     }
+    // Each drive joins every array of the virtual drive: it holds the
+    // space in use there and mixes with the members (and the drives added
+    // with it) as the controller allows.
     for (const auto& idx : arrays) {
-      if (blocksOf(*d) < usedPerDrive(ctrl, idx.get<uint64_t>())) {
-        c.fail(FW_ERROR, kExtDriveSmall, pid);
-        return false;
-      }
+      const Json* a = findArray(ctrl, idx.get<uint64_t>());
+      if (!a) continue;
+      std::vector<uint32_t> members;
+      for (const auto& row : getA(*a, "drives"))
+        if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
+      members.insert(members.end(), pids.begin(), pids.end());
+      const uint64_t needed = usedPerDrive(ctrl, idx.get<uint64_t>()) * getU(*a, "blockSize", 512);
+      if (!acceptFit(c, memberFit(ctrl, *d, members, needed))) return false;
     }
   }
   // A smaller drive shrinks the array's size per drive to its own.
@@ -104,7 +112,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       (*a)["drives"].push_back(pids[k]);
       if (blocksOf(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = blocksOf(*d);
     }
-    (*d)["state"] = "online";
+    setDriveState(ctrl, *d, "online", simNowMs(c.state()));
   }
   return true;
 }
@@ -159,7 +167,7 @@ void ldStartOce(FwCommand& c) {
   }
   const uint64_t bytes = getU(*v, "blocks") * getU(*v, "blockSize", 512);
   const uint32_t rate = static_cast<uint32_t>(getU(getO(ctrl, "properties"), "oceRate", 30));
-  Json& op = startOperation(ctrl, "oce", targetOf(*v), simNowMs(c.state()), operationDurationMs(bytes, rate));
+  Json& op = startVdOperation(ctrl, "oce", tid, simNowMs(c.state()), operationDurationMs(bytes, rate));
   op["percent"] = oce.percentExpansion;
   op["addDrives"] = pids;
   c.changed();

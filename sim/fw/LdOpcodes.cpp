@@ -10,6 +10,7 @@
 #include "wire/ZrDrive.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/fw/EnergyPackHealth.h"
 #include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
@@ -64,11 +65,11 @@ void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPER
   p.state = static_cast<U8>(getU(v, "stateCode", codeOf(kLdStates, 4, getS(v, "state", "optimal"), 3)));
   p.encryptionType = getB(v, "secured") ? 1 : 0;
   // Without cache memory the firmware writes through whatever was asked;
-  // with an energy pack that is not optimal it writes through unless the
-  // drive asks for write back also with a bad pack.
+  // when no energy pack can keep the cache (none, or one that reports an
+  // error) it writes through unless the drive asks for write back also
+  // with a bad pack.
   const bool cacheMemory = getU(getO(ctrl, "limits"), "memoryMiB") != 0;
-  const bool packBad = ctrl.contains("energyPack") && ctrl["energyPack"].is_object() &&
-                       getS(ctrl["energyPack"], "state", "optimal") != "optimal";
+  const bool packBad = !energyPackProtectsCache(ctrl);
   const bool alwaysWriteBack = (props.cachePolicy & 2) != 0;
   p.currentCachePolicy = cacheMemory && (!packBad || alwaysWriteBack)
                              ? props.cachePolicy

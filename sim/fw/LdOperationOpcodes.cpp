@@ -63,8 +63,8 @@ bool removeOp(Json& ctrl, const std::string& kind, const Json& tgt) {
 void startKind(FwCommand& c, const char* kind, const char* rateName) {
   Json* v = vdOf(c);
   if (!v) return;
-  startOperation(c.ctrl(), kind, vdTarget(*v), simNowMs(c.state()),
-                 operationDurationMs(vdBytes(*v), rate(c.ctrl(), rateName)));
+  startVdOperation(c.ctrl(), kind, static_cast<uint32_t>(getU(*v, "targetId")), simNowMs(c.state()),
+                   operationDurationMs(vdBytes(*v), rate(c.ctrl(), rateName)));
   c.changed();
 }
 
@@ -162,7 +162,7 @@ void ldStartErase(FwCommand& c) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
   }
-  Json& op = startOperation(c.ctrl(), "erase", vdTarget(*v), simNowMs(c.state()),
+  Json& op = startVdOperation(c.ctrl(), "erase", static_cast<uint32_t>(getU(*v, "targetId")), simNowMs(c.state()),
                             operationDurationMs(vdBytes(*v) * (e.eraseType + 1u), rate(c.ctrl(), "bgiRate")));
   op["eraseType"] = e.eraseType;
   op["patternA"] = e.first.patternA;

@@ -1,11 +1,15 @@
 // Security of a virtual drive (0x030C0000, s[0] the target id, b[4] 1 to
-// secure): its data is encrypted when every drive of its arrays is
-// self-encrypting; otherwise the request is refused.
+// secure): with the controller's lock key, its data is encrypted when every
+// drive of its arrays is self-encrypting, and those drives are secured with
+// the key; without a key, or with a drive that cannot encrypt, the request
+// is refused.
 #include <cstdint>
 
+#include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -27,6 +31,10 @@ void ldMakeSecure(FwCommand& c) {
     c.fail(FW_INVALID_PARAMETER);
     return;
   }
+  if (!hasLockKey(ctrl)) {
+    c.fail(ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT);
+    return;
+  }
   bool any = false;
   for (const auto& idx : getA(*v, "arrays")) {
     const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
@@ -44,6 +52,10 @@ void ldMakeSecure(FwCommand& c) {
     return;
   }
   (*v)["secured"] = true;
+  for (const auto& idx : getA(*v, "arrays"))
+    if (const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr)
+      for (const auto& pid : getA(*a, "drives"))
+        if (Json* d = pid.is_number() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr) secureWithControllerKey(ctrl, *d);
   c.changed();
 }
 

@@ -1,4 +1,4 @@
-// The size and media checks of a drive that is to join an array.
+// The controller's rule for a drive that is to join an array.
 #include "sim/fw/MemberFit.h"
 
 #include <cstdint>
@@ -18,28 +18,62 @@ uint64_t bytesOf(const Json& drive) {
   return getU(drive, "coercedBlocks", getU(drive, "blocks")) * getU(drive, "blockSize", 512);
 }
 
+bool isNvme(const Json& d) { return getS(d, "interface") == "NVMe"; }
+
+// The mix type two drives make that the controller does not allow, or
+// ZR8_PDMIX_TYPE_NONE.
+uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
+  const std::string media = getS(a, "media", "HDD");
+  if (media != getS(b, "media", "HDD") && controllerCapability(ctrl, "allowSSDHDDMixInLD") == 0)
+    return ZR8_PDMIX_TYPE_HDD_SSD;
+  if (isNvme(a) != isNvme(b)) return ZR8_PDMIX_TYPE_NVME;
+  if (getS(a, "interface") != getS(b, "interface") && media == getS(b, "media", "HDD")) {
+    if (media == "HDD" && controllerCapability(ctrl, "allowHDDMixInLD") == 0) return ZR8_PDMIX_TYPE_HDD_SAS_SATA;
+    if (media == "SSD" && controllerCapability(ctrl, "allowSSDMixInLD") == 0) return ZR8_PDMIX_TYPE_SSD_SAS_SATA;
+  }
+  if (getU(a, "blockSize", 512) != getU(b, "blockSize", 512)) return ZR8_PDMIX_TYPE_4K_512;
+  return ZR8_PDMIX_TYPE_NONE;
+}
+
 }  // namespace
 
-bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive) {
+FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes) {
+  FitRefusal r;
   const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
-  const uint64_t needed = getU(array, "blocksPerDrive") * getU(array, "blockSize", 512);
-  if (bytesOf(drive) < needed) {
-    c.fail(FW_OK_WITH_ALERT, ZR8_DCMD_STAT_EXT_PD_TOO_SMALL, 0);
-    return false;
+  if (bytesOf(drive) < neededBytes) {
+    r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
+    r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
+    return r;
   }
-  if (controllerCapability(c.ctrl(), "allowSSDHDDMixInLD") != 0) return true;
-  const std::string media = getS(drive, "media", "HDD");
-  for (const auto& row : getA(array, "drives")) {
-    if (!row.is_number_unsigned()) continue;  // a missing row
-    const Json* member = findDrive(c.ctrl(), row.get<uint32_t>());
-    if (!member || getS(*member, "state") == "missing") continue;
-    if (getS(*member, "media", "HDD") != media) {
-      const uint32_t other = static_cast<uint32_t>(getU(*member, "pid"));
-      c.fail(ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED, pid | other << 16, ZR8_PDMIX_TYPE_HDD_SSD);
-      return false;
+  for (uint32_t m : members) {
+    const Json* member = findDrive(ctrl, m);
+    if (!member || m == pid || getS(*member, "state") == "missing") continue;
+    const uint8_t mix = forbiddenMix(ctrl, drive, *member);
+    if (mix != ZR8_PDMIX_TYPE_NONE) {
+      r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
+      r.ext0 = pid | m << 16;
+      r.ext1 = mix;
+      return r;
     }
   }
-  return true;
+  return r;
+}
+
+FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive) {
+  std::vector<uint32_t> members;
+  for (const auto& row : getA(array, "drives"))
+    if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
+  return memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
+}
+
+bool acceptFit(FwCommand& c, const FitRefusal& r) {
+  if (r.fits()) return true;
+  c.fail(r.status, r.ext0, r.ext1);
+  return false;
+}
+
+bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive) {
+  return acceptFit(c, memberFit(c.ctrl(), array, drive));
 }
 
 }  // namespace qvsim

@@ -1,17 +1,46 @@
-// Whether a drive can take a row of an array, as firmware checks it before
-// the drive joins: its size and its media against the array's members.
+// Whether a drive may join an array, as the controller decides it for every
+// way a drive joins one (hot spare add, spare take-over, replace, insert,
+// expand, create): the drive holds the array's size per drive, and its
+// media, interface and block size mix with the members' as far as the
+// controller allows.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "sim/core/SimJson.h"
 #include "sim/fw/FwCommand.h"
 
 namespace qvsim {
 
-// Refuses the command and answers false when `drive` cannot become a
-// member of `array`: smaller than the array's size per drive (extended
-// status "drive too small"), or of the other media (HDD, SSD) than the
-// array's present members while the controller does not allow the two in
-// one virtual drive (drive-mix status with both drives and the mix type).
+// A refusal of the fit rule: the firmware status and extended words, or
+// status 0 when the drive fits.
+struct FitRefusal {
+  uint16_t status = 0;
+  uint32_t ext0 = 0;
+  uint32_t ext1 = 0;
+  bool fits() const { return status == 0; }
+};
+
+// The rule itself: `drive` beside the drives `members` (persistent ids;
+// ones missing or unknown are passed over) needing `neededBytes` per drive
+// (0: no size to hold). A drive smaller than that is refused "drive too
+// small" (OK-with-alert and its extended status); one of the other media
+// (HDD, SSD), interface (SAS, SATA of one media; NVMe and the others) or
+// block size than a member while the controller does not allow the mix is
+// refused with the drive-mix status, both drives (the joining one low 16
+// bits) and the mix type.
+FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes);
+
+// The rule for an array of the model: its present members and its size per
+// drive.
+FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive);
+
+// Refuses the command with the rule's answer and answers false when
+// `drive` cannot become a member of `array`.
 bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive);
+
+// Refuses the command with r and answers false when r refuses.
+bool acceptFit(FwCommand& c, const FitRefusal& r);
 
 }  // namespace qvsim

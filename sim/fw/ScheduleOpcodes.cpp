@@ -361,8 +361,7 @@ bool settleCcSchedule(Json& state, Json& ctrl) {
       const uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
       if (excluded.count(tid)) continue;
       const uint64_t bytes = getU(v, "blocks") * getU(v, "blockSize", 512);
-      startOperation(ctrl, "cc", Json{{"targetId", tid}}, start,
-                     operationDurationMs(bytes, static_cast<uint32_t>(rate)));
+      startVdOperation(ctrl, "cc", tid, start, operationDurationMs(bytes, static_cast<uint32_t>(rate)));
       cycle.push_back(tid);
     }
     j["stateCode"] = 2;

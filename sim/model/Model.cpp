@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace qvsim {
 
@@ -99,14 +100,15 @@ uint16_t enclosureDeviceId(const Json& ctrl, uint64_t index) {
   return e ? static_cast<uint16_t>(getU(*e, "deviceId", 0xFFFF)) : 0xFFFF;
 }
 
-void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
+std::vector<uint32_t> removeVirtualDrive(Json& ctrl, uint32_t targetId) {
+  std::vector<uint32_t> freed;
   Json* vdList = findA(ctrl, "virtualDrives");
-  if (!vdList) return;
+  if (!vdList) return freed;
   Json& vds = *vdList;
   size_t at = vds.size();
   for (size_t i = 0; i < vds.size(); ++i)
     if (getU(vds[i], "targetId", UINT64_MAX) == targetId) at = i;
-  if (at == vds.size()) return;
+  if (at == vds.size()) return freed;
   const Json removed = vds[at];
   vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
   Json* arrays = findA(ctrl, "arrays");
@@ -122,8 +124,7 @@ void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
     for (size_t a = 0; a < arrays->size(); ++a) {
       if (getU((*arrays)[a], "index", UINT64_MAX) != index) continue;
       for (const auto& member : getA((*arrays)[a], "drives")) {
-        Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
-        if (d) (*d)["state"] = "ugood";
+        if (member.is_number()) freed.push_back(member.get<uint32_t>());
       }
       arrays->erase(arrays->begin() + static_cast<std::ptrdiff_t>(a));
       break;
@@ -139,45 +140,7 @@ void removeVirtualDrive(Json& ctrl, uint32_t targetId) {
         }
     }
   }
-}
-
-namespace {
-
-// Members of the array that do not serve data.
-uint32_t shortMembers(const Json& ctrl, const Json& a) {
-  uint32_t n = 0;
-  for (const auto& p : getA(a, "drives")) {
-    const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? getS(*d, "state") : std::string();
-    if (st != "online" && st != "copyback") ++n;
-  }
-  return n;
-}
-
-}  // namespace
-
-void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid) {
-  Json* vds = findA(ctrl, "virtualDrives");
-  if (!vds) return;
-  for (auto& v : *vds) {
-    bool touched = false;
-    uint32_t worst = 0;
-    for (const auto& idx : getA(v, "arrays")) {
-      if (!idx.is_number()) continue;
-      const Json* a = findArray(ctrl, idx.get<uint64_t>());
-      if (!a) continue;
-      if (listHolds(*a, "drives", pid)) touched = true;
-      worst = std::max(worst, shortMembers(ctrl, *a));
-    }
-    if (!touched) continue;
-    const uint64_t level = getU(v, "raidLevel", 0);
-    const uint32_t survives = level == 6 || level == 60 ? 2 : level == 0 ? 0 : 1;
-    const char* state = worst == 0 ? "optimal"
-                        : worst > survives ? "offline"
-                        : survives == 2 && worst == 1 ? "partially-degraded"
-                                                      : "degraded";
-    v["state"] = state;
-  }
+  return freed;
 }
 
 }  // namespace qvsim

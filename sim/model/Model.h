@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/core/SimJson.h"
 
@@ -58,13 +59,9 @@ const Json* findEnclosure(const Json& ctrl, uint64_t index);
 uint16_t enclosureDeviceId(const Json& ctrl, uint64_t index);
 
 // Removes the virtual drive with that target id; an array no other virtual
-// drive uses goes with it, its drives become unconfigured good and a
-// dedicated spare loses the array. Nothing happens for an unknown id.
-void removeVirtualDrive(Json& ctrl, uint32_t targetId);
-// Sets the state of every virtual drive on an array holding drive pid from
-// its members: all online optimal; members short of what the RAID level
-// survives offline; else degraded (one short of a double-parity level
-// partially degraded). A row without a drive counts as short.
-void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid);
+// drive uses goes with it and a dedicated spare loses the array. Returns
+// the drives of the arrays removed, whose states the caller settles;
+// nothing happens (and none are returned) for an unknown id.
+std::vector<uint32_t> removeVirtualDrive(Json& ctrl, uint32_t targetId);
 
 }  // namespace qvsim

@@ -362,7 +362,7 @@ Json buildDefaultSystem() {
   // The backplane's SES device behind its expander.
   c["enclosures"][0]["ses"] = backplaneSesDevice(0, sas, 12);
   addBackplaneExpander(c, 0);
-  c["energyPack"] = {{"type", "QVEP-05"}, {"state", "optimal"}, {"temperatureC", 29},
+  c["energyPack"] = {{"type", "QVEP-05"}, {"temperatureC", 29},
                      {"capacitancePercent", 100}, {"voltageMv", 9412}, {"serialNumber", "EP12345678"},
                      {"manufactureDate", "2026/06/15"}, {"firmware", "6635-02A"},
                      {"learnCycle", {{"state", "idle"}, {"nextMs", 0}}},

@@ -13,25 +13,17 @@
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
+#include "wire/NvmeOps.h"
 
 namespace qvsim {
 
 namespace {
 
-constexpr uint8_t kAdminGetLogPage = 0x02;
-constexpr uint8_t kAdminIdentify = 0x06;
-constexpr uint8_t kLogSmartHealth = 0x02;
-constexpr uint8_t kCnsNamespace = 0x00;
-constexpr uint8_t kCnsController = 0x01;
 // Command bytes: namespace id (CDW1) at 4, CNS (CDW10 bits 0-7) at 40.
 constexpr uint32_t kNsidByte = 4;
 constexpr uint32_t kCnsByte = 40;
 // Status codes (generic command status) in completion dword 3 from bit 17.
 constexpr uint32_t kStatusShift = 17;
-constexpr uint32_t kScInvalidOpcode = 0x01;
-constexpr uint32_t kScInvalidField = 0x02;
-constexpr uint32_t kScInternalError = 0x06;
-constexpr uint32_t kScInvalidNamespace = 0x0B;
 
 const Json* driveByHandle(const Json& ctrl, uint16_t handle) {
   for (const auto& d : getA(ctrl, "drives"))
@@ -69,14 +61,14 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
       err.Header.IOCLogInfo = fa.iocLogInfo;
       writeFullReply(r, err);
     } else {
-      errorCompletion(r, err, kScInternalError);
+      errorCompletion(r, err, nvme::SC_INTERNAL_ERROR);
     }
     return DRV_STATUS_SUCCESS;
   }
-  if (opcode == kAdminGetLogPage && cmdBytes > kCnsByte) {
+  if (opcode == nvme::ADMIN_GET_LOG_PAGE && cmdBytes > kCnsByte) {
     // CDW10 bits 0-7: the log page identifier.
-    if (cmd[kCnsByte] != kLogSmartHealth) {
-      errorCompletion(r, err, kScInvalidField);
+    if (cmd[kCnsByte] != nvme::LOG_SMART_HEALTH) {
+      errorCompletion(r, err, nvme::SC_INVALID_FIELD);
       return DRV_STATUS_SUCCESS;
     }
     std::vector<uint8_t> log = drive::nvmeSmartLog(*d);
@@ -85,18 +77,18 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
     writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
     return DRV_STATUS_SUCCESS;
   }
-  if (opcode != kAdminIdentify || cmdBytes <= kCnsByte) {
-    errorCompletion(r, err, kScInvalidOpcode);
+  if (opcode != nvme::ADMIN_IDENTIFY || cmdBytes <= kCnsByte) {
+    errorCompletion(r, err, nvme::SC_INVALID_OPCODE);
     return DRV_STATUS_SUCCESS;
   }
   const uint8_t cns = cmd[kCnsByte];
   const uint32_t nsid = wire::loadLe32(cmd + kNsidByte);
-  if (cns != kCnsController && cns != kCnsNamespace) {
-    errorCompletion(r, err, kScInvalidField);
+  if (cns != nvme::CNS_CONTROLLER && cns != nvme::CNS_NAMESPACE) {
+    errorCompletion(r, err, nvme::SC_INVALID_FIELD);
     return DRV_STATUS_SUCCESS;
   }
-  if (cns == kCnsNamespace && (nsid == 0 || nsid > drive::unitCount(*d))) {
-    errorCompletion(r, err, kScInvalidNamespace);
+  if (cns == nvme::CNS_NAMESPACE && (nsid == 0 || nsid > drive::unitCount(*d))) {
+    errorCompletion(r, err, nvme::SC_INVALID_NAMESPACE);
     return DRV_STATUS_SUCCESS;
   }
   std::vector<uint8_t> data = nvmeIdentify(*d, cns, nsid);

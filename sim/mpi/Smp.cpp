@@ -22,6 +22,7 @@
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
 #include "wire/ExpanderRecords.h"
+#include "wire/SmpOps.h"
 
 namespace qvsim {
 
@@ -68,11 +69,11 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   std::vector<uint8_t> buf(1024, 0);
   uint8_t* rsp = buf.data();
   uint16_t len = 4;
-  rsp[0] = 0x41;
+  rsp[0] = smp::FRAME_RESPONSE;
   rsp[1] = out->data[1];
   const uint8_t phys = static_cast<uint8_t>(getU(*x, "phys", 24));
   const Json& routes = getA(*x, "routes");
-  if (out->data[1] == 0x00) {  // REPORT GENERAL (SAS-2): 80 bytes
+  if (out->data[1] == smp::FN_REPORT_GENERAL) {  // SAS-2: 80 bytes
     len = 80;
     rsp[3] = 18;
     wire::storeBe16(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
@@ -81,13 +82,13 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     wire::storeBe64(rsp + 12, std::strtoull(getS(*x, "enclosureLogicalId", "0").c_str(), nullptr, 16));
     rsp[36] = getB(*x, "zoning") ? 0x01 : 0x00;
     wire::storeBe16(rsp + 38, static_cast<uint16_t>(routes.size()));  // maximum routed SAS addresses
-  } else if (out->data[1] == 0x11 && out->length >= 10) {  // REPORT PHY ERROR LOG
+  } else if (out->data[1] == smp::FN_REPORT_PHY_ERROR_LOG && out->length >= 10) {
     len = 32;
     rsp[3] = 6;
     const uint8_t phy = out->data[9];
     rsp[9] = phy;
     if (phy >= phys) {
-      rsp[2] = 0x10;  // phy does not exist
+      rsp[2] = smp::RESULT_PHY_DOES_NOT_EXIST;
     } else {
       for (const auto& e : getA(*x, "phyErrors")) {
         if (getU(e, "phy", 0xFFFF) != phy) continue;
@@ -97,14 +98,14 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
         wire::storeBe32(rsp + 24, static_cast<uint32_t>(getU(e, "resetProblem")));
       }
     }
-  } else if (out->data[1] == 0x10 && out->length >= 10) {  // DISCOVER (SAS-2): 120 bytes
+  } else if (out->data[1] == smp::FN_DISCOVER && out->length >= 10) {  // SAS-2: 120 bytes
     len = 120;
     rsp[3] = 28;
     const uint8_t phy = out->data[9];
     rsp[9] = phy;
     const ExpanderPhyLink l = expanderPhyLink(ctrl, req.SASAddress, phy);
     if (!l.known) {
-      rsp[2] = 0x10;  // phy does not exist
+      rsp[2] = smp::RESULT_PHY_DOES_NOT_EXIST;
     } else {
       bool isVirtual = false;
       for (const auto& v : getA(*x, "virtualPhys"))
@@ -127,7 +128,7 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       rsp[63] = static_cast<uint8_t>(getU(*x, "zoneGroup", 1));
       rsp[94] = rate;
     }
-  } else if (out->data[1] == 0x22 && out->length >= 12) {  // REPORT EXPANDER ROUTE TABLE LIST
+  } else if (out->data[1] == smp::FN_REPORT_EXPANDER_ROUTE_TABLE_LIST && out->length >= 12) {
     const uint16_t maxDescriptors = std::min<uint16_t>(wire::loadBe16(out->data + 8), 62);
     const uint16_t first = wire::loadBe16(out->data + 10);
     uint8_t n = 0;
@@ -145,7 +146,7 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     wire::storeBe16(rsp + 8, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
     rsp[11] = n;
     rsp[12] = 16;  // descriptor length in bytes
-  } else if (out->data[1] == 0x01) {  // REPORT MANUFACTURER INFORMATION (SAS-2): 60 bytes
+  } else if (out->data[1] == smp::FN_REPORT_MANUFACTURER_INFORMATION) {  // SAS-2: 60 bytes
     using Info = SMP_REPORT_MANUFACTURER_INFO_RESPONSE;
     len = sizeof(Info);
     rsp[offsetof(Info, ResponseLength)] = 14;
@@ -157,10 +158,10 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
                 sizeof(Info::ComponentVendorIdentification));
     wire::storeBe16(rsp + offsetof(Info, ComponentId), static_cast<uint16_t>(getU(*x, "componentId")));
     rsp[offsetof(Info, ComponentRevisionLevel)] = static_cast<uint8_t>(getU(*x, "componentRevision", 1));
-  } else if (out->data[1] == 0x44) {  // vendor: secure boot status, 8 bytes
+  } else if (out->data[1] == smp::FN_VENDOR_SECURE_BOOT_STATUS) {  // 8 bytes
     len = 8;
     wire::storeBe32(rsp + 4, static_cast<uint32_t>(getU(*x, "secureStatus")));
-  } else if (out->data[1] == 0x43) {  // vendor: REPORT EDFB SETTINGS
+  } else if (out->data[1] == smp::FN_VENDOR_REPORT_EDFB_SETTINGS) {
     len = 104;
     const Json& e = getO(*x, "edfb");
     rsp[5] = static_cast<uint8_t>(getU(e, "ssp", 0));
@@ -174,7 +175,7 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
         wire::storeBe32(rsp + 8 + 4 * word, w);
       }
   } else {
-    rsp[2] = 0x01;  // unknown SMP function
+    rsp[2] = smp::RESULT_UNKNOWN_FUNCTION;
   }
   // A FUNCTION RESULT the model forces for a function ("functionResult":
   // {"<function code>": result}).

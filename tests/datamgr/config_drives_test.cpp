@@ -17,7 +17,7 @@ namespace {
 
 class ConfigDrives : public ConfigTest {
 protected:
-    int readDrivesOnly() { return ConfigDataManager::updateConfig(raid(), false, true, false, false, false); }
+    int readDrivesOnly() { return ConfigDataManager::updateDriveList(raid()); }
     // "encl:slot:pid" of every listed drive, sorted.
     std::vector<std::string> drives()
     {
@@ -98,7 +98,7 @@ TEST_F(ConfigDrives, EachStageGatedByItsOwnFlag)
     PhysicalDevice* drive3 = cfg()->searchPd(3, 252);
     ASSERT_NE(drive3, nullptr);
     // After a drive-only read the configuration is still read when asked.
-    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+    ASSERT_EQ(ConfigDataManager::updateConfig(raid()), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_CFG_INFO), 2);
     EXPECT_EQ(sentCount(ZR8_OPC_ENCL_INFO), 1);
     ASSERT_NE(cfg()->getVdList(), nullptr);
@@ -114,7 +114,7 @@ TEST_F(ConfigDrives, EachStageGatedByItsOwnFlag)
     // Both current: nothing is read. A forced drive read loads the
     // enclosures again and builds new drive elements.
     clearSent();
-    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+    ASSERT_EQ(ConfigDataManager::updateConfig(raid()), 0);
     EXPECT_TRUE(sent_.empty());
     ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, false, true, false), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_ENCL_INFO), 1);
@@ -153,7 +153,7 @@ TEST_F(ConfigDrives, UnconfiguredDrivesOfTheModel)
     DriveDataManager* ddm = DriveDataManager::getInstance(raid());
     EXPECT_EQ(ddm->getUncfgPdList(&none), -1);  // no drive list read
     EXPECT_EQ(none, nullptr);
-    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+    ASSERT_EQ(ConfigDataManager::updateConfig(raid()), 0);
     PdList* free = nullptr;
     ASSERT_EQ(ddm->getUncfgPdList(&free), 0);
     ASSERT_NE(free, nullptr);

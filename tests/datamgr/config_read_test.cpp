@@ -271,7 +271,7 @@ TEST_F(ConfigRead, ForcedReReadAndHbaPersonality)
     ASSERT_EQ(readConfigOnly(), 0);
     VdList* first = cfg()->getVdList();
     clearSent();
-    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, false, false, true), 0);
+    ASSERT_EQ(ConfigDataManager::forceUpdateConfigRecords(raid()), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_CFG_INFO), 2);
     ASSERT_NE(cfg()->getVdList(), nullptr);
     EXPECT_NE(cfg()->getVdList(), first);
@@ -280,7 +280,7 @@ TEST_F(ConfigRead, ForcedReReadAndHbaPersonality)
     // A controller of the HBA personality reads no configuration.
     ModeController hba(dynamic_cast<QuellonCtrlId*>(raid()->getControllerId())->getCtrlId(), 0);
     clearSent();
-    EXPECT_EQ(ConfigDataManager::updateConfig(&hba, true, false, false, false, false), 0);
+    EXPECT_EQ(ConfigDataManager::updateConfigRecords(&hba), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_CFG_INFO), 0);
     EXPECT_EQ(ConfigDataManager::getInstance(&hba)->createVDList(true), 0);
     EXPECT_EQ(ConfigDataManager::getInstance(&hba)->getVdList(), nullptr);
@@ -328,7 +328,7 @@ TEST_F(ConfigRead, ModelBuildCommandsDoNotGrowWithTheDrives)
         qvsim::Json s;
         ASSERT_TRUE(qvsim::generateSystem(1, drives, &s));
         beginWith(s);
-        ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+        ASSERT_EQ(ConfigDataManager::updateConfig(raid()), 0);
         EXPECT_EQ(cfg()->getPdList()->getCount(), drives);
         EXPECT_EQ(cfg()->getVdList()->getCount(), drives / 2 / 8);
         // The enclosure read is re-sent once at its exact size when the slot

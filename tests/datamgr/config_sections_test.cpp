@@ -109,7 +109,7 @@ TEST_F(Sections, NoMissingDriveTableInTheHbaPersonality)
 TEST_F(Sections, DriveListAscendingOncePerDriveWithoutMissingMembers)
 {
     begin("config-mixed");
-    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+    ASSERT_EQ(ConfigDataManager::updateConfig(raid()), 0);
     // The same drive twice in the model's list shows one row.
     PdList* model = cfg()->getPdList();
     ASSERT_NE(model, nullptr);
@@ -233,7 +233,7 @@ TEST_F(Sections, TheFiveSectionsOfOneRunReadEnclosuresOnceAndTheConfigurationAtM
 {
     begin("default");
     // The drive stage on the slot-map road reads no drive by itself.
-    ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, true, false, false, false), 0);
+    ASSERT_EQ(ConfigDataManager::updateDriveList(raid()), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_PD_INFO), 0);
     json::Object o;
     EXPECT_EQ(drives()->readBasicDriveInfo(o), 0);
@@ -258,9 +258,9 @@ TEST_F(Sections, TheModelBuildReadsTheSameRecordsFor240DrivesAsFor120)
         qvsim::Json s;
         ASSERT_TRUE(qvsim::generateSystem(1, drivesPerCtrl, &s));
         beginWith(s);
-        ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, true, false, false, false), 0);
+        ASSERT_EQ(ConfigDataManager::updateDriveList(raid()), 0);
         const size_t driveStage = sentOf(MPI3_FUNCTION_MGMT_PASSTHROUGH).size();
-        ASSERT_EQ(ConfigDataManager::updateConfig(raid(), false, false, true, false, false), 0);
+        ASSERT_EQ(ConfigDataManager::updateConfig(raid()), 0);
         ASSERT_EQ(cfg()->getPdList()->getCount(), drivesPerCtrl);
         sent.push_back({driveStage, sentCount(ZR8_OPC_CFG_INFO)});
         TearDown();

@@ -104,6 +104,17 @@ protected:
         (*qvsim::findDrive(s.state()["controllers"][0], pid))["state"] = state;
         s.markDirty();
     }
+    // Gives drive pid the kind (media, interface, size) of drive like, so
+    // that it fits like's arrays.
+    static void makeDriveLike(U16 pid, U16 like)
+    {
+        qvsim::Session& s = qvsim::Session::instance();
+        std::lock_guard<std::recursive_mutex> lock(s.mutex());
+        qvsim::Json& c = s.state()["controllers"][0];
+        for (const char* k : {"media", "interface", "blocks", "blockSize"})
+            (*qvsim::findDrive(c, pid))[k] = (*qvsim::findDrive(c, like))[k];
+        s.markDirty();
+    }
 };
 
 // Operations that name the drive and nothing more: opcode and the mailbox
@@ -264,7 +275,9 @@ TEST_F(DriveOps, SparesGlobalDedicatedAndEmptyList)
     EXPECT_EQ(word(p.mbox, 0), refOf(6));
     EXPECT_EQ(driveState(6), "ugood");
 
-    // Dedicated to two arrays: a map of 24 bytes in list order.
+    // Dedicated to two arrays: a map of 24 bytes in list order (drive 6
+    // made an HDD that fits them).
+    makeDriveLike(6, 0);
     PhysicalDevice memberPd(new eltest::FakePd(ctrl(), 0), ctrl());
     ArrayHmg a1(new eltest::FakeArrayData(ctrl(), 1, 100), ctrl());
     ArrayHmg a0(new eltest::FakeArrayData(ctrl(), 0, 100), ctrl());
@@ -331,7 +344,7 @@ TEST_F(DriveOps, RebuildOfAFailedDriveRunsOnTheClock)
     EXPECT_EQ(prog->_pdAuProgressArray.auOperation, ZR8_PD_AU_OPERATION_REBUILD);
     ZorLIBFacade::releaseAnswer(prog);
     advanceClock(4ull * 3600 * 1000);
-    EXPECT_EQ(pd->getZrPdInfo(false, false, true), 0);
+    EXPECT_EQ(pd->getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdForceRead), 0);
     EXPECT_EQ(driveState(3), "online");
 }
 

@@ -47,8 +47,19 @@ TEST_F(DriveSecure, HostAndUnconfiguredDrivesAreSecured)
     setDriveField(0, "sed", "opal");
     setDriveField(0, "state", "jbod");
     setDriveField(3, "sed", "opal");
+    // Without the controller's lock key the firmware secures nothing.
+    EXPECT_NE(store(0)->setJBODSecure(), 0);
+    EXPECT_NE(store(3)->setUGoodSecure(1), 0);
+    EXPECT_FALSE(driveModel(0).value("securityEnabled", false));
+    {
+        qvsim::Session& s = qvsim::Session::instance();
+        std::lock_guard<std::recursive_mutex> lock(s.mutex());
+        s.state()["controllers"][0]["lockKey"] = {{"binding", 1}, {"keyId", "QVKEY-CTRL"}};
+        s.markDirty();
+    }
     EXPECT_EQ(store(0)->setJBODSecure(), 0);
     EXPECT_TRUE(driveModel(0)["securityEnabled"].get<bool>());
+    EXPECT_EQ(driveModel(0)["keyId"], "QVKEY-CTRL");
     EXPECT_EQ(store(3)->setUGoodSecure(1), 0);
     EXPECT_TRUE(driveModel(3)["securityEnabled"].get<bool>());
     // Without self-encryption, or in the wrong state, the firmware refuses.

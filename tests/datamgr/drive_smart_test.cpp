@@ -120,7 +120,7 @@ TEST_F(DriveSmart, EachOperationSendsItsCommandForTheDrivesInterface)
     for (const Case& c : cases) {
         std::memset(buf, 0, sizeof buf);
         auto pd = store(c.pid);
-        ASSERT_EQ(pd->getZrPdInfo(false, false, false), 0) << c.name;
+        ASSERT_EQ(pd->getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead), 0) << c.name;
         gPassThrus.clear();
         EXPECT_EQ(c.op(*pd), 0) << c.name;
         ASSERT_EQ(gPassThrus.size(), 1u) << c.name;
@@ -154,7 +154,7 @@ TEST_F(DriveSmart, AnInterfaceWithoutACommandSendsNothing)
     };
     for (const Case& c : cases) {
         auto pd = store(c.pid);
-        pd->getZrPdInfo(false, false, false);
+        pd->getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
         gPassThrus.clear();
         EXPECT_EQ(c.op(*pd), -1) << c.name;
         EXPECT_TRUE(gPassThrus.empty()) << c.name;

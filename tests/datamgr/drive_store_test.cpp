@@ -92,7 +92,7 @@ TEST_F(DriveStore, EachStageIsReadOnceAndAForcedFetchRenewsOnlyTheDriveRecords)
     EXPECT_EQ(packets(kAuInfo), 1);
 
     // A forced fetch renews the drive records only.
-    EXPECT_EQ(pd->getZrPdInfo(true, false, true), 0);
+    EXPECT_EQ(pd->getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdForceRead), 0);
     EXPECT_EQ(packets(kPdInfo), 2);
     EXPECT_EQ(pd->getBlockSize(&block), 0);
     EXPECT_EQ(packets(kAuInfo), 1);
@@ -280,7 +280,7 @@ TEST_F(DriveStore, NoIdentifierAnswersMinusOneAndSendsNothing)
 {
     PdDataZfi pd(ctrl(), nullptr);
     U16 state = 7;
-    EXPECT_EQ(pd.getZrPdInfo(true, true, false), -1);
+    EXPECT_EQ(pd.getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead), -1);
     EXPECT_EQ(pd.getFwState(&state), -1);
     EXPECT_EQ(state, 7);
     bool missing = false;
@@ -318,7 +318,7 @@ TEST_F(DriveStore, StateTextsOfEveryBaseAndCondition)
     EXPECT_EQ(packets(kPdInfo), 0);
 
     auto dedicated = store(8);
-    ASSERT_EQ(dedicated->getZrPdInfo(false, false, false), 0);
+    ASSERT_EQ(dedicated->getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead), 0);
     EXPECT_EQ(dedicated->getDriveState(0x4003, true, nullptr), "DHSDgrd");
 }
 
@@ -345,7 +345,7 @@ TEST_F(DriveStore, InquiryBuffersComeWithTheUnitsInOneMoreCommand)
     // The identify data of a SATA drive gives its serial, model and
     // firmware texts in ATA order.
     auto sata = store(4);
-    ASSERT_EQ(sata->getZrPdInfo(false, true, false), 0);
+    ASSERT_EQ(sata->getZrPdInfo(kPdNoAuInfo, kPdAuInquiry, kPdCachedRead), 0);
     U8 rev[68];
     sata->getSATAPDRevision(rev);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rev + 20), 40), "QVFLASH QF6-480A" + std::string(24, ' '));
@@ -539,7 +539,7 @@ TEST_F(DriveStore, WorldWideNameFromTheIdentificationPage)
     } cases[] = {{0, 16}, {4, 16}};
     for (const Case& c : cases) {
         auto pd = store(c.pid);
-        ASSERT_EQ(pd->getZrPdInfo(false, true, false), 0);
+        ASSERT_EQ(pd->getZrPdInfo(kPdNoAuInfo, kPdAuInquiry, kPdCachedRead), 0);
         U8 wwn[40] = {0};
         pd->getWWN(wwn, sizeof wwn);
         const std::string text(reinterpret_cast<char*>(wwn));

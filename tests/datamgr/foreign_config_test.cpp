@@ -23,7 +23,7 @@ protected:
         ZorLIBFacade::releaseAnswer(locked_);
         ConfigTest::TearDown();
     }
-    int readDrives() { return ConfigDataManager::updateConfig(raid(), false, true, false, false, false); }
+    int readDrives() { return ConfigDataManager::updateDriveList(raid()); }
     int scan() { return cfg()->scanForeignCfg(&unlocked_, &locked_); }
     static std::vector<U16> pids(const ZR8_REF_ARRAY* refs)
     {
@@ -125,17 +125,22 @@ TEST_F(Foreign, TheForeignModelLastsUntilAForcedReRead)
     EXPECT_EQ(targets(), (std::vector<U16>{0}));
 }
 
-TEST_F(Foreign, ImportTakesEveryForeignConfigurationOver)
+TEST_F(Foreign, ImportTakesEveryImportableConfigurationOver)
 {
     begin("foreign");
     ASSERT_EQ(cfg()->importForeignConfig(), 0);
     qvsim::Json c = controllerModel();
-    // Only the locked drive 14 stays foreign, locked and unconfigured.
-    ASSERT_EQ(c["foreignConfigs"].size(), 1u);
-    EXPECT_EQ(c["foreignConfigs"][0]["locked"], qvsim::Json::array({14}));
-    EXPECT_EQ(c["drives"][14]["state"], "ugood");
-    EXPECT_EQ(c["drives"][14]["foreign"], true);
-    EXPECT_EQ(c["virtualDrives"].size(), 3u);
+    // The mirror of the non-importable drives 3 and 12 stays foreign, as
+    // does the locked drive 14, locked and unconfigured.
+    ASSERT_EQ(c["foreignConfigs"].size(), 2u);
+    EXPECT_EQ(c["foreignConfigs"][0]["nonImportable"], qvsim::Json::array({3, 12}));
+    EXPECT_EQ(c["foreignConfigs"][1]["locked"], qvsim::Json::array({14}));
+    for (int pid : {3, 12, 14}) {
+        EXPECT_EQ(c["drives"][pid]["state"], "ugood");
+        EXPECT_EQ(c["drives"][pid]["foreign"], true);
+    }
+    EXPECT_EQ(c["drives"][7]["state"], "online");
+    EXPECT_EQ(c["virtualDrives"].size(), 2u);
     EXPECT_EQ(cfg()->scanForeignCfg(&unlocked_, &locked_), 4);
     EXPECT_EQ(pids(locked_), (std::vector<U16>{14}));
     EXPECT_EQ(sentCount(ZR8_OPC_CFG_IMPORT_FOREIGN), 1);

@@ -483,18 +483,42 @@ TEST_F(AddVd, RemainingOnAnExisting512ByteGroup)
     EXPECT_EQ(sent("0x04020000"), 0);
 }
 
+// On free space each drive's share is rounded up to whole strips (4096
+// blocks here): 10 GB on the three drives of DG 1 is a share of 10,000,000
+// blocks, 10,002,432 in whole strips; 64 GB is 64,000,000 blocks, whole
+// strips already.
+TEST_F(AddVd, AShareOnFreeSpaceIsRoundedUpToWholeStrips)
+{
+    const struct {
+        const char* size;
+        unsigned long long blocksPerDrive;
+    } cases[] = {{"size=10GB", 10002432ull}, {"size=64GB", 64000000ull}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        RunResult r;
+        add({"r5", c.size, "drives=252:2-4"}, &r);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const Json m = model();
+        const Json* vd = vdOf(m, 2);
+        ASSERT_TRUE(vd) << c.size;
+        EXPECT_EQ((*vd)["blocksPerDrive"], c.blocksPerDrive) << c.size;
+    }
+}
+
 TEST_F(AddVd, RemainingOnAnExisting4096ByteGroup)
 {
-    for (const char* slot : {"9", "10", "11"}) {
+    // Three SATA SSDs made 4096-byte drives (NVMe drives would not mix with
+    // them).
+    for (const char* slot : {"7", "8", "9"}) {
         const std::string path = std::string("c0/e252/s") + slot;
         RunResult b = e2e::run(e2e::qvsimPath(), {"show", path + "/blocks"}, baseEnv(), dir().path());
         ASSERT_TRUE(sim({"set", path + "/blockSize", "4096"}));
         ASSERT_TRUE(sim({"set", path + "/blocks", std::to_string(std::stoull(b.out) / 8)}));
     }
     RunResult r;
-    add({"r5", "size=10GB", "drives=252:9-11"}, &r);
+    add({"r5", "size=10GB", "drives=252:7-9"}, &r);
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const Json ctrl = add({"r5", "size=remaining", "drives=252:9-11"}, &r);
+    const Json ctrl = add({"r5", "size=remaining", "drives=252:7-9"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     const Json m = model();
     const Json* first = vdOf(m, 2);

@@ -15,15 +15,37 @@ protected:
     }
 };
 
+// Without the controller's lock key the firmware secures nothing and says
+// why; with it the group's virtual drive and its drives are secured, the
+// drives under the controller's key id.
 TEST_F(DgSecurity, SecuresTheGroupsFirstVirtualDrive)
 {
     selfEncrypting({"2", "3", "4"});
     RunResult r;
     Json ctrl = qvJson({"/c0/d1", "set", "security=on"}, &r);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(rows(ctrl), Json::parse(R"([{"DG":1,"Property":"Security","Value":"On","Status":"Failed",
+        "ErrType":"DCMD","ErrCd":130,
+        "ErrMsg":"The requested operation cannot be completed because the Security key is not present."}])"));
+    EXPECT_FALSE(model()["virtualDrives"][1].value("secured", false));
+    EXPECT_FALSE(model("c0/e252/s2").value("securityEnabled", false));
+
+    ctrl = qvJson({"/c0", "set", "security", "securitykey=Abcdef1+", "keyid=k1"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ctrl = qvJson({"/c0/d1", "set", "security=on"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(description(ctrl), "Set Security succeeded.");
     EXPECT_EQ(model()["virtualDrives"][1]["secured"], true);
     EXPECT_FALSE(model()["virtualDrives"][0].value("secured", false));
+    const RunResult vd = runQv({"/c0/v1", "show", "all"});
+    EXPECT_NE(vd.out.find("Secured = Yes"), std::string::npos) << vd.out;
+    for (const char* slot : {"2", "3", "4"}) {
+        const RunResult pd = runQv({std::string("/c0/e252/s") + slot, "show", "all"});
+        EXPECT_NE(pd.out.find("Secured = Yes"), std::string::npos) << slot << pd.out;
+        EXPECT_EQ(model(std::string("c0/e252/s") + slot)["keyId"], "k1") << slot;
+    }
+    // A drive of another group stays as it was.
+    EXPECT_FALSE(model("c0/e252/s0").value("securityEnabled", false));
 
     ctrl = qvJson({"/c0/d1,5", "set", "security=on"}, &r);
     EXPECT_EQ(r.exitCode, 1) << r.out;
@@ -36,7 +58,8 @@ TEST_F(DgSecurity, SecuresTheGroupsFirstVirtualDrive)
 
 TEST_F(DgSecurity, RefusalsOfTheFirmwareAndOfTheController)
 {
-    // Drive group 0 is not on self-encrypting drives: the firmware refuses.
+    // No lock key (and drive group 0 is not on self-encrypting drives): the
+    // firmware refuses.
     RunResult r;
     Json ctrl = qvJson({"/c0/dall", "set", "security=on"}, &r);
     EXPECT_EQ(r.exitCode, 1) << r.out;

@@ -80,6 +80,18 @@ protected:
     // The first controller of the model.
     Json model() const { return model("c0"); }
 
+    // Gives drive 252:slot of c0 the kind of drive 252:like (media,
+    // interface, size, block size), so that it fits like's arrays; false
+    // when a change was refused.
+    bool makeDriveLike(int slot, int like)
+    {
+        const Json from = model("c0/e252/s" + std::to_string(like));
+        for (const char* k : {"media", "interface", "blocks", "blockSize"})
+            if (!sim({"set", "c0/e252/s" + std::to_string(slot) + "/" + k, from[k].dump()}))
+                return false;
+        return true;
+    }
+
     static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }
     static std::string status(const Json& ctrl) { return ctrl["Command Status"]["Status"]; }
     static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }

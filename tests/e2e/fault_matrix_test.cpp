@@ -106,7 +106,7 @@ const Row kRows[] = {
     // deleted.
     {"DeleteConfig", "default", "", "/c0 delete config force", true, {kC0}, true},
     {"AddGlobalSpare", "default", "", "/c0/e252/s6 add hotspare", true, {kC0}},
-    {"AddDedicatedSpare", "default", "", "/c0/e252/s7 add hotspare dgs=1", true, {kC0}},
+    {"AddDedicatedSpare", "default", "/c0/e252/s5 delete hotspare", "/c0/e252/s5 add hotspare dgs=1", true, {kC0}},
     {"DeleteSpare", "default", "", "/c0/e252/s5 delete hotspare", true, {kC0}},
     {"StartInit", "default", "", "/c0/v1 start init", true, {kC0}},
     {"StartCc", "default", "", "/c0/v1 start cc", true, {kC0}},

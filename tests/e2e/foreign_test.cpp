@@ -357,7 +357,8 @@ TEST_F(Foreign, ImportAdoptsEverythingOnceUnlocked)
 }
 
 // Foreign target ids and array indexes taken by the own configuration move
-// to free ones on import.
+// to free ones on import; the mirror of the two drives the scan called
+// non-importable stays foreign.
 TEST_F(Foreign, ImportBesideAnOwnConfigurationTakesFreeTargetIds)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
@@ -366,8 +367,16 @@ TEST_F(Foreign, ImportBesideAnOwnConfigurationTakesFreeTargetIds)
     const Json ctrl = qvJson({"/c0/vall", "show"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     const Json vds = data(ctrl)["Virtual Drives"];
-    EXPECT_EQ(eidSlots(vds, "Name"), (std::vector<std::string>{"own", "far-mirror", "far-single"}));
-    EXPECT_EQ(eidSlots(vds, "DG/VD"), (std::vector<std::string>{"0/0", "1/1", "2/2"}));
+    EXPECT_EQ(eidSlots(vds, "Name"), (std::vector<std::string>{"own", "far-single"}));
+    EXPECT_EQ(eidSlots(vds, "DG/VD"), (std::vector<std::string>{"0/0", "1/1"}));
+    // The imported VD's state follows its member, online now.
+    EXPECT_EQ(eidSlots(vds, "State"), (std::vector<std::string>{"Optl", "Optl"}));
+    for (const char* slot : {"3", "12"}) {
+        RunResult shown = e2e::run(e2e::qvsimPath(), {"show", std::string("c0/e252/s") + slot}, baseEnv(), dir().path());
+        const Json d = Json::parse(shown.out);
+        EXPECT_EQ(d["state"], "ugood") << slot;
+        EXPECT_EQ(d["foreign"], true) << slot;
+    }
 }
 
 TEST_F(Foreign, ImportAndDeleteWithoutKeyLeaveTheLockedDrives)
@@ -543,6 +552,19 @@ TEST(ForeignRefs, CountIsBoundedByTheHeader)
     }
     EXPECT_EQ(ForeignCp::refElementId(refs, 0), 40);
     EXPECT_EQ(ForeignCp::refElementId(refs, 2), 42);
+}
+
+// The foreign VD list names each state by its own abbreviation.
+TEST_F(Foreign, ForeignVirtualDrivesShowTheirStates)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    ASSERT_TRUE(sim({"set", "c0/foreignConfigs/0/virtualDrives/0/state", "\"partially-degraded\""}));
+    ASSERT_TRUE(sim({"set", "c0/foreignConfigs/1/virtualDrives/0/state", "\"degraded\""}));
+    RunResult r;
+    const Json ctrl = qvJson({"/c0/fall", "import", "preview"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(eidSlots(data(ctrl)["Foreign VD List"], "State"), (std::vector<std::string>{"Pdgd", "Dgrd"}))
+        << ctrl.dump();
 }
 
 } // namespace

@@ -41,6 +41,16 @@ TEST_F(HotSpare, GlobalAndDedicatedSpares)
     EXPECT_EQ(spare(6)["type"], "global");
     EXPECT_TRUE(spare(6)["arrays"].empty());
 
+    // A 960 GB SSD cannot hold a row of the 1.8 TB HDD mirror: the
+    // firmware refuses it as a spare dedicated to it; an HDD of the
+    // members' kind is taken.
+    c = qvJson({"/c0/e252/s7", "add", "hotspare", "DGs=0"}, &rc);
+    EXPECT_EQ(rc, 10) << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD size is small.");
+    EXPECT_EQ(model("c0/e252/s7")["state"], "ugood");
+    EXPECT_TRUE(spare(7).is_null());
+    ASSERT_TRUE(makeDriveLike(7, 0));
     c = qvJson({"/c0/e252/s7", "add", "hotspare", "DGs=0"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(spare(7)["type"], "dedicated");

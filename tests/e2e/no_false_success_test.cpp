@@ -113,4 +113,81 @@ TEST_F(NoFalseSuccess, ADriveDownloadWhoseCompleteFailsFails)
     EXPECT_EQ(r.exitCode, 3);
 }
 
+// A diagnostic-buffer call the driver never received fails its command with
+// the invocation's status and writes no file: the payload's own status,
+// never filled, is not a success.
+TEST_F(NoFalseSuccess, AnUndeliveredDiagnosticBufferCallFails)
+{
+    struct Case {
+        const char* callback;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"0x1D", {"/c0", "db", "get", "type=trace", "offset=0x0", "size=4096", "file=out.bin"}},
+        {"0x1B", {"/c0", "db", "query"}},
+        {"0x1C", {"/c0", "db", "register", "type=trace"}},
+        {"0x1E", {"/c0", "db", "refresh", "region=default"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", c.callback, "--invoke-failure",
+                         "0x0BAD0001", "--always"}));
+        RunResult r = qv(c.words);
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = Unknown error.\n")) << c.callback << "\n"
+                                                                                              << r.out;
+        EXPECT_FALSE(has(r, "successful")) << c.callback << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, 1) << c.callback;
+        EXPECT_FALSE(e2e::fileExists(dir().file("out.bin"))) << c.callback;
+    }
+}
+
+// A controller reset the driver refuses is a failed reset.
+TEST_F(NoFalseSuccess, ARefusedControllerResetFails)
+{
+    ASSERT_TRUE(sim({"init"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", "0x14", "--driver-status", "0x0BAD0001"}));
+    RunResult r = qv({"/c0", "reset"});
+    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = Unknown error.\n")) << r.out;
+    EXPECT_TRUE(has(r, "\nController Reset Failed CLI     0xBAD0001 Unknown error. \n")) << r.out;
+    EXPECT_FALSE(has(r, "successful")) << r.out;
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+// Each collection step that fails fails the collection with its status.
+TEST_F(NoFalseSuccess, AFailedCollectionStepFailsTheCollection)
+{
+    struct Case {
+        const char* step;
+        std::vector<std::string> fault;
+        int exitCode;
+    } cases[] = {
+        {"controller information", {"--point", "mpi", "--value", "0x10", "--controller", "0", "--ioc-status", "0x0004"}, 4},
+        {"host trace buffer", {"--point", "callback", "--value", "0x1D", "--invoke-failure", "0x0BAD0001"}, 1},
+        {"snapdump list", {"--point", "opcode", "--value", "0x010E0300", "--controller", "0", "--fw-status", "0x03"}, 3},
+        {"snapdump data", {"--point", "opcode", "--value", "0x010E0400", "--controller", "0", "--fw-status", "0x03"}, 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init", "--fixture", "single-raid"}));
+        std::vector<std::string> f = {"fault", "add"};
+        f.insert(f.end(), c.fault.begin(), c.fault.end());
+        f.push_back("--always");
+        ASSERT_TRUE(sim(f));
+        RunResult r = qv({"get", "otc", "folder=T" + std::string(c.step).substr(0, 4)});
+        EXPECT_TRUE(has(r, "Status = Failure\n")) << c.step << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.step << "\n" << r.out;
+    }
+}
+
+// "type=automatic" is the grammar's synonym of "type=auto": it sets the
+// automatic online controller reset.
+TEST_F(NoFalseSuccess, OnlineResetTypeAutomaticSetsTheAutomaticReset)
+{
+    ASSERT_TRUE(sim({"init"}));
+    RunResult r = qv({"/c0", "set", "ocr=off", "type=automatic"});
+    EXPECT_TRUE(has(r, "Status = Success\n")) << r.out;
+    EXPECT_TRUE(has(r, "\nAuto Online Controller Reset Off   \n")) << r.out;
+    EXPECT_EQ(r.exitCode, 0);
+    r = qv({"/c0", "show", "ocr"});
+    EXPECT_TRUE(has(r, "\nAuto Online Controller Reset Off   \nAll Online Controller Reset  On    \n")) << r.out;
+}
+
 } // namespace

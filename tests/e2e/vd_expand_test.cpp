@@ -98,7 +98,19 @@ TEST_F(VdExpand, EveryShapeNeedsExpansionSupport)
 TEST_F(VdExpand, AddingDrivesToOneVirtualDrive)
 {
     RunResult r;
+    // A SATA SSD does not join the SAS HDD RAID 5 of a controller that
+    // allows no SSD/HDD mix: the firmware's mix status, nothing changes.
     Json ctrl = qvJson({"/c0/v1", "expand", "drives=252:9"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
+    EXPECT_EQ(rows(ctrl)[0]["ErrMsg"],
+              "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
+              "First PD Persistent Id : 9, Second PD Persistent Id : 2. HDD and SSD mixing");
+    EXPECT_EQ(model()["arrays"][1]["drives"], Json::parse("[2,3,4]"));
+    EXPECT_EQ(model("c0/e252/s9")["state"], "ugood");
+
+    ASSERT_TRUE(makeDriveLike(9, 2));
+    ctrl = qvJson({"/c0/v1", "expand", "drives=252:9"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(ctrl["Response Data"]["EXPANSION RESULT"], Json::parse(R"([{"VD":1,"Operation":"OCE",
         "Status":"Success","ErrType":"-","ErrCd":"-","ErrMsg":"-"}])"));
@@ -188,8 +200,10 @@ TEST_F(VdExpand, ArraysGrowOncePerCommand)
     // array, 0 keeps its size.
     ASSERT_TRUE(sim({"clock", "advance", "12h"}));
     const RunResult text = runQv({"/c0/vall", "show"});
-    EXPECT_NE(text.out.find("0/0   RAID5 Optl  RW     R,WB         R,WB         450.088 GB first  \n"
-                            "0/1   RAID5 Optl  RW     R,WB         R,WB            3.15 TB second \n"),
+    // (The fixture's controller has no energy pack: write back runs write
+    // through.)
+    EXPECT_NE(text.out.find("0/0   RAID5 Optl  RW     R,WT         R,WB         450.088 GB first  \n"
+                            "0/1   RAID5 Optl  RW     R,WT         R,WB            3.15 TB second \n"),
               std::string::npos)
         << text.out;
     c = model();

@@ -104,7 +104,8 @@ TEST_F(VdProps, CachePolicyValuesChangeOnlyTheirBits)
 TEST_F(VdProps, WriteBackOnABadEnergyPackSucceedsAndSaysTheDriveWritesThrough)
 {
     ASSERT_TRUE(sim({"set", "c0/virtualDrives/1/writePolicy", "wt"}));
-    ASSERT_TRUE(sim({"set", "c0/energyPack/state", "failed"}));
+    // The pack reports "Cannot support cache offload.", an error bit.
+    ASSERT_TRUE(sim({"set", "c0/energyPack/fwStatus", "1", "--new"}));
     RunResult r;
     Json ctrl = qvJson({"/c0/v1", "set", "wrcache=WB"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;

@@ -95,6 +95,8 @@ TEST(SimDriveStates, WithoutASpareTheMemberStaysInItsRow) {
 TEST(SimDriveStates, ARebuildEndsWithItsStateAndDedicatedSparesComeFirst) {
   Json s = qvsim::buildDefaultSystem();
   Json& ctrl = s["controllers"][0];
+  // Drive 6 made a drive of the members' kind, so that it fits the array.
+  for (const char* k : {"media", "interface", "blocks", "blockSize"}) (*driveAt(ctrl, 6))[k] = (*driveAt(ctrl, 5))[k];
   (*driveAt(ctrl, 6))["state"] = "hotspare";
   ctrl["spares"].push_back({{"pid", 6}, {"type", "dedicated"}, {"arrays", Json::array({1})}, {"enclAffinity", false}});
   (*driveAt(ctrl, 2))["state"] = "offline";
@@ -109,6 +111,33 @@ TEST(SimDriveStates, ARebuildEndsWithItsStateAndDedicatedSparesComeFirst) {
   EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({5, 3, 4})) << "the global spare takes the row next";
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "rebuild");
   EXPECT_EQ((*qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}}))["replaces"], 6);
+}
+
+// A hot spare that cannot hold the array's data (too small, or of the other
+// media) never takes a row; with auto rebuild off no spare takes one.
+TEST(SimDriveStates, OnlyAFittingSpareTakesARowAndOnlyWithAutoRebuild) {
+  const struct {
+    const char* what;
+    uint32_t sparePid;  // the only hot spare
+    bool autoRebuild;
+    bool takesOver;
+  } rows[] = {{"a 960 GB SSD for the HDD array", 6, true, false},
+              {"an HDD of the members' kind", 5, true, true},
+              {"auto rebuild off", 5, false, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Json s = qvsim::buildDefaultSystem();
+    Json& ctrl = s["controllers"][0];
+    (*driveAt(ctrl, 5))["state"] = "ugood";
+    (*driveAt(ctrl, r.sparePid))["state"] = "hotspare";
+    ctrl["spares"] = Json::array({{{"pid", r.sparePid}, {"type", "global"}, {"arrays", Json::array()}}});
+    ctrl["properties"]["autoRebuild"] = r.autoRebuild;
+    (*driveAt(ctrl, 2))["state"] = "offline";
+    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), "online", 1000);
+    EXPECT_EQ(ctrl["arrays"][1]["drives"][0], r.takesOver ? r.sparePid : 2u);
+    EXPECT_EQ((*driveAt(ctrl, r.sparePid))["state"], r.takesOver ? "rebuild" : "hotspare");
+    EXPECT_EQ(qvsim::findOperation(ctrl, "rebuild", Json{{"pid", r.sparePid}}) != nullptr, r.takesOver);
+  }
 }
 
 // A copyback target that fails before the copy is done gives the row back

@@ -6,6 +6,7 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
+#include "sim/core/DriveStates.h"
 #include "sim/model/Model.h"
 #include "sim/model/ModelPath.h"
 
@@ -174,8 +175,8 @@ TEST(SimModel, LookupsFindByIdAndAddNothing) {
   EXPECT_EQ(qvsim::findArrayOfDrive(bare, 0), nullptr);
   EXPECT_EQ(qvsim::findVirtualDrive(bare, 0), nullptr);
   EXPECT_EQ(qvsim::enclosureDeviceId(bare, 0), 0xFFFFu);
-  qvsim::removeVirtualDrive(bare, 0);
-  qvsim::refreshVdStatesOfDrive(bare, 0);
+  EXPECT_TRUE(qvsim::removeVirtualDrive(bare, 0).empty());
+  qvsim::refreshVdStatesOfDrive(bare, 0, 0);
   EXPECT_EQ(bare, Json::object());
 }
 
@@ -186,7 +187,7 @@ TEST(SimModel, RemovingAVirtualDriveAddsNoList) {
   Json ctrl = {{"drives", Json::array({{{"pid", 0}, {"state", "online"}}})},
                {"arrays", Json::array({{{"index", 0}, {"drives", {0}}}})},
                {"virtualDrives", Json::array({{{"targetId", 0}, {"arrays", {0}}}})}};
-  qvsim::removeVirtualDrive(ctrl, 0);
+  qvsim::deleteVirtualDrive(ctrl, 0, 1000);
   EXPECT_EQ(getS(ctrl["drives"][0], "state"), "ugood");
   EXPECT_TRUE(ctrl["arrays"].empty());
   EXPECT_TRUE(ctrl["virtualDrives"].empty());

@@ -83,6 +83,13 @@ public:
         std::string text;
         std::string type;
     };
+    // The failure fields every failure row ends with, after the members that
+    // name its object: `statusKey` ("Status") "Failed", "ErrType" `type` as
+    // given, "ErrCd" the status in hexadecimal, `msgKey` ("ErrMsg") `msg`.
+    static void failureFields(json::Object& row, int status, const std::string& type, const std::string& msg,
+                              const char* msgKey = "ErrMsg", const char* statusKey = "Status");
+    // `type`, or "-" when it is empty.
+    static std::string dashIfEmpty(const std::string& type) { return type.empty() ? std::string("-") : type; }
     // The failure row of prop for status: the text and type
     // getfwerrordescription gives (the fallback's where it gives no text and
     // a fallback is named), "EID:Slt" and "PID" when named. `text`, when
@@ -102,6 +109,22 @@ public:
     // `answer`. Returns what handleOutput returns.
     int configReadFailed(int readStatus, const std::string& prop, int answer);
     void getFWErrorMsg(U32 status, char* msgBuf, size_t msgBufSize, std::string& errType);
+
+    // ---- objects the controller holds that could not be read ----
+    // The kinds of object a report lists.
+    enum class HeldObject { Drive, DriveGroup, VirtualDrive, Enclosure };
+    // The name a failure row gives such an object: "Drive 252:1" (id the
+    // enclosure, then the slot; "Drive :1" without an enclosure), "DG 0",
+    // "VD 2", "Enclosure 252".
+    static std::string heldObjectName(HeldObject kind, U16 id, U16 slot = 0);
+    // The "Detailed Status" row of an object that could not be read:
+    // "Object" (its name), "Status" "Failed", and the reason the last answer
+    // gave for status ("ErrType", "ErrCd", "ErrMsg"; where the answer gave no
+    // text, "Failed to get ... information." of the object's kind). Built
+    // right after the failed read, while its answer is the last one kept.
+    json::Object unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
+    // Appends that row to the shared "Detailed Status" rows; returns status.
+    int addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
     void getReasonCodeMsg(char* buf, size_t bufSize);
     bool isValidCharArrayRange(const char* text, U32 maxBytes, U8 charType);
     static char* ltrim(char* s);

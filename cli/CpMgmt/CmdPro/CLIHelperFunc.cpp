@@ -240,10 +240,7 @@ void CLIHelper::formFuncStat(U16 ctrlFuncID, int retCode, std::string key, std::
         objStat["FunctionID"] = json::Number(ctrlFuncID);
     objStat["Prop"] = json::String(key);
     if (retCode != 0) {
-        objStat["Status"] = json::String("Failed");
-        objStat["ErrType"] = json::String(errType.empty() ? std::string("-") : errType);
-        objStat["ErrCd"] = json::Number(retCode, json::HexDump);
-        objStat["ErrMsg"] = json::String(msg);
+        failureFields(objStat, retCode, dashIfEmpty(errType), msg);
     } else {
         objStat["Status"] = json::String("Success");
         objStat["Description"] = json::String(msg);
@@ -258,10 +255,7 @@ void CLIHelper::formFuncMapStat(int retCode, std::string key, std::string msg, j
         objStat["EID:Slt"] = json::String(driveStr);
     else
         objStat[vdWord()] = json::Number(pid);
-    objStat["Status"] = json::String("Failed");
-    objStat["ErrType"] = json::String(errType.empty() ? std::string("-") : errType);
-    objStat["ErrCd"] = json::Number(retCode, json::HexDump);
-    objStat["ErrMsg"] = json::String(msg);
+    failureFields(objStat, retCode, dashIfEmpty(errType), msg);
 }
 
 void CLIHelper::formProfInfoOpStat(U16 profId, bool isCurrent, bool isReq, bool isSelect, bool isSelectFrc, U8 dmhi,

@@ -57,14 +57,23 @@ void CLIHelper::formIdStatusRow(const char* idKey, U16 id, int status, const std
     row[idKey] = json::Number(id);
     row["Status"] = json::String(status != 0 ? "Failed" : "Success");
     if (status != 0) {
-        row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-        row["ErrCd"] = json::Number(status, json::HexDump);
+        row["ErrType"] = json::String(orDash(errType));
+        row["ErrCd"] = hexNum(status);
         row["ErrMsg"] = json::String(errMsg);
     } else {
         row["ErrType"] = json::String("-");
         row["ErrCd"] = json::String("-");
         row["ErrMsg"] = json::String("-");
     }
+}
+
+void CLIHelper::failureFields(json::Object& row, int status, const std::string& type, const std::string& msg,
+                              const char* msgKey, const char* statusKey)
+{
+    row[statusKey] = text("Failed");
+    row["ErrType"] = text(type);
+    row["ErrCd"] = hexNum(status);
+    row[msgKey] = text(msg);
 }
 
 void CLIHelper::formOpStat(int status, std::string prop, std::string msg, json::Object& row, std::string errType,
@@ -76,10 +85,7 @@ void CLIHelper::formOpStat(int status, std::string prop, std::string msg, json::
             row["EID:Slt"] = text(eidSlt);
         if (pid != CLI_NO_PID)
             row["PID"] = num(pid);
-        row["Status"] = text("Failed");
-        row["ErrType"] = text(orDash(errType));
-        row["ErrCd"] = hexNum(status);
-        row["ErrMsg"] = text(msg);
+        failureFields(row, status, orDash(errType), msg);
     } else {
         row["Prop"] = text(prop);
         row["Description"] = text(msg);
@@ -179,6 +185,47 @@ std::string CLIHelper::addFailureRow(json::Array& target, int status, const std:
     std::string text;
     target.Insert(failureRow(status, prop, "", CLI_NO_PID, &text, fallback));
     return text;
+}
+
+std::string CLIHelper::heldObjectName(HeldObject kind, U16 id, U16 slot)
+{
+    switch (kind) {
+    case HeldObject::Drive:
+        return "Drive " + (id == CLI_NO_PID ? std::string() : std::to_string(id)) + ":" + std::to_string(slot);
+    case HeldObject::DriveGroup:
+        return "DG " + std::to_string(id);
+    case HeldObject::VirtualDrive:
+        return "VD " + std::to_string(id);
+    case HeldObject::Enclosure:
+        return "Enclosure " + std::to_string(id);
+    }
+    return std::string();
+}
+
+json::Object CLIHelper::unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
+{
+    static const int kFallback[] = {CLI_FAIL_GET_PHYSICAL_PD_INFO, CLI_FAIL_GET_DG_INFO, CLI_FAIL_GET_VD_INFO,
+                                    CLI_FAIL_GET_ENCLOSURE_INFO};
+    const std::string object = heldObjectName(kind, id, slot);
+    std::string msg, type;
+    getfwerrordescription(status, msg, type);
+    if (msg.empty())
+        msg = cliMessageText(kFallback[static_cast<int>(kind)]);
+    DEBUG_LOG(2, "CLIHelper::unreadObjectRow %s could not be read, status 0x%x", object.c_str(),
+              static_cast<unsigned>(status));
+    json::Object row;
+    row["Object"] = text(object);
+    row["Status"] = text("Failed");
+    row["ErrType"] = text(orDash(type));
+    row["ErrCd"] = hexNum(status);
+    row["ErrMsg"] = text(orDash(msg));
+    return row;
+}
+
+int CLIHelper::addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
+{
+    arrStat.Insert(unreadObjectRow(status, kind, id, slot));
+    return status;
 }
 
 int CLIHelper::configReadFailed(int readStatus, const std::string& prop, int answer)

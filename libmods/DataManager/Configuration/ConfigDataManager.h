@@ -109,8 +109,24 @@ public:
     // Makes the drive list and (RAID personality) the configuration current:
     // each stage runs when asked for and not yet current, or when forced.
     // 0, -1 (no manager, an element not built) or the failing read's status.
-    static int updateConfig(Controller* controller, bool updateConfig, bool updateDrives, bool updateAll,
-                            bool forceUpdateDrives, bool forceUpdateConfig);
+    // Without flags it makes both current (updateAll), as the show commands
+    // ask; the helpers below name the other combinations.
+    static int updateConfig(Controller* controller, bool updateConfig = false, bool updateDrives = false,
+                            bool updateAll = true, bool forceUpdateDrives = false, bool forceUpdateConfig = false);
+    // The drive list only (the drive lookups).
+    static int updateDriveList(Controller* controller) { return updateConfig(controller, false, true, false, false, false); }
+    // The configuration only.
+    static int updateConfigRecords(Controller* controller)
+    {
+        return updateConfig(controller, true, false, false, false, false);
+    }
+    // Both re-read even when current (after a change that created something).
+    static int forceUpdateAll(Controller* controller) { return updateConfig(controller, false, false, false, true, true); }
+    // The configuration re-read even when current (after a foreign one was looked at).
+    static int forceUpdateConfigRecords(Controller* controller)
+    {
+        return updateConfig(controller, false, false, false, false, true);
+    }
     // Builds the virtual drives, arrays, drive groups, spans and spares from
     // the eleven records, which become the cached set (taken over). 0, or -1
     // with the new lists dropped.

@@ -129,7 +129,7 @@ PhysicalDevice* ConfigDataManager::searchPd(U16 deviceId, U16 enclId)
 
 PhysicalDevice* ConfigDataManager::searchPd(const EnclSlotId& at)
 {
-    if (updateConfig(controllerPtr_, false, true, false, false, false) != 0 || !m_pdListPtr_)
+    if (updateDriveList(controllerPtr_) != 0 || !m_pdListPtr_)
         return nullptr;
     for (U16 i = 0; i < m_pdListPtr_->getCount(); ++i) {
         PdIdZfi* id = pdIdOf(m_pdListPtr_->get(i));

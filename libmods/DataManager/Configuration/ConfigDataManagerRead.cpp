@@ -204,6 +204,6 @@ int ConfigDataManager::updateConfig(Controller* controller, bool updateConfig, b
 
 int ConfigDataManager::readConfig()
 {
-    updateConfig(controllerPtr_, false, false, true, false, false);
+    updateConfig(controllerPtr_);
     return 0;
 }

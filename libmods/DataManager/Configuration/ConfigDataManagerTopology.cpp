@@ -5,7 +5,7 @@
 
 int ConfigDataManager::getDGInfo(json::Object& object)
 {
-    const int st = updateConfig(controllerPtr_, false, false, true, false, false);
+    const int st = updateConfig(controllerPtr_);
     if (st != 0)
         return st;
     if (!m_dgListPtr_) {

@@ -1,3 +1,5 @@
+// The creation roads' RAID level tables: for each level code a road accepts,
+// the primary level sent and the share of each drive's blocks.
 #include "libmods/DataManager/Configuration/ConfigLevelRules.h"
 
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"

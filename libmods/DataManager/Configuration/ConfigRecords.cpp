@@ -1,3 +1,5 @@
+// The six records of one create-configuration command: allocated together,
+// zero-filled, each with its array header and its elements' regular headers.
 #include "libmods/DataManager/Configuration/ConfigRecords.h"
 
 #include <cstring>

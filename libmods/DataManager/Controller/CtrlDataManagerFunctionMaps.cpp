@@ -42,7 +42,7 @@ ZrArrayView viewOf(const A* arr)
 bool configRead(Controller* ctrl)
 {
     return ConfigDataManager::getInstance(ctrl) &&
-           ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) == 0;
+           ConfigDataManager::updateConfig(ctrl) == 0;
 }
 
 // The map and reference answers of function funcID, read by `read` into

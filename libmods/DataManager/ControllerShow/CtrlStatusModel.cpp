@@ -14,7 +14,7 @@ int refreshCtrlStatusLists(Controller* ctrl, CtrlStatusLists* lists)
     ConfigDataManager* cfg = ConfigDataManager::getInstance(ctrl);
     if (!cfg)
         return -1;
-    const int status = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    const int status = ConfigDataManager::updateConfig(ctrl);
     if (status == 0 && lists) {
         lists->pds = cfg->getPdList();
         lists->vds = cfg->getVdList();

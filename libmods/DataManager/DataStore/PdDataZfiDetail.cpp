@@ -67,7 +67,7 @@ int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDri
     isReprovisionAllowed(&cx.pdReproAllowed);
     if (cx.ctrlDataMgr)
         cx.ctrlDataMgr->isDriveReprovisionWithPSIDSupported(&cx.isPSIDSupported);
-    int status = getZrPdInfo(true, true, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0) {
         DEBUG_LOG(4, "PdDataZfi::PdInfoDetail - Getting PD Info failed:%d\n", status);
         return status;

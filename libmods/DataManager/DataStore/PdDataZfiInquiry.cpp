@@ -9,6 +9,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ int inquiryPage(U32 ctrlId, U16 persistentId, U8 page, U16 allocation, U8* data,
     std::memset(&req, 0, sizeof req);
     req.persistentId = persistentId;
     req.cdbLength = 6;
-    req.cdb[0] = 0x12;
-    req.cdb[1] = 1;
+    req.cdb[0] = scsi::OP_INQUIRY;
+    req.cdb[1] = scsi::INQUIRY_EVPD;
     req.cdb[2] = page;
     req.cdb[3] = static_cast<U8>(allocation >> 8);
     req.cdb[4] = static_cast<U8>(allocation & 0xFF);

@@ -55,7 +55,7 @@ int PdDataZfi::beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId
         DEBUG_LOG(1, "PdDataZfi %s - no controller-access adapter\n", name);
         return -1;
     }
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         DEBUG_LOG(1, "PdDataZfi %s - drive information: status 0x%x\n", name, static_cast<unsigned>(status));
     return status;

@@ -15,6 +15,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 #include "source/common/inc/zlos.h"
 
 namespace {
@@ -52,10 +53,10 @@ int sendCdb(U32 ctrlId, U16 pid, const U8* cdb, U8 cdbLength, U8* data, U32 data
     return ZorLIBFacade::getInstance()->issueSCSIPassthru(static_cast<int>(ctrlId), &req, &buf);
 }
 
-const U8 kBackgroundShortSelfTest[] = {0x1D, 0x20, 0x00, 0x00, 0x00, 0x00};
-const U8 kRequestSense[] = {0x03, 0x00, 0x00, 0x00, 0x14, 0x00};
-const U8 kLogSenseSupportedPages[] = {0x4D, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
-const U8 kLogSenseSelfTestResults[] = {0x4D, 0x00, 0x50, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
+const U8 kBackgroundShortSelfTest[] = {scsi::OP_SEND_DIAGNOSTIC, scsi::SELF_TEST_BACKGROUND_SHORT << scsi::SELF_TEST_SHIFT, 0x00, 0x00, 0x00, 0x00};
+const U8 kRequestSense[] = {scsi::OP_REQUEST_SENSE, 0x00, 0x00, 0x00, 0x14, 0x00};
+const U8 kLogSenseSupportedPages[] = {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_SUPPORTED_PAGES, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
+const U8 kLogSenseSelfTestResults[] = {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_SELF_TEST_RESULTS, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00};
 
 }  // namespace
 
@@ -102,7 +103,7 @@ bool PdDataZfi::isDriveLogPageSupported(U8 pageCode)
 
 int PdDataZfi::getSASPdPOH(U8* pPdDataBuff)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 pid = 0xFFFF;
@@ -113,7 +114,7 @@ int PdDataZfi::getSASPdPOH(U8* pPdDataBuff)
 int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
 {
     DEBUG_LOG(3, "PdDataZfi::getPDPowerOnHours - Entering ignore=%d\n", ignore ? 1 : 0);
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 pid = 0xFFFF;

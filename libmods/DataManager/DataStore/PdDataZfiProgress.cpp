@@ -46,7 +46,7 @@ void PdDataZfi::fillProgressRow(json::Object& row, const std::string& eidSlot, i
 int PdDataZfi::PdProgInfo(json::Object& objPd)
 {
     DEBUG_LOG(3, "PdDataZfi::PdProgInfo Entering\n");
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 enclId = kNoEnclosure;

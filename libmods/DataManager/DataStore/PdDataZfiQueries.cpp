@@ -36,7 +36,7 @@ void store(T* out, U64 value)
 template <typename T>
 static int runFieldQuery(PdDataZfi& pd, PdFieldQueryId id, T* out)
 {
-    int status = pd.getZrPdInfo(false, false, false);
+    int status = pd.getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     const PdFieldQuery& q = kPdFieldQueries[id];
@@ -73,7 +73,7 @@ bool PdDataZfi::isLockedByForeignKey(bool* ForeignLocked)
 
 int PdDataZfi::getZrPdRef(U32* zrpdRef)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && zrpdRef)
         *zrpdRef = zrPdStaticInfoPtr_->ref.ref;
     return status;
@@ -81,7 +81,7 @@ int PdDataZfi::getZrPdRef(U32* zrpdRef)
 
 int PdDataZfi::getDeviceType(U8* devType)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (devType)
@@ -93,7 +93,7 @@ int PdDataZfi::getDeviceType(U8* devType)
 // could not be read is no spare and not foreign.
 bool PdDataZfi::isGlobalHSP()
 {
-    if (getZrPdInfo(false, false, false) != 0 || !zrPdDdfType_)
+    if (getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead) != 0 || !zrPdDdfType_)
         return false;
     return zrPdDdfType_->ddf.disk.info.pdType.isGlobalSpare() != 0;
 }
@@ -107,7 +107,7 @@ bool PdDataZfi::isDedicatedHSP()
 
 int PdDataZfi::doesPdContainFrnCfg(bool* frnCfg)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (frnCfg)
@@ -117,7 +117,7 @@ int PdDataZfi::doesPdContainFrnCfg(bool* frnCfg)
 
 int PdDataZfi::getCoercedSize(U64* coercedSizePtr)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (pdInfoSize_ && pdInfoSize_->coercedSizePopulated && coercedSizePtr)
@@ -127,7 +127,7 @@ int PdDataZfi::getCoercedSize(U64* coercedSizePtr)
 
 int PdDataZfi::getBlockSize(U16* userDataBlockSize)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (!pdInfoSize_)
@@ -141,7 +141,7 @@ int PdDataZfi::getBlockSize(U16* userDataBlockSize)
 
 int PdDataZfi::getEmulatedBlockSize(U16* emulatedBlockSize)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (pdInfoSize_ && pdInfoSize_->emulatedBlockSizePopulated && emulatedBlockSize)
@@ -151,7 +151,7 @@ int PdDataZfi::getEmulatedBlockSize(U16* emulatedBlockSize)
 
 int PdDataZfi::getInquiryData(U8** inquiryDataPtr)
 {
-    int status = getZrPdInfo(false, true, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (inquiryDataPtr)
@@ -164,7 +164,7 @@ int PdDataZfi::getInquiryData(U8** inquiryDataPtr)
 // The vendor identification of the standard INQUIRY data (bytes 8 to 15).
 int PdDataZfi::getPDVendorName(char* vendName)
 {
-    int status = getZrPdInfo(false, true, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (!vendName || !driveScsiInquiryData_)
@@ -193,7 +193,7 @@ void PdDataZfi::markStale() { isStale_ = true; }
 
 int PdDataZfi::isPdEpd(U32* pdEPDPtr)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && pdEPDPtr)
         *pdEPDPtr = 0;
     return status;
@@ -214,7 +214,7 @@ int PdDataZfi::isPdMissing(bool* pdMissing)
             *pdMissing = true;
         return 0;
     }
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (pdMissing)
         *pdMissing = status == kFwDeviceNotFound;
     if (status == kFwDeviceNotFound) {
@@ -224,11 +224,11 @@ int PdDataZfi::isPdMissing(bool* pdMissing)
     return status;
 }
 
-U8 PdDataZfi::isPDdisabledForRemoval() { return getZrPdInfo(false, false, false) != 0 ? 1 : 0; }
+U8 PdDataZfi::isPDdisabledForRemoval() { return getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead) != 0 ? 1 : 0; }
 
 bool PdDataZfi::isLocked(bool* Locked)
 {
-    if (getZrPdInfo(true, false, false) != 0)
+    if (getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead) != 0)
         return true;
     bool locked = true;
     const U16 n = unitWalkCount();
@@ -245,7 +245,7 @@ bool PdDataZfi::isLocked(bool* Locked)
 
 int PdDataZfi::isDatabandNotLocked(bool* dataBandNotLocked)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     const U16 n = unitWalkCount();
@@ -310,7 +310,7 @@ int PdDataZfi::getEnclDeviceId(U16* enclDevIdPtr)
 {
     if (enclDevIdPtr)
         *enclDevIdPtr = 0xFFFF;
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 found = 0;
@@ -329,7 +329,7 @@ int PdDataZfi::getEnclDeviceId(U16* enclDevIdPtr)
 
 int PdDataZfi::getAtlpathDriveId(char* altPath, U16& portCnt)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     std::string text;
@@ -354,7 +354,7 @@ int PdDataZfi::getAtlpathDriveId(char* altPath, U16& portCnt)
 
 int PdDataZfi::getMultiportDriveId(char* multiportDriveID)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 slot = 0xFFFF;
@@ -390,7 +390,7 @@ int PdDataZfi::getMultiportDriveId(char* multiportDriveID)
 
 int PdDataZfi::isConfigurable(bool* isConfigurablePtr, bool* isOnline)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 fwState = 0;

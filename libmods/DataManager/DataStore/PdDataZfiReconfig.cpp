@@ -53,7 +53,7 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
                                      json::Array& arrSuppFmtInfo)
 {
     DEBUG_LOG(3, "PdDataZfi::showDriveReconfigInfo Entering\n");
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U8 baseUnits = 1;
@@ -66,7 +66,7 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
     ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
     if (!zr)
         return -1;
-    status = getZrPdInfo(true, true, false);
+    status = getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
 

@@ -11,6 +11,8 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/AtaOps.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -19,15 +21,15 @@ constexpr U32 kDataIn = 2;  // descriptor flags: data from the drive
 
 // CDBs of the pass-through commands (SCSI Primary Commands, ATA Command Set
 // through SAT ATA PASS-THROUGH(16)).
-const U8 kSasLogSensePhy[] = {0x4D, 0x00, 0x58, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
-const U8 kSataReadPhyLog[] = {0x85, 0x08, 0x0E, 0x00, 0x00, 0x00, 0x01, 0x00,
-                              0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2F, 0x00};
-const U8 kSasLogSelectReset[] = {0x4C, 0x02, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-const U8 kSataReadPhyLogReset[] = {0x85, 0x08, 0x0E, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                   0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2F, 0x00};
-const U8 kSataSmartReadData[] = {0x85, 0x08, 0x0E, 0x00, 0xD0, 0x00, 0x00, 0x00,
-                                 0x00, 0x00, 0x4F, 0x00, 0xC2, 0x00, 0xB0, 0x00};
-const U8 kLogSenseInfoExceptions[] = {0x4D, 0x00, 0x6F, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
+const U8 kSasLogSensePhy[] = {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_PROTOCOL_SPECIFIC_PORT, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
+const U8 kSataReadPhyLog[] = {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0x00, 0x00, 0x00, 0x01, 0x00,
+                              ata::LOG_SATA_PHY_EVENT_COUNTERS, 0x00, 0x00, 0x00, 0x00, 0x00, ata::CMD_READ_LOG_EXT, 0x00};
+const U8 kSasLogSelectReset[] = {scsi::OP_LOG_SELECT, scsi::LOG_SELECT_PCR, scsi::LOG_PC_CUMULATIVE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const U8 kSataReadPhyLogReset[] = {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0x00, ata::PHY_EVENT_COUNTERS_RESET, 0x00, 0x01, 0x00,
+                                   ata::LOG_SATA_PHY_EVENT_COUNTERS, 0x00, 0x00, 0x00, 0x00, 0x00, ata::CMD_READ_LOG_EXT, 0x00};
+const U8 kSataSmartReadData[] = {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0x00, ata::SMART_READ_DATA, 0x00, 0x00, 0x00,
+                                 0x00, 0x00, ata::SMART_LBA_MID, 0x00, ata::SMART_LBA_HIGH, 0x00, ata::CMD_SMART, 0x00};
+const U8 kLogSenseInfoExceptions[] = {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_INFORMATIONAL_EXCEPTIONS, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00};
 
 // Sends one CDB to the drive; an empty CDB sends nothing and answers -1.
 int sendCdb(U32 ctrlId, U16 persistentId, const U8* cdb, U8 cdbLength, U8* data, U32 dataLength)
@@ -53,7 +55,7 @@ int sendCdb(U32 ctrlId, U16 persistentId, const U8* cdb, U8 cdbLength, U8* data,
 
 int PdDataZfi::getDeviceRef(U32* deviceRef)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (zrPdStaticInfoPopulatedPtr_->ref.ref == 0)
@@ -65,7 +67,7 @@ int PdDataZfi::getDeviceRef(U32* deviceRef)
 
 int PdDataZfi::isDrivePartofVD(bool* isConfigured)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && isConfigured)
         *isConfigured = zrPdDdfType_->ddf.disk.info.pdType.inLD() != 0;
     return status;
@@ -73,7 +75,7 @@ int PdDataZfi::isDrivePartofVD(bool* isConfigured)
 
 int PdDataZfi::isDriveRecoverRequired(bool* isRecRequired)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && isRecRequired && zrPdDynamicInfoPopulatedPtr_->unusableReason.initFail())
         *isRecRequired = zrPdDynamicInfoPtr_->unusableReason.initFail() != 0;
     return status;
@@ -81,7 +83,7 @@ int PdDataZfi::isDriveRecoverRequired(bool* isRecRequired)
 
 int PdDataZfi::getDriveFormatCorruptStatus(bool* isCorrupted)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && isCorrupted && zrPdDynamicInfoPopulatedPtr_->status.isFormatCorrupt())
         *isCorrupted = zrPdDynamicInfoPtr_->status.isFormatCorrupt() != 0;
     return status;
@@ -89,7 +91,7 @@ int PdDataZfi::getDriveFormatCorruptStatus(bool* isCorrupted)
 
 int PdDataZfi::isEKMDrive(bool* isEKM)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && isEKM)
         *isEKM = zrPdDynamicInfoPopulatedPtr_->security.needsEKM() && zrPdDynamicInfoPtr_->security.needsEKM();
     return status;
@@ -97,7 +99,7 @@ int PdDataZfi::isEKMDrive(bool* isEKM)
 
 int PdDataZfi::isSecuredByEKM(bool* securedByEKM)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && securedByEKM)
         *securedByEKM =
             zrPdDynamicInfoPopulatedPtr_->security.securedByEKM() && zrPdDynamicInfoPtr_->security.securedByEKM();
@@ -107,7 +109,7 @@ int PdDataZfi::isSecuredByEKM(bool* securedByEKM)
 // Secured unless some unit reports security, populated, as not enabled.
 int PdDataZfi::getPDSecuredState(U16* securedState)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U16 secured = 1;
@@ -125,7 +127,7 @@ int PdDataZfi::getPDSecuredState(U16* securedState)
 
 int PdDataZfi::isDrvfwManaged(bool* isfwManaged)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0 || !zrPdAUInfoArray_)
         return status;
     bool managed = false;
@@ -143,7 +145,7 @@ int PdDataZfi::isDrvfwManaged(bool* isfwManaged)
 
 int PdDataZfi::getZrPdAllowedOps()
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     ZR8_PD_ALLOWED_OPS* ops = zrPdAllowedOps_.create();
@@ -182,7 +184,7 @@ int PdDataZfi::isPdFwDownloadAllowed(bool* valid)
 
 int PdDataZfi::getDriveSecureEraseInfo(ZR8_SECURE_ERASE_INFO_ARRAY** PtrSecureEraseInfoArray)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     ZR8_SECURE_ERASE_INFO_ARRAY* array = nullptr;
@@ -274,7 +276,7 @@ U32 PdDataZfi::hex2int(const char* hex)
 
 int PdDataZfi::getDrvErrCounters(U8** Data)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U8 iface = 0;
@@ -295,7 +297,7 @@ int PdDataZfi::getDrvErrCounters(U8** Data)
 
 int PdDataZfi::resetDrvErrCounters()
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U8 iface = 0;
@@ -316,7 +318,7 @@ int PdDataZfi::resetDrvErrCounters()
 // 512 bytes the drive never wrote, shown as its SMART data.
 int PdDataZfi::getDriveSmartInfo(U8* buffer)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U8 iface = 0;

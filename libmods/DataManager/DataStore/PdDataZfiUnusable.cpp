@@ -38,7 +38,7 @@ std::string PdDataZfi::unusableErrorText(U8 errorCode, U8 reason)
 
 int PdDataZfi::getUnusableDriveDetails(json::Object& objPd)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     const ZR8_PD_DYNAMIC_INFO& v = *zrPdDynamicInfoPtr_;

@@ -72,7 +72,7 @@ const ZR8_PD_AU_REF* PdDataZfi::unitRefAt(U16 i) const
 
 int PdDataZfi::getAllLunInfo(json::Array& arrLunObj)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (zrPdDynamicInfoPopulatedPtr_->auCount == 0 || zrPdDynamicInfoPtr_->auCount == 0)
@@ -101,7 +101,7 @@ int PdDataZfi::getSpecificLunInfo(ZR8_PD_AU_REF pdAURef, U16 driveState, json::O
 {
     const U32 reqNs = pdAURef.ns;
     const U64 reqLun = lunNumber(pdAURef.lun);
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (!zrPdAUInfoArray_ || !zrPdAUInfoPopulatedArray_ || !zrPdAURefArray_)

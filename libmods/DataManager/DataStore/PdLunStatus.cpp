@@ -18,7 +18,7 @@ std::string PdDataZfi::getLUNStatus(U16 lunStatus)
 
 int PdDataZfi::getShortLUNStatus(std::string* lunStatusStr, U8* lunStatus)
 {
-    int status = getZrPdInfo(true, false, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     if (!zrPdAUInfoArray_ || !zrPdAUInfoPopulatedArray_) {
@@ -53,7 +53,7 @@ int PdDataZfi::getShortLUNStatus(std::string* lunStatusStr, U8* lunStatus)
 
 int PdDataZfi::isDriveMultiLUN(bool* multiLun)
 {
-    int status = getZrPdInfo(false, false, false);
+    int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status == 0 && multiLun)
         *multiLun = zrPdDynamicInfoPopulatedPtr_->auCount != 0 && zrPdDynamicInfoPtr_->auCount > 1;
     return status;

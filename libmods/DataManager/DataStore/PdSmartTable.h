@@ -7,6 +7,8 @@
 // with a buffer the drive never filled, which the caller would decode.
 #pragma once
 
+#include "wire/AtaOps.h"
+#include "wire/ScsiOps.h"
 #include "wire/ZrDrive.h"
 
 enum class PdSmartOp : U8 {
@@ -36,53 +38,58 @@ constexpr U8 kSas = ZR8_PD_INTERFACE_TYPE_SAS, kSata = ZR8_PD_INTERFACE_TYPE_SAT
 constexpr PdSmartRow kPdSmartRows[] = {
     // SMART READ DATA (B0h/D0h), PIO data-in, 1 sector
     {PdSmartOp::AtaSmartReadValues, kSata, 16,
-     {0x85, 0x08, 0x0E, 0x00, 0xD0, 0x00, 0x01, 0x00, 0x00, 0x00, 0x4F, 0x00, 0xC2, 0x00, 0xB0, 0x00},
+     {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0x00, ata::SMART_READ_DATA, 0x00, 0x01, 0x00, 0x00, 0x00,
+      ata::SMART_LBA_MID, 0x00, ata::SMART_LBA_HIGH, 0x00, ata::CMD_SMART, 0x00},
      {kPtNoArg, kPtNoArg}, 512, kPtDataIn},
     // MODE SENSE(6), page control and page code from the caller, 64 bytes
-    {PdSmartOp::DataInfo, kSas, 6, {0x1A, 0x00, 0x00, 0x00, 0x40, 0x00}, {2, kPtNoArg}, 64, kPtDataIn},
+    {PdSmartOp::DataInfo, kSas, 6, {scsi::OP_MODE_SENSE_6, 0x00, 0x00, 0x00, 0x40, 0x00}, {2, kPtNoArg}, 64, kPtDataIn},
     // IDENTIFY DEVICE (ECh), PIO data-in, 1 sector
     {PdSmartOp::DataInfo, kSata, 16,
-     {0x85, 0x08, 0x0E, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xEC, 0x00},
+     {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, ata::CMD_IDENTIFY_DEVICE, 0x00},
      {kPtNoArg, kPtNoArg}, 512, kPtDataIn},
     // SEND DIAGNOSTIC(6), self-test code byte from the caller
-    {PdSmartOp::SelfTest, kSas, 6, {0x1D, 0x00, 0x00, 0x00, 0x00, 0x00}, {1, kPtNoArg}, 0, kPtNoData},
-    {PdSmartOp::SelfTest, kNvme, 6, {0x1D, 0x00, 0x00, 0x00, 0x00, 0x00}, {1, kPtNoArg}, 0, kPtNoData},
+    {PdSmartOp::SelfTest, kSas, 6, {scsi::OP_SEND_DIAGNOSTIC, 0x00, 0x00, 0x00, 0x00, 0x00}, {1, kPtNoArg}, 0, kPtNoData},
+    {PdSmartOp::SelfTest, kNvme, 6, {scsi::OP_SEND_DIAGNOSTIC, 0x00, 0x00, 0x00, 0x00, 0x00}, {1, kPtNoArg}, 0, kPtNoData},
     // SMART EXECUTE OFF-LINE IMMEDIATE (B0h/D4h), non-data, subcommand in LBA low
     {PdSmartOp::SelfTest, kSata, 16,
-     {0x85, 0x06, 0x0C, 0x00, 0xD4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x4F, 0x00, 0xC2, 0x00, 0xB0, 0x00},
+     {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_NON_DATA, ata::FLAGS_NO_DATA, 0x00, ata::SMART_EXECUTE_OFFLINE_IMMEDIATE, 0x00, 0x00, 0x00, 0x00,
+      0x00, ata::SMART_LBA_MID, 0x00, ata::SMART_LBA_HIGH, 0x00, ata::CMD_SMART, 0x00},
      {8, kPtNoArg}, 0, kPtNoData},
     // LOG SENSE(10), cumulative values: Temperature (0Dh), 16 bytes
-    {PdSmartOp::Temperature, kSas, 10, {0x4D, 0x00, 0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00},
+    {PdSmartOp::Temperature, kSas, 10, {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_TEMPERATURE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00},
      {kPtNoArg, kPtNoArg}, 252, kPtDataIn},
     // Background Scan Results (15h), 20 bytes
-    {PdSmartOp::AccumulatePower, kSas, 10, {0x4D, 0x00, 0x55, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x00},
+    {PdSmartOp::AccumulatePower, kSas, 10, {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_BACKGROUND_SCAN_RESULTS, 0x00, 0x00, 0x00, 0x00, 0x00, 0x14, 0x00},
      {kPtNoArg, kPtNoArg}, 252, kPtDataIn},
     // Start-Stop Cycle Counter (0Eh), 56 bytes
-    {PdSmartOp::StartStopCycle, kSas, 10, {0x4D, 0x00, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x38, 0x00},
+    {PdSmartOp::StartStopCycle, kSas, 10, {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_START_STOP_CYCLE_COUNTER, 0x00, 0x00, 0x00, 0x00, 0x00, 0x38, 0x00},
      {kPtNoArg, kPtNoArg}, 252, kPtDataIn},
     // SMART READ LOG (B0h/D5h), log address from the caller, 1 sector
     {PdSmartOp::SelfTestLog, kSata, 16,
-     {0x85, 0x08, 0x0E, 0x00, 0xD5, 0x00, 0x01, 0x00, 0x00, 0x00, 0x4F, 0x00, 0xC2, 0x00, 0xB0, 0x00},
+     {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, 0x00, ata::SMART_READ_LOG, 0x00, 0x01, 0x00, 0x00, 0x00,
+      ata::SMART_LBA_MID, 0x00, ata::SMART_LBA_HIGH, 0x00, ata::CMD_SMART, 0x00},
      {8, kPtNoArg}, 512, kPtDataIn},
     // Self-Test Results (10h), 404 bytes: header and 20 parameters of 20
-    {PdSmartOp::SelfTestLog, kSas, 10, {0x4D, 0x00, 0x50, 0x00, 0x00, 0x00, 0x00, 0x01, 0x94, 0x00},
+    {PdSmartOp::SelfTestLog, kSas, 10, {scsi::OP_LOG_SENSE, 0x00, scsi::LOG_PC_CUMULATIVE | scsi::LOG_SELF_TEST_RESULTS, 0x00, 0x00, 0x00, 0x00, 0x01, 0x94, 0x00},
      {kPtNoArg, kPtNoArg}, 512, kPtDataIn},
     // LOG SENSE(10), page byte and allocation length from the caller
-    {PdSmartOp::ErrorCounterLog, kSas, 10, {0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {2, 8},
+    {PdSmartOp::ErrorCounterLog, kSas, 10, {scsi::OP_LOG_SENSE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {2, 8},
      kPtCallerLength, kPtDataIn},
     // SMART (B0h), feature from the caller, non-data, sector count 1
     {PdSmartOp::SetState, kSata, 16,
-     {0x85, 0x06, 0x0C, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x4F, 0x00, 0xC2, 0x00, 0xB0, 0x00},
+     {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_NON_DATA, ata::FLAGS_NO_DATA, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+      ata::SMART_LBA_MID, 0x00, ata::SMART_LBA_HIGH, 0x00, ata::CMD_SMART, 0x00},
      {4, kPtNoArg}, 0, kPtNoData},
     // MODE SELECT(6), PF, 24-byte parameter list from the caller
-    {PdSmartOp::SetState, kSas, 6, {0x15, 0x10, 0x00, 0x00, 0x18, 0x00}, {kPtNoArg, kPtNoArg}, 24, kPtDataOut},
+    {PdSmartOp::SetState, kSas, 6, {scsi::OP_MODE_SELECT_6, scsi::MODE_SELECT_PF, 0x00, 0x00, 0x18, 0x00}, {kPtNoArg, kPtNoArg}, 24, kPtDataOut},
     // standard INQUIRY, 36 bytes
-    {PdSmartOp::ParamsCompliance, kSas, 6, {0x12, 0x00, 0x00, 0x00, 0x24, 0x00}, {kPtNoArg, kPtNoArg}, 64,
+    {PdSmartOp::ParamsCompliance, kSas, 6, {scsi::OP_INQUIRY, 0x00, 0x00, 0x00, 0x24, 0x00}, {kPtNoArg, kPtNoArg}, 64,
      kPtDataIn},
     // INQUIRY VPD B1h (Block Device Characteristics), 64 bytes
-    {PdSmartOp::FormFactor, kSas, 6, {0x12, 0x01, 0xB1, 0x00, 0x40, 0x00}, {kPtNoArg, kPtNoArg}, 64, kPtDataIn},
+    {PdSmartOp::FormFactor, kSas, 6, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS, 0x00, 0x40, 0x00}, {kPtNoArg, kPtNoArg}, 64, kPtDataIn},
     // INQUIRY VPD 83h (Device Identification), 252 bytes
-    {PdSmartOp::TransportProtocol, kSas, 6, {0x12, 0x01, 0x83, 0x00, 0xFC, 0x00}, {kPtNoArg, kPtNoArg}, 252,
+    {PdSmartOp::TransportProtocol, kSas, 6, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_DEVICE_IDENTIFICATION, 0x00, 0xFC, 0x00}, {kPtNoArg, kPtNoArg}, 252,
      kPtDataIn},
 };
 static_assert(sizeof kPdSmartRows / sizeof kPdSmartRows[0] == 17, "one row per operation and interface");

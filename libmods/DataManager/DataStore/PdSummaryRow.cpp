@@ -78,7 +78,7 @@ std::string PdDataZfi::sizeText(U64 blocks, U16 sectorSize, U8 baseUnits)
 
 int PdDataZfi::PdInfo(json::Object& objPd)
 {
-    int status = getZrPdInfo(true, true, false);
+    int status = getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
     U8 baseUnits = 1;

@@ -16,6 +16,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -496,9 +497,9 @@ int VdDataZfi::scsiInquirySerial(U32 length, U8* buffer, U32 ctrl)
     req.lun = 0;
     req.persistentId = vdIdZfiPtr_->getTargetId();
     req.cdbLength = 6;
-    req.cdb[0] = 0x12;
-    req.cdb[1] = 0x01;
-    req.cdb[2] = 0x80;
+    req.cdb[0] = scsi::OP_INQUIRY;
+    req.cdb[1] = scsi::INQUIRY_EVPD;
+    req.cdb[2] = scsi::VPD_UNIT_SERIAL_NUMBER;
     req.cdb[3] = static_cast<U8>(length >> 8);
     req.cdb[4] = static_cast<U8>(length);
     CLI_PT_DATA_BUF_T buf;

@@ -11,7 +11,7 @@ int DriveDataManager::showDriveFromBitMap(int* pdIdList, int pdCount, json::Arra
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr_);
     if (!cdm)
         return -1;
-    if (ConfigDataManager::updateConfig(controllerPtr_, false, true, false, false, false) != 0)
+    if (ConfigDataManager::updateDriveList(controllerPtr_) != 0)
         return -1;
     PdList* drives = cdm->getPdList();
     if (!drives || !pdIdList)

@@ -19,12 +19,10 @@
 #include "wire/ByteOrder.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
-constexpr U8 kWriteBuffer = 0x3B;
-constexpr U8 kModeSave = 0x05;
-constexpr U8 kModeActivate = 0x0F;
 constexpr U32 kAlignment = 512;
 // Offsets and lengths travel in 24-bit CDB fields.
 constexpr U64 kMaxImageBytes = 16ull * 1024 * 1024;
@@ -43,7 +41,7 @@ int sendWriteBuffer(int ctrlId, U16 pid, U8 mode, U8 bufferId, U32 offset, U32 c
     req.lun = 0;
     req.persistentId = pid;
     req.cdbLength = 10;
-    formBufferCdb(req.cdb, kWriteBuffer, mode, bufferId, offset, cdbLength);
+    formBufferCdb(req.cdb, scsi::OP_WRITE_BUFFER, mode, bufferId, offset, cdbLength);
     CLI_PT_DATA_BUF_T buf;
     std::memset(&buf, 0, sizeof buf);
     if (data) {
@@ -67,9 +65,9 @@ std::vector<U8> mirrorRequest(U8 mode, U32 offset, U32 length)
     MPI3_SCSI_IO_REQUEST io;
     std::memset(&io, 0, sizeof io);
     io.Header.Function = MPI3_FUNCTION_SCSI_IO;
-    io.Flags = mode == kModeActivate ? 0 : MPI3_SCSIIO_FLAGS_DATADIRECTION_WRITE;
+    io.Flags = mode == scsi::WRITE_BUFFER_ACTIVATE_DEFERRED ? 0 : MPI3_SCSIIO_FLAGS_DATADIRECTION_WRITE;
     io.DataLength = length;
-    formBufferCdb(io.CDB, kWriteBuffer, mode, 0, offset, length);
+    formBufferCdb(io.CDB, scsi::OP_WRITE_BUFFER, mode, 0, offset, length);
     std::memcpy(rec.data() + sizeof h, &io, sizeof io);
     return rec;
 }
@@ -196,7 +194,7 @@ int DriveDataManager::issue_Mode5_PDFWDownload(const char* fileName, U16 deviceP
     std::vector<U8> buf(alignedLength(img.length), 0);
     if (!img.read(buf.data(), static_cast<U32>(img.length), errMsg))
         return -1;
-    status = sendWriteBuffer(getQuellonCtrlId(), devicePid, kModeSave, bufferId, 0, static_cast<U32>(img.length),
+    status = sendWriteBuffer(getQuellonCtrlId(), devicePid, scsi::WRITE_BUFFER_DOWNLOAD_SAVE, bufferId, 0, static_cast<U32>(img.length),
                              buf.data(), static_cast<U32>(buf.size()));
     DEBUG_LOG(3, "DriveDataManager::issue_Mode5_PDFWDownload Exiting retCode:%d\n", status);
     return status;
@@ -267,7 +265,7 @@ int DriveDataManager::issue_ModeE_PDFWDownload(const char* fileName, U16 drivePi
 int DriveDataManager::issue_ModeF_PDFWDownload(U16 drivePid, U8 bufferId)
 {
     DEBUG_LOG(3, "DriveDataManager::issue_ModeF_PDFWDownload Entering pid %u\n", drivePid);
-    const int status = sendWriteBuffer(getQuellonCtrlId(), drivePid, kModeActivate, bufferId, 0, 0, nullptr, 0);
+    const int status = sendWriteBuffer(getQuellonCtrlId(), drivePid, scsi::WRITE_BUFFER_ACTIVATE_DEFERRED, bufferId, 0, 0, nullptr, 0);
     DEBUG_LOG(3, "DriveDataManager::issue_ModeF_PDFWDownload Exiting retCode:%d\n", status);
     return status;
 }
@@ -283,7 +281,7 @@ int DriveDataManager::issue_Mode5_Parallel_Download(bool doPrepare, const char* 
     std::vector<U8> image(alignedLength(img.length) + 12, 0);
     if (!img.read(image.data(), static_cast<U32>(img.length), errMsg))
         return -1;
-    std::vector<U8> req = mirrorRequest(kModeSave, 0, static_cast<U32>(img.length));
+    std::vector<U8> req = mirrorRequest(scsi::WRITE_BUFFER_DOWNLOAD_SAVE, 0, static_cast<U32>(img.length));
     status = ZorLIBFacade::getInstance()->sendDriveMirrorIO(
         static_cast<U32>(getQuellonCtrlId()), mirrorMailbox(doPrepare), pdRef,
         reinterpret_cast<ZR8_GENERIC_DATA*>(req.data()), stat, image.data(), static_cast<U32>(image.size()));
@@ -416,7 +414,7 @@ int DriveDataManager::issue_ModeF_Parallel_Download(bool doPrepare, ZR8_REF_ARRA
                                                     ZR8_PD_IO_STATUS_ARRAY** stat)
 {
     DEBUG_LOG(3, "DriveDataManager::issue_ModeF_Parallel_Download Entering\n");
-    std::vector<U8> req = mirrorRequest(kModeActivate, 0, 0);
+    std::vector<U8> req = mirrorRequest(scsi::WRITE_BUFFER_ACTIVATE_DEFERRED, 0, 0);
     const int status = ZorLIBFacade::getInstance()->sendDriveMirrorIO(
         static_cast<U32>(getQuellonCtrlId()), mirrorMailbox(doPrepare), pdRef,
         reinterpret_cast<ZR8_GENERIC_DATA*>(req.data()), stat, nullptr, 0);

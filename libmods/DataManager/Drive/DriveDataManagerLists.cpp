@@ -71,7 +71,7 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
-    const int config = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    const int config = cfg->updateConfig(controllerPtr_);
     if (config != 0)
         return config;
     PdList* pds = cfg->getPdList();
@@ -123,7 +123,7 @@ int DriveDataManager::readDriveProgInfo(json::Object& driveProgInfo)
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
-    const int status = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    const int status = cfg->updateConfig(controllerPtr_);
     if (status != 0)
         return status;
     PdList* pds = cfg->getPdList();
@@ -162,7 +162,7 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
     if (!cfg || !ZorLIBFacade::getInstance())
         return -1;
     DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable - Getting config information...\n");
-    int status = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    int status = cfg->updateConfig(controllerPtr_);
     if (status != 0)
         return status;
     int unread = 0;

@@ -24,7 +24,7 @@ int DriveDataManager::getSparePDLUNInfo(U16 arrRef, json::Array& arrSpareLunInfo
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
-    int status = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    int status = cfg->updateConfig(controllerPtr_);
     if (status != 0)
         return status;
     std::vector<ZR8_PD_AU_REF> refs;
@@ -64,7 +64,7 @@ int DriveDataManager::getEnclSlotIDs(U64 userPdPersistenId, U16* userEnclId, U16
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
-    const int status = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    const int status = cfg->updateConfig(controllerPtr_);
     if (status != 0)
         return status;
     PdList* pds = cfg->getPdList();

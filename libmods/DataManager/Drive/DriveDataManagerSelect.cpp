@@ -21,6 +21,7 @@
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ZrStatus.h"
 
 namespace {
 
@@ -148,6 +149,14 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
     if (status != 0)
         return status;
 
+    // The last drive of the selection that could not be read (0: none); each
+    // gets its failure row among the selection's rows.
+    int unread = 0;
+    auto unreadDrive = [this](int read, U16 encl, U16 slot) {
+        arrDriveStatus.Insert(unreadObjectRow(read, HeldObject::Drive, encl, slot));
+        return read;
+    };
+
     KeyValueAdapter kv(cmdObjectPtr->getAttributeList());
     const bool slotAll = firstSlotIsAll(kv, TOKEN_OBJ_SLOT);
     const bool enclAll = firstEnclIsAll(kv);
@@ -213,10 +222,14 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
             for (U16 i = 0; i < pds->getCount(); ++i) {
                 PhysicalDevice* pd = pds->get(i);
                 PdIdZfi* id = pd ? pd->getPdIdZfiObject() : nullptr;
+                if (!id || id->getEnclIndex() != encl || id->getDeviceId() == kNoId)
+                    continue;
                 U16 enclDev = 0;
-                if (id && id->getEnclIndex() == encl && id->getDeviceId() != kNoId &&
-                    pd->getEnclDeviceId(&enclDev) == 0)
+                const int read = pd->getEnclDeviceId(&enclDev);
+                if (read == 0)
                     drvListPtr->add(pd);
+                else if (read != ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
+                    unread = unreadDrive(read, encl, id->getSlotNumber());
             }
             continue;
         }
@@ -224,10 +237,13 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
         for (unsigned n = 0; valueAt(kv, TOKEN_OBJ_SLOT, n, &slot); ++n) {
             PhysicalDevice* pd = cfg->getPd(EnclSlotId(encl, slot));
             U16 enclDev = 0;
-            if (!pd || pd->getEnclDeviceId(&enclDev) != 0)
-                buildDrvManagerCmdStatus(encl, slot, kNoId, CtMessage(MSGID_DRIVE_NOT_FOUND).getMessageString(), "CLI", -1);
-            else
+            const int read = pd ? pd->getEnclDeviceId(&enclDev) : -1;
+            if (read == 0)
                 drvListPtr->add(pd);
+            else if (pd && read != ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
+                unread = unreadDrive(read, encl, slot);
+            else
+                buildDrvManagerCmdStatus(encl, slot, kNoId, CtMessage(MSGID_DRIVE_NOT_FOUND).getMessageString(), "CLI", -1);
         }
     }
 
@@ -236,6 +252,11 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
 
     if (drvListPtr->getCount() == 0) {
         DEBUG_LOG(4, "DriveDataManager::extractDriveList - drvListPtr is NULL\n");
+        // A drive the controller holds but that could not be read is never
+        // answered as no drive: its row names it and the read's status is
+        // the answer.
+        if (unread != 0)
+            return unread;
         return everything ? 0 : -1;
     }
     drvListPtr->sort(sortDrives);

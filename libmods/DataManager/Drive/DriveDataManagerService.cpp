@@ -10,14 +10,13 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ScsiOps.h"
 #include "wire/ZrCommon.h"
 
 namespace {
 
 constexpr U8 kQueryPdState = ZR8_QUERY_TYPE_PD_STATE;
 constexpr U32 kPdStateUnusable = 6;
-constexpr U8 kMaintenanceOut = 0xA4;
-constexpr U8 kSetTimestamp = 0x0F;
 constexpr U32 kTimestampParameterBytes = 12;
 
 long long systemClock()
@@ -178,8 +177,8 @@ int DriveDataManager::setEnclosureTime(U16 deviceId)
     req.lun = 0;
     req.persistentId = deviceId;
     req.cdbLength = 12;
-    req.cdb[0] = kMaintenanceOut;
-    req.cdb[1] = kSetTimestamp;
+    req.cdb[0] = scsi::OP_MAINTENANCE_OUT;
+    req.cdb[1] = scsi::SA_SET_TIMESTAMP;
     req.cdb[9] = kTimestampParameterBytes;  // bytes 6-9: parameter list length, big-endian
     U8 param[kTimestampParameterBytes] = {0};
     for (int i = 0; i < 6; ++i)

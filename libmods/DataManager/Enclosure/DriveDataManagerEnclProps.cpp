@@ -17,6 +17,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ int vpdPage(int ctrlId, U16 pid, U8 page, U32 bytes, std::vector<U8>& out)
     req.timeout = 0;
     req.persistentId = pid;
     req.cdbLength = 6;
-    req.cdb[0] = 0x12;
-    req.cdb[1] = 0x01;
+    req.cdb[0] = scsi::OP_INQUIRY;
+    req.cdb[1] = scsi::INQUIRY_EVPD;
     req.cdb[2] = page;
     wire::storeBe16(req.cdb + 3, static_cast<U16>(alloc));
     CLI_PT_DATA_BUF_T buf;
@@ -125,9 +126,9 @@ int DriveDataManager::getEnclosureSerialNum(U16 enclSesPersistentId, U8** serial
         std::memset(&req, 0, sizeof req);
         req.persistentId = enclSesPersistentId;
         req.cdbLength = 6;
-        req.cdb[0] = 0x12;
-        req.cdb[1] = 0x01;
-        req.cdb[2] = 0x80;
+        req.cdb[0] = scsi::OP_INQUIRY;
+        req.cdb[1] = scsi::INQUIRY_EVPD;
+        req.cdb[2] = scsi::VPD_UNIT_SERIAL_NUMBER;
         wire::storeBe16(req.cdb + 3, static_cast<U16>(s - 4));
         CLI_PT_DATA_BUF_T buf;
         std::memset(&buf, 0, sizeof buf);

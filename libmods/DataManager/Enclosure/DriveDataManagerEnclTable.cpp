@@ -10,6 +10,7 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int DriveDataManager::getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersist
     req.timeout = 10;
     req.persistentId = enclSesPersistentId;
     req.cdbLength = 6;
-    const U8 cdb[6] = {0x12, 0x00, 0x00, 0x00, ENCL_INQUIRY_BYTES, 0x00};
+    const U8 cdb[6] = {scsi::OP_INQUIRY, 0x00, 0x00, 0x00, ENCL_INQUIRY_BYTES, 0x00};
     std::memcpy(req.cdb, cdb, sizeof cdb);
     CLI_PT_DATA_BUF_T buf;
     std::memset(&buf, 0, sizeof buf);

@@ -80,7 +80,7 @@ int DriveDataManager::expGetFirmwareRegionVersion(U16 enclSesPersistentId, U8 Re
 void DriveDataManager::korShowExpanderState(U16 enclSesPersistentId, FILE* tfp)
 {
     std::vector<U8> page(kStatePageBytes, 0);
-    if (getEnclosurePages(enclSesPersistentId, 0x02, kStatePageBytes, page.data()) != 0) {
+    if (getEnclosurePages(enclSesPersistentId, SES_DPO_STS_DP, kStatePageBytes, page.data()) != 0) {
         line(tfp, "Expander State", kNotAvailable);
         return;
     }
@@ -277,7 +277,7 @@ int DriveDataManager::korGetTemperatureElementIndex(U16 enclSesPersistentId, U32
                                                     U32* PtrTotalDescriptors)
 {
     std::vector<U8> page(kFullPageBytes, 0);
-    const int status = getEnclosurePages(enclSesPersistentId, 0x01, kFullPageBytes, page.data());
+    const int status = getEnclosurePages(enclSesPersistentId, SES_DPO_CONFIG_DP, kFullPageBytes, page.data());
     if (status != 0)
         return status;
     const U32 headers = page[10];
@@ -299,7 +299,7 @@ int DriveDataManager::koriGetEnclosureStatusDiagnosticsPageSegment(U16 enclSesPe
                                                                     U32 ElementIndex, U32 TotalDescriptors)
 {
     std::vector<U8> page(kFullPageBytes, 0);
-    const int status = getEnclosurePages(enclSesPersistentId, 0x02, kFullPageBytes, page.data());
+    const int status = getEnclosurePages(enclSesPersistentId, SES_DPO_STS_DP, kFullPageBytes, page.data());
     if (status != 0)
         return status;
     for (U32 i = 0; i < TotalDescriptors; ++i) {

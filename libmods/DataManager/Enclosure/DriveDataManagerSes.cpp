@@ -10,16 +10,16 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
+#include "wire/SesPages.h"
 
 namespace {
 
-constexpr U8 kReceiveDiagnosticResults = 0x1C;
-constexpr U8 kPageCodeValid = 0x01;
 constexpr U32 kEnclosureDescriptorListStart = 8;  // page byte of the first enclosure descriptor
 constexpr U32 kPrimaryHeaderCountByte = 10;       // the primary descriptor's NUMBER OF TYPE DESCRIPTOR HEADERS
 constexpr U32 kTypeHeaderBytes = 4;
 constexpr U32 kStatusElementBytes = 4;
-constexpr U8 kElementStatusCodeMask = 0x0F;
+constexpr U8 kElementStatusCodeMask = ses::STATUS_CODE_MASK;
 
 // Byte `at` of the held page, 0 past it.
 U8 pageByte(const _ENCL_CONFIG_T* c, U32 at)
@@ -56,8 +56,8 @@ int DriveDataManager::getEnclosurePages(U16 enclDevId, U8 pageCode, U16 buffLen,
     req.lun = 0;
     req.persistentId = enclDevId;
     req.timeout = 0;
-    req.cdb[0] = kReceiveDiagnosticResults;
-    req.cdb[1] = pageCode != 0 ? kPageCodeValid : 0;
+    req.cdb[0] = scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS;
+    req.cdb[1] = pageCode != 0 ? ses::PAGE_CODE_VALID : 0;
     req.cdb[2] = pageCode;
     wire::storeBe16(req.cdb + 3, buffLen);
     CLI_PT_DATA_BUF_T data;

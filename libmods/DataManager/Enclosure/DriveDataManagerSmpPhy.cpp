@@ -9,6 +9,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/SmpOps.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int DriveDataManager::getExpanderPhyErrorCounters(U8 phyId, U64 sasAddr,
     rec.SASAddress = sasAddr;
     rec.timeout = 0;
     rec.physicalPort = portNumber;
-    U8 request[12] = {0x40, 0x11, 0, 0, 0, 0, 0, 0, 0, phyId, 0, 0};  // REPORT PHY ERROR LOG
+    U8 request[12] = {smp::FRAME_REQUEST, smp::FN_REPORT_PHY_ERROR_LOG, 0, 0, 0, 0, 0, 0, 0, phyId, 0, 0};
     _SMP_RESPONSE_REPORT_PHY_ERROR_LOG_T* rsp = new _SMP_RESPONSE_REPORT_PHY_ERROR_LOG_T();
     const int status = ZorLIBFacade::getInstance()->issueSMPPassthru(getQuellonCtrlId(), &rec, request, sizeof request,
                                                                       rsp->bytes, sizeof rsp->bytes);

@@ -10,6 +10,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/SmpOps.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct RateText {
 const RateText kAttachedRates[] = {{8, "01.5"}, {9, "03.0"}, {10, "06.0"}, {11, "12.0"}, {12, "22.5"}};
 
 // One SMP request; 0 with the response when the pass-through succeeded.
-int smp(int ctrlId, U64 sasAddr, U8 port, U8* request, U32 requestLength, U8* response, U32 responseLength)
+int sendSmp(int ctrlId, U64 sasAddr, U8 port, U8* request, U32 requestLength, U8* response, U32 responseLength)
 {
     ZL8_SMP_PASSTHRU_T rec;
     std::memset(&rec, 0, sizeof rec);
@@ -165,9 +166,9 @@ void DriveDataManager::printPhySpeedInfo(FILE* f, const _SMP_DISCOVER_RESPONSE& 
 int DriveDataManager::getEnclSmpDiscoverResponse(U8 phyId, U64 sasAddr, U8 portNumber,
                                                  _SMP_DISCOVER_RESPONSE* response, FILE*)
 {
-    U8 request[12] = {0x40, 0x10, 30, 0, 0, 0, 0, 0, 0, phyId, 0, 0};
+    U8 request[12] = {smp::FRAME_REQUEST, smp::FN_DISCOVER, 30, 0, 0, 0, 0, 0, 0, phyId, 0, 0};
     _SMP_DISCOVER_RESPONSE r;
-    if (smp(getQuellonCtrlId(), sasAddr, portNumber, request, sizeof request, r.bytes, sizeof r.bytes) != 0)
+    if (sendSmp(getQuellonCtrlId(), sasAddr, portNumber, request, sizeof request, r.bytes, sizeof r.bytes) != 0)
         return -1;
     *response = r;
     return functionResult(r.bytes) == 0 ? 0 : -1;
@@ -175,9 +176,9 @@ int DriveDataManager::getEnclSmpDiscoverResponse(U8 phyId, U64 sasAddr, U8 portN
 
 int DriveDataManager::getEnclSmpEDFBResponse(U64 sasAddr, _SMP_REPORT_EDFB_SETTINGS_RESPONSE* response, FILE*)
 {
-    U8 request[4] = {0x40, 0x43, 26, 0};
+    U8 request[4] = {smp::FRAME_REQUEST, smp::FN_VENDOR_REPORT_EDFB_SETTINGS, 26, 0};
     _SMP_REPORT_EDFB_SETTINGS_RESPONSE r;
-    const int status = smp(getQuellonCtrlId(), sasAddr, kFreePort, request, sizeof request, r.bytes, sizeof r.bytes);
+    const int status = sendSmp(getQuellonCtrlId(), sasAddr, kFreePort, request, sizeof request, r.bytes, sizeof r.bytes);
     if (status == 0 && functionResult(r.bytes) != 0)
         return -1;
     if (status == 0)
@@ -187,9 +188,9 @@ int DriveDataManager::getEnclSmpEDFBResponse(U64 sasAddr, _SMP_REPORT_EDFB_SETTI
 
 int DriveDataManager::expGetReportGeneralResponse(U64 sasAddr, _SMP_REPORT_GENERAL_RESPONSE* response, FILE*)
 {
-    U8 request[4] = {0x40, 0x00, 72, 0};
+    U8 request[4] = {smp::FRAME_REQUEST, smp::FN_REPORT_GENERAL, 72, 0};
     _SMP_REPORT_GENERAL_RESPONSE r;
-    if (smp(getQuellonCtrlId(), sasAddr, kFreePort, request, sizeof request, r.bytes, sizeof r.bytes) != 0 ||
+    if (sendSmp(getQuellonCtrlId(), sasAddr, kFreePort, request, sizeof request, r.bytes, sizeof r.bytes) != 0 ||
         functionResult(r.bytes) != 0)
         return -1;
     *response = r;
@@ -200,13 +201,13 @@ int DriveDataManager::expGetTotalRouteTable(_SMP_REPORT_EXP_ROUTE_TABLE_LIST_RES
                                             U64 sasAddr, FILE*)
 {
     U8 request[28] = {0};
-    request[0] = 0x40;
-    request[1] = 0x22;
+    request[0] = smp::FRAME_REQUEST;
+    request[1] = smp::FN_REPORT_EXPANDER_ROUTE_TABLE_LIST;
     request[2] = 0xFF;
     request[3] = 6;
     wire::storeBe16(request + 8, kMaxDescriptors);
     wire::storeBe16(request + 10, static_cast<U16>(SASAddressIndex));
-    if (smp(getQuellonCtrlId(), sasAddr, kFreePort, request, sizeof request, response->bytes,
+    if (sendSmp(getQuellonCtrlId(), sasAddr, kFreePort, request, sizeof request, response->bytes,
             sizeof response->bytes) != 0 ||
         functionResult(response->bytes) != 0)
         return -1;

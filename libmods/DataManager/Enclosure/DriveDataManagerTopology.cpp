@@ -10,6 +10,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/SmpOps.h"
 #include "wire/ZlLibrary.h"
 
 namespace {
@@ -82,7 +83,7 @@ int DriveDataManager::getExpanderReportGeneralInfo(U64 sasAddr, _SMP_RESPONSE_RE
     rec.SASAddress = sasAddr;
     rec.timeout = 0;
     rec.physicalPort = 0xFF;
-    U8 request[4] = {0x40, 0x00, 0x50, 0x00};  // SMP request, REPORT GENERAL
+    U8 request[4] = {smp::FRAME_REQUEST, smp::FN_REPORT_GENERAL, 0x50, 0x00};
     _SMP_RESPONSE_REPORT_GENERAL_T* rsp = new _SMP_RESPONSE_REPORT_GENERAL_T();
     const int status = ZorLIBFacade::getInstance()->issueSMPPassthru(getQuellonCtrlId(), &rec, request, sizeof request,
                                                                       rsp->bytes, sizeof rsp->bytes);

@@ -8,10 +8,11 @@
 #include <cstddef>
 
 #include "libmods/KelUtil/Types.h"
+#include "wire/SesPages.h"
 
 // SES diagnostic page codes.
-constexpr U8 SES_DPO_CONFIG_DP = 0x01;
-constexpr U8 SES_DPO_STS_DP = 0x02;
+constexpr U8 SES_DPO_CONFIG_DP = ses::PAGE_CONFIGURATION;
+constexpr U8 SES_DPO_STS_DP = ses::PAGE_ENCLOSURE_STATUS;
 
 // Bytes of the Configuration page held.
 constexpr U16 SES_CONFIG_PAGE_BYTES = 1008;

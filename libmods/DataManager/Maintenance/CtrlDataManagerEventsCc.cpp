@@ -106,7 +106,7 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
         return 0;
     }
     ConfigDataManager* cfg = ConfigDataManager::getInstance(getController());
-    status = cfg ? ConfigDataManager::updateConfig(getController(), false, false, true, false, false) : -1;
+    status = cfg ? ConfigDataManager::updateConfig(getController()) : -1;
     if (status != 0) {
         say(CtMessage(MSGID_EVT_CONFIG_UPDATE_FAILED).getMessageString());
         close();

@@ -70,7 +70,7 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
             PhysicalDevice* pd = pds->get(k);
             bool missing = false;
             if (pd && pd->isPdMissing(&missing) == 0 && !missing)
-                pd->getZrPdInfo(true, true, false);
+                pd->getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead);
         }
     }
     U16 arrBlockSize = 0;

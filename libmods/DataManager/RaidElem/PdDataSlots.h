@@ -15,6 +15,13 @@ class Controller;
 class PdIdZfi;
 class PhysicalDevice;
 
+// getZrPdInfo's three arguments by name: with or without the drive's
+// allocation-unit info, with or without its allocation units' inquiry
+// buffers, a forced re-read or the cached records when they are current.
+constexpr bool kPdAuInfo = true, kPdNoAuInfo = false;
+constexpr bool kPdAuInquiry = true, kPdNoAuInquiry = false;
+constexpr bool kPdForceRead = true, kPdCachedRead = false;
+
 #define QV_PD_DATA_SLOTS(X)                                                                                        \
     X(int, getZrPdInfo, (bool getAUInfo, bool getAUInquiryBuffers, bool forceDriveInfoGet),                         \
       (getAUInfo, getAUInquiryBuffers, forceDriveInfoGet))                                                          \

@@ -14,7 +14,7 @@
 int VolumeDataManager::readBasicVolumeInfo(json::Object& volumeInfo)
 {
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
-    if (!cfg || cfg->updateConfig(controllerPtr_, false, false, true, false, false) != 0)
+    if (!cfg || cfg->updateConfig(controllerPtr_) != 0)
         return 0;
     VdList* vds = cfg->getVdList();
     if (!vds)
@@ -46,7 +46,7 @@ int VolumeDataManager::readVolumeProgressInfo(json::Object& volumeProgInfo)
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
-    int status = cfg->updateConfig(controllerPtr_, false, false, true, false, false);
+    int status = cfg->updateConfig(controllerPtr_);
     DEBUG_LOG(3, "VolumeDataManager::readVolumeProgressInfo failed with updateConfig retCode- %d\n", status);
     if (status != 0)
         return status;

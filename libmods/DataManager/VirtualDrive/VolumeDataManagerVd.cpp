@@ -193,7 +193,7 @@ bool VolumeDataManager::isTargetIdAlreadyUsed(U16 targetId, bool)
     // The configuration the command already read answers; a configuration
     // that cannot be read makes every target id count as used.
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
-    if (!cfg || ConfigDataManager::updateConfig(controllerPtr_, true, false, false, false, false) != 0)
+    if (!cfg || ConfigDataManager::updateConfigRecords(controllerPtr_) != 0)
         return true;
     ZR8_LD_PROPERTIES_ARRAY* props = cfg->getLdPropInfo();
     if (!cfg->getisConfigAlreadyUpdated() || !props)
@@ -213,7 +213,7 @@ int VolumeDataManager::getVDCount(int* vdCount)
     DEBUG_LOG(4, "VolumeDataManager::getVDCount - Entering\n");
     if (!ConfigDataManager::getInstance(controllerPtr_))
         return -1;
-    const int st = ConfigDataManager::updateConfig(controllerPtr_, false, false, true, false, false);
+    const int st = ConfigDataManager::updateConfig(controllerPtr_);
     if (st != 0)
         return st;
     VdList* list = ConfigDataManager::getInstance(controllerPtr_)->getVdList();

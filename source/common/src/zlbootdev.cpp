@@ -12,6 +12,7 @@
 #include "source/common/inc/zlhandlers.h"
 #include "wire/DiskLabel.h"
 #include "wire/Opcodes.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -117,12 +118,12 @@ U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks,
   U8 cdbLength = 12;
   if (lba > 0xFFFFFFFFull || blocks > 0xFFFF) {
     // Blocks beyond 32-bit addresses (or long transfers) need READ(16).
-    cdb[0] = 0x88;
+    cdb[0] = scsi::OP_READ_16;
     for (int i = 0; i < 8; ++i) cdb[2 + i] = (U8)(lba >> (56 - 8 * i));
     for (int i = 0; i < 4; ++i) cdb[10 + i] = (U8)(blocks >> (24 - 8 * i));
     cdbLength = 16;
   } else {
-    cdb[0] = 0x28;
+    cdb[0] = scsi::OP_READ_10;
     for (int i = 0; i < 4; ++i) cdb[2 + i] = (U8)(lba >> (24 - 8 * i));
     cdb[7] = (U8)(blocks >> 8);
     cdb[8] = (U8)blocks;

@@ -9,6 +9,7 @@
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/Opcodes.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void SwapBytes(const void* src, void* dst, U32 length) {
 U32 reportLunsScsiCmd(U32 ctrlId, U16 pid, U32 allocation, U8* reply, U16* lunCount, U64 oem,
                       ZL8_RSP_STATUS_T* rsp) {
   U8 cdb[12] = {0};
-  cdb[0] = 0xA0;  // REPORT LUNS, allocation length big-endian at bytes 6-9
+  cdb[0] = scsi::OP_REPORT_LUNS;  // allocation length big-endian at bytes 6-9
   wire::storeBe32(cdb + 6, allocation);
   // A drive's LUN list, once read, answers the same question for the run
   // (the probe keeps it).

@@ -7,6 +7,8 @@
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlmemory.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/AtaOps.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void decodeSense(const U8* s, U8 internal, bool* valid, U8* sk, U8* asc, U8* asc
 // Probes whose successful answer serves the same question again for the
 // run: REPORT LUNS (a drive's LUN list), MODE SENSE (6) (its mode pages) and
 // SERVICE ACTION IN (16) (READ CAPACITY (16), a unit's capacity).
-const U8 kKeptCdbs[] = {0xA0, 0x1A, 0x9E};
+const U8 kKeptCdbs[] = {scsi::OP_REPORT_LUNS, scsi::OP_MODE_SENSE_6, scsi::OP_SERVICE_ACTION_IN_16};
 
 bool keptProbe(const U8* cdb, U8 cdbLength) {
   if (cdbLength == 0) return false;
@@ -86,25 +88,26 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
 
 U32 fireSCSIInquiry(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 pageCode, U64 lun, U64 oem,
                             ZL8_RSP_STATUS_T* rsp) {
-  U8 cdb[6] = {0x12, (U8)(pageCode ? 1 : 0), pageCode, (U8)(length >> 8), (U8)length, 0};
+  U8 cdb[6] = {scsi::OP_INQUIRY, (U8)(pageCode ? scsi::INQUIRY_EVPD : 0), pageCode, (U8)(length >> 8), (U8)length, 0};
   return sendProbe(ctrlId, pid, lun, cdb, 6, buffer, length, oem, rsp);
 }
 
 U32 fireSCSIModeSense(U32 ctrlId, U16 pid, U8 pageCode, U8 pageControl, U8 subpage, void* buffer, U8 length,
                               U64 lun, U64 oem, ZL8_RSP_STATUS_T* rsp) {
-  U8 cdb[6] = {0x1A, 0x08, (U8)(pageCode | pageControl), subpage, length, 0};
+  U8 cdb[6] = {scsi::OP_MODE_SENSE_6, scsi::MODE_SENSE_DBD, (U8)(pageCode | pageControl), subpage, length, 0};
   return sendProbe(ctrlId, pid, lun, cdb, 6, buffer, length, oem, rsp);
 }
 
 U32 fireSCSILogSense(U32 ctrlId, U16 pid, ZL8_RSP_STATUS_T* rsp, void* buffer, U8 length, U64 lun,
                              U64 oem) {
-  U8 cdb[10] = {0x4D, 0, 0x4D, 0, 0, 0, 0, 0, length, 0};
+  U8 cdb[10] = {scsi::OP_LOG_SENSE, 0, scsi::LOG_PC_CUMULATIVE | scsi::LOG_TEMPERATURE, 0, 0, 0, 0, 0, length, 0};
   return sendProbe(ctrlId, pid, lun, cdb, 10, buffer, length, oem, rsp);
 }
 
 U32 fireSATAPassthru(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 ataCommand, U64 lun, U64 oem,
                              ZL8_RSP_STATUS_T* rsp) {
-  U8 cdb[16] = {0x85, 0x08, 0x0E, (U8)(length >> 8), (U8)length, 0, 0, 0, 0, 0, 0, 0, 0, 0, ataCommand, 0};
+  U8 cdb[16] = {scsi::OP_ATA_PASS_THROUGH_16, ata::PROTOCOL_PIO_DATA_IN, ata::FLAGS_IN_SECTORS, (U8)(length >> 8), (U8)length,
+                0, 0, 0, 0, 0, 0, 0, 0, 0, ataCommand, 0};
   return sendProbe(ctrlId, pid, lun, cdb, 16, buffer, length, oem, rsp);
 }
 
@@ -117,7 +120,8 @@ U32 fireNVMEIdentify(U32 ctrlId, U16 pid, U16 length, void* buffer, void* ignore
 }
 
 U32 isSedDrive(U32 ctrlId, U16 pid, void* buffer, U32 length, U64 oem, ZL8_RSP_STATUS_T* rsp, U8* notSed) {
-  U8 cdb[16] = {0xA2, 0x01, 0x00, 0x01, 0x80, 0, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0};
+  U8 cdb[16] = {scsi::OP_SECURITY_PROTOCOL_IN, scsi::SECURITY_PROTOCOL_TCG, 0x00, scsi::SECURITY_TCG_LEVEL0_DISCOVERY,
+                scsi::SECURITY_INC_512, 0, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0};
   U32 r = sendProbe(ctrlId, pid, 0, cdb, 16, buffer, length, oem, rsp);
   ZL8_SCSI_STAT& ss = rsp->status.fwStatus.extStatus.scsiStat;
   if (ss.senseDataLength != 0) {
@@ -125,7 +129,8 @@ U32 isSedDrive(U32 ctrlId, U16 pid, void* buffer, U32 length, U64 oem, ZL8_RSP_S
     U8 sk = 0, asc = 0, ascq = 0;
     decodeSense(ss.senseData, 0, &valid, &sk, &asc, &ascq);
     if (!valid) return r;
-    if (sk == 5 && (asc == 0x20 || asc == 0x24)) {
+    if (sk == scsi::KEY_ILLEGAL_REQUEST &&
+        (asc == scsi::ASC_INVALID_COMMAND_OPERATION_CODE || asc == scsi::ASC_INVALID_FIELD_IN_CDB)) {
       rsp->ZLStatus = 0;
       rsp->ZLExtStat = 0;
       memset(&rsp->status, 0, sizeof rsp->status);
@@ -143,7 +148,7 @@ U32 fireReadCapacity(U32 ctrlId, U16 pid, U64* blocks, U32* blockSize, U32* lbPe
   *protType = 0;
   *protEnabled = 0;
   U8 buf[32] = {0};
-  U8 cdb[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0};
+  U8 cdb[16] = {scsi::OP_SERVICE_ACTION_IN_16, scsi::SA_READ_CAPACITY_16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0};
   U32 r = sendProbe(ctrlId, pid, lun, cdb, 16, buf, 32, oem, rsp);
   if (r == 0) {
     *protType = (buf[12] >> 1) & 7;
@@ -161,11 +166,13 @@ U32 fireReadCapacity(U32 ctrlId, U16 pid, U64* blocks, U32* blockSize, U32* lbPe
     bool valid = false;
     U8 sk = 0, asc = 0, ascq = 0;
     decodeSense(ss.senseData, 0, &valid, &sk, &asc, &ascq);
-    if (valid && (sk != 5 || (asc != 0x20 && asc != 0x24))) return r;
+    if (valid && (sk != scsi::KEY_ILLEGAL_REQUEST ||
+                  (asc != scsi::ASC_INVALID_COMMAND_OPERATION_CODE && asc != scsi::ASC_INVALID_FIELD_IN_CDB)))
+      return r;
   }
   memset(rsp, 0, sizeof *rsp);
   U8 b10[8] = {0};
-  U8 c10[10] = {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  U8 c10[10] = {scsi::OP_READ_CAPACITY_10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   r = sendProbe(ctrlId, pid, 0, c10, 10, b10, 8, 0, rsp);
   if (r == 0) {
     U32 last = ((U32)b10[0] << 24) | ((U32)b10[1] << 16) | ((U32)b10[2] << 8) | b10[3];

@@ -19,6 +19,7 @@
 #include "source/common/inc/zldrives.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -147,7 +148,11 @@ const U32 kReadOpcodes[] = {
 // REQUEST SENSE, INQUIRY, MODE SENSE (6), RECEIVE DIAGNOSTIC RESULTS, READ
 // CAPACITY (10), READ (10), LOG SENSE, MODE SENSE (10), SERVICE ACTION IN
 // (16) (READ CAPACITY (16)), REPORT LUNS.
-const U8 kReadCdbs[] = {0x00, 0x03, 0x12, 0x1A, 0x1C, 0x25, 0x28, 0x4D, 0x5A, 0x9E, 0xA0};
+const U8 kReadCdbs[] = {
+    scsi::OP_TEST_UNIT_READY, scsi::OP_REQUEST_SENSE,    scsi::OP_INQUIRY,          scsi::OP_MODE_SENSE_6,
+    scsi::OP_RECEIVE_DIAGNOSTIC_RESULTS, scsi::OP_READ_CAPACITY_10, scsi::OP_READ_10, scsi::OP_LOG_SENSE,
+    scsi::OP_MODE_SENSE_10,   scsi::OP_SERVICE_ACTION_IN_16, scsi::OP_REPORT_LUNS,
+};
 
 // Controller commands that only read.
 const U16 kReadCtrlCommands[] = {

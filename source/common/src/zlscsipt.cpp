@@ -10,6 +10,7 @@
 #include "source/common/inc/zlhandlers.h"
 #include "source/common/inc/zlpassthru.h"
 #include "source/vmware/inc/zlvmware.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -42,13 +43,13 @@ U32 zlLookupDevHandle(U32 ctrlId, U16 persistentId, U16* devHandle, ZL8_RSP_STAT
 
 bool zlDecodeSense(const U8* s, U8* sk, U8* asc, U8* ascq) {
   U8 rc = s[0] & 0x7F;
-  if (rc == 0x70 || rc == 0x71) {
+  if (rc == scsi::SENSE_FIXED_CURRENT || rc == scsi::SENSE_FIXED_DEFERRED) {
     *sk = s[2] & 0x0F;
     *asc = s[12];
     *ascq = s[13];
     return true;
   }
-  if (rc == 0x72 || rc == 0x73) {
+  if (rc == scsi::SENSE_DESCRIPTOR_CURRENT || rc == scsi::SENSE_DESCRIPTOR_DEFERRED) {
     *sk = s[1] & 0x0F;
     *asc = s[2];
     *ascq = s[3];
@@ -60,31 +61,32 @@ bool zlDecodeSense(const U8* s, U8* sk, U8* asc, U8* ascq) {
 U32 zlClassifySense(U8 sk, U8 asc, U8 ascq, U8* retry) {
   *retry = 0;
   switch (sk) {
-    case 0x0:
-    case 0x1:
+    case scsi::KEY_NO_SENSE:
+    case scsi::KEY_RECOVERED_ERROR:
       return 0;
-    case 0x2:
-      if ((asc == 0x04 && (ascq <= 0x02 || ascq == 0x11)) || (asc == 0x29 && ascq <= 0x04))
+    case scsi::KEY_NOT_READY:
+      if ((asc == scsi::ASC_LOGICAL_UNIT_NOT_READY && (ascq <= 0x02 || ascq == 0x11)) ||
+          (asc == scsi::ASC_POWER_ON_OR_RESET && ascq <= 0x04))
         return ZL8_SCSI_FAILED_CHECK_POWER_STATE;
       return ZL8_SCSI_FAILED_RETRY;
-    case 0x3:
-    case 0x5:
+    case scsi::KEY_MEDIUM_ERROR:
+    case scsi::KEY_ILLEGAL_REQUEST:
       return ZL8_SCSI_FAILED_NON_RECOVERABLE;
-    case 0x4:
-      *retry = asc == 0x32 ? 0 : 1;
+    case scsi::KEY_HARDWARE_ERROR:
+      *retry = asc == scsi::ASC_OUT_OF_DEFECT_SPACE ? 0 : 1;
       return ZL8_SCSI_FAILED_NON_RECOVERABLE;
-    case 0x7:
-      return asc == 0x20 ? ZL8_SCSI_FAILED_RETRY : ZL8_SCSI_FAILED_NON_RECOVERABLE;
-    case 0x6:
-    case 0x8:
-    case 0xA:
-    case 0xF:
+    case scsi::KEY_DATA_PROTECT:
+      return asc == scsi::ASC_ACCESS_DENIED ? ZL8_SCSI_FAILED_RETRY : ZL8_SCSI_FAILED_NON_RECOVERABLE;
+    case scsi::KEY_UNIT_ATTENTION:
+    case scsi::KEY_BLANK_CHECK:
+    case scsi::KEY_COPY_ABORTED:
+    case scsi::KEY_COMPLETED:
       *retry = 1;
       return ZL8_SCSI_FAILED_RETRY;
-    case 0xB:
+    case scsi::KEY_ABORTED_COMMAND:
       *retry = 1;
-      if (asc == 0x47) return ZL8_SCSI_FAILED_RETRY_LATER;
-      if (asc == 0x10 && ascq >= 0x01 && ascq <= 0x03) return ZL8_SCSI_FAILED_NON_RECOVERABLE;
+      if (asc == scsi::ASC_SCSI_PARITY_ERROR) return ZL8_SCSI_FAILED_RETRY_LATER;
+      if (asc == scsi::ASC_ID_CRC_OR_ECC_ERROR && ascq >= 0x01 && ascq <= 0x03) return ZL8_SCSI_FAILED_NON_RECOVERABLE;
       return ZL8_SCSI_FAILED_RETRY;
     default:  // 9, 0xC, 0xD, 0xE
       return ZL8_SCSI_FAILED_RETRY;

@@ -124,6 +124,17 @@ U32 applyAdapterStateRule(U32 ctrlId, U32 invokeResult, U32 retVal, U32* pComSta
   }
 }
 
+// The status of a host diagnostic buffer call: the adapter-state rule's
+// result starts from the invocation, and a call the driver never received
+// (invocation result not 0) never filled its payload's status, so that
+// result is the call's status; otherwise the driver's status. Stored in the
+// communication status too.
+U32 diagCallStatus(U32 invokeResult, U32 retVal, U32* pComStatus) {
+  const U32 status = invokeResult != 0 ? invokeResult : retVal;
+  if (pComStatus) *pComStatus = status;
+  return status;
+}
+
 void logAdapterInfo(const DRV_ADAPTER_INFO& a) {
   static const char kStars[] = "**********************************************************";
   debugLog(ZL8_DBG_DETAIL, "%s", kStars);
@@ -699,8 +710,7 @@ U32 registerDiagBuff(U32 ctrlId, U8 bufferType, U32* pComStatus) {
   U32 r = invoke(ctrlId, DRV_CB_HDB_REPOST, &rp);
   debugLog(ZL8_DBG_DETAIL, "%s: retVal=0x%x ret_val=0x%x", __func__, r, rp.ret_val);
   if (applyAdapterStateRule(ctrlId, r, rp.ret_val, pComStatus) != 0) debugLog(ZL8_DBG_ERROR, "%s: registerDiagBuff failed", __func__);
-  if (pComStatus) *pComStatus = rp.ret_val;
-  return rp.ret_val;
+  return diagCallStatus(r, rp.ret_val, pComStatus);
 }
 
 U32 refreshDiagBuff(U32 ctrlId, U8 region, U32* pComStatus) {
@@ -711,8 +721,7 @@ U32 refreshDiagBuff(U32 ctrlId, U8 region, U32* pComStatus) {
   U32 r = invoke(ctrlId, DRV_CB_HDB_REFRESH, rf);
   debugLog(ZL8_DBG_DETAIL, "%s: retVal=0x%x ret_val=0x%x", __func__, r, rf->ret_val);
   if (applyAdapterStateRule(ctrlId, r, rf->ret_val, pComStatus) != 0) debugLog(ZL8_DBG_ERROR, "%s: refreshDiagBuff failed", __func__);
-  U32 rv = rf->ret_val;
-  if (pComStatus) *pComStatus = rv;
+  U32 rv = diagCallStatus(r, rf->ret_val, pComStatus);
   free(rf);
   return rv;
 }
@@ -730,8 +739,7 @@ U32 uploadDiagBuff(U32 ctrlId, const ZL8_HOST_DIAG_BUFFER_UPLOAD_INPUT* pInput, 
   U32 r = invoke(ctrlId, DRV_CB_HDB_UPLOAD, up);
   debugLog(ZL8_DBG_DETAIL, "%s: retVal=0x%x ret_val=0x%x", __func__, r, up->ret_val);
   if (applyAdapterStateRule(ctrlId, r, up->ret_val, pComStatus) != 0) debugLog(ZL8_DBG_ERROR, "%s: uploadDiagBuff failed", __func__);
-  U32 rv = up->ret_val;
-  if (pComStatus) *pComStatus = rv;
+  U32 rv = diagCallStatus(r, up->ret_val, pComStatus);
   free(up);
   return rv;
 }
@@ -777,8 +785,7 @@ U32 queryDiagBuff(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS* pStatus, U32* pComSta
       debugLog(ZL8_DBG_DETAIL, "%s: type=%d status=%d", __func__, (int)b->bufferType, (int)b->bufferStatus);
     }
   }
-  U32 rv = q->ret_val;
-  if (pComStatus) *pComStatus = rv;
+  U32 rv = diagCallStatus(r, q->ret_val, pComStatus);
   free(q);
   free(entries);
   return rv;

@@ -99,10 +99,7 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
                         getfwerrordescription(s, d, e);
                         json::Object row;
                         row["Drive"] = json::String(drv);
-                        row["Status"] = json::String("Failed");
-                        row["ErrType"] = json::String(e);
-                        row["ErrCd"] = json::Number(s, json::HexDump);
-                        row["Msg"] = json::String(d);
+                        failureFields(row, s, e, d, "Msg");
                         arrStat.Insert(row);
                         partial = true;
                         continue;
@@ -115,10 +112,7 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
             }
             json::Object row;
             row["Drive"] = json::String(drv);
-            row["Status"] = json::String("Failed");
-            row["ErrType"] = json::String("CLI");
-            row["ErrCd"] = json::Number(-1, json::HexDump);
-            row["Msg"] = json::String("Not Configurable");
+            failureFields(row, -1, "CLI", "Not Configurable", "Msg");
             arrStat.Insert(row);
             partial = true;
         }

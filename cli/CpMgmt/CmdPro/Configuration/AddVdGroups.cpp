@@ -19,6 +19,7 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrStatus.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ PhysicalDevice* AddVDCp::readDrive(CpController* ctrl, CmdObject* cmd, int k, in
     KeyValue* enclKv = kv.get(TOKEN_OBJ_ENCLOSURE, static_cast<unsigned>(k));
     const U16 slot = slotKv ? static_cast<U16>(slotKv->getIntValue()) : 0xFFFF;
     U16 enclosure = enclKv ? static_cast<U16>(enclKv->getIntValue()) : 0xFFFF;
-    const U16 typed = enclosure;
     *status = validateEnclId(ctrl, &enclosure);
     if (*status != 0)
         return nullptr;
@@ -45,12 +45,54 @@ PhysicalDevice* AddVDCp::readDrive(CpController* ctrl, CmdObject* cmd, int k, in
         ddm->getEnclPrimDevID(enclosure, &primary);
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controller);
     PhysicalDevice* pd = cdm ? cdm->getPd(EnclSlotId(primary, slot)) : nullptr;
-    if (!pd) {
-        char text[64];
-        std::snprintf(text, sizeof text, CtMessage(MSGID_ADD_VD_DRIVE_UNREACHABLE).getMessageString().c_str(), typed, slot);
-        returnStatus(-1, text);
-    }
+    if (!pd)
+        driveUnreachable(cmd, k);
     return pd;
+}
+
+int AddVDCp::driveUnreachable(CmdObject* cmd, int k, int readStatus)
+{
+    KeyValueAdapter kv(cmd->getAttributeList());
+    KeyValue* slotKv = kv.get(TOKEN_OBJ_PD, static_cast<unsigned>(k));
+    KeyValue* enclKv = kv.get(TOKEN_OBJ_ENCLOSURE, static_cast<unsigned>(k));
+    const U16 slot = slotKv ? static_cast<U16>(slotKv->getIntValue()) : 0xFFFF;
+    const U16 typed = enclKv ? static_cast<U16>(enclKv->getIntValue()) : 0xFFFF;
+    if (readStatus != 0)
+        addUnreadObjectRow(readStatus, HeldObject::Drive, typed, slot);
+    char text[64];
+    std::snprintf(text, sizeof text, CtMessage(MSGID_ADD_VD_DRIVE_UNREACHABLE).getMessageString().c_str(), typed, slot);
+    return returnStatus(-1, text);
+}
+
+int AddVDCp::namedDrivesReadable(Controller* ctrl, CmdObject* cmd)
+{
+    KeyValueAdapter kv(cmd->getAttributeList());
+    ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
+    KeyValue* first = kv.get(TOKEN_OBJ_PD, 0);
+    if (!cdm || (first && first->getIntValue() == TOKEN_OBJ_ALL))
+        return 0;
+    const unsigned named = kv.count(TOKEN_OBJ_PD);
+    for (unsigned k = 0; k < named; ++k) {
+        KeyValue* slotKv = kv.get(TOKEN_OBJ_PD, k);
+        KeyValue* enclKv = kv.get(TOKEN_OBJ_ENCLOSURE, k);
+        if (!slotKv || !enclKv)
+            continue;
+        PhysicalDevice* pd = cdm->getPd(
+            EnclSlotId(static_cast<U16>(enclKv->getIntValue()), static_cast<U16>(slotKv->getIntValue())));
+        U16 encl = 0;
+        const int read = pd ? pd->getEnclDeviceId(&encl) : 0;
+        if (read != 0 && read != ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
+            return driveUnreachable(cmd, static_cast<int>(k), read);
+    }
+    return 0;
+}
+
+int AddVDCp::readDriveKind(CmdObject* cmd, int k, PhysicalDevice* pd, U8* media, U8* iface)
+{
+    int read = pd->getPhyDeviceType(media);
+    if (read == 0)
+        read = pd->getDeviceInterface(iface);
+    return read == 0 ? 0 : driveUnreachable(cmd, k, read);
 }
 
 int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
@@ -68,11 +110,15 @@ int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
             PhysicalDevice* pd = readDrive(ctrl, cmd, k, &st);
             if (st != 0)
                 return st;
+            // A named drive that cannot be found or read fails the command
+            // here, with its text: the span layout would otherwise be judged
+            // on fewer drives than were named and refused as a wrong count.
             if (!pd)
-                break;
+                return -1;
             U8 media = 0, iface = 0;
-            if (pd->getPhyDeviceType(&media) == 0 && pd->getDeviceInterface(&iface) == 0)
-                ++k;
+            if (readDriveKind(cmd, k, pd, &media, &iface) != 0)
+                return -1;
+            ++k;
         }
         ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
         ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl->getController());
@@ -113,9 +159,12 @@ int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
                 return st;
             if (!pd)
                 break;
+            // A virtual drive is never built on other drives than those
+            // named: a drive that cannot be read fails the command before
+            // anything is created.
             U8 media = 0, iface = 0;
-            if (pd->getPhyDeviceType(&media) != 0 || pd->getDeviceInterface(&iface) != 0)
-                continue;
+            if (readDriveKind(cmd, k, pd, &media, &iface) != 0)
+                return -1;
             if (media == ZR8_PD_MEDIA_TYPE_ROTATIONAL)
                 anyHDD = true;
             else if (media == ZR8_PD_MEDIA_TYPE_FLASH &&
@@ -124,8 +173,9 @@ int AddVDCp::createUserPdList(CpController* ctrl, CmdObject* cmd)
             if (iface == ZR8_PD_INTERFACE_TYPE_NVME)
                 anyNVMe = true;
             U16 fwState = 0;
-            if (pd->getFwState(&fwState) != 0)
-                continue;
+            const int state = pd->getFwState(&fwState);
+            if (state != 0)
+                return driveUnreachable(cmd, k, state);
             list->add(pd);
             ++k;
         }

@@ -86,23 +86,32 @@ int AddVDCp::cfgOnNewArray(CpController* ctrl, VdId** newVdId, CmdObject* cmd, U
     const U8 encryption = kv.count(TOKEN_SECURE) > 0 ? 1 : 0;
     const bool pi = kv.count(TOKEN_PI) > 0;
 
+    // Drive number k of the command is drive i of group g (every group holds
+    // pd_perarray drives). A drive that cannot be read fails the command: the
+    // virtual drive is never built on fewer drives than were named.
+    int k = 0;
     for (U16 g = 0; g < userPdListListPtr_->getCount(); ++g) {
         ArrayList<PhysicalDevice*>* group = userPdListListPtr_->get(g);
         U16 firstBlock = 0;
-        if (group->getCount() == 0 || group->get(0)->getBlockSize(&firstBlock) != 0)
+        if (group->getCount() == 0)
             continue;
+        int read = group->get(0)->getBlockSize(&firstBlock);
+        if (read != 0)
+            return driveUnreachable(cmd, k, read);
         std::unique_ptr<PdList> list(new PdList(4));
-        for (U16 i = 0; i < group->getCount(); ++i) {
+        for (U16 i = 0; i < group->getCount(); ++i, ++k) {
             PhysicalDevice* pd = group->get(i);
             U16 block = 0;
-            if (pd->getBlockSize(&block) != 0)
-                continue;
+            read = pd->getBlockSize(&block);
+            if (read != 0)
+                return driveUnreachable(cmd, k, read);
             if (block != firstBlock)
                 return returnStatus(CLI_CANNOT_CREATE_CONFIG_PD_DIFFERENT_BLOCK, "");
             if (pi) {
                 U16 capable = 0;
-                if (pd->isPDPIEligibile(&capable) != 0)
-                    continue;
+                read = pd->isPDPIEligibile(&capable);
+                if (read != 0)
+                    return driveUnreachable(cmd, k, read);
                 if (capable == 0)
                     return returnStatus(CLI_ONE_MORE_PD_NOT_PI_CAPABLE, "");
             }

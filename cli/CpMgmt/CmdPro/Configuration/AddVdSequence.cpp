@@ -68,10 +68,7 @@ void AddVDCp::vdRow(int status, VdId* vdId, U64 createdVdSize, U64 givenKiB, boo
     } else {
         std::string d, e;
         getfwerrordescription(status, d, e);
-        row["Status"] = json::String("Failed");
-        row["ErrType"] = json::String(e);
-        row["ErrCd"] = json::Number(status, json::HexDump);
-        row["Msg"] = json::String(d.empty() ? cliMessageText(CLI_ADD_VD_FAIL) : d);
+        failureFields(row, status, e, d.empty() ? cliMessageText(CLI_ADD_VD_FAIL) : d, "Msg");
     }
     rows.Insert(row);
 }
@@ -185,7 +182,7 @@ int AddVDCp::createVds(CpController* ctrl, CmdObject* cmd, const std::string& to
 
     for (U8 vd = logDrvCnt; vd < sizeCount; ++vd) {
         if (vd > 0) {
-            s = ConfigDataManager::updateConfig(controller, false, false, false, true, true);
+            s = ConfigDataManager::forceUpdateAll(controller);
             if (s != 0) {
                 outputRows();
                 return returnStatus(s, "");

@@ -53,7 +53,7 @@ int AddVDCp::setHSP(CpController* ctrl, VdId* vdId, CmdObject* cmd, const std::s
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controller);
     if (!cfg)
         return returnStatus(CLI_STAT_CONFIG_INSTANCE_FAIL, "");
-    if (ConfigDataManager::updateConfig(controller, false, false, false, true, true) != 0)
+    if (ConfigDataManager::forceUpdateAll(controller) != 0)
         return returnStatus(CLI_STAT_CONFIG_READ_FAIL, "");
 
     // Without a virtual drive no spare is made: a dedicated spare of nothing

@@ -156,7 +156,7 @@ int AutoCfgCp::setAutoConfigInfo(CpController* controller, ParsedObject* command
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
     if (!ddm)
         return handleOutput(-1, cliMessageText(CLI_STAT_PD_DM_FAIL));
-    const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    const int readStatus = ConfigDataManager::updateConfig(ctrl);
     if (readStatus != 0) {
         return configReadFailed(readStatus, "Auto-Configure", -1);
     }

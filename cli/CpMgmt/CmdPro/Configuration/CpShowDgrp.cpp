@@ -124,7 +124,7 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
         return returnStatus(255, "");
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
-    const int st = cdm ? ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) : -1;
+    const int st = cdm ? ConfigDataManager::updateConfig(ctrl) : -1;
     if (st != 0) {
         addFailureRow(st, word(&Resource::STR_DRIVEGROUP_OBJ, "DriveGroup"));
         return handleOutput(st, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));

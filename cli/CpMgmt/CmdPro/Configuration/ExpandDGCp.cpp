@@ -59,7 +59,7 @@ int ExpandDGCp::process(CpController* controller, ParsedObject* command)
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
-    const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    const int st = ConfigDataManager::updateConfig(ctrl);
     if (st != 0) {
         return configReadFailed(st, "ExpandDG", -1);
     }

@@ -375,7 +375,7 @@ int ExpandVdCp::process_show(KeyValueAdapter& keyValues)
     int result = 0;
     if (!openHandler(keyValues, true, &result))
         return result;
-    if (ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false) != 0 || !cdm->getVdList())
+    if (ConfigDataManager::updateConfig(controllerPtr) != 0 || !cdm->getVdList())
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     VdList* vds = cdm->getVdList();
 
@@ -495,7 +495,7 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     if (!supported)
         return returnStatus(-1, cliMessageText(CLI_ONLINE_CAPACITY_EXPANSION_VD_EXPANSION_UNSUPPORTED));
-    const int st = ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false);
+    const int st = ConfigDataManager::updateConfig(controllerPtr);
     if (st != 0)
         return configReadFailed(st, "Expand VD", st);
     int result = 0;
@@ -618,7 +618,7 @@ int ExpandVdCp::process_add_drives(KeyValueAdapter& keyValues)
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr);
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
-    const int st = ConfigDataManager::updateConfig(controllerPtr, false, false, true, false, false);
+    const int st = ConfigDataManager::updateConfig(controllerPtr);
     if (st != 0)
         return configReadFailed(st, "Expand VD", st);
     CtrlDataManager* ctrlDm = CtrlDataManager::getInstance(controllerPtr);

@@ -167,7 +167,7 @@ int ForeignCp::process(CpController* cpControllerPtr, ParsedObject* parsedObject
     if (!ConfigDataManager::getInstance(ctrl))
         return -1;
 
-    int status = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    int status = ConfigDataManager::updateConfig(ctrl);
     if (status != 0) {
         addFailureRow(status, "Foreign");
         return returnStatus(status, "");

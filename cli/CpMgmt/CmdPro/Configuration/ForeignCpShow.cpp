@@ -138,7 +138,7 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
         bool supported = false;
         if (!ctrlDm || ctrlDm->isForeignImportSupported(&supported) != 0 || !supported)
             returnStatus(0, "");
-        if (ConfigDataManager::updateConfig(ctrlPtr, false, false, true, false, false) != 0)
+        if (ConfigDataManager::updateConfig(ctrlPtr) != 0)
             returnStatus(0, "");
         releaseScan();
         const int scan = cfg->scanForeignCfg(&unlockedDriveRef, &lockedDriveRef);
@@ -189,7 +189,7 @@ int ForeignCp::showBasicForeignConfig(Controller* ctrlPtr, KeyValueAdapter& /*Ke
         objObj["Importable Drives"] = importable;
     }
     // The element model holds the own configuration again.
-    ConfigDataManager::updateConfig(ctrlPtr, false, false, false, false, true);
+    ConfigDataManager::forceUpdateConfigRecords(ctrlPtr);
     return returnStatus(0, "");
 }
 
@@ -202,7 +202,7 @@ int ForeignCp::process_show_all(Controller* ctrlPtr, KeyValueAdapter& /*KeyValue
         ctrlDm->getSupportedSizeBaseUnits(&sizeUnits);
     if (!cfg)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
-    int status = ConfigDataManager::updateConfig(ctrlPtr, false, false, true, false, false);
+    int status = ConfigDataManager::updateConfig(ctrlPtr);
     if (status != 0) {
         return configReadFailed(status, "Foreign", status);
     }

@@ -248,7 +248,7 @@ int ForeignCp::unlockDrives(Controller* controllerPtr, bool showTable, bool keyI
         PhysicalDevice* pd = cfg->searchPd(static_cast<U16>(i), 0xFFFF);
         if (!pd)
             continue;
-        pd->getZrPdInfo(false, true, false);
+        pd->getZrPdInfo(kPdNoAuInfo, kPdAuInquiry, kPdCachedRead);
         U16 encl = 0, slot = 0, devId = 0;
         pd->getEnclDeviceId(&encl);
         pd->getSlotNumber(&slot);

@@ -176,7 +176,7 @@ int PreservedCacheCp::process(CpController* controller, ParsedObject* command)
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
-    const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    const int readStatus = ConfigDataManager::updateConfig(ctrl);
     if (readStatus != 0) {
         return configReadFailed(readStatus, "PreservedCache", -1);
     }

@@ -106,7 +106,7 @@ int SetDgCp::process(CpController* controller, ParsedObject* command)
     ConfigDataManager* cdm = ctrl ? ConfigDataManager::getInstance(ctrl) : nullptr;
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
-    const int readStatus = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    const int readStatus = ConfigDataManager::updateConfig(ctrl);
     if (readStatus != 0)
         return configReadFailed(readStatus, expandVocabulary("[STR_DRIVEGROUP_OBJ]"), -1);
     DgList* dgList = cdm->getDgList();

@@ -30,7 +30,7 @@ const char* const kLegend = "ID-Index|DG-Drive Group|AftrVD-Identify Freespace A
 // Reads the configuration (cached for the run); 0 or its status.
 int refresh(Controller* ctrl)
 {
-    return ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    return ConfigDataManager::updateConfig(ctrl);
 }
 
 // The array's extents count 4 KiB units whatever the block size.

@@ -112,7 +112,7 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
 
     const std::string tokenAttr = expandVocabulary("[STR_VD_OBJ] Information");
 
-    int s = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    int s = ConfigDataManager::updateConfig(ctrl);
     if (s != 0) {
         OprStr = expandVocabulary("Add [STR_VD_OBJ]");
         const std::string d = addFailureRow(s, OprStr);
@@ -120,6 +120,11 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
     }
 
     KeyValueAdapter kv(cmd->getAttributeList());
+    // A named drive that cannot be read is named as such, not as an invalid
+    // drive.
+    s = namedDrivesReadable(ctrl, cmd);
+    if (s != 0)
+        return s;
     if (!DriveDataManager::getInstance(ctrl)->GivenPdsValid(kv))
         return returnStatus(CLI_INVALID_PDS_SPECIFIED, "");
 
@@ -152,10 +157,8 @@ int AddVDCp::process(CpController* controller, ParsedObject* command)
             std::string d, e;
             getfwerrordescription(s, d, e);
             json::Object row;
-            row["Status"] = json::String("Failed");
-            row["ErrType"] = json::String((s == -1 || e.empty() || e == "-") ? std::string("CLI") : e);
-            row["ErrCd"] = json::Number(s, json::HexDump);
-            row["Msg"] = json::String(d.empty() ? cliMessageText(CLI_ADD_VD_FAIL) : d);
+            failureFields(row, s, (s == -1 || e.empty() || e == "-") ? std::string("CLI") : e,
+                          d.empty() ? cliMessageText(CLI_ADD_VD_FAIL) : d, "Msg");
             json::Array rows;
             rows.Insert(row);
             objObj[tokenAttr] = rows;

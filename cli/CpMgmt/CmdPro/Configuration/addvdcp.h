@@ -90,6 +90,16 @@ private:
     // Reads drive number k of the attribute list: the drive or null (its
     // text recorded); *status the enclosure check's status.
     PhysicalDevice* readDrive(CpController* ctrl, CmdObject* cmd, int k, int* status);
+    // Records that drive number k of the command cannot be used: "Failed to
+    // access the drive %d:%d" and, for a failed read (readStatus not 0), the
+    // drive's failure row with the read's reason. Returns -1.
+    int driveUnreachable(CmdObject* cmd, int k, int readStatus = 0);
+    // Whether every drive the command names that the controller holds can be
+    // read: 0, or -1 with the first that cannot recorded unreachable.
+    int namedDrivesReadable(Controller* ctrl, CmdObject* cmd);
+    // Reads drive number k's media and interface type; 0, or -1 with the
+    // drive recorded unreachable.
+    int readDriveKind(CmdObject* cmd, int k, PhysicalDevice* pd, U8* media, U8* iface);
     void freeUserPdList();
 
     ArrayList<ArrayList<PhysicalDevice*>*>* userPdListListPtr_ = nullptr;

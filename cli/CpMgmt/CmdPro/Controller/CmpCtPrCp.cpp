@@ -21,10 +21,7 @@ int CmpCtPrCp::process(CpController* controller, ParsedObject* /*command*/)
         getfwerrordescription(status, message, errTypeStr);
         json::Object row;
         row["Ctrl_Oper"] = json::String("Compare Controller Properties");
-        row["Status"] = json::String("Failed");
-        row["ErrType"] = json::String(errTypeStr.empty() ? "-" : errTypeStr);
-        row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
-        row["ErrMsg"] = json::String(message);
+        failureFields(row, status, dashIfEmpty(errTypeStr), message);
         json::Array rows;
         rows.Insert(row);
         arrStat = rows;

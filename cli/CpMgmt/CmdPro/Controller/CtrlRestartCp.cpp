@@ -14,10 +14,7 @@ const char* const kOperation = "Controller Reset";
 void resetFailureRow(int status, const std::string& errType, const std::string& message, json::Object& row)
 {
     row["Ctrl_Oper"] = json::String(kOperation);
-    row["Status"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-    row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
-    row["ErrMsg"] = json::String(message);
+    CLIHelper::failureFields(row, status, CLIHelper::dashIfEmpty(errType), message);
 }
 
 } // namespace

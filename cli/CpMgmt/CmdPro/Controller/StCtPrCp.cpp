@@ -128,10 +128,7 @@ void StCtPrCp::formOpStat(int retCode, std::string key, std::string msg, json::O
         objStat["Value"] = json::String(msg);
         return;
     }
-    objStat["Status"] = json::String("Failed");
-    objStat["ErrType"] = json::String(errType.empty() ? std::string("-") : errType);
-    objStat["ErrCd"] = json::Number(retCode, json::HexDump);
-    objStat["ErrMsg"] = json::String(msg.empty() ? std::string("-") : msg);
+    failureFields(objStat, retCode, dashIfEmpty(errType), dashIfEmpty(msg));
 }
 
 void StCtPrCp::formOpValueStat(std::string key, int value, json::Object& objStat)

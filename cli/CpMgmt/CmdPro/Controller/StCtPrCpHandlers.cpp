@@ -606,7 +606,8 @@ void setOnlineCtrlReset(StCtPrRun& r)
         return;
     const U32 disable = offOn == "ON" ? 0u : 1u;
     const bool all = type == "ALL";
-    if (!all && type != "AUTO")
+    // AUTOMATIC is the grammar's synonym of AUTO (one token).
+    if (!all && type != "AUTO" && type != "AUTOMATIC")
         return;
     U32 current = 0;
     bool isPopulated = false, isModifiable = false;

@@ -130,10 +130,7 @@ void SwCtPrCp::crtDtldStatus(int status, std::string msg, json::Object& row, std
         row["ErrMsg"] = json::String("-");
         return;
     }
-    row["Status"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? std::string("-") : errType);
-    row["ErrCd"] = json::Number(status, json::HexDump);
-    row["ErrMsg"] = json::String(msg);
+    failureFields(row, status, dashIfEmpty(errType), msg);
 }
 
 void SwCtPrCp::formOpStat(int status, std::string label, std::string text, json::Object& row, std::string errType)
@@ -143,10 +140,7 @@ void SwCtPrCp::formOpStat(int status, std::string label, std::string text, json:
         row["Value"] = json::String(text);
         return;
     }
-    row["Status"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? std::string("-") : errType);
-    row["ErrCd"] = json::Number(status, json::HexDump);
-    row["ErrMsg"] = json::String(text);
+    failureFields(row, status, dashIfEmpty(errType), text);
 }
 
 void SwCtPrCp::formOpValueStat(std::string label, S64 value, json::Object& row)

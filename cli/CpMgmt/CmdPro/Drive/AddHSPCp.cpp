@@ -54,7 +54,7 @@ U8 AddHSPCp::getDedicatedArrayList(Controller* controller, CmdObject* cmd, ReArr
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controller);
     if (!cfg)
         return 255;
-    const int st = ConfigDataManager::updateConfig(controller, false, false, true, false, false);
+    const int st = ConfigDataManager::updateConfig(controller);
     if (st != 0) {
         const std::string text = addFailureRow(st, "Hotspare");
         handleOutput(st, text);

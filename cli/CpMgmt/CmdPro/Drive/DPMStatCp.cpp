@@ -66,10 +66,7 @@ void DPMStatCp::formOpStat(int retCode, std::string key, std::string msg, json::
         objStat["Status"] = json::String("Success");
         return;
     }
-    objStat["Status"] = json::String("Failed");
-    objStat["ErrType"] = json::String(errType.empty() ? "-" : errType);
-    objStat["ErrCd"] = json::Number(retCode, json::HexDump);
-    objStat["ErrMsg"] = json::String(msg.empty() ? "-" : msg);
+    failureFields(objStat, retCode, dashIfEmpty(errType), dashIfEmpty(msg));
 }
 
 int DPMStatCp::handleResult(Result which, int status, json::Array* rows, json::Object* filled)
@@ -152,7 +149,7 @@ int DPMStatCp::startDPM(CpController* cpControllerPtr, ParsedObject* parsedObjec
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
     if (!cmd || !config || !ddm)
         return -1;
-    if (ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) != 0) {
+    if (ConfigDataManager::updateConfig(ctrl) != 0) {
         char text[kErrTextBytes] = "";
         getFWErrorMsg(0, text, sizeof text, errTypeStr);
         return handleOutput(-1, text);
@@ -224,7 +221,7 @@ int DPMStatCp::getDPMStatus(CpController* cpControllerPtr, ParsedObject* /*parse
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     if (!ConfigDataManager::getInstance(ctrl) || !cdm || !DriveDataManager::getInstance(ctrl))
         return -1;
-    if (ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) != 0)
+    if (ConfigDataManager::updateConfig(ctrl) != 0)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     json::Object objStat;
     return handleResult(Result::Status, cdm->getDPMStatus(objStat), nullptr, &objStat);

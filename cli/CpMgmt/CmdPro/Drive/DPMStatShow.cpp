@@ -80,7 +80,7 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     if (!cmd || !config || !ddm || !cdm)
         return -1;
-    if (ConfigDataManager::updateConfig(ctrl, false, false, true, false, false) != 0)
+    if (ConfigDataManager::updateConfig(ctrl) != 0)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));
     KeyValueAdapter kva(cmd->getAttributeList());
     KeyValue* typeText = kva.get(TOKEN_CLI_TYPE, 0);

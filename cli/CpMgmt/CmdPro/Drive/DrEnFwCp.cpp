@@ -179,7 +179,7 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
     if (o.activateNow && mode && mode->activateNowRefused)
         return handleOutput(-1, cliMessageText(CLI_INCORRECT_OPTION_ACTIVATENOW_PROVIDED_DOWNLOAD_MODE));
 
-    const int refresh = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
+    const int refresh = ConfigDataManager::updateDriveList(ctrl);
     if (refresh != 0) {
         return configReadFailed(refresh, "Firmware Download", refresh);
     }

@@ -28,7 +28,7 @@ U8 drvStatusByte(int status)
 
 bool drvReadConfig(CLIHelper& out, CpController* controller, int* result)
 {
-    const int st = ConfigDataManager::updateConfig(controller->getController(), false, true, false, false, false);
+    const int st = ConfigDataManager::updateDriveList(controller->getController());
     if (st == 0)
         return true;
     out.addFailureRow(st, "PhysicalDrive");

@@ -81,7 +81,7 @@ int DrvPowerStateCp::process(CpController* cpControllerPtr, ParsedObject* parsed
     if (!config)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
 
-    const int cfgStatus = ConfigDataManager::updateConfig(ctrl, false, true, false, false, false);
+    const int cfgStatus = ConfigDataManager::updateDriveList(ctrl);
     if (cfgStatus != 0) {
         return configReadFailed(cfgStatus, "PhysicalDrive", -1);
     }

@@ -137,7 +137,7 @@ int DrvRecoveryCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
 
     U8 overall = 0;
     if (verb == TOKEN_SHOW) {
-        const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+        const int st = ConfigDataManager::updateConfig(ctrl);
         if (st != 0) {
             return configReadFailed(st, "UnusableDrive", -1);
         }

@@ -8,12 +8,13 @@
 #include <cstddef>
 
 #include "libmods/KelUtil/Types.h"
+#include "wire/ScsiOps.h"
 
 // Flag bits of the Informational Exceptions Control page, byte 2.
 constexpr U8 kIecEwasc = 0x10;
 constexpr U8 kIecDexcpt = 0x08;
 // Parameter-savable bit of a mode page's first byte.
-constexpr U8 kModePageSavable = 0x80;
+constexpr U8 kModePageSavable = scsi::MODE_PAGE_SAVABLE;
 
 // Offset of the first mode page in a MODE SENSE(6) answer of len bytes:
 // past the 4-byte header and the block descriptors its byte 3 counts; -1

@@ -62,7 +62,7 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
     bool supported = false;
     if (!cdm || cdm->isReplaceMissingSupported(&supported) != 0 || !supported)
         return handleOutput(-1, cliMessageText(CLI_REPLACING_MISSING_PD_UNSUPPORTED));
-    const int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    const int st = ConfigDataManager::updateConfig(ctrl);
     if (st != 0 || !cfg) {
         return configReadFailed(st ? st : -1, "Insert Drive", -1);
     }

@@ -19,6 +19,8 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "wire/AtaOps.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ constexpr U8 kRaidConfigured = 2;
 constexpr U8 kHost = 4, kAdvancedHost = 5;
 constexpr U8 kObjDrive = 3;
 constexpr U8 kInterfaceSas = 1, kInterfaceSata = 2;
-constexpr U8 kIecPage = 0x1C;
-constexpr U8 kSmartEnable = 0xD8, kSmartDisable = 0xD9;
+constexpr U8 kIecPage = scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL;
+constexpr U8 kSmartEnable = ata::SMART_ENABLE_OPERATIONS, kSmartDisable = ata::SMART_DISABLE_OPERATIONS;
 // MODE SENSE(6) asks this many bytes of the page.
 constexpr size_t kModeSenseBytes = 64;
 constexpr size_t kSmartBytes = 520;

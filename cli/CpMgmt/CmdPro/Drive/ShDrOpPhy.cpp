@@ -10,11 +10,12 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
 constexpr size_t kCounterBytes = 512;
-constexpr U8 kProtocolSpecificPage = 0x18;
+constexpr U8 kProtocolSpecificPage = scsi::LOG_PROTOCOL_SPECIFIC_PORT;
 
 struct phy_event_t {
     int id;

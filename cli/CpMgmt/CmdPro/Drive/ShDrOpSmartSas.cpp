@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ const struct {
     const char* name;
     bool always;
 } kCounterPages[] = {
-    {0x43, "Read ErrorCounter Logs", true},
-    {0x42, "Write ErrorCounter Logs", true},
-    {0x45, "Verify ErrorCounter Logs", false},
+    {scsi::LOG_PC_CUMULATIVE | scsi::LOG_READ_ERROR_COUNTER, "Read ErrorCounter Logs", true},
+    {scsi::LOG_PC_CUMULATIVE | scsi::LOG_WRITE_ERROR_COUNTER, "Write ErrorCounter Logs", true},
+    {scsi::LOG_PC_CUMULATIVE | scsi::LOG_VERIFY_ERROR_COUNTER, "Verify ErrorCounter Logs", false},
 };
 
 void startStopMembers(const U8* page, json::Object& info)
@@ -131,7 +132,7 @@ json::Object selfTestEntry(const U8* p)
 int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& overall)
 {
     U8 mode[kBuf] = {0};
-    int status = t.pd->getSmartDataInfo(mode, 0x1C);
+    int status = t.pd->getSmartDataInfo(mode, scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL);
     if (status != 0) {
         failRow(t, status, "Failed to get smart info", overall);
         return 0;
@@ -218,11 +219,11 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     }
     {
         U8 page[kBuf] = {0};
-        t.pd->getSmartErrorCounterLog(page, 0x46, 4, 4);
+        t.pd->getSmartErrorCounterLog(page, scsi::LOG_PC_CUMULATIVE | scsi::LOG_NON_MEDIUM_ERROR, 4, 4);
         unsigned want = static_cast<unsigned>(wire::loadBe16(page + 2)) + 4;
         if (want > kMaxCounterPage)
             want = kMaxCounterPage;
-        if (t.pd->getSmartErrorCounterLog(page, 0x46, static_cast<U8>(want), static_cast<U16>(want)) == 0) {
+        if (t.pd->getSmartErrorCounterLog(page, scsi::LOG_PC_CUMULATIVE | scsi::LOG_NON_MEDIUM_ERROR, static_cast<U8>(want), static_cast<U16>(want)) == 0) {
             scsilog::scsiNonMediumError nm;
             scsilog::getSmartscsiDecodeNonMediumErrPage(page, &nm, kMaxCounterPage);
             if (nm.gotPC0)
@@ -248,7 +249,7 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     if (!tests.Empty())
         drive["SMART SELFTEST LOGS"] = tests;
     U8 control[kBuf] = {0};
-    if (t.pd->getSmartDataInfo(control, 0x0A) == 0 && control[13] > 9) {
+    if (t.pd->getSmartDataInfo(control, scsi::MODE_CONTROL) == 0 && control[13] > 9) {
         const unsigned s = wire::loadBe16(control + 22);
         char text[64];
         std::snprintf(text, sizeof text, "%u seconds [%.1f minutes]", s, static_cast<float>(s / 60.0));

@@ -7,12 +7,13 @@
 #include "cli/CpMgmt/CmdPro/Drive/AtaSmartDecode.h"
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "wire/AtaOps.h"
 
 using namespace atasmart;
 
 namespace {
 
-constexpr U8 kSmartReturnStatus = 0xDA;
+constexpr U8 kSmartReturnStatus = ata::SMART_RETURN_STATUS;
 constexpr U8 kSelfTestLog = 6, kSelectiveLog = 9;
 
 bool validVersionWord(U16 w) { return w != 0 && w != 0xFFFF; }

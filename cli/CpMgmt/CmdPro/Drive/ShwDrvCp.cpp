@@ -56,7 +56,10 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
             addFailureRow(cmdStatus, "PhysicalDrive");
         }
         DEBUG_LOG(3, "ShowDriveCp::process Exiting: no drive (status %u)", static_cast<unsigned>(cmdStatus));
-        return handleOutput(cmdStatus, cliMessageText(CLI_NO_PD_FOUND));
+        // Drives that could not be read (a read's status, not the -1 of a
+        // selection that found nothing) were found: their rows say why.
+        const bool unread = cmdStatus != 0 && cmdStatus != 255 && !failRows.Empty();
+        return handleOutput(cmdStatus, unread ? std::string() : cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!failRows.Empty())
         arrStat = failRows;

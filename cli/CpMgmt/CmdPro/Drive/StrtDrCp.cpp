@@ -25,7 +25,9 @@
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/AtaOps.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -34,9 +36,10 @@ constexpr char kSmartDisabled[] = "SMART is Disabled.Enable SMART and issue the 
 constexpr U8 kInterfaceSas = 1, kInterfaceSata = 2, kInterfaceNvme = 3;
 // SEND DIAGNOSTIC self-test codes (SPC) and SMART EXECUTE OFF-LINE
 // IMMEDIATE subcommands (ATA/ACS).
-constexpr U8 kExtendedBackground = 0x40, kShortBackground = 0x20;
-constexpr U8 kAtaExtended = 2, kAtaShort = 1;
-constexpr U8 kIecPage = 0x1C, kControlPage = 0x0A;
+constexpr U8 kExtendedBackground = scsi::SELF_TEST_BACKGROUND_EXTENDED << scsi::SELF_TEST_SHIFT,
+             kShortBackground = scsi::SELF_TEST_BACKGROUND_SHORT << scsi::SELF_TEST_SHIFT;
+constexpr U8 kAtaExtended = ata::OFFLINE_EXTENDED_SELF_TEST, kAtaShort = ata::OFFLINE_SHORT_SELF_TEST;
+constexpr U8 kIecPage = scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL, kControlPage = scsi::MODE_CONTROL;
 constexpr size_t kSmartBytes = 520;
 // A PSID record holds this many characters.
 constexpr size_t kPsidMaxChars = sizeof(ZR8_SECURITY_STR::keyString);
@@ -203,17 +206,24 @@ struct StepResult {
 
 // The options of one run of the command, read once before any drive.
 struct StartRun {
+    StartRun(StartDrvOps& cp_, KeyValueAdapter& kva_, ConfigDataManager* cfg_, CtrlDataManager* cdm_,
+             unsigned driveCount_, U8* cmdStatus_)
+        : cp(cp_), kva(kva_), cfg(cfg_), cdm(cdm_), driveCount(driveCount_), cmdStatus(cmdStatus_)
+    {
+    }
+
     StartDrvOps& cp;
     KeyValueAdapter& kva;
     ConfigDataManager* cfg;
     CtrlDataManager* cdm;
     unsigned driveCount;
     U8* cmdStatus;
-    bool patAGiven, patBGiven;
-    U8 patA, patB;
-    bool psidGiven;
+    // Filled after the run is made, each by its own reader.
+    bool patAGiven = false, patBGiven = false;
+    U8 patA = 0, patB = 0;
+    bool psidGiven = false;
     std::string psid;
-    bool force, shortTest, textWriter;
+    bool force = false, shortTest = false, textWriter = false;
 
     bool supported(int (CtrlDataManager::*query)(bool*)) const
     {
@@ -469,9 +479,10 @@ int StartDrvOps::process(CpController* controller, ParsedObject* command)
         return result;
 
     KeyValueAdapter kva(cmd->getAttributeList());
-    StartRun run{*this, kva, cfg, cdm, drives.getCount(), &cmdStatus, false, false, 0, 0, false, std::string(),
-                 kva.count(TOKEN_FORCE) > 0, kva.count(TOKEN_SHORT) > 0,
-                 json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter};
+    StartRun run{*this, kva, cfg, cdm, drives.getCount(), &cmdStatus};
+    run.force = kva.count(TOKEN_FORCE) > 0;
+    run.shortTest = kva.count(TOKEN_SHORT) > 0;
+    run.textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
     int msg = readPattern(kva, TOKEN_ERASEPATTERN_A, &run.patAGiven, &run.patA);
     if (msg == 0)
         msg = readPattern(kva, TOKEN_ERASEPATTERN_B, &run.patBGiven, &run.patB);

@@ -23,10 +23,7 @@ int CtrlGetStatusCp::process(CpController* controller, ParsedObject* /*command*/
         getfwerrordescription(status, message, errTypeStr);
         json::Object row;
         row["Operation"] = json::String("Activation Status");
-        row["Status"] = json::String("Failed");
-        row["ErrType"] = json::String(errTypeStr.empty() ? "-" : errTypeStr);
-        row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
-        row["ErrMsg"] = json::String(message);
+        failureFields(row, status, dashIfEmpty(errTypeStr), message);
         arrStat.Insert(row);
         handleOutput(status, message);
         return status;

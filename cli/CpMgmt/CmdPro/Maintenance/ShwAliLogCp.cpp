@@ -87,7 +87,7 @@ int SwAliLogCp::process(CpController* controller, ParsedObject* command)
     char* ctrlText = getCtrlIDorSasAddr();
 
     if (cdm)
-        ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+        ConfigDataManager::updateConfig(ctrl);
 
     // Drives.
     if (PdList* pds = cdm ? cdm->getPdList() : nullptr) {

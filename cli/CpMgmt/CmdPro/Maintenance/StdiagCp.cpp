@@ -20,10 +20,7 @@ const char* const kOperation = "Controller Diagnostic";
 void diagFailureRow(int status, const std::string& message, const std::string& errType, json::Object& row)
 {
     row["Ctrl_Oper"] = json::String(kOperation);
-    row["Status"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-    row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
-    row["ErrMsg"] = json::String(message);
+    CLIHelper::failureFields(row, status, CLIHelper::dashIfEmpty(errType), message);
 }
 
 void summaryRow(unsigned duration, json::Object& row)

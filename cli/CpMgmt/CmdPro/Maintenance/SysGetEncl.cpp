@@ -37,6 +37,15 @@ struct EnclArgs {
 
 typedef int (*EnclPrinter)(const EnclArgs& a, FILE* file);
 
+// The expander phy views getExpanderPhyInformation writes, one at a time.
+enum class PhyView { Edfb, DirectAttached, Speed };
+
+int phyView(const EnclArgs& a, PhyView view, FILE* file)
+{
+    return a.ddm.getExpanderPhyInformation(a.encl.deviceId, view == PhyView::Edfb, view == PhyView::DirectAttached,
+                                           view == PhyView::Speed, file);
+}
+
 // One file of an enclosure folder: the families that get it, its name, the
 // printer (null: the Tavrin error-counter document), the progress line and
 // the line printed when the file cannot be opened.
@@ -84,14 +93,14 @@ const EnclFile kEnclFiles[] = {
      "   ERROR: Failed to capture firmware flash table information.\n"},
     {kTavrin, "phy_error_counters.txt", nullptr, "     Capturing phy error counters...\n", nullptr},
     {kTavrin, "phy_edfb.txt",
-     [](const EnclArgs& a, FILE* f) { return a.ddm.getExpanderPhyInformation(a.encl.deviceId, true, false, false, f); },
+     [](const EnclArgs& a, FILE* f) { return phyView(a, PhyView::Edfb, f); },
      "     Capturing phy EDFB information...\n", "   ERROR: Failed to capture phy EDFB information.\n"},
     {kTavrin, "phy_da.txt",
-     [](const EnclArgs& a, FILE* f) { return a.ddm.getExpanderPhyInformation(a.encl.deviceId, false, true, false, f); },
+     [](const EnclArgs& a, FILE* f) { return phyView(a, PhyView::DirectAttached, f); },
      "     Capturing phy direct attached information...\n",
      "   ERROR: Failed to capture Phy direct attached information.\n"},
     {kTavrin, "phy_speed.txt",
-     [](const EnclArgs& a, FILE* f) { return a.ddm.getExpanderPhyInformation(a.encl.deviceId, false, false, true, f); },
+     [](const EnclArgs& a, FILE* f) { return phyView(a, PhyView::Speed, f); },
      "     Capturing phy speed details...\n", "   ERROR: Failed to capture phy speed details.\n"},
     {kTavrin, "route.txt",
      [](const EnclArgs& a, FILE* f) { return a.ddm.getExpanderRouteInformation(a.encl.deviceId, f); },

@@ -21,10 +21,7 @@ void formOpStat(int status, const std::string& operation, const std::string& mes
         row["Result"] = json::String(message);
         return;
     }
-    row["Result"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-    row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
-    row["ErrMsg"] = json::String(message);
+    CLIHelper::failureFields(row, status, CLIHelper::dashIfEmpty(errType), message, "ErrMsg", "Result");
 }
 
 } // namespace

@@ -404,7 +404,7 @@ bool ScheduleSet::factory(int* result)
 int ScheduleSet::run()
 {
     if (!twin_.patrolRead) {
-        const int cst = ConfigDataManager::updateConfig(ctrl_, false, false, true, false, false);
+        const int cst = ConfigDataManager::updateConfig(ctrl_);
         if (cst != 0) {
             rows_.translatedFailure(cst, "ConsistencyCheck");
             return out_.handleOutput(cst, cliMessageText(CLI_STAT_CONFIG_READ_FAIL));

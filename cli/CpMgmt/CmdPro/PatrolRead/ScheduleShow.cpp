@@ -64,10 +64,7 @@ void ScheduleRows::failure(int status, const std::string& key, const std::string
     row[twin_.propMember] = json::String(key);
     if (twin_.failureValueDash)
         row["Value"] = json::String("-");
-    row["Status"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? "-" : errType);
-    row["ErrCd"] = json::Number(static_cast<int64_t>(status), json::HexDump);
-    row["ErrMsg"] = json::String(message);
+    CLIHelper::failureFields(row, status, CLIHelper::dashIfEmpty(errType), message);
     out_.arrStat.Insert(row);
 }
 

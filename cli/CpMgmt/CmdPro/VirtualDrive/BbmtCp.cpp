@@ -68,7 +68,7 @@ int BbmtCp::process(CpController* controller, ParsedObject* command)
     ConfigDataManager* cdm = ConfigDataManager::getInstance(ctrl);
     if (!cdm)
         return handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
-    int retCode = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    int retCode = ConfigDataManager::updateConfig(ctrl);
     if (retCode != 0) {
         const std::string text = addFailureRow(retCode, "BBMT");
         return handleOutput(retCode, text);

@@ -216,7 +216,7 @@ bool checkFlashDriveCache(VdPropWalk& w, const VdPropStep& step, const ValueRow&
     bool ssdChange = false;
     int status = w.ctrlDm ? w.ctrlDm->isLDSSDDiskCacheChangeSupported(&ssdChange) : -1;
     if (status == 0)
-        status = ConfigDataManager::updateConfig(w.ctrl, true, false, false, false, false);
+        status = ConfigDataManager::updateConfigRecords(w.ctrl);
     ConfigDataManager* cdm = ConfigDataManager::getInstance(w.ctrl);
     PdList drives(32);
     if (status == 0) {

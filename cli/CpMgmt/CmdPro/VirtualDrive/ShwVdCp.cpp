@@ -136,10 +136,7 @@ void ShowVdInfoCp::crtDtldStatus(U16 vdNumber, int status, std::string descripti
         row["ErrMsg"] = json::String("-");
         return;
     }
-    row["Status"] = json::String("Failed");
-    row["ErrType"] = json::String(errType.empty() ? std::string("-") : errType);
-    row["ErrCd"] = json::Number(status, json::HexDump);
-    row["ErrMsg"] = json::String(description);
+    failureFields(row, status, dashIfEmpty(errType), description);
 }
 
 int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
@@ -161,7 +158,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         handleOutput(-1, cliMessageText(CLI_STAT_CONFIG_INSTANCE_FAIL));
         return -1;
     }
-    int st = ConfigDataManager::updateConfig(ctrl, false, false, true, false, false);
+    int st = ConfigDataManager::updateConfig(ctrl);
     if (st != 0) {
         configReadFailed(st, "VirtualDrive", st);
         return st;

@@ -1,0 +1,181 @@
+// The controller's rules the simulated firmware keeps, through the tool: a
+// failed drive stays bad after it leaves its array, auto rebuild off keeps
+// the spares idle, a drive joins an array only when it fits, and each
+// change shows as its event in the controller's log.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "e2e_json_cmd.h"
+
+namespace {
+
+using e2e::RunResult;
+using Json = nlohmann::json;
+
+class ControllerRules : public e2e::JsonCommandTest {
+protected:
+    // The drive rows of /c0/eall/sall show keyed "EID:Slt" -> "State"
+    // "Status" (as the text table shows them).
+    std::string driveRow(const std::string& eidSlot)
+    {
+        Json c = qvJson({"/c0/eall/sall", "show"});
+        for (const Json& d : c["Response Data"]["Drive Information"])
+            if (d["EID:Slt"] == eidSlot)
+                return d["State"].get<std::string>() + " " + d["Status"].get<std::string>();
+        return "";
+    }
+    std::string vdState(int vd)
+    {
+        Json c = qvJson({"/c0/v" + std::to_string(vd), "show"});
+        return c["Response Data"]["Virtual Drives"][0]["State"];
+    }
+    // The text of the newest n events.
+    std::string latestEvents(int n)
+    {
+        RunResult r = runQv({"/c0", "show", "events", "type=latest=" + std::to_string(n)});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return r.out;
+    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+// A drive that failed and was marked missing leaves the array unconfigured
+// bad when another drive takes its row; the events say what happened.
+TEST_F(ControllerRules, AFailedDriveStaysBadWhenItLeavesItsArray)
+{
+    int rc = -1;
+    qvJson({"/c0/e252/s5", "delete", "hotspare"}, &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "failed"}));
+    Json c = qvJson({"/c0/e252/s0", "set", "missing"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s5", "insert", "dg=0", "span=0", "row=0"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Insert Drive Succeeded.");
+    EXPECT_EQ(driveRow("252:0"), "UConf Bad");
+    EXPECT_EQ(driveRow("252:5"), "Conf Offline");
+
+    const std::string ev = latestEvents(4);
+    EXPECT_TRUE(has(ev, "Event Description: State change on PD 00(e0xfc/s0) from Failed to Missing\n")) << ev;
+    EXPECT_TRUE(has(ev, "Event Description: State change on PD 00(e0xfc/s0) from Missing to Unconfigured Bad\n"))
+        << ev;
+    EXPECT_TRUE(has(ev, "Code: 114\nClass: Warning\nLocale: 2\n")) << ev;
+    // The drive block and the previous and new state (firmware state in the
+    // high byte, unit status in the low one).
+    EXPECT_TRUE(has(ev, "Device ID: 0\nEnclosure Index: 252\nSlot Number: 0\nPrevious state: 514\nNew state: 260\n"))
+        << ev;
+}
+
+// With auto rebuild off a member that goes offline keeps its row: the
+// global spare stays a spare and no rebuild starts, on the clock neither.
+TEST_F(ControllerRules, AutoRebuildOffStartsNoRebuild)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "set", "autorebuild=off"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s2", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_TRUE(sim({"clock", "advance", "1d"}));
+    EXPECT_EQ(driveRow("252:5"), "GHS Good");
+    EXPECT_EQ(driveRow("252:2"), "Conf Offline");
+    EXPECT_EQ(vdState(1), "Dgrd");
+    EXPECT_TRUE(model("c0").value("operations", Json::array()).empty());
+
+    // Back on, the next member to stop serving data hands its row over.
+    c = qvJson({"/c0", "set", "autorebuild=on"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s0", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(driveRow("252:5"), "Conf Rebuild");
+}
+
+// A spare that cannot hold the data is refused for the arrays it is to be
+// dedicated to, and a global one that does not fit never takes a row.
+TEST_F(ControllerRules, OnlyASpareThatFitsJoinsAnArray)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "add", "hotspare", "DGs=0,1"}, &rc);
+    EXPECT_EQ(rc, 10) << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD size is small.");
+    EXPECT_EQ(driveRow("252:6"), "UConf Good");
+
+    // A 960 GB SSD as the only (global) spare: the RAID 1 of 1.8 TB HDDs
+    // runs degraded rather than rebuild onto it.
+    c = qvJson({"/c0/e252/s6", "add", "hotspare"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s5", "delete", "hotspare"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s0", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_TRUE(sim({"clock", "advance", "1d"}));
+    EXPECT_EQ(driveRow("252:6"), "GHS Good");
+    EXPECT_EQ(vdState(0), "Dgrd");
+}
+
+// The events of a drive failure a spare takes over and rebuilds: each with
+// its text and its data as the event listing decodes them.
+TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s2", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_TRUE(sim({"clock", "advance", "1d"}));
+    EXPECT_EQ(vdState(1), "Optl");
+    EXPECT_EQ(driveRow("252:5"), "Conf Online");
+    EXPECT_EQ(driveRow("252:2"), "UConf Good");
+
+    const std::string ev = latestEvents(9);
+    const char* const expected[] = {
+        "Event Description: State change on PD 02(e0xfc/s2) from Online to Offline\n",
+        "Event Description: Hot spare PD 05(e0xfc/s5) took over the row of PD 02(e0xfc/s2) in array 1\n"
+        "Event Data:\n===========\n      Source Target ID: 2\n  Destination Target ID:5\n",
+        "Event Description: State change on PD 05(e0xfc/s5) from Hot Spare to Rebuild\n",
+        "Event Description: Rebuild started on PD 05(e0xfc/s5)\nEvent Data:\n===========\n"
+        "LUN/NSID 0/-, Drive PID:5, Enclosure PID:252, Slot Number:5\nOperation Type:Rebuild\n"
+        "Elapsed Seconds:0 Percent Complete:0\n",
+        "Event Description: VD 01/1 is now DEGRADED\nEvent Data:\n===========\nTarget Id: 1\n"
+        "Previous state: 3\nNew state: 2\n",
+        "Event Description: Rebuild complete on PD 05(e0xfc/s5)\n",
+        "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
+        "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
+        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
+        "Event Description: VD 01/1 is now OPTIMAL\n",
+    };
+    for (const char* e : expected)
+        EXPECT_TRUE(has(ev, e)) << e << "\n---\n" << ev;
+}
+
+// The current write cache follows what the energy pack reports: a pack
+// with an error bit ("Cannot support cache offload.") or no pack at all
+// turns write back into write through; always-write-back stays.
+TEST_F(ControllerRules, WriteBackRunsWriteThroughWithoutAPackThatCanKeepTheCache)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> set;
+    } rows[] = {
+        {"a critical pack", {"set", "--new", "c0/ep/fwStatus", "1"}},
+        {"no pack", {"set", "/controllers/0/energyPack", "null"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"set", "c0/virtualDrives/0/writePolicy", "awb"}));
+        Json c = qvJson({"/c0/vall", "show"});
+        EXPECT_EQ(c["Response Data"]["Virtual Drives"][1]["CurrentCache"], "R,WB");
+        ASSERT_TRUE(sim(r.set));
+        c = qvJson({"/c0/vall", "show"});
+        const Json vds = c["Response Data"]["Virtual Drives"];
+        ASSERT_EQ(vds.size(), 2u) << c.dump();
+        EXPECT_EQ(vds[0]["CurrentCache"], "R,AWB");
+        EXPECT_EQ(vds[1]["CurrentCache"], "R,WT");
+        EXPECT_EQ(vds[1]["DefaultCache"], "R,WB");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// An object the controller holds but the tool could not read is never
+// silently absent from a listing or from the drives a command names: the
+// command fails, keeps the rows it could read and names the object with the
+// firmware's reason in a "Detailed Status" row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+typedef std::vector<std::string> Words;
+
+class UnreadObjects : public e2e::Quorvex2Test {
+protected:
+    RunResult qv(const Words& args)
+    {
+        RunResult r = runQv(args);
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+        EXPECT_EQ(r.signal, 0) << "ended by a signal";
+        return r;
+    }
+
+    // Controller 0's requests of opcode fail with firmware status 3 for the
+    // whole run; mbox0 ("" any) narrows them to the first mailbox byte.
+    void failAlways(const std::string& opcode, const std::string& mbox0 = "")
+    {
+        Words f = {"fault", "add", "--point", "opcode", "--value", opcode, "--controller", "0", "--fw-status",
+                   "0x03", "--always"};
+        if (!mbox0.empty())
+            f.insert(f.end(), {"--mbox-byte", "0=" + mbox0});
+        ASSERT_TRUE(sim(f));
+    }
+
+    // The simulated controller 0's virtual drives and arrays.
+    std::string virtualDrives()
+    {
+        std::string out;
+        for (const char* what : {"c0/virtualDrives", "c0/arrays"})
+            out += e2e::run(e2e::qvsimPath(), {"show", what}, baseEnv(), dir().path()).out;
+        return out;
+    }
+};
+
+bool has(const RunResult& r, const std::string& text)
+{
+    return r.out.find(text) != std::string::npos;
+}
+
+const char* const kPdRow = " Failed DCMD      0x3 Failed to get Physical PD information. \n";
+
+// Every drive of the controller failing: the drive list is no "No PD
+// found" success; each drive is named.
+TEST_F(UnreadObjects, ADriveListThatCannotBeReadIsNoEmptyList)
+{
+    ASSERT_TRUE(sim({"init"}));
+    failAlways("0x02010000");
+    RunResult r = qv({"/c0/eall/sall", "show"});
+    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = None\n")) << r.out;
+    EXPECT_FALSE(has(r, "No PD found")) << r.out;
+    for (const char* drive : {"\nDrive 252:0 ", "\nDrive 252:7 ", "\nDrive 252:11"})
+        EXPECT_TRUE(has(r, std::string(drive) + kPdRow)) << drive << "\n" << r.out;
+    EXPECT_EQ(r.exitCode, 3);
+}
+
+// One drive failing: the listings keep the rows they could read and fail
+// naming that drive.
+TEST_F(UnreadObjects, OneDriveThatCannotBeReadFailsTheListingKeepingTheOthers)
+{
+    for (const char* words : {"/c0/eall/sall show", "/c0/eall/sall show all", "/c0/e252/s1,2 show"}) {
+        ASSERT_TRUE(sim({"init"}));
+        failAlways("0x02010000", "0x01");
+        std::vector<std::string> args;
+        for (std::string w, t = words; !t.empty();) {
+            const size_t at = t.find(' ');
+            args.push_back(t.substr(0, at));
+            t = at == std::string::npos ? "" : t.substr(at + 1);
+        }
+        RunResult r = qv(args);
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << words << "\n" << r.out;
+        EXPECT_TRUE(has(r, "\nDrive 252:1 ")) << words << "\n" << r.out;
+        EXPECT_TRUE(has(r, "Failed  DCMD      0x3 Failed to get Physical PD information. \n")) << words << "\n"
+                                                                                             << r.out;
+        EXPECT_TRUE(has(r, "252:2")) << words << "\n" << r.out;
+        EXPECT_NE(r.exitCode, 0) << words;
+    }
+}
+
+// A virtual drive is never built on other drives than those named: a named
+// drive that cannot be read fails the command before anything is created,
+// naming the drive, whatever the level (RAID 10 asks the firmware for its
+// span layout first, which must not turn the failure into a wrong count).
+TEST_F(UnreadObjects, ANamedDriveThatCannotBeReadCreatesNothing)
+{
+    struct Case {
+        const char* opcode;
+        const char* pid;
+        const char* level;
+    } cases[] = {
+        {"0x02020000", "0x07", "r5"}, {"0x02020000", "0x07", "r0"}, {"0x02020000", "0x09", "r5"},
+        {"0x02020000", "0x07", "r10"}, {"0x02010000", "0x08", "r5"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        const std::string before = virtualDrives();
+        failAlways(c.opcode, c.pid);
+        RunResult r = qv({"/c0", "add", "vd", c.level, "drives=252:6-9"});
+        const std::string drive = "252:" + std::to_string(std::stoi(c.pid, nullptr, 16));
+        const std::string where = std::string(c.opcode) + " " + drive + " " + c.level + "\n" + r.out;
+        EXPECT_TRUE(has(r, "Status = Failure\nDescription = Failed to access the drive " + drive + "\n")) << where;
+        EXPECT_TRUE(has(r, "\nDrive " + drive + kPdRow)) << where;
+        EXPECT_FALSE(has(r, "Invalid number")) << where;
+        EXPECT_EQ(r.exitCode, 255) << where;
+        ASSERT_TRUE(sim({"fault", "clear"}));
+        EXPECT_EQ(virtualDrives(), before) << c.opcode << " " << drive << " " << c.level;
+    }
+}
+
+} // namespace
