@@ -23,6 +23,19 @@ inline ZrArrayView recordView(const void* record)
     return ZrArrayView(record, zla::answerBytes(record, claimed));
 }
 
+// Words of a bitmap record that may be read: ceil(numberOfValidBits / 32),
+// and, for an answer of the adapter, no more than the bytes received after
+// the 4-byte count hold (0 for null).
+inline U32 recordBitmapWords(const ZR8_BITMAP* bm)
+{
+    if (!bm)
+        return 0;
+    const U32 words = zrBitmapWords(bm->numberOfValidBits);
+    const size_t bytes = zla::answerBytes(bm, zrBitmapBytes(bm->numberOfValidBits));
+    const size_t room = bytes >= 4 ? (bytes - 4) / 4 : 0;
+    return words < room ? words : static_cast<U32>(room);
+}
+
 // Element i of the record as a T that stays inside the record: null when i is
 // beyond the walkable count, or when the record's stride is shorter than T
 // or would place T out of its alignment.

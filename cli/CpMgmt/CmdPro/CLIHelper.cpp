@@ -206,9 +206,7 @@ int CLIHelper::handleOutput(int status, std::string opStat)
         const std::string unreadable = ZlIssuePath::takeUnreadableAnswer();
         if (!unreadable.empty() && status == 0) {
             status = static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
-            json::Object row;
-            formOpStat(status, "Controller answer", unreadable, row, "CLI", "", CLI_NO_PID);
-            arrStat.Insert(row);
+            arrStat.Insert(unreadAnswerRow(status, unreadable));
             gUnreadableAnswerStatus = status;
         }
     }

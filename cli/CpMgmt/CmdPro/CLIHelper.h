@@ -125,6 +125,10 @@ public:
     json::Object unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
     // Appends that row to the shared "Detailed Status" rows; returns status.
     int addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
+    // The row of the same form for a controller answer that could not be
+    // believed: "Object" "Controller answer", and `text` (which names the
+    // firmware command and the buffer) as "ErrMsg" of type "CLI".
+    static json::Object unreadAnswerRow(int status, const std::string& text);
     void getReasonCodeMsg(char* buf, size_t bufSize);
     bool isValidCharArrayRange(const char* text, U32 maxBytes, U8 charType);
     static char* ltrim(char* s);
