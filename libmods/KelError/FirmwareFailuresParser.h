@@ -14,7 +14,7 @@
 typedef int (*DriveSlotLocatorFn)(U32 ctrlId, U16 persistentId, U16* enclId, U16* slotNumber);
 
 // Installs the drive look-up that the firmware translator uses to show a
-// drive by enclosure and slot (the drive data manager registers it); null
+// drive by enclosure and slot (controller dispatch installs it); null
 // removes it, and drives are then shown by persistent id.
 void setDriveSlotLocator(DriveSlotLocatorFn locator);
 DriveSlotLocatorFn getDriveSlotLocator();

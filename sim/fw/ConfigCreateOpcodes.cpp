@@ -151,7 +151,9 @@ void addConfig(FwCommand& c) {
       return;
     }
     if (getU(*d, "seqNum", 1) != e.pdRef.zrDevRef.seqNum) {
-      c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*d, "seqNum", 1)));
+      // The drive's own sequence number and id (type 2: a drive).
+      c.fail(FW_INVALID_SEQUENCE_NUMBER,
+             static_cast<uint32_t>(getU(*d, "seqNum", 1)) | (uint32_t{e.pdRef.zrDevRef.persistentId} << 16), 2);
       return;
     }
     if (!seen.insert(e.pdRef.zrDevRef.persistentId).second ||

@@ -367,7 +367,7 @@ void auInfo(FwCommand& c) {
   }
   const Json& dr = *dp;
   if (getB(dr, "unitsSupervisorOnly", false)) {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD, 52, 0);
+    c.failForDrive(c.s(0), 52);
     return;
   }
   const uint32_t units = drive::unitCount(dr);

@@ -40,7 +40,7 @@ void pdReconfigInfo(FwCommand& c) {
     return;
   }
   if (getS(*d, "interface") != "NVMe") {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(c.s(0));
     return;
   }
   // b[2] the drive type the information is for: 0 RAID, 1 advanced host,
@@ -55,7 +55,7 @@ void pdReconfigInfo(FwCommand& c) {
     for (const Json& t : getA(getO(*d, "reconfig"), "types"))
       if (t.is_number() && t.get<uint64_t>() == type) listed = true;
     if (!listed) {
-      c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+      c.failForDrive(c.s(0));
       return;
     }
   }
@@ -151,7 +151,7 @@ Json* nvmeDriveOfRef(FwCommand& c) {
   if (!d)
     return nullptr;
   if (getS(*d, "interface") != "NVMe") {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
     return nullptr;
   }
   return d;

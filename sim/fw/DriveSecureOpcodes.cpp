@@ -38,7 +38,7 @@ void pdReprovision(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
   if (!isSed(*d)) {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
     return;
   }
   uint32_t len = 0;
@@ -64,7 +64,7 @@ void pdSecureJbod(FwCommand& c) {
   if (!d) return;
   const std::string state = getS(*d, "state");
   if (getS(*d, "sed", "none") == "none" || (state != "jbod" && state != "advhost")) {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
     return;
   }
   secured(c, *d);
@@ -75,7 +75,7 @@ void pdSecureUgood(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
   if (getS(*d, "sed", "none") == "none" || getS(*d, "state") != "ugood") {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_PD);
+    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
     return;
   }
   if (!hasLockKey(c.ctrl())) {

@@ -67,6 +67,15 @@ uint32_t FwCommand::putRaw(uint32_t k, const void* data, uint32_t size) {
   return n;
 }
 
+void FwCommand::failForDrive(uint16_t pid, uint16_t extCode) {
+  ZR8_DCMD_STAT_EXT_DATA ext;
+  std::memset(&ext, 0, sizeof ext);
+  ext.unsupportedCmd.cmdExtStatus = extCode;
+  ext.unsupportedCmd.ldPersistentId = 0xFFFF;
+  ext.unsupportedCmd.pdPersistentId = pid;
+  fail(FW_CMD_UNSUPPORTED_FOR_PD, ext.w[0], ext.w[1]);
+}
+
 Json* driveOfRef(FwCommand& c) {
   const uint32_t ref = c.w(0);
   const uint32_t pid = ref & 0xFFFFu;

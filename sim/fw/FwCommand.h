@@ -102,6 +102,10 @@ class FwCommand {
     ext_[0] = ext0;
     ext_[1] = ext1;
   }
+  // Refuses a command the drive with persistent id `pid` cannot take
+  // (CMD_UNSUPPORTED_FOR_PD); the extended status carries `extCode`, no
+  // virtual drive and the drive's id.
+  void failForDrive(uint16_t pid, uint16_t extCode = 0);
   uint16_t fwStatus() const { return fwStatus_; }
   uint32_t ext(unsigned i) const { return i < 2 ? ext_[i] : 0; }
 

@@ -78,6 +78,26 @@ TEST_F(InvalidParameterNaming, FieldNames)
         {"function property bit", 0x06020200, 16 * 8 + 1, 33, true, "Invalid parameter  IsIOCapable"},
         {"lock key field, never its value", 0x01090100, 528, 33, false, "Invalid parameter  LockKey"},
         {"opcode without a member", 0x05010000, 4, 33, false, "Invalid parameter"},
+        // One position for each of the other commands' members.
+        {"secret key string", 0x01090500, 2, 33, false, "Invalid parameter  KeyString"},
+        {"drive lock key record", 0x020D0400, 528, 34, false, "Invalid parameter  Key"},
+        {"auto-configuration defaults", 0x04080200, 0, 0, false, "Invalid parameter  Autoconfig Defaults"},
+        {"immediate auto-configuration", 0x04080300, 12, 33, false, "Invalid parameter  ImmediateAutoCfgOption"},
+        {"delete purge option", 0x03090000, 0, 4, false, "Invalid parameter  Option Cache purge before deleting VD"},
+        {"performance monitoring property", 0x0B030000, 18, 33, false, "Invalid parameter  maxConcurrentPD"},
+        {"performance monitoring start", 0x0B050000, 0, 2, false, "Invalid parameter  Max concurrent Drives"},
+        {"download preparation header", 0x020F0100, 4, 33, false, "Invalid parameter  NumberOfArrayElements"},
+        {"reconfiguration option", 0x02120100, 0, 2, false, "Invalid parameter  Option type"},
+        {"function virtual drive map", 0x06030400, 2, 0, false, "Invalid parameter  SeqNum"},
+        {"function drive map element", 0x06030200, 20, 33, false, "Invalid parameter  ns"},
+        {"function number", 0x06020100, 0, 0, false, "Invalid parameter  Function number"},
+        {"foreign import sequence", 0x04090300, 0, 0, false, "Invalid parameter  SeqNum"},
+        {"link speed header", 0x08020000, 6, 33, false, "Invalid parameter  SizeOfEachElementInBytes"},
+        {"replace missing array", 0x02080200, 0, 1, false, "Invalid parameter  Array reference"},
+        {"rekey lock key record", 0x01090400, 1, 34, false, "Invalid parameter  IsPortable"},
+        {"span list drive count", 0x04060000, 0, 2, false, "Invalid parameter  Total PD count"},
+        {"expansion percentage", 0x03070100, 13, 33, false, "Invalid parameter  PercentExpansion"},
+        {"suspended drive operation", 0x020C0100, 0, 4, false, "Invalid parameter  PD operation"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -196,7 +196,7 @@ TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
     RunResult r;
     const Json ctrl = add({"r1", "drives=252:6,7"}, &r);
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(description(ctrl), "PD Persistent Id:6");
+    EXPECT_EQ(description(ctrl), "Enclosure Persistent Id:252, Slot Number:6");
     const Json detail = ctrl["Command Status"]["Detailed Status"];
     ASSERT_EQ(detail.size(), 1u) << ctrl.dump();
     EXPECT_EQ(detail[0]["Prop"], "Add VD");

@@ -85,3 +85,34 @@ TEST_F(DriveDetail, TheBoxNumberOnlyOnControllersOfItsOem)
 }
 
 }  // namespace
+
+// The physical sector size is the logical one times 2 to the power the drive
+// reports: a 512-byte drive and a 512e drive (eight logical blocks per
+// physical one), on the RAID controller (from the firmware's unit record)
+// and on the HBA (from the library's own READ CAPACITY (16)).
+TEST_F(DriveDetail, PhysicalSectorSizeOfA512AndA512eDriveOnBothPersonalities)
+{
+    const struct {
+        const char* drive;
+        int ratio;
+        const char* physical;
+    } cases[] = {{"/c0/e252/s0", 0, "512B"}, {"/c1/e252/s0", 0, "512B"}, {"/c0/e252/s0", 3, "4 KB"},
+                 {"/c1/e252/s0", 3, "4 KB"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.drive) + " " + c.physical);
+        ASSERT_TRUE(sim({"init"}));
+        const std::string path = std::string(c.drive).substr(1) + "/emulatedRatio";
+        ASSERT_TRUE(sim({"set", path, std::to_string(c.ratio), "--new"}));
+        RunResult text = qv({c.drive, "show", "all"});
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_NE(text.out.find("Logical Sector Size = 512B\nPhysical Sector Size = " + std::string(c.physical) + "\n"),
+                  std::string::npos)
+            << text.out;
+        Json j = qvJson({c.drive, "show", "all"});
+        std::vector<Json> found;
+        collect(j, "Physical Sector Size", &found);
+        ASSERT_FALSE(found.empty()) << j.dump();
+        for (const Json& f : found)
+            EXPECT_EQ(f, c.physical);
+    }
+}

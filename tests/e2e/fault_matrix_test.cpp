@@ -290,6 +290,9 @@ const Tolerated kTolerated[] = {
     {"*", "c* scsi:0x12",
      "a drive's INQUIRY: its unit information keeps no inquiry data and the drive reports leave out the members "
      "that need it (\"Vendor\", \"Model\", \"Firmware Revision Level\"), as the drive properties define"},
+    {"*", "c* mpi:0x24",
+     "an NVMe drive's Identify probe: its unit information keeps no identify data and the drive reports leave "
+     "out what needs it (\"Serial Number\", \"Inquiry Data\"), as for a failed INQUIRY"},
     {"*", "c* scsi:0xa0",
      "a drive's REPORT LUNS for the library's operating-system device names: a failure is only logged and pairs "
      "no unit of the drive with a name, so the reports leave out \"OS Drive Name\" as for a failed name lookup "

@@ -67,7 +67,7 @@ TEST_F(NoFalseSuccess, AnEnergyPackStepThatFailsFailsTheShow)
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x07040100", "--controller", "0",
                      "--fw-status", "0x03", "--ext", "0x00070000,0", "--always"}));
     r = qv({"/c0/ep", "show", "all"});
-    EXPECT_TRUE(has(r, "PD Persistent Id:7")) << r.out;
+    EXPECT_TRUE(has(r, "Failed DCMD      0x3 Enclosure Persistent Id:252, Slot Number:7 \n")) << r.out;
     EXPECT_EQ(r.exitCode, 3);
 }
 

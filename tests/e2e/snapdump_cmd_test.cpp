@@ -102,6 +102,29 @@ TEST_F(SnapdumpCmd, RetrievalWritesFilesAndChecksTheId)
     EXPECT_EQ(c["Response Data"]["Snapdump Info"][0]["Msg"], "Could not find requested snapdump");
 }
 
+// A dump whose file cannot be created fails its row with the tool's own -1,
+// in the same form as the row of a dump that is not there.
+TEST_F(SnapdumpCmd, ADumpWhoseFileCannotBeCreatedFailsWithErrorCode0xFF)
+{
+    std::filesystem::create_directory(dir().file("snapdump_0X5025156000000000_id2_0x2a3f1c.zip"));
+    RunResult r = qv({"/c0", "get", "snapdump", "all"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("\n 2 Failed  CLI     0xFF  Could not create snapdump file. The file is not a regular file. \n"),
+              std::string::npos)
+        << r.out;
+
+    ASSERT_TRUE(sim({"init"}));
+    int exitCode = -1;
+    const Json all = answer({"/c0", "get", "snapdump", "all"}, &exitCode);
+    EXPECT_EQ(exitCode, 255);
+    const Json missing = answer({"/c0", "get", "snapdump", "id=9"});
+    ASSERT_EQ(all["Response Data"]["Snapdump Info"].size(), 2u) << all.dump();
+    const Json& failed = all["Response Data"]["Snapdump Info"][1];
+    EXPECT_EQ(failed["Status"], "Failed");
+    EXPECT_EQ(failed["ErrCd"], 255);
+    EXPECT_EQ(failed["ErrCd"], missing["Response Data"]["Snapdump Info"][0]["ErrCd"]);
+}
+
 TEST_F(SnapdumpCmd, CaptureAndDeleteNeedForce)
 {
     int exitCode = -1;

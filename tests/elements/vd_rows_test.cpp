@@ -150,7 +150,7 @@ TEST_F(VdRows, SummaryRowValueTables)
         {0x11, 4, 5, 3, 4096, 16, "a\tb", 3, true, "RAID10", "Unknown", "Unknown", "65 KB", "a b", "NR,AWB"},
         {5, 3, 0, 1, 520, 1024, "0123456789abcdef", 16, true, "RAID50", "OfLn", "RO", "532 KB", "0123456789abcdef",
          "NR,AWB"},
-        {1, 2, 2, 2, 512, 2, "", 0, false, "RAID", "Dgrd", "B", "1 KB", "-", "-"},
+        {1, 2, 2, 2, 512, 2, "", 0, false, "RAID10", "Dgrd", "B", "1 KB", "-", "-"},
     };
     for (const Case& c : cases) {
         params.PRL = c.prl;

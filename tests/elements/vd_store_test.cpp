@@ -233,7 +233,7 @@ TEST(VdStoreTexts, RaidLevelAndCachePolicy)
         U8 prl, depth;
         const char* text;
     } levels[] = {{0, 1, "0"}, {1, 0, "1"}, {5, 1, "5"}, {6, 1, "6"}, {0x11, 1, "10"}, {0x11, 4, "10"},
-                  {0, 2, "00"}, {5, 3, "50"}, {6, 2, "60"}, {1, 2, "preset"}, {7, 1, "preset"}};
+                  {0, 2, "00"}, {5, 3, "50"}, {6, 2, "60"}, {1, 2, "10"}, {1, 3, "10"}, {7, 1, "preset"}, {7, 2, "preset"}};
     for (const Level& l : levels) {
         TestController tc;
         VdDataZfi vd(&tc.ctrl, new VdIdZfi(0, 1, 1), l.prl, 7, 0, 0, 0, 0);

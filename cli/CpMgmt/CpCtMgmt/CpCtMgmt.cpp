@@ -9,6 +9,7 @@
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CpMgmt/CpCtMgmt/DiscoveryRows.h"
+#include "cli/CpMgmt/CpCtMgmt/DriveSlotLocator.h"
 #include "cli/CpMgmt/CpCtMgmt/DriverSink.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
@@ -123,9 +124,11 @@ CpControllerMgmt::CpControllerMgmt() : controllerIdListPtr_(nullptr), controller
 CpControllerMgmt* CpControllerMgmt::getInstance()
 {
     // The controller layer reaches the data managers through the services
-    // registered here.
+    // registered here, the firmware translator the drives through the
+    // drive look-up.
     static const bool registered = [] {
         registerDefaultCtrlDataServices(dataManagerCtrlDataServices());
+        installDriveSlotLocator();
         return true;
     }();
     (void)registered;

@@ -439,6 +439,9 @@ int VdDataZfi::getRAIDLvl(char* text)
     } else {
         switch (prl) {
         case 0: level = "00"; break;
+        // Mirrors over several spans: the RAID 10 the tool itself creates
+        // on whole drives (primary level 1, a span per drive pair).
+        case 1: level = "10"; break;
         case 5: level = "50"; break;
         case 6: level = "60"; break;
         case 0x11: level = "10"; break;

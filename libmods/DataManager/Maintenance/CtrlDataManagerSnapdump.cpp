@@ -11,6 +11,7 @@
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/Maintenance/SnapdumpRowStatus.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/FileIO/UserFileReader.h"
@@ -154,7 +155,7 @@ int CtrlDataManager::getAllSnapdumps(json::Array* arrInfo, char* folderName)
         if (st != 0)
             result = st;
         json::Object row;
-        formSnapdumpOpStat(d.id, static_cast<U32>(st), msg, row, type);
+        formSnapdumpOpStat(d.id, snapdumpRowStatus(st), msg, row, type);
         if (arrInfo)
             arrInfo->Insert(row);
     }

@@ -16,6 +16,7 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/Maintenance/SnapdumpRowStatus.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr U8 kFailedStatus = 255;
 // The largest request record the firmware takes (16-bit length, header
 // included).
 constexpr U64 kMaxRequestBytes = 0xFFFF;
@@ -105,11 +105,11 @@ int CtrlDataManager::getSnapdumpById(unsigned char id, json::Array* out)
         if (r == 0) {
             formSnapdumpOpStat(id, 0, message, row, "-");
         } else {
-            formSnapdumpOpStat(id, kFailedStatus, CtMessage(MSGID_SNAPDUMP_NOT_RETRIEVED).getMessageString(), row, "CLI");
+            formSnapdumpOpStat(id, kSnapdumpFailedStatus, CtMessage(MSGID_SNAPDUMP_NOT_RETRIEVED).getMessageString(), row, "CLI");
             status = -1;
         }
     } else {
-        formSnapdumpOpStat(id, kFailedStatus, CtMessage(MSGID_SNAPDUMP_NOT_FOUND).getMessageString(), row, "CLI");
+        formSnapdumpOpStat(id, kSnapdumpFailedStatus, CtMessage(MSGID_SNAPDUMP_NOT_FOUND).getMessageString(), row, "CLI");
         status = -1;
     }
     if (out && !row.Empty())
@@ -172,7 +172,7 @@ int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Ar
     const std::string refusal = readRequestFile(debugFile, request);
     if (!refusal.empty()) {
         json::Object row;
-        formSnapdumpOpStat(0, 0xFFFFFFFF, refusal, row, "CLI");
+        formSnapdumpOpStat(0, kSnapdumpFailedStatus, refusal, row, "CLI");
         if (out)
             out->Insert(row);
         return -1;
@@ -209,7 +209,7 @@ int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Ar
     if (status == 0)
         formSnapdumpOpStat(captured.snapDumpId, 0, "-", row, errType);
     else
-        formSnapdumpOpStat(captured.snapDumpId, static_cast<U32>(status),
+        formSnapdumpOpStat(captured.snapDumpId, snapdumpRowStatus(status),
                            bounded("Enhanced ondemand snapdump generation is successful but " + message), row,
                            errType);
     if (out)
@@ -269,7 +269,7 @@ int CtrlDataManager::getDefaultOndemandSnapdump(json::Array* out, KeyValueAdapte
                              &errType, nullptr);
     json::Object row;
     if (status != 0) {
-        formSnapdumpOpStat(captured.snapDumpId, static_cast<U32>(status),
+        formSnapdumpOpStat(captured.snapDumpId, snapdumpRowStatus(status),
                            bounded("Ondemand snapdump generation is successful but " + message), row, errType);
     } else {
         std::string text = "-";

@@ -83,7 +83,7 @@ U32 capacity(U32 ctrlId, U16 pid, U64 lun, ZR8_PD_AU_INFO* v, ZR8_PD_AU_INFO* po
     pop->userDataBlockSize = 0xFFFF;
   }
   if (all || contract->emulatedBlockSizeRatio == 0) {
-    v->emulatedBlockSizeRatio = (U8)(1u << exp);
+    v->emulatedBlockSizeRatio = (U8)exp;  // logical blocks per physical block, as a power of two
     pop->emulatedBlockSizeRatio = 0xFF;
   }
   if (all) {

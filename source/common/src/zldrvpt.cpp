@@ -1,13 +1,16 @@
 // The drive probes: library-issued SCSI, ATA and NVMe commands to one drive,
-// sent through the SCSI pass-through.
+// the SCSI and ATA ones sent through the SCSI pass-through, the NVMe identify
+// through the NVMe encapsulation.
 #include <stdlib.h>
 #include <string.h>
 
 #include "wire/Mpi3.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlmemory.h"
+#include "source/common/inc/zlpassthru.h"
 #include "source/vmware/inc/zlvmware.h"
 #include "wire/AtaOps.h"
+#include "wire/NvmeOps.h"
 #include "wire/ScsiOps.h"
 
 namespace {
@@ -44,6 +47,23 @@ bool keptProbe(const U8* cdb, U8 cdbLength) {
   return false;
 }
 
+// A probe's two buffers: its record and the caller's data buffer, both read
+// from the drive; the time-out stays 0, so the controller's own applies.
+void fillProbeParam(MPI_REQUEST_PARAM* param, U32 ctrlId, U64 oem, ZL8_RSP_STATUS_T* rsp, const void* record,
+                    U32 recordLength, void* buffer, U32 length) {
+  param->ctrlId = ctrlId;
+  param->numDataBufElements = 2;
+  param->timeout = 0;
+  param->oemBufferAddress = oem;
+  param->pRspStatus = rsp;
+  param->databuf[0].address = (U64)(uintptr_t)record;
+  param->databuf[0].length = recordLength;
+  param->databuf[0].flags = ZL8_DIR_READ;
+  param->databuf[1].address = (U64)(uintptr_t)buffer;
+  param->databuf[1].length = length;
+  param->databuf[1].flags = ZL8_DIR_READ;
+}
+
 }  // namespace
 
 U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
@@ -69,17 +89,7 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
   rec->dir = ZL8_DIR_READ;
   rec->cdbLength = cdbLength;
   memcpy(rec->cdb, cdb, sent);
-  param->ctrlId = ctrlId;
-  param->numDataBufElements = 2;
-  param->timeout = 0;
-  param->oemBufferAddress = oem;
-  param->pRspStatus = rsp;
-  param->databuf[0].address = (U64)(uintptr_t)rec;
-  param->databuf[0].length = sizeof *rec;
-  param->databuf[0].flags = ZL8_DIR_READ;
-  param->databuf[1].address = (U64)(uintptr_t)buffer;
-  param->databuf[1].length = length;
-  param->databuf[1].flags = ZL8_DIR_READ;
+  fillProbeParam(param, ctrlId, oem, rsp, rec, sizeof *rec, buffer, length);
   U8 retry = 0;
   U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
   if (kept && r == 0) zlKeepAnswer(ctrlId, ZL_KEPT_PROBE, pid, question, questionLength, buffer, length, rsp);
@@ -113,10 +123,28 @@ U32 fireSATAPassthru(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 ataComman
 
 U32 fireNVMEIdentify(U32 ctrlId, U16 pid, U16 length, void* buffer, void* ignored, U64 oem,
                              ZL8_RSP_STATUS_T* rsp) {
-  (void)ctrlId, (void)pid, (void)length, (void)buffer, (void)ignored, (void)oem, (void)rsp;
-  // The NVMe encapsulation belongs to the NVMe pass-through; without it the
-  // identify data cannot be read.
-  return ZL8_STATUS_INVALID_COMMAND;
+  (void)ignored;
+  ZlHeld<ZL8_NVME_ENCAPSULATION_T> record = zlAllocZeroed<ZL8_NVME_ENCAPSULATION_T>(sizeof(ZL8_NVME_ENCAPSULATION_T));
+  ZlHeld<MPI_REQUEST_PARAM> held(allocMpiRequestParam(2));
+  ZL8_NVME_ENCAPSULATION_T* rec = record.get();
+  MPI_REQUEST_PARAM* param = held.get();
+  if (rec == nullptr || param == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
+  rec->header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
+  rec->header.info.setStatus(ZL8_API_BUFFER_STATUS_SUCCESS);
+  rec->header.availableSizeInBytes = MPI3_NVME_DEFAULT_DATA_LENGTH;
+  rec->persistentId = pid;
+  rec->dir = ZL8_DIR_READ;
+  rec->timeout = 10;  // not used: internal mode takes the controller's NVMe time-out
+  rec->encapsulatedNVMeFlags = 1;
+  rec->errorResponseAllocationLength = 16;
+  rec->encapsulatedCmdLength = 64;
+  // NVMe Identify (opcode 0x06), CDW10 CNS 1: the controller data structure
+  // (NVM Express base specification, Identify command); namespace 0.
+  rec->encapsulatedNVMeCmd[0] = nvme::ADMIN_IDENTIFY;
+  rec->encapsulatedNVMeCmd[40] = nvme::CNS_CONTROLLER;  // CDW10
+  rec->dataLength = 0;  // the request's default data length, 4,096 bytes
+  fillProbeParam(param, ctrlId, oem, rsp, rec, sizeof *rec, buffer, length);
+  return issueNVMEEncapPassthru(param, 1);
 }
 
 U32 isSedDrive(U32 ctrlId, U16 pid, void* buffer, U32 length, U64 oem, ZL8_RSP_STATUS_T* rsp, U8* notSed) {

@@ -227,7 +227,8 @@ U32 issueNVMEEncapPassthru(MPI_REQUEST_PARAM* param, U8 internal) {
   cmd.mpiMsgLength = (U16)(reqBytes / 4);
   cmd.requestKind = 2;
   cmd.bufEntryListSize = ZL8_BUF_ENTRY_LIST_SIZE(list->numOfEntries);
-  cmd.timeout = rec->timeout != 0 ? rec->timeout : pCtrl->cmdTimeout.mpi3NVMeTimeout;
+  // A probe's record carries a time-out the controller's own NVMe time-out overrides.
+  cmd.timeout = rec->timeout != 0 && !internal ? rec->timeout : pCtrl->cmdTimeout.mpi3NVMeTimeout;
   cmd.oemBufferAddress = param->oemBufferAddress;
   cmd.bufEntryList = list;
   cmd.mpiMsg = req;
