@@ -1,11 +1,14 @@
 // Child processes measured by wait4: wall time around fork and reap, CPU
-// time and peak resident memory from the child's resource usage.
+// time and peak resident memory from the child's resource usage, taken by
+// the spawn helper for the program it runs when one is in use.
 #include "bench/Measure.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
@@ -15,13 +18,27 @@
 
 namespace qvbench {
 
+namespace {
+std::string spawnHelper, spawnResult;
+}
+
+void useSpawnHelper(const std::string& helper, const std::string& resultPath) {
+  spawnHelper = helper;
+  spawnResult = resultPath;
+}
+
 RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
                      const std::string& workDir, bool keepOutput, const std::string& errorPath) {
   RunResult r;
   int fds[2] = {-1, -1};
   if (keepOutput && pipe(fds) != 0) return r;
+  std::vector<std::string> run = argv;
+  if (!spawnHelper.empty()) {
+    run.insert(run.begin(), {spawnHelper, spawnResult});
+    std::remove(spawnResult.c_str());
+  }
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : run) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   auto t0 = std::chrono::steady_clock::now();
   pid_t pid = fork();
@@ -75,6 +92,22 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std
   r.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
   r.cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
   r.peakKB = ru.ru_maxrss;
+  if (!spawnHelper.empty()) {
+    // The helper's figures are those of its child, the program itself.
+    std::ifstream in(spawnResult);
+    long long wallUs = 0, cpuUs = 0;
+    long peak = 0;
+    int code = -1;
+    if (!(in >> code >> wallUs >> cpuUs >> peak)) {
+      r.started = false;
+      return r;
+    }
+    r.started = code != 127;
+    r.exitCode = code;
+    r.wallMs = wallUs / 1000.0;
+    r.cpuMs = cpuUs / 1000.0;
+    r.peakKB = peak;
+  }
   return r;
 }
 
@@ -90,14 +123,55 @@ std::string findValgrind() {
   return std::string();
 }
 
-unsigned long long countInstructions(const std::string& valgrind, const std::vector<std::string>& argv,
-                                     const std::vector<std::pair<std::string, std::string>>& env,
-                                     const std::string& workDir, const std::string& scratch) {
-  if (valgrind.empty()) return 0;
-  std::vector<std::string> args = {valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null"};
+bool isSimulatorEntry(const std::string& function) {
+  auto starts = [&](const char* p) { return function.compare(0, std::strlen(p), p) == 0; };
+  return starts("vmk_") || starts("Vmkuser") || starts("simEndRun") ||
+         function.find("::endAtExit(") != std::string::npos;
+}
+
+unsigned long long simulatorInstructions(const std::string& callgrindOut) {
+  // The profile lists, under each "fn=" caller, its calls: "cfn=" names the
+  // callee, "calls=" starts a call, and the line after it holds the call's
+  // position and its inclusive cost (the first event, instructions).
+  std::ifstream in(callgrindOut);
+  std::string line, caller, callee;
+  bool callerInside = false, calleeEntry = false, costNext = false;
+  unsigned long long sum = 0;
+  while (std::getline(in, line)) {
+    if (costNext) {
+      costNext = false;
+      if (calleeEntry && !callerInside) {
+        std::istringstream fields(line);
+        std::string position;
+        unsigned long long cost = 0;
+        if (fields >> position >> cost) sum += cost;
+      }
+      continue;
+    }
+    if (line.compare(0, 3, "fn=") == 0) {
+      caller = line.substr(3);
+      callerInside = isSimulatorEntry(caller);
+    } else if (line.compare(0, 4, "cfn=") == 0) {
+      callee = line.substr(4);
+      calleeEntry = isSimulatorEntry(callee);
+    } else if (line.compare(0, 6, "calls=") == 0) {
+      costNext = true;
+    }
+  }
+  return sum;
+}
+
+InstructionCount countInstructions(const std::string& valgrind, const std::vector<std::string>& argv,
+                                   const std::vector<std::pair<std::string, std::string>>& env,
+                                   const std::string& workDir, const std::string& scratch) {
+  InstructionCount count;
+  if (valgrind.empty()) return count;
+  const std::string profile = scratch + ".out";
+  std::vector<std::string> args = {valgrind, "--tool=callgrind", "--callgrind-out-file=" + profile,
+                                   "--compress-strings=no", "--compress-pos=no"};
   args.insert(args.end(), argv.begin(), argv.end());
   RunResult r = runProgram(args, env, workDir, false, scratch);
-  if (!r.started) return 0;
+  if (!r.started) return count;
   // callgrind ends its report with "==PID== Collected : N".
   std::ifstream in(scratch);
   std::string line;
@@ -106,7 +180,10 @@ unsigned long long countInstructions(const std::string& valgrind, const std::vec
     size_t at = line.find("Collected :");
     if (at != std::string::npos) n = std::strtoull(line.c_str() + at + 11, nullptr, 10);
   }
-  return n;
+  count.total = n;
+  if (n) count.simulator = simulatorInstructions(profile);
+  std::remove(profile.c_str());
+  return count;
 }
 
 double median(std::vector<double> v) {

@@ -81,7 +81,7 @@ bool parseOptions(int argc, char** argv, Options* o) {
     if (i + 1 >= argc) return false;
     std::string v = argv[++i];
     if (a == "--bin")
-      o->bin = v;
+      o->bin = std::filesystem::absolute(v).string();  // the programs run in another directory
     else if (a == "--runs")
       o->runs = std::atoi(v.c_str());
     else if (a == "--sizes")
@@ -189,8 +189,9 @@ std::string loadAverages() {
 int main(int argc, char** argv) {
   Options o;
   if (!parseOptions(argc, argv, &o)) return usage();
-  const std::string tool = o.bin + "/quorvex2", sim = o.bin + "/qvsim", floorProg = o.bin + "/bench/qvbench-floor";
-  for (const std::string& p : {tool, sim, floorProg}) {
+  const std::string tool = o.bin + "/quorvex2", sim = o.bin + "/qvsim", floorProg = o.bin + "/bench/qvbench-floor",
+                    spawner = o.bin + "/bench/qvbench-spawn";
+  for (const std::string& p : {tool, sim, floorProg, spawner}) {
     if (access(p.c_str(), X_OK) != 0) {
       std::fprintf(stderr, "qvbench: %s is missing; build first (cmake --build %s)\n", p.c_str(), o.bin.c_str());
       return 2;
@@ -214,6 +215,9 @@ int main(int argc, char** argv) {
   }
   // The programs run in this directory too: the tool's log files stay there.
   const std::string dir = tmpl, state = dir + "/state.json", stats = dir + "/stats.jsonl";
+  // Every program measured runs as a child of the small spawn helper, so that
+  // its peak resident size and CPU time are its own, not this runner's.
+  useSpawnHelper(spawner, dir + "/spawn.txt");
   // The timed runs send no statistics; the counting run sends them alone.
   const std::vector<std::pair<std::string, std::string>> timedEnv = {
       {"QUORVEX2_SIM_STATE", state}, {"QUORVEX2_SIM_STATS", ""}, {"QUORVEX2_SIM_TRACE", ""}};
@@ -238,8 +242,11 @@ int main(int argc, char** argv) {
   std::map<std::string, ReportLine> report;
   std::printf("quorvex2 benchmarks: %d timed runs per command after one warm-up; medians;\n"
               "x wall, x cpu = the command's wall and CPU time over the floor's (a C program printing one line, linked\n"
-              "as the tool is); Minstr = millions of instructions of one run under callgrind (- without valgrind);\n"
-              "sim ms = the simulator reading (and, marked w, writing back) its state file in one run\n"
+              "as the tool is), whose own CPU time is floor ms; each program runs as the child of a small helper, so\n"
+              "peak MB and cpu ms are the command's own; Minstr = millions of instructions of one run under callgrind\n"
+              "(- without valgrind); sim %% = the simulated platform's share of them counted whole (every call into\n"
+              "it with all it does, and its end of run); sim ms = the simulator reading (and, marked w, writing back)\n"
+              "its state file in one run\n"
               "load average at the start: %s\n",
               o.runs, loadBefore.c_str());
   for (const std::string& size : o.sizes) {
@@ -252,12 +259,13 @@ int main(int argc, char** argv) {
     initArgs.insert(initArgs.end(), s.init.begin(), s.init.end());
     RunResult init = runProgram(initArgs, timedEnv, dir, false);
     if (!init.started || init.exitCode != 0) {
-      std::fprintf(stderr, "qvbench: qvsim %s failed\n", size.c_str());
+      std::fprintf(stderr, "qvbench: qvsim %s failed (%d)\n", size.c_str(), init.exitCode);
       return 2;
     }
     std::printf("\nsystem %s\n", size.c_str());
-    std::printf("%-26s %-13s %8s %8s %7s %7s %9s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms", "cpu ms",
-                "x wall", "x cpu", "Minstr", "peak MB", "sim ms", "driver", "MPI", "FW", "repeats");
+    std::printf("%-26s %-13s %8s %8s %8s %7s %7s %9s %6s %8s %8s %7s %7s %7s %s\n", "command", "state", "wall ms",
+                "cpu ms", "floor ms", "x wall", "x cpu", "Minstr", "sim %", "peak MB", "sim ms", "driver", "MPI", "FW",
+                "repeats");
     for (const char* command : kCommands) {
       int n = 0;
       RunResult warm = runProgram(argsFor(tool, command, n++), timedEnv, dir, true);
@@ -291,12 +299,16 @@ int main(int argc, char** argv) {
       double w = median(wall), fw = median(floorWall), ratio = fw > 0 ? w / fw : 0;
       double cm = median(cpu), fc = median(floorCpu), cpuRatio = fc > 0 ? cm / fc : 0;
       pauseBefore(command);
-      const unsigned long long instr = countInstructions(valgrind, argsFor(tool, command, n++), timedEnv, dir, scratch);
-      char instrText[32];
-      if (instr)
+      const InstructionCount ic = countInstructions(valgrind, argsFor(tool, command, n++), timedEnv, dir, scratch);
+      const unsigned long long instr = ic.total;
+      char instrText[32], simShareText[32];
+      if (instr) {
         std::snprintf(instrText, sizeof instrText, "%.1f", instr / 1e6);
-      else
+        std::snprintf(simShareText, sizeof simShareText, "%.1f", 100.0 * static_cast<double>(ic.simulator) / instr);
+      } else {
         std::snprintf(instrText, sizeof instrText, "-");
+        std::snprintf(simShareText, sizeof simShareText, "-");
+      }
       std::string repText = reps.empty() ? "none" : std::to_string(expected) + " expected";
       if (unexplained) repText += ", " + std::to_string(unexplained) + " UNEXPLAINED";
       std::string stateText = built ? "built" : "not built yet";
@@ -305,8 +317,8 @@ int main(int argc, char** argv) {
       char simText[32];
       std::snprintf(simText, sizeof simText, "%.2f%s", (c.stateLoadUs + c.stateSaveUs) / 1000.0,
                     c.stateWritten ? "w" : "");
-      std::printf("%-26s %-13s %8.2f %8.2f %7.2f %7.2f %9s %8.1f %8s %7llu %7llu %7llu %s", command, stateText.c_str(),
-                  w, cm, ratio, cpuRatio, instrText, peak / 1024.0, simText, static_cast<unsigned long long>(c.driverCalls),
+      std::printf("%-26s %-13s %8.2f %8.2f %8.2f %7.2f %7.2f %9s %6s %8.1f %8s %7llu %7llu %7llu %s", command,
+                  stateText.c_str(), w, cm, fc, ratio, cpuRatio, instrText, simShareText, peak / 1024.0, simText, static_cast<unsigned long long>(c.driverCalls),
                   static_cast<unsigned long long>(c.mpiRequests), static_cast<unsigned long long>(c.firmwareCommands),
                   repText.c_str());
       auto was = previous.find(key(size, command));
@@ -344,6 +356,7 @@ int main(int argc, char** argv) {
                          {"floorCpuMs", fc},
                          {"cpuRatioToFloor", cpuRatio},
                          {"instructions", instr},
+                         {"simulatorInstructions", ic.simulator},
                          {"peakKB", peak},
                          {"driverCalls", c.driverCalls},
                          {"mpiRequests", c.mpiRequests},

@@ -32,11 +32,18 @@ constexpr U8 OFFLINE_ABORT_SELF_TEST = 0x7F;
 constexpr U8 OFFLINE_CAPTIVE = 0x80;  // with 01h or 02h: the captive form
 
 // Log addresses (LBA low, CDB byte 8).
+constexpr U8 LOG_DIRECTORY = 0x00;  // general purpose or SMART log directory
 constexpr U8 LOG_SMART_SELF_TEST = 0x06;
 constexpr U8 LOG_SELECTIVE_SELF_TEST = 0x09;
 constexpr U8 LOG_SATA_PHY_EVENT_COUNTERS = 0x11;
 // READ LOG EXT of the phy event counters: FEATURE bit 0 resets them.
 constexpr U8 PHY_EVENT_COUNTERS_RESET = 0x01;
+
+// Status and error register bits: DRDY and ERR in the status, ABRT in the
+// error of an aborted command.
+constexpr U8 STATUS_DEVICE_READY = 0x40;
+constexpr U8 STATUS_ERROR = 0x01;
+constexpr U8 ERROR_ABORT = 0x04;
 
 // ATA PASS-THROUGH (16) CDB byte 1: protocol in bits 4-1, EXTEND bit 0.
 constexpr U8 PROTOCOL_NON_DATA = 3 << 1;

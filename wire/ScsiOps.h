@@ -178,5 +178,11 @@ constexpr SenseTriple SENSE_UNSUPPORTED_ENCLOSURE_FUNCTION{KEY_ILLEGAL_REQUEST, 
 constexpr SenseTriple SENSE_GUARD_CHECK_FAILED{KEY_ABORTED_COMMAND, ASC_ID_CRC_OR_ECC_ERROR, 0x01};
 constexpr SenseTriple SENSE_PARITY_ERROR{KEY_ABORTED_COMMAND, ASC_SCSI_PARITY_ERROR, 0x00};
 constexpr SenseTriple SENSE_MISCOMPARE{KEY_MISCOMPARE, 0x1D, 0x00};
+// ATA PASS THROUGH INFORMATION AVAILABLE: the ATA status return descriptor
+// carries the ATA device's registers.
+constexpr SenseTriple SENSE_ATA_PASS_THROUGH_INFORMATION{KEY_ABORTED_COMMAND, 0x00, 0x1D};
+
+// Sense data descriptor types (descriptor format).
+constexpr U8 SENSE_DESCRIPTOR_ATA_STATUS_RETURN = 0x09;
 
 }  // namespace scsi

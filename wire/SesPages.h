@@ -35,8 +35,17 @@ constexpr U8 STATUS_OK = 0x01;
 constexpr U8 STATUS_CRITICAL = 0x02;
 constexpr U8 STATUS_NONCRITICAL = 0x03;
 constexpr U8 STATUS_UNRECOVERABLE = 0x04;
+constexpr U8 STATUS_NOT_INSTALLED = 0x05;
+
+// Device slot and array device slot status elements: byte 0 bit 6
+// PRDFAIL (the device predicts its failure); byte 3 bit 6 FAULT SENSED
+// and bit 5 FAULT REQSTD (the slot's fault indicator is on).
+constexpr U8 SLOT_PREDICTED_FAILURE = 0x40;
+constexpr U8 SLOT_FAULT_SENSED = 0x40;
+constexpr U8 SLOT_FAULT_REQUESTED = 0x20;
 
 // Protocol identifier of an additional element status descriptor.
 constexpr U8 PROTOCOL_SAS = 0x06;
+constexpr U8 PROTOCOL_PCIE = 0x0B;
 
 }  // namespace ses

@@ -547,8 +547,8 @@ Json controllerView(const Json& ctrl) {
         const bool failed = getS(d, "state") == "failed";
         const Json& errors = getO(d, "errors");
         const bool predictive = getU(errors, "predictiveFailure") != 0;
-        // A drive the host sees is listed with the address its device name
-        // is made of.
+        // A drive the host sees is listed with the names its device name is
+        // made of.
         const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
         const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
         if (!failed && !predictive && !hostDrive && d.contains("pid")) {
@@ -557,7 +557,7 @@ Json controllerView(const Json& ctrl) {
         }
         Json p = projected(d, {"pid"});
         if (failed) p["state"] = "failed";
-        if (hostDrive) p.update(projected(d, {"state", "interface", "sasAddress"}));
+        if (hostDrive) p.update(projected(d, {"state", "interface", "sasAddress", "wwn", "paths"}));
         if (predictive) p["errors"] = {{"predictiveFailure", errors["predictiveFailure"]}};
         list.push_back(std::move(p));
       }

@@ -9,7 +9,9 @@
 
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
+#include "sim/fw/LdRecords.h"
 #include "sim/model/Model.h"
+#include "sim/model/PortIdentity.h"
 #include "platform/vmkstorage.h"
 
 namespace qvsim {
@@ -24,24 +26,44 @@ struct HostDevice {
 
 std::string adapterName(uint32_t instance) { return "vmhba" + std::to_string(instance + 2); }
 
+// `n` bytes as lower-case hexadecimal digits.
+std::string hexDigits(const uint8_t* b, size_t n) {
+  std::string out;
+  char h[3];
+  for (size_t i = 0; i < n; ++i) {
+    std::snprintf(h, sizeof h, "%02x", b[i]);
+    out += h;
+  }
+  return out;
+}
+
+std::string hex64(uint64_t v) {
+  uint8_t b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
+  return hexDigits(b, sizeof b);
+}
+
 // Devices the host sees on a controller: its virtual drives and the drives
-// exposed to the host, in target order. A controller's view answers the
-// same (it keeps what is read here), so a run that lists the host's devices
-// reads no controller it does not address.
+// exposed to the host, in target order, each named as a host names a
+// device by its logical unit's designator: a volume "naa." and the NAA
+// identifier of its device identification page, a SAS or SATA drive "naa."
+// and its logical unit's world wide name, an NVMe drive "eui." and its
+// first namespace's EUI-64. A controller's view answers the same (it keeps
+// what is read here), so a run that lists the host's devices reads no
+// controller it does not address.
 std::vector<HostDevice> hostDevices(const Json& ctrl) {
   std::vector<HostDevice> out;
-  std::string ctrlSas = getS(getO(ctrl, "identity"), "sasAddress", "0");
+  const uint32_t instance = static_cast<uint32_t>(getU(ctrl, "instance"));
   for (const auto& v : getA(ctrl, "virtualDrives")) {
-    uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
-    char uid[64];
-    std::snprintf(uid, sizeof uid, "naa.6%s%015x", ctrlSas.substr(1).c_str(), tid);
-    out.push_back({uid, 1, vdTargetId(tid), 0});
+    const uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
+    uint8_t vpd[kLdVpdBytes];
+    ldVpdOf(instance, v, vpd);
+    out.push_back({"naa." + hexDigits(vpd + 8, 16), 1, vdTargetId(tid), 0});
   }
   for (const auto& d : getA(ctrl, "drives")) {
     const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
     if (!st || (st->pdState != 4 && st->pdState != 5)) continue;
-    std::string iface = getS(d, "interface");
-    std::string uid = iface == "NVMe" ? "eui." + getS(d, "sasAddress") : "naa." + getS(d, "sasAddress");
+    const std::string uid = (getS(d, "interface") == "NVMe" ? "eui." : "naa.") + hex64(driveWwn(d));
     out.push_back({uid, 0, static_cast<uint32_t>(getU(d, "pid")), 0});
   }
   return out;

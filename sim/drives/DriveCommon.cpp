@@ -103,6 +103,21 @@ uint32_t allocOf(const uint8_t* c) {
   }
 }
 
+std::vector<uint8_t> capacityData(bool sixteen, uint64_t n, uint32_t bs, uint8_t protection, uint8_t exponent) {
+  const uint64_t last = n ? n - 1 : 0;
+  std::vector<uint8_t> v(sixteen ? 32 : 8, 0);
+  if (!sixteen) {
+    putBe32(v, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
+    putBe32(v, 4, bs);
+    return v;
+  }
+  putBe64(v, 0, last);
+  putBe32(v, 8, bs);
+  v[12] = protection;
+  v[13] = exponent;  // logical blocks per physical block exponent
+  return v;
+}
+
 namespace {
 
 std::vector<uint8_t> standardInquiry(const std::string& vendor, const std::string& product, const Json& d) {
@@ -274,24 +289,16 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
         if (unit < 0) r.data[0] = scsi::DEVICE_NO_LOGICAL_UNIT;  // no logical unit at this LUN
       }
       break;
-    case scsi::OP_READ_CAPACITY_10: {
+    case scsi::OP_READ_CAPACITY_10:
       if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
-      r.data.assign(8, 0);
-      const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
-      uint64_t last = n ? n - 1 : 0;
-      putBe32(r.data, 0, last > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(last));
-      putBe32(r.data, 4, unitBlockSize(d, static_cast<uint32_t>(unit)));
+      r.data = capacityData(false, unitBlocks(d, static_cast<uint32_t>(unit)), unitBlockSize(d, static_cast<uint32_t>(unit)), 0, 0);
       break;
-    }
     case scsi::OP_SERVICE_ACTION_IN_16: {
       if ((cdb[1] & scsi::SA_MASK) != scsi::SA_READ_CAPACITY_16 || c.length < 16) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
-      r.data.assign(32, 0);
-      const uint64_t n = unitBlocks(d, static_cast<uint32_t>(unit));
-      putBe64(r.data, 0, n ? n - 1 : 0);
-      putBe32(r.data, 8, unitBlockSize(d, static_cast<uint32_t>(unit)));
-      r.data[12] = static_cast<uint8_t>(getU(d, "protectionType", 0) ? ((getU(d, "protectionType") - 1) << 1) | 1 : 0);
-      r.data[13] = emulatedRatio(d);  // logical blocks per physical block exponent
+      const uint64_t pt = getU(d, "protectionType", 0);
+      r.data = capacityData(true, unitBlocks(d, static_cast<uint32_t>(unit)), unitBlockSize(d, static_cast<uint32_t>(unit)),
+                            static_cast<uint8_t>(pt ? ((pt - 1) << 1) | 1 : 0), emulatedRatio(d));
       break;
     }
     case scsi::OP_REPORT_LUNS:

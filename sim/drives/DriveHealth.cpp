@@ -9,6 +9,7 @@
 // answers "in progress" (2/04/09) to the model's number of sense requests,
 // then completes and becomes the newest self-test log entry.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -283,8 +284,19 @@ std::vector<uint8_t> smartData(const Json& d) {
   return s;
 }
 
-// SMART READ LOG: the self-test log (06h); other addresses an empty log.
+// A log directory: version 1 (word 0), then per log address the number of
+// its 512-byte pages (word N for address N).
+std::vector<uint8_t> logDirectory(std::initializer_list<uint8_t> logs) {
+  std::vector<uint8_t> s(512, 0);
+  wire::storeLe16(s.data(), 1);
+  for (uint8_t address : logs) wire::storeLe16(s.data() + 2 * address, 1);
+  return s;
+}
+
+// SMART READ LOG: its directory (00h) lists the self-test (06h) and
+// selective self-test (09h) logs; other addresses an empty log.
 std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
+  if (address == ata::LOG_DIRECTORY) return logDirectory({ata::LOG_SMART_SELF_TEST, ata::LOG_SELECTIVE_SELF_TEST});
   std::vector<uint8_t> s(512, 0);
   wire::storeLe16(s.data(), 1);
   if (address == ata::LOG_SMART_SELF_TEST) {
@@ -349,8 +361,7 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
   const uint8_t command = cdb[14], feature = cdb[4];
   ScsiResult r;
   if (command == ata::CMD_SMART) {
-    if (cdb[10] != ata::SMART_LBA_MID || cdb[12] != ata::SMART_LBA_HIGH)
-      return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+    if (cdb[10] != ata::SMART_LBA_MID || cdb[12] != ata::SMART_LBA_HIGH) return drive::ataAbort(cdb);
     switch (feature) {
       case ata::SMART_READ_DATA:
         r.data = smartData(d);
@@ -367,7 +378,7 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
           startSelfTest(d, (sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_EXTENDED_SELF_TEST ? kBackgroundExtended
                                                                                              : kBackgroundShort);
         } else {
-          return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+          return drive::ataAbort(cdb);
         }
         *changed = true;
         return r;
@@ -383,11 +394,19 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
         *changed = true;
         return r;
       default:
-        return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+        return drive::ataAbort(cdb);
     }
-  } else if (command == ata::CMD_READ_LOG_EXT && cdb[8] == ata::LOG_SATA_PHY_EVENT_COUNTERS) {
-    r.data = phyEventLog(d);
-    if (feature & ata::PHY_EVENT_COUNTERS_RESET) clearPhyCounters(d, changed);
+  } else if (command == ata::CMD_READ_LOG_EXT) {
+    // The general purpose log directory lists the one log READ LOG EXT
+    // reads besides it; other addresses abort.
+    if (cdb[8] == ata::LOG_DIRECTORY) {
+      r.data = logDirectory({ata::LOG_SATA_PHY_EVENT_COUNTERS});
+    } else if (cdb[8] == ata::LOG_SATA_PHY_EVENT_COUNTERS) {
+      r.data = phyEventLog(d);
+      if (feature & ata::PHY_EVENT_COUNTERS_RESET) clearPhyCounters(d, changed);
+    } else {
+      return drive::ataAbort(cdb);
+    }
   } else {
     *handled = false;
     return r;

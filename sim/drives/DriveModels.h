@@ -71,9 +71,18 @@ uint32_t unitBlockSize(const Json& d, uint32_t unit);
 // 0 for a native drive, 3 for 512-byte blocks on 4 KiB sectors. READ
 // CAPACITY (16) and the firmware's unit record both give this value.
 uint8_t emulatedRatio(const Json& d);
+// The controller id of an NVMe drive's one controller.
+constexpr uint16_t kNvmeControllerId = 1;
+// The PCI vendor id an NVMe drive reports ("pciVendorId").
+uint16_t nvmeVendorId(const Json& d);
 // Index of the addressed unit, or -1 when the LUN names no unit.
 int unitOf(const Json& d, const uint8_t* lun, bool nvme);
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);
+// An ATA command the SATA drive aborts, as the SCSI/ATA translation
+// returns it: CHECK CONDITION, ABORTED COMMAND, ATA PASS THROUGH
+// INFORMATION AVAILABLE, descriptor-format sense with the ATA status return
+// descriptor (error ABRT, status DRDY and ERR, the command's registers).
+ScsiResult ataAbort(const uint8_t* cdb);
 // CHECK CONDITION with the triple's fixed-format sense data.
 inline ScsiResult check(const scsi::SenseTriple& s) { return check(s.key, s.asc, s.ascq); }
 // Big-endian stores into v at byte `at`; v holds the room.
@@ -82,6 +91,11 @@ void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x);
 void putBe64(std::vector<uint8_t>& v, size_t at, uint64_t x);
 void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s);
 uint32_t allocOf(const uint8_t* cdb);  // allocation length by operation code
+// READ CAPACITY (10) or, with `sixteen`, (16) data of `blocks` of
+// `blockSize` bytes; (16) with its protection byte (12) and logical blocks
+// per physical block exponent (13).
+std::vector<uint8_t> capacityData(bool sixteen, uint64_t blocks, uint32_t blockSize, uint8_t protection,
+                                  uint8_t exponent);
 // Commands every block drive answers alike; *handled false when the
 // operation is not one of them.
 ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
@@ -89,12 +103,24 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
 // MODE SENSE (6) or (10) (cdb[0] 0x1A / 0x5A) of unit `unit`, cut to the
 // CDB's allocation length; ILLEGAL REQUEST for a page the drive lacks.
 ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit);
+// The mode data MODE SENSE (6) or (10) answers with `pages`: the header,
+// then a block descriptor of `blocks` of `blockSize` bytes (a long one with
+// LLBAA) unless the host disabled it (DBD) or `descriptor` is false, then
+// the pages; cut to the CDB's allocation length.
+ScsiResult modeData(const uint8_t* cdb, const std::vector<uint8_t>& pages, uint64_t blocks, uint32_t blockSize,
+                    bool descriptor);
 // Health commands (sense, self-test, log pages, SMART); *handled false
 // when the command is not one of them.
 // `port` is what the drive's SAS port faces (LOG SENSE 0x18).
 ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed);
 // NVMe SMART / Health Information log page (02h), 512 bytes.
 std::vector<uint8_t> nvmeSmartLog(const Json& d);
+// Entries of an NVMe drive's error information log.
+constexpr uint32_t kNvmeErrorLogEntries = 64;
+// An NVMe log page the drive keeps (01h error information, 02h SMART /
+// health, 03h firmware slot information, 05h commands supported and
+// effects) into *out; false for another identifier.
+bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out);
 // The drive's first blocks: an MBR, a protective MBR with a GPT, or zeros.
 std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count);
 std::vector<uint8_t> securityDiscovery(const Json& d);

@@ -67,7 +67,6 @@ std::vector<uint8_t> modePage(const Json& d, uint8_t page, uint8_t pc) {
 }  // namespace
 
 ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit) {
-  const bool ten = cdb[0] == scsi::OP_MODE_SENSE_10;
   const uint8_t page = cdb[2] & scsi::MODE_PAGE_MASK, pc = cdb[2] & scsi::MODE_PC_MASK;
   if (cdb[3] != 0 && cdb[3] != scsi::MODE_ALL_SUBPAGES) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);  // no subpages
   std::vector<uint8_t> pages;
@@ -82,10 +81,13 @@ ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit) {
   }
   if (pages.empty()) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
 
-  const bool descriptor = !(cdb[1] & scsi::MODE_SENSE_DBD) && getB(d, "modeBlockDescriptor", true);
+  return modeData(cdb, pages, unitBlocks(d, unit), unitBlockSize(d, unit), getB(d, "modeBlockDescriptor", true));
+}
+
+ScsiResult modeData(const uint8_t* cdb, const std::vector<uint8_t>& pages, uint64_t n, uint32_t bs, bool withDescriptor) {
+  const bool ten = cdb[0] == scsi::OP_MODE_SENSE_10;
+  const bool descriptor = !(cdb[1] & scsi::MODE_SENSE_DBD) && withDescriptor;
   const bool longLba = ten && (cdb[1] & scsi::MODE_SENSE_LLBAA);
-  const uint64_t n = unitBlocks(d, unit);
-  const uint32_t bs = unitBlockSize(d, unit);
   std::vector<uint8_t> bd;
   if (descriptor && longLba) {
     bd.assign(16, 0);

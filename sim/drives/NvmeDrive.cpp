@@ -2,7 +2,10 @@
 // controller's SCSI/NVMe translation (vendor "NVMe", one LUN entry per
 // namespace, namespace id - 1 in the entry's first four bytes), and the
 // drive answers NVMe Identify.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
@@ -10,6 +13,16 @@
 #include "wire/NvmeOps.h"
 
 namespace qvsim {
+
+namespace {
+
+// `s` cut or padded with blanks to `width` characters.
+std::string padded(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+}  // namespace
 
 std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   std::vector<uint8_t> id(4096, 0);
@@ -19,22 +32,28 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   const uint32_t units = drive::unitCount(d);
   if (cns == nvme::CNS_CONTROLLER) {
     // Identify Controller (NVMe 1.4).
-    const uint16_t vid = static_cast<uint16_t>(getU(d, "pciVendorId", 0x5156));
+    const uint16_t vid = drive::nvmeVendorId(d);
     le16(0, vid);
     le16(2, vid);  // subsystem vendor
     drive::text(id, 4, 20, getS(d, "serial"));
     drive::text(id, 24, 40, getS(d, "model"));
     drive::text(id, 64, 8, getS(d, "firmware"));
     id[72] = 6;                         // recommended arbitration burst
+    // IEEE OUI (least significant byte first): the company id the
+    // namespaces' EUI-64 begin with.
+    const uint32_t oui = static_cast<uint32_t>(driveWwn(d) >> 40);
+    id[73] = static_cast<uint8_t>(oui);
+    id[74] = static_cast<uint8_t>(oui >> 8);
+    id[75] = static_cast<uint8_t>(oui >> 16);
     id[77] = 5;                         // maximum data transfer: 2^5 minimum pages
-    le16(78, 1);                        // controller id
+    le16(78, drive::kNvmeControllerId);  // controller id
     le32(80, 0x00010400);               // version 1.4.0
     le16(256, 0x0016);                  // OACS: format, firmware download, self-test
     id[258] = 3;                        // abort command limit (zero-based)
     id[259] = 3;                        // asynchronous event request limit
     id[260] = 0x04;                     // two firmware slots
     id[261] = 0x07;                     // LPA: SMART per namespace, effects log, extended data
-    id[262] = 63;                       // error log page entries (zero-based)
+    id[262] = drive::kNvmeErrorLogEntries - 1;  // error log page entries (zero-based)
     id[264] = 1;                        // admin vendor-specific commands use the common format
     // Warning and critical composite temperature thresholds, in kelvins.
     const uint64_t warn = getU(d, "temperatureThresholdC", 60) + 273;
@@ -50,6 +69,14 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     le32(516, units);                   // number of namespaces
     le16(520, 0x0004);                  // ONCS: dataset management
     id[525] = getB(d, "writeCache", true) ? 1 : 0;  // volatile write cache
+    // NVM subsystem NQN (NUL-terminated): without one assigned, the form
+    // made of the PCI vendor and subsystem vendor ids, the serial number and
+    // the model.
+    char ids[9];
+    std::snprintf(ids, sizeof ids, "%04x%04x", vid, vid);
+    const std::string nqn =
+        "nqn.2014-08.org.nvmexpress:" + std::string(ids) + padded(getS(d, "serial"), 20) + padded(getS(d, "model"), 40);
+    std::memcpy(id.data() + 768, nqn.data(), std::min<size_t>(nqn.size(), 255));
     le16(2048, static_cast<uint64_t>(getU(d, "maxPowerCentiwatts", 2500)));  // power state 0
   } else if (cns == nvme::CNS_NAMESPACE && nsid >= 1 && nsid <= units) {
     // Identify Namespace: size, capacity and use in blocks; one LBA format
@@ -60,6 +87,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     le64(8, size);
     le64(16, size);
     uint32_t bs = drive::unitBlockSize(d, nsid - 1), shift = 0;
+    le64(48, size * bs);  // NVM capacity in bytes (128-bit, the low half)
     while (shift < 31 && (1u << shift) < bs) ++shift;
     wire::storeBe64(id.data() + 120, driveWwn(d) + (nsid - 1));
     id[128 + 2] = static_cast<uint8_t>(shift);
@@ -68,6 +96,8 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
 }
 
 namespace drive {
+
+uint16_t nvmeVendorId(const Json& d) { return static_cast<uint16_t>(getU(d, "pciVendorId", 0x5156)); }
 
 // SMART / Health Information (NVMe log page 02h):
 // composite temperature in kelvins at 1, available spare at 3, percentage
@@ -96,6 +126,37 @@ std::vector<uint8_t> nvmeSmartLog(const Json& d) {
   put(144, getU(d, "unsafeShutdowns", 0));
   put(160, getU(errors, "media", 0));
   return log;
+}
+
+bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out) {
+  std::vector<uint8_t>& log = *out;
+  switch (lid) {
+    case nvme::LOG_ERROR_INFORMATION:
+      // One 64-byte entry per entry the controller keeps (Identify ELPE +
+      // 1); no error is logged, as the health log's error count says.
+      log.assign(64u * kNvmeErrorLogEntries, 0);
+      return true;
+    case nvme::LOG_SMART_HEALTH:
+      log = nvmeSmartLog(d);
+      return true;
+    case nvme::LOG_FIRMWARE_SLOT: {
+      // Slot 1 runs the drive's firmware; a downloaded revision waiting for
+      // activation sits in slot 2, the slot the next reset activates.
+      log.assign(512, 0);
+      const std::string pending = getS(d, "pendingFirmware");
+      log[0] = static_cast<uint8_t>(0x01 | (pending.empty() ? 0 : 0x20));
+      text(log, 8, 8, getS(d, "firmware"));
+      if (!pending.empty()) text(log, 16, 8, pending);
+      return true;
+    }
+    case nvme::LOG_COMMANDS_SUPPORTED_EFFECTS:
+      // The admin commands the drive answers: Get Log Page and Identify.
+      log.assign(4096, 0);
+      for (uint8_t op : {nvme::ADMIN_GET_LOG_PAGE, nvme::ADMIN_IDENTIFY}) log[4u * op] = 0x01;  // CSUPP
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace drive

@@ -93,10 +93,35 @@ std::vector<uint8_t> ataIdentify(const Json& d) {
   return id;
 }
 
+namespace drive {
+
+ScsiResult ataAbort(const uint8_t* cdb) {
+  ScsiResult r;
+  r.status = scsi::STATUS_CHECK_CONDITION;
+  r.sense.assign(8 + 14, 0);
+  r.sense[0] = scsi::SENSE_DESCRIPTOR_CURRENT;
+  r.sense[1] = scsi::KEY_ABORTED_COMMAND;
+  r.sense[2] = scsi::SENSE_ATA_PASS_THROUGH_INFORMATION.asc;
+  r.sense[3] = scsi::SENSE_ATA_PASS_THROUGH_INFORMATION.ascq;
+  r.sense[7] = 14;  // additional sense length: one descriptor
+  uint8_t* desc = r.sense.data() + 8;
+  desc[0] = scsi::SENSE_DESCRIPTOR_ATA_STATUS_RETURN;
+  desc[1] = 12;
+  desc[2] = cdb[1] & 0x01;  // EXTEND, as the command was sent
+  desc[3] = ata::ERROR_ABORT;
+  // Count, LBA and device as the command gave them (CDB bytes 5-13 and the
+  // descriptor's 4-12 hold them in the same order).
+  for (int i = 0; i < 9; ++i) desc[4 + i] = cdb[5 + i];
+  desc[13] = ata::STATUS_DEVICE_READY | ata::STATUS_ERROR;
+  return r;
+}
+
+}  // namespace drive
+
 ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) {
   if (c.cdb[0] == scsi::OP_ATA_PASS_THROUGH_16) {
     if (c.length < 16) return drive::check(scsi::SENSE_INVALID_OPCODE);
-    if (c.cdb[14] != ata::CMD_IDENTIFY_DEVICE) return drive::check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+    if (c.cdb[14] != ata::CMD_IDENTIFY_DEVICE) return drive::ataAbort(c.cdb);
     ScsiResult r;
     r.data = ataIdentify(d);
     if (r.data.size() > c.allocation) r.data.resize(c.allocation);

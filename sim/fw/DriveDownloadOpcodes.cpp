@@ -15,6 +15,7 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/model/PortIdentity.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 #include "wire/ScsiOps.h"
@@ -140,7 +141,7 @@ void mirrorIo(FwCommand& c) {
     const uint16_t pid = r.zrDevRef.persistentId;
     Json* d = findDrive(c.ctrl(), pid);
     FaultAction fa;
-    if (!d) {
+    if (!d || !driveOnLink(*d)) {
       s.IOCStatus = kIocDeviceNotThere;
     } else if (takeFault(c.state(), FaultPoint::DriveCommand, c.instance(), io.CDB[0], nullptr, pid, &fa)) {
       if (fa.iocStatus) {

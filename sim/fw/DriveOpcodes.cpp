@@ -418,7 +418,16 @@ void auInfo(FwCommand& c) {
       // Physical blocks of 2^ratio logical blocks: 0 for a native drive.
       v.emulatedBlockSizeRatio = drive::emulatedRatio(dr);
       v.properties.raw = static_cast<U32>(getU(dr, "protectionType", 0)) & 7;
+      // The drive's error counts (the counts its SMART data and health log
+      // give), on each of its units.
+      const Json& errors = getO(dr, "errors");
+      v.mediaErrCount = static_cast<U32>(getU(errors, "media", 0));
+      v.otherErrCount = static_cast<U32>(getU(errors, "other", 0));
+      v.predFailCount = static_cast<U32>(getU(errors, "predictiveFailure", 0));
       auMarks(&pops[i]);
+      pops[i].mediaErrCount = notReported(dr, "mediaErrCount") ? 0 : ~0u;
+      pops[i].otherErrCount = notReported(dr, "otherErrCount") ? 0 : ~0u;
+      pops[i].predFailCount = notReported(dr, "predFailCount") ? 0 : ~0u;
       pops[i].header = v.header;
       pops[i].coercedSize = notReported(dr, "coercedSize") ? 0 : ~0ull;
       pops[i].security.setLocked(1);

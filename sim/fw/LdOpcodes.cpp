@@ -24,8 +24,6 @@ namespace {
 // State and access codes of the parameters record by the model's names.
 const char* const kLdStates[] = {"offline", "partially-degraded", "degraded", "optimal"};
 const char* const kLdAccess[] = {"rw", "ro", "blocked"};
-// Cache policy bits that write back (write back, without a battery).
-constexpr uint8_t kWriteBits = 3;
 // Creation time of a virtual drive the model gives none (2026/12/01 00:00 UTC).
 constexpr uint32_t kDefaultCreated = 1796083200u;
 
@@ -73,7 +71,7 @@ void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPER
   const bool alwaysWriteBack = (props.cachePolicy & 2) != 0;
   p.currentCachePolicy = cacheMemory && (!packBad || alwaysWriteBack)
                              ? props.cachePolicy
-                             : static_cast<U8>(props.cachePolicy & ~kWriteBits);
+                             : static_cast<U8>(props.cachePolicy & ~kLdWriteBackBits);
   p.currentAccessPolicy = codeOf(kLdAccess, 3, getS(v, "accessPolicy", "rw"), 0);
   p.accessPolicyStatus = static_cast<U16>(getU(v, "accessStatus", 0));
   p.status.setInitState(static_cast<U32>(getU(v, "initState", getB(v, "initialized") ? 2 : 0)));

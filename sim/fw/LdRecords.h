@@ -14,6 +14,10 @@ void ldPropertiesOf(const Json& v, ZR8_LD_PROPERTIES& p);
 // drive `v` on controller `ctrl` (headers left zero).
 void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPERTIES& props, ZR8_LD_PARAMETERS& p);
 
+// The write bits of a cache policy (write back, always write back): a
+// current policy with either runs the volume write-back.
+constexpr uint8_t kLdWriteBackBits = 3;
+
 // Data bytes of a virtual drive's identification data.
 constexpr uint32_t kLdVpdBytes = 24;
 // The identification data of `v` on controller `instance`: a device

@@ -37,6 +37,8 @@ uint64_t driveWwn(const Json& d) {
   return wwn ? wwn : drivePortAddress(d);
 }
 
+bool driveOnLink(const Json& d) { return getS(d, "state") != "missing"; }
+
 double negotiatedGbps(const Json& d) {
   const bool nvme = getS(d, "interface") == "NVMe";
   const double capable = number(d, "linkSpeedGbps", nvme ? 16 : 12);

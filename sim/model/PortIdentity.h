@@ -20,6 +20,11 @@ uint64_t drivePortAddress(const Json& d, size_t port = 0);
 // ATA IDENTIFY words 108-111): the drive's "wwn", else its port address.
 uint64_t driveWwn(const Json& d);
 
+// Whether the drive is on the link: a drive the controller holds as
+// missing is gone from it, and answers no command, no SMP DISCOVER names it
+// and its enclosure slot reads empty.
+bool driveOnLink(const Json& d);
+
 // The rate the drive's link runs at, in Gb/s (GT/s for NVMe): the drive's
 // "negotiatedGbps", else its capable rate ("linkSpeedGbps", default 12 for
 // SAS and SATA, 16 for NVMe) capped at the 12 Gb/s of the controller's and

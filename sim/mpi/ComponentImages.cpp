@@ -35,6 +35,7 @@ const uint32_t kLogSegmentTooSmall = ciLogInfo(0x10419);
 const uint32_t kLogSizeMismatch = ciLogInfo(0x1041C);
 const uint32_t kLogUnknownAction = ciLogInfo(0x1041F);
 const uint32_t kLogNothingToActivate = ciLogInfo(0x10420);
+const uint32_t kLogNoOfflineActivationPending = ciLogInfo(0x10445);
 
 
 std::string toHex(const uint8_t* d, size_t n) {
@@ -294,7 +295,7 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       break;
     case MPI3_CI_DOWNLOAD_ACTION_CANCEL_OFFLINE_ACTIVATION:
       // Nothing to cancel without a pending offline activation.
-      if (!flash.value("pendingOffline", false)) refuse(kIocCiUpdateSequence, kLogNothingToActivate);
+      if (!flash.value("pendingOffline", false)) refuse(kIocCiUpdateSequence, kLogNoOfflineActivationPending);
       else flash["pendingOffline"] = false;
       break;
     default:

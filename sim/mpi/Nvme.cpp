@@ -1,6 +1,7 @@
 // Encapsulated NVMe commands (MPI function 0x24) to the NVMe drives of the
 // model: Identify of the controller and of each namespace by its id, Get Log
-// Page of the SMART / Health Information log (02h); other commands complete
+// Page of the log pages the drive keeps (error information, SMART / health,
+// firmware slot, commands supported and effects); other commands complete
 // with an error completion (invalid opcode).
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
@@ -43,7 +45,7 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
   const Json* d = driveByHandle(ctrl, req.DevHandle);
   MPI3_NVME_ENCAPSULATED_ERROR_REPLY err{};
   err.Header.Function = MPI3_FUNCTION_NVME_ENCAPSULATED;
-  if (!d || getS(*d, "interface") != "NVMe") {
+  if (!d || getS(*d, "interface") != "NVMe" || !driveOnLink(*d)) {
     err.Header.IOCStatus = MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE;
     writeFullReply(r, err);
     return DRV_STATUS_SUCCESS;
@@ -67,11 +69,11 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
   }
   if (opcode == nvme::ADMIN_GET_LOG_PAGE && cmdBytes > kCnsByte) {
     // CDW10 bits 0-7: the log page identifier.
-    if (cmd[kCnsByte] != nvme::LOG_SMART_HEALTH) {
+    std::vector<uint8_t> log;
+    if (!drive::nvmeLogPage(*d, cmd[kCnsByte], &log)) {
       errorCompletion(r, err, nvme::SC_INVALID_FIELD);
       return DRV_STATUS_SUCCESS;
     }
-    std::vector<uint8_t> log = drive::nvmeSmartLog(*d);
     if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN))
       std::memcpy(in->data, log.data(), std::min<size_t>(log.size(), in->length));
     writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);

@@ -15,6 +15,7 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/drives/SesSlotPages.h"
 #include "sim/model/Model.h"
+#include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ExpanderRegisters.h"
@@ -81,6 +82,11 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
         drive = &d;
         break;
       }
+  // A drive the controller holds as missing is not on the link.
+  if (drive && !driveOnLink(*drive)) {
+    writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
+    return DRV_STATUS_SUCCESS;
+  }
   const Json* vd = nullptr;
   if (!drive)
     for (const auto& v : getA(ctrl, "virtualDrives"))

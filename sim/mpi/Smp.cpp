@@ -77,8 +77,8 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     len = 80;
     rsp[3] = 18;
     wire::storeBe16(rsp + 4, static_cast<uint16_t>(getU(*x, "changeCount", 1)));
+    rsp[8] = 0x80;  // LONG RESPONSE: the expander answers the SAS-2 response lengths
     rsp[9] = phys;
-    rsp[10] = 0x80;  // LONG RESPONSE: the expander answers the SAS-2 response lengths
     wire::storeBe64(rsp + 12, std::strtoull(getS(*x, "enclosureLogicalId", "0").c_str(), nullptr, 16));
     rsp[36] = getB(*x, "zoning") ? 0x01 : 0x00;
     wire::storeBe16(rsp + 38, static_cast<uint16_t>(routes.size()));  // maximum routed SAS addresses

@@ -477,7 +477,8 @@ ExpanderPhyLink expanderPhyLink(const Json& ctrl, uint64_t expanderSas, uint8_t 
         return out;
       }
     auto d = m.drives.find(l.handle);
-    if (d != m.drives.end()) {
+    // A missing drive has left the phy: nothing is attached.
+    if (d != m.drives.end() && driveOnLink(*d->second.drive)) {
       out.attachedType = 1;
       out.attachedSas = drivePortAddress(*d->second.drive);
       out.sata = getS(*d->second.drive, "interface") == "SATA";

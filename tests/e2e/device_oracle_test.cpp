@@ -1,12 +1,14 @@
 // The simulated devices read by decoders no one here wrote: every SCSI, ATA
 // and SES answer of the default system and of the fixtures "drives",
-// "enclosures" and "expanders", taken through the driver's MPI channel, is
-// saved and fed to the sg3-utils and hdparm programs that decode saved bytes.
-// An answer a decoder rejects or reads as truncated fails; the fields it
-// decodes are compared with what quorvex2 prints for the same device. The
-// answers no installed program reads from a file (MODE SENSE, READ CAPACITY,
-// NVMe Identify and health, SMP) are checked field by field against the
-// simulator's state.
+// "enclosures", "expanders" and "hba-only", taken through the driver's MPI
+// channel, is saved and fed to the sg3-utils and hdparm programs that
+// decode saved bytes. An answer a decoder rejects or reads as truncated
+// fails; the fields it decodes are compared with what quorvex2 prints for
+// the same device and with the simulator's state. The answers no installed
+// program reads from a file (MODE SENSE, READ CAPACITY, REPORT LUNS, the
+// ATA log directory, NVMe Identify and log pages, SMP: smp_utils and
+// nvme-cli only talk to devices) are checked field by field against the
+// state and the tool.
 #include "e2e_util.h"
 #include "sim/SimHarness.h"
 
@@ -103,6 +105,16 @@ std::string pathField(const Json& detail, const char* key)
     return str(detail["Path Information"][0], key);
 }
 
+// The first unit's properties in the tool's drive detail ("LU/NS ...
+// Properties").
+Json unitOf(const Json& detail)
+{
+    for (const auto& [k, v] : detail.items())
+        if (k.rfind("LU/NS ", 0) == 0 && k.size() > 11 && k.compare(k.size() - 10, 10, "Properties") == 0)
+            return v;
+    return Json::object();
+}
+
 std::string hex64(uint64_t v)
 {
     char b[24];
@@ -164,9 +176,37 @@ protected:
 
     Answer scsi(vmk_MgmtUserHandle h, uint32_t pid, Bytes cdb, uint32_t in)
     {
-        MPI3_SCSI_IO_REQUEST req = simtest::scsiIoRequest(pid, cdb, in);
+        return scsiTo(h, qvsim::driveDevHandle(pid), cdb, in);
+    }
+
+    // One SCSI command to the device of a handle (a virtual drive's target).
+    Answer scsiTo(vmk_MgmtUserHandle h, uint16_t handle, Bytes cdb, uint32_t in)
+    {
+        MPI3_SCSI_IO_REQUEST req = simtest::scsiIoRequest(0, cdb, in);
+        req.DevHandle = handle;
         ++answers_;
         return mpt(h, &req, MPI3_SCSI_IO_REQUEST_WORDS, {}, in, true);
+    }
+
+    // One NVMe admin command (64 bytes) through the driver's encapsulation:
+    // the 4,096 data bytes, or empty when the drive completes it in error.
+    Bytes nvmeAdmin(vmk_MgmtUserHandle h, uint32_t pid, const Bytes& command)
+    {
+        Bytes req(MPI3_NVME_ENCAPSULATED_FIXED_BYTES + 64, 0);
+        MPI3_NVME_ENCAPSULATED_REQUEST head;
+        std::memset(&head, 0, sizeof head);
+        head.Header.Function = MPI3_FUNCTION_NVME_ENCAPSULATED;
+        head.DevHandle = qvsim::driveDevHandle(pid);
+        head.EncapsulatedCommandLength = 64;
+        head.DataLength = MPI3_NVME_DEFAULT_DATA_LENGTH;
+        std::memcpy(req.data(), &head, MPI3_NVME_ENCAPSULATED_FIXED_BYTES);
+        std::memcpy(req.data() + MPI3_NVME_ENCAPSULATED_FIXED_BYTES, command.data(), std::min<size_t>(command.size(), 64));
+        Bytes reply(64, 0), data(MPI3_NVME_DEFAULT_DATA_LENGTH, 0);
+        std::vector<DRV_BUF_ENTRY> e = {simtest::bufEntry(DRV_BUF_MPI_REPLY, static_cast<uint32_t>(reply.size()), reply.data()),
+                                        simtest::bufEntry(DRV_BUF_DATA_IN, static_cast<uint32_t>(data.size()), data.data())};
+        ++answers_;
+        EXPECT_EQ(simtest::sendMpt(h, req.data(), static_cast<uint32_t>(req.size() / 4), e), VMK_OK);
+        return reply[0] == MPI3_REPLY_TYPE_STATUS_DESCRIPTOR ? data : Bytes();
     }
 
     Answer smp(vmk_MgmtUserHandle h, uint64_t sas, Bytes frame, uint32_t in)
@@ -215,23 +255,26 @@ protected:
         return j["Controllers"][0]["Response Data"];
     }
 
-    void checkSystem(const Json& state, bool toolListsDrives);
+    void checkSystem(const Json& state);
     void checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Json shown);
+    void checkSata(vmk_MgmtUserHandle h, const Json& d, const Json& shown, const std::string& what);
+    void checkNvme(vmk_MgmtUserHandle h, const Json& d, const Json& shown);
     void checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Json status);
     void checkExpanders(vmk_MgmtUserHandle h, Json ctrl);
+    void checkVirtualDrives(vmk_MgmtUserHandle h, const Json& ctrl, const Json& shown);
 
     std::map<std::string, std::string> tools_;
-    unsigned answers_ = 0, decoded_ = 0;
+    unsigned answers_ = 0, decoded_ = 0, hostNames_ = 0;
 };
 
-// A drive's detail as quorvex2 printed it in "show all", by "EID:Slt".
-std::map<std::string, Json> detailsBySlot(const Json& shown)
+// A drive's detail as quorvex2 printed it in "show all", by its PID.
+std::map<uint64_t, Json> detailsByPid(const Json& shown)
 {
-    std::map<std::string, Json> out;
+    std::map<uint64_t, Json> out;
     if (!shown.is_object())
         return out;
     for (const Json& d : shown.value("Drives List", Json::array()))
-        out[d["Drive Information"]["EID:Slt"].get<std::string>()] = d["Drive Detailed Information"];
+        out[d["Drive Information"]["PID"].get<uint64_t>()] = d["Drive Detailed Information"];
     return out;
 }
 
@@ -241,7 +284,11 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     const std::string iface = d["interface"];
     const std::string what = "drive " + std::to_string(pid) + " (" + iface + ")";
     SCOPED_TRACE(what);
-    const uint64_t blocks = d["blocks"], blockSize = d.value("blockSize", 512u);
+    // LUN 0's size; the drive's raw size the tool shows is its units'.
+    const uint64_t blocks = qvsim::drive::unitBlocks(d, 0), blockSize = qvsim::drive::unitBlockSize(d, 0);
+    uint64_t rawBlocks = 0;
+    for (uint32_t u = 0; u < qvsim::drive::unitCount(d); ++u)
+        rawBlocks += qvsim::drive::unitBlocks(d, u);
     // The tool shows no serial number for an NVMe drive: the state's then.
     const std::string serial = shown.contains("Serial Number") ? trim(str(shown, "Serial Number")) : trim(d.value("serial", ""));
 
@@ -298,7 +345,7 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
                   physical < 1024 ? std::to_string(physical) + "B" : std::to_string(physical / 1024) + " KB");
     }
     EXPECT_NE(str(shown, "Raw size").find(grab(str(shown, "Raw size"), "(0x[0-9a-f]+)")), std::string::npos);
-    EXPECT_EQ(std::stoull(grab(str(shown, "Raw size"), "\\[(0x[0-9a-f]+) Sectors"), nullptr, 16), blocks);
+    EXPECT_EQ(std::stoull(grab(str(shown, "Raw size"), "\\[(0x[0-9a-f]+) Sectors"), nullptr, 16), rawBlocks);
     for (const Bytes& cdb : {Bytes{0x1A, 0, 0x08, 0, 255, 0}, Bytes{0x5A, 0, 0x08, 0, 0, 0, 0, 0, 255, 0},
                              Bytes{0x5A, 0x10, 0x3F, 0, 0, 0, 0, 0, 255, 0}, Bytes{0x1A, 0, 0x1C, 0, 255, 0}}) {
         Answer m = scsi(h, pid, cdb, 255);
@@ -339,6 +386,9 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     }
     EXPECT_EQ(listed, expectedHere);
     const int temperature = d.value("temperatureC", 30), threshold = d.value("temperatureThresholdC", 60);
+    const Json errors = d.value("errors", Json::object());
+    const uint64_t media = errors.value("media", 0u), other = errors.value("other", 0u),
+                   predictive = errors.value("predictiveFailure", 0u);
     for (uint8_t page : {0x02, 0x03, 0x05, 0x06, 0x0D, 0x0E, 0x10, 0x15, 0x18, 0x2F}) {
         Answer p = scsi(h, pid, {0x4D, 0, static_cast<uint8_t>(0x40 | page), 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
         if (!listed.count(page)) {
@@ -358,6 +408,7 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
         if (page == 0x2F) {
             EXPECT_EQ(grab(out, "[Cc]urrent temperature = (\\d+) C"), std::to_string(temperature)) << out;
             EXPECT_EQ(grab(out, "[Tt]hreshold temperature = (\\d+) C"), std::to_string(threshold)) << out;
+            EXPECT_EQ(grab(out, "IE asc = (0x[0-9a-f]+)"), predictive ? "0x5d" : "0x0") << "predicted failure\n" << out;
         }
         if (page == 0x18) {
             EXPECT_EQ(grab(out, "\\n\\s*SAS address = (0x[0-9a-f]+)"), pathField(shown, "SASAddress")) << out;
@@ -374,40 +425,250 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     const std::string s = decode("sg_decode_sense", {"--file=@"}, hexText(rs.data), what + " REQUEST SENSE");
     EXPECT_NE(s.find("No Sense"), std::string::npos) << s;
 
-    if (iface == "SATA") {
-        Answer id = scsi(h, pid, {0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
-        ASSERT_EQ(id.data.size(), 512u);
-        const std::string out = decode("hdparm", {"--Istdin"}, identifyWords(id.data), what + " IDENTIFY");
-        EXPECT_EQ(trim(grab(out, "Serial Number:\\s*(.*)")), trim(str(shown, "Serial Number"))) << out;
-        EXPECT_EQ(trim(grab(out, "Model Number:\\s*(.*)")), trim(str(shown, "Model"))) << out;
-        EXPECT_EQ(trim(grab(out, "Firmware Revision:\\s*(.*)")), trim(str(shown, "Firmware Revision Level"))) << out;
-        EXPECT_EQ(grab(out, "LBA48  user addressable sectors:\\s*(\\d+)"), std::to_string(blocks)) << out;
-        EXPECT_EQ(upper(grab(out, "Logical Unit WWN Device Identifier: ([0-9a-f]+)")), str(shown, "WWN")) << out;
-        EXPECT_NE(out.find("Checksum: correct"), std::string::npos) << out;
-        EXPECT_NE(out.find("Transport:          Serial"), std::string::npos) << out;
-        EXPECT_NE(out.find("Gen3 signaling speed (6.0Gb/s)"), std::string::npos) << out;
+    // The error counts the drive's unit record carries, as the tool shows
+    // them (the RAID personality reads the unit values), against the model
+    // (the health answers above and below give them too).
+    // A drive the host sees (a JBOD or host drive) is named by its logical
+    // unit's designator: the world wide name of VPD 0x83 (the EUI-64 of an
+    // NVMe drive's first namespace).
+    const Json unit = unitOf(shown);
+    const std::string state = d.value("state", "");
+    if (state == "jbod" || state == "advhost") {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s.%016llx", iface == "NVMe" ? "eui" : "naa",
+                      static_cast<unsigned long long>(qvsim::driveWwn(d)));
+        EXPECT_EQ(str(unit, "OS Drive Name"), name);
+        ++hostNames_;
     }
-    if (iface == "NVMe") {
-        // Identify controller and namespace, the health log: field by field.
-        const Bytes c = qvsim::nvmeIdentify(d, 1, 0);
-        EXPECT_EQ(trim(std::string(c.begin() + 4, c.begin() + 24)), serial);
-        EXPECT_EQ(trim(std::string(c.begin() + 24, c.begin() + 64)), trim(d["model"]));
-        EXPECT_EQ(wire::loadLe32(c.data() + 80), 0x00010400u) << "VER";
-        EXPECT_EQ(c[512], 0x66) << "SQES";
-        EXPECT_EQ(c[513], 0x44) << "CQES";
-        EXPECT_EQ(wire::loadLe16(c.data() + 266), threshold + 273) << "WCTEMP";
-        EXPECT_GT(wire::loadLe16(c.data() + 268), wire::loadLe16(c.data() + 266)) << "CCTEMP";
-        EXPECT_NE(c[261] & 0x02, 0) << "LPA: commands supported and effects";
-        EXPECT_EQ(wire::loadLe32(c.data() + 516), qvsim::drive::unitCount(d)) << "NN";
-        const Bytes n = qvsim::nvmeIdentify(d, 0, 1);
-        EXPECT_EQ(wire::loadLe64(n.data()), qvsim::drive::unitBlocks(d, 0));
-        EXPECT_EQ(1u << n[130], qvsim::drive::unitBlockSize(d, 0));
-        EXPECT_EQ(wire::loadBe64(n.data() + 120), qvsim::driveWwn(d)) << "EUI-64";
-        const Bytes log = qvsim::drive::nvmeSmartLog(d);
-        EXPECT_EQ(wire::loadLe16(log.data() + 1), temperature + 273);
-        EXPECT_GT(wire::loadLe64(log.data() + 64), 0u) << "host read commands";
-        EXPECT_EQ(wire::loadLe64(log.data() + 128), d.value("powerOnHours", 0u));
+    if (ctrl.value("personality", 0) != 0) {
+        EXPECT_EQ(unit.value("Media Error Count", Json()), Json(media)) << unit.dump();
+        EXPECT_EQ(unit.value("Other Error Count", Json()), Json(other)) << unit.dump();
+        EXPECT_EQ(unit.value("Predictive Failure Count", Json()), Json(predictive)) << unit.dump();
     }
+
+    if (iface == "SATA")
+        checkSata(h, d, shown, what);
+    if (iface == "NVMe")
+        checkNvme(h, d, shown);
+}
+
+void DeviceOracle::checkSata(vmk_MgmtUserHandle h, const Json& d, const Json& shown, const std::string& what)
+{
+    const uint32_t pid = static_cast<uint32_t>(d["pid"].get<uint64_t>());
+    const uint64_t blocks = d["blocks"];
+    Answer id = scsi(h, pid, {0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
+    ASSERT_EQ(id.data.size(), 512u);
+    const std::string out = decode("hdparm", {"--Istdin"}, identifyWords(id.data), what + " IDENTIFY");
+    EXPECT_EQ(trim(grab(out, "Serial Number:\\s*(.*)")), trim(str(shown, "Serial Number"))) << out;
+    EXPECT_EQ(trim(grab(out, "Model Number:\\s*(.*)")), trim(str(shown, "Model"))) << out;
+    EXPECT_EQ(trim(grab(out, "Firmware Revision:\\s*(.*)")), trim(str(shown, "Firmware Revision Level"))) << out;
+    EXPECT_EQ(grab(out, "LBA48  user addressable sectors:\\s*(\\d+)"), std::to_string(blocks)) << out;
+    EXPECT_EQ(upper(grab(out, "Logical Unit WWN Device Identifier: ([0-9a-f]+)")), str(shown, "WWN")) << out;
+    EXPECT_NE(out.find("Checksum: correct"), std::string::npos) << out;
+    EXPECT_NE(out.find("Transport:          Serial"), std::string::npos) << out;
+    EXPECT_NE(out.find("Gen3 signaling speed (6.0Gb/s)"), std::string::npos) << out;
+    // IDENTIFY advertises general purpose logging: the log directory is
+    // read, each log it lists is answered, one it does not list aborts, as
+    // does a command the drive does not have, with the ATA registers in
+    // the sense data.
+    EXPECT_NE(out.find("*\tGeneral Purpose Logging feature set"), std::string::npos) << out;
+    auto readLog = [&](uint8_t address) {
+        return scsi(h, pid, {0x85, 0x09, 0x0E, 0, 0, 0, 1, 0, address, 0, 0, 0, 0, 0x40, 0x2F, 0}, 512);
+    };
+    Answer dir = readLog(0x00);
+    ASSERT_EQ(dir.scsiStatus, 0) << "READ LOG EXT of the log directory";
+    ASSERT_EQ(dir.data.size(), 512u);
+    EXPECT_EQ(wire::loadLe16(dir.data.data()), 1u) << "general purpose logging version";
+    for (unsigned address = 1; address < 256; ++address) {
+        const uint16_t pages = wire::loadLe16(dir.data.data() + 2 * address);
+        if (pages == 0 && address != 0x13)
+            continue;
+        SCOPED_TRACE("log " + std::to_string(address));
+        Answer log = readLog(static_cast<uint8_t>(address));
+        if (pages) {
+            EXPECT_EQ(log.scsiStatus, 0) << "a listed log is read";
+            continue;
+        }
+        EXPECT_EQ(log.scsiStatus, 2) << "an unlisted log aborts";
+        const std::string sense = decode("sg_decode_sense", {"--file=@"}, hexText(log.sense), what + " aborted READ LOG EXT");
+        EXPECT_NE(sense.find("Sense key: Aborted Command"), std::string::npos) << sense;
+        EXPECT_NE(sense.find("ATA Status Return: extend=1 error=0x4"), std::string::npos) << sense;
+        EXPECT_NE(sense.find("lba=0x000000000013"), std::string::npos) << sense;
+        EXPECT_NE(sense.find("status=0x41"), std::string::npos) << sense;
+    }
+    EXPECT_EQ(wire::loadLe16(dir.data.data() + 2 * 0x11), 1u) << "the phy event counters log";
+    Answer unknown = scsi(h, pid, {0x85, 0x06, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xE5, 0}, 0);
+    EXPECT_EQ(unknown.scsiStatus, 2);
+    const std::string sense = decode("sg_decode_sense", {"--file=@"}, hexText(unknown.sense), what + " aborted command");
+    EXPECT_NE(sense.find("ATA Status Return: extend=0 error=0x4"), std::string::npos) << sense;
+    // SMART READ DATA: the reallocated sectors attribute (5) counts the
+    // media errors the unit record gives.
+    Answer smart = scsi(h, pid, {0x85, 0x08, 0x0E, 0, 0xD0, 0, 1, 0, 0, 0, 0x4F, 0, 0xC2, 0, 0xB0, 0}, 512);
+    ASSERT_EQ(smart.data.size(), 512u);
+    bool found = false;
+    for (size_t at = 2; at + 12 <= 362; at += 12)
+        if (smart.data[at] == 5) {
+            found = true;
+            EXPECT_EQ(wire::loadLe32(smart.data.data() + at + 5), d.value("errors", Json::object()).value("media", 0u));
+        }
+    EXPECT_TRUE(found) << "SMART attribute 5";
+}
+
+void DeviceOracle::checkNvme(vmk_MgmtUserHandle h, const Json& d, const Json& shown)
+{
+    // Identify controller and namespace, the log pages: field by field,
+    // through the driver's encapsulation as the tool sends them.
+    const uint32_t pid = static_cast<uint32_t>(d["pid"].get<uint64_t>());
+    const std::string serial = shown.contains("Serial Number") ? trim(str(shown, "Serial Number")) : trim(d.value("serial", ""));
+    auto command = [](uint8_t opcode, uint32_t nsid, uint32_t cdw10) {
+        Bytes c(64, 0);
+        c[0] = opcode;
+        wire::storeLe32(c.data() + 4, nsid);
+        wire::storeLe32(c.data() + 40, cdw10);
+        return c;
+    };
+    const Bytes c = nvmeAdmin(h, pid, command(0x06, 0, 1));
+    ASSERT_EQ(c.size(), 4096u) << "Identify controller";
+    EXPECT_EQ(trim(std::string(c.begin() + 4, c.begin() + 24)), serial);
+    EXPECT_EQ(trim(std::string(c.begin() + 24, c.begin() + 64)), trim(d["model"]));
+    EXPECT_EQ(trim(std::string(c.begin() + 64, c.begin() + 72)), trim(str(shown, "Firmware Revision Level")));
+    EXPECT_EQ(wire::loadLe32(c.data() + 80), 0x00010400u) << "VER";
+    EXPECT_EQ(c[512], 0x66) << "SQES";
+    EXPECT_EQ(c[513], 0x44) << "CQES";
+    const int threshold = d.value("temperatureThresholdC", 60), temperature = d.value("temperatureC", 30);
+    EXPECT_EQ(wire::loadLe16(c.data() + 266), threshold + 273) << "WCTEMP";
+    EXPECT_GT(wire::loadLe16(c.data() + 268), wire::loadLe16(c.data() + 266)) << "CCTEMP";
+    EXPECT_NE(c[261] & 0x02, 0) << "LPA: commands supported and effects";
+    const uint32_t units = qvsim::drive::unitCount(d);
+    EXPECT_EQ(wire::loadLe32(c.data() + 516), units) << "NN";
+    // A 1.4 controller names its subsystem: without an NQN of its own, the
+    // form of its vendor ids, serial number and model.
+    char ids[16];
+    std::snprintf(ids, sizeof ids, "%04x%04x", wire::loadLe16(c.data()), wire::loadLe16(c.data() + 2));
+    std::string nqn(reinterpret_cast<const char*>(c.data() + 768), 256);
+    nqn.resize(nqn.find('\0'));
+    EXPECT_EQ(nqn, "nqn.2014-08.org.nvmexpress:" + std::string(ids) + std::string(c.begin() + 4, c.begin() + 64)) << "SUBNQN";
+    uint64_t total = 0;
+    for (uint32_t ns = 1; ns <= units; ++ns) {
+        SCOPED_TRACE("namespace " + std::to_string(ns));
+        const Bytes n = nvmeAdmin(h, pid, command(0x06, ns, 0));
+        ASSERT_EQ(n.size(), 4096u) << "Identify namespace";
+        EXPECT_EQ(wire::loadLe64(n.data()), qvsim::drive::unitBlocks(d, ns - 1));
+        EXPECT_EQ(1u << n[130], qvsim::drive::unitBlockSize(d, ns - 1));
+        EXPECT_EQ(wire::loadLe64(n.data() + 48), wire::loadLe64(n.data()) << n[130]) << "NVMCAP";
+        total += wire::loadLe64(n.data() + 48);
+        const uint64_t eui = wire::loadBe64(n.data() + 120);
+        EXPECT_EQ(eui, qvsim::driveWwn(d) + ns - 1) << "EUI-64";
+        // The IEEE OUI the controller gives (least significant byte first)
+        // is the company id the EUI-64 begins with.
+        EXPECT_EQ(c[73] | c[74] << 8 | c[75] << 16, static_cast<int>(eui >> 40)) << "IEEE OUI";
+    }
+    EXPECT_EQ(wire::loadLe64(c.data() + 280), total) << "TNVMCAP";
+
+    // Log pages: error information (01h), SMART / health (02h), firmware
+    // slot (03h), commands supported and effects (05h); another refused.
+    auto logPage = [&](uint8_t lid, uint32_t bytes) { return nvmeAdmin(h, pid, command(0x02, 0xFFFFFFFF, (bytes / 4 - 1) << 16 | lid)); };
+    const Bytes errorLog = logPage(0x01, 4096);
+    ASSERT_EQ(errorLog.size(), 4096u) << "error information log";
+    EXPECT_EQ(wire::loadLe64(errorLog.data()), 0u) << "no error logged";
+    const Bytes health = logPage(0x02, 512);
+    ASSERT_EQ(health.size(), 4096u) << "SMART / health log";
+    EXPECT_EQ(wire::loadLe16(health.data() + 1), temperature + 273);
+    EXPECT_GT(wire::loadLe64(health.data() + 64), 0u) << "host read commands";
+    EXPECT_EQ(wire::loadLe64(health.data() + 128), d.value("powerOnHours", 0u));
+    const Json errors = d.value("errors", Json::object());
+    EXPECT_EQ(wire::loadLe64(health.data() + 160), errors.value("media", 0u)) << "media errors";
+    EXPECT_EQ((health[0] & 0x04) != 0, errors.value("predictiveFailure", 0u) != 0) << "critical warning: reliability";
+    EXPECT_EQ(wire::loadLe64(health.data() + 176), 0u) << "error log entries, as the error log holds";
+    const Bytes slots = logPage(0x03, 512);
+    ASSERT_EQ(slots.size(), 4096u) << "firmware slot log";
+    EXPECT_EQ(slots[0] & 0x07, 1) << "AFI: slot 1 active";
+    EXPECT_LE((c[260] >> 1) & 7, 7);
+    EXPECT_GE((c[260] >> 1) & 7, 1) << "FRMW: the slots the log describes";
+    EXPECT_EQ(trim(std::string(slots.begin() + 8, slots.begin() + 16)), trim(str(shown, "Firmware Revision Level"))) << "FRS1";
+    const Bytes effects = logPage(0x05, 4096);
+    ASSERT_EQ(effects.size(), 4096u) << "commands supported and effects log";
+    EXPECT_EQ(effects[4 * 0x02] & 1, 1) << "Get Log Page supported";
+    EXPECT_EQ(effects[4 * 0x06] & 1, 1) << "Identify supported";
+    EXPECT_TRUE(logPage(0x7F, 512).empty()) << "a log page the drive does not keep";
+}
+
+// The type descriptor headers of a configuration page: each one's
+// subenclosure and the element index of its first element.
+struct TypeHeaders {
+    std::vector<uint8_t> subenclosure;
+    std::vector<unsigned> firstIndex;
+};
+
+TypeHeaders typeHeadersOf(const Bytes& config)
+{
+    TypeHeaders t;
+    size_t at = 8, headers = 0;
+    for (unsigned k = 0; config.size() > 1 && k <= config[1] && at + 4 <= config.size(); ++k) {
+        headers += config[at + 2];
+        at += 4u + config[at + 3];
+    }
+    unsigned index = 0;
+    for (size_t k = 0; k < headers && at + 4 <= config.size(); ++k, at += 4) {
+        t.subenclosure.push_back(config[at + 2]);
+        t.firstIndex.push_back(index);
+        index += config[at + 1];
+    }
+    return t;
+}
+
+// One element as sg_ses decoded it: its element index and its text.
+struct ElementText {
+    unsigned index;
+    std::string text;
+};
+
+// The decoded elements (not the overall ones) of the given types in the
+// primary subenclosure, in page order, from sg_ses's "[header,index]
+// Element type:" headings.
+std::vector<ElementText> elementBlocks(const std::string& out, const std::set<std::string>& types, const TypeHeaders& th)
+{
+    std::vector<ElementText> blocks;
+    const std::regex head("\\[(\\d+),(-?\\d+)\\]\\s+Element type: ([A-Za-z ]+)");
+    std::string* current = nullptr;
+    for (size_t from = 0, to; from < out.size(); from = to + 1) {
+        to = out.find('\n', from);
+        if (to == std::string::npos)
+            to = out.size();
+        const std::string line = out.substr(from, to - from);
+        std::smatch m;
+        if (std::regex_search(line, m, head)) {
+            const size_t ti = std::stoul(m[1].str());
+            const bool primary = ti < th.subenclosure.size() && th.subenclosure[ti] == 0;
+            current = nullptr;
+            if (primary && m[2].str() != "-1" && types.count(trim(m[3].str()))) {
+                blocks.push_back({th.firstIndex[ti] + static_cast<unsigned>(std::stoul(m[2].str())), ""});
+                current = &blocks.back().text;
+            }
+        }
+        if (current)
+            *current += line + "\n";
+    }
+    return blocks;
+}
+
+// The model's element entries of the primary subenclosure's slots, one per
+// slot (a type given by a count stands for that many alike).
+std::vector<Json> sesTypes(const Json& encl)
+{
+    std::vector<Json> out;
+    for (const Json& t : encl["ses"].value("types", Json::array())) {
+        const unsigned type = t.value("type", 0u);
+        if (type != 1 && type != 23)
+            continue;
+        if (t.contains("elements"))
+            for (const Json& e : t["elements"])
+                out.push_back(e);
+        else
+            for (unsigned i = 0; i < t.value("count", 0u); ++i)
+                out.push_back({{"status", t.value("status", 1)}});
+    }
+    return out;
 }
 
 void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Json status)
@@ -443,16 +704,8 @@ void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Js
     }
     // The subenclosure of each type descriptor header, from the
     // configuration page (the tool reports the primary subenclosure's).
-    std::vector<uint8_t> subenclosureOf;
-    {
-        size_t at = 8, headers = 0;
-        for (unsigned k = 0; config.size() > 1 && k <= config[1] && at + 4 <= config.size(); ++k) {
-            headers += config[at + 2];
-            at += 4u + config[at + 3];
-        }
-        for (size_t k = 0; k < headers && at + 4 <= config.size(); ++k, at += 4)
-            subenclosureOf.push_back(config[at + 2]);
-    }
+    const TypeHeaders headers = typeHeadersOf(config);
+    const std::vector<uint8_t>& subenclosureOf = headers.subenclosure;
     std::vector<Element>* current = nullptr;
     for (const std::string& line : lines) {
         std::smatch m;
@@ -498,12 +751,50 @@ void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Js
             }
         }
     }
-    // Each slot with a SAS or SATA drive names the drive's port address.
-    for (const Json& d : ctrl["drives"]) {
-        if (d.value("enclIndex", 0xFFFFu) != encl["index"] || d["interface"] == "NVMe")
-            continue;
-        const std::string port = hex64(qvsim::drivePortAddress(d));
-        EXPECT_NE(out.find("SAS address: " + port), std::string::npos) << port << "\n" << out;
+    // The slots of the primary subenclosure, in order: each element's
+    // status and fault bits follow the drive in the slot (none, or a
+    // missing one: not installed; failed or bad: critical, its fault sensed
+    // and indicated; offline: noncritical, its fault indicated), and its
+    // additional element status names the drive: a SAS or SATA drive's port
+    // address, an NVMe drive's serial number behind the PCIe descriptor.
+    const std::vector<ElementText> slots = elementBlocks(out, {"Array device slot", "Device slot"}, headers);
+    const std::vector<Json> models = sesTypes(encl);
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const std::string& block = slots[slot].text;
+        const Json* d = nullptr;
+        for (const Json& x : ctrl["drives"])
+            if (x.value("enclIndex", 0xFFFFu) == encl["index"] && x.value("slot", 0xFFFFu) == slot)
+                d = &x;
+        const std::string state = d ? d->value("state", "") : "";
+        const bool gone = !d || state == "missing", bad = state == "failed" || state == "ubad";
+        const bool own = slot < models.size() && models[slot].value("status", 1) != 1;  // the model's own condition
+        if (!own) {
+            EXPECT_EQ(grab(block, "status: ([A-Za-z ]+)"), gone ? "Not installed" : bad ? "Critical" : state == "offline" ? "Noncritical" : "OK")
+                << block;
+            EXPECT_EQ(grab(block, "Fault sensed=(\\d)"), bad ? "1" : "0") << block;
+            EXPECT_EQ(grab(block, "Fault (?:reqstd|requested)=(\\d)"), bad || state == "offline" ? "1" : "0") << block;
+        }
+        EXPECT_EQ(grab(block, "Predicted failure=(\\d)"),
+                  d && !gone && d->value("errors", Json::object()).value("predictiveFailure", 0u) ? "1" : "0") << block;
+        if (slots[slot].index > 255) {
+            // An element index the additional element status cannot give.
+            EXPECT_EQ(block.find("Additional Element Status"), std::string::npos) << block;
+        } else if (gone) {
+            EXPECT_NE(block.find("number of phys: 0,"), std::string::npos) << "no drive, no phy\n" << block;
+        } else if ((*d)["interface"] == "NVMe") {
+            EXPECT_NE(block.find("PCIe protocol type: NVMe"), std::string::npos) << block;
+            EXPECT_EQ(trim(grab(block, "serial number: (.*)")), trim(d->value("serial", ""))) << block;
+            EXPECT_EQ(trim(grab(block, "model number: (.*)")), trim(d->value("model", ""))) << block;
+        } else {
+            EXPECT_EQ(grab(block, "\\n\\s*SAS address: (0x[0-9a-f]+)"), hex64(qvsim::drivePortAddress(*d))) << block;
+        }
+    }
+    // The enclosure services controller electronics: their target port is
+    // the SES device's own.
+    for (const ElementText& e : elementBlocks(out, {"Enclosure services controller electronics"}, headers)) {
+        const uint64_t ses = std::stoull(encl["ses"].value("sasAddress", "0"), nullptr, 16);
+        EXPECT_EQ(grab(e.text, "SAS address: (0x[0-9a-f]+)"), e.index > 255 ? "" : hex64(ses)) << e.text;
     }
 }
 
@@ -516,7 +807,8 @@ void DeviceOracle::checkExpanders(vmk_MgmtUserHandle h, Json ctrl)
         ASSERT_EQ(g.data.size(), 80u);
         EXPECT_EQ(g.data[2], 0) << "accepted";
         EXPECT_EQ(g.data[9], x.value("phys", 24u)) << "NUMBER OF PHYS";
-        EXPECT_NE(g.data[10] & 0x80, 0) << "LONG RESPONSE";
+        EXPECT_NE(g.data[8] & 0x80, 0) << "LONG RESPONSE";
+        EXPECT_EQ(g.data[10] & 0x80, 0) << "TABLE TO TABLE SUPPORTED (no expander routes table to table)";
         for (uint8_t phy = 0; phy < g.data[9]; ++phy) {
             Answer a = smp(h, sas, {0x40, 0x10, 0x00, 0x00, 0, 0, 0, 0, 0, phy, 0, 0}, 120);
             ASSERT_EQ(a.data.size(), 120u);
@@ -526,7 +818,7 @@ void DeviceOracle::checkExpanders(vmk_MgmtUserHandle h, Json ctrl)
                 // An end device: a drive or an SES device whose port address it is.
                 bool known = false;
                 for (const Json& d : ctrl["drives"])
-                    if (qvsim::drivePortAddress(d) == attached) {
+                    if (qvsim::drivePortAddress(d) == attached && qvsim::driveOnLink(d)) {
                         known = true;
                         const double gbps = qvsim::negotiatedGbps(d);
                         EXPECT_EQ(a.data[13] & 0x0F, qvsim::sasRateCode(gbps)) << "phy " << +phy;
@@ -540,54 +832,89 @@ void DeviceOracle::checkExpanders(vmk_MgmtUserHandle h, Json ctrl)
     }
 }
 
-// What the tool would show for a drive, made from the state: for a system
-// whose drive report the tool cannot give.
-Json stateView(const Json& d)
+// Each virtual drive's target answers as the volume the tool shows: its
+// device identification page's NAA identifier is the "SCSI NAA Id" of the
+// firmware's record and, behind "naa.", the name the host gives it; its
+// serial number page the tool's; its capacity the volume's blocks; its
+// caching page the current write cache; one logical unit, ready.
+void DeviceOracle::checkVirtualDrives(vmk_MgmtUserHandle h, const Json& ctrl, const Json& shown)
 {
-    const std::string iface = d["interface"];
-    const bool nvme = iface == "NVMe";
-    const double gbps = qvsim::negotiatedGbps(d);
-    char speed[24];
-    std::snprintf(speed, sizeof speed, nvme ? "%.1fGT/s" : "%.1fGb/s", gbps);
-    char size[48];
-    std::snprintf(size, sizeof size, "[0x%llx Sectors]", static_cast<unsigned long long>(d["blocks"].get<uint64_t>()));
-    Json v;
-    if (!nvme)
-        v["Serial Number"] = d["serial"];
-    v["Vendor"] = iface == "SATA" ? "ATA" : nvme ? "NVMe" : d["vendor"].get<std::string>();
-    v["Model"] = iface == "SATA" ? d["vendor"].get<std::string>() + " " + d["model"].get<std::string>() : d["model"].get<std::string>();
-    v["Firmware Revision Level"] = d["firmware"];
-    char wwn[24];
-    std::snprintf(wwn, sizeof wwn, "%016llX",
-                  static_cast<unsigned long long>(iface == "SAS" ? qvsim::drivePortAddress(d) : qvsim::driveWwn(d)));
-    v["WWN"] = wwn;
-    v["Raw size"] = size;
-    v["Path Information"] = Json::array({{{nvme ? "WWID" : "SASAddress", hex64(qvsim::drivePortAddress(d))},
-                                          {"NegotiatedSpeed", speed}}});
-    return v;
+    const Json list = shown.value("Virtual Drives", Json::array());
+    ASSERT_EQ(list.size(), ctrl.value("virtualDrives", Json::array()).size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& vd = ctrl["virtualDrives"][i];
+        const Json props = list[i].value("VD Properties", Json::object()), info = list[i].value("VD Info", Json::object());
+        const uint16_t handle = qvsim::vdDevHandle(static_cast<uint32_t>(vd["targetId"].get<uint64_t>()));
+        const std::string what = "virtual drive " + std::to_string(vd["targetId"].get<uint64_t>());
+        SCOPED_TRACE(what);
+        const std::string naa = str(props, "SCSI NAA Id");
+        ASSERT_EQ(naa.size(), 32u) << props.dump();
+        EXPECT_EQ(str(props, "OS Drive Name"), "naa." + naa);
+
+        EXPECT_EQ(scsiTo(h, handle, {0x00, 0, 0, 0, 0, 0}, 0).scsiStatus, 0) << "TEST UNIT READY";
+        Answer inq = scsiTo(h, handle, {0x12, 0, 0, 0, 96, 0}, 96);
+        ASSERT_EQ(inq.scsiStatus, 0);
+        const std::string std = decode("sg_inq", {"--inhex=@"}, hexText(inq.data), what + " INQUIRY");
+        EXPECT_NE(std.find("Peripheral device type: disk"), std::string::npos) << std;
+        Answer list0 = scsiTo(h, handle, {0x12, 1, 0x00, 0, 255, 0}, 255);
+        ASSERT_EQ(list0.scsiStatus, 0);
+        decode("sg_vpd", {"--inhex=@"}, hexText(list0.data), what + " VPD 0x00");
+        EXPECT_EQ(Bytes(list0.data.begin() + 4, list0.data.end()), (Bytes{0x00, 0x80, 0x83}));
+        Answer serial = scsiTo(h, handle, {0x12, 1, 0x80, 0, 255, 0}, 255);
+        ASSERT_EQ(serial.scsiStatus, 0) << "VPD 0x80";
+        decode("sg_vpd", {"--inhex=@"}, hexText(serial.data), what + " VPD 0x80");
+        Answer id = scsiTo(h, handle, {0x12, 1, 0x83, 0, 255, 0}, 255);
+        ASSERT_EQ(id.scsiStatus, 0) << "VPD 0x83";
+        const std::string out = decode("sg_vpd", {"--inhex=@"}, hexText(id.data), what + " VPD 0x83");
+        EXPECT_NE(out.find("designator type: NAA"), std::string::npos) << out;
+        EXPECT_EQ(grab(out, "\\n\\s*0x([0-9a-f]{32})\\n"), naa) << out;
+
+        const uint64_t blocks = vd["blocks"], blockSize = vd.value("blockSize", 512u);
+        EXPECT_EQ(props.value("Number of Blocks", Json()), Json(blocks));
+        Answer rc10 = scsiTo(h, handle, {0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 8);
+        ASSERT_EQ(rc10.data.size(), 8u) << "READ CAPACITY (10)";
+        EXPECT_EQ(wire::loadBe32(rc10.data.data()), std::min<uint64_t>(blocks - 1, 0xFFFFFFFFu));
+        EXPECT_EQ(wire::loadBe32(rc10.data.data() + 4), blockSize);
+        Answer rc16 = scsiTo(h, handle, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
+        ASSERT_EQ(rc16.data.size(), 32u) << "READ CAPACITY (16)";
+        EXPECT_EQ(wire::loadBe64(rc16.data.data()), blocks - 1);
+        EXPECT_EQ(wire::loadBe32(rc16.data.data() + 8), blockSize);
+        for (const Bytes& cdb : {Bytes{0x1A, 0, 0x08, 0, 255, 0}, Bytes{0x5A, 0x08, 0x3F, 0, 0, 0, 0, 0, 255, 0}}) {
+            Answer m = scsiTo(h, handle, cdb, 255);
+            ASSERT_EQ(m.scsiStatus, 0) << "MODE SENSE " << std::hex << +cdb[0];
+            const bool ten = cdb[0] == 0x5A;
+            const size_t length = ten ? wire::loadBe16(m.data.data()) + 2u : m.data[0] + 1u;
+            EXPECT_EQ(length, m.data.size()) << "mode data length";
+            const size_t at = (ten ? 8 : 4) + (ten ? wire::loadBe16(m.data.data() + 6) : m.data[3]);
+            ASSERT_LT(at + 2, m.data.size());
+            EXPECT_EQ(m.data[at] & 0x3F, 0x08) << "the caching page first";
+            EXPECT_EQ((m.data[at + 2] & 0x04) != 0, str(info, "CurrentCache").find("WB") != std::string::npos)
+                << "WCE against the current cache " << str(info, "CurrentCache");
+        }
+        Answer luns = scsiTo(h, handle, {0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0}, 16);
+        ASSERT_EQ(luns.scsiStatus, 0) << "REPORT LUNS";
+        EXPECT_EQ(luns.data, (Bytes{0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "LUN 0 alone";
+    }
 }
 
-void DeviceOracle::checkSystem(const Json& state, bool toolListsDrives)
+void DeviceOracle::checkSystem(const Json& state)
 {
     writeState(state);
     // Every device answer first, through the driver channel; then the tool.
-    struct Pending {
-        const Json* ctrl;
-        uint32_t instance;
-    };
     std::vector<std::pair<uint32_t, const Json*>> ctrls;
     for (const Json& c : state["controllers"])
         ctrls.push_back({static_cast<uint32_t>(c["instance"].get<uint64_t>()), &c});
-    std::map<uint32_t, Json> shown, status;
+    std::map<uint32_t, Json> shown, volumes;
     for (const auto& c : ctrls) {
         const std::string cx = "/c" + std::to_string(c.first);
-        if (toolListsDrives)
-            shown[c.first] = tool({cx + "/eall/sall", "show", "all"});
+        shown[c.first] = tool({cx + "/eall/sall", "show", "all"});
+        if (!c.second->value("virtualDrives", Json::array()).empty())
+            volumes[c.first] = tool({cx + "/vall", "show", "all"});
     }
     for (const auto& c : ctrls) {
         SCOPED_TRACE("controller " + std::to_string(c.first));
         const Json& ctrl = *c.second;
-        std::map<std::string, Json> details = detailsBySlot(shown[c.first]);
+        std::map<uint64_t, Json> details = detailsByPid(shown[c.first]);
         std::map<uint64_t, Json> encStatus;
         for (const Json& e : ctrl["enclosures"])
             if (e.contains("ses"))
@@ -598,20 +925,12 @@ void DeviceOracle::checkSystem(const Json& state, bool toolListsDrives)
         const vmk_MgmtUserHandle h = simtest::connect(c.first);
         ASSERT_NE(h, 0u);
         for (const Json& d : ctrl["drives"]) {
-            uint64_t encl = 0xFFFF;
-            for (const Json& e : ctrl["enclosures"])
-                if (e["index"] == d["enclIndex"])
-                    encl = e["deviceId"];
-            const std::string key = std::to_string(encl) + ":" + std::to_string(d["slot"].get<uint64_t>());
-            if (!toolListsDrives) {
-                checkDrive(h, ctrl, d, stateView(d));
+            const uint64_t pid = d["pid"];
+            if (!details.count(pid) || !details[pid].contains("Path Information")) {
+                ADD_FAILURE() << "the tool shows no detail for drive " << pid;
                 continue;
             }
-            if (!details.count(key) || !details[key].contains("Path Information")) {
-                ADD_FAILURE() << "the tool shows no detail for " << key;
-                continue;
-            }
-            checkDrive(h, ctrl, d, details[key]);
+            checkDrive(h, ctrl, d, details[pid]);
         }
         for (const Json& e : ctrl["enclosures"]) {
             if (!e.contains("ses"))
@@ -625,6 +944,8 @@ void DeviceOracle::checkSystem(const Json& state, bool toolListsDrives)
             checkEnclosure(h, ctrl, e, rows);
         }
         checkExpanders(h, ctrl);
+        if (volumes.count(c.first))
+            checkVirtualDrives(h, ctrl, volumes[c.first]);
         qvsim::simEndRun();
     }
 }
@@ -656,7 +977,7 @@ TEST_F(DeviceOracle, TheControllerAndEachDrivePortHaveAddressesOfTheirOwn)
     const std::string ctrl = upper(findKey(tool({"/c0", "show", "all"}), "SAS Address").get<std::string>());
     EXPECT_EQ(ctrl, "0X5025156000000000");
     std::set<std::string> seen = {ctrl};
-    for (const auto& [slot, d] : detailsBySlot(tool({"/c0/eall/sall", "show", "all"}))) {
+    for (const auto& [slot, d] : detailsByPid(tool({"/c0/eall/sall", "show", "all"}))) {
         SCOPED_TRACE(slot);
         for (const Json& p : d["Path Information"]) {
             const std::string a = upper(str(p, p.contains("SASAddress") ? "SASAddress" : "WWID"));
@@ -695,25 +1016,98 @@ TEST_F(DeviceOracle, SlotBitsFollowTheConfiguration)
     }
 }
 
-TEST_F(DeviceOracle, EveryAnswerOfTheFourSystemsDecodesAsTheToolShowsIt)
+TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
 {
-    const std::vector<std::string> systems = {"default", "drives", "enclosures", "expanders"};
+    const std::vector<std::string> systems = {"default", "drives", "enclosures", "expanders", "hba-only"};
     for (const std::string& name : systems) {
         SCOPED_TRACE(name);
         Json s;
         if (name == "default") {
             s = qvsim::buildDefaultSystem();
-            s["controllers"][0]["drives"][3]["emulatedRatio"] = 3;  // 512-byte blocks on 4 KiB sectors
-        } else
+            Json& drives = s["controllers"][0]["drives"];
+            drives[3]["emulatedRatio"] = 3;  // 512-byte blocks on 4 KiB sectors
+            // Error counts on a drive of each protocol.
+            drives[3]["errors"] = {{"media", 5}, {"other", 2}, {"predictiveFailure", 1}, {"shieldCounter", 0}};
+            drives[7]["errors"] = {{"media", 3}, {"other", 1}, {"predictiveFailure", 0}, {"shieldCounter", 0}};
+            drives[10]["errors"] = {{"media", 4}, {"other", 0}, {"predictiveFailure", 1}, {"shieldCounter", 0}};
+        } else {
             ASSERT_TRUE(qvsim::buildFixture(name, &s));
-        // The tool lists no drive of "drives" ("No PD found": its
-        // configuration read fails on the fixture's unreported fields);
-        // there the decoders are compared with the state alone.
-        checkSystem(s, name != "drives");
+        }
+        checkSystem(s);
     }
     RecordProperty("answers", static_cast<int>(answers_));
     RecordProperty("decoded", static_cast<int>(decoded_));
     EXPECT_GT(decoded_, 100u) << "answers decoded";
+    EXPECT_GT(hostNames_, 0u) << "drives the host names";
+}
+
+// A failed, an offline and a missing drive in the enclosure: the slots read
+// as the drives' conditions, and the missing drives (one SAS, one SATA)
+// are gone from the link: no command reaches them, no expander phy names
+// them, their slots are empty.
+TEST_F(DeviceOracle, FailedOfflineAndMissingDrivesAsTheWireShowsThem)
+{
+    Json s;
+    ASSERT_TRUE(qvsim::buildFixture("expanders", &s));
+    Json& ctrl = s["controllers"][0];
+    ctrl["drives"][0]["state"] = "failed";
+    ctrl["drives"][1]["state"] = "offline";
+    ctrl["drives"][2]["state"] = "missing";
+    ctrl["drives"][6]["state"] = "missing";
+    writeState(s);
+    const vmk_MgmtUserHandle h = simtest::connect(0);
+    ASSERT_NE(h, 0u);
+    for (uint32_t pid : {2u, 6u}) {
+        SCOPED_TRACE("drive " + std::to_string(pid));
+        const Answer inq = scsi(h, pid, {0x12, 0, 0, 0, 96, 0}, 96);
+        EXPECT_EQ(inq.iocStatus, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE) << "INQUIRY";
+        EXPECT_TRUE(inq.data.empty());
+        const Answer id = scsi(h, pid, {0x85, 0x08, 0x0E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xEC, 0}, 512);
+        EXPECT_EQ(id.iocStatus, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE) << "IDENTIFY";
+    }
+    EXPECT_EQ(scsi(h, 3, {0x12, 0, 0, 0, 96, 0}, 96).iocStatus, 0) << "a drive on the link answers";
+    // No expander phy attaches the missing drives; the others' are found.
+    std::set<uint64_t> attached;
+    for (const Json& x : ctrl["topology"]["expanders"]) {
+        const uint64_t sas = std::stoull(x["sasAddress"].get<std::string>(), nullptr, 16);
+        for (uint8_t phy = 0; phy < x.value("phys", 24u); ++phy) {
+            Answer a = smp(h, sas, {0x40, 0x10, 0x00, 0x00, 0, 0, 0, 0, 0, phy, 0, 0}, 120);
+            ASSERT_EQ(a.data.size(), 120u);
+            if ((a.data[12] >> 4 & 7) == 1)
+                attached.insert(wire::loadBe64(a.data.data() + 24));
+        }
+    }
+    for (uint32_t pid : {0u, 1u, 2u, 3u, 6u, 7u})
+        EXPECT_EQ(attached.count(qvsim::drivePortAddress(ctrl["drives"][pid])), pid == 2 || pid == 6 ? 0u : 1u)
+            << "drive " << pid << " on an expander phy";
+    // The slots, decoded with the configuration page.
+    const uint32_t ses = ctrl["enclosures"][0]["ses"]["pid"];
+    const Answer config = scsi(h, ses, {0x1C, 0x01, 0x01, 0xFF, 0xFC, 0}, 0xFFFC);
+    const Answer status = scsi(h, ses, {0x1C, 0x01, 0x02, 0xFF, 0xFC, 0}, 0xFFFC);
+    const Answer aes = scsi(h, ses, {0x1C, 0x01, 0x0A, 0xFF, 0xFC, 0}, 0xFFFC);
+    qvsim::simEndRun();
+    const std::string out = decode("sg_ses", {"--inhex=@", "--status", "--all"},
+                                   hexText(config.data) + hexText(status.data) + hexText(aes.data), "slots");
+    const std::vector<ElementText> slots = elementBlocks(out, {"Array device slot"}, typeHeadersOf(config.data));
+    ASSERT_GE(slots.size(), 8u) << out;
+    const struct {
+        unsigned slot;
+        const char* status;
+        const char* sensed;
+        const char* requested;
+        const char* phys;
+    } expected[] = {
+        {0, "Critical", "1", "1", "1"}, {1, "Noncritical", "0", "1", "1"}, {2, "Not installed", "0", "0", "0"},
+        {3, "OK", "0", "0", "1"},       {6, "Not installed", "0", "0", "0"}, {7, "OK", "0", "0", "1"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE("slot " + std::to_string(e.slot));
+        const std::string& block = slots[e.slot].text;
+        EXPECT_EQ(grab(block, "status: ([A-Za-z ]+)"), e.status) << block;
+        EXPECT_EQ(grab(block, "Fault sensed=(\\d)"), e.sensed) << block;
+        EXPECT_EQ(grab(block, "Fault (?:reqstd|requested)=(\\d)"), e.requested) << block;
+        EXPECT_EQ(grab(block, "number of phys: (\\d+)"), e.phys) << block;
+    }
 }
 
 } // namespace

@@ -201,7 +201,8 @@ TEST_F(FlashCmds, ARefusedActivationCarriesTheComponentImageStatusAndItsReason)
     EXPECT_EQ(row["Prop"], "Delete Offline Activation");
     EXPECT_EQ(row["ErrType"], "IOC");
     EXPECT_EQ(row["ErrMsg"], "IOC Status: The IOC has detected an invalid Component Image update sequence error. "
-                             "Nothing needs activation")
+                             "A request to cancel an offline activation was received but no offline activation "
+                             "was pending")
         << c.dump();
 }
 

@@ -322,7 +322,8 @@ const Row kRows[] = {
     {153, "default", "/c0 get activation status", S, ""},
     {154, "default", "/c0 delete activation offline", F, "",
      "no offline activation is pending, so the IOC refuses the update sequence",
-     "IOC Status: The IOC has detected an invalid Component Image update sequence error. Nothing needs activation"},
+     "IOC Status: The IOC has detected an invalid Component Image update sequence error. "
+     "A request to cancel an offline activation was received but no offline activation was pending"},
     {155, "default", "/c0 show pci", S, ""},
     {156, "preserved-cache", "/c0 show preservedcache", S, ""},
     {157, "default", "/c0 show security spdm", S, ""},

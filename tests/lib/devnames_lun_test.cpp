@@ -1,6 +1,10 @@
 // OS device names with their LUNs against the simulated host storage stack.
 #include "drives_support.h"
 
+#include <cstdio>
+
+#include "sim/model/PortIdentity.h"
+
 using namespace libcore;
 using namespace drives;
 
@@ -39,10 +43,14 @@ TEST_F(DevNames, EveryHostDriveWithItsName) {
     memcpy(&lun, e + 16, 8);
     memcpy(&len, e + 24, 2);
     std::string name(reinterpret_cast<const char*>(e + 26), len);
-    std::string sas = s["controllers"][1]["drives"][i]["sasAddress"];
+    // The host names a drive by its logical unit's world wide name (VPD
+    // 0x83 association 0), not by its port's address.
+    char wwn[24];
+    std::snprintf(wwn, sizeof wwn, "naa.%016llx",
+                  static_cast<unsigned long long>(qvsim::driveWwn(s["controllers"][1]["drives"][i])));
     EXPECT_EQ(pid, i);
     EXPECT_EQ(lun, 0u);
-    EXPECT_EQ(name, "naa." + sas);
+    EXPECT_EQ(name, wwn);
     EXPECT_EQ(e[26 + len], 0);
   }
 }
