@@ -17,6 +17,8 @@
 #include "sim/core/Session.h"
 #include "wire/RecordField.h"
 #include "wire/ZrController.h"
+#include "sim/core/ControllerEvents.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
 
@@ -294,6 +296,7 @@ void setProperties(FwCommand& c) {
   toModel(r, props);
   recordFieldsToModel(r, props);
   ctrl["propertiesRecord"] = bytesToHex(in, sizeof r);
+  logEvent(ctrl, simNowMs(c.state()), FwEvent::CtrlPropertyChange, noArgs(), 0, "Controller properties changed");
   c.changed();
 }
 

@@ -225,10 +225,18 @@ void setProperties(FwCommand& c) {
 
 }  // namespace
 
-bool energyPackProtectsCache(const Json& ctrl) {
-  if (!hasPack(ctrl)) return false;
+const char* energyPackCondition(const Json& ctrl) {
+  if (!hasPack(ctrl)) return "absent";
   const Json& p = pack(ctrl);
-  return (getU(p, "fwStatus", 0) & getU(p, "errorMask", kEnergyPackErrorMask)) == 0;
+  const uint64_t status = getU(p, "fwStatus", 0);
+  if (status & getU(p, "errorMask", kEnergyPackErrorMask)) return "Critical";
+  if (status & getU(p, "warningMask", kEnergyPackWarningMask)) return "Need attention";
+  return "Optimal";
+}
+
+bool energyPackProtectsCache(const Json& ctrl) {
+  const std::string c = energyPackCondition(ctrl);
+  return c != "absent" && c != "Critical";
 }
 
 void registerEnergyPackOpcodes(Registry& r) {

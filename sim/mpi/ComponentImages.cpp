@@ -4,6 +4,7 @@
 // primary copy (the replaced image becomes the secondary one). Uploads read a
 // component back from either copy. The PSoC part number (IO unit page 10)
 // that the package checks compare against comes from the model.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,9 @@
 
 #include <zlib.h>
 
+#include "sim/core/ControllerEvents.h"
 #include "sim/core/Session.h"
+#include "sim/core/SimClock.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
@@ -209,31 +212,42 @@ void followCurrentImages(Json& ctrl, const std::string& name, const std::string&
   }
 }
 
-void activate(Json& ctrl, Json& flash) {
+// Makes the staged images current at nowMs and logs it with the running
+// firmware version.
+void activate(Json& ctrl, Json& flash, uint64_t nowMs) {
+  std::string names;
   for (auto it = flash["staged"].begin(); it != flash["staged"].end(); ++it) {
     if (flash["primary"].contains(it.key())) flash["secondary"][it.key()] = flash["primary"][it.key()];
     flash["primary"][it.key()] = it.value();
     if (it.value().is_string()) followCurrentImages(ctrl, it.key(), it.value().get<std::string>());
+    names += (names.empty() ? "" : ", ") + it.key();
   }
   flash["staged"] = Json::object();
   flash["pendingOffline"] = false;
   flash["activations"] = getU(flash, "activations") + 1;
+  const std::string version = getS(getO(ctrl, "firmware"), "firmware");
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  const size_t room = sizeof a - offsetof(ZR8_EVT_ARG_DATA_DETAILS, str) - 1;
+  const size_t n = std::min(version.size(), room);
+  std::memcpy(reinterpret_cast<char*>(&a) + offsetof(ZR8_EVT_ARG_DATA_DETAILS, str), version.data(), n);
+  logEvent(ctrl, nowMs, FwEvent::FirmwareFlashed, a, (n + 1 + 3) / 4 * 4,
+           "Firmware images activated (" + names + "), firmware " + version);
 }
 
 }  // namespace
 
-bool applyPendingOfflineActivation(Json& ctrl) {
+bool applyPendingOfflineActivation(Json& ctrl, uint64_t nowMs) {
   if (!ctrl.contains("flash") || !ctrl["flash"].is_object()) return false;
   Json& flash = flashOf(ctrl);
   if (!flash.value("pendingOffline", false)) return false;
   if (!flash["staged"].is_object()) flash["staged"] = Json::object();
   if (!flash["primary"].is_object()) flash["primary"] = Json::object();
   if (!flash["secondary"].is_object()) flash["secondary"] = Json::object();
-  activate(ctrl, flash);
+  activate(ctrl, flash, nowMs);
   return true;
 }
 
-uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+uint32_t mpiComponentDownload(Json& state, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
   if (r.msgBytes < offsetof(MPI3_CI_DOWNLOAD_REQUEST, Reserved1C)) {
     writeDownloadReply(r, kIocInvalidField, 0, nullptr);
@@ -285,7 +299,7 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     }
     case MPI3_CI_DOWNLOAD_ACTION_ONLINE_ACTIVATION:
       if (flash["staged"].empty()) refuse(kIocCiUpdateSequence, kLogNothingToActivate);
-      else activate(ctrl, flash);
+      else activate(ctrl, flash, simNowMs(state));
       break;
     case MPI3_CI_DOWNLOAD_ACTION_OFFLINE_ACTIVATION:
       if (flash["staged"].empty()) refuse(kIocCiUpdateSequence, kLogNothingToActivate);

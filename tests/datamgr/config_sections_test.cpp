@@ -155,10 +155,12 @@ TEST_F(Sections, VirtualDriveListAscendingByTargetId)
 TEST_F(Sections, AVirtualDriveWithoutARowIsStillCounted)
 {
     // The properties of the first virtual drive cannot be read: its row
-    // stays empty and is not listed, but the drive is there and is counted.
+    // stays empty and is not listed, but the drive is there and is counted,
+    // and the list answers the failed read (it is never a success without
+    // that drive).
     begin("default", {firmwareFault(ZR8_OPC_LD_PROPS, 12, 1)});
     json::Object o;
-    ASSERT_EQ(vol()->readBasicVolumeInfo(o), 0);
+    ASSERT_EQ(vol()->readBasicVolumeInfo(o), 12);
     json::Array& list = rows(o, "VD LIST");
     ASSERT_EQ(list.Size(), 1u);
     EXPECT_EQ(text(row(list, 0), "DG/VD"), "1/1");
@@ -180,7 +182,7 @@ TEST_F(Sections, AFailedReadWritesNothing)
 {
     begin("default", {firmwareFault(ZR8_OPC_CFG_INFO, 4, -1)});
     json::Object o;
-    EXPECT_EQ(vol()->readBasicVolumeInfo(o), 0);
+    EXPECT_EQ(vol()->readBasicVolumeInfo(o), 4);
     EXPECT_EQ(vol()->readVolumeProgressInfo(o), 4);
     EXPECT_EQ(drives()->readDriveProgInfo(o), 4);
     EXPECT_EQ(drives()->getMissingDrvTable(o), 4);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "ctrldm/ctrldm_support.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
@@ -41,6 +42,8 @@ class ConfigTest : public ctrldm::CtrlDmTest {
 protected:
     void TearDown() override
     {
+        // Failure rows a read added to the shared output go with the test.
+        CLIHelper::resetSharedOutput();
         ConfigDataManager::freeList();
         VolumeDataManager::releaseInstances();
         DriveDataManager::releaseInstances();

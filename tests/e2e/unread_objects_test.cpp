@@ -119,4 +119,36 @@ TEST_F(UnreadObjects, ANamedDriveThatCannotBeReadCreatesNothing)
     }
 }
 
+// The drive-group show and the controller summary fail naming the drives
+// and virtual drives they could not read, keeping the rows they could.
+TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
+{
+    struct Case {
+        const char* opcode;
+        const char* mbox0;
+        std::vector<std::string> words;
+        std::vector<std::string> rows;  // lines the answer holds
+        int exitCode;
+    } cases[] = {
+        {"0x02010000", "", {"/c0/dall", "show"},
+         {std::string("\nDrive 252:0") + kPdRow, std::string("\nDrive 252:5") + kPdRow}, 3},
+        {"0x02010000", "0x01", {"/c0/dall", "show"},
+         {std::string("\nDrive 252:1") + kPdRow, "\n 0 0    0   252:0    0   DRIVE Conf  Online "}, 3},
+        {"0x03030000", "", {"/c0", "show"},
+         {"\nVD 0   Failed DCMD      0x3 Failed to get VD information. \n",
+          "\nVD 1   Failed DCMD      0x3 Failed to get VD information. \n"}, 255},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        failAlways(c.opcode, c.mbox0);
+        RunResult r = qv(c.words);
+        const std::string where = c.words[0] + " with " + c.opcode + " " + c.mbox0 + "\n" + r.out;
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where;
+        for (const std::string& row : c.rows)
+            EXPECT_TRUE(has(r, row)) << row << "\n" << where;
+        EXPECT_FALSE(has(r, " DRIVE Msng ")) << where;
+        EXPECT_EQ(r.exitCode, c.exitCode) << where;
+    }
+}
+
 } // namespace

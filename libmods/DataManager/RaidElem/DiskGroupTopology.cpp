@@ -5,6 +5,7 @@
 // background-task, drive-cache and secured values.
 #include <string>
 
+#include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
@@ -18,6 +19,17 @@
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
+
+// A drive of the table that could not be read: its failure row names it
+// among the command's rows; answers the read's status.
+int unreadDrive(PhysicalDevice* pd, int status)
+{
+    PdIdZfi* id = pd->getPdIdZfiObject();
+    CLIHelper* helper = CLIHelper::getInstance();
+    if (id && helper)
+        helper->addUnreadObjectRow(status, CLIHelper::HeldObject::Drive, id->getEnclIndex(), id->getSlotNumber());
+    return status;
+}
 
 constexpr U16 kNoEnclosure = 65535;
 
@@ -157,14 +169,14 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
             bool ispdMissing = false;
             const int read = pd->isPdMissing(&ispdMissing);
             if (read != 0) {
-                unread = read;
+                unread = unreadDrive(pd, read);
                 continue;
             }
             if (!ispdMissing) {
                 json::Object pdobj;
                 const int info = pd->PdInfo(pdobj);
                 if (info != 0) {
-                    unread = info;
+                    unread = unreadDrive(pd, info);
                     continue;
                 }
                 ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
@@ -231,14 +243,14 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
         bool missing = false;
         const int read = pd->isPdMissing(&missing);
         if (read != 0) {
-            unread = read;
+            unread = unreadDrive(pd, read);
             continue;
         }
         if (!missing) {
             json::Object pdobj;
             const int info = pd->PdInfo(pdobj);
             if (info != 0) {
-                unread = info;
+                unread = unreadDrive(pd, info);
                 continue;
             }
             row["EID:Slot"] = rowMember(pdobj, "EID:Slt");

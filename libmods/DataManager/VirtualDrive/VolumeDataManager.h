@@ -73,7 +73,8 @@ public:
     // ---- report sections ----
     // Writes "Virtual Drives" (the rows listed), "VD LIST" and the legend
     // when at least one row results, the virtual drives ascending by target
-    // id; always 0 (a failed read writes nothing).
+    // id; 0, or the status of a configuration read that failed (then it
+    // writes nothing).
     int readBasicVolumeInfo(json::Object& volumeInfo);
     // Writes "VD Operations Progress Information" with the virtual drives
     // that have an operation in progress; -1 without a configuration

@@ -19,9 +19,11 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
+#include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/Spare.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
@@ -147,10 +149,16 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
         all = w == "DALL";
     }
 
+    // A drive of a group that could not be read gets no row but a failure
+    // row of its own; the show fails with its read, keeping the rows it has.
     json::Array topology;
+    int unread = 0;
     for (U32 i = 0; i < groups.size(); ++i)
-        if (all || cdm->isDgInGivenDgList(i, keyValues))
-            groups[i]->getDgTopology(topology, static_cast<unsigned char>(i), false);
+        if (all || cdm->isDgInGivenDgList(i, keyValues)) {
+            const int read = groups[i]->getDgTopology(topology, static_cast<unsigned char>(i), false);
+            if (read != 0)
+                unread = read;
+        }
 
     bool partial = false;
     if (!all) {
@@ -174,12 +182,21 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
             continue;
         U16 encl = 0, slot = 0;
         json::Object pdRow;
-        if (pd->getEnclDeviceId(&encl) != 0 || pd->getSlotNumber(&slot) != 0 || pd->PdInfo(pdRow) != 0)
+        int read = pd->getEnclDeviceId(&encl);
+        if (read == 0)
+            read = pd->getSlotNumber(&slot);
+        if (read == 0)
+            read = pd->PdInfo(pdRow);
+        if (read != 0) {
+            PdIdZfi* id = pd->getPdIdZfiObject();
+            if (id)
+                unread = addUnreadObjectRow(read, HeldObject::Drive, id->getEnclIndex(), id->getSlotNumber());
             continue;
+        }
         topology.Insert(hotSpareRow(pdRow));
     }
 
-    if (topology.Empty()) {
+    if (topology.Empty() && unread == 0) {
         const std::string text = cliMessageText(CLI_NO_DG_FOUND);
         std::snprintf(msgStr, sizeof msgStr, "%s", text.c_str());
         return handleOutput(all ? 0 : -1, text);
@@ -270,6 +287,8 @@ int CpShowDgrp::process(CpController* controller, ParsedObject* command)
     }
     if (!response.Empty())
         objObj += response;
+    if (unread != 0)
+        return handleOutput(unread, "");
     if (partial) {
         const std::string text = cliMessageText(CLI_SOME_MENTIONED_DGS_DO_NOT_EXIST);
         std::snprintf(msgStr, sizeof msgStr, "%s", text.c_str());

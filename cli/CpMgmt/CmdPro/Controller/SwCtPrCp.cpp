@@ -228,17 +228,22 @@ int SwCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
         for (size_t i = 0; i < sizeof(kSummarySteps) / sizeof(kSummarySteps[0]); ++i) {
             const SummaryStep& step = kSummarySteps[i];
             bool counts = true;
+            const unsigned rowsBefore = arrStat.Size();
             run.retCode = step.run(run, objObj, &counts);
             lastStatus = run.retCode;
             if (!counts || run.retCode == 0)
                 continue;
+            // The rows the step added name the objects it could not read.
+            json::Array added;
+            for (unsigned k = rowsBefore; k < arrStat.Size(); ++k)
+                added.Insert(arrStat[k]);
             run.opStat.clear();
             getfwerrordescription(run.retCode, run.opStat, errTypeStr);
             if (run.opStat.empty())
                 run.opStat = expandVocabulary(cliMessageText(step.failMsgId));
             json::Object objResponse;
             crtDtldStatus(run.retCode, run.opStat, objResponse, errTypeStr);
-            arrStat.Clear();
+            arrStat = added;
             arrStat.Insert(objResponse);
             run.partialErr = true;
             run.opStat.clear();
