@@ -8,6 +8,7 @@
 #include "sim/core/Session.h"
 #include "sim/fw/Registry.h"
 #include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/ReplyOverride.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -17,7 +18,11 @@ namespace {
 // Packet buffers start after the frame, the response frame and the reply.
 constexpr size_t kFirstPacketEntry = 3;
 
+ReplyOverride gReplyOverride = nullptr;
+
 }  // namespace
+
+void setReplyOverride(ReplyOverride fn) { gReplyOverride = fn; }
 
 uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
@@ -71,7 +76,8 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     s.flush();
     if (fa.driverStatus) return fa.driverStatusValue;
   }
-  if (!fa.iocStatus && !fa.fwStatus && fa.buffers.empty()) executeFirmwareCommand(firmwareRegistry(), cmd);
+  if (!fa.iocStatus && !fa.fwStatus && fa.buffers.empty() && !(gReplyOverride && gReplyOverride(cmd)))
+    executeFirmwareCommand(firmwareRegistry(), cmd);
   if (cmd.isChanged()) {
     s.markDirty();
     s.flush();

@@ -158,6 +158,13 @@ int cmdSet(const std::vector<std::string>& args) {
     value = Json(pos[1]);
   else if (!parseValueText(pos[1], &value, &err))
     return usageError(err);
+  // The state is JSON text: a value it cannot hold is refused before the
+  // state is touched.
+  try {
+    (void)value.dump();
+  } catch (const Json::exception&) {
+    return usageError("the value is not UTF-8 text");
+  }
   if (parent->is_object() && !checkFieldValue(*parent, key, &value, retype, &err)) return usageError(err);
   Json* node = resolvePath(st.state(), path, allowNew, &err);
   if (!node) return usageError(err + (allowNew ? "" : " (add --new to create it)"));
