@@ -3,8 +3,29 @@
 // (capability bits, property fields) read and write records through these.
 #pragma once
 
+#include <cstddef>
+#include <utility>
+
 #include "wire/ByteOrder.h"
 #include "wire/ZrTypes.h"
+
+// One field of a little-endian record: the field (or the word holding its
+// bits) at `offset`, `bytes` long; bits [bit, bit + bits) of it, or the whole
+// field when bits is 0.
+struct ZR8_FIELD_PLACE {
+  U16 offset;
+  U8 bytes;  // 1, 2 or 4 (a whole field may be longer: a text or a time stamp)
+  U8 bit;
+  U8 bits;   // 0: the whole field
+};
+
+// The offset and size of member `member` of record type T, for tables of
+// fields; and the place of the whole member, or of bits of a member word.
+#define ZR_FIELD_OFFSET(T, member) static_cast<U16>(offsetof(T, member))
+#define ZR_FIELD_SIZE(T, member) static_cast<U8>(sizeof(std::declval<T&>().member))
+#define ZR_FIELD_WHOLE(T, member) ZR8_FIELD_PLACE{ZR_FIELD_OFFSET(T, member), ZR_FIELD_SIZE(T, member), 0, 0}
+#define ZR_FIELD_BITS(T, member, bit, bits) \
+  ZR8_FIELD_PLACE{ZR_FIELD_OFFSET(T, member), ZR_FIELD_SIZE(T, member), bit, bits}
 
 // The field of `bytes` bytes (1, 2 or 4) at `offset` of record; with
 // bits > 0 the bits [bit, bit + bits) of that word, shifted down.

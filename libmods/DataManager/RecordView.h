@@ -6,18 +6,34 @@
 #include <cstdint>
 #include <cstring>
 
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "wire/ArrayWalk.h"
 
-// The record's elements as placed in its buffer (the firmware places no more
-// than fit, and the view walks no more than it claims to hold); a null
-// record walks nothing.
+// The record's elements as placed in its buffer: the view walks no more
+// than the record claims to hold, and, for an answer of the adapter, no more
+// than the controller transferred into the buffer (the side table of
+// received lengths); a null record walks nothing.
 inline ZrArrayView recordView(const void* record)
 {
     if (!record)
         return ZrArrayView(nullptr, 0);
     ZR8_ARRAY_HEADER h;
     std::memcpy(&h, record, sizeof h);
-    return ZrArrayView(record, zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes));
+    const size_t claimed = zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes);
+    return ZrArrayView(record, zla::answerBytes(record, claimed));
+}
+
+// Words of a bitmap record that may be read: ceil(numberOfValidBits / 32),
+// and, for an answer of the adapter, no more than the bytes received after
+// the 4-byte count hold (0 for null).
+inline U32 recordBitmapWords(const ZR8_BITMAP* bm)
+{
+    if (!bm)
+        return 0;
+    const U32 words = zrBitmapWords(bm->numberOfValidBits);
+    const size_t bytes = zla::answerBytes(bm, zrBitmapBytes(bm->numberOfValidBits));
+    const size_t room = bytes >= 4 ? (bytes - 4) / 4 : 0;
+    return words < room ? words : static_cast<U32>(room);
 }
 
 // Element i of the record as a T that stays inside the record: null when i is

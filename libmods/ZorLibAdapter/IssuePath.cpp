@@ -11,11 +11,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include <cstdio>
+
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/Memory.h"
 #include "libmods/KelUtil/SenseData.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "wire/ArrayWalk.h"
+#include "source/common/inc/zlstatus.h"
 #include "wire/ZrStatus.h"
 #include "source/common/inc/zlos.h"
 
@@ -24,6 +30,7 @@ namespace {
 U32 gLastResetStatus = 0;
 U32 gLastOkWithInfoExt = 0;
 ZlIssuePath::ResetStatusSink gResetSink = nullptr;
+std::string gUnreadableAnswer;
 
 void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 
@@ -51,6 +58,54 @@ void dcmdExtOf(const ZL8_RSP_STATUS_T& rsp, U16& ext, U8& reason)
     }
 }
 
+// A firmware answer the library did not believe (a returned buffer whose
+// header does not fit the bytes received): the kept message names the
+// command and the buffer in place of the bare library status text.
+void nameUnreadableAnswer(const ZL8_LIB_CMD_PARAM_T* packet)
+{
+    if (packet->cmdType != ZL8_PASSTHRU_CMD_TYPE || packet->cmd != ZL8_DCMD_PASSTHRU ||
+        packet->cmdRsp.ZLStatus != ZL8_STATUS_INVALID_DATA_BUF_LENGTH || ResponseHandler::PtrRespData == nullptr ||
+        packet->numDataBufElements == 0)
+        return;
+    const U32 count = std::min<U32>(packet->numDataBufElements, ZL8_MAX_DATA_BUFFER_STATUS);
+    for (U32 i = 2; i < count; ++i) {
+        const ZL8_DATA_BUFFER_STATUS& st = packet->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[i];
+        if (st.info.status() != ZL8_API_BUFFER_STATUS_ERROR || zlPacketDataBuf(packet, i)->flags != ZL8_DIR_READ)
+            continue;
+        const ZL8_DATA_BUF_T* frame = zlPacketDataBuf(packet, 0);
+        U32 opcode = 0;
+        if (frame->address != 0 && frame->length >= sizeof(ZL8_DCMD_PASSTHRU_T))
+            opcode = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address))->opCode;
+        CtMessage message(MSGID_UNREADABLE_ANSWER);
+        const std::string& format = message.getMessageString();
+        if (format.empty())
+            return;
+        char text[256];
+        std::snprintf(text, sizeof text, format.c_str(), opcode, i, st.bufferLength);
+        ResponseHandler::PtrRespData->messageToReturn = text;
+        if (gUnreadableAnswer.empty())
+            gUnreadableAnswer = text;
+        ResponseHandler::PtrRespData->errorType = "CLI";
+        DEBUG_LOG(1, "CLI8 : %s\n", text);
+        return;
+    }
+}
+
+// After a firmware command: each returned buffer the library reported as
+// delivered is readable as far as the bytes transferred into it.
+void noteReceivedLengths(const ZL8_LIB_CMD_PARAM_T* packet)
+{
+    if (packet->cmdType != ZL8_PASSTHRU_CMD_TYPE || packet->cmd != ZL8_DCMD_PASSTHRU)
+        return;
+    const U32 count = std::min<U32>(packet->numDataBufElements, ZL8_MAX_DATA_BUFFER_STATUS);
+    for (U32 i = 2; i < count; ++i) {
+        const ZL8_DATA_BUF_T* buf = zlPacketDataBuf(packet, i);
+        const ZL8_DATA_BUFFER_STATUS& st = packet->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[i];
+        if (buf->flags == ZL8_DIR_READ && buf->address != 0 && st.info.status() == ZL8_API_BUFFER_STATUS_SUCCESS)
+            zla::noteReceived(reinterpret_cast<const void*>(static_cast<uintptr_t>(buf->address)), st.bufferLength);
+    }
+}
+
 void reportResetStatus(U32 status)
 {
     gLastResetStatus = status;
@@ -73,6 +128,13 @@ U32 ZlIssuePath::lastResetStatus()
 void ZlIssuePath::clearLastResetStatus()
 {
     gLastResetStatus = 0;
+}
+
+std::string ZlIssuePath::takeUnreadableAnswer()
+{
+    std::string text;
+    text.swap(gUnreadableAnswer);
+    return text;
 }
 
 U32 ZlIssuePath::lastOkWithInfoExtStatus()
@@ -190,6 +252,8 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     std::memcpy(&zlResponse, &packet->cmdRsp, sizeof(zlResponse));
 
     int status = ResponseHandler::checkZl8Response(packet);
+    if (status != 0)
+        nameUnreadableAnswer(packet);
     if (status != 0) {
         const long long elements = packet->cmdRsp.dataBufStatus.dataBufStat.numberOfElements;
         long long dumpLen = static_cast<long long>(sizeof(ZL8_RSP_STATUS_T)) + 8 * (elements - 1);
@@ -218,6 +282,7 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
 
     if (status == 0 || ext == ZR8_DCMD_STAT_EXT_LOCKED_FOREIGN_CONFIG)
         ResponseHandler::handleZR8BufferStatus(packet);
+    noteReceivedLengths(packet);
 
     __dodelete__(packet);
     DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Exiting with retCode:%x cmdExtStatus =%u\n",

@@ -5,6 +5,8 @@
 // firmware command whose drive failed a SCSI command.
 #pragma once
 
+#include <string>
+
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "wire/ZlCmdPacket.h"
@@ -31,6 +33,11 @@ void clearLastResetStatus();
 // with the same extended status): callers that count a reset-needed
 // extended status as success tell the two apart with it.
 U32 lastOkWithInfoExtStatus();
+
+// The text naming the first controller answer the library did not believe
+// since the last call (empty when none), which the command's answer then
+// reports as a failed read; the call forgets it.
+std::string takeUnreadableAnswer();
 
 // The pause between SCSI retries, one second by default; tests replace it
 // (null restores the default).

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 template <typename T>
@@ -35,7 +36,9 @@ public:
         reset();
         if (bytes < sizeof(T))
             bytes = sizeof(T);
-        ptr_ = reinterpret_cast<T*>(new unsigned char[bytes]());
+        unsigned char* block = new unsigned char[bytes]();
+        zla::noteAnswer(block, bytes);
+        ptr_ = reinterpret_cast<T*>(block);
         return ptr_;
     }
     // Takes over a record the adapter allocated (null leaves it empty).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "libmods/KelUtil/FileIO/FileLogger.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 #include "wire/ArrayWalk.h"
 #include "source/common/inc/zlos.h"
@@ -14,10 +15,15 @@ namespace zla {
 
 U8* allocZeroed(size_t n) {
     if (n == 0) n = 1;
-    return new U8[n]();
+    U8* p = new U8[n]();
+    noteAnswer(p, n);
+    return p;
 }
 
-void release(void* p) { delete[] static_cast<U8*>(p); }
+void release(void* p) {
+    forgetAnswer(p);
+    delete[] static_cast<U8*>(p);
+}
 
 void copyMbox(DCMD_MBOX& dst, const DCMD_MBOX& src, U32 byteMask) {
     for (unsigned i = 0; i < 32; ++i) {

@@ -319,7 +319,12 @@ U32 ZorLIBFacade::setEnhancedSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERI
     Cmd c(ZR8_OPC_CTRL_SET_ENHANCED_SNAPDUMP);
     logOpcode(kCls, "setEnhancedSnapdumpInfo", c.opcode());
     c.mbox() = mbox;
-    // The request is bound to the controller's current identity.
+    // The reference just read goes into w[0] in place of the caller's: the
+    // caller takes its reference from the controller information it read
+    // earlier in the run, which any change made since (the sequence number
+    // moves with each) leaves stale, and a stale reference is refused. Every
+    // other change request carries the reference just read too; w[1] (the
+    // fault code) and the rest stay the caller's.
     c.mbox().w[0] = ref;
     stampType(data, ZR8_API_HEADER_TYPE_REGULAR);
     c.add(data, len, ZL8_DIR_WRITE);

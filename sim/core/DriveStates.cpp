@@ -187,6 +187,10 @@ void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs
   logRebuild(ctrl, FwEvent::RebuildDone, drive, op, atMs, "Rebuild complete on ");
 }
 
+void logRebuildProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
+  logRebuild(ctrl, FwEvent::RebuildProgress, drive, op, atMs, "Rebuild progress on ");
+}
+
 namespace {
 
 void logVdEvent(Json& ctrl, FwEvent kind, uint32_t tid, uint64_t nowMs, const char* what) {

@@ -57,8 +57,9 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
 // partially degraded). A row without a drive counts as short.
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs);
 
-// Logs that the rebuild op of drive completed at atMs.
+// Logs that the rebuild op of drive completed at atMs, or how far it is.
 void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs);
+void logRebuildProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs);
 
 // Logs the creation of virtual drive tid.
 void logVdCreated(Json& ctrl, uint32_t tid, uint64_t nowMs);

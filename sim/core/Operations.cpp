@@ -165,6 +165,23 @@ Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64
   return op;
 }
 
+size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
+  size_t logged = 0;
+  if (!findA(ctrl, "operations")) return 0;
+  for (Json& op : ctrl["operations"]) {
+    if (getS(op, "kind") != "rebuild" || !getO(op, "target").contains("pid")) continue;
+    const OpProgress p = operationProgress(op, nowMs);
+    const uint64_t quarter = p.done ? 0 : static_cast<uint64_t>(p.progress) * 4 / 0x10000;
+    if (quarter <= getU(op, "loggedQuarter")) continue;
+    op["loggedQuarter"] = quarter;
+    if (const Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid")))) {
+      logRebuildProgress(ctrl, *d, op, nowMs);
+      ++logged;
+    }
+  }
+  return logged;
+}
+
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished) {
   auto it = ctrl.find("operations");
   if (it == ctrl.end() || !it->is_array() || it->empty()) return 0;

@@ -44,5 +44,8 @@ bool resumeOperation(Json& op, uint64_t nowMs);
 // at the moment it completed, its end logged.
 // Returns the number completed; finished (may be null) receives them.
 size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished);
+// Logs, for each running rebuild that passed another quarter of its way
+// since the last one logged, its progress at nowMs; the number logged.
+size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs);
 
 }  // namespace qvsim

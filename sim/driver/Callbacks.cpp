@@ -297,7 +297,7 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       ctrl["bootMs"] = simNowMs(state);
       ctrl["resetCount"] = getU(ctrl, "resetCount") + 1;
       // Images waiting for an offline activation become current.
-      applyPendingOfflineActivation(ctrl);
+      applyPendingOfflineActivation(ctrl, simNowMs(state));
       s.markDirty();
       s.flush();
       p->ret_val = DRV_STATUS_SUCCESS;

@@ -12,6 +12,7 @@
 #include "sim/core/DriveStates.h"
 #include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/drives/DriveModels.h"
 #include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
@@ -38,11 +39,20 @@ struct Received {
     std::memcpy(&t, elems + static_cast<size_t>(i) * stride, std::min<size_t>(stride, sizeof t));
     return t;
   }
-  // The byte offset in the buffer of element i's field at `fieldOffset`.
-  uint32_t offsetOf(uint16_t i, size_t fieldOffset) const {
-    return static_cast<uint32_t>(ZR8_ARRAY_HEADER_BYTES + static_cast<size_t>(i) * stride + fieldOffset);
-  }
 };
+
+// The offset a refusal names a field of an array element by: its offset in
+// the element, as the host reads the refusals of this command (it names
+// offset 13 of the LD information array positionInArray).
+uint32_t fieldAt(size_t fieldOffset) { return static_cast<uint32_t>(fieldOffset); }
+
+// What a drive offers an array, in blocks: all its units (the namespaces of
+// an NVMe drive), as its unit records report them.
+uint64_t memberBlocks(const Json& d) {
+  uint64_t n = 0;
+  for (uint32_t u = 0; u < drive::unitCount(d); ++u) n += drive::unitBlocks(d, u);
+  return n;
+}
 
 bool readArray(FwCommand& c, uint32_t k, uint16_t elemSize, Received* out) {
   uint32_t len = 0;
@@ -58,8 +68,8 @@ bool readArray(FwCommand& c, uint32_t k, uint16_t elemSize, Received* out) {
   return true;
 }
 
-// Invalid parameter: payload buffer `k` (packet buffer k), byte `offset` of
-// the buffer.
+// Invalid parameter: payload buffer `k` (packet buffer k), byte `offset`
+// (of the element, fieldAt).
 void refuse(FwCommand& c, uint32_t k, uint32_t offset, uint16_t length = 1) {
   c.fail(FW_INVALID_PARAMETER, offset, length | (static_cast<uint32_t>((32 + (k - 1)) << 1) << 16));
 }
@@ -146,7 +156,7 @@ void addConfig(FwCommand& c) {
     while (i < arr.count && arr.at<ZR8_ZRARRAY>(i).ref.ref != e.arrayRef.ref) ++i;
     Json* d = findDrive(ctrl, e.pdRef.zrDevRef.persistentId);
     if (i == arr.count || !d) {
-      if (i == arr.count) refuse(c, 3, map.offsetOf(m, offsetof(ZR8_ZRARRAY_PD_MAP, arrayRef)), sizeof(ZR8_REF));
+      if (i == arr.count) refuse(c, 3, fieldAt(offsetof(ZR8_ZRARRAY_PD_MAP, arrayRef)), sizeof(ZR8_REF));
       else c.fail(FW_DEVICE_NOT_FOUND, e.pdRef.zrDevRef.persistentId);
       return;
     }
@@ -158,12 +168,12 @@ void addConfig(FwCommand& c) {
     }
     if (!seen.insert(e.pdRef.zrDevRef.persistentId).second ||
         (isNew[i] && (getS(*d, "state") != "ugood" || getB(*d, "foreign")))) {
-      refuse(c, 3, map.offsetOf(m, offsetof(ZR8_ZRARRAY_PD_MAP, pdRef)), sizeof(ZR8_REF));
+      refuse(c, 3, fieldAt(offsetof(ZR8_ZRARRAY_PD_MAP, pdRef)), sizeof(ZR8_REF));
       return;
     }
     // One block size per array: the array's own.
     if (getU(*d, "blockSize", 512) != arr.at<ZR8_ZRARRAY>(i).userDataBlockSize) {
-      refuse(c, 2, arr.offsetOf(i, offsetof(ZR8_ZRARRAY, userDataBlockSize)), sizeof(U16));
+      refuse(c, 2, fieldAt(offsetof(ZR8_ZRARRAY, userDataBlockSize)), sizeof(U16));
       return;
     }
     members[i].push_back(e.pdRef.zrDevRef.persistentId);
@@ -174,7 +184,7 @@ void addConfig(FwCommand& c) {
       for (uint32_t pid : members[i])
         if (!acceptFit(c, memberFit(ctrl, *findDrive(ctrl, pid), members[i], 0))) return;
     if (members[i].empty()) {
-      refuse(c, 2, arr.offsetOf(i, offsetof(ZR8_ZRARRAY, ref)), sizeof(ZR8_REF));
+      refuse(c, 2, fieldAt(offsetof(ZR8_ZRARRAY, ref)), sizeof(ZR8_REF));
       return;
     }
     if (members[i].size() > limit(ctrl, "maxDrivesPerArray", 32)) {
@@ -191,7 +201,7 @@ void addConfig(FwCommand& c) {
       std::sort(current.begin(), current.end());
       std::sort(given.begin(), given.end());
       if (current != given) {
-        refuse(c, 3, map.offsetOf(0, 0), sizeof(ZR8_ZRARRAY_PD_MAP));
+        refuse(c, 3, fieldAt(0), sizeof(ZR8_ZRARRAY_PD_MAP));
         return;
       }
     }
@@ -204,14 +214,14 @@ void addConfig(FwCommand& c) {
   std::vector<NewLd> lds(info.count);
   for (uint16_t l = 0; l < info.count; ++l) {
     const ZR8_LD_PARAMETERS p = params.at<ZR8_LD_PARAMETERS>(l);
-    auto field = [&](size_t fieldOffset) { return params.offsetOf(l, fieldOffset); };
+    auto field = [](size_t fieldOffset) { return fieldAt(fieldOffset); };
     for (uint16_t s = 0; s < spans.count; ++s) {
       const ZR8_SPAN sp = spans.at<ZR8_SPAN>(s);
       if (sp.ldRef.zrCreateIndex.index != l) continue;
       uint16_t i = 0;
       while (i < arr.count && arr.at<ZR8_ZRARRAY>(i).ref.ref != sp.arrayRef.ref) ++i;
       if (i == arr.count) {
-        refuse(c, 7, spans.offsetOf(s, offsetof(ZR8_SPAN, arrayRef)), sizeof(ZR8_REF));
+        refuse(c, 7, fieldAt(offsetof(ZR8_SPAN, arrayRef)), sizeof(ZR8_REF));
         return;
       }
       lds[l].spanArrays.push_back(i);
@@ -243,7 +253,7 @@ void addConfig(FwCommand& c) {
     for (uint16_t i : lds[l].spanArrays) {
       for (uint32_t pid : members[i]) {
         const Json* d = findDrive(ctrl, pid);
-        if (p.startBlock + p.numBlocks > getU(*d, "blocks")) {
+        if (p.startBlock + p.numBlocks > memberBlocks(*d)) {
           refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numBlocks)), sizeof(U64));
           return;
         }

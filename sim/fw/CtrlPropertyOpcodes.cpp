@@ -15,8 +15,11 @@
 
 #include "sim/core/Hex.h"
 #include "sim/core/Session.h"
+#include "sim/fw/CapabilityFields.h"
 #include "wire/RecordField.h"
 #include "wire/ZrController.h"
+#include "sim/core/ControllerEvents.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
 
@@ -111,38 +114,79 @@ struct PropField {
   uint8_t bits;
 };
 
+#define QV_PROP_WHOLE(name, member) \
+  {name, ZR_FIELD_OFFSET(ZR8_CTRL_PROPERTIES, member), ZR_FIELD_SIZE(ZR8_CTRL_PROPERTIES, member), 0, 0}
+#define QV_PROP_BITS(name, word, bit, bits) \
+  {name, ZR_FIELD_OFFSET(ZR8_CTRL_PROPERTIES, word), ZR_FIELD_SIZE(ZR8_CTRL_PROPERTIES, word), bit, bits}
 const PropField kPropFields[] = {
-    {"enableAutoRebuild", 12, 4, 0, 1}, {"enableEnergyPackWarning", 12, 4, 1, 1},
-    {"exposeEnclosureDevices", 12, 4, 2, 1}, {"maintainPdFailHistory", 12, 4, 3, 1},
-    {"maintainPdFailHistoryAdvHost", 12, 4, 4, 1}, {"abortCCOnError", 12, 4, 5, 1},
-    {"enableCopyBack", 12, 4, 6, 1}, {"enableCopyBackOnHDDSMARTer", 12, 4, 7, 1},
-    {"enableCopyBackOnSSDSMARTer", 12, 4, 8, 1}, {"prCorrectUnconfiguredAreas", 12, 4, 9, 1},
-    {"enableSSDPatrolRead", 12, 4, 10, 1}, {"enableSpinDownUnconfigured", 12, 4, 11, 1},
-    {"disableAutoOnlineCtrlReset", 12, 4, 12, 1}, {"disableAllOnlineCtrlReset", 12, 4, 13, 1},
-    {"allowBootWithPreservedCache", 12, 4, 14, 1}, {"enableSpinDownHS", 12, 4, 15, 1},
-    {"enableDriveWCEforRebuild", 12, 4, 16, 1}, {"useGlobalSparesForEmergency", 12, 4, 17, 1},
-    {"useUnconfGoodForEmergency", 12, 4, 18, 1}, {"useEmergencySparesforSMARTer", 12, 4, 19, 1},
-    {"failRaidPdOnSMARTer", 12, 4, 20, 1}, {"failAdvHostPdOnSMARTer", 12, 4, 21, 1},
-    {"enableAdvHostPdSesMgmt", 12, 4, 22, 1}, {"SESVPDAssociationTypeInMultiPathCfg", 12, 4, 23, 1},
-    {"baseEnclLevel", 12, 4, 24, 1}, {"enableSmartPollRaidPds", 12, 4, 25, 1},
-    {"enableSMartPollAdvHostPds", 12, 4, 26, 1}, {"enablePdTempPoll", 12, 4, 27, 1},
-    {"enableLockmerOnAdvHostPD", 12, 4, 28, 1}, {"enableHostSecurityOnAdvHostPD", 12, 4, 29, 1},
-    {"enableDataLossWarning", 12, 4, 30, 1}, {"headlessBootMode", 12, 4, 31, 1},
-    {"deviceReportingOrder", 16, 4, 0, 1}, {"enableHostATASecurityOnAdvHostPD", 16, 4, 1, 1},
-    {"enableLockmerOnUnconfiguredPD", 16, 4, 2, 1}, {"enableTempPollRaidPds", 16, 4, 3, 1},
-    {"enableTempPollAdvHostPds", 16, 4, 4, 1}, {"captureSODPLLogs", 16, 4, 5, 1},
-    {"smartPollIntervalExternal", 24, 2, 0, 0}, {"smartPollIntervalInternal", 26, 2, 0, 0},
-    {"rebuildRate", 28, 1, 0, 0}, {"patrolReadRate", 29, 1, 0, 0}, {"bgiRate", 30, 1, 0, 0},
-    {"ccRate", 31, 1, 0, 0}, {"oceRate", 32, 1, 0, 0}, {"coercionMode", 33, 1, 0, 0},
-    {"eccBucketLeakRate", 34, 2, 0, 0}, {"eccBucketSize", 36, 1, 0, 0}, {"rebuildOperatingMode", 37, 1, 0, 0},
-    {"spinDownTimeInMinutes", 38, 2, 0, 0}, {"spinupDriveCount", 40, 1, 0, 0}, {"spinupDelay", 41, 1, 0, 0},
-    {"spinupEnclDriveCount", 42, 1, 0, 0}, {"spinupEnclDelay", 43, 1, 0, 0},
-    {"pdDegradedMedia", 92, 1, 0, 0}, {"bootMode", 93, 1, 0, 0}, {"cacheOffloadEncryptionType", 126, 1, 0, 0},
-    {"dmhi", 127, 1, 0, 0}, {"firstDevicePersistentId", 128, 2, 0, 0}, {"pcieRefClkOverride", 130, 1, 0, 0},
-    {"pciePERSTOverride", 131, 1, 0, 0}, {"i3cProgram", 132, 2, 0, 0},
-    {"EIDRetentionInSec.i2cTransport", 134, 1, 0, 0}, {"EIDRetentionInSec.pcieTransport", 135, 1, 0, 0},
-    {"enableSpinDownConfiguredAtShutdown", 142, 2, 0, 0},
+    QV_PROP_BITS("enableAutoRebuild", OnOffProperties.flags.raw0, 0, 1),
+    QV_PROP_BITS("enableEnergyPackWarning", OnOffProperties.flags.raw0, 1, 1),
+    QV_PROP_BITS("exposeEnclosureDevices", OnOffProperties.flags.raw0, 2, 1),
+    QV_PROP_BITS("maintainPdFailHistory", OnOffProperties.flags.raw0, 3, 1),
+    QV_PROP_BITS("maintainPdFailHistoryAdvHost", OnOffProperties.flags.raw0, 4, 1),
+    QV_PROP_BITS("abortCCOnError", OnOffProperties.flags.raw0, 5, 1),
+    QV_PROP_BITS("enableCopyBack", OnOffProperties.flags.raw0, 6, 1),
+    QV_PROP_BITS("enableCopyBackOnHDDSMARTer", OnOffProperties.flags.raw0, 7, 1),
+    QV_PROP_BITS("enableCopyBackOnSSDSMARTer", OnOffProperties.flags.raw0, 8, 1),
+    QV_PROP_BITS("prCorrectUnconfiguredAreas", OnOffProperties.flags.raw0, 9, 1),
+    QV_PROP_BITS("enableSSDPatrolRead", OnOffProperties.flags.raw0, 10, 1),
+    QV_PROP_BITS("enableSpinDownUnconfigured", OnOffProperties.flags.raw0, 11, 1),
+    QV_PROP_BITS("disableAutoOnlineCtrlReset", OnOffProperties.flags.raw0, 12, 1),
+    QV_PROP_BITS("disableAllOnlineCtrlReset", OnOffProperties.flags.raw0, 13, 1),
+    QV_PROP_BITS("allowBootWithPreservedCache", OnOffProperties.flags.raw0, 14, 1),
+    QV_PROP_BITS("enableSpinDownHS", OnOffProperties.flags.raw0, 15, 1),
+    QV_PROP_BITS("enableDriveWCEforRebuild", OnOffProperties.flags.raw0, 16, 1),
+    QV_PROP_BITS("useGlobalSparesForEmergency", OnOffProperties.flags.raw0, 17, 1),
+    QV_PROP_BITS("useUnconfGoodForEmergency", OnOffProperties.flags.raw0, 18, 1),
+    QV_PROP_BITS("useEmergencySparesforSMARTer", OnOffProperties.flags.raw0, 19, 1),
+    QV_PROP_BITS("failRaidPdOnSMARTer", OnOffProperties.flags.raw0, 20, 1),
+    QV_PROP_BITS("failAdvHostPdOnSMARTer", OnOffProperties.flags.raw0, 21, 1),
+    QV_PROP_BITS("enableAdvHostPdSesMgmt", OnOffProperties.flags.raw0, 22, 1),
+    QV_PROP_BITS("SESVPDAssociationTypeInMultiPathCfg", OnOffProperties.flags.raw0, 23, 1),
+    QV_PROP_BITS("baseEnclLevel", OnOffProperties.flags.raw0, 24, 1),
+    QV_PROP_BITS("enableSmartPollRaidPds", OnOffProperties.flags.raw0, 25, 1),
+    QV_PROP_BITS("enableSMartPollAdvHostPds", OnOffProperties.flags.raw0, 26, 1),
+    QV_PROP_BITS("enablePdTempPoll", OnOffProperties.flags.raw0, 27, 1),
+    QV_PROP_BITS("enableLockmerOnAdvHostPD", OnOffProperties.flags.raw0, 28, 1),
+    QV_PROP_BITS("enableHostSecurityOnAdvHostPD", OnOffProperties.flags.raw0, 29, 1),
+    QV_PROP_BITS("enableDataLossWarning", OnOffProperties.flags.raw0, 30, 1),
+    QV_PROP_BITS("headlessBootMode", OnOffProperties.flags.raw0, 31, 1),
+    QV_PROP_BITS("deviceReportingOrder", OnOffProperties.flags.raw1, 0, 1),
+    QV_PROP_BITS("enableHostATASecurityOnAdvHostPD", OnOffProperties.flags.raw1, 1, 1),
+    QV_PROP_BITS("enableLockmerOnUnconfiguredPD", OnOffProperties.flags.raw1, 2, 1),
+    QV_PROP_BITS("enableTempPollRaidPds", OnOffProperties.flags.raw1, 3, 1),
+    QV_PROP_BITS("enableTempPollAdvHostPds", OnOffProperties.flags.raw1, 4, 1),
+    QV_PROP_BITS("captureSODPLLogs", OnOffProperties.flags.raw1, 5, 1),
+    QV_PROP_WHOLE("smartPollIntervalExternal", smartPollIntervalExternal),
+    QV_PROP_WHOLE("smartPollIntervalInternal", smartPollIntervalInternal),
+    QV_PROP_WHOLE("rebuildRate", rebuildRate),
+    QV_PROP_WHOLE("patrolReadRate", patrolReadRate),
+    QV_PROP_WHOLE("bgiRate", bgiRate),
+    QV_PROP_WHOLE("ccRate", ccRate),
+    QV_PROP_WHOLE("oceRate", oceRate),
+    QV_PROP_WHOLE("coercionMode", coercionMode),
+    QV_PROP_WHOLE("eccBucketLeakRate", eccBucketLeakRate),
+    QV_PROP_WHOLE("eccBucketSize", eccBucketSize),
+    QV_PROP_WHOLE("rebuildOperatingMode", rebuildOperatingMode),
+    QV_PROP_WHOLE("spinDownTimeInMinutes", spinDownTimeInMinutes),
+    QV_PROP_WHOLE("spinupDriveCount", spinupDriveCount),
+    QV_PROP_WHOLE("spinupDelay", spinupDelay),
+    QV_PROP_WHOLE("spinupEnclDriveCount", spinupEnclDriveCount),
+    QV_PROP_WHOLE("spinupEnclDelay", spinupEnclDelay),
+    QV_PROP_WHOLE("pdDegradedMedia", pdDegradedMedia),
+    QV_PROP_WHOLE("bootMode", bootMode),
+    QV_PROP_WHOLE("cacheOffloadEncryptionType", cacheOffloadEncryptionType),
+    QV_PROP_WHOLE("dmhi", dmhi),
+    QV_PROP_WHOLE("firstDevicePersistentId", firstDevicePersistentId),
+    QV_PROP_WHOLE("pcieRefClkOverride", pcieRefClkOverride),
+    QV_PROP_WHOLE("pciePERSTOverride", pciePERSTOverride),
+    QV_PROP_WHOLE("i3cProgram", i3cProgram),
+    QV_PROP_WHOLE("EIDRetentionInSec.i2cTransport", EIDRetentionInSec.i2cTransport),
+    QV_PROP_WHOLE("EIDRetentionInSec.pcieTransport", EIDRetentionInSec.pcieTransport),
+    QV_PROP_WHOLE("enableSpinDownConfiguredAtShutdown", enableSpinDownConfiguredAtShutdown),
 };
+#undef QV_PROP_WHOLE
+#undef QV_PROP_BITS
 
 // Byte ranges marked as a whole: the three per-drive-kind default blocks
 // and the name.
@@ -152,7 +196,11 @@ struct PropBlock {
   uint16_t bytes;
 };
 const PropBlock kPropBlocks[] = {
-    {"ldDefaultHDD", 44, 16}, {"ldDefaultSSD", 60, 16}, {"ldDefaultNVMe", 76, 16}, {"name", 94, 32}};
+    {"ldDefaultHDD", ZR_FIELD_OFFSET(ZR8_CTRL_PROPERTIES, ldDefaultHDD), sizeof(ZR8_CTRL_PROPERTIES::ldDefaultHDD)},
+    {"ldDefaultSSD", ZR_FIELD_OFFSET(ZR8_CTRL_PROPERTIES, ldDefaultSSD), sizeof(ZR8_CTRL_PROPERTIES::ldDefaultSSD)},
+    {"ldDefaultNVMe", ZR_FIELD_OFFSET(ZR8_CTRL_PROPERTIES, ldDefaultNVMe), sizeof(ZR8_CTRL_PROPERTIES::ldDefaultNVMe)},
+    {"name", ZR_FIELD_OFFSET(ZR8_CTRL_PROPERTIES, name), sizeof(ZR8_CTRL_PROPERTIES::name)},
+};
 
 void setPropField(uint8_t* rec, const PropField& f, uint32_t v) {
   recordFieldSet(rec, f.offset, f.bytes, f.bit, f.bits, v);
@@ -230,7 +278,14 @@ void applyMarks(const Json& ctrl, const char* key, ZR8_CTRL_PROPERTIES& m) {
 
 void markPopulated(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) { applyMarks(ctrl, "propertiesPopulated", m); }
 
-void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) { applyMarks(ctrl, "propertiesModifiable", m); }
+// A power-saving switch of a drive class the controller cannot spin down
+// is not the user's to change.
+void markModifiable(const Json& ctrl, ZR8_CTRL_PROPERTIES& m) {
+  applyMarks(ctrl, "propertiesModifiable", m);
+  auto& f = m.OnOffProperties.flags;
+  if (controllerCapability(ctrl, "supportSpinDownUnconfigured") == 0) f.setEnableSpinDownUnconfigured(0);
+  if (controllerCapability(ctrl, "supportSpinDownHS") == 0) f.setEnableSpinDownHS(0);
+}
 
 void currentProperties(const Json& ctrl, ZR8_CTRL_PROPERTIES& r) {
   std::string raw = getS(ctrl, "propertiesRecord");
@@ -294,6 +349,7 @@ void setProperties(FwCommand& c) {
   toModel(r, props);
   recordFieldsToModel(r, props);
   ctrl["propertiesRecord"] = bytesToHex(in, sizeof r);
+  logEvent(ctrl, simNowMs(c.state()), FwEvent::CtrlPropertyChange, noArgs(), 0, "Controller properties changed");
   c.changed();
 }
 

@@ -152,7 +152,7 @@ void mirrorIo(FwCommand& c) {
       }
     } else {
       ScsiResult res;
-      if (io.CDB[0] == 0x3B) {
+      if (io.CDB[0] == scsi::OP_WRITE_BUFFER) {
         res = writeBufferCommand(*d, "firmware", io.CDB, image, imageLen);
       } else {
         res = driveScsiCommand(c.ctrl(), *d, DriveCdb{io.CDB, sizeof io.CDB, 0, io.LUN});

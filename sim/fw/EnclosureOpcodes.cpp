@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "sim/drives/SesDevice.h"
+#include "sim/fw/EnclosureState.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
@@ -247,6 +248,17 @@ void enclosureInfo(FwCommand& c) {
 }
 
 }  // namespace
+
+uint8_t enclosureStateCode(const Json& enclosure) { return enclRecord(enclosure).enclState; }
+
+ZR8_EVT_ARG_ENCL enclosureEventArg(const Json& enclosure) {
+  const ZR8_ENCL_INFO r = enclRecord(enclosure);
+  ZR8_EVT_ARG_ENCL a;
+  std::memset(&a, 0, sizeof a);
+  std::memcpy(a.enclLogicalID, r.enclLogicalID, sizeof a.enclLogicalID);
+  a.enclPersistentId = r.enclPersistentId;
+  return a;
+}
 
 void registerEnclosureOpcodes(Registry& r) { r.add(ZR8_OPC_ENCL_INFO, enclosureInfo, "enclosure information"); }
 

@@ -19,4 +19,8 @@ constexpr uint32_t kEnergyPackWarningMask = 0x0002307C;
 // cannot.
 bool energyPackProtectsCache(const Json& ctrl);
 
+// The pack's condition as the pack show reports it: "Optimal", "Need
+// attention" (a warning bit), "Critical" (an error bit), or "absent".
+const char* energyPackCondition(const Json& ctrl);
+
 }  // namespace qvsim

@@ -23,6 +23,7 @@
 #include "sim/model/Model.h"
 #include "wire/ByteOrder.h"
 #include "wire/Opcodes.h"
+#include "wire/RecordField.h"
 #include "wire/ZrEnclosure.h"
 
 namespace qvsim {
@@ -36,32 +37,49 @@ struct Field {
   bool text;
 };
 
-// Fields of the records by model name (offsets of the record).
+// Fields of the records by model name, placed by the record's own members.
+#define QV_EPACK_FIELD(T, name, member, text) {name, ZR_FIELD_OFFSET(T, member), ZR_FIELD_SIZE(T, member), text}
+#define QV_GAUGE(name, member) QV_EPACK_FIELD(ZR8_BATTERY_DETAILED_STATUS, name, member, false)
 const Field kGauge[] = {
-    {"chargerStatus", 12, 2, false},       {"charge", 14, 1, false},
-    {"remainingCapacity", 16, 2, false},   {"fullCapacity", 18, 2, false},
-    {"timeToFullMinutes", 24, 2, false},   {"cycleCount", 26, 2, false},
-    {"maxError", 28, 2, false},            {"remainingCapacityAlarm", 30, 2, false},
-    {"remainingTimeAlarm", 32, 2, false},  {"currentMa", 34, 2, false},
+    QV_GAUGE("chargerStatus", chargerStatus),
+    QV_GAUGE("charge", relativeStateOfCharge),
+    QV_GAUGE("remainingCapacity", remainingCapacity),
+    QV_GAUGE("fullCapacity", fullChargeCapacity),
+    QV_GAUGE("timeToFullMinutes", averageTimeToFullInMinutes),
+    QV_GAUGE("cycleCount", cycleCount),
+    QV_GAUGE("maxError", maxError),
+    QV_GAUGE("remainingCapacityAlarm", remainingCapacityAlarm),
+    QV_GAUGE("remainingTimeAlarm", reminingTimeAlarmInMinutes),
+    QV_GAUGE("currentMa", current),
 };
+#undef QV_GAUGE
+#define QV_LEARN(name, member) QV_EPACK_FIELD(ZR8_BATTERY_PROPERTIES, name, member, false)
 const Field kLearn[] = {
-    {"bbuMode", 10, 1, false},       {"autoLearnMode", 11, 1, false}, {"learnDelayHours", 12, 1, false},
-    {"execFreqSeconds", 22, 2, false}, {"nextMs", 24, 8, false},      {"lastMs", 32, 8, false},
+    QV_LEARN("bbuMode", bbuMode),           QV_LEARN("autoLearnMode", autoLearnMode),
+    QV_LEARN("learnDelayHours", learnDelayInterval), QV_LEARN("execFreqSeconds", execFreq.value),
+    QV_LEARN("nextMs", nextExec),           QV_LEARN("lastMs", lastExec),
 };
+#undef QV_LEARN
+#define QV_SUPERCAP(member, text) QV_EPACK_FIELD(ZR8_SUPERCAP_VPD_INFO, #member, member, text)
 const Field kSupercapVpd[] = {
-    {"pcbVersionNo", 10, 2, true},   {"packVersionNo", 12, 2, true},  {"serialNo", 14, 2, false},
-    {"dateOfMfg", 16, 2, false},     {"designCapacity", 18, 2, false}, {"mfgName", 20, 11, true},
-    {"capAssemblerNo", 32, 2, true}, {"deviceChemistry", 34, 5, true}, {"pcbAssmNo", 39, 11, true},
-    {"packAssmNo", 50, 11, true},    {"criticalTemperature", 62, 2, false}, {"maxTemperature", 64, 2, false},
-    {"designVoltage", 66, 2, false}, {"deviceName", 68, 8, true},     {"moduleVersion", 76, 8, true},
+    QV_SUPERCAP(pcbVersionNo, true),         QV_SUPERCAP(packVersionNo, true),  QV_SUPERCAP(serialNo, false),
+    QV_SUPERCAP(dateOfMfg, false),           QV_SUPERCAP(designCapacity, false), QV_SUPERCAP(mfgName, true),
+    QV_SUPERCAP(capAssemblerNo, true),       QV_SUPERCAP(deviceChemistry, true), QV_SUPERCAP(pcbAssmNo, true),
+    QV_SUPERCAP(packAssmNo, true),           QV_SUPERCAP(criticalTemperature, false),
+    QV_SUPERCAP(maxTemperature, false),      QV_SUPERCAP(designVoltage, false), QV_SUPERCAP(deviceName, true),
+    QV_SUPERCAP(moduleVersion, true),
 };
+#undef QV_SUPERCAP
+#define QV_BATTERY(member, text) QV_EPACK_FIELD(ZR8_BATTERY_VPD_INFO, #member, member, text)
 const Field kBatteryVpd[] = {
-    {"dateOfMfg", 10, 2, false},          {"designCapacity", 12, 2, false}, {"designVoltage", 14, 2, false},
-    {"specificationInfo", 16, 2, false},  {"serialNumber", 18, 2, false},   {"packStatConfiguration", 20, 2, false},
-    {"mfgName", 22, 10, true},            {"deviceName", 32, 8, true},      {"deviceChemistry", 40, 5, true},
-    {"mfgData", 45, 8, true},             {"transparentLearns", 53, 1, false}, {"moduleVersion", 54, 8, true},
-    {"appData", 62, 1, false},
+    QV_BATTERY(dateOfMfg, false),         QV_BATTERY(designCapacity, false), QV_BATTERY(designVoltage, false),
+    QV_BATTERY(specificationInfo, false), QV_BATTERY(serialNumber, false),   QV_BATTERY(packStatConfiguration, false),
+    QV_BATTERY(mfgName, true),            QV_BATTERY(deviceName, true),      QV_BATTERY(deviceChemistry, true),
+    QV_BATTERY(mfgData, true),            QV_BATTERY(transparentLearns, false), QV_BATTERY(moduleVersion, true),
+    QV_BATTERY(appData, false),
 };
+#undef QV_BATTERY
+#undef QV_EPACK_FIELD
 
 const Json& pack(const Json& ctrl) { return getO(ctrl, "energyPack"); }
 bool hasPack(const Json& ctrl) { return ctrl.contains("energyPack") && ctrl["energyPack"].is_object(); }
@@ -114,13 +132,13 @@ void energyPackStatus(FwCommand& c) {
     st.fwStatus = static_cast<U32>(getU(p, "fwStatus", 0));
     st.fwStatusErrorMask = static_cast<U32>(getU(p, "errorMask", kEnergyPackErrorMask));
     st.fwStatusWarningMask = static_cast<U32>(getU(p, "warningMask", kEnergyPackWarningMask));
-    uint8_t* d = reinterpret_cast<uint8_t*>(&det);
-    uint8_t* q = reinterpret_cast<uint8_t*>(&pop);
-    d[8] = type;
-    d[9] = sub;
-    q[8] = 0xFF;
-    q[9] = unreported(p, "subType") ? 0 : 0xFF;
-    if (type == 2) fill(p, getO(p, "gauge"), kGauge, d, q);
+    det.batteryStatus.energyPackType = type;
+    det.batteryStatus.energyPackSubType = sub;
+    pop.batteryStatus.energyPackType = 0xFF;
+    pop.batteryStatus.energyPackSubType = unreported(p, "subType") ? 0 : 0xFF;
+    if (type == 2)
+      fill(p, getO(p, "gauge"), kGauge, reinterpret_cast<uint8_t*>(&det.batteryStatus),
+           reinterpret_cast<uint8_t*>(&pop.batteryStatus));
   }
   c.putRecord(2, &st, sizeof st);
   c.putRecord(3, &det, sizeof det);
@@ -135,23 +153,22 @@ void energyPackVpd(FwCommand& c) {
   if (hasPack(c.ctrl())) {
     const Json& p = pack(c.ctrl());
     const Json& src = getO(p, "vpd");
-    uint8_t* v = reinterpret_cast<uint8_t*>(&vpd);
-    uint8_t* q = reinterpret_cast<uint8_t*>(&pop);
-    v[8] = isBattery(p) ? 2 : 1;
-    v[9] = static_cast<uint8_t>(getU(p, "subType", 1));
+    vpd.batteryVpd.energyPackType = isBattery(p) ? 2 : 1;
+    vpd.batteryVpd.energyPackSubType = static_cast<uint8_t>(getU(p, "subType", 1));
     Json s = src;
     if (src.contains("mfgYear"))
       s["dateOfMfg"] = (getU(src, "mfgYear") & 0x7F) << 9 | (getU(src, "mfgMonth", 1) & 0xF) << 5 |
                        (getU(src, "mfgDay", 1) & 0x1F);
     if (isBattery(p)) {
-      fill(p, s, kBatteryVpd, v, q);
+      fill(p, s, kBatteryVpd, reinterpret_cast<uint8_t*>(&vpd.batteryVpd), reinterpret_cast<uint8_t*>(&pop.batteryVpd));
     } else {
       // The serial number is stored with its high byte first.
       if (src.contains("serialNo")) {
         const uint64_t n = getU(src, "serialNo");
         s["serialNo"] = ((n & 0xFF) << 8) | ((n >> 8) & 0xFF);
       }
-      fill(p, s, kSupercapVpd, v, q);
+      fill(p, s, kSupercapVpd, reinterpret_cast<uint8_t*>(&vpd.supercapVpd),
+           reinterpret_cast<uint8_t*>(&pop.supercapVpd));
     }
   }
   c.putRecord(2, &vpd, sizeof vpd);
@@ -166,14 +183,13 @@ void energyPackProperties(FwCommand& c) {
   std::memset(&mod, 0, sizeof mod);
   if (hasPack(c.ctrl())) {
     const Json& p = pack(c.ctrl());
-    uint8_t* v = reinterpret_cast<uint8_t*>(&cur);
-    uint8_t* q = reinterpret_cast<uint8_t*>(&pop);
-    v[8] = isBattery(p) ? 2 : 1;
-    v[9] = static_cast<uint8_t>(getU(p, "subType", 1));
+    cur.batteryProp.energyPackType = isBattery(p) ? 2 : 1;
+    cur.batteryProp.energyPackSubType = static_cast<uint8_t>(getU(p, "subType", 1));
     if (isBattery(p)) {
-      fill(p, getO(p, "learn"), kLearn, v, q);
+      fill(p, getO(p, "learn"), kLearn, reinterpret_cast<uint8_t*>(&cur.batteryProp),
+           reinterpret_cast<uint8_t*>(&pop.batteryProp));
       // The auto-learn mode is the one field the host may change.
-      reinterpret_cast<uint8_t*>(&mod)[11] = 0xFF;
+      mod.batteryProp.autoLearnMode = 0xFF;
     }
   }
   c.putRecord(2, &cur, sizeof cur);
@@ -214,21 +230,31 @@ void setProperties(FwCommand& c) {
   }
   Json& p = ctrl["energyPack"];
   if (isBattery(p)) {
-    if (in[11] > 2) {
+    ZR8_BATTERY_PROPERTIES props;
+    std::memcpy(&props, in, sizeof props);
+    if (props.autoLearnMode > 2) {
       c.fail(FW_INVALID_PARAMETER);
       return;
     }
-    p["learn"]["autoLearnMode"] = in[11];
+    p["learn"]["autoLearnMode"] = props.autoLearnMode;
   }
   c.changed();
 }
 
 }  // namespace
 
-bool energyPackProtectsCache(const Json& ctrl) {
-  if (!hasPack(ctrl)) return false;
+const char* energyPackCondition(const Json& ctrl) {
+  if (!hasPack(ctrl)) return "absent";
   const Json& p = pack(ctrl);
-  return (getU(p, "fwStatus", 0) & getU(p, "errorMask", kEnergyPackErrorMask)) == 0;
+  const uint64_t status = getU(p, "fwStatus", 0);
+  if (status & getU(p, "errorMask", kEnergyPackErrorMask)) return "Critical";
+  if (status & getU(p, "warningMask", kEnergyPackWarningMask)) return "Need attention";
+  return "Optimal";
+}
+
+bool energyPackProtectsCache(const Json& ctrl) {
+  const std::string c = energyPackCondition(ctrl);
+  return c != "absent" && c != "Critical";
 }
 
 void registerEnergyPackOpcodes(Registry& r) {

@@ -57,7 +57,8 @@ double rate(const Json& o, const char* key) {
 void sasPhy(const Json& p, uint32_t index, ZR8_SAS_PHY_CONNECTION& e) {
   std::memset(&e, 0, sizeof e);
   e.phyNumber = static_cast<U8>(getU(p, "phy", index));
-  e.currentSpeed = sasCode(rate(p, "linkRateGbps"));
+  // A disabled phy has no link, whatever rate it last negotiated.
+  e.currentSpeed = getB(p, "disabled", false) ? 0 : sasCode(rate(p, "linkRateGbps"));
   e.minLinkSpeed = static_cast<U8>(getU(p, "minSpeed", 1));
   e.maxLinkSpeed = static_cast<U8>(getU(p, "maxSpeed", 4));
   e.supportedLinkSpeed = static_cast<U16>(getU(p, "supportedSpeeds", 0x07));
@@ -87,7 +88,7 @@ void sasPhy(const Json& p, uint32_t index, ZR8_SAS_PHY_CONNECTION& e) {
 void pcieLane(const Json& l, uint32_t index, ZR8_PCIE_LANE_CONNECTION& e) {
   std::memset(&e, 0, sizeof e);
   e.phyNumber = static_cast<U8>(getU(l, "lane", index));
-  e.currentSpeed = pcieCode(getU(l, "linkSpeedGTs"));
+  e.currentSpeed = getB(l, "disabled", false) ? 0 : pcieCode(getU(l, "linkSpeedGTs"));
   e.maxLinkSpeed = static_cast<U8>(getU(l, "maxSpeed", 8));
   e.supportedLinkSpeed = static_cast<U16>(getU(l, "supportedSpeeds", 0x0F));
   e.receptacleIndex = static_cast<U8>(getU(l, "receptacle", e.phyNumber / 8));

@@ -143,6 +143,17 @@ Json* resolvePath(Json& state, const std::string& path, bool allowNewMember, std
   return node;
 }
 
+Json* controllerOfPath(Json& state, const std::string& path) {
+  const std::vector<std::string> parts = split(path[0] == '/' ? path.substr(1) : path);
+  if (parts.empty()) return nullptr;
+  uint32_t c;
+  if (path[0] != '/') return prefixed(parts[0], "c", &c) ? findController(state, c) : nullptr;
+  if (parts.size() < 2 || unescape(parts[0]) != "controllers" || !allDigits(parts[1])) return nullptr;
+  Json* list = findA(state, "controllers");
+  const size_t i = std::strtoul(parts[1].c_str(), nullptr, 10);
+  return list && i < list->size() ? &(*list)[i] : nullptr;
+}
+
 bool parseValueText(const std::string& text, Json* out, std::string* error) {
   Json v = Json::parse(text, nullptr, false);
   if (!v.is_discarded()) {
@@ -158,7 +169,38 @@ bool parseValueText(const std::string& text, Json* out, std::string* error) {
   return true;
 }
 
-bool checkFieldValue(const Json& parent, const std::string& key, Json* value, std::string* error) {
+namespace {
+
+// The kind of a JSON value in a user's words.
+const char* kindOf(const Json& v) {
+  if (v.is_boolean()) return "a boolean (true or false)";
+  if (v.is_number()) return "a number";
+  if (v.is_string()) return "a text";
+  if (v.is_array()) return "an array";
+  if (v.is_object()) return "an object";
+  return "null";
+}
+
+// The kind of the members the simulator reads that a model may leave out
+// (qvsim set --new adds them); null for any other name.
+const char* optionalMemberKind(const std::string& key) {
+  static const struct {
+    const char* key;
+    Json sample;
+  } rows[] = {
+      {"statusFlags", Json::object()}, {"sed", ""},          {"psid", ""},        {"keyId", ""},
+      {"fwStatus", 0},                 {"errorMask", 0},     {"warningMask", 0},  {"foreign", false},
+      {"locked", false},               {"securityEnabled", false}, {"smartEnabled", false},
+      {"modeBlockDescriptor", false},  {"energyPack", Json::object()},
+  };
+  for (const auto& r : rows)
+    if (key == r.key) return kindOf(r.sample);
+  return nullptr;
+}
+
+}  // namespace
+
+bool checkFieldValue(const Json& parent, const std::string& key, Json* value, bool anyKind, std::string* error) {
   if (key == "state" && parent.contains("pid") && parent.contains("slot")) {
     if (!value->is_string() || !findDriveState(value->get<std::string>())) {
       std::string names;
@@ -182,6 +224,15 @@ bool checkFieldValue(const Json& parent, const std::string& key, Json* value, st
   }
   if (key == "instance" || key == "pid" || key == "targetId") {
     *error = "'" + key + "' identifies the object and cannot be changed";
+    return false;
+  }
+  // A member keeps its kind of value (null removes what it holds); one
+  // that is absent takes the kind the simulator reads it as.
+  auto it = parent.find(key);
+  const char* want = it != parent.end() && !it->is_null() ? kindOf(*it) : optionalMemberKind(key);
+  if (want && !anyKind && !value->is_null() && std::string(want) != kindOf(*value)) {
+    *error = "'" + key + "' holds " + want + ", not " + kindOf(*value) + ": give " + want +
+             " (or --retype to store it all the same)";
     return false;
   }
   return true;

@@ -15,6 +15,10 @@ namespace qvsim {
 // (it is created as null).
 Json* resolvePath(Json& state, const std::string& path, bool allowNewMember, std::string* error);
 
+// The controller a path lies in ("c<N>/..." or "/controllers/<i>/..."), or
+// null when it names none.
+Json* controllerOfPath(Json& state, const std::string& path);
+
 // Parses a value given on a command line into *out: JSON when it parses as
 // JSON, otherwise the text itself as a string. A text that begins like JSON
 // (an object, an array or a string) but does not parse is refused (false,
@@ -22,9 +26,12 @@ Json* resolvePath(Json& state, const std::string& path, bool allowNewMember, std
 bool parseValueText(const std::string& text, Json* out, std::string* error);
 
 // Checks a value about to be stored at the member `key` of `parent`:
-// drive state names, adapter states and the like. Returns false and a message
+// drive state names, adapter states and the like, and for every member that
+// holds a value the kind of value it holds (a boolean, a number, a text, an
+// array, an object; null always passes, anyKind lets any kind pass).
+// Returns false and a message
 // when the value is not acceptable; may normalise the value (a state name
 // for an adapter state becomes its number).
-bool checkFieldValue(const Json& parent, const std::string& key, Json* value, std::string* error);
+bool checkFieldValue(const Json& parent, const std::string& key, Json* value, bool anyKind, std::string* error);
 
 }  // namespace qvsim

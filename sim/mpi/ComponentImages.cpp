@@ -4,6 +4,7 @@
 // primary copy (the replaced image becomes the secondary one). Uploads read a
 // component back from either copy. The PSoC part number (IO unit page 10)
 // that the package checks compare against comes from the model.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,10 @@
 
 #include <zlib.h>
 
+#include "sim/core/ControllerEvents.h"
 #include "sim/core/Session.h"
+#include "sim/core/SimClock.h"
+#include "sim/core/Stats.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
@@ -37,17 +41,6 @@ const uint32_t kLogUnknownAction = ciLogInfo(0x1041F);
 const uint32_t kLogNothingToActivate = ciLogInfo(0x10420);
 const uint32_t kLogNoOfflineActivationPending = ciLogInfo(0x10445);
 
-
-std::string toHex(const uint8_t* d, size_t n) {
-  static const char* k = "0123456789abcdef";
-  std::string s;
-  s.resize(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    s[2 * i] = k[d[i] >> 4];
-    s[2 * i + 1] = k[d[i] & 15];
-  }
-  return s;
-}
 
 int nib(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -119,9 +112,9 @@ Json& flashOf(Json& ctrl) {
   const uint8_t bspV[8] = {52, 0, 0, 0, 0, 0, 26, 5};
   const uint8_t manV[8] = {0x96, 0x13, 0, 0, 0, 26, 52, 0};
   Json prim = Json::object();
-  prim["APP"] = toHex(makeComponent("APP ", appV, 0, 1024, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")).data(), 1024);
-  prim["FMC"] = toHex(makeComponent("FMC ", fmcV, 0, 512, "1.2.3.4").data(), 512);
-  prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
+  prim["APP"] = hexBytes(makeComponent("APP ", appV, 0, 1024, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")).data(), 1024);
+  prim["FMC"] = hexBytes(makeComponent("FMC ", fmcV, 0, 512, "1.2.3.4").data(), 512);
+  prim["BSP"] = hexBytes(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
   std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
   const Json& id = getO(ctrl, "identity");
   wire::storeLe16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
@@ -133,7 +126,7 @@ Json& flashOf(Json& ctrl) {
   wire::storeLe32(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset), 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
   setImageCrc(man);
-  prim["MANF"] = toHex(man.data(), man.size());
+  prim["MANF"] = hexBytes(man.data(), man.size());
   f["primary"] = prim;
   f["secondary"] = prim;
   f["staged"] = Json::object();
@@ -209,31 +202,42 @@ void followCurrentImages(Json& ctrl, const std::string& name, const std::string&
   }
 }
 
-void activate(Json& ctrl, Json& flash) {
+// Makes the staged images current at nowMs and logs it with the running
+// firmware version.
+void activate(Json& ctrl, Json& flash, uint64_t nowMs) {
+  std::string names;
   for (auto it = flash["staged"].begin(); it != flash["staged"].end(); ++it) {
     if (flash["primary"].contains(it.key())) flash["secondary"][it.key()] = flash["primary"][it.key()];
     flash["primary"][it.key()] = it.value();
     if (it.value().is_string()) followCurrentImages(ctrl, it.key(), it.value().get<std::string>());
+    names += (names.empty() ? "" : ", ") + it.key();
   }
   flash["staged"] = Json::object();
   flash["pendingOffline"] = false;
   flash["activations"] = getU(flash, "activations") + 1;
+  const std::string version = getS(getO(ctrl, "firmware"), "firmware");
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  const size_t room = sizeof a - offsetof(ZR8_EVT_ARG_DATA_DETAILS, str) - 1;
+  const size_t n = std::min(version.size(), room);
+  std::memcpy(reinterpret_cast<char*>(&a) + offsetof(ZR8_EVT_ARG_DATA_DETAILS, str), version.data(), n);
+  logEvent(ctrl, nowMs, FwEvent::FirmwareFlashed, a, (n + 1 + 3) / 4 * 4,
+           "Firmware images activated (" + names + "), firmware " + version);
 }
 
 }  // namespace
 
-bool applyPendingOfflineActivation(Json& ctrl) {
+bool applyPendingOfflineActivation(Json& ctrl, uint64_t nowMs) {
   if (!ctrl.contains("flash") || !ctrl["flash"].is_object()) return false;
   Json& flash = flashOf(ctrl);
   if (!flash.value("pendingOffline", false)) return false;
   if (!flash["staged"].is_object()) flash["staged"] = Json::object();
   if (!flash["primary"].is_object()) flash["primary"] = Json::object();
   if (!flash["secondary"].is_object()) flash["secondary"] = Json::object();
-  activate(ctrl, flash);
+  activate(ctrl, flash, nowMs);
   return true;
 }
 
-uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
+uint32_t mpiComponentDownload(Json& state, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
   if (r.msgBytes < offsetof(MPI3_CI_DOWNLOAD_REQUEST, Reserved1C)) {
     writeDownloadReply(r, kIocInvalidField, 0, nullptr);
@@ -269,7 +273,7 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
         refuse(kIocCiUpdateSequence, why);
         break;
       }
-      have += toHex(data->data, seg);
+      have += hexBytes(data->data, seg);
       if (msgFlags & MPI3_CI_DOWNLOAD_MSGFLAGS_LAST_SEGMENT) {
         if (have.size() / 2 != total) {
           in.erase(name);
@@ -285,7 +289,7 @@ uint32_t mpiComponentDownload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     }
     case MPI3_CI_DOWNLOAD_ACTION_ONLINE_ACTIVATION:
       if (flash["staged"].empty()) refuse(kIocCiUpdateSequence, kLogNothingToActivate);
-      else activate(ctrl, flash);
+      else activate(ctrl, flash, simNowMs(state));
       break;
     case MPI3_CI_DOWNLOAD_ACTION_OFFLINE_ACTIVATION:
       if (flash["staged"].empty()) refuse(kIocCiUpdateSequence, kLogNothingToActivate);

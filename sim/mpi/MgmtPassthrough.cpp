@@ -8,6 +8,7 @@
 #include "sim/core/Session.h"
 #include "sim/fw/Registry.h"
 #include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/ReplyOverride.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
@@ -25,7 +26,11 @@ void failUnkept(Session& s, FwCommand& cmd) {
   cmd.fail(ZR8_DCMD_STAT_HW_ERROR, ZR8_DCMD_STAT_EXT_FLASH_ERROR, 0);
 }
 
+ReplyOverride gReplyOverride = nullptr;
+
 }  // namespace
+
+void setReplyOverride(ReplyOverride fn) { gReplyOverride = fn; }
 
 uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
@@ -79,7 +84,8 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     if (!s.flush()) failUnkept(s, cmd);
     if (fa.driverStatus) return fa.driverStatusValue;
   }
-  if (!fa.iocStatus && !fa.fwStatus && fa.buffers.empty()) executeFirmwareCommand(firmwareRegistry(), cmd);
+  if (!fa.iocStatus && !fa.fwStatus && fa.buffers.empty() && !(gReplyOverride && gReplyOverride(cmd)))
+    executeFirmwareCommand(firmwareRegistry(), cmd);
   if (cmd.isChanged()) {
     s.markDirty();
     if (!s.flush()) failUnkept(s, cmd);

@@ -71,8 +71,9 @@ uint32_t mpiAccepted(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiComponentDownload(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiComponentUpload(Json& state, Json& ctrl, MpiRequest& r);
 // A controller reset: images staged for an offline activation become the
-// primary copy (nothing pending afterwards); true when anything changed.
-bool applyPendingOfflineActivation(Json& ctrl);
+// primary copy (nothing pending afterwards), logged at nowMs; true when
+// anything changed.
+bool applyPendingOfflineActivation(Json& ctrl, uint64_t nowMs);
 bool mpiImageConfigPage(Json& ctrl, MpiRequest& r);
 // SAS and PCIe IO unit page 1 (phy enables); false for any other page.
 bool mpiPhyConfigPage(Json& ctrl, MpiRequest& r);

@@ -13,6 +13,7 @@
 #include "sim/core/DriveStates.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
+#include "sim/fw/NoticedChanges.h"
 #include "sim/model/ModelPath.h"
 #include "sim/model/Systems.h"
 #include "sim/tool/ToolCommands.h"
@@ -174,13 +175,15 @@ int cmdImport(const std::vector<std::string>& args) {
 }
 
 int cmdSet(const std::vector<std::string>& args) {
-  bool allowNew = false, asText = false;
+  bool allowNew = false, asText = false, retype = false;
   std::vector<std::string> pos;
   for (const std::string& a : args) {
     if (a == "--new")
       allowNew = true;
     else if (a == "--text")
       asText = true;
+    else if (a == "--retype")
+      retype = true;
     else
       pos.push_back(a);
   }
@@ -201,12 +204,22 @@ int cmdSet(const std::vector<std::string>& args) {
     value = Json(pos[1]);
   else if (!parseValueText(pos[1], &value, &err))
     return usageError(err);
-  if (parent->is_object() && !checkFieldValue(*parent, key, &value, &err)) return usageError(err);
+  // The state is JSON text: a value it cannot hold is refused before the
+  // state is touched.
+  try {
+    (void)value.dump();
+  } catch (const Json::exception&) {
+    return usageError("the value is not UTF-8 text");
+  }
+  if (parent->is_object() && !checkFieldValue(*parent, key, &value, retype, &err)) return usageError(err);
   Json* node = resolvePath(st.state(), path, allowNew, &err);
   if (!node) return usageError(err + (allowNew ? "" : " (add --new to create it)"));
+  Json* ctrl = controllerOfPath(st.state(), path);
+  const NoticedState noticed = ctrl ? noticedState(*ctrl) : NoticedState();
   const Json before = *node;
   *node = value;
   if (key == "state" && before != value) driveStateEdited(st.state(), *parent, before);
+  if (ctrl) logNoticedChanges(*ctrl, noticed, simNowMs(st.state()));
   if (!saveState(st, &rc)) return rc;
   std::printf("%s = %s\n", path.c_str(), value.dump().c_str());
   return 0;

@@ -67,11 +67,16 @@ struct NameList {
     std::vector<U8> bytes;
     U32 stride;
     explicit NameList(U32 s) : bytes(8), stride(s) { std::memcpy(&bytes[6], &stride, 2); }
-    void add(U16 pid, U64 lun, U32 ns, const std::string& name)
+    // A drive's entry by default: the driver addresses a drive at the
+    // target of its persistent id.
+    void add(U16 pid, U64 lun, U32 ns, const std::string& name, U32 target = 0xFFFFFFFF)
     {
         const size_t at = bytes.size();
         bytes.resize(at + stride, 0);
+        if (target == 0xFFFFFFFF)
+            target = pid;
         std::memcpy(&bytes[at], &pid, 2);
+        std::memcpy(&bytes[at + 8], &target, 4);
         std::memcpy(&bytes[at + 12], &ns, 4);
         std::memcpy(&bytes[at + 16], &lun, 8);
         const U16 len = static_cast<U16>(name.size());
@@ -98,19 +103,39 @@ TEST(OsDriveNames, TheWalkUsesTheHeadersStrideAndMatchesTheLun)
     l.add(9, 0, 0, std::string(120, 'n'));
     char name[100] = {};
     U32 ns = 99;
-    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), 7, false, 0, name, &ns), 1);
+    const auto drive = VolumeDataManager::OsNameOf::Drive;
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 7, false, 0, name, &ns), 1);
     EXPECT_STREQ(name, "vmhba2:C0:T7:L0");
     EXPECT_EQ(ns, 0u);
     std::memset(name, 0, sizeof name);
-    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), 7, true, 3, name, &ns), 1);
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 7, true, 3, name, &ns), 1);
     EXPECT_STREQ(name, "vmhba2:C0:T7:L3");
     EXPECT_EQ(ns, 2u);
     std::strcpy(name, "N/A");
-    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), 4, true, 1, name, &ns), 0);
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 4, true, 1, name, &ns), 0);
     EXPECT_STREQ(name, "N/A");
     std::memset(name, 0, sizeof name);
-    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), 9, false, 0, name, &ns), 1);
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 9, false, 0, name, &ns), 1);
     EXPECT_EQ(std::string(name), std::string(99, 'n'));
+}
+
+TEST(OsDriveNames, ADriveAndAVirtualDriveOfOneNumberEachGetTheirOwnEntry)
+{
+    NameList l(40);
+    l.add(2, 0, 0, "naa.vd2", 0x402);  // virtual drive 2, at a target of the driver's own
+    l.add(2, 0, 0, "naa.pd2");         // drive 2
+    l.add(5, 0, 0, "naa.vd5", 0x405);  // virtual drive 5; no drive 5 is seen
+    const auto drive = VolumeDataManager::OsNameOf::Drive;
+    const auto vd = VolumeDataManager::OsNameOf::VirtualDrive;
+    char name[100] = {};
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 2, false, 0, name, nullptr), 1);
+    EXPECT_STREQ(name, "naa.pd2");
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), vd, 2, false, 0, name, nullptr), 1);
+    EXPECT_STREQ(name, "naa.vd2");
+    std::memset(name, 0, sizeof name);
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 5, false, 0, name, nullptr), 0);
+    EXPECT_EQ(VolumeDataManager::findOsName(l.list(), drive, 5, true, 0, name, nullptr), 0);
+    EXPECT_STREQ(name, "");
 }
 
 }  // namespace

@@ -189,6 +189,22 @@ TEST_F(AddVd, EachR0VirtualDriveOfTargetIdZeroShowsItsNumberAndSize)
     EXPECT_EQ(first["VDSize"], second["VDSize"]);
 }
 
+// An NVMe drive of two namespaces offers both to a RAID 0, alone or one per
+// drive.
+TEST_F(AddVd, Raid0OnAnNvmeDriveOfTwoNamespaces)
+{
+    for (const Words& w : {Words{"r0", "drives=252:1"}, Words{"each", "r0", "drives=252:1"}}) {
+        ASSERT_TRUE(sim({"init", "--fixture", "drives"}));
+        RunResult r;
+        const Json ctrl = add(w, &r);
+        EXPECT_EQ(r.exitCode, 0) << w[0] << r.out;
+        EXPECT_EQ(description(ctrl), "Add VD succeeded.") << w[0];
+        ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
+        EXPECT_EQ(rows(ctrl)[0]["VDSize"], "1.022 GB") << w[0];
+        EXPECT_EQ(model()["virtualDrives"].size(), 1u) << w[0];
+    }
+}
+
 TEST_F(AddVd, FailedConfigurationReadGivesOneDetailedStatusRow)
 {
     ASSERT_TRUE(

@@ -288,7 +288,7 @@ TEST_F(CollectionTest, DriverLogLinesWithTheirTimes)
               "[Sun Dec 27 09:00:00 2026] x MPI3 y\n[Sun Dec 27 09:02:02 2026] drv: Mpi3 z\n");
 
     // A log that cannot be read leaves the file empty and the status alone.
-    ASSERT_TRUE(sim({"set", "/kernelLog", "\"unreadable\""}));
+    ASSERT_TRUE(sim({"set", "/kernelLog", "\"unreadable\"", "--retype"}));
     r = qv({"get", "otc", "folder=L"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(exists("L/driver_logs.txt"));

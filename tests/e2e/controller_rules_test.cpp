@@ -124,12 +124,15 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
     int rc = -1;
     Json c = qvJson({"/c0/e252/s2", "set", "offline"}, &rc);
     ASSERT_EQ(rc, 0) << c.dump();
+    // An hour in, a command sees the rebuild past its first quarter.
+    ASSERT_TRUE(sim({"clock", "advance", "1h"}));
+    EXPECT_EQ(vdState(1), "Dgrd");
     ASSERT_TRUE(sim({"clock", "advance", "1d"}));
     EXPECT_EQ(vdState(1), "Optl");
     EXPECT_EQ(driveRow("252:5"), "Conf Online");
     EXPECT_EQ(driveRow("252:2"), "UConf Good");
 
-    const std::string ev = latestEvents(9);
+    const std::string ev = latestEvents(10);
     const char* const expected[] = {
         "Event Description: State change on PD 02(e0xfc/s2) from Online to Offline\n",
         "Event Description: Hot spare PD 05(e0xfc/s5) took over the row of PD 02(e0xfc/s2) in array 1\n"
@@ -140,6 +143,8 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Elapsed Seconds:0 Percent Complete:0\n",
         "Event Description: VD 01/1 is now DEGRADED\nEvent Data:\n===========\nTarget Id: 1\n"
         "Previous state: 3\nNew state: 2\n",
+        "Event Description: Rebuild progress on PD 05(e0xfc/s5)\n",
+        "Operation Type:Rebuild\nElapsed Seconds:3600 Percent Complete:39\n",
         "Event Description: Rebuild complete on PD 05(e0xfc/s5)\n",
         "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
@@ -178,4 +183,99 @@ TEST_F(ControllerRules, WriteBackRunsWriteThroughWithoutAPackThatCanKeepTheCache
     }
 }
 
+// Each change the firmware makes is logged as its event: the listing of
+// the newest events prints it with its code, class, locale and text and
+// the data its argument type carries.
+TEST_F(ControllerRules, EachChangeIsLoggedAsItsEvent)
+{
+    const struct {
+        const char* what;
+        std::vector<std::vector<std::string>> steps;  // quorvex2 words, or qvsim words after "qvsim"
+        int latest;
+        std::vector<std::string> parts;  // texts the newest events show, in this order
+    } rows[] = {
+        {"VD created and deleted",
+         {{"/c0", "add", "vd", "r1", "name=ev", "drives=252:6,7"}, {"/c0/v2", "del"}},
+         6,
+         {"Code: 280\nClass: Informational\nLocale: 1\nEvent Description: VD 02/2 created\n"
+          "Event Data:\n===========\nTarget Id: 2\n",
+          "Event Description: Background Initialization started on VD 02/2\n",
+          "Operation Type:Background Initialization\nElapsed Seconds:0 Percent Complete:0\n",
+          "Code: 281\nClass: Informational\nLocale: 1\nEvent Description: VD 02/2 deleted\n",
+          "Event Description: State change on PD 06(e0xfc/s6) from Online to Unconfigured Good\n"}},
+        {"hot spare added and removed",
+         {{"/c0/e252/s5", "delete", "hotspare"}, {"/c0/e252/s5", "add", "hotspare", "DGs=1"}},
+         4,
+         {"Code: 122\nClass: Informational\nLocale: 66\nEvent Description: Hot spare removed from PD 05(e0xfc/s5) "
+          "(global)\n",
+          "Code: 121\nClass: Informational\nLocale: 66\nEvent Description: Hot spare created on PD 05(e0xfc/s5) "
+          "(dedicated)\nEvent Data:\n===========\nDevice ID: 5\nEnclosure Index: 252\nSlot Number: 5\n"
+          "Spare Type: Dedicated \nEnclosure Affinity: No\nArrays Dedicated to:1\n",
+          "Event Description: State change on PD 05(e0xfc/s5) from Unconfigured Good to Hot Spare\n"}},
+        {"configuration cleared",
+         {{"/c0", "delete", "config", "force"}},
+         7,
+         {"Code: 304\nClass: Informational\nLocale: 64\nEvent Description: Configuration cleared\n"
+          "Event Data:\n===========\nNone\n",
+          "Event Description: State change on PD 00(e0xfc/s0) from Online to Unconfigured Good\n"}},
+        {"controller properties written",
+         {{"/c0", "set", "rebuildrate=40"}},
+         1,
+         {"Code: 49\nClass: Informational\nLocale: 32\nEvent Description: Controller properties changed\n"}},
+        {"energy pack and enclosure conditions",
+         {{"qvsim", "set", "--new", "c0/ep/fwStatus", "1"}, {"qvsim", "set", "c0/enclosures/0/state", "faulty"}},
+         2,
+         {"Code: 97\nClass: Critical\nLocale: 8\nEvent Description: Energy pack is now Critical (was Optimal)\n"
+          "Event Data:\n===========\nGeneric ID:1\n",
+          "Code: 336\nClass: Warning\nLocale: 4\nEvent Description: Enclosure 252 changed its state from 1 to 2\n"
+          "Event Data:\n===========\nEnclosure Persistent Id:252 Enclosure Logical Id:0x5025156000000090\n"
+          "Previous state: 1\nNew state: 2\n"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(sim({"init"}));
+        for (const auto& step : r.steps) {
+            if (step[0] == "qvsim") {
+                ASSERT_TRUE(sim(std::vector<std::string>(step.begin() + 1, step.end())));
+                continue;
+            }
+            int rc = -1;
+            Json c = qvJson(step, &rc);
+            ASSERT_EQ(rc, 0) << c.dump();
+        }
+        const std::string ev = latestEvents(r.latest);
+        size_t at = 0;
+        for (const std::string& part : r.parts) {
+            const size_t found = ev.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << "\n---\n" << ev;
+            if (found != std::string::npos)
+                at = found + part.size();
+        }
+    }
+}
+
+// Foreign import leaves the configuration of the drives the scan called
+// non-importable foreign and logs what it imported.
+TEST_F(ControllerRules, NonImportableDrivesStayForeign)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult shown = runQv({"/c0/fall", "show"});
+    EXPECT_NE(shown.out.find("Non Importable"), std::string::npos) << shown.out;
+    runQv({"/c0/fall", "import"});
+    shown = runQv({"/c0/fall", "show"});
+    EXPECT_NE(shown.out.find("Non Importable"), std::string::npos) << shown.out;
+    for (const char* slot : {"3", "12"}) {
+        const Json d = model(std::string("c0/e252/s") + slot);
+        EXPECT_EQ(d["state"], "ugood") << slot;
+        EXPECT_EQ(d["foreign"], true) << slot;
+    }
+    const std::string ev = latestEvents(6);
+    EXPECT_NE(ev.find("Code: 305\nClass: Informational\nLocale: 64\n"
+                      "Event Description: Foreign configuration imported: 1 drive(s)\n"
+                      "Event Data:\n===========\nGeneric ID:1\n"),
+              std::string::npos)
+        << ev;
+}
+
 }  // namespace
+

@@ -242,6 +242,28 @@ TEST_F(CtrlSet, SpinDownAtShutdownChangesTheBitsOfTheNamedClassesOnly)
     EXPECT_EQ(details(c), Json::array({failureRow("Spin Down PDs At Shutdown", "Non-Modifiable property")}));
 }
 
+TEST_F(CtrlSet, PowerSavingFollowsTheControllersSupportAndAFailedWriteIsNamedPs)
+{
+    // The default controller cannot spin down unconfigured drives.
+    int rc = -1;
+    Json c = set({"ps=on", "type=ug"}, &rc);
+    EXPECT_EQ(rc, 1) << c.dump();
+    EXPECT_EQ(c["Command Status"]["Detailed Status"],
+              Json::parse(R"([{"Prop":"SpinDown Unconfigured Drive","Status":"Failed","ErrType":"CLI","ErrCd":255,
+                              "ErrMsg":"Non-Modifiable property"}])"));
+    EXPECT_EQ(opcodeCount("0x01020200"), 0);
+    ASSERT_TRUE(sim({"set", "--new", "c0/capabilityProfile/supportSpinDownUnconfigured", "1"}));
+    c = set({"ps=on", "type=ug"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+
+    // The write of the staged settings refused: its row names the command.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x01020200", "--fw-status", "3"}));
+    c = set({"ps", "spindowntime=60"}, &rc);
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(c["Command Status"]["Detailed Status"].size(), 1u) << c.dump();
+    EXPECT_EQ(c["Command Status"]["Detailed Status"][0]["Ctrl_Prop"], "PS");
+}
+
 TEST_F(CtrlSet, SuccessRowsShowTheValueTexts)
 {
     ASSERT_TRUE(sim({"set", "c0/properties/EIDRetentionInSec.i2cTransport", "7", "--new"}));
@@ -346,6 +368,7 @@ TEST_F(CtrlSet, MendedCasesStayCorrect)
     // Power saving takes its type from its own sub-options, not from the
     // selector of the emergency-spare option after it.
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportEmergencySpares", "1", "--new"}));
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportSpinDownHS", "1", "--new"}));
     c = set({"ps=on", "type=hs", "es=on", "ug"}, &exitCode);
     EXPECT_EQ(exitCode, 0) << c.dump();
     const Json props = controllerModel()["properties"];
@@ -431,7 +454,8 @@ TEST_F(CtrlSet, SubOptionHandlersReadTheirOwnAttributes)
 
 TEST_F(CtrlSet, EveryPropertyKeyAnswersInOneTransaction)
 {
-    for (const char* cap : {"supportEmergencySpares", "supportDegradedMedia", "supportSESCtrlInMultipathCfg"})
+    for (const char* cap : {"supportEmergencySpares", "supportDegradedMedia", "supportSESCtrlInMultipathCfg",
+                            "supportSpinDownUnconfigured"})
         ASSERT_TRUE(sim({"set", std::string("c0/capabilityProfile/") + cap, "1", "--new"}));
     const Words all = {"ps=on", "type=ug", "rebuildrate=30", "prrate=30", "ccrate=30", "bgirate=30", "ocerate=30",
                        "autorebuild=on", "rebuildoperatingmode=1", "pdfaileventoptions", "detectiontype=1",

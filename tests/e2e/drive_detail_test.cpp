@@ -68,6 +68,41 @@ TEST_F(DriveDetail, AnExposedDriveShowsItsOperatingSystemName)
     EXPECT_TRUE(names.empty()) << c.dump();
 }
 
+// The host's name list numbers virtual drives by target id and drives by
+// persistent id: a drive takes a name only from an entry of its own.
+TEST_F(DriveDetail, ADriveIsNeverNamedAfterTheVirtualDriveOfItsNumber)
+{
+    auto namesOf = [this](const Words& path) {
+        int rc = -1;
+        Json c = qvJson(path, &rc);
+        EXPECT_EQ(rc, 0);
+        std::vector<Json> names;
+        collect(c, "OS Drive Name", &names);
+        return names;
+    };
+    // 252:0 and 252:1 are members of virtual drive 0; virtual drives 0 and 1
+    // are seen by the host.
+    EXPECT_EQ(namesOf({"/c0/e252/s0", "show", "all"}).size(), 0u);
+    EXPECT_EQ(namesOf({"/c0/e252/s1", "show", "all"}).size(), 0u);
+    ASSERT_EQ(namesOf({"/c0/v1", "show", "all"}).size(), 1u);
+
+    // Drive 2 made a JBOD beside a new virtual drive 2.
+    for (const Words& w : {Words{"/c0/v1", "del"}, Words{"/c0", "add", "vd", "r1", "drives=252:6-7"},
+                           Words{"/c0", "add", "vd", "r1", "drives=252:8-9"}, Words{"/c0/e252/s2", "set", "jbod"}})
+        ASSERT_EQ(qv(w).exitCode, 0) << w[0];
+    ASSERT_EQ(model("c0/e252/s2")["pid"], 2);
+    const std::vector<Json> vd2 = namesOf({"/c0/v2", "show", "all"});
+    const std::vector<Json> jbod = namesOf({"/c0/e252/s2", "show", "all"});
+    ASSERT_EQ(vd2.size(), 1u);
+    ASSERT_EQ(jbod.size(), 2u);  // the drive's and its unit's
+    EXPECT_EQ(jbod[0], jbod[1]);
+    EXPECT_NE(jbod[0], vd2[0]);
+    EXPECT_EQ(jbod[0].get<std::string>().substr(0, 4), "naa.");
+    for (const char* v : {"/c0/v0", "/c0/v1"})
+        for (const Json& n : namesOf({v, "show", "all"}))
+            EXPECT_NE(n, jbod[0]) << v;
+}
+
 TEST_F(DriveDetail, TheBoxNumberOnlyOnControllersOfItsOem)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "enclosures"}));

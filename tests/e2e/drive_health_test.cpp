@@ -294,6 +294,23 @@ TEST_F(DriveHealth, SasSmartInformation)
     EXPECT_EQ(t["LBAfirsterr"], "-");
 }
 
+// The mode pages follow whatever block descriptors the drive returns.
+TEST_F(DriveHealth, SasSmartInformationFindsTheModePagesWithoutBlockDescriptors)
+{
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/modeBlockDescriptor", "false", "--new"}));
+    for (const char* state : {"on", "off"}) {
+        ASSERT_EQ(runQv({"/c0/e252/s0", "set", std::string("smartstate=") + state}).exitCode, 0) << state;
+        int rc = -1;
+        Json c = qvJson({"/c0/e252/s0", "show", "smartinformation"}, &rc);
+        EXPECT_EQ(rc, 0);
+        const Json& drive = c["Response Data"][std::string(kSmartTitle) + "0"];
+        const bool on = std::string(state) == "on";
+        EXPECT_EQ(drive["SMART INFORMATION"]["SMART Support"], on ? "Enabled" : "Disabled") << state;
+        EXPECT_EQ(drive["SMART INFORMATION"]["Temperature Warning"], on ? "Enabled" : "Disabled") << state;
+        EXPECT_EQ(drive["Long (extended) Self-test duration"], "5400 seconds [90.0 minutes]") << state;
+    }
+}
+
 TEST_F(DriveHealth, SasSmartInformationReadsEachPageOnce)
 {
     const std::string stats = dir().file("stats.jsonl");

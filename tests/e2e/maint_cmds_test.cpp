@@ -100,6 +100,24 @@ TEST_F(MaintCmds, ControllerResetWhenAllowedOnly)
     EXPECT_EQ(callbackCount("0x14"), 0);
 }
 
+// The capacities are whole numbers of MiB in both forms; a unit code whose
+// MiB value a number cannot hold leaves them out.
+TEST_F(MaintCmds, NvCacheCapacitiesInOneFormAndAUnitCodePastTheRange)
+{
+    const RunResult text = runQv({"/c0", "show", "all"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("NVCache Information :\n===================\nNVCache Flash Capacity(MiB) = 8192\n"
+                            "Bad Block Capacity(MiB) = 12\nAllowable bad blocks consumed(%) = 1\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(qvJson({"/c0", "show", "all"})["Response Data"]["NVCache Information"],
+              Json::parse(R"x({"NVCache Flash Capacity(MiB)":8192,"Bad Block Capacity(MiB)":12,
+                               "Allowable bad blocks consumed(%)":1})x"));
+    ASSERT_TRUE(sim({"set", "--new", "c0/nvCache", R"({"totalCapacity":2048,"badBlockCapacity":3,"capacityUnits":64})"}));
+    EXPECT_EQ(qvJson({"/c0", "show", "all"})["Response Data"]["NVCache Information"],
+              Json::parse(R"x({"Allowable bad blocks consumed(%)":1})x"));
+}
+
 TEST_F(MaintCmds, NvCacheEraseFiguresAndRekeyByEncryptionType)
 {
     RunResult r;

@@ -153,6 +153,23 @@ TEST_F(PhyCmds, UnsupportedKindNamedOrSkipped)
     EXPECT_FALSE(response(c).contains("PCIe Lane Information"));
 }
 
+TEST_F(PhyCmds, ADisabledPhyOrLaneHasNoNegotiatedRate)
+{
+    // SAS phy 2 and lane 8 of the fixture are disabled.
+    ASSERT_TRUE(sim({"init", "--fixture", "lanes"}));
+    RunResult r;
+    const Json c = qvJson({"/c0/pall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json sas = response(c)["SAS Phy Information"];
+    ASSERT_GT(sas.size(), 3u) << c.dump();
+    EXPECT_EQ(sas[2]["State"], "Off");
+    EXPECT_EQ(sas[2]["NegSpeed"], "Unknown");
+    EXPECT_EQ(sas[3]["NegSpeed"], "12.0Gb/s");
+    // Disabling a linked phy ends its link.
+    ASSERT_TRUE(sim({"set", "c0/phys/0/disabled", "true", "--new"}));
+    EXPECT_EQ(response(qvJson({"/c0/pall", "show"}, &r))["SAS Phy Information"][0]["NegSpeed"], "Unknown");
+}
+
 TEST_F(PhyCmds, LaneStateCoversWholeLinksWithOneWrite)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "lanes"}));

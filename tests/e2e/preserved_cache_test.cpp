@@ -49,15 +49,33 @@ TEST_F(PreservedCacheCmd, ForceDiscardDeletesTheOfflineDrive)
 TEST_F(PreservedCacheCmd, OneDocumentAfterAllDrivesWithTheFailuresInIt)
 {
     // Drive 1 has no preserved cache: its failure must not hide behind the
-    // success of drive 2 discarded before it.
+    // success of drive 2 discarded before it, nor hide that discard.
+    const Json noCache = Json::parse(R"({"VD":1,"Status":"Failed","ErrType":"CLI","ErrCd":255,
+                                        "ErrMsg":"Virtual Drive does not have Preserved Cache Data."})");
+    const Json discarded2 = Json::parse(R"({"VD":2,"Status":"Success","ErrType":"-","ErrCd":"-","ErrMsg":"-"})");
     RunResult r;
     Json ctrl = qvJson({"/c0/v2,1", "delete", "preservedcache"}, &r);
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_EQ(status(ctrl), "Failure");
-    EXPECT_EQ(rows(ctrl), Json::parse(R"([{"VD":1,"Status":"Failed","ErrType":"CLI","ErrCd":255,
-                                          "ErrMsg":"Virtual Drive does not have Preserved Cache Data."}])"));
+    EXPECT_EQ(rows(ctrl), Json::array({discarded2, noCache}));
     // Without force the offline drive stays.
     EXPECT_EQ(model()["virtualDrives"].size(), 3u);
+
+    // With force, named the other way round: drive 2's cache and the drive go.
+    ASSERT_TRUE(sim({"init", "--fixture", "preserved-cache"}));
+    ctrl = qvJson({"/c0/v1,2", "delete", "preservedcache", "force"}, &r);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(rows(ctrl), Json::array({noCache, discarded2}));
+    EXPECT_EQ(model()["virtualDrives"].size(), 2u);
+
+    // A drive without preserved cache alone is a failure, though drives 2 and
+    // 3 still hold some.
+    ctrl = qvJson({"/c0/v5", "delete", "preservedcache"}, &r);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(status(ctrl), "Failure");
+    ASSERT_EQ(rows(ctrl).size(), 1u);
+    EXPECT_EQ(rows(ctrl)[0]["VD"], 5);
+    EXPECT_EQ(rows(ctrl)[0]["ErrMsg"], "Virtual Drive does not have Preserved Cache Data.");
 
     // All drives: both kept caches go.
     ASSERT_TRUE(sim({"init", "--fixture", "preserved-cache"}));

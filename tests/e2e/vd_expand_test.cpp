@@ -171,6 +171,34 @@ TEST_F(VdExpand, ShowExpansionInListOrderWithInvalidIds)
         "ErrCd":255,"ErrMsg":"Invalid VD number"}])"));
 }
 
+// What the show offers without an array resize is what an expansion is
+// accepted into: the free space directly behind the virtual drive.
+TEST_F(VdExpand, ShowExpansionOffersWhatExpandAccepts)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "growable"}));
+    RunResult r;
+    const Json offers = qvJson({"/c0/vall", "show", "expansion"}, &r)["Response Data"]["EXPANSION INFORMATION"];
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(offers.size(), 3u) << offers.dump();
+    // Virtual drive 1 follows 0 on its array: 0 has nothing to grow into,
+    // with or without the array grown.
+    EXPECT_EQ(offers[0], Json::parse(R"({"VD":0,"Size":"450.088 GB","FSpace":"N","NoArrExp":"-",
+        "WithArrExp":"-","Status":"-"})"));
+    for (const Json& offer : offers) {
+        ASSERT_TRUE(sim({"init", "--fixture", "growable"}));
+        const std::string vd = "/c0/v" + std::to_string(offer["VD"].get<int>());
+        const Json ctrl = qvJson({vd, "expand", "percent=10"}, &r);
+        if (offer["FSpace"] == "Y") {
+            EXPECT_EQ(r.exitCode, 0) << vd << r.out;
+            EXPECT_EQ(ctrl["Response Data"]["EXPANSION RESULT"][0]["FreSpc"], offer["NoArrExp"]) << vd;
+        } else {
+            EXPECT_EQ(r.exitCode, 255) << vd << r.out;
+            EXPECT_EQ(rows(ctrl)[0]["ErrMsg"], "The requested operation is not possible because there is no "
+                                               "configurable free space within the Drive Group.") << vd;
+        }
+    }
+}
+
 TEST_F(VdExpand, ArraysGrowOncePerCommand)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "growable"}));

@@ -215,6 +215,28 @@ TEST_F(VdOps, ConsistencyCheckNeedsAConsistentDriveOrForce)
     EXPECT_EQ(ctrl["Response Data"]["VD Operation Status"][0]["Status"], "In Progress");
 }
 
+// A new virtual drive runs its background initialisation first; an
+// expansion and a consistency check started after it are each shown from
+// their own record of the progress answer.
+TEST_F(VdOps, EachOperationIsShownFromItsOwnRecordWhereverItStands)
+{
+    ASSERT_EQ(qv({"/c0", "add", "vd", "r1", "size=100gb", "drives=252:6-7"}).exitCode, 0);
+    ASSERT_EQ(qv({"/c0/v2", "expand", "percent=20"}).exitCode, 0);
+    ASSERT_EQ(qv({"/c0/v2", "start", "cc"}).exitCode, 0);
+    for (const char* op : {"bgi", "oce", "cc"}) {
+        RunResult r;
+        Json ctrl = qvJson({"/c0/v2", "show", op}, &r);
+        EXPECT_EQ(r.exitCode, 0) << op;
+        const Json entry = ctrl["Response Data"]["VD Operation Status"][0];
+        EXPECT_EQ(entry["Status"], "In Progress") << op << entry.dump();
+        EXPECT_EQ(entry["Progress%"], 0) << op;
+    }
+    // An operation that does not run is still "Not in progress".
+    const Json entry = qvJson({"/c0/v2", "show", "init"})["Response Data"]["VD Operation Status"][0];
+    EXPECT_EQ(entry["Status"], "Not in progress");
+    EXPECT_EQ(entry["Operation"], "INIT");
+}
+
 TEST_F(VdOps, LocateStartsAndStopsOnEveryVirtualDrive)
 {
     RunResult r;

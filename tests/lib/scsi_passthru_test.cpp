@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "mpi_test_support.h"
+#include "wire/ScsiOps.h"
 
 using namespace mpitest;
 
@@ -76,7 +77,7 @@ TEST_F(ScsiPassthru, CheckConditionWithFixedSenseIsReportedRawAndNotRetried) {
 TEST_F(ScsiPassthru, UnderrunWithDataIsASuccessWithoutScsiFields) {
   start();
   cannedReply(MPI3_FUNCTION_SCSI_IO, scsiReply(MPI3_IOCSTATUS_SCSI_DATA_UNDERRUN, 0, 512, 0));
-  ZL8_SCSI_PASSTHRU_T rec = scsiRecord(firstPid(), {0x28, 0, 0, 0, 0, 0, 0, 0, 8, 0}, 2);
+  ZL8_SCSI_PASSTHRU_T rec = scsiRecord(firstPid(), {scsi::OP_READ_10, 0, 0, 0, 0, 0, 0, 0, 8, 0}, 2);
   std::vector<U8> data(4096, 0);
   Packet p(ZL8_PASSTHRU_CMD_TYPE, ZL8_SCSI_PASSTHRU, 2);
   ASSERT_EQ(run(p, rec, &data), 0u);

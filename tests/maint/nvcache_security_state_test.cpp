@@ -28,8 +28,11 @@ TEST_F(MaintRecords, NvCacheCapacitiesInMiB)
         {0, "{NVCache Flash Capacity(MiB):2048,Bad Block Capacity(MiB):3,Allowable bad blocks consumed(%):0}"},
         {1, "{NVCache Flash Capacity(MiB):2048,Bad Block Capacity(MiB):3,Allowable bad blocks consumed(%):0}"},
         {3, "{NVCache Flash Capacity(MiB):8192,Bad Block Capacity(MiB):12,Allowable bad blocks consumed(%):0}"},
-        {64, "{NVCache Flash Capacity(MiB):0,Bad Block Capacity(MiB):9223372036854775808,Allowable bad blocks consumed(%):0}"},
-        // A unit of 2^64 MiB or more: no capacity, the percentage still.
+        // A capacity past what a number holds (2048 << 63 would wrap to 0,
+        // 3 << 63 to 2^63), and a unit of 2^64 MiB or more: no capacity, the
+        // percentage still.
+        {63, "{Allowable bad blocks consumed(%):0}"},
+        {64, "{Allowable bad blocks consumed(%):0}"},
         {65, "{Allowable bad blocks consumed(%):0}"},
         {255, "{Allowable bad blocks consumed(%):0}"},
     };

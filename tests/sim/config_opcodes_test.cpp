@@ -79,3 +79,69 @@ TEST_F(ConfigOpcodes, ProbeCountsThenExactRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// One array record of `count` elements of T, as the host sends it.
+template <class T>
+Buf arrayOf(const std::vector<T>& elems) {
+  Buf b(Buf::Write, static_cast<uint32_t>(8 + sizeof(T) * elems.size()));
+  ZR8_ARRAY_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.info.setType(ZR8_API_HEADER_TYPE_ARRAY);
+  h.availableNumberOfElements = h.numberOfArrayElements = static_cast<U16>(elems.size());
+  h.sizeOfEachElementInBytes = sizeof(T);
+  std::memcpy(b.data(), &h, sizeof h);
+  if (!elems.empty()) std::memcpy(b.data() + 8, elems.data(), sizeof(T) * elems.size());
+  return b;
+}
+
+}  // namespace
+
+// A refused field of an element is named by its offset in the element, and
+// a drive offers an array the blocks of all its units.
+TEST_F(ConfigOpcodes, AddConfigurationRefusesAFieldByItsOffsetInTheElement) {
+  useFixture("drives");
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  // RAID 0 on 252:1, an NVMe drive of two namespaces (1000000 and 999000
+  // blocks of 512 bytes).
+  auto request = [&](U64 numBlocks) {
+    ZR8_ZRARRAY a;
+    std::memset(&a, 0, sizeof a);
+    a.userDataBlockSize = 512;
+    a.state = 3;
+    ZR8_ZRARRAY_PD_MAP m;
+    std::memset(&m, 0, sizeof m);
+    m.pdRef.zrDevRef.persistentId = 1;
+    m.pdRef.zrDevRef.seqNum = 1;
+    ZR8_LD_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.userDataBlockSize = 4096;
+    ZR8_LD_PROPERTIES props;
+    std::memset(&props, 0, sizeof props);
+    ZR8_LD_PARAMETERS p;
+    std::memset(&p, 0, sizeof p);
+    p.stripSize = 7;
+    p.numBlocks = numBlocks;
+    p.numDrivesPerSpan = 1;
+    p.spanDepth = 1;
+    p.state = 3;
+    ZR8_SPAN s;
+    std::memset(&s, 0, sizeof s);
+    std::vector<Buf> bufs = {arrayOf<ZR8_ZRARRAY>({a}),         arrayOf<ZR8_ZRARRAY_PD_MAP>({m}),
+                             arrayOf<ZR8_LD_INFO>({info}),      arrayOf<ZR8_LD_PROPERTIES>({props}),
+                             arrayOf<ZR8_LD_PARAMETERS>({p}),   arrayOf<ZR8_SPAN>({s, s}),
+                             Buf(Buf::Read, 1024)};
+    bufs[5].data()[4] = 1;  // one span placed
+    std::vector<Buf*> ptrs;
+    for (Buf& b : bufs) ptrs.push_back(&b);
+    uint8_t mbox[32] = {0};
+    return sendDcmd(h, ZR8_OPC_CFG_ADD, mbox, ptrs);
+  };
+  const DcmdResult refused = request(1999001);
+  EXPECT_EQ(refused.fwStatus, 10);
+  EXPECT_EQ(refused.ext[0], offsetof(ZR8_LD_PARAMETERS, numBlocks));
+  EXPECT_EQ((refused.ext[1] >> 17) & 0x7F, 32u + 5u);  // payload buffer 5, the parameters
+  EXPECT_EQ(request(1999000).fwStatus, 0);
+}

@@ -7,6 +7,7 @@
 
 #include "sim/drives/DriveModels.h"
 #include "wire/ByteOrder.h"
+#include "wire/ScsiOps.h"
 
 using qvsim::DriveCdb;
 using qvsim::Json;
@@ -50,7 +51,7 @@ TEST(DriveModels, InquiryIdentificationByProtocol) {
                {"NVMe", "NVMe    ", "QD10K-1800S     "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iface);
-    ScsiResult r = run(drive(c.iface), {0x12, 0, 0, 0, 96});
+    ScsiResult r = run(drive(c.iface), {scsi::OP_INQUIRY, 0, 0, 0, 96});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(text(r.data, 8, 8), c.vendor);
     EXPECT_EQ(text(r.data, 16, 16), c.product);
@@ -60,19 +61,19 @@ TEST(DriveModels, InquiryIdentificationByProtocol) {
 
 TEST(DriveModels, VpdPagesFromState) {
   Json d = drive("SAS");
-  ScsiResult p0 = run(d, {0x12, 1, 0x00, 0, 64});
+  ScsiResult p0 = run(d, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_SUPPORTED_PAGES, 0, 64});
   ASSERT_EQ(p0.status, 0);
   EXPECT_EQ(std::vector<uint8_t>(p0.data.begin() + 4, p0.data.end()),
             (std::vector<uint8_t>{0x00, 0x80, 0x83, 0xB1, 0xC0}));
-  ScsiResult sn = run(d, {0x12, 1, 0x80, 0, 64});
+  ScsiResult sn = run(d, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_UNIT_SERIAL_NUMBER, 0, 64});
   EXPECT_EQ(text(sn.data, 4, 10), "QD0000ABCD");
-  ScsiResult b1 = run(d, {0x12, 1, 0xB1, 0, 64});
+  ScsiResult b1 = run(d, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS, 0, 64});
   EXPECT_EQ(b1.data[4] << 8 | b1.data[5], 10000);
-  ScsiResult ssd = run(drive("SATA"), {0x12, 1, 0xB1, 0, 64});
+  ScsiResult ssd = run(drive("SATA"), {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS, 0, 64});
   EXPECT_EQ(ssd.data[4] << 8 | ssd.data[5], 1);
-  ScsiResult c0 = run(d, {0x12, 1, 0xC0, 0, 64});
+  ScsiResult c0 = run(d, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_VENDOR_FIRMWARE, 0, 64});
   EXPECT_EQ(text(c0.data, 4, 4), "Q103");
-  EXPECT_EQ(run(d, {0x12, 1, 0x99, 0, 64}).status, 2);
+  EXPECT_EQ(run(d, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, 0x99, 0, 64}).status, 2);
 }
 
 // The world wide name as the library reads it from the device
@@ -103,7 +104,7 @@ TEST(DriveModels, DeviceIdentificationCarriesTheWwnOfEveryProtocol) {
   } cases[] = {{"SAS", "5025156000000011", 2}, {"NVMe", "5025156000000010", 1}, {"SATA", "5025156000000010", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iface);
-    ScsiResult r = run(drive(c.iface), {0x12, 1, 0x83, 0, 252});
+    ScsiResult r = run(drive(c.iface), {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_DEVICE_IDENTIFICATION, 0, 252});
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.data.size(), 4 + 12 * c.designators);
     EXPECT_EQ(r.data[3], 12 * c.designators);
@@ -115,32 +116,32 @@ TEST(DriveModels, DeviceIdentificationCarriesTheWwnOfEveryProtocol) {
   // protocol SAS) by the port's address, the one its path record carries.
   for (const char* iface : {"SAS", "SATA"}) {
     SCOPED_TRACE(iface);
-    ScsiResult r = run(drive(iface), {0x12, 1, 0x83, 0, 252});
+    ScsiResult r = run(drive(iface), {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_DEVICE_IDENTIFICATION, 0, 252});
     ASSERT_EQ(r.data.size(), 28u);
     EXPECT_EQ(r.data[16], 0x61);
     EXPECT_EQ(r.data[16 + 1], 0x93);
     EXPECT_EQ(wire::loadBe64(r.data.data() + 20), 0x5025156000000011ull);
   }
-  ScsiResult nvme = run(drive("NVMe"), {0x12, 1, 0x83, 0, 252});
+  ScsiResult nvme = run(drive("NVMe"), {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_DEVICE_IDENTIFICATION, 0, 252});
   EXPECT_EQ(nvme.data[5] & 0xB0, 0) << "logical unit, no PIV";
 }
 
 TEST(DriveModels, CapacityAndUnits) {
   Json d = drive("SAS");
   d["blocks"] = 0x1'0000'0002ull;  // beyond 32-bit addresses
-  ScsiResult r16 = run(d, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32});
+  ScsiResult r16 = run(d, {scsi::OP_SERVICE_ACTION_IN_16, scsi::SA_READ_CAPACITY_16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32});
   ASSERT_EQ(r16.status, 0);
   EXPECT_EQ(r16.data[3], 0x01);
   EXPECT_EQ(r16.data[7], 0x01);
   ScsiResult r10 = run(d, {0x25});
   EXPECT_EQ(r10.data[0], 0xFF);  // saturated: the host must use READ CAPACITY(16)
   d["luns"] = 3;
-  ScsiResult luns = run(d, {0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 64});
+  ScsiResult luns = run(d, {scsi::OP_REPORT_LUNS, 0, 0, 0, 0, 0, 0, 0, 0, 64});
   EXPECT_EQ(luns.data[3], 24);
   EXPECT_EQ(luns.data[8 + 16 + 1], 2);
   Json n = drive("NVMe");
   n["namespaces"] = 2;
-  ScsiResult ns = run(n, {0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 64});
+  ScsiResult ns = run(n, {scsi::OP_REPORT_LUNS, 0, 0, 0, 0, 0, 0, 0, 0, 64});
   EXPECT_EQ(ns.data[3], 16);
   EXPECT_EQ(ns.data[16], 1);  // namespace 2: id - 1 in the first bytes
   EXPECT_EQ(run(d, {0x25}, 8, {0, 5}).status, 2);  // no such LUN
@@ -149,28 +150,28 @@ TEST(DriveModels, CapacityAndUnits) {
 TEST(DriveModels, ModePagesAndTemperature) {
   Json d = drive("SAS");
   d["writeCache"] = false;
-  ScsiResult cur = run(d, {0x1A, 0x08, 0x08, 0, 255});
+  ScsiResult cur = run(d, {scsi::OP_MODE_SENSE_6, 0x08, 0x08, 0, 255});
   ASSERT_EQ(cur.status, 0);
   EXPECT_EQ(cur.data[4 + cur.data[3] + 2] & 0x04, 0);
-  ScsiResult def = run(d, {0x1A, 0x08, 0x88, 0, 255});
+  ScsiResult def = run(d, {scsi::OP_MODE_SENSE_6, 0x08, 0x88, 0, 255});
   EXPECT_EQ(def.data[4 + 2] & 0x04, 0x04);
-  ScsiResult pwr = run(d, {0x1A, 0x08, 0x5A, 0, 255});
+  ScsiResult pwr = run(d, {scsi::OP_MODE_SENSE_6, 0x08, 0x5A, 0, 255});
   EXPECT_EQ(pwr.data[4 + 3], 0x0E);
-  ScsiResult sataPwr = run(drive("SATA"), {0x1A, 0x08, 0x5A, 0, 255});
+  ScsiResult sataPwr = run(drive("SATA"), {scsi::OP_MODE_SENSE_6, 0x08, 0x5A, 0, 255});
   EXPECT_EQ(sataPwr.data[4 + 3], 0x00);
-  ScsiResult log = run(d, {0x4D, 0, 0x4D, 0, 0, 0, 0, 0, 12});
+  ScsiResult log = run(d, {scsi::OP_LOG_SENSE, 0, 0x4D, 0, 0, 0, 0, 0, 12});
   ASSERT_EQ(log.data.size(), 12u);
   EXPECT_EQ(log.data[9], 34);
 }
 
 TEST(DriveModels, SecurityDiscoveryOnlyOnSelfEncryptingDrives) {
   Json d = drive("SAS");
-  ScsiResult none = run(d, {0xA2, 0x01, 0x00, 0x01, 0x80, 0, 0, 0, 0, 1});
+  ScsiResult none = run(d, {scsi::OP_SECURITY_PROTOCOL_IN, 0x01, 0x00, 0x01, 0x80, 0, 0, 0, 0, 1});
   ASSERT_EQ(none.status, 2);
   EXPECT_EQ(none.sense[2], 0x05);
   EXPECT_EQ(none.sense[12], 0x20);
   d["sed"] = "opal";
-  ScsiResult r = run(d, {0xA2, 0x01, 0x00, 0x01, 0x80, 0, 0, 0, 0, 1});
+  ScsiResult r = run(d, {scsi::OP_SECURITY_PROTOCOL_IN, 0x01, 0x00, 0x01, 0x80, 0, 0, 0, 0, 1});
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.data.size(), 512u);
   EXPECT_EQ(r.data[68] & 1, 1);  // Locking Supported
@@ -192,20 +193,20 @@ TEST(DriveModels, AtaIdentifyOnlyThroughSata) {
 
 TEST(DriveModels, BootBlocks) {
   Json d = drive("SAS");
-  ScsiResult blank = run(d, {0x28, 0, 0, 0, 0, 0, 0, 0, 1}, 512);
+  ScsiResult blank = run(d, {scsi::OP_READ_10, 0, 0, 0, 0, 0, 0, 0, 1}, 512);
   ASSERT_EQ(blank.status, 0);
   EXPECT_EQ(blank.data[510], 0);
   d["bootImage"] = "mbr";
-  ScsiResult mbr = run(d, {0x28, 0, 0, 0, 0, 0, 0, 0, 1}, 512);
+  ScsiResult mbr = run(d, {scsi::OP_READ_10, 0, 0, 0, 0, 0, 0, 0, 1}, 512);
   EXPECT_EQ(mbr.data[510], 0x55);
   EXPECT_EQ(mbr.data[511], 0xAA);
   EXPECT_EQ(mbr.data[446 + 4], 0x83);
   d["bootImage"] = "gpt";
-  ScsiResult g = run(d, {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 1024);
+  ScsiResult g = run(d, {scsi::OP_READ_16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 1024);
   ASSERT_EQ(g.data.size(), 1024u);
   EXPECT_EQ(g.data[446 + 4], 0xEE);
   EXPECT_EQ(text(g.data, 512, 8), "EFI PART");
-  EXPECT_EQ(run(d, {0x28, 0, 0x00, 0x0F, 0x42, 0x40, 0, 0, 1}, 512).status, 2);  // LBA past the end
+  EXPECT_EQ(run(d, {scsi::OP_READ_10, 0, 0x00, 0x0F, 0x42, 0x40, 0, 0, 1}, 512).status, 2);  // LBA past the end
 }
 
 }  // namespace

@@ -110,16 +110,43 @@ TEST(SimModel, FieldValuesAreChecked) {
   Json& ctrl = s["controllers"][0];
   std::string err;
   Json v = "offline";
-  EXPECT_TRUE(qvsim::checkFieldValue(drive, "state", &v, &err));
+  EXPECT_TRUE(qvsim::checkFieldValue(drive, "state", &v, false, &err));
   v = "sleepy";
-  EXPECT_FALSE(qvsim::checkFieldValue(drive, "state", &v, &err));
+  EXPECT_FALSE(qvsim::checkFieldValue(drive, "state", &v, false, &err));
   v = "fault";
-  EXPECT_TRUE(qvsim::checkFieldValue(ctrl, "adapterState", &v, &err));
+  EXPECT_TRUE(qvsim::checkFieldValue(ctrl, "adapterState", &v, false, &err));
   EXPECT_EQ(v, Json(2u));
   v = 9u;
-  EXPECT_FALSE(qvsim::checkFieldValue(ctrl, "adapterState", &v, &err));
+  EXPECT_FALSE(qvsim::checkFieldValue(ctrl, "adapterState", &v, false, &err));
   v = 4u;
-  EXPECT_FALSE(qvsim::checkFieldValue(drive, "pid", &v, &err)) << "identities are fixed";
+  EXPECT_FALSE(qvsim::checkFieldValue(drive, "pid", &v, false, &err)) << "identities are fixed";
+  // Every member keeps the kind of value it holds, or the kind the
+  // simulator reads an absent one as; null passes, and so does any kind
+  // when asked.
+  const struct {
+    const Json* parent;
+    const char* key;
+    Json value;
+    bool ok;
+  } kinds[] = {
+      {&drive, "blocks", 5u, true},           {&drive, "blocks", "many", false},
+      {&ctrl, "statusFlags", Json::array({1}), false},
+      {&ctrl, "statusFlags", Json::object(), true},
+      {&ctrl["properties"], "autoRebuild", 0u, false},
+      {&ctrl["properties"], "autoRebuild", false, true},
+      {&ctrl, "energyPack", nullptr, true},   {&ctrl, "someNewMember", Json::array(), true},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(std::string(k.key) + " = " + k.value.dump());
+    v = k.value;
+    err.clear();
+    EXPECT_EQ(qvsim::checkFieldValue(*k.parent, k.key, &v, false, &err), k.ok) << err;
+    v = k.value;
+    EXPECT_TRUE(qvsim::checkFieldValue(*k.parent, k.key, &v, true, &err));
+  }
+  v = Json::array({1});
+  qvsim::checkFieldValue(ctrl, "statusFlags", &v, false, &err);
+  EXPECT_EQ(err, "'statusFlags' holds an object, not an array: give an object (or --retype to store it all the same)");
   // Values on a command line: JSON, or a plain word as text; what begins
   // like JSON and does not parse is a typo, refused.
   const struct {

@@ -4,6 +4,7 @@
 #include "SimHarness.h"
 
 #include "sim/driver/Driver.h"
+#include "wire/ScsiOps.h"
 
 using namespace simtest;
 
@@ -47,22 +48,22 @@ class ScsiIo : public SimTest {
 
 TEST_F(ScsiIo, InquiryAndCapacityFromTheDriveModel) {
   start(qvsim::buildDefaultSystem());
-  ScsiOutcome o = send(0, {0x12, 0, 0, 0, 96, 0}, 96);
+  ScsiOutcome o = send(0, {scsi::OP_INQUIRY, 0, 0, 0, 96, 0}, 96);
   ASSERT_EQ(o.replyType, 2);
   EXPECT_EQ(+o.frame.Header.IOCStatus, 0);
   EXPECT_EQ(+o.frame.SCSIStatus, 0);
   EXPECT_EQ(+o.frame.TransferCount, 96u);
   EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "QVDISK  ");
-  o = send(6, {0x12, 0, 0, 0, 36, 0}, 255);
+  o = send(6, {scsi::OP_INQUIRY, 0, 0, 0, 36, 0}, 255);
   EXPECT_EQ(+o.frame.TransferCount, 36u) << "cut to the allocation length";
   EXPECT_EQ(std::string(o.data.begin() + 8, o.data.begin() + 16), "ATA     ") << "SATA behind translation";
 
-  o = send(0, {0x12, 1, 0x83, 0, 255, 0}, 255);
+  o = send(0, {scsi::OP_INQUIRY, scsi::INQUIRY_EVPD, scsi::VPD_DEVICE_IDENTIFICATION, 0, 255, 0}, 255);
   ASSERT_EQ(+o.frame.SCSIStatus, 0);
   EXPECT_EQ(o.data[1], 0x83);
   EXPECT_EQ(o.data[4] >> 4, 6) << "protocol identifier SAS";
 
-  o = send(10, {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
+  o = send(10, {scsi::OP_SERVICE_ACTION_IN_16, scsi::SA_READ_CAPACITY_16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0}, 32);
   ASSERT_EQ(+o.frame.SCSIStatus, 0);
   uint32_t blockSize = (o.data[8] << 24) | (o.data[9] << 16) | (o.data[10] << 8) | o.data[11];
   EXPECT_EQ(blockSize, 4096u) << "NVMe drive of 4 KiB blocks";
@@ -83,15 +84,15 @@ TEST_F(ScsiIo, RefusalsCarrySenseData) {
   EXPECT_EQ(o.sense[2] & 0x0F, 5);
   EXPECT_EQ(o.sense[12], 0x20) << "invalid command operation code";
 
-  o = send(2, {0x12, 0, 0, 0, 36, 0}, 36);
+  o = send(2, {scsi::OP_INQUIRY, 0, 0, 0, 36, 0}, 36);
   EXPECT_EQ(+o.frame.SCSIStatus, 0) << "the fault names another drive";
-  o = send(3, {0x12, 0, 0, 0, 36, 0}, 36);
+  o = send(3, {scsi::OP_INQUIRY, 0, 0, 0, 36, 0}, 36);
   EXPECT_EQ(+o.frame.SCSIStatus, 2);
   EXPECT_EQ(o.sense[2], 0x06) << "unit attention from the rule";
   EXPECT_EQ(o.sense[12], 0x29);
-  EXPECT_EQ(+send(3, {0x12, 0, 0, 0, 36, 0}, 36).frame.SCSIStatus, 0) << "once";
+  EXPECT_EQ(+send(3, {scsi::OP_INQUIRY, 0, 0, 0, 36, 0}, 36).frame.SCSIStatus, 0) << "once";
 
-  o = send(200, {0x00, 0, 0, 0, 0, 0}, 0);
+  o = send(200, {scsi::OP_TEST_UNIT_READY, 0, 0, 0, 0, 0}, 0);
   EXPECT_EQ(+o.frame.Header.IOCStatus, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE);
 }
 

@@ -485,3 +485,44 @@ TEST(DebugLogMask, SecretOptionValuesAreBlanked)
         EXPECT_EQ(text, c.out);
     }
 }
+
+namespace {
+std::vector<std::string>& expectedMessages()
+{
+    static std::vector<std::string> v;
+    return v;
+}
+const char* volatile nullText = nullptr;
+}  // namespace
+
+// Each message is logged and formatted by snprintf alike: the log's own
+// formatting of plain conversions gives the same bytes as printf.
+#define LOG_AND_EXPECT(...)                                 \
+    do {                                                    \
+        DEBUG_LOG(INFO, __VA_ARGS__);                       \
+        char text[2048];                                    \
+        std::snprintf(text, sizeof text, __VA_ARGS__);      \
+        expectedMessages().push_back(text);                 \
+    } while (0)
+
+TEST_F(DebugLog, MessagesAreFormattedAsPrintfFormatsThem)
+{
+    expectedMessages().clear();
+    std::string log = run(false, [] {
+        LOG_AND_EXPECT("plain text, no conversion");
+        LOG_AND_EXPECT("%s=%d and %i", "rate", -5, 0);
+        LOG_AND_EXPECT("%u %x %X", 4294967295u, 0xbeefu, 0xBEEFu);
+        LOG_AND_EXPECT("%d %ld %lu", INT_MIN, LONG_MIN, ULONG_MAX);
+        LOG_AND_EXPECT("%lld %llu %llx", LLONG_MIN, ULLONG_MAX, 0x1234abcdULL);
+        LOG_AND_EXPECT("%zu %zd", static_cast<size_t>(12), static_cast<ssize_t>(-3));
+        LOG_AND_EXPECT("%c%%%s|", 'A', nullText);
+        LOG_AND_EXPECT("100%% done%s", "");
+        LOG_AND_EXPECT("%08x|%5s|%.3s|%-4d|%+d", 0x2au, "ab", "abcdef", 7, 7);
+        LOG_AND_EXPECT("%hu %hhx %5.1f", static_cast<unsigned short>(65535), 255u, 2.25);
+    });
+    std::vector<std::string> l = lines(log);
+    ASSERT_EQ(l.size(), expectedMessages().size() + 2) << log;  // the header, the lines, the block end
+    for (size_t i = 0; i < expectedMessages().size(); ++i) {
+        EXPECT_EQ(messageOf(l[i + 1]), expectedMessages()[i]) << l[i + 1];
+    }
+}

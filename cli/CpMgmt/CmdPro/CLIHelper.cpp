@@ -19,6 +19,7 @@
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/System/System.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
+#include "source/common/inc/zlstatus.h"
 
 namespace {
 
@@ -183,10 +184,32 @@ int CLIHelper::write(json::Object& doc)
     return rc != 0 ? -1 : 0;
 }
 
+namespace {
+int gUnreadableAnswerStatus = 0;
+}  // namespace
+
+int CLIHelper::takeUnreadableAnswerStatus()
+{
+    const int status = gUnreadableAnswerStatus;
+    gUnreadableAnswerStatus = 0;
+    return status;
+}
+
 int CLIHelper::handleOutput(int status, std::string opStat)
 {
     DEBUG_LOG(3, "CLIHelper::handleOutput Entering");
     DEBUG_LOG(3, "CLIHelper::handleOutput status:%d opStat:%s", status, opStat.c_str());
+    // A controller answer the tool could not believe is a failed read, also
+    // where the command went on without the record: a row names it (a
+    // command that failed already names it in its own rows).
+    if (!errorHandled) {
+        const std::string unreadable = ZlIssuePath::takeUnreadableAnswer();
+        if (!unreadable.empty() && status == 0) {
+            status = static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
+            arrStat.Insert(unreadAnswerRow(status, unreadable));
+            gUnreadableAnswerStatus = status;
+        }
+    }
     CtPrint::getInstance()->print("", true);
 
     json::Object statusObj;

@@ -49,6 +49,11 @@ public:
     // Builds and prints the document of the current command; returns status,
     // or -1 when the document could not be written to its output file.
     int handleOutput(int status, std::string opStat);
+    // The status of the last answer that handleOutput failed because the
+    // controller sent a record the tool could not believe (0 when none since
+    // the last call); the call forgets it. The command driver fails a
+    // command with it whose processor went on to return success.
+    static int takeUnreadableAnswerStatus();
     // Prints a ready-made document; 0, or -1 when it could not be written.
     int buildnPrintObj(json::Object& commandStatus, json::Object& responseData);
     // Writes one document and closes the output file after it; 0, or -1 when
@@ -120,6 +125,10 @@ public:
     json::Object unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
     // Appends that row to the shared "Detailed Status" rows; returns status.
     int addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
+    // The row of the same form for a controller answer that could not be
+    // believed: "Object" "Controller answer", and `text` (which names the
+    // firmware command and the buffer) as "ErrMsg" of type "CLI".
+    static json::Object unreadAnswerRow(int status, const std::string& text);
     void getReasonCodeMsg(char* buf, size_t bufSize);
     bool isValidCharArrayRange(const char* text, U32 maxBytes, U8 charType);
     static char* ltrim(char* s);

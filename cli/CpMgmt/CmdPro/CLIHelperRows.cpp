@@ -222,6 +222,17 @@ json::Object CLIHelper::unreadObjectRow(int status, HeldObject kind, U16 id, U16
     return row;
 }
 
+json::Object CLIHelper::unreadAnswerRow(int status, const std::string& msg)
+{
+    json::Object row;
+    row["Object"] = text("Controller answer");
+    row["Status"] = text("Failed");
+    row["ErrType"] = text("CLI");
+    row["ErrCd"] = hexNum(status);
+    row["ErrMsg"] = text(msg);
+    return row;
+}
+
 int CLIHelper::addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
 {
     arrStat.Insert(unreadObjectRow(status, kind, id, slot));

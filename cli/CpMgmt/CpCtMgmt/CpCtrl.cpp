@@ -82,7 +82,13 @@ int CpController::process()
             return rc;
         }
     }
+    CLIHelper::takeUnreadableAnswerStatus();
     errorCode = cpPtr_->process(this, parsedObjectPtr_);
+    // An answer the processor failed for an unbelievable controller record
+    // fails the command, whatever the processor returned.
+    const int unreadable = CLIHelper::takeUnreadableAnswerStatus();
+    if (errorCode == 0 && unreadable != 0)
+        errorCode = unreadable;
     int rc = errorCode;
     if (verb != TOKEN_APPVERSION && !errorHandled)
         rc = handleOutput(errorCode, errorDesc);

@@ -726,6 +726,9 @@ const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reas
 // Output files that were created but could not be written whole.
 const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
 const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;
+// A controller answer the tool cannot believe: "%08X" the opcode, "%u" the
+// packet buffer, "%u" the bytes received.
+const unsigned MSGID_UNREADABLE_ANSWER = 0x80070;
 // Texts of the data managers' diagnostic buffer and trigger, event, RTT dump,
 // snapdump, controller function and expander operations.
 const unsigned MSGID_DIAG_BUFFERS_ABSENT = 0x80080;

@@ -829,6 +829,7 @@ const Message gMessages[] = {
     {0x8005D, "    ERROR: %s failed with status %d.\n"},
     {0x8005E, "     ERROR: %s failed for the %u-Enclosure with status %d (%s).\n"},
     {MSGID_OTC_CTRL_NOT_COLLECTED, "\n    ERROR: Controller Device Index %u was not collected: its discovery failed with status 0x%08X.\n"},
+    {MSGID_UNREADABLE_ANSWER, "The answer to firmware command 0x%08X could not be read: buffer %u (%u bytes received) does not hold a valid record."},
     {MSGID_PS_NO_UG, "Controller does not support Power Savings for UG Drives."},
     {MSGID_PS_NO_HS, "Controller does not support Power Savings for hot-spare Drives."},
     {MSGID_PS_TYPE_OPTIONS, "Supported options are UG,HS, or ALL"},

@@ -1,11 +1,13 @@
 // Foreign configurations: the scan for foreign drives, loading a foreign
 // configuration into the model, import and clear, and the lists of the
 // foreign drives that can and cannot be imported.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
@@ -20,15 +22,18 @@ U16 pidOf(PhysicalDevice* pd)
     return id ? static_cast<U16>(id->getDeviceId()) : 0xFFFF;
 }
 
+// References the record holds within the bytes received.
 U16 refCount(const ZR8_REF_ARRAY* refs)
 {
-    return refs ? refs->arrayHeader.numberOfArrayElements : 0;
+    return static_cast<U16>(recordCount(refs));
 }
 
+// Persistent id of reference i (0xFFFF beyond the walkable references).
 U16 refPid(const ZR8_REF_ARRAY* refs, U16 i)
 {
     ZR8_REF r;
-    std::memcpy(&r, reinterpret_cast<const U8*>(refs->refArray) + i * sizeof(ZR8_REF), sizeof r);
+    if (!recordView(refs).read(i, r))
+        return 0xFFFF;
     return r.zrDevRef.persistentId;
 }
 
@@ -40,7 +45,8 @@ std::vector<U16> markedIds(const ZR8_BITMAP_BUFFER* buf)
     if (!buf || buf->header.info.status() != ZR8_API_BUFFER_STATUS_SUCCESS)
         return out;
     const U32 bits = buf->bitmap.numberOfValidBits;
-    const U32 avail = buf->header.availableSizeInBytes;
+    const size_t claimed = buf->header.availableSizeInBytes;
+    const size_t avail = std::min(claimed, zla::answerBytes(buf, claimed));
     const U8* words = reinterpret_cast<const U8*>(buf) + 12;
     for (U32 n = 0; n < bits && 12 + n / 8 < avail; ++n)
         if (words[n / 8] & (1u << (n % 8)))
@@ -234,35 +240,30 @@ int ConfigDataManager::getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_A
                 list->add(pd);
         }
         std::vector<U16> arrays;
-        const ZR8_SPAN_ARRAY* spans = m_spanInfoPtr;
-        const U16 nSpans = spans ? spans->arrayHeader.numberOfArrayElements : 0;
+        const ZrArrayView spanView = recordView(m_spanInfoPtr);
+        const U16 nSpans = static_cast<U16>(spanView.count());
         auto spanAt = [&](U16 i) {
             ZR8_SPAN s;
-            std::memcpy(&s, reinterpret_cast<const U8*>(spans) + 8 + i * spans->arrayHeader.sizeOfEachElementInBytes,
-                        sizeof s);
+            spanView.read(i, s);
             return s;
         };
         for (U16 i = 0; i < nSpans; ++i)
             if (spanAt(i).ldRef.zrDevRef.persistentId == 0xFFFF)
                 arrays.push_back(spanAt(i).arrayRef.zrArrRef.index);
-        const ZR8_LD_PARAMETERS_ARRAY* params = m_ldParamInfoPtr;
-        const U16 nParams = params ? params->arrayHeader.numberOfArrayElements : 0;
-        for (U16 p = 0; p < nParams; ++p) {
+        const ZrArrayView paramView = recordView(m_ldParamInfoPtr);
+        for (U32 p = 0; p < paramView.count(); ++p) {
             ZR8_LD_PARAMETERS e;
-            std::memcpy(&e, reinterpret_cast<const U8*>(params) + 8 + p * params->arrayHeader.sizeOfEachElementInBytes,
-                        sizeof e);
+            paramView.read(p, e);
             if (e.ref.zrDevRef.persistentId >= 0xFFFF || e.state != 0)
                 continue;
             for (U16 i = 0; i < nSpans; ++i)
                 if (spanAt(i).ldRef.zrDevRef.persistentId == e.ref.zrDevRef.persistentId)
                     arrays.push_back(spanAt(i).arrayRef.zrArrRef.index);
         }
-        const ZR8_ZRARRAY_PD_MAP_ARRAY* map = m_arrayPdMapInfoPtr;
-        const U16 nMap = map ? map->arrayHeader.numberOfArrayElements : 0;
-        for (U16 m = 0; m < nMap; ++m) {
+        const ZrArrayView mapView = recordView(m_arrayPdMapInfoPtr);
+        for (U32 m = 0; m < mapView.count(); ++m) {
             ZR8_ZRARRAY_PD_MAP e;
-            std::memcpy(&e, reinterpret_cast<const U8*>(map) + 8 + m * map->arrayHeader.sizeOfEachElementInBytes,
-                        sizeof e);
+            mapView.read(m, e);
             const U16 pid = e.pdRef.zrDevRef.persistentId;
             if (pid >= 0xFFFF || !contains(arrays, e.arrayRef.zrArrRef.index))
                 continue;

@@ -99,7 +99,7 @@ int ConfigDataManager::readDrives(bool reloadEnclosures)
             return status != 0 ? status : -1;
         }
         std::vector<U16> ids;
-        const U32 words = zrBitmapWords(bm->numberOfValidBits);
+        const U32 words = recordBitmapWords(bm);
         const U8* bytes = reinterpret_cast<const U8*>(bm->w);
         for (U32 b = 0; b < words * 4; ++b) {
             for (U32 bit = 0; bit < 8; ++bit) {

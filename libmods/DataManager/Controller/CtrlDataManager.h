@@ -121,9 +121,9 @@ public:
     // modifiable copies mark the field; setters change the current copy only
     // (the lowest bit or bits of the value for a bit field) and mark it
     // changed. A failed load returns its status with nothing written.
-#define QV_CTRL_PROPERTY_GETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) \
+#define QV_CTRL_PROPERTY_GETTER_DECL(Name, GetT, SetT, member, bit, bits) \
     int get##Name(GetT* value, bool* isPopulated, bool* isModifiable);
-#define QV_CTRL_PROPERTY_SETTER_DECL(Name, GetT, SetT, offset, bytes, bit, bits) int set##Name(SetT* value);
+#define QV_CTRL_PROPERTY_SETTER_DECL(Name, GetT, SetT, member, bit, bits) int set##Name(SetT* value);
     QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_GETTER_DECL)
     QV_CTRL_PROPERTY_PAIRS(QV_CTRL_PROPERTY_SETTER_DECL)
     QV_CTRL_PROPERTY_GETTERS(QV_CTRL_PROPERTY_GETTER_DECL)
@@ -224,7 +224,7 @@ public:
     // too wide for the out-parameter is saturated; a bool is true for any
     // non-zero value. Among them getSupportedSizeBaseUnits(U8*) (1 for
     // units of 1000, 0 for 1024) and getMaxLdPerArray(U8*) (always written).
-#define QV_CTRL_CAPABILITY_DECL(Name, OutT, rec, offset, bytes, bit, bits, when) int Name(OutT* value);
+#define QV_CTRL_CAPABILITY_DECL(Name, OutT, rec, field, when) int Name(OutT* value);
     QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DECL)
 #undef QV_CTRL_CAPABILITY_DECL
 

@@ -24,7 +24,7 @@ T capValue(U32 v)
 
 U32 fieldOf(const void* record, const CtrlCapField& f)
 {
-    return recordFieldGet(record, f.offset, f.bytes, f.bit, f.bits);
+    return recordFieldGet(record, f.place.offset, f.place.bytes, f.place.bit, f.place.bits);
 }
 
 } // namespace
@@ -52,7 +52,7 @@ int CtrlDataManager::answerCapability(const CtrlCapField& field, T* out, const c
     return status;
 }
 
-#define QV_CTRL_CAPABILITY_DEF(Name, OutT, rec, offset, bytes, bit, bits, when) \
+#define QV_CTRL_CAPABILITY_DEF(Name, OutT, rec, field, when) \
     int CtrlDataManager::Name(OutT* value) { return answerCapability(ctrlcap::k_##Name, value, #Name); }
 QV_CTRL_CAPABILITY_QUERIES(QV_CTRL_CAPABILITY_DEF)
 #undef QV_CTRL_CAPABILITY_DEF

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -265,7 +266,7 @@ int queryHasBit(U32 ctrlId, U8 type, bool* problem)
     const int status = static_cast<int>(ZorLIBFacade::getInstance()->getQueryList(ctrlId, mbox, &bm));
     *problem = false;
     if (status == 0 && bm) {
-        const U32 words = zrBitmapWords(bm->numberOfValidBits);
+        const U32 words = recordBitmapWords(bm);
         for (U32 k = 0; k < words && !*problem; ++k)
             *problem = bm->w[k] != 0;
     }

@@ -12,6 +12,7 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
@@ -34,8 +35,7 @@ ZrArrayView viewOf(const A* arr)
 {
     if (!arr)
         return ZrArrayView(nullptr, 0);
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.numberOfArrayElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 // Makes the configuration current without forcing a read; false on failure.

@@ -10,6 +10,7 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -22,8 +23,10 @@ constexpr size_t kProfileAnswerBytes = 1024;
 
 // Capability bits answered as a plain yes or no: both the populated and the
 // value bit set.
-constexpr CtrlCapField kMultiFunction = {CtrlCapRecord::Static, CTRL_CAP_ADAPTER_OPS2, 4, 17, 1, CtrlCapWrite::Populated};
-constexpr CtrlCapField kFipsDescriptor = {CtrlCapRecord::Static, CTRL_CAP_PD_OPS, 4, 18, 1, CtrlCapWrite::Populated};
+constexpr CtrlCapField kMultiFunction = {CtrlCapRecord::Static, QV_CAP_FIELD("adapterOperations", "supportMultiFunction"),
+                                         CtrlCapWrite::Populated};
+constexpr CtrlCapField kFipsDescriptor = {
+    CtrlCapRecord::Static, QV_CAP_FIELD("pdOperations", "supportPdFIPSComplianceDescriptor"), CtrlCapWrite::Populated};
 
 const char* word(const char* w, const char* fallback) { return w && *w ? w : fallback; }
 const char* pdWord() { return gResStr ? word(gResStr->STR_PD_OBJ, "PD") : "PD"; }
@@ -33,8 +36,7 @@ ZrArrayView viewOf(const ZR8_CTRL_FUNC_INFO_ARRAY* arr)
 {
     if (!arr)
         return ZrArrayView(nullptr, 0);
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.availableNumberOfElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 // Appends the rows of `from` to `to`.

@@ -1,6 +1,7 @@
 // CtrlDataManager NV cache: the flash capacity of the non-volatile cache,
 // the capacity lost to bad blocks and the share of the allowed bad blocks
 // already used.
+#include <cstdint>
 #include <cstring>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -9,18 +10,15 @@
 
 namespace {
 
-// A capacity in MiB: units 0 and 1 are MiB, n is 2^(n-1) MiB. A unit of
-// 2^64 MiB or more has no MiB value in 64 bits.
-bool capacityInMiB(U64 raw, U8 units, U64* mib)
+// A capacity in MiB: units 0 and 1 are MiB, n is 2^(n-1) MiB. False when
+// the MiB value does not fit the signed 64 bits a number is shown in: a
+// unit of 2^63 MiB or more, or a raw value too large for its unit.
+bool capacityInMiB(U64 raw, U8 units, int64_t* mib)
 {
-    if (units <= 1) {
-        *mib = raw;
-        return true;
-    }
-    const unsigned shift = units - 1u;
-    if (shift >= 64)
+    const unsigned shift = units <= 1 ? 0u : units - 1u;
+    if (shift >= 64 || raw > (static_cast<U64>(INT64_MAX) >> shift))
         return false;
-    *mib = raw << shift;
+    *mib = static_cast<int64_t>(raw << shift);
     return true;
 }
 
@@ -37,11 +35,11 @@ int CtrlDataManager::getBadBlockCount(json::Object& objResp)
         DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0x%X\n", static_cast<U32>(status));
         return status;
     }
-    U64 total = 0, bad = 0;
+    int64_t total = 0, bad = 0;
     if (capacityInMiB(info.totalCapacity, info.capacityUnits, &total) &&
         capacityInMiB(info.badBlockCapacity, info.capacityUnits, &bad)) {
-        objResp["NVCache Flash Capacity(MiB)"] = json::RealNumber(total);
-        objResp["Bad Block Capacity(MiB)"] = json::RealNumber(bad);
+        objResp["NVCache Flash Capacity(MiB)"] = json::Number(total);
+        objResp["Bad Block Capacity(MiB)"] = json::Number(bad);
     } else {
         DEBUG_LOG(1, "CtrlDataManager::getBadBlockCount - capacity unit %u out of range\n",
                   static_cast<U32>(info.capacityUnits));
@@ -75,17 +73,17 @@ int CtrlDataManager::startFlashErase(json::Array& rows)
         DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0x%X\n", static_cast<U32>(status));
         return status;
     }
-    U64 total = 0, bad = 0;
+    int64_t total = 0, bad = 0;
     // A unit too large for 64-bit MiB leaves the raw values (logged).
     if (!capacityInMiB(info.totalCapacity, info.capacityUnits, &total) ||
         !capacityInMiB(info.badBlockCapacity, info.capacityUnits, &bad)) {
         DEBUG_LOG(1, "CtrlDataManager::startFlashErase - capacity unit %u out of range\n",
                   static_cast<U32>(info.capacityUnits));
-        total = info.totalCapacity;
-        bad = info.badBlockCapacity;
+        total = static_cast<int64_t>(info.totalCapacity);
+        bad = static_cast<int64_t>(info.badBlockCapacity);
     }
-    rows.Insert(propertyRow("NVCache Flash Capacity(MiB)", static_cast<int64_t>(total)));
-    rows.Insert(propertyRow("Bad Block Capacity(MiB)", static_cast<int64_t>(bad)));
+    rows.Insert(propertyRow("NVCache Flash Capacity(MiB)", total));
+    rows.Insert(propertyRow("Bad Block Capacity(MiB)", bad));
     rows.Insert(propertyRow("Allowable bad blocks consumed(%)",
                             static_cast<int64_t>(info.badBlockConsumptionPercentage)));
     DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0\n");

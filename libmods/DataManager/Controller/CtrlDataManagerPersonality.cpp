@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -18,8 +19,7 @@ const char kUnknown[] = "Unknown";
 // The walkable entries of the cached list.
 ZrArrayView entries(const ZR8_CTRL_PERSONALITY_INFO_ARRAY* arr)
 {
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.availableNumberOfElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 // Appends the printable name of an entry (at most 32 bytes).

@@ -64,7 +64,7 @@ int CtrlDataManager::setPropertyField(const CtrlPropField& field, U32 value, con
     return status;
 }
 
-#define QV_CTRL_PROPERTY_GETTER_DEF(Name, GetT, SetT, offset, bytes, bit, bits)                    \
+#define QV_CTRL_PROPERTY_GETTER_DEF(Name, GetT, SetT, member, bit, bits)                                  \
     int CtrlDataManager::get##Name(GetT* value, bool* isPopulated, bool* isModifiable)            \
     {                                                                                            \
         U32 v = 0;                                                                               \
@@ -74,7 +74,7 @@ int CtrlDataManager::setPropertyField(const CtrlPropField& field, U32 value, con
             *value = static_cast<GetT>(v);                                                       \
         return status;                                                                           \
     }
-#define QV_CTRL_PROPERTY_SETTER_DEF(Name, GetT, SetT, offset, bytes, bit, bits)                    \
+#define QV_CTRL_PROPERTY_SETTER_DEF(Name, GetT, SetT, member, bit, bits)                                  \
     int CtrlDataManager::set##Name(SetT* value)                                                  \
     {                                                                                            \
         if (!value)                                                                              \

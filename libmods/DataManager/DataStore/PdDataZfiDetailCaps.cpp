@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
@@ -62,13 +63,12 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
         const int status = getDriveSecureEraseInfo(&erase);
         DEBUG_LOG(3, "PdDataZf::PdInfoDetail - getDriveSecureEraseInfo retCode:%d\n", status);
         if (status == 0 && erase) {
-            const U16 count = erase->arrayHeader.availableNumberOfElements < erase->arrayHeader.numberOfArrayElements
-                                  ? erase->arrayHeader.availableNumberOfElements
-                                  : erase->arrayHeader.numberOfArrayElements;
-            DEBUG_LOG(3, "PdDataZf::PdInfoDetail - driveEraseTypeCount:%d\n", count);
-            const U8* at = reinterpret_cast<const U8*>(&erase->_secureEraseInfoArray);
-            for (U16 i = 0; i < count; ++i, at += erase->arrayHeader.sizeOfEachElementInBytes) {
-                const auto* e = reinterpret_cast<const ZR8_SECURE_ERASE_INFO*>(at);
+            const ZrArrayView view = recordView(erase);
+            DEBUG_LOG(3, "PdDataZf::PdInfoDetail - driveEraseTypeCount:%u\n", view.count());
+            for (U32 i = 0; i < view.count(); ++i) {
+                ZR8_SECURE_ERASE_INFO element;
+                view.read(i, element);
+                const ZR8_SECURE_ERASE_INFO* e = &element;
                 const char* name = pdDetailName(kPdEraseNames, e->eraseType, nullptr);
                 if (!name)
                     continue;

@@ -13,6 +13,7 @@
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
@@ -570,6 +571,27 @@ int VdDataZfi::getProgress(ZR8_LD_PROGRESS** progPtr)
     ldProgress_.emplace_back();
     ldProgress_.back().adopt(array);
     *progPtr = (array && array->arrayHeader.availableNumberOfElements != 0) ? &array->_ldProgressArray : nullptr;
+    return 0;
+}
+
+int VdDataZfi::getOpProgress(U8 operation, ZR8_LD_PROGRESS** progPtr)
+{
+    *progPtr = nullptr;
+    ZR8_LD_PROGRESS* first = nullptr;
+    const int status = getProgress(&first);
+    if (status != 0 || !first)
+        return status;
+    // The answer holds one record per running operation, in the firmware's
+    // order: take the one of this operation wherever it stands.
+    const ZR8_LD_PROGRESS_ARRAY* array = ldProgress_.back().get();
+    const U32 count = recordCount(array);
+    for (U32 i = 0; i < count; ++i) {
+        ZR8_LD_PROGRESS* rec = recordElement<ZR8_LD_PROGRESS>(array, i);
+        if (rec && rec->operation == operation) {
+            *progPtr = rec;
+            break;
+        }
+    }
     return 0;
 }
 

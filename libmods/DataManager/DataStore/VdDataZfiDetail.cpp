@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
@@ -172,13 +173,13 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
         OwnedRecord<ZR8_SECURE_ERASE_INFO_ARRAY> owned;
         owned.adopt(list);
         if (status == 0 && list) {
-            const U16 count = list->arrayHeader.availableNumberOfElements;
-            const U16 stride = list->arrayHeader.sizeOfEachElementInBytes;
-            DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - eraseTypeCount:%d\n", count);
+            const ZrArrayView view = recordView(list);
+            DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - eraseTypeCount:%u\n", view.count());
             std::string text;
-            const U8* base = reinterpret_cast<const U8*>(list) + 8;
-            for (U16 i = 0; i < count && stride >= offsetof(ZR8_SECURE_ERASE_INFO, eraseType) + 1; ++i) {
-                const U8 type = base[static_cast<size_t>(i) * stride + offsetof(ZR8_SECURE_ERASE_INFO, eraseType)];
+            for (U32 i = 0; i < view.count(); ++i) {
+                ZR8_SECURE_ERASE_INFO element;
+                view.read(i, element);
+                const U8 type = element.eraseType;
                 const char* name = nameOf(kEraseTypes, type, nullptr);
                 if (!name)
                     continue;
@@ -243,7 +244,7 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
         VolumeDataManager* vol = VolumeDataManager::getInstance(controllerPtr_);
         char name[100] = "N/A";
         U32 ns = 0;
-        if (vol && vol->getOSDriveName(target, name, &ns) == 0 && name[0] != '\0')
+        if (vol && vol->getVDOSDriveName(target, name, &ns) == 0 && name[0] != '\0')
             props["OS Drive Name"] = json::String(name);
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -52,8 +53,7 @@ ZrArrayView viewOf(const A* arr)
 {
     if (!arr)
         return ZrArrayView(nullptr, 0);
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.numberOfArrayElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 // The ids of the set bits of a bitmap below numberOfValidBits, ascending.
@@ -64,7 +64,7 @@ std::vector<int> idsOf(const ZR8_BITMAP* map)
         return ids;
     const U32 n = map->numberOfValidBits;
     const U8* bytes = reinterpret_cast<const U8*>(map->w);
-    const U32 total = zrBitmapWords(n) * 4u;
+    const U32 total = recordBitmapWords(map) * 4u;
     for (U32 b = 0; b < total; ++b)
         for (U32 bit = 0; bit < 8; ++bit) {
             const U32 id = b * 8 + bit;

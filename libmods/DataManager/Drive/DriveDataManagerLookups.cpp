@@ -2,6 +2,7 @@
 // dedicated spare LUNs of an array, a drive's enclosure and slot by
 // persistent id, whether an array has a member without a drive.
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
@@ -13,10 +14,7 @@ namespace {
 template <typename A>
 ZrArrayView viewOf(const A* arr)
 {
-    if (!arr)
-        return ZrArrayView(nullptr, 0);
-    const ZR8_ARRAY_HEADER& h = arr->arrayHeader;
-    return ZrArrayView(arr, zrArrayBufferBytes(h.availableNumberOfElements, h.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 } // namespace

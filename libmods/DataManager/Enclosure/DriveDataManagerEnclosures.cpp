@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
@@ -18,10 +19,7 @@ constexpr U16 kNoId = 0xFFFF;
 template <typename A>
 ZrArrayView viewOf(const A* arr)
 {
-    if (!arr)
-        return ZrArrayView(nullptr, 0);
-    const ZR8_ARRAY_HEADER& h = arr->arrayHeader;
-    return ZrArrayView(arr, zrArrayBufferBytes(h.availableNumberOfElements, h.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 U16 loadU16(const U8* p)

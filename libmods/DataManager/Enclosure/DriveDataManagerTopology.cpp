@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
@@ -363,8 +364,7 @@ int DriveDataManager::populatePortNumber(U64 topologySasAddr, U8* sasPortNumber)
         ZorLIBFacade::releaseAnswer(arr);
         return status;
     }
-    const U16 n = arr ? arr->arrayHeader.numberOfArrayElements : 0;
-    const U16 stride = arr ? arr->arrayHeader.sizeOfEachElementInBytes : 0;
+    const ZrArrayView view = recordView(arr);
     U8 written = 0;
     auto add = [&](U8 port) {
         for (int i = 0; i < 4; ++i)
@@ -374,10 +374,9 @@ int DriveDataManager::populatePortNumber(U64 topologySasAddr, U8* sasPortNumber)
             sasPortNumber[written++] = port;
     };
     for (int pass = 0; pass < 2; ++pass) {
-        for (U16 i = 0; i < n && stride >= sizeof(ZR8_SAS_PHY_CONNECTION); ++i) {
+        for (U32 i = 0; i < view.count() && view.stride() >= sizeof(ZR8_SAS_PHY_CONNECTION); ++i) {
             ZR8_SAS_PHY_CONNECTION c;
-            std::memcpy(&c, reinterpret_cast<const U8*>(arr) + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride,
-                        sizeof c);
+            view.read(i, c);
             if (c.attachedDevice.deviceType() != kEdgeExpander || !c.info.portNumberValid())
                 continue;
             if (pass == 0 && c.attachedDevice.sasAddr != topologySasAddr)

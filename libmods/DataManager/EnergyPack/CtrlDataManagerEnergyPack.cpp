@@ -10,8 +10,9 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
-#include "wire/RecordField.h"
 #include "wire/ByteOrder.h"
+#include "wire/RecordField.h"
+#include "wire/ZrEnclosure.h"
 
 namespace {
 
@@ -39,16 +40,18 @@ struct PropMember {
     U8 bytes;
     PropFormat format;
 };
+#define QV_PROP(member) ZR_FIELD_OFFSET(ZR8_BATTERY_PROPERTIES, member), ZR_FIELD_SIZE(ZR8_BATTERY_PROPERTIES, member)
 const PropMember kBatteryProperties[] = {
-    {"BBU Mode", nullptr, 10, 1, PropFormat::Number},
-    {"Auto Learn Mode", nullptr, 11, 1, PropFormat::LearnMode},
-    {"Learn Delay(Hours)", nullptr, 12, 1, PropFormat::Number},
-    {"Execution Frequency(Seconds)", nullptr, 22, 2, PropFormat::Number},
-    {"Next Learn Time(LocalTime yyyy/mm/dd hh:mm:sec)", "Next Learn Time(Milliseconds after boot)", 24, 8,
-     PropFormat::Time},
-    {"Last Learn Time(LocalTime yyyy/mm/dd hh:mm:sec)", "Last Learn Time(Milliseconds after boot)", 32, 8,
-     PropFormat::Time},
+    {"BBU Mode", nullptr, QV_PROP(bbuMode), PropFormat::Number},
+    {"Auto Learn Mode", nullptr, QV_PROP(autoLearnMode), PropFormat::LearnMode},
+    {"Learn Delay(Hours)", nullptr, QV_PROP(learnDelayInterval), PropFormat::Number},
+    {"Execution Frequency(Seconds)", nullptr, QV_PROP(execFreq.value), PropFormat::Number},
+    {"Next Learn Time(LocalTime yyyy/mm/dd hh:mm:sec)", "Next Learn Time(Milliseconds after boot)",
+     QV_PROP(nextExec), PropFormat::Time},
+    {"Last Learn Time(LocalTime yyyy/mm/dd hh:mm:sec)", "Last Learn Time(Milliseconds after boot)",
+     QV_PROP(lastExec), PropFormat::Time},
 };
+#undef QV_PROP
 
 U64 fieldOf(const void* rec, U16 offset, U8 bytes)
 {
@@ -78,18 +81,21 @@ struct GaugeMember {
     U8 bytes;
     GaugeFormat format;
 };
+#define QV_GAUGE(member) \
+    ZR_FIELD_OFFSET(ZR8_BATTERY_DETAILED_STATUS, member), ZR_FIELD_SIZE(ZR8_BATTERY_DETAILED_STATUS, member)
 const GaugeMember kBatteryGauge[] = {
-    {"Charger Status", 12, 2, GaugeFormat::Charger},
-    {"Charge(%)", 14, 1, GaugeFormat::Unsigned},
-    {"Expected Margin of Error(%)", 28, 2, GaugeFormat::Unsigned},
-    {"Remaining Capacity(mAh)", 16, 2, GaugeFormat::Unsigned},
-    {"Full Capacity(mAh)", 18, 2, GaugeFormat::Unsigned},
-    {"Estimated time to full capacity(Minutes)", 24, 2, GaugeFormat::Unsigned},
-    {"Charge Cycle Count", 26, 2, GaugeFormat::Unsigned},
-    {"Remaining Time Alarm(Minutes)", 32, 2, GaugeFormat::Unsigned},
-    {"Remaining Capacity Alarm(mAh)", 30, 2, GaugeFormat::Unsigned},
-    {"Current(mA)", 34, 2, GaugeFormat::Signed},
+    {"Charger Status", QV_GAUGE(chargerStatus), GaugeFormat::Charger},
+    {"Charge(%)", QV_GAUGE(relativeStateOfCharge), GaugeFormat::Unsigned},
+    {"Expected Margin of Error(%)", QV_GAUGE(maxError), GaugeFormat::Unsigned},
+    {"Remaining Capacity(mAh)", QV_GAUGE(remainingCapacity), GaugeFormat::Unsigned},
+    {"Full Capacity(mAh)", QV_GAUGE(fullChargeCapacity), GaugeFormat::Unsigned},
+    {"Estimated time to full capacity(Minutes)", QV_GAUGE(averageTimeToFullInMinutes), GaugeFormat::Unsigned},
+    {"Charge Cycle Count", QV_GAUGE(cycleCount), GaugeFormat::Unsigned},
+    {"Remaining Time Alarm(Minutes)", QV_GAUGE(reminingTimeAlarmInMinutes), GaugeFormat::Unsigned},
+    {"Remaining Capacity Alarm(mAh)", QV_GAUGE(remainingCapacityAlarm), GaugeFormat::Unsigned},
+    {"Current(mA)", QV_GAUGE(current), GaugeFormat::Signed},
 };
+#undef QV_GAUGE
 
 const char* chargerText(U64 status)
 {

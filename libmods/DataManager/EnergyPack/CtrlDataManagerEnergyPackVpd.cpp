@@ -10,6 +10,8 @@
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ByteOrder.h"
+#include "wire/RecordField.h"
+#include "wire/ZrEnclosure.h"
 
 namespace {
 
@@ -34,39 +36,44 @@ struct VpdMember {
     VpdFormat format;
 };
 
+#define QV_SUPERCAP(member) \
+    ZR_FIELD_OFFSET(ZR8_SUPERCAP_VPD_INFO, member), ZR_FIELD_SIZE(ZR8_SUPERCAP_VPD_INFO, member)
 const VpdMember kSupercapVpd[] = {
-    {"Manufacturer", 20, 11, VpdFormat::Text},
-    {"Date of Manufacture(yyyy/mm/dd)", 16, 2, VpdFormat::Date},
-    {"PCB Version number", 10, 2, VpdFormat::CharPair},
-    {"Pack Version number", 12, 2, VpdFormat::CharPair},
-    {"Serial Number", 14, 2, VpdFormat::Serial05},
-    {"PCB Assembly number", 39, 11, VpdFormat::Text},
-    {"Pack Assembly number", 50, 11, VpdFormat::RawText},
-    {"Cap Assembler number", 32, 2, VpdFormat::CharPair},
-    {"Device Chemistry", 34, 5, VpdFormat::Text},
-    {"Design Capacity(mF)", 18, 2, VpdFormat::Unsigned},
-    {"Design Voltage(mV)", 66, 2, VpdFormat::Unsigned},
-    {"Critical Temperature(C)", 62, 2, VpdFormat::Signed},
-    {"Max Temperature(C)", 64, 2, VpdFormat::Signed},
-    {"Device Name", 68, 8, VpdFormat::Text},
-    {"Module Version", 76, 8, VpdFormat::Text},
+    {"Manufacturer", QV_SUPERCAP(mfgName), VpdFormat::Text},
+    {"Date of Manufacture(yyyy/mm/dd)", QV_SUPERCAP(dateOfMfg), VpdFormat::Date},
+    {"PCB Version number", QV_SUPERCAP(pcbVersionNo), VpdFormat::CharPair},
+    {"Pack Version number", QV_SUPERCAP(packVersionNo), VpdFormat::CharPair},
+    {"Serial Number", QV_SUPERCAP(serialNo), VpdFormat::Serial05},
+    {"PCB Assembly number", QV_SUPERCAP(pcbAssmNo), VpdFormat::Text},
+    {"Pack Assembly number", QV_SUPERCAP(packAssmNo), VpdFormat::RawText},
+    {"Cap Assembler number", QV_SUPERCAP(capAssemblerNo), VpdFormat::CharPair},
+    {"Device Chemistry", QV_SUPERCAP(deviceChemistry), VpdFormat::Text},
+    {"Design Capacity(mF)", QV_SUPERCAP(designCapacity), VpdFormat::Unsigned},
+    {"Design Voltage(mV)", QV_SUPERCAP(designVoltage), VpdFormat::Unsigned},
+    {"Critical Temperature(C)", QV_SUPERCAP(criticalTemperature), VpdFormat::Signed},
+    {"Max Temperature(C)", QV_SUPERCAP(maxTemperature), VpdFormat::Signed},
+    {"Device Name", QV_SUPERCAP(deviceName), VpdFormat::Text},
+    {"Module Version", QV_SUPERCAP(moduleVersion), VpdFormat::Text},
 };
+#undef QV_SUPERCAP
 
+#define QV_BATTERY(member) ZR_FIELD_OFFSET(ZR8_BATTERY_VPD_INFO, member), ZR_FIELD_SIZE(ZR8_BATTERY_VPD_INFO, member)
 const VpdMember kBatteryVpd[] = {
-    {"Manufacturer", 22, 10, VpdFormat::Text},
-    {"Date of Manufacture", 10, 2, VpdFormat::Date},
-    {"Device Chemistry", 40, 5, VpdFormat::Text},
-    {"Design Capacity(mF)", 12, 2, VpdFormat::Unsigned},
-    {"Design Voltage(mV)", 14, 2, VpdFormat::Unsigned},
-    {"Specification Info", 16, 2, VpdFormat::Unsigned},
-    {"Serial Number", 18, 2, VpdFormat::Unsigned},
-    {"Pack Stat Configuration", 20, 2, VpdFormat::Hex},
-    {"Device Name", 32, 8, VpdFormat::Text},
-    {"Manufacturing Data", 45, 8, VpdFormat::MfgData},
-    {"Transparent Learns", 53, 1, VpdFormat::YesNo},
-    {"Module Version", 54, 8, VpdFormat::Text},
-    {"App Data", 62, 1, VpdFormat::Unsigned},
+    {"Manufacturer", QV_BATTERY(mfgName), VpdFormat::Text},
+    {"Date of Manufacture", QV_BATTERY(dateOfMfg), VpdFormat::Date},
+    {"Device Chemistry", QV_BATTERY(deviceChemistry), VpdFormat::Text},
+    {"Design Capacity(mF)", QV_BATTERY(designCapacity), VpdFormat::Unsigned},
+    {"Design Voltage(mV)", QV_BATTERY(designVoltage), VpdFormat::Unsigned},
+    {"Specification Info", QV_BATTERY(specificationInfo), VpdFormat::Unsigned},
+    {"Serial Number", QV_BATTERY(serialNumber), VpdFormat::Unsigned},
+    {"Pack Stat Configuration", QV_BATTERY(packStatConfiguration), VpdFormat::Hex},
+    {"Device Name", QV_BATTERY(deviceName), VpdFormat::Text},
+    {"Manufacturing Data", QV_BATTERY(mfgData), VpdFormat::MfgData},
+    {"Transparent Learns", QV_BATTERY(transparentLearns), VpdFormat::YesNo},
+    {"Module Version", QV_BATTERY(moduleVersion), VpdFormat::Text},
+    {"App Data", QV_BATTERY(appData), VpdFormat::Unsigned},
 };
+#undef QV_BATTERY
 
 bool anyByte(const U8* p, U8 n)
 {

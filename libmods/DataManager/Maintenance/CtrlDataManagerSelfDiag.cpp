@@ -8,6 +8,7 @@
 #include <string>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
@@ -53,11 +54,7 @@ void putTime(json::Object& o, const char* what, U64 ms)
 // header says were placed.
 ZrArrayView viewOf(const void* list)
 {
-    if (!list)
-        return ZrArrayView(nullptr, 0);
-    ZR8_ARRAY_HEADER h;
-    std::memcpy(&h, list, sizeof h);
-    return ZrArrayView(list, zrArrayBufferBytes(h.numberOfArrayElements, h.sizeOfEachElementInBytes));
+    return recordView(list);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/KelUtil/ArList.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -128,7 +129,7 @@ inline void bitmapToList(const ZR8_BITMAP* bm, ArrayList<unsigned short>* list)
 {
     if (!bm || !list)
         return;
-    const U32 words = zrBitmapWords(bm->numberOfValidBits);
+    const U32 words = recordBitmapWords(bm);
     for (U32 k = 0; k < words; ++k)
         for (U32 b = 0; b < 32; ++b)
             if ((bm->w[k] >> b) & 1u)
@@ -152,7 +153,7 @@ inline int setExclusions(ZR8_BITMAP* bm, const ArrayList<unsigned short>* ids, b
         return -1;
     ArrayList<unsigned short>& list = const_cast<ArrayList<unsigned short>&>(*ids);
     if (list.getCount() == 0) {
-        const U32 words = zrBitmapWords(bm->numberOfValidBits);
+        const U32 words = recordBitmapWords(bm);
         for (U32 k = 0; k < words; ++k)
             bm->w[k] = 0;
         changed = true;

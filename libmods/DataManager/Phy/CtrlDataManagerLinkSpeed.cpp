@@ -12,6 +12,7 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -29,8 +30,7 @@ ZrArrayView viewOf(const A* arr)
 {
     if (!arr)
         return ZrArrayView(nullptr, 0);
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.availableNumberOfElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 bool allPhys(KeyValueAdapter& attributes)

@@ -13,6 +13,7 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "wire/ArrayWalk.h"
 
@@ -120,8 +121,7 @@ ZrArrayView viewOf(const A* arr)
 {
     if (!arr)
         return ZrArrayView(nullptr, 0);
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.availableNumberOfElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Phy/PhyTextTable.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
@@ -33,8 +34,7 @@ ZrArrayView viewOf(const A* arr)
 {
     if (!arr)
         return ZrArrayView(nullptr, 0);
-    return ZrArrayView(arr, zrArrayBufferBytes(arr->arrayHeader.availableNumberOfElements,
-                                               arr->arrayHeader.sizeOfEachElementInBytes));
+    return recordView(arr);
 }
 
 // The phys a command names: all, or the numbers as typed (16 bits).

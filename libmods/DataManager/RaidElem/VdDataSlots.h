@@ -34,6 +34,7 @@ class Span;
     X(int, getConsistentState, (U8 * consistent), (consistent))                                                 \
     X(int, getNoBgi, (U8 * value, bool* isPopulated, bool* isModifiable), (value, isPopulated, isModifiable))   \
     X(int, getProgress, (ZR8_LD_PROGRESS * *progPtr), (progPtr))                                                \
+    X(int, getOpProgress, (U8 operation, ZR8_LD_PROGRESS * *progPtr), (operation, progPtr))                      \
     X(int, getSize, (U64 * sizePtr), (sizePtr))                                                                 \
     X(int, getSize, (U64 & DataSize, U64 & ParitySize), (DataSize, ParitySize))                                 \
     X(int, getSpanList, (ArrayList<Span*> * *spanListPtrP), (spanListPtrP))                                     \

@@ -91,13 +91,23 @@ public:
     // held, else the library status (the next call reads again).
     int getOSDriveNameDetails();
     // The name (at most 99 bytes, terminated) and namespace of the first
-    // entry of that persistent id (and LUN); outputs untouched when none
-    // matches. The status of getOSDriveNameDetails.
+    // drive entry of that persistent id (and LUN); outputs untouched when
+    // none matches (a drive the host does not see has none). The status of
+    // getOSDriveNameDetails.
     int getOSDriveName(int persistentId, char* osDiskName, U32* namespaceID);
     int getLunOSDriveName(int persistentId, char* osDiskName, U32* namespaceID, U64 lun);
-    // The walk of a name list with its header's stride; 1 when found.
-    static int findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, int persistentId, bool matchLun, U64 lun,
-                          char* osDiskName, U32* namespaceID);
+    // The same for the virtual drive of that target id, from its own entry.
+    int getVDOSDriveName(int targetId, char* osDiskName, U32* namespaceID);
+    // The list numbers virtual drives by target id and drives by persistent
+    // id, so one number may name both: an entry is a drive's when the driver
+    // addresses it at the target of its persistent id (a virtual drive sits
+    // at a target of the driver's own numbering).
+    static bool isDriveEntry(const ZL8_OS_DEVICE_NAME_T& e);
+    enum class OsNameOf { Drive, VirtualDrive };
+    // The walk of a name list with its header's stride over the entries of
+    // that kind; 1 when found.
+    static int findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, OsNameOf kind, int persistentId, bool matchLun,
+                          U64 lun, char* osDiskName, U32* namespaceID);
 
     // ---- bad-block logs and expansion drives ----
     // Appends the bad-block row of the virtual drive with that target id

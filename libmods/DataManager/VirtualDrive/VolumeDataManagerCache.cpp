@@ -82,8 +82,13 @@ int VolumeDataManager::getOSDriveNameDetails()
     return st;
 }
 
-int VolumeDataManager::findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, int persistentId, bool matchLun, U64 lun,
-                                  char* osDiskName, U32* namespaceID)
+bool VolumeDataManager::isDriveEntry(const ZL8_OS_DEVICE_NAME_T& e)
+{
+    return e.target == e.persistentId;
+}
+
+int VolumeDataManager::findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, OsNameOf kind, int persistentId,
+                                  bool matchLun, U64 lun, char* osDiskName, U32* namespaceID)
 {
     if (!list)
         return 0;
@@ -96,7 +101,8 @@ int VolumeDataManager::findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, int per
         const U8* entry = base + static_cast<size_t>(i) * stride;
         ZL8_OS_DEVICE_NAME_T e;
         std::memcpy(&e, entry, sizeof e);
-        if (e.persistentId != persistentId || (matchLun && e.lun != lun))
+        if (e.persistentId != persistentId || (matchLun && e.lun != lun) ||
+            isDriveEntry(e) != (kind == OsNameOf::Drive))
             continue;
         copyName(entry, stride, osDiskName, namespaceID);
         return 1;
@@ -110,8 +116,19 @@ int VolumeDataManager::getOSDriveName(int persistentId, char* osDiskName, U32* n
     const int st = getOSDriveNameDetails();
     if (st != 0)
         return st;
-    findOsName(osDeviceNameList_, persistentId, false, 0, osDiskName, namespaceID);
+    findOsName(osDeviceNameList_, OsNameOf::Drive, persistentId, false, 0, osDiskName, namespaceID);
     DEBUG_LOG(3, "VolumeDataManager::getOSDriveName - Exiting retCode:%d\n", st);
+    return st;
+}
+
+int VolumeDataManager::getVDOSDriveName(int targetId, char* osDiskName, U32* namespaceID)
+{
+    DEBUG_LOG(3, "int VolumeDataManager::getVDOSDriveName Entering\n");
+    const int st = getOSDriveNameDetails();
+    if (st != 0)
+        return st;
+    findOsName(osDeviceNameList_, OsNameOf::VirtualDrive, targetId, false, 0, osDiskName, namespaceID);
+    DEBUG_LOG(3, "VolumeDataManager::getVDOSDriveName - Exiting retCode:%d\n", st);
     return st;
 }
 
@@ -121,7 +138,7 @@ int VolumeDataManager::getLunOSDriveName(int persistentId, char* osDiskName, U32
     const int st = getOSDriveNameDetails();
     if (st != 0)
         return st;
-    findOsName(osDeviceNameList_, persistentId, true, lun, osDiskName, namespaceID);
+    findOsName(osDeviceNameList_, OsNameOf::Drive, persistentId, true, lun, osDiskName, namespaceID);
     DEBUG_LOG(3, "VolumeDataManager::getLunOSDriveName - Exiting retCode:%d\n", st);
     return st;
 }

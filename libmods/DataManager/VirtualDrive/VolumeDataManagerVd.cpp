@@ -32,7 +32,7 @@ bool targetOf(VirtualDisk* vd, U16* target)
 std::vector<U16> idsOf(const ZR8_BITMAP* bm)
 {
     std::vector<U16> ids;
-    const U32 words = zrBitmapWords(bm->numberOfValidBits);
+    const U32 words = recordBitmapWords(bm);
     const U8* base = reinterpret_cast<const U8*>(bm->w);
     for (U32 w = 0; w < words; ++w) {
         for (U32 byte = 0; byte < 4; ++byte) {

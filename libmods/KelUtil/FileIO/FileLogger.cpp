@@ -103,6 +103,138 @@ int pathKind(const char* path, off_t* size = nullptr)
     return 1;
 }
 
+
+// Whether every conversion of a printf format is a plain one the log formats
+// itself: %s, %c, %% and %d %i %u %x %X with no length or l, ll, z; no flags,
+// width or precision. Other formats go to vsnprintf.
+bool plainFormat(const char* f)
+{
+    for (; *f != '\0'; ++f) {
+        if (*f != '%') {
+            continue;
+        }
+        ++f;
+        if (*f == '%' || *f == 's' || *f == 'c') {
+            continue;
+        }
+        if (*f == 'l') {
+            ++f;
+            if (*f == 'l') {
+                ++f;
+            }
+        } else if (*f == 'z') {
+            ++f;
+        }
+        if (*f != 'd' && *f != 'i' && *f != 'u' && *f != 'x' && *f != 'X') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Text built into a fixed buffer and cut, as vsnprintf cuts, at its size.
+struct LineText {
+    char* at;
+    char* end;  // the place of the terminator at the cut
+    void put(const char* p, size_t n)
+    {
+        const size_t room = static_cast<size_t>(end - at);
+        if (n > room) {
+            n = room;
+        }
+        std::memcpy(at, p, n);
+        at += n;
+    }
+    void putChar(char c)
+    {
+        if (at < end) {
+            *at++ = c;
+        }
+    }
+    void putNumber(unsigned long long v, bool negative, unsigned base, bool upper)
+    {
+        const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        char text[24];
+        char* p = text + sizeof text;
+        do {
+            *--p = digits[v % base];
+            v /= base;
+        } while (v != 0);
+        if (negative) {
+            *--p = '-';
+        }
+        put(p, static_cast<size_t>(text + sizeof text - p));
+    }
+};
+
+// vsnprintf(dst, size, f, ap) for a format plainFormat accepts.
+void formatPlain(char* dst, size_t size, const char* f, va_list ap)
+{
+    LineText out{dst, dst + size - 1};
+    while (*f != '\0') {
+        const char* run = f;
+        while (*f != '\0' && *f != '%') {
+            ++f;
+        }
+        out.put(run, static_cast<size_t>(f - run));
+        if (*f == '\0') {
+            break;
+        }
+        ++f;
+        int longs = 0;
+        bool sized = false;
+        if (*f == 'l') {
+            ++f;
+            longs = 1;
+            if (*f == 'l') {
+                ++f;
+                longs = 2;
+            }
+        } else if (*f == 'z') {
+            ++f;
+            sized = true;
+        }
+        const char conv = *f++;
+        switch (conv) {
+            case '%':
+                out.putChar('%');
+                break;
+            case 's': {
+                const char* text = va_arg(ap, const char*);
+                if (text == nullptr) {
+                    text = "(null)";
+                }
+                out.put(text, std::strlen(text));
+                break;
+            }
+            case 'c':
+                out.putChar(static_cast<char>(static_cast<unsigned char>(va_arg(ap, int))));
+                break;
+            case 'd':
+            case 'i': {
+                long long v = sized ? static_cast<long long>(va_arg(ap, ssize_t))
+                              : longs == 2 ? va_arg(ap, long long)
+                              : longs == 1 ? va_arg(ap, long)
+                                           : va_arg(ap, int);
+                const bool negative = v < 0;
+                const unsigned long long mag =
+                    negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+                out.putNumber(mag, negative, 10, false);
+                break;
+            }
+            default: {  // u, x, X
+                unsigned long long v = sized ? static_cast<unsigned long long>(va_arg(ap, size_t))
+                                       : longs == 2 ? va_arg(ap, unsigned long long)
+                                       : longs == 1 ? va_arg(ap, unsigned long)
+                                                    : va_arg(ap, unsigned);
+                out.putNumber(v, false, conv == 'u' ? 10u : 16u, conv == 'X');
+                break;
+            }
+        }
+    }
+    *out.at = '\0';
+}
+
 }  // namespace
 
 DebugFileLogger* DebugFileLogger::getInstance(bool nolog)
@@ -460,12 +592,6 @@ int DEBUG_LOG(int logType, const char* format, ...)
     if (logType > static_cast<int>(_logLevel) || format == nullptr) {
         return 0;
     }
-    char message[kMessageSize];
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(message, sizeof message, format, ap);
-    va_end(ap);
-
     DebugFileLogger* logger = DebugFileLogger::lateInstance();
     if (logger == nullptr) {
         return 0;
@@ -512,18 +638,21 @@ int DEBUG_LOG(int logType, const char* format, ...)
     at += yearLen;
     *at++ = ' ';
     *at = '\0';
-    // The line is the prefix, ": " and the message, cut to 2,047 characters.
+    // The line is the prefix, ": " and the message, cut to 2,047 characters;
+    // the message is formatted in place after the prefix.
     char line[kMessageSize];
-    size_t used = 0;
-    for (const char* part : {static_cast<const char*>(prefix), ": ", static_cast<const char*>(message)}) {
-        size_t len = std::strlen(part);
-        if (len > sizeof line - 1 - used) {
-            len = sizeof line - 1 - used;
-        }
-        std::memcpy(line + used, part, len);
-        used += len;
+    size_t used = static_cast<size_t>(at - prefix);
+    std::memcpy(line, prefix, used);
+    line[used++] = ':';
+    line[used++] = ' ';
+    va_list ap;
+    va_start(ap, format);
+    if (plainFormat(format)) {
+        formatPlain(line + used, sizeof line - used, format, ap);
+    } else {
+        std::vsnprintf(line + used, sizeof line - used, format, ap);
     }
-    line[used] = '\0';
+    va_end(ap);
     logger->insert(line);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "wire/ArrayWalk.h"
 #include "wire/Mpi3.h"
+#include "wire/ScsiOps.h"
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
@@ -99,7 +100,7 @@ U32 cachePage(U32 ctrlId, U16 pid, U64 lun, U8 pc, U8* wce, ZL8_PROBE_FAILURE* p
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
-  U32 r = fireSCSIModeSense(ctrlId, pid, 0x08, pc, 0, buf, 255, lun, oem, &rsp);
+  U32 r = fireSCSIModeSense(ctrlId, pid, scsi::MODE_CACHING, pc, 0, buf, 255, lun, oem, &rsp);
   if (r == 0) {
     U32 page = 4u + buf[3];
     *wce = page + 2 < 255 ? (U8)((buf[page + 2] >> 2) & 1) : 0;

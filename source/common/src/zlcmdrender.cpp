@@ -48,6 +48,21 @@ bool payloadHeaderValid(const U8* data, U32 length) {
   return false;
 }
 
+// Checks the own header of a returned buffer against the bytes the firmware
+// transferred into it: at least a header, a known header type, and an array
+// that holds no more elements than it says are available nor than fit.
+bool answerHeaderValid(const U8* data, U32 transferred) {
+  if (transferred < sizeof(ZL8_ARRAY_HEADER_T)) return false;
+  U8 type = zlHdrType(data);
+  if (type == ZL8_API_HEADER_TYPE_REGULAR) return true;
+  if (type != ZL8_API_HEADER_TYPE_ARRAY) return false;
+  ZL8_ARRAY_HEADER_T h;
+  memcpy(&h, data, sizeof h);
+  if (h.numberOfArrayElements > h.availableNumberOfElements) return false;
+  const U64 need = sizeof h + (U64)h.numberOfArrayElements * h.sizeOfEachElementInBytes;
+  return need <= transferred;
+}
+
 }  // namespace
 
 U32 checkForHeader(U32 opcode, const ZL8_EXCEPTION_ENTRY** row) {
@@ -176,6 +191,13 @@ U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param) {
         } else if (b.address == 0 || b.length == 0) {
           setBufStatusRsp(rsp, k, 0, ZL8_API_BUFFER_STATUS_SKIPPED);
         } else if (b.flags != ZL8_DIR_WRITE) {
+          // An answer whose header does not fit what was transferred is not
+          // believed: the buffer is an error and the command fails.
+          if (t > 0 && !answerHeaderValid(bufAddr(&b), t < b.length ? t : b.length)) {
+            setBufStatusRsp(rsp, k, t, ZL8_API_BUFFER_STATUS_ERROR);
+            s = ZL8_STATUS_INVALID_DATA_BUF_LENGTH;
+            continue;
+          }
           setBufStatusRsp(rsp, k, t, zlHdrStatus(bufAddr(&b)));
         } else {
           setBufStatusRsp(rsp, k, t > 0 ? t : 0, t > 0 ? ZL8_API_BUFFER_STATUS_SUCCESS : ZL8_API_BUFFER_STATUS_SKIPPED);

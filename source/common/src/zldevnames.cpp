@@ -62,14 +62,17 @@ U32 reportAllLuns(U32 ctrlId, U16 pid, U8** reply, U16* count, U64 oem, ZL8_RSP_
 }
 
 // Pairs each LUN of a device with the next OS name of the same persistent
-// id and appends a working element; the working list never grows beyond
-// its capacity.
-void pairLuns(ZL_INT_OS_NAME_LIST* os, ZL_INT_OS_NAME_LIST* work, U32 capacity, U16 pid, const U8* reply,
-              U16 lunCount) {
+// id and target and appends a working element; the working list never
+// grows beyond its capacity. The target takes part because a drive and a
+// volume may share a persistent id (volumes are numbered by target id,
+// drives by device id): each has a target of its own in the driver's map.
+void pairLuns(ZL_INT_OS_NAME_LIST* os, ZL_INT_OS_NAME_LIST* work, U32 capacity, const ZL8_TARGET_MAP* m,
+              const U8* reply, U16 lunCount) {
+  const U16 pid = m->persistentId;
   U32 from = 0;
   for (U32 j = 0; j < lunCount; ++j) {
     U32 k = from;
-    while (k < os->count && osElem(os, k)->persistentId != pid) ++k;
+    while (k < os->count && (osElem(os, k)->persistentId != pid || osElem(os, k)->targetId != m->targetId)) ++k;
     if (k >= os->count) break;
     from = k + 1;
     if (work->count >= capacity) {
@@ -264,7 +267,7 @@ U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* plcp) {
       }
       if (lr != 0) debugLog(ZL8_DBG_ERROR, "%s:  ReportLuns failed for persistentId=0x%x", __func__, m->persistentId);
       debugLog(ZL8_DBG_DETAIL, "%s: nLunCount %d", __func__, luns);
-      pairLuns(os, work, entries, m->persistentId, lunReply, luns);
+      pairLuns(os, work, entries, m, lunReply, luns);
     }
   } else {
     const ZL8_TARGET_MAP* found = nullptr;
@@ -289,7 +292,7 @@ U32 getOsDevicesName(ZL8_LIB_CMD_PARAM_T* plcp) {
       cleanup();
       return lr;
     }
-    pairLuns(os, work, entries, wanted, lunReply, luns);
+    pairLuns(os, work, entries, found, lunReply, luns);
   }
 
   // The reply: entries sized by the longest name (a 256-byte name included).

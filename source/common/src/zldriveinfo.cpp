@@ -9,6 +9,7 @@
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlhandlers.h"
+#include "wire/ScsiOps.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ U32 fillT10PowerMode(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop,
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
-  U32 r = fireSCSIModeSense(ctrlId, v->ref.zrDevRef.persistentId, 0x1A, 0x40, 0, buf, 255, 0, oem, &rsp);
+  U32 r = fireSCSIModeSense(ctrlId, v->ref.zrDevRef.persistentId, scsi::MODE_POWER_CONDITION, scsi::MODE_PC_CHANGEABLE, 0,
+                             buf, 255, 0, oem, &rsp);
   if (r == 0) {
     U32 page = 4u + buf[3];
     U8 b3 = page + 3 < 255 ? buf[page + 3] : 0;
@@ -190,7 +192,8 @@ U32 fillMediaType(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
-  U32 r = fireSCSIInquiry(ctrlId, v->ref.zrDevRef.persistentId, 64, buf, 0xB1, 0, oem, &rsp);
+  U32 r = fireSCSIInquiry(ctrlId, v->ref.zrDevRef.persistentId, 64, buf, scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS, 0, oem,
+                           &rsp);
   if (r == 0) {
     U16 rate = (U16)(buf[4] << 8 | buf[5]);
     v->mediaType = rate == 0x0001 ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;

@@ -139,7 +139,7 @@ U32 fireNVMEIdentify(U32 ctrlId, U16 pid, U16 length, void* buffer, void* ignore
   rec->errorResponseAllocationLength = 16;
   rec->encapsulatedCmdLength = 64;
   // NVMe Identify (opcode 0x06), CDW10 CNS 1: the controller data structure
-  // (NVM Express base specification, Identify command); namespace 0.
+  // (NVM Express base standard, Identify command); namespace 0.
   rec->encapsulatedNVMeCmd[0] = nvme::ADMIN_IDENTIFY;
   rec->encapsulatedNVMeCmd[40] = nvme::CNS_CONTROLLER;  // CDW10
   rec->dataLength = 0;  // the request's default data length, 4,096 bytes

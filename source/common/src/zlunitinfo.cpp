@@ -7,6 +7,8 @@
 #include <string.h>
 
 #include "wire/ArrayWalk.h"
+#include "wire/AtaOps.h"
+#include "wire/ScsiOps.h"
 #include "wire/ZrController.h"
 #include "source/common/inc/zlfwcmd.h"
 #include "source/common/inc/zldrives.h"
@@ -143,7 +145,7 @@ U32 fillVPDPage83(U32 ctrlId, U8 ifType, const U8* refArray, const U8* numArray,
     U8 head[10] = {0};
     ZL8_RSP_STATUS_T rsp;
     memset(&rsp, 0, sizeof rsp);
-    U32 s = fireSCSIInquiry(ctrlId, pid, 10, head, 0x83, lun, oem, &rsp);
+    U32 s = fireSCSIInquiry(ctrlId, pid, 10, head, scsi::VPD_DEVICE_IDENTIFICATION, lun, oem, &rsp);
     if (s != 0) {
       u->status = ZL8_API_BUFFER_STATUS_ERROR;
       return s;
@@ -155,7 +157,7 @@ U32 fillVPDPage83(U32 ctrlId, U8 ifType, const U8* refArray, const U8* numArray,
     data = static_cast<U8*>(calloc(1, total));
     if (data == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
     memset(&rsp, 0, sizeof rsp);
-    s = fireSCSIInquiry(ctrlId, pid, (U16)total, data, 0x83, lun, oem, &rsp);
+    s = fireSCSIInquiry(ctrlId, pid, (U16)total, data, scsi::VPD_DEVICE_IDENTIFICATION, lun, oem, &rsp);
     if (s != 0 || pageLength == 0) {
       u->status = ZL8_API_BUFFER_STATUS_ERROR;
       return s;
@@ -210,7 +212,7 @@ U32 fillGenDataByInterfaceType(U32 ctrlId, U8 enclosure, U8 ifType, U8 reuse, co
     memset(data, 0, size);
     if (ifType == ZR8_PD_INTERFACE_TYPE_SAS) return twoStepInquiry(ctrlId, pid, refAt(refArray, i)->lun, data, u, oem);
     U32 s = ifType == ZR8_PD_INTERFACE_TYPE_SATA
-                ? fireSATAPassthru(ctrlId, pid, 512, data, 0xEC, refAt(refArray, i)->lun, oem, &rsp)
+                ? fireSATAPassthru(ctrlId, pid, 512, data, ata::CMD_IDENTIFY_DEVICE, refAt(refArray, i)->lun, oem, &rsp)
                 : fireNVMEIdentify(ctrlId, pid, 4096, data, nullptr, oem, &rsp);
     if (s != 0) {
       u->status = ZL8_API_BUFFER_STATUS_ERROR;

@@ -222,24 +222,32 @@ bool ExpandVdCp::checkNamedIds(KeyValueAdapter& keyValues, bool vdRows)
     return failed;
 }
 
-bool ExpandVdCp::freeExtents(Array* array, U64* first, U64* last, U32* count)
+bool ExpandVdCp::growthRoom(VirtualDisk* vd, Array* array, U64* behind, bool* atEnd)
 {
-    *first = *last = 0;
-    *count = 0;
+    *behind = 0;
+    *atEnd = false;
     ArrayHmg* hmg = dynamic_cast<ArrayHmg*>(array);
-    ArraySpaceInfoList* list = nullptr;
-    if (!hmg || array->getFreeSpaceInfo(&list) != 0 || !list) {
-        deleteArrSpInfoList(list);
-        return true;  // no free extent
+    ArraySpaceInfoList* usage = nullptr;
+    if (!hmg || array->getSpaceUsageInfo(&usage) != 0 || !usage) {
+        deleteArrSpInfoList(usage);
+        return true;  // no room known
     }
-    const std::vector<ArraySpaceInfo*> extents = extentsOf(list);
+    // The extents in array order, the virtual drives' and the free ones.
+    const std::vector<ArraySpaceInfo*> extents = extentsOf(usage);
     bool ok = true;
-    *count = static_cast<U32>(extents.size());
-    if (extents.size() > 1 && hmg->getFullSpaceInElement(extents.front(), first) != 0)
-        ok = false;
-    if (ok && !extents.empty() && hmg->getFullSpaceInElement(extents.back(), last) != 0)
-        ok = false;
-    deleteArrSpInfoList(list);
+    for (size_t i = 0; i < extents.size(); ++i) {
+        if (!extents[i] || extents[i]->getVd() != vd)
+            continue;
+        ArraySpaceInfo* next = i + 1 < extents.size() ? extents[i + 1] : nullptr;
+        if (next && !next->getVd()) {
+            ok = hmg->getFullSpaceInElement(next, behind) == 0;
+            *atEnd = i + 2 == extents.size();
+        } else {
+            *atEnd = !next;
+        }
+        break;
+    }
+    deleteArrSpInfoList(usage);
     return ok;
 }
 
@@ -411,38 +419,17 @@ int ExpandVdCp::process_show(KeyValueAdapter& keyValues)
             bool missing = true;
             if (array->isArrMissing(&missing) != 0 || missing)
                 continue;
-            U64 vdStart = 0, vdBlocks = 0;
-            vd->getStartBlock(&vdStart);
-            vd->getNumOfBlocks(&vdBlocks, s);
-            U16 blockSize = 0;
-            array->getArrBlockSize(&blockSize);
-            // The extents count 4 KiB units, the virtual drive's start and
-            // length the array's blocks.
-            const U64 vdEnd = vdStart + vdBlocks;
-            ArraySpaceInfoList* list = nullptr;
-            bool canExpand = false;
-            if (array->getFreeSpaceInfo(&list) == 0 && list) {
-                canExpand = vdStart == 0;
-                for (ArraySpaceInfo* e : extentsOf(list))
-                    if (e && e->getStartBlock() * 4096 / (blockSize ? blockSize : 512) >= vdEnd)
-                        canExpand = true;
-            }
-            deleteArrSpInfoList(list);
-            if (!canExpand)
-                row["FSpace"] = json::String("N");
-            U64 first = 0, last = 0;
-            U32 count = 0;
-            if (!freeExtents(array, &first, &last, &count))
-                continue;
+            // Offered is only what an expansion of this drive can take: the
+            // free space directly behind it (a free extent behind another
+            // virtual drive is not its to grow into), and the array's growth
+            // only when nothing but that space lies behind it.
             U64 after = 0;
-            if (count == 1 && canExpand) {
-                after = last;
-                if (reconPossible) {
-                    row["FSpace"] = json::String("Y");
-                    row["NoArrExp"] = json::String(sizeText(after * kKiBPerUnit, true));
-                }
-            } else if (count >= 2) {
-                after = last;
+            bool atEnd = false;
+            if (!growthRoom(vd, array, &after, &atEnd))
+                continue;
+            if (after == 0)
+                row["FSpace"] = json::String("N");
+            else if (reconPossible) {
                 row["FSpace"] = json::String("Y");
                 row["NoArrExp"] = json::String(sizeText(after * kKiBPerUnit, true));
             }
@@ -453,7 +440,7 @@ int ExpandVdCp::process_show(KeyValueAdapter& keyValues)
                 unknownLevel = true;
                 break;
             }
-            if (gain != 0) {
+            if (gain != 0 && atEnd) {
                 row["WithArrExp"] = json::String(sizeText((gain + after) * kKiBPerUnit, true));
                 row["FSpace"] = json::String("Y");
             }
@@ -534,9 +521,9 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
             bool missing = true;
             if (array->isArrMissing(&missing) != 0 || missing)
                 continue;
-            U64 first = 0, last = 0;
-            U32 count = 0;
-            if (!freeExtents(array, &first, &last, &count))
+            U64 last = 0;
+            bool atEnd = false;
+            if (!growthRoom(vd, array, &last, &atEnd))
                 continue;
             noArrExp += last;
             U64 gain = 0;
@@ -565,7 +552,7 @@ int ExpandVdCp::process_percent_expand(KeyValueAdapter& keyValues)
                 }
                 resized.push_back(ref);
                 anyResize = true;
-                avail += gain + last;
+                avail += (atEnd ? gain : 0) + last;
             } else {
                 avail += last;
             }

@@ -59,9 +59,12 @@ private:
     // legend (none when null) when it has rows, and the command's status.
     int finishTable(KeyValueAdapter& keyValues, bool failed, const json::Array& table, const char* name,
                     const char* legend, const char* description);
-    // Free extents of the array: the first (when two or more) and the last,
-    // in 4 KiB units of data; false when the list or a size cannot be had.
-    bool freeExtents(Array* array, U64* first, U64* last, U32* count);
+    // What the virtual drive can grow into on the array, by the rule the
+    // firmware expands by: the free extent directly behind it (*behind, 4 KiB
+    // units of data; 0 when another virtual drive or the array's end follows
+    // it) and whether the array's own growth would reach it (*atEnd: nothing
+    // but that extent lies behind it). False when a size cannot be had.
+    bool growthRoom(VirtualDisk* vd, Array* array, U64* behind, bool* atEnd);
     // What resizing the array to its smallest drive adds to the span, in
     // 4 KiB units of data; false for a primary level without a rule.
     bool resizeGain(VirtualDisk* vd, Array* array, U64* gain);

@@ -229,6 +229,10 @@ void PreservedCacheCp::discardOne(U16 targetId, U16 seqNumber, VirtualDisk* vd, 
         return;
     }
     lastSuccessMsg_ = CLI_VD_PRESERVED_CACHE_DATA_CLEARED;
+    // The cache is gone: the drive's success row says so even when another
+    // drive of the command fails and the description cannot.
+    PartialOpStatus(targetId, 0, "", "", row);
+    arrStat.Insert(row);
     U8 state = 0xFF;
     if (!vd || !force || vd->getState(&state) != 0 || state != kVdOffline)
         return;
@@ -237,6 +241,7 @@ void PreservedCacheCp::discardOne(U16 targetId, U16 seqNumber, VirtualDisk* vd, 
         lastSuccessMsg_ = CLI_PRESERVED_CACHE_DATA_CLEARED_OFFLINE_VD;
         return;
     }
+    row = json::Object();
     getfwerrordescription(deleted, description, errTypeStr);
     PartialOpStatus(targetId, deleted, description, errTypeStr, row);
     arrStat.Insert(row);
@@ -276,7 +281,9 @@ int PreservedCacheCp::discardCache(KeyValueAdapter& keyValues, VdList* vdList)
             discardOne(id, seqOf(vd), vd, force);
         }
     }
-    if (held == 0)
+    // A named drive without preserved cache is a failure even when no named
+    // drive has any (its row names it): other drives may still hold some.
+    if (held == 0 && !partialErr_)
         return handleOutput(0, cliMessageText(CLI_NO_VD_PRESERVED_CACHE_DATA));
     // One document for the whole command, written after the last drive.
     if (partialErr_)

@@ -133,6 +133,8 @@ namespace stctpr {
 
 void setPowerSave(StCtPrRun& r)
 {
+    // A failed commit of the staged settings is the command's as a whole.
+    r.tokenAttr = "PS";
     if (r.cp->handleSetPSCommand(r.cpController, *r.attrs, r.index, r.arrSuccess, r.arrErr) != 0)
         r.partialErr = true;
 }

@@ -23,12 +23,19 @@ int modePageOffset(const U8* answer, size_t len)
     return static_cast<int>(at);
 }
 
-U32 controlPageSelftestSeconds(const U8* answer, size_t len)
+bool controlPageSelftestSeconds(const U8* answer, size_t len, U32* seconds)
 {
     const int at = modePageOffset(answer, len);
     if (at < 0 || static_cast<size_t>(at) + 12 > len || answer[at + 1] < 10)
-        return 0;
-    return wire::loadBe16(answer + at + 10);
+        return false;
+    *seconds = wire::loadBe16(answer + at + 10);
+    return true;
+}
+
+U32 controlPageSelftestSeconds(const U8* answer, size_t len)
+{
+    U32 seconds = 0;
+    return controlPageSelftestSeconds(answer, len, &seconds) ? seconds : 0;
 }
 
 bool ataSmartEnabled(const U8* id)

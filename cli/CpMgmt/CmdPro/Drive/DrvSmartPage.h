@@ -25,6 +25,9 @@ int modePageOffset(const U8* answer, size_t len);
 // answer holding the Control mode page (bytes 10-11 of the page, big
 // endian), or 0 when the page is too short to hold it.
 U32 controlPageSelftestSeconds(const U8* answer, size_t len);
+// The same, false when the page does not hold the time (its page length is
+// below 10 or it lies beyond the answer), *seconds then untouched.
+bool controlPageSelftestSeconds(const U8* answer, size_t len, U32* seconds);
 
 // SMART feature set enabled by IDENTIFY DEVICE (512 bytes): word 83 bits
 // 15:14 are 01, word 82 bit 0 set, word 87 bits 15:14 01, word 85 bit 0 set.

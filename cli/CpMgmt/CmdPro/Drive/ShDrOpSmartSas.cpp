@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CpMgmt/CmdPro/Drive/AtaSmartDecode.h"
+#include "cli/CpMgmt/CmdPro/Drive/DrvSmartPage.h"
 #include "cli/CpMgmt/CmdPro/Drive/ScsiLogDecode.h"
 #include "cli/CpMgmt/CmdPro/Drive/ShDrOpCp.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr size_t kBuf = 512;
+// What a MODE SENSE(6) of these reads may return (its allocation length).
+constexpr size_t kModeAnswer = 64;
 constexpr unsigned kMaxCounterPage = 252;
 
 const char* const transport_proto_arr[] = {
@@ -173,8 +176,12 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
 
     json::Object info;
     info["SMART Support Availability"] = json::String("Available - device has SMART capability.");
-    info["SMART Support"] = json::String((mode[14] & 0x08) ? "Disabled" : "Enabled");
-    info["Temperature Warning"] = json::String((mode[14] & 0x10) ? "Enabled" : "Disabled");
+    // The page follows the header and the block descriptors the drive
+    // returned (byte 14 holds its flags only after one 8-byte descriptor).
+    const int iec = modePageOffset(mode, kModeAnswer);
+    const U8 iecFlags = iec >= 0 ? mode[iec + 2] : 0;
+    info["SMART Support"] = json::String((iecFlags & kIecDexcpt) ? "Disabled" : "Enabled");
+    info["Temperature Warning"] = json::String((iecFlags & kIecEwasc) ? "Enabled" : "Disabled");
     if (ieStatus != 0) {
         info["SMART Health Status"] = json::String("Not Available");
     } else if (ie[8] == 0) {
@@ -249,8 +256,8 @@ int ShowDrvOpStatus::sasSmartInfo(DrvOpTarget& t, const std::string& title, U8& 
     if (!tests.Empty())
         drive["SMART SELFTEST LOGS"] = tests;
     U8 control[kBuf] = {0};
-    if (t.pd->getSmartDataInfo(control, scsi::MODE_CONTROL) == 0 && control[13] > 9) {
-        const unsigned s = wire::loadBe16(control + 22);
+    U32 s = 0;
+    if (t.pd->getSmartDataInfo(control, scsi::MODE_CONTROL) == 0 && controlPageSelftestSeconds(control, kModeAnswer, &s)) {
         char text[64];
         std::snprintf(text, sizeof text, "%u seconds [%.1f minutes]", s, static_cast<float>(s / 60.0));
         drive["Long (extended) Self-test duration"] = json::String(text);

@@ -200,8 +200,10 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         }
         int vst = 0;
         if (opWord) {
+            // The requested operation's own record, wherever it stands in
+            // the answer (a virtual drive may run several at once).
             ZR8_LD_PROGRESS* record = nullptr;
-            vst = t.vd->getProgress(&record);
+            vst = t.vd->getOpProgress(opWord->fwOperation, &record);
             lastStatus = vst;
             if (vst != 0) {
                 getfwerrordescription(vst, description, errTypeStr);

@@ -1,0 +1,51 @@
+// Fuzz target: the simulator's own inputs. Byte 0 of the input picks the
+// reader: even, the state file reader (the rest is the file: opened,
+// every controller read, saved back); odd, the values of "qvsim set" (the
+// rest is PATH, a NUL byte, and VALUE, set in the default system, with
+// "--text" when byte 0 is 3 modulo 4).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "sim/core/StateStore.h"
+#include "sim/model/Systems.h"
+#include "sim/tool/ToolCommands.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qvfuzz::silenceOutput();
+    qvfuzz::installState("simstate-state.json", qvsim::buildDefaultSystem());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t mode = data[0];
+    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    if ((mode & 1) == 0) {
+        const std::string path = qvfuzz::workFile("read-state.json");
+        if (!qvfuzz::writeFile(path, data + 1, size - 1))
+            return 0;
+        qvsim::StateStore st;
+        if (st.open(path, false) == qvsim::StoreStatus::Ok) {
+            qvsim::Json& s = st.state();
+            (void)s.dump();
+            st.save(s);
+        }
+        st.close();
+        return 0;
+    }
+    qvfuzz::resetState();
+    const size_t nul = rest.find('\0');
+    std::vector<std::string> args;
+    if ((mode & 3) == 3)
+        args.push_back("--text");
+    args.push_back(rest.substr(0, nul));
+    args.push_back(nul == std::string::npos ? std::string() : rest.substr(nul + 1));
+    qvsim::cmdSet(args);
+    return 0;
+}

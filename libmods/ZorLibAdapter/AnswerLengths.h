@@ -1,0 +1,24 @@
+// The received length of each answer buffer the adapter allocates, kept
+// beside the buffer in a side table: its size when allocated, narrowed after
+// each firmware command to the bytes the controller transferred into it,
+// dropped when the buffer is released. Readers of an answer bound their walk
+// by it instead of by what the answer's own header claims.
+#pragma once
+
+#include <cstddef>
+
+namespace zla {
+
+// Notes a new answer buffer of `capacity` bytes.
+void noteAnswer(const void* p, size_t capacity);
+// After a command: the controller transferred `bytes` into the buffer at p
+// (a buffer the table does not hold is left alone; never widened past the
+// buffer's size).
+void noteReceived(const void* p, size_t bytes);
+// Drops the buffer at p (one the table does not hold: nothing).
+void forgetAnswer(const void* p);
+// The bytes of the answer at p that may be read: its received length when
+// p starts a buffer of the adapter, `otherwise` for any other pointer.
+size_t answerBytes(const void* p, size_t otherwise);
+
+}  // namespace zla

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds one in-process fuzz target with clang (libFuzzer, ASan and UBSan)
+# and runs it for SECONDS seconds over its seed corpus, on JOBS cores (4 by
+# default; FUZZ_JOBS overrides). New inputs go to build-fuzz/corpus/TARGET,
+# findings to build-fuzz/findings/TARGET; the seeds in fuzz/corpus stay as
+# they are. Usage: tools/fuzz.sh TARGET SECONDS
+# Targets: cmdline controller userfiles simstate.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -ne 2 ]; then
+  echo "usage: tools/fuzz.sh TARGET SECONDS" >&2
+  exit 1
+fi
+target=$1
+seconds=$2
+jobs=${FUZZ_JOBS:-4}
+build=${FUZZ_BUILD:-build-fuzz}
+case "$target" in
+  cmdline | controller | userfiles | simstate) ;;
+  *) echo "unknown target '$target' (cmdline, controller, userfiles, simstate)" >&2; exit 1 ;;
+esac
+sh tools/install-deps.sh fuzz
+cc=$(command -v clang-14 || command -v clang)
+cxx=$(command -v clang++-14 || command -v clang++)
+if [ ! -f "$build/build.ninja" ]; then
+  CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQV_FUZZ=ON -DQV_SANITIZE=ON -DQV_TESTS=OFF -DQV_STATIC_TOOL=OFF
+fi
+cmake --build "$build" --target "fuzz_$target" -j"$jobs"
+root=$(pwd)
+build=$(cd "$build" && pwd)
+mkdir -p "$build/corpus/$target" "$build/findings/$target"
+cd "$build/findings/$target"
+# Each worker writes its log fuzz-N.log here; a finding is written here too.
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+  -max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/corpus/$target" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target"
