@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <functional>
+#include <poll.h>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -235,22 +236,36 @@ TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
   ASSERT_TRUE(qvsim::generateSystem(4, 240, &big));
   writeState(big);
   for (int round = 0; round < 6; ++round) {
+    // Each writer tells of every change it finished; the writers are killed
+    // once a number of changes that grows with the round is done, wherever
+    // each of them then is, however busy the machine.
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     std::vector<pid_t> kids;
     for (int p = 0; p < 3; ++p) {
       pid_t pid = fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
+        close(done[0]);
         qvsim::simEndRun();
         for (;;) {
           vmk_MgmtUserHandle h = connect(0);
           if (!h || !reset(h)) _exit(2);
+          if (write(done[1], "w", 1) != 1) _exit(4);
           vmk_MgmtUserDestroy(h);
         }
       }
       kids.push_back(pid);
     }
-    usleep(static_cast<useconds_t>(20000 + 17000 * round));
+    close(done[1]);
+    int changes = 0;
+    for (char c; changes < 1 + 2 * round; ++changes) {
+      struct pollfd p = {done[0], POLLIN, 0};
+      if (poll(&p, 1, 60000) != 1 || read(done[0], &c, 1) != 1) break;
+    }
     for (pid_t k : kids) kill(k, SIGKILL);
+    close(done[0]);
+    EXPECT_EQ(changes, 1 + 2 * round) << "the writers stopped or took over a minute per change";
     for (pid_t k : kids) {
       int status = 0;
       waitpid(k, &status, 0);
