@@ -1,6 +1,7 @@
 // Controller discovery through the controller-access library.
 #include "libmods/CtrlMgmt/CtrlExpl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "libmods/KelError/ResponseHandler.h"
@@ -299,10 +300,12 @@ int QuellonControllerExplorer::getControllerSerialNo(const ZL8_CTRL_INFO_T* info
     functions.adopt(answer);
     populated.adopt(populatedAnswer);
     if (status == 0 && functions) {
-        const U16 count = functions->arrayHeader.availableNumberOfElements;
+        // The entries the answer placed (the library checked that they fit
+        // the bytes received), never the count it says the firmware has.
+        const U16 count = std::min(functions->arrayHeader.availableNumberOfElements,
+                                   functions->arrayHeader.numberOfArrayElements);
         const U16 stride = functions->arrayHeader.sizeOfEachElementInBytes;
         const U8* base = reinterpret_cast<const U8*>(functions.get()) + sizeof(functions->arrayHeader);
-        // The adapter hands back an array that holds every available entry.
         for (U16 i = 0; i < count && stride >= sizeof(ZR8_CTRL_FUNC_INFO); ++i) {
             const ZR8_CTRL_FUNC_INFO* f = reinterpret_cast<const ZR8_CTRL_FUNC_INFO*>(base + static_cast<size_t>(i) * stride);
             if (f->status.isCurrentCtrlFunc() && f->serialNumber[0] != 0) {

@@ -1,5 +1,6 @@
 // The virtual-drive data object's show rows: the summary row, the foreign
 // row and the legend under both.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -182,7 +183,8 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
     std::vector<ZR8_PD_AU_REF> units;
     const U8* base = reinterpret_cast<const U8*>(pdAUArrayMapPtr_.get()) + sizeof(ZR8_ARRAY_HEADER);
     if (h.sizeOfEachElementInBytes >= sizeof(ZR8_PD_AU_REF)) {
-        for (U16 i = 0; i < h.availableNumberOfElements; ++i) {
+        const U16 placed = std::min(h.availableNumberOfElements, h.numberOfArrayElements);
+        for (U16 i = 0; i < placed; ++i) {
             ZR8_PD_AU_REF ref;
             std::memcpy(&ref, base + static_cast<size_t>(i) * h.sizeOfEachElementInBytes, sizeof ref);
             units.push_back(ref);

@@ -7,6 +7,7 @@
 // hidden by a later success: the first one that failed decides "Status" and
 // "Description", so a controller missing from the overview is always
 // reported.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -71,7 +72,7 @@ const ZR8_CTRL_FUNC_INFO* currentFunction(const ZR8_CTRL_FUNC_INFO_ARRAY* list)
 {
     if (!list)
         return nullptr;
-    const U16 count = list->arrayHeader.availableNumberOfElements;
+    const U16 count = std::min(list->arrayHeader.availableNumberOfElements, list->arrayHeader.numberOfArrayElements);
     const U16 stride = list->arrayHeader.sizeOfEachElementInBytes;
     if (stride < sizeof(ZR8_CTRL_FUNC_INFO))
         return nullptr;
