@@ -150,10 +150,9 @@ int QuellonControllerExplorer::initLibrary(ZL8_CTRL_LIST_T** list)
             return static_cast<int>(status);
         }
         const ZL8_CTRL_LIST_T* got = reinterpret_cast<const ZL8_CTRL_LIST_T*>(buffer);
-        const S32 needed = static_cast<S32>(got->arrayHeader.availableNumberOfElements) *
-                               static_cast<S32>(got->arrayHeader.sizeOfEachElementInBytes) +
-                           static_cast<S32>(sizeof(got->arrayHeader));
-        if (attempt == 1 || needed <= static_cast<S32>(length))
+        const size_t needed =
+            zrArrayBufferBytes(got->arrayHeader.availableNumberOfElements, got->arrayHeader.sizeOfEachElementInBytes);
+        if (attempt == 1 || needed <= length)
             break;
         delete[] buffer;
         length = static_cast<U32>(needed);

@@ -1,7 +1,6 @@
 // Answers the library believes (their header fits the bytes received) but
 // whose elements do not hold the record the tool reads: elements shorter
-// than the record, or a count of elements the firmware says it has beyond
-// those it placed. A reader takes only what the answer holds: the command
+// than the record, or a regular record where an array belongs. A reader takes only what the answer holds: the command
 // ends with its envelope closed, never past the buffer (the sanitizers of
 // the CI build report any read beyond it).
 #include <gtest/gtest.h>
@@ -37,9 +36,19 @@ std::string shortElements(unsigned length, unsigned stride)
     return arrayAnswer(length, n, n, stride);
 }
 
+// A regular record's answer of `length` bytes: its header (type 1, status
+// 7) claims 0xFFFFFFFF bytes, FF up to the length.
+std::string regularAnswer(unsigned length)
+{
+    std::string hex = "39000000ffffffff";
+    for (unsigned i = 8; i < length; ++i)
+        hex += "ff";
+    return hex;
+}
+
 class AnswerBounds : public e2e::Quorvex2Test {};
 
-TEST_F(AnswerBounds, ElementsShorterThanTheRecordAreNotReadPastTheBuffer)
+TEST_F(AnswerBounds, ElementsTheAnswerDoesNotHoldAreNotRead)
 {
     struct Case {
         const char* what;
@@ -53,7 +62,10 @@ TEST_F(AnswerBounds, ElementsShorterThanTheRecordAreNotReadPastTheBuffer)
     const Case cases[] = {
         {"drive paths 1 byte apart", "0x02010000", 6, shortElements(1024, 1), {"/c0", "show"}},
         {"drive paths 4 bytes apart", "0x02010000", 6, shortElements(1024, 4), {"/c0", "show"}},
-        {"drive paths 12 bytes apart", "0x02010000", 6, shortElements(1024, 12), {"/c0/e252/s0", "show", "all"}},
+        {"drive paths 2 bytes apart", "0x02010000", 6, shortElements(1024, 2), {"/c0/e252/s0", "show", "all"}},
+        // A regular record (type 1) in the array's place: read as an array
+        // header its size field places 65,535 elements 65,535 bytes apart.
+        {"a regular record in the paths' place", "0x02010000", 6, regularAnswer(1024), {"/c0/e252", "show", "all"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init"}));
