@@ -71,6 +71,9 @@ TEST_F(ReadingPlaceholders, NoTimeLeftEstimateBeforeAnyProgress)
         SCOPED_TRACE(c.start[0]);
         ASSERT_TRUE(sim({"init"}));
         ASSERT_EQ(qv(c.start).exitCode, 0);
+        // The simulated operation runs on the wall clock: a start in the
+        // future holds it at no progress, however long the runs take.
+        ASSERT_TRUE(sim({"set", "/controllers/0/operations/0/startMs", "4102444800000"}));
         RunResult text = qv(c.show);
         EXPECT_EQ(text.exitCode, 0);
         EXPECT_NE(text.out.find(c.row), std::string::npos) << text.out;
