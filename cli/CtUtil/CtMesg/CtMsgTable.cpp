@@ -748,6 +748,8 @@ const Message gMessages[] = {
     {0x8005A, "The folder could not be created: %s."},
     {0x8005B, "Failed to write the RTT Dump data to the file."},
     {0x8005C, "Cannot write the Diagnostic buffer to the file."},
+    {MSGID_SCRTY_FILE_TAB_SEPARATOR,
+     "Invalid input: a tab follows the keyword; write one blank between the keyword and its value"},
     {MSGID_FOLDER_IS_LINK, "The folder is a symbolic link; the tool writes into no folder through a link."},
     {MSGID_DIAG_BUFFERS_ABSENT, "Diagnostic Buffers are not present."},
     {MSGID_DIAG_MANAGE_IOC_FAILED, "Diagnostic buffer manage failed with IOC status 0x%04x."},
