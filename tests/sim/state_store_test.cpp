@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <functional>
+#include <poll.h>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -119,22 +120,36 @@ TEST_F(StateStore, RunsKilledMidWriteNeverTearTheState) {
   ASSERT_TRUE(qvsim::generateSystem(8, 240, &big));
   writeState(big);
   for (int round = 0; round < 8; ++round) {
+    // Each writer tells of every write it finished; the writers are killed
+    // once a number of writes that grows with the round is done, wherever
+    // each of them then is, however busy the machine.
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     std::vector<pid_t> kids;
     for (int p = 0; p < 3; ++p) {
       pid_t pid = fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
+        close(done[0]);
         for (uint64_t i = 0;; ++i) {
           qvsim::StateStore st;
           if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
           st.state()["writer"] = {{"pid", getpid()}, {"round", i}};
           st.save(st.state());
+          if (write(done[1], "w", 1) != 1) _exit(4);
         }
       }
       kids.push_back(pid);
     }
-    usleep(static_cast<useconds_t>(20000 + 13000 * round));
+    close(done[1]);
+    int writes = 0;
+    for (char c; writes < 1 + 2 * round; ++writes) {
+      struct pollfd p = {done[0], POLLIN, 0};
+      if (poll(&p, 1, 60000) != 1 || read(done[0], &c, 1) != 1) break;
+    }
     for (pid_t k : kids) kill(k, SIGKILL);
+    close(done[0]);
+    EXPECT_EQ(writes, 1 + 2 * round) << "the writers stopped or took over a minute per write";
     for (pid_t k : kids) {
       int status = 0;
       waitpid(k, &status, 0);
