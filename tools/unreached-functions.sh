@@ -19,12 +19,24 @@ log=$(mktemp)
 trap 'rm -f "$log" "$log".*' EXIT
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
-  -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections -Wl,--print-gc-sections" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,--gc-sections -Wl,--print-gc-sections -Wl,-Map=quorvex2.map" >/dev/null
 rm -f "$dir/quorvex2"
 cmake --build "$dir" --target quorvex2 -j "${JOBS:-8}" >"$log" 2>&1
 grep "removing unused section '\.text\." "$log" |
   sed -E "s/.*section '\.text\.([^']*)' in file '([^']*)'.*/\1 \2/" |
   grep -v -E 'libqv_sim\.a|\.c\.o\)$' | sort -u -k1,1 >"$log.dropped"
+# An archive member that nothing needs is not loaded at all, so the linker
+# drops none of its sections by name: its functions are added whole.
+grep -oE '^libqv_[a-z]+\.a\([^)]*\)' "$dir/quorvex2.map" | sort -u >"$log.loaded"
+for a in "$dir"/libqv_*.a; do
+  lib=$(basename "$a")
+  [ "$lib" = libqv_sim.a ] && continue
+  nm -A --defined-only "$a" 2>/dev/null |
+    awk -v lib="$lib" 'NR == FNR { loaded[$1] = 1; next }
+      { split($1, at, ":"); m = lib "(" at[2] ")" }
+      !(m in loaded) && m !~ /\.c\.o\)$/ && $2 ~ /^[TtW]$/ { print $3, m }' "$log.loaded" -
+done >>"$log.dropped"
+sort -u -k1,1 -o "$log.dropped" "$log.dropped"
 nm "$dir/quorvex2" | awk '{print $NF}' | sort -u >"$log.kept"
 awk 'NR == FNR { kept[$1] = 1; next } !($1 in kept)' "$log.kept" "$log.dropped" >"$log.dead"
 find "$tests/tests" "$tests/bench" -name '*.o' -exec nm -u {} + 2>/dev/null | awk '{print $NF}' | sort -u >"$log.used"

@@ -324,6 +324,14 @@ protected:
         return r.exitCode == 0;
     }
 
+    // The whole simulated state as JSON text (`qvsim show`); empty when it
+    // cannot be read.
+    std::string simStateText() const
+    {
+        RunResult r = run(qvsimPath(), {"show"}, baseEnv(), dir_.path());
+        return r.exitCode == 0 ? r.out : std::string();
+    }
+
     // The debug log of the runs so far, empty when none was written.
     std::string debugLog() const { return readFile(dir_.file("quorvex2.log")); }
     bool debugLogExists() const { return fileExists(dir_.file("quorvex2.log")); }
