@@ -414,6 +414,7 @@ int QuellonControllerExplorer::cleanUp()
     DEBUG_LOG(1, "QuellonControllerExplorer::cleanUp issuing ZL8_EXIT_LIB");
     const U32 status = processLibCommand(packet);
     deletePacket(packet);
+    zlInitStatus_ = false;
     DEBUG_LOG(1, "QuellonControllerExplorer::cleanUp ZL8_EXIT_LIB returned 0x%X", status);
     return static_cast<int>(status);
 }

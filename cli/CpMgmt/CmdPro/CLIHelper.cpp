@@ -134,6 +134,26 @@ void CLIHelper::resetSharedOutput()
     errorHandled = false;
 }
 
+void CLIHelper::resetRunState()
+{
+    resetSharedOutput();
+    SharedOutput& s = shared();
+    s.oprStr.clear();
+    s.errTypeStr.clear();
+    s.cmdDescription.clear();
+    AliLogCmd = false;
+    resetStatus = RESET_STATUS_NONE;
+    ctrlId = 0;
+    NoCtrlCase = false;
+    strSasAddr_[0] = '\0';
+    strCtrlIDOrSasAddr_[0] = '\0';
+    controllerPtr_ = nullptr;
+    adapterStatus_ = 0;
+    inSafeMode = false;
+    compatibilityWarning = false;
+    takeUnreadableAnswerStatus();
+}
+
 void CLIHelper::setError(int code, std::string text)
 {
     errorCode = code;
