@@ -1,6 +1,5 @@
 // The virtual-drive data object's show rows: the summary row, the foreign
 // row and the legend under both.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -183,8 +183,8 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
     std::vector<ZR8_PD_AU_REF> units;
     const U8* base = reinterpret_cast<const U8*>(pdAUArrayMapPtr_.get()) + sizeof(ZR8_ARRAY_HEADER);
     if (h.sizeOfEachElementInBytes >= sizeof(ZR8_PD_AU_REF)) {
-        const U16 placed = std::min(h.availableNumberOfElements, h.numberOfArrayElements);
-        for (U16 i = 0; i < placed; ++i) {
+        const U32 walkable = recordAvailableCount(pdAUArrayMapPtr_.get());
+        for (U32 i = 0; i < walkable; ++i) {
             ZR8_PD_AU_REF ref;
             std::memcpy(&ref, base + static_cast<size_t>(i) * h.sizeOfEachElementInBytes, sizeof ref);
             units.push_back(ref);

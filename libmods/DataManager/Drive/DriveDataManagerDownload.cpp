@@ -20,6 +20,7 @@
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 #include "wire/ScsiOps.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -307,9 +308,8 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     ZR8_REF_ARRAY* fresh = made.create(sizeof(ZR8_ARRAY_HEADER) + 4u * capacity + 4);
     // The statuses the answer placed, each at least a record long.
     const U32 stride = ms->arrayHeader.sizeOfEachElementInBytes;
-    const U32 answered = stride < sizeof(ZR8_PD_IO_STATUS) ? 0
-                                                           : std::min(ms->arrayHeader.availableNumberOfElements,
-                                                                      ms->arrayHeader.numberOfArrayElements);
+    // The statuses the controller transferred, each a whole record.
+    const U32 answered = stride >= sizeof(ZR8_PD_IO_STATUS) ? recordAvailableCount(ms) : 0;
     U32 placed = 0;
     for (U32 i = 0; i < answered; ++i) {
         const ZR8_PD_IO_STATUS s = statusAt(ms, i, stride);

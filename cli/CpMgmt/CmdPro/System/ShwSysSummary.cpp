@@ -7,7 +7,6 @@
 // hidden by a later success: the first one that failed decides "Status" and
 // "Description", so a controller missing from the overview is always
 // reported.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ const ZR8_CTRL_FUNC_INFO* currentFunction(const ZR8_CTRL_FUNC_INFO_ARRAY* list)
 {
     if (!list)
         return nullptr;
-    const U16 count = std::min(list->arrayHeader.availableNumberOfElements, list->arrayHeader.numberOfArrayElements);
+    const U32 count = recordAvailableCount(list);
     const U16 stride = list->arrayHeader.sizeOfEachElementInBytes;
     if (stride < sizeof(ZR8_CTRL_FUNC_INFO))
         return nullptr;
