@@ -95,9 +95,6 @@ U32 bitmapBytes(U32 bits) { return static_cast<U32>(zrBitmapBytes(bits)); }
 U16 extStatusOf(const ZL8_RSP_STATUS_T& rsp) {
     return static_cast<U16>(rsp.status.fwStatus.extStatus.dcmdStat.fwExtStatus[0] & 0xFFFFu);
 }
-U8 reasonCodeOf(const ZL8_RSP_STATUS_T& rsp) {
-    return static_cast<U8>((rsp.status.fwStatus.extStatus.dcmdStat.fwExtStatus[0] >> 16) & 0xFFu);
-}
 
 Cmd::Cmd(U32 opcode) : dcmd_(true), type_(ZL8_PASSTHRU_CMD_TYPE), code_(ZL8_DCMD_PASSTHRU) {
     std::memset(&frame_, 0, sizeof(frame_));

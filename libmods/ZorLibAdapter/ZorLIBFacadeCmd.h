@@ -67,7 +67,6 @@ U16 bitmapBits(const void* bm);
 U32 bitmapBytes(U32 bits);
 // Low 16 bits of fwExtStatus[0] of a firmware answer.
 U16 extStatusOf(const ZL8_RSP_STATUS_T& rsp);
-U8 reasonCodeOf(const ZL8_RSP_STATUS_T& rsp);
 
 // One library command. A firmware command gets the 112-byte frame as
 // descriptor 0 and an empty write descriptor 1 ahead of its payloads; any

@@ -90,28 +90,43 @@ bool Session::begin() {
 
 bool Session::flush() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
-  if (!store_.isOpen() || !dirty_) return true;
+  if (!store_.isOpen() || !changePending()) return true;
+  if (rerun_) return false;  // to be made again: nothing of it is kept
   const auto t0 = std::chrono::steady_clock::now();
   bool written = false;
-  StoreStatus st = store_.saveIfChanged(store_.lazyState(), &written);
+  const StoreStatus st = store_.commit(&written);
   stats_.addStateSave(microsSince(t0), written);
-  if (st != StoreStatus::Ok) {
-    error_ = store_.error();
-    simTrace("state write failed: %s", error_.c_str());
+  dirty_ = false;
+  ++generation_;  // the model may have been read again
+  if (st == StoreStatus::Stale) {
+    rerun_ = true;
     return false;
   }
-  dirty_ = false;
+  if (st != StoreStatus::Ok) {
+    error_ = store_.error();
+    commitFailed_ = true;
+    report(error_);
+    return false;
+  }
   return true;
+}
+
+void Session::discard() {
+  std::lock_guard<std::recursive_mutex> g(mutex_);
+  store_.reread();
+  dirty_ = false;
+  ++generation_;
 }
 
 bool Session::end() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   failed_ = false;
   if (!store_.isOpen()) return true;
-  // A write that failed during the run is tried once more here; what fails
-  // now is lost, and the run is told so.
+  // What changed outside a request (none should) is committed here; what
+  // fails now is lost, and the run is told so.
   const bool saved = flush();
-  if (!saved) report(error_);
+  if (!saved && rerun_) report("a change was not kept: another run changed the state first");
+  commitFailed_ = rerun_ = false;
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
   stats_.addStateLoad(store_.takeLoadMicros());
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);

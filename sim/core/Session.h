@@ -1,11 +1,13 @@
-// The simulator's per-process session: the state file held under its lock
-// from the first driver call to the last, the run's statistics and the
-// trace. Every entry point of the platform layer goes through it.
+// The simulator's per-process session: the state read from one snapshot
+// from the first driver call to the last, each change committed before it
+// is answered, the run's statistics and the trace. Every entry point of the
+// platform layer goes through it.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "sim/core/SimJson.h"
 #include "sim/core/StateStore.h"
@@ -17,15 +19,15 @@ class Session {
  public:
   static Session& instance();
 
-  // Opens the session when not open: locks and loads the state file
+  // Opens the session when not open: opens the state and reads its views
   // (creating it from the default system when missing). Returns false when
   // the state is unavailable; the reason is in error() and was written once
   // to standard error.
   bool begin();
-  // Ends the session: writes the state back when it changed, appends the
-  // statistics when QUORVEX2_SIM_STATS is set, and releases the lock.
-  // Returns false when the state could not be written back; the reason is in
-  // error() and was written to standard error.
+  // Ends the session: commits what changed and was not committed yet,
+  // appends the statistics when QUORVEX2_SIM_STATS is set, and closes the
+  // state. Returns false when a change could not be committed; the reason is
+  // in error() and was written to standard error.
   bool end();
   bool isOpen() const { return store_.isOpen(); }
 
@@ -43,9 +45,23 @@ class Session {
   // markDirty, each begin and end): what is derived from the model is kept
   // while it stays the same.
   uint64_t generation() const { return generation_; }
-  // Writes the state back now when it changed (keeps the lock). A state
-  // whose text is what the file holds is not rewritten.
+  // Commits what changed now, under the write lock: what a handler calls
+  // before it answers a change. False when nothing of it was kept: the
+  // model is read back as committed and the handler answers a failure
+  // (takeCommitFailed tells it was a failed commit; the driver channel
+  // answers a failure for a handler that does not), or another run had
+  // committed first (takeRerun: the channel runs the request again).
   bool flush();
+  // Whether a commit failed since the last call (and resets).
+  bool takeCommitFailed() { return std::exchange(commitFailed_, false); }
+  // Whether the request must run again, against the rows another run
+  // committed, under the write lock this run now holds (and resets).
+  bool takeRerun() { return std::exchange(rerun_, false); }
+  // Drops the model's changes not committed: what the run read is read
+  // again as it stands committed.
+  void discard();
+  // True when a change is waiting to be committed or the write lock is held.
+  bool changePending() const { return dirty_ || store_.writing(); }
   RunStats& stats() { return stats_; }
   // A text that names this session (this run) and no other; a model value
   // stamped with it holds for the rest of the run only.
@@ -62,6 +78,8 @@ class Session {
   bool exitHookSet_ = false;
   bool errorShown_ = false;
   bool failed_ = false;  // the state could not be opened in this run
+  bool commitFailed_ = false;
+  bool rerun_ = false;
   std::string error_;
   std::string runId_;
   std::recursive_mutex mutex_;

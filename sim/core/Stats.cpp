@@ -20,16 +20,22 @@ std::string hex8(uint32_t v) {
   return b;
 }
 
-std::string hexText(const uint8_t* p, size_t n) {
+std::string hexBytes(const uint8_t* p, size_t n) {
   std::string t;
   if (!p) return t;
-  while (n > 0 && p[n - 1] == 0) --n;
   static const char* digits = "0123456789abcdef";
+  t.reserve(2 * n);
   for (size_t i = 0; i < n; ++i) {
     t.push_back(digits[p[i] >> 4]);
     t.push_back(digits[p[i] & 15]);
   }
   return t;
+}
+
+std::string hexText(const uint8_t* p, size_t n) {
+  if (!p) return std::string();
+  while (n > 0 && p[n - 1] == 0) --n;
+  return hexBytes(p, n);
 }
 
 void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) { ++firmware_[opcode][hexText(mbox, 32)]; }

@@ -75,6 +75,8 @@ std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std:
 // Bytes p[0..n) as lower-case hexadecimal text without the trailing zero
 // bytes (empty when all are zero or p is null).
 std::string hexText(const uint8_t* p, size_t n);
+// Bytes p[0..n) as lower-case hexadecimal text, every one of them.
+std::string hexBytes(const uint8_t* p, size_t n);
 
 // Hexadecimal text "0x%08X" / "0x%02X".
 std::string hex32(uint32_t v);

@@ -231,6 +231,35 @@ bool bodyAnswers(const Json& state, const Json& ctrl, uint64_t callbackId, const
   }
 }
 
+// Answers one driver callback to controller `instance` from the model.
+int32_t answer(Session& s, uint32_t instance, uint64_t callbackId, void* param) {
+  Json& state = s.lazyState();
+  // A controller the run has not read answers discovery from its view; the
+  // view holds what those requests read, written from the controller with
+  // it. A request that changed the model through a view is answered again
+  // by the controller itself.
+  const Json* found = findController(static_cast<const Json&>(state), instance);
+  if (found && isControllerView(*found) && viewAnswers(state, *found, callbackId, param)) {
+    const uint64_t generation = s.generation();
+    const int32_t rc =
+        driverCallback(state, const_cast<Json&>(*found), instance, static_cast<uint32_t>(callbackId), param);
+    if (s.generation() == generation) return rc;
+    simTrace("a view of controller %u changed; the controller answers instead", instance);
+  }
+  // A controller whose drives the run has not needed answers the requests
+  // that never read them from all of it but its drive list (which stands as
+  // in its view); its drives are read for the first request that may.
+  if (found && (isControllerView(*found) || isControllerBody(*found)) &&
+      bodyAnswers(state, *found, callbackId, param)) {
+    Json* body = loadBodyOf(state, static_cast<size_t>(found - &state["controllers"][0]));
+    if (body && isControllerBody(*body))
+      return driverCallback(state, *body, instance, static_cast<uint32_t>(callbackId), param);
+  }
+  Json* ctrl = findController(state, instance);
+  if (!ctrl) return VMK_NOT_FOUND;  // removed from the model while connected
+  return driverCallback(state, *ctrl, instance, static_cast<uint32_t>(callbackId), param);
+}
+
 }  // namespace
 }  // namespace qvsim
 
@@ -296,31 +325,22 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
       callbackId == DRV_CB_RESERVED_12)
     return VMK_NOT_SUPPORTED;
   if (numParams != 1 || !param) return VMK_BAD_PARAM;
-  Json& state = s.lazyState();
-  // A controller the run has not read answers discovery from its view; the
-  // view holds what those requests read, written from the controller with
-  // it. A request that changed the model through a view is answered again
-  // by the controller itself.
-  const Json* found = findController(static_cast<const Json&>(state), instance);
-  if (found && isControllerView(*found) && viewAnswers(state, *found, callbackId, param)) {
-    const uint64_t generation = s.generation();
-    const int32_t rc =
-        driverCallback(state, const_cast<Json&>(*found), instance, static_cast<uint32_t>(callbackId), param);
-    if (s.generation() == generation) return rc;
-    simTrace("a view of controller %u changed; the controller answers instead", instance);
+  int32_t rc = answer(s, instance, callbackId, param);
+  // A change another run committed first is made again against what it
+  // committed, under the write lock this run now holds; what the request
+  // changed and did not commit itself is committed before it is answered,
+  // and a failed commit its handler did not answer fails it.
+  if (s.takeRerun()) {
+    s.discard();
+    rc = answer(s, instance, callbackId, param);
   }
-  // A controller whose drives the run has not needed answers the requests
-  // that never read them from all of it but its drive list (which stands as
-  // in its view); its drives are read for the first request that may.
-  if (found && (isControllerView(*found) || isControllerBody(*found)) &&
-      bodyAnswers(state, *found, callbackId, param)) {
-    Json* body = loadBodyOf(state, static_cast<size_t>(found - &state["controllers"][0]));
-    if (body && isControllerBody(*body))
-      return driverCallback(state, *body, instance, static_cast<uint32_t>(callbackId), param);
+  s.flush();
+  if (s.takeRerun()) {
+    rc = answer(s, instance, callbackId, param);
+    s.flush();
   }
-  Json* ctrl = findController(state, instance);
-  if (!ctrl) return VMK_NOT_FOUND;  // removed from the model while connected
-  return driverCallback(state, *ctrl, instance, static_cast<uint32_t>(callbackId), param);
+  if (s.takeCommitFailed()) return VMK_FAILURE;
+  return rc;
 }
 
 vmk_ReturnStatus vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/core/Session.h"
+#include "sim/core/Stats.h"
 #include "sim/driver/Driver.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/model/Model.h"
@@ -26,21 +27,10 @@ struct HostDevice {
 
 std::string adapterName(uint32_t instance) { return "vmhba" + std::to_string(instance + 2); }
 
-// `n` bytes as lower-case hexadecimal digits.
-std::string hexDigits(const uint8_t* b, size_t n) {
-  std::string out;
-  char h[3];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(h, sizeof h, "%02x", b[i]);
-    out += h;
-  }
-  return out;
-}
-
 std::string hex64(uint64_t v) {
   uint8_t b[8];
   for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
-  return hexDigits(b, sizeof b);
+  return hexBytes(b, sizeof b);
 }
 
 // Devices the host sees on a controller: its virtual drives and the drives
@@ -58,7 +48,7 @@ std::vector<HostDevice> hostDevices(const Json& ctrl) {
     const uint32_t tid = static_cast<uint32_t>(getU(v, "targetId"));
     uint8_t vpd[kLdVpdBytes];
     ldVpdOf(instance, v, vpd);
-    out.push_back({"naa." + hexDigits(vpd + 8, 16), 1, vdTargetId(tid), 0});
+    out.push_back({"naa." + hexBytes(vpd + 8, 16), 1, vdTargetId(tid), 0});
   }
   for (const auto& d : getA(ctrl, "drives")) {
     const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));

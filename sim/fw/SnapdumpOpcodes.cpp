@@ -15,6 +15,7 @@
 #include "wire/Opcodes.h"
 #include "wire/ZrEvent.h"
 #include "sim/core/SimClock.h"
+#include "sim/core/Stats.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 
@@ -24,16 +25,6 @@ namespace {
 
 constexpr uint64_t kDefaultCaptureBytes = 40000;
 constexpr uint8_t kTriggerOnDemand = 2;
-
-std::string hexOf(const uint8_t* p, uint32_t n) {
-  std::string s;
-  char two[3];
-  for (uint32_t i = 0; i < n; ++i) {
-    std::snprintf(two, sizeof two, "%02x", p[i]);
-    s += two;
-  }
-  return s;
-}
 
 // 0x010E0200: 2 the property record.
 void setSnapdumpProperties(FwCommand& c) {
@@ -111,7 +102,7 @@ void setEnhancedSnapdump(FwCommand& c) {
   if (!map.is_object()) map = Json::object();
   char code[16];
   std::snprintf(code, sizeof code, "0x%x", c.w(1));
-  map[code] = hexOf(in + sizeof(ZR8_API_HEADER), len - static_cast<uint32_t>(sizeof(ZR8_API_HEADER)));
+  map[code] = hexBytes(in + sizeof(ZR8_API_HEADER), len - static_cast<uint32_t>(sizeof(ZR8_API_HEADER)));
   c.changed();
 }
 

@@ -16,6 +16,7 @@
 #include "sim/core/ControllerEvents.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
+#include "sim/core/Stats.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
@@ -40,17 +41,6 @@ const uint32_t kLogUnknownAction = ciLogInfo(0x1041F);
 const uint32_t kLogNothingToActivate = ciLogInfo(0x10420);
 const uint32_t kLogNoOfflineActivationPending = ciLogInfo(0x10445);
 
-
-std::string toHex(const uint8_t* d, size_t n) {
-  static const char* k = "0123456789abcdef";
-  std::string s;
-  s.resize(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    s[2 * i] = k[d[i] >> 4];
-    s[2 * i + 1] = k[d[i] & 15];
-  }
-  return s;
-}
 
 int nib(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -122,9 +112,9 @@ Json& flashOf(Json& ctrl) {
   const uint8_t bspV[8] = {52, 0, 0, 0, 0, 0, 26, 5};
   const uint8_t manV[8] = {0x96, 0x13, 0, 0, 0, 26, 52, 0};
   Json prim = Json::object();
-  prim["APP"] = toHex(makeComponent("APP ", appV, 0, 1024, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")).data(), 1024);
-  prim["FMC"] = toHex(makeComponent("FMC ", fmcV, 0, 512, "1.2.3.4").data(), 512);
-  prim["BSP"] = toHex(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
+  prim["APP"] = hexBytes(makeComponent("APP ", appV, 0, 1024, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")).data(), 1024);
+  prim["FMC"] = hexBytes(makeComponent("FMC ", fmcV, 0, 512, "1.2.3.4").data(), 512);
+  prim["BSP"] = hexBytes(makeComponent("BSP ", bspV, 0, 512, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")).data(), 512);
   std::vector<uint8_t> man = makeComponent("MANF", manV, 0, 1024, "");
   const Json& id = getO(ctrl, "identity");
   wire::storeLe16(man.data() + MPI3_MANIFEST_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "vendorId")));
@@ -136,7 +126,7 @@ Json& flashOf(Json& ctrl) {
   wire::storeLe32(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset), 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());
   setImageCrc(man);
-  prim["MANF"] = toHex(man.data(), man.size());
+  prim["MANF"] = hexBytes(man.data(), man.size());
   f["primary"] = prim;
   f["secondary"] = prim;
   f["staged"] = Json::object();
@@ -283,7 +273,7 @@ uint32_t mpiComponentDownload(Json& state, Json& ctrl, MpiRequest& r) {
         refuse(kIocCiUpdateSequence, why);
         break;
       }
-      have += toHex(data->data, seg);
+      have += hexBytes(data->data, seg);
       if (msgFlags & MPI3_CI_DOWNLOAD_MSGFLAGS_LAST_SEGMENT) {
         if (have.size() / 2 != total) {
           in.erase(name);

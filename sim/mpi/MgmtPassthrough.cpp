@@ -18,6 +18,14 @@ namespace {
 // Packet buffers start after the frame, the response frame and the reply.
 constexpr size_t kFirstPacketEntry = 3;
 
+// A change that could not be committed (the model is as before it) is
+// answered as a controller answers a change it could not keep in its
+// configuration store.
+void failUnkept(Session& s, FwCommand& cmd) {
+  s.takeCommitFailed();
+  cmd.fail(ZR8_DCMD_STAT_HW_ERROR, ZR8_DCMD_STAT_EXT_FLASH_ERROR, 0);
+}
+
 ReplyOverride gReplyOverride = nullptr;
 
 }  // namespace
@@ -73,14 +81,14 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     }
     if (fa.fwStatus) cmd.fail(fa.fwStatusValue, fa.ext[0], fa.ext[1]);
     for (const auto& b : fa.buffers) cmd.putRaw(b.first, b.second.data(), static_cast<uint32_t>(b.second.size()));
-    s.flush();
+    if (!s.flush()) failUnkept(s, cmd);
     if (fa.driverStatus) return fa.driverStatusValue;
   }
   if (!fa.iocStatus && !fa.fwStatus && fa.buffers.empty() && !(gReplyOverride && gReplyOverride(cmd)))
     executeFirmwareCommand(firmwareRegistry(), cmd);
   if (cmd.isChanged()) {
     s.markDirty();
-    s.flush();
+    if (!s.flush()) failUnkept(s, cmd);
   }
 
   // Response frame: status, extended words, buffer count and lengths.

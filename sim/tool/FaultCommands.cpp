@@ -128,7 +128,7 @@ int faultAdd(const std::vector<std::string>& a) {
   if (!validateFault(rule, &err)) return usageError(err);
 
   StateStore st;
-  StoreStatus s = st.open(stateFilePath(), true);
+  StoreStatus s = st.open(stateFilePath(), true, true);
   if (s != StoreStatus::Ok && s != StoreStatus::Created) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;
@@ -162,7 +162,7 @@ int cmdFault(const std::vector<std::string>& args) {
   if (args[0] == "clear" && (args.size() > 2 || (args.size() == 2 && !parseNumber(args[1], &id))))
     return usageError("fault clear takes an optional rule ID");
   StateStore st;
-  StoreStatus s = st.open(stateFilePath(), true);
+  StoreStatus s = st.open(stateFilePath(), true, true);
   if (s != StoreStatus::Ok && s != StoreStatus::Created) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;

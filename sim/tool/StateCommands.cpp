@@ -3,9 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "sim/core/DriveStates.h"
@@ -40,9 +42,10 @@ int stateError(const StateStore& st) {
   return 2;
 }
 
-// Opens the state under its lock (created from the default when missing).
-bool openState(StateStore& st, int* rc) {
-  StoreStatus s = st.open(stateFilePath(), true);
+// Opens the state (created from the default when missing); forWrite holds
+// the write lock until the state is saved.
+bool openState(StateStore& st, int* rc, bool forWrite = false) {
+  StoreStatus s = st.open(stateFilePath(), true, forWrite);
   if (s == StoreStatus::Ok || s == StoreStatus::Created) return true;
   *rc = stateError(st);
   return false;
@@ -128,6 +131,49 @@ int cmdShow(const std::vector<std::string>& args) {
   return 0;
 }
 
+int cmdExport(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usageError("export takes FILE");
+  StateStore st;
+  int rc = 0;
+  if (!openState(st, &rc)) return rc;
+  const std::string tmp = args[0] + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::trunc);
+    f << st.state().dump(2) << "\n";
+    if (!f.flush()) {
+      std::fprintf(stderr, "qvsim: cannot write '%s'\n", tmp.c_str());
+      return 2;
+    }
+  }
+  if (std::rename(tmp.c_str(), args[0].c_str()) != 0) {
+    std::fprintf(stderr, "qvsim: cannot write '%s': %s\n", args[0].c_str(), std::strerror(errno));
+    return 2;
+  }
+  return 0;
+}
+
+int cmdImport(const std::vector<std::string>& args) {
+  if (args.size() != 1) return usageError("import takes FILE");
+  std::ifstream f(args[0]);
+  std::stringstream text;
+  text << f.rdbuf();
+  Json state;
+  std::string err;
+  if (!f.is_open() || !parseJson(text.str(), &state, &err) || !state.is_object() ||
+      !state.contains("controllers") || !state["controllers"].is_array()) {
+    if (err.empty()) err = f.is_open() ? "it holds no \"controllers\" list" : "cannot read it";
+    std::fprintf(stderr, "qvsim: '%s' is not a state (%s)\n", args[0].c_str(), err.c_str());
+    return 2;
+  }
+  state.erase("stateLayout");
+  state.erase("controllerIndex");
+  StateStore st;
+  if (st.lockOnly(stateFilePath()) != StoreStatus::Ok || st.save(state) != StoreStatus::Ok) return stateError(st);
+  std::printf("%s: imported '%s', %zu controller(s), %zu drive(s)\n", st.path().c_str(), args[0].c_str(),
+              getA(state, "controllers").size(), driveCount(state));
+  return 0;
+}
+
 int cmdSet(const std::vector<std::string>& args) {
   bool allowNew = false, asText = false, retype = false;
   std::vector<std::string> pos;
@@ -148,7 +194,7 @@ int cmdSet(const std::vector<std::string>& args) {
     return usageError("set needs a PATH that ends in a member name, for example c0/e252/s3/state");
   StateStore st;
   int rc = 0;
-  if (!openState(st, &rc)) return rc;
+  if (!openState(st, &rc, true)) return rc;
   std::string err;
   Json* parent = resolvePath(st.state(), path.substr(0, slash), false, &err);
   if (!parent) return usageError(err);
@@ -202,7 +248,7 @@ int cmdClock(const std::vector<std::string>& args) {
     uint64_t n = 0;
     if (!parseNumber(num, &n) || n > 100ull * 365 * 86400000 / mult)
       return usageError("a duration is a number with ms, s, m, h or d (seconds when none), up to 100 years");
-    if (!openState(st, &rc)) return rc;
+    if (!openState(st, &rc, true)) return rc;
     simAdvanceMs(st.state(), n * mult);
     if (!saveState(st, &rc)) return rc;
   } else {

@@ -9,6 +9,9 @@ namespace qvsim {
 
 int cmdInit(const std::vector<std::string>& args);
 int cmdShow(const std::vector<std::string>& args);
+// qvsim export FILE / import FILE: the whole state to and from a JSON file.
+int cmdExport(const std::vector<std::string>& args);
+int cmdImport(const std::vector<std::string>& args);
 int cmdSet(const std::vector<std::string>& args);
 int cmdFault(const std::vector<std::string>& args);
 int cmdClock(const std::vector<std::string>& args);

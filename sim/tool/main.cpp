@@ -23,8 +23,9 @@ const char kUsage[] =
     "usage: qvsim <command> [arguments]\n"
     "\n"
     "The simulator stands in for the controller driver, firmware and drives that\n"
-    "quorvex2 manages. Its state is a JSON file: $QUORVEX2_SIM_STATE, else\n"
-    "$XDG_STATE_HOME/quorvex2/sim-state.json, else ~/.local/state/quorvex2/sim-state.json.\n"
+    "quorvex2 manages. Its state is a database file: $QUORVEX2_SIM_STATE, else\n"
+    "$XDG_STATE_HOME/quorvex2/sim-state.json, else ~/.local/state/quorvex2/sim-state.json;\n"
+    "a JSON state put there is imported on first use.\n"
     "\n"
     "commands:\n"
     "  init                       reset the state to the default system\n"
@@ -32,6 +33,8 @@ const char kUsage[] =
     "  init --generate C:D        reset to C controllers (1-64) with D drives each (0-240)\n"
     "  init --list                list the fixtures\n"
     "  show [PATH]                print the model, or the part at PATH, as JSON\n"
+    "  export FILE                write the whole state to FILE as JSON\n"
+    "  import FILE                replace the state with the JSON state in FILE\n"
     "  set PATH VALUE [--new] [--text] [--retype]\n"
     "                             change one field; VALUE is JSON or a plain word;\n"
     "                             a VALUE that begins with {, [ or \" must be valid JSON;\n"
@@ -73,6 +76,8 @@ int run(int argc, char** argv) {
   }
   if (cmd == "init") return cmdInit(rest);
   if (cmd == "show") return cmdShow(rest);
+  if (cmd == "export") return cmdExport(rest);
+  if (cmd == "import") return cmdImport(rest);
   if (cmd == "set") return cmdSet(rest);
   if (cmd == "fault") return cmdFault(rest);
   if (cmd == "clock") return cmdClock(rest);

@@ -113,7 +113,6 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
         {"empty", "cannot be parsed"},
         {"not json", "cannot be parsed"},
         {"unreadable", "cannot read the simulator state file"},
-        {"lock is a directory", "cannot open the simulator lock file"},
         {"device", "cannot be used (its link names '/dev/zero', which is not a regular file)"},
     };
     for (const Case& c : cases) {
@@ -134,9 +133,6 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
         } else if (name == "unreadable") {
             e2e::writeFile(path, goodText);
             ASSERT_EQ(chmod(path.c_str(), 0), 0);
-        } else if (name == "lock is a directory") {
-            e2e::writeFile(path, goodText);
-            ASSERT_EQ(mkdir((path + ".lock").c_str(), 0700), 0);
         } else if (name == "device") {
             ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
         }
@@ -162,32 +158,32 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
             EXPECT_EQ(e2e::readFile(path), text) << name << ": left untouched";
         }
         if (name == "directory" || name == "fifo" || name == "device") {
-            EXPECT_FALSE(e2e::fileExists(path + ".lock")) << name << ": no lock is made beside it";
+            EXPECT_FALSE(e2e::fileExists(path + "-wal")) << name << ": no log is made beside it";
         }
     }
 }
 
 TEST_F(BrokenPlatform, AStateThatCannotBeWrittenBackFailsTheRun)
 {
-    // A one-use rule is consumed by the run, so the run has a state to write
-    // back; a file size limit below the state's size makes every write of it
-    // fail as a full disk would.
+    // A one-use rule is consumed by the run, so the run has a change to
+    // commit; a file size limit below what a commit writes makes it fail as
+    // a full disk would.
     ASSERT_TRUE(sim({"init"}));
     ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", "0x10", "--adapter-state", "0"}));
-    const std::string before = e2e::readFile(simState());
-    ASSERT_GT(before.size(), 12u * 1024u);
+    const std::string before = simStateText();
+    ASSERT_NE(before, "");
 
     e2e::EnvList env = baseEnv();
     env.push_back({"QV_PROGRAM", e2e::quorvex2Path()});
-    RunResult r = e2e::run("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 12; exec \"$QV_PROGRAM\" /call show nolog"},
+    RunResult r = e2e::run("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$QV_PROGRAM\" /call show nolog"},
                            env, dir().path());
     EXPECT_EQ(e2e::sanitizerErrors(r), "");
-    EXPECT_NE(r.err.find("quorvex2 simulator: cannot replace the simulator state file '" + simState() + "'"),
+    EXPECT_NE(r.err.find("quorvex2 simulator: cannot write the simulator state '" + simState() + "'"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind(e2e::envelopeTail()), r.out.size() - e2e::envelopeTail().size()) << r.out;
-    EXPECT_EQ(e2e::readFile(simState()), before) << "the old state stays whole";
+    EXPECT_EQ(simStateText(), before) << "the state stays as it was, the rule with it";
 }
 
 TEST_F(BrokenPlatform, AnInstanceLeftOutIsNamedAndReadsAndChangesAfterItAreRefused)
@@ -250,21 +246,21 @@ TEST_F(BrokenPlatform, ARunThatChangesNothingDoesNotRewriteTheStateAndReportsIts
 {
     ASSERT_TRUE(sim({"init"}));
     const std::string statsFile = dir().file("stats.jsonl");
-    const ino_t inode = inodeOf(simState());
+    const std::string bytes = e2e::readFile(simState());
     RunResult r = qv({"/call", "show"}, {{"QUORVEX2_SIM_STATS", statsFile}});
-    EXPECT_EQ(inodeOf(simState()), inode);
+    EXPECT_EQ(e2e::readFile(simState()), bytes) << "not a byte written";
+    EXPECT_FALSE(e2e::fileExists(simState() + "-wal")) << "no log left beside it";
     const std::string stats = e2e::readFile(statsFile);
     EXPECT_NE(stats.find("\"simState\":{\"loadUs\":"), std::string::npos) << stats;
     EXPECT_NE(stats.find("\"written\":false"), std::string::npos) << stats;
 
-    // A run that uses up a rule changes the model and writes it.
+    // A run that uses up a rule changes the model and commits it.
     ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", "0x10", "--adapter-state", "0"}));
     std::remove(statsFile.c_str());
-    const ino_t inode2 = inodeOf(simState());
     r = qv({"/call", "show"}, {{"QUORVEX2_SIM_STATS", statsFile}});
-    EXPECT_NE(inodeOf(simState()), inode2);
     EXPECT_NE(e2e::readFile(statsFile).find("\"written\":true"), std::string::npos);
-    EXPECT_EQ(e2e::readFile(simState()).find("\"faults\":[{"), std::string::npos);
+    EXPECT_EQ(simStateText().find("\"faults\": [\n    {"), std::string::npos) << "the rule is used up";
+    EXPECT_FALSE(e2e::fileExists(simState() + "-wal")) << "the log folded into the one file";
 }
 
 } // namespace

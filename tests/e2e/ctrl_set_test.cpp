@@ -64,7 +64,7 @@ protected:
 
     Json controllerModel() const
     {
-        Json state = Json::parse(e2e::readFile(simState()), nullptr, false);
+        Json state = Json::parse(simStateText(), nullptr, false);
         return state.is_discarded() ? Json() : state["controllers"][0];
     }
 

@@ -338,8 +338,7 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     // tool shows from the firmware's unit record.
     const unsigned ratio = d.value("emulatedRatio", 0u);
     EXPECT_EQ(rc16.data[13] & 0x0F, ratio) << "READ CAPACITY (16) physical block exponent";
-    // (The tool's HBA-personality drive read does not take the ratio yet.)
-    if (shown.contains("Physical Sector Size") && ctrl.value("personality", 0) != 0) {
+    if (shown.contains("Physical Sector Size")) {
         const uint64_t physical = blockSize << ratio;
         EXPECT_EQ(str(shown, "Physical Sector Size"),
                   physical < 1024 ? std::to_string(physical) + "B" : std::to_string(physical / 1024) + " KB");
@@ -1025,7 +1024,8 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
         if (name == "default") {
             s = qvsim::buildDefaultSystem();
             Json& drives = s["controllers"][0]["drives"];
-            drives[3]["emulatedRatio"] = 3;  // 512-byte blocks on 4 KiB sectors
+            drives[3]["emulatedRatio"] = 3;  // 512-byte blocks on 4 KiB sectors, on each personality
+            s["controllers"][1]["drives"][1]["emulatedRatio"] = 3;
             // Error counts on a drive of each protocol.
             drives[3]["errors"] = {{"media", 5}, {"other", 2}, {"predictiveFailure", 1}, {"shieldCounter", 0}};
             drives[7]["errors"] = {{"media", 3}, {"other", 1}, {"predictiveFailure", 0}, {"shieldCounter", 0}};

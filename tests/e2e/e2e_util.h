@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -227,8 +228,10 @@ inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string
             close(f.fd);
 
     // The program may have closed its output and still run: wait for its
-    // end up to the limit too.
+    // end up to the limit too, blocked on a descriptor of the process that
+    // becomes readable when it ends (no polling in steps).
     int status = 0;
+    const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         pid_t w = waitpid(pid, &status, result.timedOut ? 0 : WNOHANG);
         if (w == pid)
@@ -236,12 +239,19 @@ inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string
         if (w < 0 && errno != EINTR)
             break;
         if (w == 0) {
-            if (Clock::now() >= deadline)
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
                 killGroup();
-            else
-                usleep(1000);
+            } else if (pidFd >= 0) {
+                struct pollfd p = {pidFd, POLLIN, 0};
+                poll(&p, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30)));
+            } else {
+                usleep(1000);  // a kernel without process descriptors
+            }
         }
     }
+    if (pidFd >= 0)
+        close(pidFd);
     if (result.timedOut) {
         kill(-pid, SIGKILL);  // whatever of the group is left
         ADD_FAILURE() << "no end after " << limit.count() << " ms, killed: "
@@ -312,6 +322,14 @@ protected:
         RunResult r = run(qvsimPath(), args, baseEnv(), dir_.path());
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         return r.exitCode == 0;
+    }
+
+    // The whole simulated state as JSON text (`qvsim show`); empty when it
+    // cannot be read.
+    std::string simStateText() const
+    {
+        RunResult r = run(qvsimPath(), {"show"}, baseEnv(), dir_.path());
+        return r.exitCode == 0 ? r.out : std::string();
     }
 
     // The debug log of the runs so far, empty when none was written.

@@ -555,7 +555,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         RunResult r = qv(split(step));
         ASSERT_EQ(r.exitCode, 0) << step << "\n" << r.out;
     }
-    const std::string base = e2e::readFile(simState());
+    const std::string base = simStateText();
     const Json before = systemOf(base);
     ASSERT_FALSE(before.is_null());
 
@@ -564,7 +564,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
     RunResult clean = qv(commandWords(row), {{"QUORVEX2_SIM_STATS", statsFile}});
     ASSERT_EQ(clean.exitCode, 0) << row.words << "\n" << clean.out;
     checkAnswer(row, std::string(row.words) + " (clean)", clean);
-    const Json after = systemOf(e2e::readFile(simState()));
+    const Json after = systemOf(simStateText());
     const Json stats = Json::parse(e2e::readFile(statsFile), nullptr, false);
     ASSERT_FALSE(stats.is_discarded());
     const std::vector<Request> requests = requestsOf(stats);
@@ -636,7 +636,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         }
         if (!row.changes)
             continue;
-        const Json now = systemOf(e2e::readFile(simState()));
+        const Json now = systemOf(simStateText());
         if (r.exitCode == 0) {
             EXPECT_EQ(now, after) << what << ": a success without its effect";
         } else if (!row.partial) {

@@ -3,6 +3,7 @@
 // changes something answers success only once the change was made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,35 @@ TEST_F(NoFalseSuccess, OnlineResetTypeAutomaticSetsTheAutomaticReset)
     EXPECT_EQ(r.exitCode, 0);
     r = qv({"/c0", "show", "ocr"});
     EXPECT_TRUE(has(r, "\nAuto Online Controller Reset Off   \nAll Online Controller Reset  On    \n")) << r.out;
+}
+
+// A busy PCI-information callback: the summary keeps every line it could
+// read, names the PCI information it could not with the driver's reason and
+// fails; the read (with its retries) is sent once, as "show pci" sends it.
+TEST_F(NoFalseSuccess, PciLinesThatCannotBeReadFailTheSummary)
+{
+    ASSERT_TRUE(sim({"init"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "callback", "--value", "0x11", "--controller", "0",
+                     "--driver-status", "0x0BAD0004", "--always"}));
+    const std::string statsFile = dir().file("stats.json");
+    auto pciCallbacks = [&]() {
+        const std::string stats = e2e::readFile(statsFile);
+        const size_t at = stats.find("\"0x11\":");
+        return at == std::string::npos ? std::string() : stats.substr(at, stats.find_first_of(",}", at) - at);
+    };
+    RunResult r = qv({"/c0", "show"}, {{"QUORVEX2_SIM_STATS", statsFile}});
+    const std::string summaryReads = pciCallbacks();
+    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = None\n")) << r.out;
+    EXPECT_TRUE(has(r, "\nPCI Information Failed Communication 0x1043 Communication failure \n")) << r.out;
+    EXPECT_TRUE(has(r, "\nMax PCIe Port Width = 8\nCurrent Max PCI Link Speed = 16GT/s\n")) << r.out;
+    EXPECT_TRUE(has(r, "\nVirtual Drives = 2\n")) << r.out;
+    EXPECT_FALSE(has(r, "PCI Address")) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+    std::remove(statsFile.c_str());
+    r = qv({"/c0", "show", "pci"}, {{"QUORVEX2_SIM_STATS", statsFile}});
+    EXPECT_TRUE(has(r, "Status = Failure\nDescription = Communication failure\n")) << r.out;
+    EXPECT_NE(summaryReads, "");
+    EXPECT_EQ(summaryReads, pciCallbacks());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "e2e_util.h"
+
 
 using namespace e2e;
 
@@ -76,19 +78,20 @@ TEST(RunLimit, AProgramThatEndsInTimeIsNotTouched)
 
 class RunLimitQv : public Quorvex2Test {};
 
-// A command that waits for the simulator's state lock, held here by another
+// A change that waits for the simulator's write lock, held here by another
 // holder for longer than the limit, fails its test instead of hanging it.
 TEST_F(RunLimitQv, ACommandWaitingOnTheHeldStateLockFailsAtTheLimit)
 {
     ASSERT_TRUE(sim({"init"}));
-    const int fd = open((simState() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(simState().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     RunResult r;
-    EXPECT_NONFATAL_FAILURE(
-        r = runWithLimit(std::chrono::seconds(2), quorvex2Path(), {"/c0", "show"}, baseEnv(), dir().path()),
-        "/quorvex2 '/c0' 'show'");
-    close(fd);
+    EXPECT_NONFATAL_FAILURE(r = runWithLimit(std::chrono::seconds(2), quorvex2Path(), {"/c0", "set", "rebuildrate=31"},
+                                             baseEnv(), dir().path()),
+                            "/quorvex2 '/c0' 'set' 'rebuildrate=31'");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     EXPECT_TRUE(r.timedOut);
     EXPECT_EQ(r.signal, SIGKILL);
     EXPECT_EQ(r.out.find("Status = Success"), std::string::npos) << r.out;

@@ -119,8 +119,11 @@ TEST_F(UnreadObjects, ANamedDriveThatCannotBeReadCreatesNothing)
     }
 }
 
-// The drive-group show and the controller summary fail naming the drives
-// and virtual drives they could not read, keeping the rows they could.
+// The drive-group show, the enclosure show and the controller summary fail
+// naming the drives, virtual drives and enclosures they could not read,
+// keeping the rows they could.
+const char* const kEnclRow = "\n252 Failed CLI      0xFF Failed to get Physical PD information. \n";
+
 TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
 {
     struct Case {
@@ -137,6 +140,13 @@ TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
         {"0x03030000", "", {"/c0", "show"},
          {"\nVD 0   Failed DCMD      0x3 Failed to get VD information. \n",
           "\nVD 1   Failed DCMD      0x3 Failed to get VD information. \n"}, 255},
+        // The enclosure's own device unreadable: its row is never silently
+        // left out of the enclosure show or the summary.
+        {"0x02010000", "0xfc", {"/c0/eall", "show", "all"}, {kEnclRow, "\nEnclosure Count = 1\n"}, 1},
+        {"0x02010000", "0xfc", {"/c0/e252", "show", "all"}, {kEnclRow}, 1},
+        {"0x02010000", "0xfc", {"/c0", "show"}, {kEnclRow}, 255},
+        {"0x02010000", "0xfc", {"/c0", "show", "all"},
+         {"\nFailed DCMD     0xFF Failed to get Enclosure information. \n"}, 254},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init"}));

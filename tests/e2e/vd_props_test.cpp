@@ -50,7 +50,7 @@ protected:
 
     Json vdModel(int index)
     {
-        return Json::parse(e2e::readFile(simState()))["controllers"][0]["virtualDrives"][index];
+        return Json::parse(simStateText())["controllers"][0]["virtualDrives"][index];
     }
 
     static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }

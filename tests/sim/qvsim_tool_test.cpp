@@ -109,6 +109,27 @@ TEST_F(QvsimTool, FaultsAndClock) {
   EXPECT_EQ(qvsim::getU(readState()["clock"], "offsetMs"), 7290000u);
 }
 
+// A state goes to a JSON file and back whole; a file that is no state is
+// refused and the state kept.
+TEST_F(QvsimTool, ExportAndImportMoveAWholeState) {
+  ASSERT_EQ(run("init --fixture faulted"), 0);
+  const Json faulted = readState();
+  const std::string file = dir_ + "/saved.json";
+  std::string out;
+  ASSERT_EQ(run("export '" + file + "'", &out), 0) << out;
+  ASSERT_EQ(run("init"), 0);
+  ASSERT_EQ(run("import '" + file + "'", &out), 0) << out;
+  EXPECT_NE(out.find("imported '" + file + "'"), std::string::npos) << out;
+  EXPECT_EQ(readState(), faulted);
+  FILE* f = fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("[1, 2]", f);
+  fclose(f);
+  EXPECT_EQ(run("import '" + file + "'", &out), 2);
+  EXPECT_NE(out.find("is not a state (it holds no \"controllers\" list)"), std::string::npos) << out;
+  EXPECT_EQ(readState(), faulted);
+}
+
 TEST_F(QvsimTool, AStateThatCannotBeParsedIsNamedAndKept) {
   ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
   FILE* f = fopen(statePath_.c_str(), "w");

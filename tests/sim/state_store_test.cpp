@@ -1,10 +1,12 @@
-// Persistence of the simulated system: creation on first use, refusal to
-// touch a state that cannot be parsed, atomic replacement under concurrent
-// runs and under runs killed in the middle of a write.
+// The simulated system's database: creation on first use, import of a JSON
+// state, refusal to touch a state that cannot be used, changes committed
+// whole by concurrent runs, by runs killed at any moment and by a run whose
+// snapshot another run's commit has overtaken.
 #include "SimHarness.h"
 
 #include <dirent.h>
 #include <functional>
+#include <poll.h>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -13,10 +15,17 @@
 #include <unistd.h>
 
 #include "sim/core/Session.h"
+#include "wire/ZrController.h"
 
 using namespace simtest;
 
 namespace {
+
+ZR8_CTRL_PROPERTIES propertiesOf(Buf& b) {
+  ZR8_CTRL_PROPERTIES p;
+  std::memcpy(&p, b.data(), sizeof p);
+  return p;
+}
 
 class StateStore : public SimTest {
  protected:
@@ -28,16 +37,33 @@ class StateStore : public SimTest {
     while (dirent* e = readdir(dp))
       if (e->d_name[0] != '.') out.push_back(e->d_name);
     closedir(dp);
+    std::sort(out.begin(), out.end());
     return out;
+  }
+  // One controller reset through the platform calls on connection h; true
+  // when it was answered as done.
+  static bool reset(vmk_MgmtUserHandle h) {
+    DRV_RESET rs{1, DRV_STATUS_NOT_FILLED};
+    return vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_RESET, 1, &rs) == VMK_OK && rs.ret_val == 0;
+  }
+  void writeText(const std::string& text) {
+    ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+    std::ofstream f(statePath_, std::ios::trunc);
+    f << text;
   }
 };
 
-TEST_F(StateStore, FirstUseCreatesTheDefaultSystem) {
+TEST_F(StateStore, FirstUseCreatesTheDefaultSystemInOneFile) {
   EXPECT_EQ(qvsim::stateFilePath(), statePath_);
-  ASSERT_NE(connect(0), 0u) << "the first driver call creates the state";
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u) << "the first driver call creates the state";
+  ASSERT_TRUE(reset(h));
+  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
+  EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << "no log or index left beside it";
+  EXPECT_EQ(fileText().compare(0, 15, "SQLite format 3"), 0);
   Json s = readState();
   EXPECT_EQ(s["controllers"].size(), 2u);
-  EXPECT_EQ(qvsim::getU(s, "formatVersion"), 1u);
+  EXPECT_EQ(qvsim::getU(s["controllers"][0], "resetCount"), 1u);
 }
 
 TEST_F(StateStore, PathFollowsTheEnvironment) {
@@ -52,100 +78,59 @@ TEST_F(StateStore, PathFollowsTheEnvironment) {
   setenv("QUORVEX2_SIM_STATE", statePath_.c_str(), 1);
 }
 
-TEST_F(StateStore, AStateThatCannotBeParsedIsReportedAndLeftAlone) {
-  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
-  for (const char* text : {"{\"controllers\": [ {\"instance\": 0,", "[1, 2]", "{\"controllers\": 5}", ""}) {
+TEST_F(StateStore, AJsonStateIsImportedOnFirstUse) {
+  // The older layout's own members go; a hand-written state is taken as it is.
+  Json s = qvsim::buildDefaultSystem();
+  s["mark"] = "by hand";
+  Json old = s;
+  old["stateLayout"] = 2;
+  old["controllerIndex"] = Json::array();
+  for (const Json& text : {s, old}) {
     qvsim::simEndRun();
-    {
-      std::ofstream f(statePath_, std::ios::trunc);
-      f << text;
-    }
+    writeText(text.dump(2));
+    Json back = readState();
+    EXPECT_EQ(back, s);
+    EXPECT_EQ(fileText().compare(0, 15, "SQLite format 3"), 0) << "the database took its place";
+  }
+}
+
+TEST_F(StateStore, AStateThatCannotBeParsedIsReportedAndLeftAlone) {
+  for (const char* text : {"{\"controllers\": [ {\"instance\": 0,", "[1, 2]", "{\"controllers\": 5}", "",
+                           "SQLite format 3"}) {
+    qvsim::simEndRun();
+    writeText(text);
     qvsim::StateStore st;
     EXPECT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError) << text;
-    EXPECT_NE(st.error().find(statePath_), std::string::npos) << "the message names the file";
+    EXPECT_NE(st.error().find("'" + statePath_ + "' cannot be parsed"), std::string::npos) << st.error();
     st.close();
     testing::internal::CaptureStderr();
     EXPECT_EQ(connect(0), 0u) << "no driver without a state";
-    std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileText(), text) << "never overwritten";
   }
 }
 
-TEST_F(StateStore, ChangesAreWrittenWholeAndLeaveNoTemporaryFile) {
-  useFixture("faulted");
-  vmk_MgmtUserHandle h = connect(0);
-  DRV_RESET rs{1, DRV_STATUS_NOT_FILLED};
-  ASSERT_EQ(vmk_MgmtUserCallbackInvokeInt(h, 0, DRV_CB_RESET, 1, &rs), VMK_OK);
-  // Written at once, while the run still holds the lock.
-  Json now;
-  ASSERT_TRUE(qvsim::parseJson(fileText(), &now, nullptr));
-  EXPECT_EQ(qvsim::getU(now["controllers"][0], "adapterState"), 0u);
-  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
-  std::vector<std::string> names = dirEntries();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"sim-state.json", "sim-state.json.lock"}));
-}
-
-TEST_F(StateStore, ConcurrentRunsSerialise) {
-  Json s = qvsim::buildDefaultSystem();
-  s["counter"] = 0;
-  writeState(s);
-  const int kProcs = 6, kRounds = 15;
-  std::vector<pid_t> kids;
-  for (int p = 0; p < kProcs; ++p) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      for (int i = 0; i < kRounds; ++i) {
-        qvsim::StateStore st;
-        if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
-        st.state()["counter"] = qvsim::getU(st.state(), "counter") + 1;
-        if (st.save(st.state()) != qvsim::StoreStatus::Ok) _exit(3);
-      }
-      _exit(0);
-    }
-    kids.push_back(pid);
-  }
-  for (pid_t k : kids) {
-    int status = 0;
-    ASSERT_EQ(waitpid(k, &status, 0), k);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  EXPECT_EQ(qvsim::getU(readState(), "counter"), static_cast<uint64_t>(kProcs * kRounds)) << "no lost update";
-}
-
-TEST_F(StateStore, RunsKilledMidWriteNeverTearTheState) {
-  Json big;
-  ASSERT_TRUE(qvsim::generateSystem(8, 240, &big));
-  writeState(big);
-  for (int round = 0; round < 8; ++round) {
-    std::vector<pid_t> kids;
-    for (int p = 0; p < 3; ++p) {
-      pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        for (uint64_t i = 0;; ++i) {
-          qvsim::StateStore st;
-          if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
-          st.state()["writer"] = {{"pid", getpid()}, {"round", i}};
-          st.save(st.state());
-        }
-      }
-      kids.push_back(pid);
-    }
-    usleep(static_cast<useconds_t>(20000 + 13000 * round));
-    for (pid_t k : kids) kill(k, SIGKILL);
-    for (pid_t k : kids) {
-      int status = 0;
-      waitpid(k, &status, 0);
-      EXPECT_TRUE(WIFSIGNALED(status)) << "a writer stopped on its own";
-    }
+TEST_F(StateStore, APathThatIsNotARegularFileIsRefusedBeforeAnythingIsMade) {
+  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+      {"link loop", [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = "rm -rf '" + statePath_ + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    c.make(statePath_);
     qvsim::StateStore st;
-    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-    EXPECT_EQ(st.state()["controllers"].size(), 8u);
-    EXPECT_EQ(st.state()["controllers"][7]["drives"].size(), 240u);
-    ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok) << st.error();
-    EXPECT_EQ(dirEntries().size(), 2u) << "temporaries of killed writers are removed by the next write";
+    EXPECT_EQ(st.open(statePath_, true), qvsim::StoreStatus::IoError) << c.name;
+    EXPECT_NE(st.error().find(statePath_), std::string::npos) << st.error();
+    EXPECT_FALSE(st.isOpen());
+    EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << c.name << ": nothing made beside it";
   }
 }
 
@@ -184,123 +169,142 @@ TEST_F(StateStore, TheStatisticsOfARunAreAppendedWithItsRequestsInOrder) {
   EXPECT_EQ(lines, 2);
 }
 
-// Stops the process between writing the temporary file and the rename.
-void killBeforeReplace(const std::string&) { raise(SIGKILL); }
+// Every change a run reports done is in the state, made against every
+// change committed before it, however the runs interleave: 16 processes,
+// each a run of resets.
+TEST_F(StateStore, SixteenWritersLoseNoChange) {
+  useFixture("default");
+  const int kProcs = 16, kRuns = 3;
+  std::vector<pid_t> kids;
+  for (int p = 0; p < kProcs; ++p) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int done = 0;
+      for (int i = 0; i < kRuns; ++i) {
+        vmk_MgmtUserHandle h = connect(0);
+        if (!h) _exit(100);
+        done += reset(h) ? 1 : 0;
+        done += reset(h) ? 1 : 0;
+        if (vmk_MgmtUserDestroy(h) != VMK_OK) _exit(101);
+      }
+      _exit(done);
+    }
+    kids.push_back(pid);
+  }
+  int done = 0;
+  for (pid_t k : kids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(k, &status, 0), k);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 2 * kRuns) << "status " << status;
+    done += WEXITSTATUS(status);
+  }
+  EXPECT_EQ(done, 2 * kProcs * kRuns) << "every reset answered done";
+  Json s = readState();
+  EXPECT_EQ(qvsim::getU(s["controllers"][0], "resetCount"), static_cast<uint64_t>(done));
+  EXPECT_EQ(qvsim::getU(s["controllers"][0], "seqNum"), static_cast<uint64_t>(1 + done));
+}
 
-TEST_F(StateStore, ARunKilledBeforeTheReplaceLeavesTheOldStateWhole) {
-  Json s = qvsim::buildDefaultSystem();
-  s["generation"] = 1;
-  writeState(s);
-  const std::string old = fileText();
+// A run whose snapshot is older than another run's commit makes its change
+// against that commit, and reads it from then on.
+TEST_F(StateStore, AChangeCommittedByAnotherRunIsSeenByALaterChange) {
+  useFixture("default");
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  Buf before(Buf::Read, 144);
+  ASSERT_EQ(sendDcmd(h, 0x01020100, nullptr, {&before}).fwStatus, 0);  // this run has read controller 0
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    qvsim::setBeforeReplaceHook(&killBeforeReplace);
-    qvsim::StateStore st;
-    if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(2);
-    st.state()["generation"] = 2;
-    st.state()["controllers"] = Json::array();
-    st.save(st.state());
-    _exit(3);  // the hook never returns
+    qvsim::simEndRun();  // the child is a run of its own
+    vmk_MgmtUserHandle c = connect(0);
+    _exit(c && reset(c) && vmk_MgmtUserDestroy(c) == VMK_OK ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed at the hook";
-  EXPECT_EQ(fileText(), old) << "the state file is the old one, byte for byte";
-  EXPECT_EQ(dirEntries().size(), 3u) << "the killed run's temporary file is still there";
-
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  EXPECT_EQ(qvsim::getU(st.state(), "generation"), 1u);
-  EXPECT_EQ(dirEntries().size(), 3u) << "a run that only reads leaves the directory alone";
-  ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok) << st.error();
-  EXPECT_EQ(dirEntries().size(), 2u) << "and the next run that writes, under the lock, removes it";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(reset(h));
+  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
+  EXPECT_EQ(qvsim::getU(readState()["controllers"][0], "resetCount"), 2u) << "both resets kept";
 }
 
-TEST_F(StateStore, APathThatIsNotARegularFileIsRefusedBeforeAnyLock) {
-  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
-  struct Case {
-    const char* name;
-    std::function<void(const std::string&)> make;
-  };
-  const std::vector<Case> cases = {
-      {"directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
-      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-      {"device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
-      {"link loop", [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); }},
-  };
-  for (const Case& c : cases) {
-    std::string cmd = "rm -rf '" + statePath_ + "' '" + statePath_ + ".lock'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    c.make(statePath_);
-    qvsim::StateStore st;
-    EXPECT_EQ(st.open(statePath_, true), qvsim::StoreStatus::IoError) << c.name;
-    EXPECT_NE(st.error().find(statePath_), std::string::npos) << st.error();
-    EXPECT_FALSE(st.isOpen());
-    EXPECT_NE(access((statePath_ + ".lock").c_str(), F_OK), 0) << c.name << ": no lock file is created";
+// Runs killed at random moments of their changes leave the state the result
+// of whole changes: every drive list whole, the counts a change moves
+// together moved together.
+TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
+  Json big;
+  ASSERT_TRUE(qvsim::generateSystem(4, 240, &big));
+  writeState(big);
+  for (int round = 0; round < 6; ++round) {
+    // Each writer tells of every change it finished; the writers are killed
+    // once a number of changes that grows with the round is done, wherever
+    // each of them then is, however busy the machine.
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    std::vector<pid_t> kids;
+    for (int p = 0; p < 3; ++p) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(done[0]);
+        qvsim::simEndRun();
+        for (;;) {
+          vmk_MgmtUserHandle h = connect(0);
+          if (!h || !reset(h)) _exit(2);
+          if (write(done[1], "w", 1) != 1) _exit(4);
+          vmk_MgmtUserDestroy(h);
+        }
+      }
+      kids.push_back(pid);
+    }
+    close(done[1]);
+    int changes = 0;
+    for (char c; changes < 1 + 2 * round; ++changes) {
+      struct pollfd p = {done[0], POLLIN, 0};
+      if (poll(&p, 1, 60000) != 1 || read(done[0], &c, 1) != 1) break;
+    }
+    for (pid_t k : kids) kill(k, SIGKILL);
+    close(done[0]);
+    EXPECT_EQ(changes, 1 + 2 * round) << "the writers stopped or took over a minute per change";
+    for (pid_t k : kids) {
+      int status = 0;
+      waitpid(k, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status)) << "a writer stopped on its own: " << status;
+    }
+    Json s = readState();
+    ASSERT_EQ(s["controllers"].size(), 4u);
+    EXPECT_EQ(s["controllers"][0]["drives"].size(), 240u);
+    const Json& c = s["controllers"][0];
+    EXPECT_EQ(qvsim::getU(c, "seqNum", 1), 1 + qvsim::getU(c, "resetCount")) << "one command's two members";
   }
+  qvsim::simEndRun();
+  EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << "the last run folds the log back";
 }
 
-TEST_F(StateStore, AStateFileLargerThanTheBoundIsRefusedUnread) {
-  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
-  {
-    std::ofstream f(statePath_);
-    f << "{\"controllers\": []}";
-  }
-  ASSERT_EQ(truncate(statePath_.c_str(), static_cast<off_t>(qvsim::kMaxStateFileBytes) + 1), 0);  // sparse
-  qvsim::StateStore st;
-  EXPECT_EQ(st.open(statePath_, false), qvsim::StoreStatus::IoError);
-  EXPECT_NE(st.error().find("larger than 512 MiB"), std::string::npos) << st.error();
-}
-
-TEST_F(StateStore, ALinkedStateIsReadLockedAndReplacedAtItsTarget) {
-  const std::string target = dir_ + "/real/state.json";
-  ASSERT_TRUE(qvsim::makeParentDirs(target));
-  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
-  Json s = qvsim::buildDefaultSystem();
-  s["mark"] = "target";
-  {
-    std::ofstream f(target);
-    f << s.dump();
-  }
-  ASSERT_EQ(symlink("../real/state.json", statePath_.c_str()), 0);  // relative to the link
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  EXPECT_EQ(qvsim::getS(st.state(), "mark"), "target");
-  EXPECT_EQ(st.filePath(), dir_ + "/state/../real/state.json");
-  EXPECT_EQ(access((target + ".lock").c_str(), F_OK), 0) << "the target is locked";
-  EXPECT_NE(access((statePath_ + ".lock").c_str(), F_OK), 0);
-  st.state()["mark"] = "written";
-  ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok) << st.error();
-  st.close();
-  struct stat link;
-  ASSERT_EQ(lstat(statePath_.c_str(), &link), 0);
-  EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link stays a link";
-  std::ifstream f(target);
-  std::stringstream text;
-  text << f.rdbuf();
-  Json back;
-  ASSERT_TRUE(qvsim::parseJson(text.str(), &back, nullptr));
-  EXPECT_EQ(qvsim::getS(back, "mark"), "written");
-}
-
-TEST_F(StateStore, AnUnchangedStateIsNotRewritten) {
-  writeState(qvsim::buildDefaultSystem());
-  struct stat before;
-  ASSERT_EQ(stat(statePath_.c_str(), &before), 0);
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok);
-  bool written = true;
-  ASSERT_EQ(st.saveIfChanged(st.state(), &written), qvsim::StoreStatus::Ok);
-  EXPECT_FALSE(written);
-  struct stat after;
-  ASSERT_EQ(stat(statePath_.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  st.state()["changed"] = true;
-  ASSERT_EQ(st.saveIfChanged(st.state(), &written), qvsim::StoreStatus::Ok);
-  EXPECT_TRUE(written);
-  ASSERT_EQ(st.saveIfChanged(st.state(), &written), qvsim::StoreStatus::Ok);
-  EXPECT_FALSE(written) << "compared with what it wrote last";
+// A change that cannot be committed (the file cannot be written) is
+// answered as a failure and leaves the model as it was.
+TEST_F(StateStore, AChangeThatCannotBeCommittedFailsAndChangesNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes a read-only file (the e2e test uses a full disk)";
+  useFixture("default");
+  ASSERT_EQ(chmod(statePath_.c_str(), 0444), 0);
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  Buf cur(Buf::Read, 144);
+  ASSERT_EQ(sendDcmd(h, 0x01020100, nullptr, {&cur}).fwStatus, 0);
+  ZR8_CTRL_PROPERTIES p = propertiesOf(cur);
+  const uint8_t rate = p.rebuildRate;
+  p.rebuildRate = static_cast<uint8_t>(rate == 77 ? 78 : 77);
+  p.header.info.raw = 1;
+  p.header.availableSizeInBytes = sizeof p;
+  Buf w(Buf::Write, 144);
+  std::memcpy(w.data(), &p, sizeof p);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(sendDcmd(h, 0x01020200, nullptr, {&w}).fwStatus, 3) << "a hardware error";
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the simulator state"), std::string::npos);
+  ASSERT_EQ(sendDcmd(h, 0x01020100, nullptr, {&cur}).fwStatus, 0);
+  EXPECT_EQ(propertiesOf(cur).rebuildRate, rate) << "the model as it was";
+  vmk_MgmtUserDestroy(h);
+  chmod(statePath_.c_str(), 0644);
 }
 
 // The state file's reader builds the very value the model's own parser

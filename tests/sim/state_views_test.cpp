@@ -1,7 +1,7 @@
-// A run reads a controller's part of the state file only once it reaches
-// that controller: discovery of a controller it does not address is answered
-// from the controller's view in the file's index, and those answers are the
-// controller's own. Controllers never read are written back as they were.
+// A run reads a controller's row only once it reaches that controller:
+// discovery of a controller it does not address is answered from the
+// controller's view, and those answers are the controller's own; a
+// controller read but for its drives keeps them as they were.
 #include "SimHarness.h"
 
 #include <deque>
@@ -260,159 +260,28 @@ TEST_F(StateViews, AControllerReadButForItsDrivesAnswersAsTheWholeOne) {
   });
 }
 
-// A controller read but for its drives is written with its drive list as
-// it was read, and reads back whole as the controller changed; unchanged,
-// it is not written at all.
-TEST_F(StateViews, AControllerReadButForItsDrivesIsWrittenWithThemAsTheyWere) {
+// A controller read but for its drives and changed is committed with its
+// drive list as it stood, and reads back whole as the controller changed.
+TEST_F(StateViews, AControllerReadButForItsDrivesIsCommittedWithThemAsTheyWere) {
   Json s;
   ASSERT_TRUE(qvsim::generateSystem(3, 240, &s));
   writeState(s);
-  const std::string text = fileText();
-  const std::string line1 = controllerLine(text, 5);  // after the opening, the index and the system line, c0
-  // Its index entry says where its drive list lies.
-  std::string entry = controllerLine(text, 1);
-  const Json span = Json::parse(entry.substr(entry[0] == ',' ? 1 : 0))["drives"];
-  ASSERT_EQ(span.size(), 2u) << entry.substr(0, 80);
-  const std::string segment1 = line1.substr(line1[0] == ',' ? 1 : 0);
-  EXPECT_TRUE(segment1.compare(span[0].get<size_t>(), span[1].get<size_t>(), s["controllers"][1]["drives"].dump()) == 0)
-      << segment1.substr(span[0].get<size_t>(), 20);
-  {
-    qvsim::StateStore st;
-    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-    Json* body = st.loadBody(1);
-    ASSERT_NE(body, nullptr);
-    ASSERT_TRUE(qvsim::isControllerBody(*body));
-    EXPECT_EQ(qvsim::getA(*body, "drives"), qvsim::getA(qvsim::controllerView(s["controllers"][1]), "drives"))
-        << "its drives as its view holds them";
-    bool written = true;
-    ASSERT_EQ(st.saveIfChanged(st.lazyState(), &written), qvsim::StoreStatus::Ok) << st.error();
-    EXPECT_FALSE(written);
-    EXPECT_EQ(fileText(), text);
-    (*body)["properties"]["rebuildRate"] = 55;
-    s["controllers"][1]["properties"]["rebuildRate"] = 55;
-    ASSERT_EQ(st.saveIfChanged(st.lazyState(), &written), qvsim::StoreStatus::Ok) << st.error();
-    EXPECT_TRUE(written);
-    EXPECT_EQ(Json::parse(fileText())["controllers"], s["controllers"]);
-    const std::string drives = "\"drives\":" + s["controllers"][1]["drives"].dump();
-    EXPECT_NE(line1.find(drives), std::string::npos);
-    EXPECT_NE(fileText().find(drives), std::string::npos);
-    // Its drives, read after the write, are the ones it was read with.
-    Json* whole = st.loadController(1);
-    ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(*whole, s["controllers"][1]);
-  }
-  qvsim::StateStore again;
-  ASSERT_EQ(again.open(statePath_, false), qvsim::StoreStatus::Ok) << again.error();
-  const Json& view = again.lazyState()["controllers"][1];
-  ASSERT_TRUE(qvsim::isControllerView(view));
-  const Json expected = qvsim::controllerView(s["controllers"][1]);
-  EXPECT_EQ(view.size(), expected.size() + 1);  // and the marker
-  for (auto it = expected.begin(); it != expected.end(); ++it) EXPECT_EQ(view.value(it.key(), Json()), *it) << it.key();
-  EXPECT_EQ(again.state(), s);
-}
-
-TEST_F(StateViews, ControllersNeverReadAreWrittenBackByteForByte) {
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(4, 12, &s));
-  writeState(s);
-  const std::string before = fileText();
-  {
-    qvsim::StateStore st;
-    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-    Json& lazy = st.lazyState();
-    EXPECT_TRUE(st.hasViews());
-    Json* c2 = qvsim::findController(lazy, 2);
-    ASSERT_NE(c2, nullptr);
-    EXPECT_FALSE(qvsim::isControllerView(*c2));
-    EXPECT_EQ(qvsim::getA(*c2, "drives").size(), 12u) << "the controller read whole";
-    (*c2)["mark"] = "changed";
-    lazy["systemMark"] = 1;
-    ASSERT_EQ(st.save(lazy), qvsim::StoreStatus::Ok) << st.error();
-  }
-  const std::string after = fileText();
-  for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(controllerLine(after, i), controllerLine(before, i)) << i;
-  EXPECT_NE(controllerLine(after, 2), controllerLine(before, 2));
-  Json whole;
-  ASSERT_TRUE(qvsim::parseJson(after, &whole, nullptr)) << "the file stays one JSON document";
-  EXPECT_EQ(qvsim::getS(whole["controllers"][2], "mark"), "changed");
-  EXPECT_EQ(qvsim::getU(whole, "systemMark"), 1u);
-  EXPECT_EQ(whole["controllers"][3]["drives"].size(), 12u);
-  Json back = readState();
-  EXPECT_EQ(qvsim::getS(back["controllers"][2], "mark"), "changed");
-  EXPECT_FALSE(back.contains("controllerIndex")) << "the index is the file's, not the model's";
-}
-
-TEST_F(StateViews, AFileInTheOlderLayoutOrEditedByHandIsReadWhole) {
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(2, 12, &s));
-  // The older layout: one JSON object.
-  ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
-  {
-    std::ofstream f(statePath_);
-    f << s.dump() << "\n";
-  }
-  {
-    qvsim::StateStore st;
-    ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-    EXPECT_FALSE(st.hasViews());
-    EXPECT_EQ(st.lazyState()["controllers"][1]["drives"].size(), 12u);
-    ASSERT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::Ok);
-  }
-  std::string text = fileText();
-  EXPECT_EQ(text.compare(0, 15, "{\"stateLayout\":"), 0) << "rewritten in the layout by controller";
-  // A drive's serial number edited in place, same length: the line no
-  // longer matches its checksum, so the file is read whole and the edit holds.
-  const size_t firstController = text.find("\n{\"", text.find("\n],"));
-  ASSERT_NE(firstController, std::string::npos);
-  const size_t at = text.find("\"serial\":\"", firstController);
-  ASSERT_NE(at, std::string::npos);
-  text[at + 10] = 'Z';
-  {
-    std::ofstream f(statePath_);
-    f << text;
-  }
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  EXPECT_FALSE(st.hasViews());
-  EXPECT_EQ(qvsim::getS(st.lazyState()["controllers"][0]["drives"][0], "serial").substr(0, 1), "Z");
-}
-
-// The views of a file's index are read member by member, a member whose
-// text repeats the one before copied from it: a value that only begins like
-// the one before (4 and 45, a member last in its view), a member that differs
-// and an entry written by hand with spaces each read as the view itself.
-TEST_F(StateViews, ViewsReadAsTheirControllersWhetherAlikeOrNot) {
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(4, 12, &s));
-  Json& list = s["controllers"];
-  const uint64_t temps[] = {4, 45, 4, 4};
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]["temperatureC"] = temps[i];
-    list[i]["zzLast"] = temps[i] * 10;
-  }
-  list[2]["properties"]["name"] = "Other";
-  writeState(s);
-  // Controller 3's entry as a hand would write it.
-  std::string text = fileText();
-  size_t at = 0;
-  for (int line = 0; line < 4; ++line) at = text.find('\n', at) + 1;
-  const size_t end = text.find('\n', at);
-  for (size_t p = text.find("\":", at); p < end && p != std::string::npos; p = text.find("\":", p + 3)) text.insert(p + 2, " ");
-  {
-    std::ofstream f(statePath_);
-    f << text;
-  }
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  ASSERT_TRUE(st.hasViews());
-  for (size_t i = 0; i < list.size(); ++i) {
-    SCOPED_TRACE("controller " + std::to_string(i));
-    const Json& view = st.lazyState()["controllers"][i];
-    ASSERT_TRUE(qvsim::isControllerView(view));
-    const Json expected = qvsim::controllerView(list[i]);
-    EXPECT_EQ(view.size(), expected.size() + 1);  // and the marker
-    for (auto it = expected.begin(); it != expected.end(); ++it) EXPECT_EQ(view.value(it.key(), Json()), *it) << it.key();
-  }
+  Json* body = st.loadBody(1);
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(qvsim::isControllerBody(*body));
+  EXPECT_EQ(qvsim::getA(*body, "drives"), qvsim::getA(qvsim::controllerView(s["controllers"][1]), "drives"))
+      << "its drives as its view holds them";
+  bool wrote = true;
+  ASSERT_EQ(st.commit(&wrote), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_FALSE(wrote) << "unchanged, nothing is written";
+  (*body)["properties"]["rebuildRate"] = 55;
+  s["controllers"][1]["properties"]["rebuildRate"] = 55;
+  ASSERT_EQ(st.commit(&wrote), qvsim::StoreStatus::Ok) << st.error();
+  EXPECT_TRUE(wrote);
+  st.close();
+  EXPECT_EQ(readState()["controllers"], s["controllers"]);
 }
 
 // A view keeps of the capability profile what differs from the
@@ -455,191 +324,6 @@ TEST_F(StateViews, AViewReportsTheCapabilitiesOfItsController) {
       }
     }
   }
-}
-
-// A run reads the file's index and system line, and a controller's line
-// only when it reaches that controller; a run that changes nothing writes
-// nothing, even with a controller read.
-TEST_F(StateViews, ARunReadsTheIndexAndOnlyTheLinesOfTheControllersItReaches) {
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(8, 240, &s));
-  writeState(s);
-  const std::string text = fileText();
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-  ASSERT_EQ(lines.size(), 1u + 8 + 1 + 8 + 1);  // opening, index, system, controllers, end
-  size_t head = 0;
-  for (size_t i = 0; i < 10; ++i) head += lines[i].size() + 1;
-  struct stat before;
-  ASSERT_EQ(stat(statePath_.c_str(), &before), 0);
-
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  ASSERT_TRUE(st.hasViews());
-  EXPECT_GE(st.bytesRead(), head);
-  EXPECT_LT(st.bytesRead(), head + (64u << 10)) << "read in pieces up to the system line";
-  EXPECT_LT(st.bytesRead() * 4, text.size());
-  for (size_t k : {5u, 0u}) {
-    SCOPED_TRACE("controller " + std::to_string(k));
-    const uint64_t was = st.bytesRead();
-    Json* c = st.loadController(k);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(st.bytesRead() - was, lines[10 + k].size() + 1) << "its line, with the comma before it and the newline";
-    EXPECT_EQ(*c, s["controllers"][k]);
-    EXPECT_EQ(st.loadController(k), nullptr) << "read once";
-    EXPECT_EQ(st.bytesRead() - was, lines[10 + k].size() + 1);
-  }
-  bool written = true;
-  ASSERT_EQ(st.saveIfChanged(st.lazyState(), &written), qvsim::StoreStatus::Ok) << st.error();
-  EXPECT_FALSE(written);
-  st.close();
-  struct stat after;
-  ASSERT_EQ(stat(statePath_.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(fileText(), text);
-}
-
-// A write of a file that is still the version the open found (and old
-// enough for its stamp to tell any change since) has the lines of the
-// controllers it did not change copied by the system: not one of them is
-// read. A second write in the run copies them from the file just written.
-TEST_F(StateViews, TheLinesOfControllersNotChangedAreCopiedUnread) {
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(8, 240, &s));
-  writeState(s);
-  usleep(120 * 1000);
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  Json* c2 = st.loadController(2);
-  ASSERT_NE(c2, nullptr);
-  const uint64_t read = st.bytesRead();
-  for (uint64_t mark : {1u, 2u}) {
-    SCOPED_TRACE("write " + std::to_string(mark));
-    (*c2)["mark"] = mark;
-    s["controllers"][2]["mark"] = mark;
-    ASSERT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::Ok) << st.error();
-    if (mark == 1) {
-      EXPECT_EQ(st.bytesRead(), read) << "no line read to copy it";
-    }
-    const Json written = Json::parse(fileText());
-    EXPECT_EQ(written["controllers"], s["controllers"]);
-  }
-  EXPECT_GT(st.bytesRead(), read + 6 * 100000) << "the second write read the lines it copied";
-  Json* c7 = st.loadController(7);
-  ASSERT_NE(c7, nullptr) << st.error();
-  EXPECT_EQ(*c7, s["controllers"][7]);
-  st.close();
-  qvsim::StateStore again;
-  ASSERT_EQ(again.open(statePath_, false), qvsim::StoreStatus::Ok) << again.error();
-  EXPECT_TRUE(again.hasViews()) << "read by its index";
-  EXPECT_EQ(again.state(), s);
-}
-
-// A controller line changed in place after the run opened the file (by
-// something that ignored the lock) is not read as if it were the line the
-// index describes, whether the file was written just before or long ago.
-TEST_F(StateViews, ALineChangedInPlaceAfterTheOpenIsNotRead) {
-  for (bool settled : {false, true}) {
-  SCOPED_TRACE(settled ? "an older file" : "a file just written");
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(3, 12, &s));
-  writeState(s);
-  if (settled) usleep(120 * 1000);
-  qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  std::string text = fileText();
-  const size_t at = text.find("\"serial\":\"", text.find(",{", text.find("\n,{\"", text.find("\"controllers\":[\n"))));
-  ASSERT_NE(at, std::string::npos);
-  {
-    std::fstream f(statePath_, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(static_cast<std::streamoff>(at + 10));
-    f.put('X');  // the same length, the same inode
-  }
-  EXPECT_EQ(st.loadController(1), nullptr);
-  EXPECT_NE(st.error().find("no longer matches its checksum"), std::string::npos) << st.error();
-  Json* c0 = st.loadController(0);
-  ASSERT_NE(c0, nullptr) << "the other lines read as they were";
-  // Nor is it copied into the next file under its old entry: the write
-  // fails and leaves the file as it found it.
-  (*c0)["mark"] = 1;
-  const std::string changed = fileText();
-  EXPECT_EQ(st.save(st.lazyState()), qvsim::StoreStatus::IoError);
-  EXPECT_NE(st.error().find("changed in place"), std::string::npos) << st.error();
-  EXPECT_EQ(fileText(), changed);
-  }
-}
-
-// Stops the process between writing the temporary file and the rename.
-void killBeforeReplace(const std::string&) { raise(SIGKILL); }
-
-// One run that changes controllers 0 and 1 through the lazily read model.
-void markBoth(const std::string& path, uint64_t value, bool killAtReplace) {
-  if (killAtReplace) qvsim::setBeforeReplaceHook(&killBeforeReplace);
-  qvsim::StateStore st;
-  if (st.open(path, false) != qvsim::StoreStatus::Ok) _exit(2);
-  Json& lazy = st.lazyState();
-  Json* c0 = qvsim::findController(lazy, 0);
-  Json* c1 = qvsim::findController(lazy, 1);
-  if (!c0 || !c1) _exit(4);
-  (*c0)["mark"] = value;
-  (*c1)["mark"] = value;
-  if (st.save(lazy) != qvsim::StoreStatus::Ok) _exit(3);
-  qvsim::setBeforeReplaceHook(nullptr);
-}
-
-TEST_F(StateViews, AChangeToTwoControllersIsWrittenWholeOrNotAtAll) {
-  Json s;
-  ASSERT_TRUE(qvsim::generateSystem(4, 24, &s));
-  for (auto& c : s["controllers"]) c["mark"] = 0;
-  writeState(s);
-  const std::string old = fileText();
-
-  // Killed at the replace: both controllers old, byte for byte.
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    markBoth(statePath_, 1, true);
-    _exit(5);  // the hook never returns
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(fileText(), old);
-
-  // Killed at any moment while runs change both: never one without the other.
-  std::vector<pid_t> kids;
-  for (int p = 0; p < 3; ++p) {
-    pid_t k = fork();
-    ASSERT_GE(k, 0);
-    if (k == 0) {
-      for (uint64_t i = 1;; ++i) markBoth(statePath_, static_cast<uint64_t>(getpid()) * 100000 + i, false);
-    }
-    kids.push_back(k);
-  }
-  usleep(150000);
-  for (pid_t k : kids) kill(k, SIGKILL);
-  for (pid_t k : kids) waitpid(k, &status, 0);
-  Json mid = readState();
-  EXPECT_NE(qvsim::getU(mid["controllers"][0], "mark"), 0u) << "some run completed";
-  EXPECT_EQ(qvsim::getU(mid["controllers"][0], "mark"), qvsim::getU(mid["controllers"][1], "mark"));
-  EXPECT_EQ(mid["controllers"][3]["drives"].size(), 24u);
-
-  // Completed: both new.
-  pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    markBoth(statePath_, 7, false);
-    _exit(0);
-  }
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  Json after = readState();
-  EXPECT_EQ(qvsim::getU(after["controllers"][0], "mark"), 7u);
-  EXPECT_EQ(qvsim::getU(after["controllers"][1], "mark"), 7u);
-  EXPECT_EQ(qvsim::getU(after["controllers"][2], "mark"), 0u);
 }
 
 }  // namespace

@@ -902,8 +902,12 @@ public:
     // Host and device interface keys (CtrlShowBus.cpp; the two objects may
     // be one): the status of the PCI information read.
     int readCtrlBus(json::Object& objHostIntf, json::Object& objDevIntf);
-    // The PCI information, read once per run (a failed read is not kept).
+    // The PCI information, read once per run (a failed read answers its
+    // status for the rest of the run).
     int readPCIInformation();
+    // The status of the run's failed PCI read (0 when none failed); msg and
+    // errType the reason its answer gave ("" where it gave none).
+    int pciInformationFailure(std::string& msg, std::string& errType) const;
     // The host information (opcode 0x010D0100), read once per run (a failed
     // read is not kept); its status. `out` is the cached record or null.
     int getHostInformation(const ZR8_HOST_INFO** out);
@@ -1012,6 +1016,10 @@ public:
 
     OwnedRecord<ZR8_CTRL_PERSONALITY_INFO_ARRAY> m_personalityInfoArray;
     OwnedRecord<ZL8_PCI_INFORMATION> pciInfo;
+    // A failed PCI read, kept for the run: its status and the reason its
+    // answer gave.
+    int pciInfoFailure = 0;
+    std::string pciFailureMsg, pciFailureType;
 
     // Energy pack.
     OwnedRecord<ZR8_ENERGY_PACK_STATUS> ePackStatus;

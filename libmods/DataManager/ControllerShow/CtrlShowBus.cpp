@@ -58,11 +58,24 @@ int CtrlDataManager::readPCIInformation()
 {
     if (pciInfo)
         return 0;
+    // A failed read answers the same for the rest of the run, unsent again.
+    if (pciInfoFailure != 0)
+        return pciInfoFailure;
     ZL8_PCI_INFORMATION* info = pciInfo.create();
     const int status = ZorLIBFacade::getInstance()->getPCIInfo(getQuellonCtrlId(), &info);
-    if (status != 0)
+    if (status != 0) {
         pciInfo.reset();
+        pciInfoFailure = status;
+        getfwerrordescription(status, pciFailureMsg, pciFailureType);
+    }
     return status;
+}
+
+int CtrlDataManager::pciInformationFailure(std::string& msg, std::string& errType) const
+{
+    msg = pciFailureMsg;
+    errType = pciFailureType;
+    return pciInfoFailure;
 }
 
 int CtrlDataManager::readCtrlBus(json::Object& objHostIntf, json::Object& objDevIntf)

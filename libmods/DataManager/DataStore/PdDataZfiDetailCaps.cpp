@@ -164,6 +164,10 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
         DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - ssdPOH:%d, ssdPercentUsed:%d\n", static_cast<int>(poh),
                   static_cast<int>(used));
         U32 left = 100;
+        // The wear is known only when reported and not 255: without it the
+        // days left cannot be estimated, and are "N/A" rather than the
+        // twenty years of an unworn drive.
+        const bool wearKnown = dynPop.ssdPercentUsed != 0 && used != 255;
         if (dynPop.ssdPercentUsed != 0) {
             if (used == 255) {
                 propObj["Estimated Life Remaining in Percent"] = json::String("N/A");
@@ -177,7 +181,7 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
             }
         }
         if (dynPop.ssdPowerOnHours != 0) {
-            if (poh == 0xFFFFFFFFu) {
+            if (poh == 0xFFFFFFFFu || (poh != 0 && !wearKnown)) {
                 propObj["Estimated Life Remaining in Days"] = json::String("N/A");
             } else {
                 U32 days = kMaxRemainingDays;

@@ -188,15 +188,23 @@ int DriveDataManager::readBasicEnclInfo(json::Object& enclObjInfo)
     if (getAllEnclosureList(&list) != 0)
         return 0;
     json::Array rows;
+    // An enclosure whose row cannot be built is never silently absent: its
+    // builder's failure row names it, and that status fails the section.
+    int unread = 0;
     for (U16 i = 0; i < list.getCount(); ++i) {
         bool displayable = true;
         std::string partners = "-";
         checkEnclPartnerPersistentIdTable(list[i]->deviceId, &displayable, partners);
-        if (displayable)
-            getEnclArrData(list[i], rows, partners);
+        if (displayable) {
+            const int st = getEnclArrData(list[i], rows, partners);
+            if (st != 0)
+                unread = st;
+        }
     }
     U16 count = 0;
-    const int status = getEnclosureCount(&count);
+    int status = getEnclosureCount(&count);
+    if (status == 0)
+        status = unread;
     if (!rows.Empty()) {
         enclObjInfo["Enclosures"] = json::Number(static_cast<int64_t>(count));
         enclObjInfo["Enclosure List"] = rows;

@@ -6,7 +6,6 @@
 
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
-#include "libmods/DataManager/HostExposure.h"
 #include "libmods/DataManager/InstanceTable.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"

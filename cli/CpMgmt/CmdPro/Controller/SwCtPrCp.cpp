@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
 #include "cli/CpMgmt/CmdPro/Controller/SwCtPrRun.h"
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
+#include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValue.h"
@@ -32,6 +33,21 @@ struct SummaryStep {
 int stepBasicCtrl(SwCtPrRun& r, json::Object& data, bool*)
 {
     return r.ctrlDataMgr->readBasicCtrlInfo(data);
+}
+
+// The basic section's PCI lines ("PCI Address", "PCIe Link Width") that
+// could not be read are never silently absent: a row names the PCI
+// information with its reason and the summary goes on to fail. The read is
+// the basic section's, kept for the run.
+int stepPciLines(SwCtPrRun& r, json::Object&, bool* counts)
+{
+    *counts = false;
+    const int status = r.ctrlDataMgr->readPCIInformation();
+    if (status != 0) {
+        r.helper->arrStat.Insert(r.pciFailureRow(status));
+        r.partialErr = true;
+    }
+    return status;
 }
 
 // The foreign configuration section: the foreign processor's show, embedded
@@ -87,6 +103,7 @@ int stepEnergyPack(SwCtPrRun& r, json::Object& data, bool* counts)
 // The summary in its order.
 const SummaryStep kSummarySteps[] = {
     {&stepBasicCtrl, CLI_STAT_CTRL_INFO_FAIL},
+    {&stepPciLines, MSGID_PCI_INFO_FAILED},
     {&stepForeign, CLI_FRGN_EMBEDDED_FAILED},
     {&stepDriveGroups, CLI_FAIL_GET_DG_INFO},
     {&stepVolumes, CLI_FAIL_GET_VD_INFO},
@@ -95,7 +112,7 @@ const SummaryStep kSummarySteps[] = {
     {&stepEnclosures, CLI_FAIL_GET_ENCLOSURE_INFO},
     {&stepEnergyPack, CLI_FAIL_GET_ENERGYPACK_INFO},
 };
-static_assert(sizeof(kSummarySteps) / sizeof(kSummarySteps[0]) == 8, "the eight summary steps");
+static_assert(sizeof(kSummarySteps) / sizeof(kSummarySteps[0]) == 9, "the nine summary steps");
 
 } // namespace
 
@@ -159,6 +176,16 @@ void SwCtPrRun::addReadFailure(int status)
     SwCtPrCp::formOpStat(status, tokenAttr, errMsg, row, helper->errTypeStr);
     arrErr.Insert(row);
     partialErr = true;
+}
+
+json::Object SwCtPrRun::pciFailureRow(int status)
+{
+    ctrlDataMgr->pciInformationFailure(opStat, helper->errTypeStr);
+    if (opStat.empty())
+        opStat = CtMessage(MSGID_PCI_INFO_FAILED).getMessageString();
+    json::Object row;
+    SwCtPrCp::formOpStat(status, "PCI Information", opStat, row, helper->errTypeStr);
+    return row;
 }
 
 void SwCtPrRun::addUnavailable()

@@ -250,13 +250,7 @@ void showPci(SwCtPrRun& r)
     r.retCode = r.ctrlDataMgr->getPCIInformation(&r.arrSuccess);
     if (r.retCode == 0)
         return;
-    r.opStat.clear();
-    r.helper->getfwerrordescription(r.retCode, r.opStat, r.helper->errTypeStr);
-    if (r.opStat.empty())
-        r.opStat = CtMessage(MSGID_PCI_INFO_FAILED).getMessageString();
-    json::Object row;
-    SwCtPrCp::formOpStat(r.retCode, r.tokenAttr, r.opStat, row, r.helper->errTypeStr);
-    r.arrErr.Insert(row);
+    r.arrErr.Insert(r.pciFailureRow(r.retCode));
     r.partialErr = true;
 }
 

@@ -24,6 +24,9 @@ struct SwCtPrRun : CtrlRunManagers {
     // A failed read of the current label: the row message and error type
     // from the failed controller command, one failure row, `partialErr`.
     void addReadFailure(int status);
+    // The failure row of the run's failed PCI information read (status):
+    // the reason its answer gave, else "Failed to get PCI Information.".
+    json::Object pciFailureRow(int status);
     // An unpopulated value of the current label.
     void addUnavailable();
     // A capability the controller lacks: status 255 with the catalogue text.

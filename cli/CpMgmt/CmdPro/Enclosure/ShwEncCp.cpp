@@ -210,8 +210,12 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             std::unique_ptr<U16[]> partnerOwner(partnerIds);
             json::Object obj;
             json::Array table;
-            if (ddm->getEnclArrData(encl, table, partners) != 0)
+            // An enclosure whose row cannot be built is named by the failure
+            // row the row's builder added: the show fails, keeping the others.
+            if (ddm->getEnclArrData(encl, table, partners) != 0) {
+                failed = true;
                 continue;
+            }
             if (!table.Empty()) {
                 obj["Properties"] = table;
                 propertiesShown = true;
@@ -220,19 +224,30 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             ddm->getEnclSlotMapIDs(id, encl, table);
             if (!table.Empty())
                 obj["Slot Map Information"] = table;
-            if (ddm->getEnclObjData(encl, obj) != 0)
+            // Its details (or a partner's) that cannot be read fail the show
+            // with a row naming the enclosure and the reason.
+            auto detailsFailed = [&](int st) {
+                std::string msg, errType;
+                getfwerrordescription(st, msg, errType);
+                if (msg.empty())
+                    msg = cliMessageText(CLI_FAIL_GET_ENCLOSURE_INFO);
+                failRow(id, st, msg, errType);
+            };
+            int st = ddm->getEnclObjData(encl, obj);
+            if (st != 0) {
+                detailsFailed(st);
                 continue;
-            bool partnerFailed = false;
-            for (U8 p = 0; p < partnerCount && partnerIds; ++p) {
-                CLI_ENCL_INFO* partner = encls->find(partnerIds[p]);
-                if (!partner)
-                    continue;
-                if (ddm->getEnclObjData(partner, obj) != 0) {
-                    partnerFailed = true;
-                    break;
-                }
             }
-            if (partnerFailed || obj.Empty())
+            for (U8 p = 0; p < partnerCount && partnerIds && st == 0; ++p) {
+                CLI_ENCL_INFO* partner = encls->find(partnerIds[p]);
+                if (partner)
+                    st = ddm->getEnclObjData(partner, obj);
+            }
+            if (st != 0) {
+                detailsFailed(st);
+                continue;
+            }
+            if (obj.Empty())
                 continue;
             if (jsonWriter)
                 enclosures.Insert(obj);

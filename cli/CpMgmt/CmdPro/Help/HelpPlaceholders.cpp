@@ -222,11 +222,6 @@ std::string replacementOf(const HelpCp& help, const Placeholder& p, char before)
 
 } // namespace
 
-size_t helpPlaceholderCount()
-{
-    return sizeof(kPlaceholders) / sizeof(kPlaceholders[0]);
-}
-
 const char* HelpCp::getHelpMessage(const char* text)
 {
     hlpMsgStr.assign(text ? text : "");
