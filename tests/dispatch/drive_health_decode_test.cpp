@@ -89,8 +89,8 @@ TEST_F(ProgressRows, PercentStatusAndTimeLeft)
         {element(1, 0, 65535, 100), -1, "Completed", "-"},
         {element(1, 1, 30000, 100), 45, "In Progress", "-"},
         {element(1, 0, 30000, 100), -1, "In Progress", "-"},
-        // The division by zero of a progress of 0 is an estimate of 0.
-        {element(1, 3, 0, 100), 0, "In Progress", "0 Seconds"},
+        // Nothing done yet: no estimate (not the "0 Seconds" of a division by zero).
+        {element(1, 3, 0, 100), 0, "In Progress", "-"},
     };
     for (Case& c : cases) {
         json::Object r = row(TOKEN_REBUILD, c.e);

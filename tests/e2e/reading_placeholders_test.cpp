@@ -51,3 +51,32 @@ TEST_F(ReadingPlaceholders, LifeLeftInDaysNeedsAKnownWear)
 }
 
 }  // namespace
+
+// An operation that has done nothing yet has no estimate of the time it
+// still needs: "-", not the "0 Seconds" of an operation about to end.
+TEST_F(ReadingPlaceholders, NoTimeLeftEstimateBeforeAnyProgress)
+{
+    struct Case {
+        Words start;
+        Words show;
+        const char* row;
+    };
+    const std::vector<Case> cases = {
+        {{"/c0/v1", "start", "cc"}, {"/c0/v1", "show", "cc"},
+         " 1 CC                0 In Progress -                   \n"},
+        {{"/c0/e252/s6", "start", "clear"}, {"/c0/e252/s6", "show", "clear"},
+         "252:6     6         0 In Progress -                   \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start[0]);
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_EQ(qv(c.start).exitCode, 0);
+        // The simulated operation runs on the wall clock: a start in the
+        // future holds it at no progress, however long the runs take.
+        ASSERT_TRUE(sim({"set", "/controllers/0/operations/0/startMs", "4102444800000"}));
+        RunResult text = qv(c.show);
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_NE(text.out.find(c.row), std::string::npos) << text.out;
+        EXPECT_NE(qvJson(c.show).dump().find("\"Estimated Time Left\":\"-\""), std::string::npos);
+    }
+}

@@ -275,7 +275,7 @@ TEST(VdOpProgressEntry, EstimateAndStatusFromTheRecord)
         {32768, 600, 2, 0, -1, "In Progress", "-"},
         {32768, 600, 3, 1, 50, "Suspended", "9 Minutes"},
         // No work done yet, and a tiny progress after a very long time.
-        {0, 600, 3, 0, 0, "In Progress", "0 Seconds"},
+        {0, 600, 3, 0, 0, "In Progress", "-"},
         {1, 0xFFFFFFFF, 3, 0, 0, "In Progress", "24855 Days 3 Hours 14 Minutes"},
     };
     ShowVdInfoCp cp(17);

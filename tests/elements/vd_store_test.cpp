@@ -637,7 +637,7 @@ TEST(VdProgressRow, RemainingTime)
         U32 elapsed;
         const char* text;
     } cases[] = {
-        {0, 5000, "0 Seconds"},
+        {0, 5000, "-"},  // nothing done yet: no estimate
         {32767, 30, "30 Seconds"},
         {32767, 600, "10 Minutes"},
         {32767, 3600, "1 Hours 0 Minutes"},

@@ -12,12 +12,12 @@ std::string progressPercentText(U16 progress)
 
 std::string remainingTimeText(U16 progress, U32 elapsedSecs)
 {
-    int estimate = 0;
-    if (progress != 0) {
-        const float p = 100.0f * static_cast<float>(progress) / 65535.0f;
-        const float left = static_cast<float>(elapsedSecs) / p * (100.0f - p);
-        estimate = left >= 2147483647.0f ? 2147483647 : static_cast<int>(left);
-    }
+    // Nothing done yet: the time left cannot be told from the time spent.
+    if (progress == 0)
+        return "-";
+    const float p = 100.0f * static_cast<float>(progress) / 65535.0f;
+    const float left = static_cast<float>(elapsedSecs) / p * (100.0f - p);
+    const int estimate = left >= 2147483647.0f ? 2147483647 : static_cast<int>(left);
     char text[64];
     if (estimate <= 59) {
         std::snprintf(text, sizeof text, "%d Seconds", estimate);

@@ -11,5 +11,5 @@ std::string progressPercentText(U16 progress);
 
 // The estimated time left after `elapsedSecs` seconds at `progress`
 // (1/65535 units): "%d Seconds", "%d Minutes", "%d Hours %d Minutes" or
-// "%d Days %d Hours %d Minutes". A progress of 0 gives "0 Seconds".
+// "%d Days %d Hours %d Minutes". A progress of 0 gives "-": no estimate.
 std::string remainingTimeText(U16 progress, U32 elapsedSecs);
