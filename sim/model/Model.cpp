@@ -3,6 +3,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/core/StateStore.h"
+#include "sim/model/ControllerCounts.h"
 
 #include <algorithm>
 #include <string>
@@ -144,6 +145,7 @@ std::vector<uint32_t> removeVirtualDrive(Json& ctrl, uint32_t targetId) {
   if (at == vds.size()) return freed;
   const Json removed = vds[at];
   vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
+  forgetControllerCounts(ctrl);
   Json* arrays = findA(ctrl, "arrays");
   Json* spares = findA(ctrl, "spares");
   for (const auto& idx : getA(removed, "arrays")) {
