@@ -366,6 +366,8 @@ void controllerInfo(FwCommand& c) {
 
 }  // namespace
 
-void registerControllerOpcodes(Registry& r) { r.add(ZR8_OPC_CTRL_INFO, controllerInfo, "controller information"); }
+void registerControllerOpcodes(Registry& r) {
+  r.add(ZR8_OPC_CTRL_INFO, controllerInfo, "controller information", Reads::View);
+}
 
 }  // namespace qvsim
