@@ -2,27 +2,20 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "cli/Ctm/Ctm.h"
-#include "libmods/CtrlMgmt/ControllerMgmt.h"
+#include "libmods/KelUtil/json/stub.h"
+#include "libmods/ZorLibAdapter/IssuePath.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
-
-// libFuzzer's coverage counters of the program (present in a fuzz build
-// only): a command run in a child process hands its counters back.
-extern "C" {
-extern uint8_t __start___sancov_cntrs[] __attribute__((weak));
-extern uint8_t __stop___sancov_cntrs[] __attribute__((weak));
-}
 
 namespace qvfuzz {
 
@@ -42,7 +35,7 @@ int runHere(const std::string& words)
     driver->createCmdString(text.data(), commandString);
     const int status = driver->process(commandString, nullptr);
     std::fflush(stdout);
-    ControllerMgmt::getInstance(255)->deregisterVdIdList();
+    driver->resetRun();
     qvsim::simEndRun();
     return status;
 }
@@ -51,12 +44,20 @@ int runHere(const std::string& words)
 
 const std::string& workDir()
 {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler that removes the folder reads it.
+    static const std::string* dir = [] {
         char tmpl[] = "/tmp/qvfuzzXXXXXX";
         const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
+        if (!d)
+            return new std::string("/tmp");
+        // The folder and what the target wrote in it go with the process.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(workDir(), ec);
+        });
+        return new std::string(d);
     }();
-    return dir;
+    return *dir;
 }
 
 std::string workFile(const std::string& name) { return workDir() + "/" + name; }
@@ -90,6 +91,12 @@ void resetState()
     writeFile(gStatePath, reinterpret_cast<const uint8_t*>(gStateCopy.data()), gStateCopy.size());
 }
 
+void startTool()
+{
+    gConstructor();
+    ZlIssuePath::setRetryPause([](unsigned) {});
+}
+
 void silenceOutput()
 {
     std::fflush(stdout);
@@ -102,38 +109,7 @@ void silenceOutput()
 
 int runCommand(const std::string& words)
 {
-    // The tool keeps one run's objects for the process: each command runs in
-    // a child of its own, which hands back its coverage counters and its
-    // status; a child that crashed or reported a fault ends this process too,
-    // so that the fuzzer keeps the input.
-    uint8_t* counters = __start___sancov_cntrs;
-    const size_t n = counters ? static_cast<size_t>(__stop___sancov_cntrs - __start___sancov_cntrs) : 0;
-    void* shared = mmap(nullptr, n + sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
-        std::abort();
-    const pid_t pid = fork();
-    if (pid < 0)
-        std::abort();
-    if (pid == 0) {
-        const int status = runHere(words);
-        if (n)
-            std::memcpy(shared, counters, n);
-        std::memcpy(static_cast<uint8_t*>(shared) + n, &status, sizeof status);
-        _exit(0);
-    }
-    int wait = 0;
-    while (waitpid(pid, &wait, 0) < 0) {
-    }
-    if (!WIFEXITED(wait) || WEXITSTATUS(wait) != 0) {
-        std::fprintf(stderr, "the command '%s' ended abnormally (wait status 0x%x)\n", words.c_str(), wait);
-        std::abort();
-    }
-    for (size_t i = 0; i < n; ++i)
-        counters[i] |= static_cast<const uint8_t*>(shared)[i];
-    int status = 0;
-    std::memcpy(&status, static_cast<uint8_t*>(shared) + n, sizeof status);
-    munmap(shared, n + sizeof(int));
-    return status;
+    return runHere(words);
 }
 
 }  // namespace qvfuzz

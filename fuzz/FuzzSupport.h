@@ -23,13 +23,18 @@ bool installState(const std::string& name, const qvsim::Json& system);
 // Puts the kept copy back in place of the state, as it was installed.
 void resetState();
 
+// Builds the tool's writers and output accumulators, as the program's start
+// does, and makes the adapter's waits between retries of a firmware command
+// take no time.
+void startTool();
+
 // Sends what the tool prints to /dev/null from now on.
 void silenceOutput();
 
 // Runs one command line (the words after the program name, joined) in
-// a child process as the program runs it, then ends the simulator's run
-// there; a child that did not end normally aborts this process. Returns the
-// command's status.
+// process as the program runs it, then puts the tool's run objects back as a
+// new process has them and ends the simulator's run. Returns the command's
+// status.
 int runCommand(const std::string& words);
 
 // Writes bytes to the file `path`; false when it could not be written whole.

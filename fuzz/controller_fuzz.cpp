@@ -90,6 +90,7 @@ bool answer(qvsim::FwCommand& cmd)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qvfuzz::silenceOutput();
+    qvfuzz::startTool();
     qvfuzz::installState("controller-state.json", qvsim::buildDefaultSystem());
     qvsim::setReplyOverride(answer);
     return 0;

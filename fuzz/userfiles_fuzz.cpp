@@ -44,6 +44,7 @@ std::string expand(std::string s, const std::string& in, const std::string& out)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qvfuzz::silenceOutput();
+    qvfuzz::startTool();
     qvfuzz::installState("userfiles-state.json", qvsim::buildDefaultSystem());
     return 0;
 }

@@ -2,8 +2,8 @@
 # Builds one in-process fuzz target with clang (libFuzzer, ASan and UBSan)
 # and runs it for SECONDS seconds over its seed corpus, on JOBS cores (4 by
 # default; FUZZ_JOBS overrides). New inputs go to build-fuzz/corpus/TARGET,
-# findings to build-fuzz/findings/TARGET; the seeds in fuzz/corpus stay as
-# they are. Usage: tools/fuzz.sh TARGET SECONDS
+# findings and the log (fuzz.log) to build-fuzz/findings/TARGET; the seeds in
+# fuzz/corpus stay as they are. Usage: tools/fuzz.sh TARGET SECONDS
 # Targets: cmdline controller userfiles simstate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +31,13 @@ root=$(pwd)
 build=$(cd "$build" && pwd)
 mkdir -p "$build/corpus/$target" "$build/findings/$target"
 cd "$build/findings/$target"
-# Each worker writes its log fuzz-N.log here; a finding is written here too.
-"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
-  -max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-  "$build/corpus/$target" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target"
+# libFuzzer's fork mode: JOBS worker processes, each running inputs in
+# process and replaced now and then, so that what the one-run tool leaves to
+# its process's end (it frees no parsed command) does not pile up; the first
+# finding stops the run. Leak reports are off for the same reason; the
+# entropic scheduler is off because its per-run bookkeeping over the
+# program's many counters cost more than the commands themselves.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
+"$build/fuzz/fuzz_$target" -fork="$jobs" -max_total_time="$seconds" -entropic=0 -detect_leaks=0 \
+  -max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
+  "$build/corpus/$target" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target" 2>&1 | tee -a fuzz.log

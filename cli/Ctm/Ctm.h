@@ -42,6 +42,13 @@ public:
     // Returns 0, or -1 when an option word is followed by a token of the wrong kind.
     int handleTokens(ArrayList<Token*>* tokenListPtr);
 
+    // Puts every object and flag a run leaves behind back as a new process
+    // has them: the library shut down, the controllers and their data
+    // managers released, the shared output, the output options, the run's
+    // flags and the adapter's answer table emptied. For a process that runs
+    // several commands (the fuzz targets); the program runs one.
+    void resetRun();
+
     // True once the command string has been parsed into a grammar command.
     bool isMWCLI() const { return isMWCLI_; }
 

@@ -42,6 +42,12 @@ void ControllerMgmt::registerCtrl(ControllerMgmt* backEnd)
     ctrlMgmtListPtr_->add(backEnd);
 }
 
+void ControllerMgmt::clearRegistry()
+{
+    delete ctrlMgmtListPtr_;
+    ctrlMgmtListPtr_ = nullptr;
+}
+
 ControllerMgmt* ControllerMgmt::getCtrlMgmtPtr(U8 /*controllerType*/)
 {
     return QuellonControllerMgmt::getInstance(0);

@@ -14,6 +14,9 @@ public:
 
     // Appends a back end to the registry.
     static void registerCtrl(ControllerMgmt* backEnd);
+    // Empties the registry (a back end removed by explore comes back with the
+    // next registration), for the next command of a process that runs several.
+    static void clearRegistry();
     // The back end serving a controller type (the library back end for every type).
     static ControllerMgmt* getCtrlMgmtPtr(U8 controllerType);
 

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
@@ -342,6 +344,13 @@ void QuellonControllerExplorer::fillCtrlIdList()
             ResponseHandler::getZl8ResponseData(&resp);
             if (!resp.messageToReturn.empty())
                 errMsg = resp.messageToReturn;
+            // A controller refused for a failed read always says why: the
+            // firmware's text, else the catalogue's.
+            if (errMsg.empty()) {
+                Resource* res = Resource::getInstance();
+                const char* text = res ? res->getCliMessage(CLI_FAIL_GET_CTRL_INFO, nullptr) : nullptr;
+                errMsg = text ? text : "";
+            }
         }
         if (state == CTRL_STATE_OPERATIONAL && retCode != 0) {
             if (getControllerSerialNo(entry, &serial) == 0)
@@ -405,6 +414,7 @@ int QuellonControllerExplorer::cleanUp()
     DEBUG_LOG(1, "QuellonControllerExplorer::cleanUp issuing ZL8_EXIT_LIB");
     const U32 status = processLibCommand(packet);
     deletePacket(packet);
+    zlInitStatus_ = false;
     DEBUG_LOG(1, "QuellonControllerExplorer::cleanUp ZL8_EXIT_LIB returned 0x%X", status);
     return static_cast<int>(status);
 }

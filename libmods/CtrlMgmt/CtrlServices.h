@@ -28,6 +28,9 @@ public:
     virtual int getUpdatedSafeModeStatus(Controller* controller, bool* safeMode) = 0;
     // Frees the element models of every controller; called once per run.
     virtual void freeElementModels() = 0;
+    // Frees the element model of one controller whose part of a command over
+    // many controllers is done; nothing by default.
+    virtual void freeElementModel(Controller*) {}
 };
 
 // The installed services; when none was installed, the registered default;

@@ -52,6 +52,16 @@ public:
 
     // Destroys every object (end of a run; tests).
     void clear() { entries_.clear(); }
+    // Destroys the object of `ctrl`, if there is one; a later get makes a new one.
+    void erase(Controller* ctrl)
+    {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first == ctrl) {
+                entries_.erase(it);
+                return;
+            }
+        }
+    }
 
 private:
     std::vector<std::pair<Controller*, std::unique_ptr<T>>> entries_;

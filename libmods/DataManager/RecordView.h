@@ -49,6 +49,24 @@ T* recordElement(const void* record, U32 i)
     return reinterpret_cast<T*>(const_cast<U8*>(e));
 }
 
+// The availableNumberOfElements of an array record as far as the bytes
+// received hold them at the record's own stride: for an answer of the
+// adapter, no more elements than fit in what the controller transferred (any
+// other record: the count it claims). 0 for null or a zero stride.
+inline U32 recordAvailableCount(const void* record)
+{
+    if (!record)
+        return 0;
+    ZR8_ARRAY_HEADER h;
+    std::memcpy(&h, record, sizeof h);
+    if (h.sizeOfEachElementInBytes == 0)
+        return 0;
+    const size_t bytes =
+        zla::answerBytes(record, zrArrayBufferBytes(h.availableNumberOfElements, h.sizeOfEachElementInBytes));
+    const size_t room = bytes > sizeof h ? (bytes - sizeof h) / h.sizeOfEachElementInBytes : 0;
+    return h.availableNumberOfElements < room ? h.availableNumberOfElements : static_cast<U32>(room);
+}
+
 // Number of walkable elements of the record (0 for null).
 inline U32 recordCount(const void* record)
 {

@@ -53,6 +53,12 @@ void forgetAnswer(const void* p)
     table().erase(p);
 }
 
+void forgetAllAnswers()
+{
+    std::lock_guard<std::mutex> lock(tableMutex());
+    table().clear();
+}
+
 size_t answerBytes(const void* p, size_t otherwise)
 {
     if (!p)

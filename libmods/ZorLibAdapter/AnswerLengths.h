@@ -17,6 +17,8 @@ void noteAnswer(const void* p, size_t capacity);
 void noteReceived(const void* p, size_t bytes);
 // Drops the buffer at p (one the table does not hold: nothing).
 void forgetAnswer(const void* p);
+// Drops every buffer: the run's answers are all released.
+void forgetAllAnswers();
 // The bytes of the answer at p that may be read: its received length when
 // p starts a buffer of the adapter, `otherwise` for any other pointer.
 size_t answerBytes(const void* p, size_t otherwise);

@@ -253,6 +253,23 @@ Json& hostDiagBuffers(Json& ctrl) {
   return h;
 }
 
+// The callbacks discovery sends to every controller read what a view keeps;
+// an MPI request reads what its function's row tells.
+Reads callbackReads(uint32_t id, const void* payload) {
+  switch (id) {
+    case DRV_CB_ADAPTER_INFO:
+    case DRV_CB_PCI_CONFIG:
+    case DRV_CB_LOG_DATA_ENABLE:
+    case DRV_CB_CHANGE_COUNT:
+    case DRV_CB_TARGET_INFO:
+      return Reads::View;
+    case DRV_CB_MPT_COMMAND:
+      return mpiCommandReads(payload);
+    default:
+      return Reads::Whole;
+  }
+}
+
 int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload) {
   Session& s = Session::instance();
   FaultAction fa;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/core/SimJson.h"
+#include "sim/model/ControllerView.h"
 
 namespace qvsim {
 
@@ -12,6 +13,14 @@ namespace qvsim {
 // `instance`. Returns the invocation result (0 = delivered); the driver's
 // own status is written into the payload.
 int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload);
+
+// What a callback with payload reads of its controller: the least part of
+// it the run must have read to answer it.
+Reads callbackReads(uint32_t id, const void* payload);
+
+// What the MPI request an MPT command (callback 0x13's payload) carries
+// reads of its controller.
+Reads mpiCommandReads(const void* payload);
 
 // Handles one MPI request (callback 0x13). Returns the driver status to
 // write into the payload's status field.

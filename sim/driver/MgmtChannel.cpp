@@ -16,9 +16,6 @@
 #include "sim/model/Model.h"
 #include "platform/drvmgmt.h"
 #include "platform/vmkmgmt.h"
-#include "wire/Mpi3.h"
-#include "wire/Opcodes.h"
-#include "wire/ZrCommon.h"
 
 namespace qvsim {
 namespace {
@@ -95,140 +92,11 @@ bool instanceInModel(Session& s, uint32_t instance) {
          findController(state, instance) != nullptr;
 }
 
-const uint8_t* hostBytes(uint64_t address) { return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(address)); }
-
-// Whether a firmware command carried by a management pass-through is one
-// that discovery sends and that a controller's view answers as the
-// controller would: the controller information, the query list and the two
-// compatibility bitmaps, and the command time-outs.
-// The firmware frame a management pass-through carries first, read into
-// *frame; false when it carries none.
-bool passthroughFrame(const DRV_MPT_COMMAND& cmd, MPI3_DCMD_FRAME* frame) {
-  const uint8_t* raw = hostBytes(cmd.buf_entry_list);
-  if (!raw || cmd.buf_entry_list_size < DRV_BUF_ENTRY_LIST_SIZE(1)) return false;
-  DRV_BUF_ENTRY_LIST head;
-  std::memcpy(&head, raw, offsetof(DRV_BUF_ENTRY_LIST, entries));
-  if (head.num_entries < 1 || DRV_BUF_ENTRY_LIST_SIZE(head.num_entries) > cmd.buf_entry_list_size) return false;
-  DRV_BUF_ENTRY frameEntry;
-  std::memcpy(&frameEntry, raw + offsetof(DRV_BUF_ENTRY_LIST, entries), sizeof frameEntry);
-  if (frameEntry.buf_type != DRV_BUF_FW_FRAME || !frameEntry.address ||
-      frameEntry.length < offsetof(MPI3_DCMD_FRAME, Mbox) + 1)
-    return false;
-  std::memset(frame, 0, sizeof *frame);
-  std::memcpy(frame, hostBytes(frameEntry.address), std::min<size_t>(frameEntry.length, sizeof *frame));
-  return true;
-}
-
-// The opcode of the firmware command a management pass-through carries; 0
-// when it carries none.
-uint32_t passthroughOpcode(const DRV_MPT_COMMAND& cmd) {
-  MPI3_DCMD_FRAME frame;
-  return passthroughFrame(cmd, &frame) ? frame.OpCode : 0;
-}
-
-bool viewAnswersPassthrough(const DRV_MPT_COMMAND& cmd) {
-  MPI3_DCMD_FRAME frame;
-  if (!passthroughFrame(cmd, &frame)) return false;
-  switch (frame.OpCode) {
-    case ZR8_OPC_CTRL_INFO:
-    case ZR8_OPC_CMD_TIMEOUT_INFO:
-      return true;
-    case ZR8_OPC_QUERY_LIST:
-      return frame.Mbox[0] <= ZR8_QUERY_TYPE_FEATURE_COMPATIBILITY_WARNING;
-    default:
-      return false;
-  }
-}
-
-// Whether a callback may be answered from the view of a controller the run
-// has not read: one of the requests of discovery that read only what a
-// view keeps, on a system without injected faults, to a controller with no
-// background operation to settle and no fault state for this run.
 // A system without injected faults, and a controller with no background
 // operation to settle and no fault state for this run: one whose requests
-// can be answered from a part of it.
+// may be answered from the part of it they read.
 bool answersApart(const Json& state, const Json& ctrl) {
   return getA(state, "faults").empty() && getA(ctrl, "operations").empty() && !ctrl.contains(kRunFaultKey);
-}
-
-// The driver's MPT command in param, and the MPI request it carries: its
-// header, its bytes and their number. False when it carries none.
-bool mptRequest(const void* param, DRV_MPT_COMMAND* cmd, MPI3_REQUEST_HEADER* h, const uint8_t** msg,
-                uint32_t* bytes) {
-  std::memcpy(cmd, param, sizeof *cmd);
-  *msg = hostBytes(cmd->mpi_msg_buf);
-  if (!*msg || cmd->msg_length == 0) return false;
-  *bytes = static_cast<uint32_t>(cmd->msg_length) * 4;
-  std::memcpy(h, *msg, sizeof *h);
-  return true;
-}
-
-bool viewAnswers(const Json& state, const Json& view, uint64_t callbackId, const void* param) {
-  if (!answersApart(state, view)) return false;
-  switch (callbackId) {
-    case DRV_CB_ADAPTER_INFO:
-    case DRV_CB_PCI_CONFIG:
-    case DRV_CB_LOG_DATA_ENABLE:
-    case DRV_CB_CHANGE_COUNT:
-    case DRV_CB_TARGET_INFO:
-      return true;
-    case DRV_CB_MPT_COMMAND: {
-      DRV_MPT_COMMAND cmd;
-      MPI3_REQUEST_HEADER h;
-      const uint8_t* msg = nullptr;
-      uint32_t bytes = 0;
-      if (!mptRequest(param, &cmd, &h, &msg, &bytes)) return false;
-      switch (h.Function) {
-        case MPI3_FUNCTION_IOC_FACTS:
-          return true;
-        case MPI3_FUNCTION_PERSISTENT_EVENT_LOG: {
-          // The actions that read the log (clear and acknowledge change it).
-          if (bytes < offsetof(MPI3_PEL_REQUEST, Action) + 1) return false;
-          const uint8_t action = msg[offsetof(MPI3_PEL_REQUEST, Action)];
-          return action == MPI3_PEL_ACTION_GET_SEQNUM || action == MPI3_PEL_ACTION_GET_LOG ||
-                 action == MPI3_PEL_ACTION_GET_COUNT || action == MPI3_PEL_ACTION_GET_PRINT_STRINGS;
-        }
-        case MPI3_FUNCTION_MGMT_PASSTHROUGH:
-          return viewAnswersPassthrough(cmd);
-        default:
-          return false;
-      }
-    }
-    default:
-      return false;
-  }
-}
-
-// Whether a callback may be answered from a controller read but for its
-// drive list (see StateStore::loadBody): what a view answers, and the
-// requests that read none of a controller's drives: its properties (read
-// and written), its SAS phys and PCIe lanes, and the configuration pages of
-// its manufacturing data, phys and links. Under the same conditions as a
-// view.
-bool bodyAnswers(const Json& state, const Json& ctrl, uint64_t callbackId, const void* param) {
-  if (viewAnswers(state, ctrl, callbackId, param)) return true;
-  DRV_MPT_COMMAND cmd;
-  MPI3_REQUEST_HEADER h;
-  const uint8_t* msg = nullptr;
-  uint32_t bytes = 0;
-  if (!answersApart(state, ctrl) || callbackId != DRV_CB_MPT_COMMAND || !mptRequest(param, &cmd, &h, &msg, &bytes))
-    return false;
-  if (h.Function == MPI3_FUNCTION_CONFIG) {
-    if (bytes < offsetof(MPI3_CONFIG_REQUEST, PageType) + 1) return false;
-    const uint8_t type = msg[offsetof(MPI3_CONFIG_REQUEST, PageType)];
-    return type == MPI3_CONFIG_PAGETYPE_MANUFACTURING || type == MPI3_CONFIG_PAGETYPE_SAS_PHY ||
-           type == MPI3_CONFIG_PAGETYPE_PCIE_LINK;
-  }
-  if (h.Function != MPI3_FUNCTION_MGMT_PASSTHROUGH) return false;
-  switch (passthroughOpcode(cmd)) {
-    case ZR8_OPC_CTRL_PROPS:
-    case ZR8_OPC_CTRL_SET_PROPS:
-    case ZR8_OPC_SAS_PHY_CONNECTIONS:
-    case ZR8_OPC_PCIE_LANE_CONNECTIONS:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // Answers one driver callback to controller `instance` from the model.
@@ -239,7 +107,10 @@ int32_t answer(Session& s, uint32_t instance, uint64_t callbackId, void* param) 
   // it. A request that changed the model through a view is answered again
   // by the controller itself.
   const Json* found = findController(static_cast<const Json&>(state), instance);
-  if (found && isControllerView(*found) && viewAnswers(state, *found, callbackId, param)) {
+  const Reads reads = found && answersApart(state, *found)
+                          ? callbackReads(static_cast<uint32_t>(callbackId), param)
+                          : Reads::Whole;
+  if (found && isControllerView(*found) && reads == Reads::View) {
     const uint64_t generation = s.generation();
     const int32_t rc =
         driverCallback(state, const_cast<Json&>(*found), instance, static_cast<uint32_t>(callbackId), param);
@@ -249,8 +120,7 @@ int32_t answer(Session& s, uint32_t instance, uint64_t callbackId, void* param) 
   // A controller whose drives the run has not needed answers the requests
   // that never read them from all of it but its drive list (which stands as
   // in its view); its drives are read for the first request that may.
-  if (found && (isControllerView(*found) || isControllerBody(*found)) &&
-      bodyAnswers(state, *found, callbackId, param)) {
+  if (found && (isControllerView(*found) || isControllerBody(*found)) && reads != Reads::Whole) {
     Json* body = loadBodyOf(state, static_cast<size_t>(found - &state["controllers"][0]));
     if (body && isControllerBody(*body))
       return driverCallback(state, *body, instance, static_cast<uint32_t>(callbackId), param);

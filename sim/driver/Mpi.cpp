@@ -25,33 +25,46 @@ DRV_BUF_ENTRY entryAt(const DRV_BUF_ENTRY_LIST* list, uint32_t i) {
   return e;
 }
 
+// The MPI request an MPT command carries, unwrapped from its buffer list;
+// false when its message or its buffer list cannot be read.
+bool mpiRequestOf(const DRV_MPT_COMMAND* cmd, uint32_t instance, MpiRequest* r) {
+  const uint8_t* msg = addr(cmd->mpi_msg_buf);
+  const auto* list = reinterpret_cast<const DRV_BUF_ENTRY_LIST*>(addr(cmd->buf_entry_list));
+  if (!msg || cmd->msg_length == 0 || !list || cmd->buf_entry_list_size < offsetof(DRV_BUF_ENTRY_LIST, entries))
+    return false;
+  uint32_t n = list->num_entries;
+  if (DRV_BUF_ENTRY_LIST_SIZE(n) > cmd->buf_entry_list_size) return false;
+  r->msg = msg;
+  r->msgBytes = static_cast<uint32_t>(cmd->msg_length) * 4;
+  r->function = requestOf<MPI3_REQUEST_HEADER>(*r).Function;
+  r->instance = instance;
+  r->timeout = cmd->timeout;
+  for (uint32_t i = 0; i < n; ++i) {
+    DRV_BUF_ENTRY e = entryAt(list, i);
+    MpiBuffer b{e.buf_type, addr(e.address), e.address ? e.length : 0};
+    r->entries.push_back(b);
+    if (e.buf_type == DRV_BUF_MPI_REPLY && !r->reply) {
+      r->reply = b.data;
+      r->replyLength = b.length;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+Reads mpiCommandReads(const void* payload) {
+  DRV_MPT_COMMAND cmd;
+  std::memcpy(&cmd, payload, sizeof cmd);
+  MpiRequest r;
+  return mpiRequestOf(&cmd, 0, &r) ? mpiReads(mpiRegistry(), r) : Reads::Whole;
+}
 
 uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload) {
   auto* cmd = static_cast<DRV_MPT_COMMAND*>(payload);
   Session& s = Session::instance();
-  const uint8_t* msg = addr(cmd->mpi_msg_buf);
-  auto* list = reinterpret_cast<DRV_BUF_ENTRY_LIST*>(addr(cmd->buf_entry_list));
-  if (!msg || cmd->msg_length == 0 || !list || cmd->buf_entry_list_size < offsetof(DRV_BUF_ENTRY_LIST, entries))
-    return DRV_STATUS_INVALID;
-  uint32_t n = list->num_entries;
-  if (DRV_BUF_ENTRY_LIST_SIZE(n) > cmd->buf_entry_list_size) return DRV_STATUS_INVALID;
-
   MpiRequest r;
-  r.msg = msg;
-  r.msgBytes = static_cast<uint32_t>(cmd->msg_length) * 4;
-  r.function = requestOf<MPI3_REQUEST_HEADER>(r).Function;
-  r.instance = instance;
-  r.timeout = cmd->timeout;
-  for (uint32_t i = 0; i < n; ++i) {
-    DRV_BUF_ENTRY e = entryAt(list, i);
-    MpiBuffer b{e.buf_type, addr(e.address), e.address ? e.length : 0};
-    r.entries.push_back(b);
-    if (e.buf_type == DRV_BUF_MPI_REPLY && !r.reply) {
-      r.reply = b.data;
-      r.replyLength = b.length;
-    }
-  }
+  if (!mpiRequestOf(cmd, instance, &r)) return DRV_STATUS_INVALID;
   s.stats().countMpi(r.function);
   if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH && s.stats().recordsRequests())
     s.stats().recordRequest(instance, mpiRequestText(r));

@@ -356,8 +356,8 @@ void setProperties(FwCommand& c) {
 }  // namespace
 
 void registerControllerPropertyOpcodes(Registry& r) {
-  r.add(ZR8_OPC_CTRL_PROPS, getProperties, "controller properties");
-  r.add(ZR8_OPC_CTRL_SET_PROPS, setProperties, "set controller properties");
+  r.add(ZR8_OPC_CTRL_PROPS, getProperties, "controller properties", Reads::Body);
+  r.add(ZR8_OPC_CTRL_SET_PROPS, setProperties, "set controller properties", Reads::Body);
 }
 
 }  // namespace qvsim

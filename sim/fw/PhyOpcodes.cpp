@@ -232,9 +232,9 @@ void sasSetLinkSpeed(FwCommand& c) {
 }  // namespace
 
 void registerPhyOpcodes(Registry& r) {
-  r.add(ZR8_OPC_SAS_PHY_CONNECTIONS, sasPhyConnections, "SAS phy connections");
+  r.add(ZR8_OPC_SAS_PHY_CONNECTIONS, sasPhyConnections, "SAS phy connections", Reads::Body);
   r.add(ZR8_OPC_SAS_SET_LINK_SPEED, sasSetLinkSpeed, "SAS link speed");
-  r.add(ZR8_OPC_PCIE_LANE_CONNECTIONS, pcieLaneConnections, "PCIe lane connections");
+  r.add(ZR8_OPC_PCIE_LANE_CONNECTIONS, pcieLaneConnections, "PCIe lane connections", Reads::Body);
   r.add(ZR8_OPC_PCIE_SET_LINK_SPEED, pcieSetLinkSpeed, "PCIe link speed");
 }
 

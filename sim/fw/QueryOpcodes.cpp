@@ -136,8 +136,15 @@ void queryList(FwCommand& c) {
   c.putRaw(2, out.data(), static_cast<uint32_t>(out.size()));
 }
 
+// The list of query types and the two feature-compatibility bitmaps, which
+// discovery asks of every controller, read what a view keeps; the drive and
+// volume lists the whole controller.
+Reads queryListReads(const DCMD_MBOX& mbox) {
+  return mbox.b[0] <= ZR8_QUERY_TYPE_FEATURE_COMPATIBILITY_WARNING ? Reads::View : Reads::Whole;
+}
+
 }  // namespace
 
-void registerQueryOpcodes(Registry& r) { r.add(ZR8_OPC_QUERY_LIST, queryList, "query list"); }
+void registerQueryOpcodes(Registry& r) { r.add(ZR8_OPC_QUERY_LIST, queryList, "query list", queryListReads); }
 
 }  // namespace qvsim

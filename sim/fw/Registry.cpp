@@ -10,7 +10,7 @@
 
 namespace qvsim {
 
-bool Registry::add(uint32_t opcode, FwHandler handler, const char* name) {
+bool Registry::add(uint32_t opcode, FwHandler handler, const char* name, FwReads reads) {
   if (!handler) return false;
   auto it = std::lower_bound(entries_.begin(), entries_.end(), opcode,
                              [](const OpcodeEntry& e, uint32_t op) { return e.opcode < op; });
@@ -18,7 +18,7 @@ bool Registry::add(uint32_t opcode, FwHandler handler, const char* name) {
     ++duplicates_;
     return false;
   }
-  entries_.insert(it, OpcodeEntry{opcode, handler, name});
+  entries_.insert(it, OpcodeEntry{opcode, handler, name, reads});
   return true;
 }
 
@@ -83,6 +83,11 @@ const Registry& firmwareRegistry() {
 
 uint32_t ctrlReference(const Json& ctrl) {
   return static_cast<uint32_t>(getU(ctrl, "seqNum", 1) & 0xFFFF) << 16;
+}
+
+Reads firmwareReads(const Registry& reg, uint32_t opcode, const DCMD_MBOX& mbox) {
+  const OpcodeEntry* e = reg.find(opcode);
+  return e ? e->reads.of(mbox) : Reads::Whole;
 }
 
 void executeFirmwareCommand(const Registry& reg, FwCommand& cmd) {

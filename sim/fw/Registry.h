@@ -8,22 +8,28 @@
 #include <vector>
 
 #include "sim/fw/FwCommand.h"
+#include "sim/model/ControllerView.h"
 
 namespace qvsim {
 
 using FwHandler = void (*)(FwCommand&);
 
+// What a command reads of its controller, by its mailbox.
+using FwReads = ReadsColumn<DCMD_MBOX>;
+
 struct OpcodeEntry {
   uint32_t opcode;
   FwHandler handler;
   const char* name;
+  FwReads reads;
 };
 
 class Registry {
  public:
-  // Adds a handler. Returns false (and keeps the first) when the opcode is
+  // Adds a handler, with what its commands read of the controller (all of
+  // it unless told). Returns false (and keeps the first) when the opcode is
   // already registered or the handler is null.
-  bool add(uint32_t opcode, FwHandler handler, const char* name);
+  bool add(uint32_t opcode, FwHandler handler, const char* name, FwReads reads = Reads::Whole);
   const OpcodeEntry* find(uint32_t opcode) const;
   const std::vector<OpcodeEntry>& entries() const { return entries_; }
   // Registrations refused as duplicates (0 in a sound build).
@@ -99,6 +105,10 @@ void registerLdSecureOpcodes(Registry& r);
 int ctrlRefWord(uint32_t opcode);
 // True when packet buffer k of the opcode carries raw data without a header.
 bool isHeaderlessBuffer(uint32_t opcode, uint32_t k);
+
+// What a command of the opcode with that mailbox reads of its controller
+// (all of it for an opcode the registry does not know).
+Reads firmwareReads(const Registry& reg, uint32_t opcode, const DCMD_MBOX& mbox);
 
 // Runs one firmware command against the controller: unknown opcodes answer
 // FW_UNKNOWN_CMD with the opcode in extended word 0 (and are counted), a

@@ -59,6 +59,8 @@ void commandTimeouts(FwCommand& c) {
 
 }  // namespace
 
-void registerTimeoutOpcodes(Registry& r) { r.add(ZR8_OPC_CMD_TIMEOUT_INFO, commandTimeouts, "command-timeout information"); }
+void registerTimeoutOpcodes(Registry& r) {
+  r.add(ZR8_OPC_CMD_TIMEOUT_INFO, commandTimeouts, "command-timeout information", Reads::View);
+}
 
 }  // namespace qvsim

@@ -1,6 +1,8 @@
 // A controller's view: what discovery reads of a controller it does not address.
 #pragma once
 
+#include <cstdint>
+
 #include "sim/core/SimJson.h"
 
 namespace qvsim {
@@ -16,5 +18,24 @@ namespace qvsim {
 // default (the whole profile when it reports only what it lists). With
 // drivesAsViewed the drive list is a view's already and stays as it is.
 Json controllerView(const Json& ctrl, bool drivesAsViewed = false);
+
+// What of its controller a request reads: what its view holds, all of it but
+// its drive list, or all of it. A run reads no more of a controller than its
+// requests need.
+enum class Reads : uint8_t { View, Body, Whole };
+
+// A registry's column of what a request reads: a part fixed for the row, or
+// one a function of the request tells (of its mailbox, say).
+template <class Request>
+class ReadsColumn {
+ public:
+  ReadsColumn(Reads fixed = Reads::Whole) : fixed_(fixed) {}
+  ReadsColumn(Reads (*of)(const Request&)) : of_(of) {}
+  Reads of(const Request& r) const { return of_ ? of_(r) : fixed_; }
+
+ private:
+  Reads fixed_ = Reads::Whole;
+  Reads (*of_)(const Request&) = nullptr;
+};
 
 }  // namespace qvsim

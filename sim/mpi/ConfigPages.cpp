@@ -532,6 +532,17 @@ const PageRow kPages[] = {
 
 }  // namespace
 
+// The pages of the manufacturing data, the SAS phys and the PCIe links read
+// none of the controller's drives.
+Reads mpiConfigReads(const MpiRequest& r) {
+  if (r.msgBytes < offsetof(MPI3_CONFIG_REQUEST, PageType) + 1) return Reads::Whole;
+  const uint8_t type = r.msg[offsetof(MPI3_CONFIG_REQUEST, PageType)];
+  return type == MPI3_CONFIG_PAGETYPE_MANUFACTURING || type == MPI3_CONFIG_PAGETYPE_SAS_PHY ||
+                 type == MPI3_CONFIG_PAGETYPE_PCIE_LINK
+             ? Reads::Body
+             : Reads::Whole;
+}
+
 uint32_t mpiConfig(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   if (r.msgBytes < sizeof(MPI3_CONFIG_REQUEST) - sizeof(MPI3_SGE_SIMPLE)) {
     writeStatusReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0);

@@ -173,6 +173,17 @@ void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t tra
 
 }  // namespace
 
+// The actions that read the log, which a view keeps; clear and acknowledge
+// change it.
+Reads mpiPersistentEventLogReads(const MpiRequest& r) {
+  if (r.msgBytes < offsetof(MPI3_PEL_REQUEST, Action) + 1) return Reads::Whole;
+  const uint8_t action = r.msg[offsetof(MPI3_PEL_REQUEST, Action)];
+  return action == MPI3_PEL_ACTION_GET_SEQNUM || action == MPI3_PEL_ACTION_GET_LOG ||
+                 action == MPI3_PEL_ACTION_GET_COUNT || action == MPI3_PEL_ACTION_GET_PRINT_STRINGS
+             ? Reads::View
+             : Reads::Whole;
+}
+
 uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
   if (r.msgBytes < 16) {

@@ -32,6 +32,21 @@ ReplyOverride gReplyOverride = nullptr;
 
 void setReplyOverride(ReplyOverride fn) { gReplyOverride = fn; }
 
+// What the firmware command the request carries reads, by the firmware's
+// own table.
+Reads mpiManagementPassthroughReads(const MpiRequest& r) {
+  if (r.entries.empty() || r.entries[0].type != DRV_BUF_FW_FRAME || !r.entries[0].data ||
+      r.entries[0].length < offsetof(MPI3_DCMD_FRAME, Mbox) + 1)
+    return Reads::Whole;
+  MPI3_DCMD_FRAME frame;
+  std::memset(&frame, 0, sizeof frame);
+  std::memcpy(&frame, r.entries[0].data, std::min<size_t>(r.entries[0].length, sizeof frame));
+  DCMD_MBOX mbox;
+  static_assert(sizeof mbox == sizeof frame.Mbox, "the frame carries a whole mailbox");
+  std::memcpy(&mbox, frame.Mbox, sizeof mbox);
+  return firmwareReads(firmwareRegistry(), frame.OpCode, mbox);
+}
+
 uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
   Session& s = Session::instance();
   // Entries: 0 command frame, 1 response frame, 2 reply, 2 + k packet buffer k.

@@ -10,6 +10,7 @@
 
 #include "wire/Mpi3.h"
 #include "sim/core/SimJson.h"
+#include "sim/model/ControllerView.h"
 
 namespace qvsim {
 
@@ -52,10 +53,13 @@ void writeFullReply(MpiRequest& r, const T& frame) {
   writeFullReplyBytes(r, &frame, sizeof frame);
 }
 
-// Handlers; each returns the driver status.
+// Handlers; each returns the driver status. Beside a handler, what its
+// requests read of the controller where that is less than all of it.
 uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r);
+Reads mpiManagementPassthroughReads(const MpiRequest& r);
 uint32_t mpiIocFacts(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiConfig(Json& state, Json& ctrl, MpiRequest& r);
+Reads mpiConfigReads(const MpiRequest& r);
 uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiSmpPassthrough(Json& state, Json& ctrl, MpiRequest& r);
 uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r);
@@ -81,6 +85,7 @@ bool mpiPhyConfigPage(Json& ctrl, MpiRequest& r);
 // Persistent event log (EventLog.cpp) and the driver's own event log data
 // of callback 0x16 (buf of size bytes, 108-byte records).
 uint32_t mpiPersistentEventLog(Json& state, Json& ctrl, MpiRequest& r);
+Reads mpiPersistentEventLogReads(const MpiRequest& r);
 void fillDriverLogData(const Json& ctrl, uint8_t* buf, uint32_t size);
 
 }  // namespace qvsim

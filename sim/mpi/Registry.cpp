@@ -15,14 +15,14 @@ auto byFunction = [](const MpiFunctionEntry& e, uint8_t f) { return e.function <
 
 }  // namespace
 
-bool MpiRegistry::add(uint8_t function, MpiHandler handler, MpiReplyForm reply, const char* name) {
+bool MpiRegistry::add(uint8_t function, MpiHandler handler, MpiReplyForm reply, const char* name, MpiReads reads) {
   if (!handler) return false;
   auto it = std::lower_bound(entries_.begin(), entries_.end(), function, byFunction);
   if (it != entries_.end() && it->function == function) {
     ++duplicates_;
     return false;
   }
-  entries_.insert(it, MpiFunctionEntry{function, handler, reply, name});
+  entries_.insert(it, MpiFunctionEntry{function, handler, reply, name, reads});
   return true;
 }
 
@@ -34,13 +34,15 @@ const MpiFunctionEntry* MpiRegistry::find(uint8_t function) const {
 
 void registerAllMpiFunctions(MpiRegistry& r) {
   using F = MpiReplyForm;
-  r.add(MPI3_FUNCTION_IOC_FACTS, mpiIocFacts, F::StatusDescriptor, "IOC facts");
+  r.add(MPI3_FUNCTION_IOC_FACTS, mpiIocFacts, F::StatusDescriptor, "IOC facts", Reads::View);
   r.add(MPI3_FUNCTION_CI_DOWNLOAD, mpiComponentDownload, F::FullFrame, "component image download");
   r.add(MPI3_FUNCTION_CI_UPLOAD, mpiComponentUpload, F::StatusDescriptor, "component image upload");
   r.add(MPI3_FUNCTION_IO_UNIT_CONTROL, mpiIoUnitControl, F::FullFrame, "IO unit control");
-  r.add(MPI3_FUNCTION_PERSISTENT_EVENT_LOG, mpiPersistentEventLog, F::FullFrame, "persistent event log");
-  r.add(MPI3_FUNCTION_MGMT_PASSTHROUGH, mpiManagementPassthrough, F::StatusDescriptor, "management pass-through");
-  r.add(MPI3_FUNCTION_CONFIG, mpiConfig, F::StatusDescriptor, "configuration");
+  r.add(MPI3_FUNCTION_PERSISTENT_EVENT_LOG, mpiPersistentEventLog, F::FullFrame, "persistent event log",
+        mpiPersistentEventLogReads);
+  r.add(MPI3_FUNCTION_MGMT_PASSTHROUGH, mpiManagementPassthrough, F::StatusDescriptor, "management pass-through",
+        mpiManagementPassthroughReads);
+  r.add(MPI3_FUNCTION_CONFIG, mpiConfig, F::StatusDescriptor, "configuration", mpiConfigReads);
   r.add(MPI3_FUNCTION_SCSI_IO, mpiScsiIo, F::FullFrame, "SCSI IO");
   r.add(MPI3_FUNCTION_SCSI_TASK_MGMT, mpiAccepted, F::StatusDescriptor, "SCSI task management");
   r.add(MPI3_FUNCTION_SMP_PASSTHROUGH, mpiSmpPassthrough, F::FullFrame, "SMP pass-through");
@@ -57,6 +59,11 @@ const MpiRegistry& mpiRegistry() {
     return r;
   }();
   return *reg;
+}
+
+Reads mpiReads(const MpiRegistry& reg, const MpiRequest& r) {
+  const MpiFunctionEntry* e = reg.find(r.function);
+  return e ? e->reads.of(r) : Reads::Whole;
 }
 
 uint32_t dispatchMpiFunction(const MpiRegistry& reg, Json& state, Json& ctrl, MpiRequest& r) {

@@ -18,18 +18,24 @@ using MpiHandler = uint32_t (*)(Json& state, Json& ctrl, MpiRequest& r);
 // frame with IOCStatus and IOCLogInfo in the frame's header.
 enum class MpiReplyForm : uint8_t { StatusDescriptor, FullFrame };
 
+// What a request reads of its controller.
+using MpiReads = ReadsColumn<MpiRequest>;
+
 struct MpiFunctionEntry {
   uint8_t function;
   MpiHandler handler;
   MpiReplyForm reply;
   const char* name;
+  MpiReads reads;
 };
 
 class MpiRegistry {
  public:
-  // Adds a handler. Returns false (and keeps the first) when the function
+  // Adds a handler, with what its requests read of the controller (all of
+  // it unless told). Returns false (and keeps the first) when the function
   // is already registered or the handler is null.
-  bool add(uint8_t function, MpiHandler handler, MpiReplyForm reply, const char* name);
+  bool add(uint8_t function, MpiHandler handler, MpiReplyForm reply, const char* name,
+           MpiReads reads = Reads::Whole);
   const MpiFunctionEntry* find(uint8_t function) const;
   const std::vector<MpiFunctionEntry>& entries() const { return entries_; }
   // Registrations refused as duplicates (0 in a sound build).
@@ -44,6 +50,10 @@ class MpiRegistry {
 const MpiRegistry& mpiRegistry();
 // Fills r with every MPI function the controller answers.
 void registerAllMpiFunctions(MpiRegistry& r);
+
+// What r reads of its controller (all of it for a function the registry
+// does not know).
+Reads mpiReads(const MpiRegistry& reg, const MpiRequest& r);
 
 // Answers r by its function. A function without a handler is answered with
 // MPI3_IOCSTATUS_INVALID_FUNCTION, counted and traced.

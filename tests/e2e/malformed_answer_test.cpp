@@ -1,8 +1,9 @@
 // Malformed answers: every firmware command the commands below send has its
 // first returned record answered, in turn, with one byte, with a whole
-// buffer of FF and with an array header claiming one element more than the
-// bytes received hold. A controller answer the tool cannot believe is a
-// failed read: the command answers Failure with a non-zero exit, never a
+// buffer of FF, with an array header claiming one element more than the
+// bytes received hold, and with one claiming far more available elements than
+// it places. A controller answer the tool cannot believe is a failed read:
+// the command answers Failure with a non-zero exit; no answer ends in a
 // crash, a sanitizer report or an open envelope.
 #include <gtest/gtest.h>
 
@@ -27,34 +28,64 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-// One command of each family that reads records.
-const char* const kCommands[] = {
-    "/c0 show",
-    "/c0 show all",
-    "/call show",
-    "/c0/vall show all",
-    "/c0/eall/sall show all",
-    "/c0/e252/s0 show all",
-    "/c0/eall show all",
-    "/c0/dall show",
-    "/c0/ep show all",
-    "/c0 show events type=latest=3",
-    "/c0 show pr",
-    "/c0 show cc",
-    "/c0 show rebuildrate",
-    "/c0/v0 show all",
-    "/c0/pall show all",
-    "/c0 show personality",
-    "/c0 show snapdump",
-    "/c0/e252/s0 show smart",
-    "/c0/dall show all",
-    "/c0/fall show all",
-    "/c0 show autoconfig",
-    "/c0/e252 show phyerrorcounters",
-    "/c0 show ocr",
-    "/c0/vall show bbmt",
-    "/c0 show pci",
-    "show",
+// One command of each family that reads records, and one for each further
+// firmware command the usage lines' commands send that returns a record:
+// the simulated system it runs on (qvsim init --fixture) and the commands
+// that prepare it (separated by " ; "). A report of several documents
+// (alilog) heads only its first with a status: a later part that fails shows
+// its failure row, and the exit status says the report failed.
+struct Row {
+    const char* fixture;
+    const char* setup;
+    const char* command;
+    bool severalDocuments = false;
+};
+const Row kCommands[] = {
+    {"default", "", "/c0 show"},
+    {"default", "", "/c0 show all"},
+    {"default", "", "/call show"},
+    {"default", "", "/c0/vall show all"},
+    {"default", "", "/c0/eall/sall show all"},
+    {"default", "", "/c0/e252/s0 show all"},
+    {"default", "", "/c0/eall show all"},
+    {"default", "", "/c0/dall show"},
+    {"default", "", "/c0/ep show all"},
+    {"default", "", "/c0 show events type=latest=3"},
+    {"default", "", "/c0 show pr"},
+    {"default", "", "/c0 show cc"},
+    {"default", "", "/c0 show rebuildrate"},
+    {"default", "", "/c0/v0 show all"},
+    {"default", "", "/c0/pall show all"},
+    {"default", "", "/c0 show personality"},
+    {"default", "", "/c0 show snapdump"},
+    {"default", "", "/c0/e252/s0 show smart"},
+    {"default", "", "/c0/dall show all"},
+    {"default", "", "/c0/fall show all"},
+    {"default", "", "/c0 show autoconfig"},
+    {"default", "", "/c0/e252 show phyerrorcounters"},
+    {"default", "", "/c0 show ocr"},
+    {"default", "", "/c0/vall show bbmt"},
+    {"default", "", "/c0 show pci"},
+    {"default", "", "show"},
+    {"default", "", "/c0 start nvcacheerase"},
+    {"default", "/c0 set security securitykey=Abcdef1+", "/c0 show security keyid"},
+    {"default", "", "/c0 start diag"},
+    {"default", "", "/c0 delete snapdump force"},
+    {"default", "", "/c0 show alilog", true},
+    {"default", "", "/c0/e252/s1 show security keyid"},
+    {"foreign-keys", "", "/c0/fall delete securityKey=Abc123Secret"},
+    {"default", "", "/c0/v1 show ocedriveinfo"},
+    {"default", "", "/c0/v1 show expansion"},
+    {"default", "", "/c0/v1 show BBMT"},
+    {"default", "", "/c0 add vd r5 drives=252:6-8"},
+    {"default", "", "/c0 set autoconfig immediate option=jbod drives=all"},
+    {"foreign", "", "/c0/fall show"},
+    {"multifunction", "", "/c0/pf0 show"},
+    {"multifunction", "", "/c0/pf0 show all"},
+    {"multifunction", "", "/c0 show functionprofile"},
+    {"default", "", "/c0 get DPM status"},
+    {"default", "", "/c0 get DPM config"},
+    {"default", "", "/c0/e252/s1 show DPM type=RA"},
 };
 
 // Firmware commands the library reads for itself, each with the answer it
@@ -74,6 +105,8 @@ Words split(const std::string& text)
 
 // The first returned buffer with a record header of one firmware command.
 struct Target {
+    std::string base;  // the simulated system the command runs on
+    bool severalDocuments;
     std::string command;
     std::string opcode;  // "0x05010000"
     unsigned buffer = 0;
@@ -82,7 +115,7 @@ struct Target {
 
 // The firmware commands of a statistics file, each with its first returned
 // buffer that carries a header; none when it returns none.
-std::vector<Target> targetsOf(const std::string& command, const Json& stats)
+std::vector<Target> targetsOf(const std::string& base, const Row& row, const Json& stats)
 {
     std::vector<Target> out;
     for (const Json& line : stats.value("requests", Json::array())) {
@@ -104,7 +137,7 @@ std::vector<Target> targetsOf(const std::string& command, const Json& stats)
                 continue;
             const unsigned length = static_cast<unsigned>(std::stoul(b.substr(1)));
             if (length >= 16) {
-                out.push_back({command, opcode, k, length});
+                out.push_back({base, row.severalDocuments, row.command, opcode, k, length});
                 break;
             }
         }
@@ -123,41 +156,71 @@ std::string hexOf(const std::vector<unsigned char>& bytes)
     return s;
 }
 
-// The three answers of a buffer of `length` bytes.
-std::vector<std::pair<std::string, std::string>> answersFor(unsigned length)
+// The answers of a buffer of `length` bytes. The first three cannot be
+// believed: the command fails. The last is believable (every element it
+// places fits; it claims many more available than it places), so the command
+// may answer either way, but reads no more than was received.
+struct Answer {
+    std::string what, hex;
+    bool mustFail;
+};
+std::vector<Answer> answersFor(unsigned length)
 {
-    std::vector<unsigned char> over(length, 0);
-    // An array header (type 2, status 7): elements of 8 bytes, one more
-    // available and placed than the bytes after the header hold.
-    const unsigned count = (length - 8) / 8 + 1;
-    const unsigned char head[8] = {0x3A, 0, static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
-                                   static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8), 8, 0};
-    std::copy(head, head + 8, over.begin());
-    return {{"one byte", "00"},
-            {"a buffer of FF", hexOf(std::vector<unsigned char>(length, 0xFF))},
-            {"one element too many", hexOf(over)}};
+    // An array header (type 2, status 7) of elements of 8 bytes.
+    auto arrayOf = [length](unsigned placed, unsigned available) {
+        std::vector<unsigned char> bytes(length, 0);
+        const unsigned char head[8] = {0x3A,
+                                       0,
+                                       static_cast<unsigned char>(available),
+                                       static_cast<unsigned char>(available >> 8),
+                                       static_cast<unsigned char>(placed),
+                                       static_cast<unsigned char>(placed >> 8),
+                                       8,
+                                       0};
+        std::copy(head, head + 8, bytes.begin());
+        return hexOf(bytes);
+    };
+    const unsigned fit = (length - 8) / 8;
+    return {{"one byte", "00", true},
+            {"a buffer of FF", hexOf(std::vector<unsigned char>(length, 0xFF)), true},
+            {"one element too many", arrayOf(fit + 1, fit + 1), true},
+            {"65535 available, those that fit placed", arrayOf(fit, 0xFFFF), false}};
 }
 
 TEST(MalformedAnswers, EveryUnbelievableAnswerFailsTheCommand)
 {
     e2e::TempDir dir;
-    const std::string base = dir.file("base.json");
-    ASSERT_EQ(e2e::run(e2e::qvsimPath(), {"init"}, e2e::baseEnv(base), dir.path()).exitCode, 0);
-    const std::string baseText = e2e::readFile(base);
-
     // Each opcode once, with the first command that sends it.
     std::map<std::string, Target> byOpcode;
-    for (const char* command : kCommands) {
+    std::map<std::string, std::string> bases;  // fixture and setup: the state
+    for (const Row& row : kCommands) {
+        const std::string key = std::string(row.fixture) + "|" + row.setup;
+        if (!bases.count(key)) {
+            const std::string path = dir.file("base.json");
+            Words init{"init"};
+            if (std::string(row.fixture) != "default")
+                init = {"init", "--fixture", row.fixture};
+            ASSERT_EQ(e2e::run(e2e::qvsimPath(), init, e2e::baseEnv(path), dir.path()).exitCode, 0) << key;
+            std::istringstream steps(row.setup);
+            for (std::string step; std::getline(steps, step, ';');) {
+                if (!split(step).empty()) {
+                    ASSERT_EQ(e2e::run(e2e::quorvex2Path(), split(step), e2e::baseEnv(path), dir.path()).exitCode, 0)
+                        << key;
+                }
+            }
+            bases[key] = e2e::readFile(path);
+        }
+        const std::string base = dir.file("base.json");
+        e2e::writeFile(base, bases[key]);
         const std::string stats = dir.file("stats.jsonl");
         e2e::writeFile(stats, "");
         e2e::EnvList env = e2e::baseEnv(base);
         env.push_back({"QUORVEX2_SIM_STATS", stats});
-        RunResult clean = e2e::run(e2e::quorvex2Path(), split(command), env, dir.path());
-        ASSERT_EQ(clean.exitCode, 0) << command << "\n" << clean.out;
-        e2e::writeFile(base, baseText);
+        RunResult clean = e2e::run(e2e::quorvex2Path(), split(row.command), env, dir.path());
+        ASSERT_EQ(clean.exitCode, 0) << row.command << "\n" << clean.out;
         const Json parsed = Json::parse(e2e::readFile(stats), nullptr, false);
-        ASSERT_FALSE(parsed.is_discarded()) << command;
-        for (const Target& t : targetsOf(command, parsed)) {
+        ASSERT_FALSE(parsed.is_discarded()) << row.command;
+        for (const Target& t : targetsOf(bases[key], row, parsed)) {
             bool library = false;
             for (const auto& l : kLibraryReads)
                 library = library || t.opcode == l[0];
@@ -170,11 +233,12 @@ TEST(MalformedAnswers, EveryUnbelievableAnswerFailsTheCommand)
     struct Job {
         Target target;
         std::string what, hex;
+        bool mustFail;
     };
     std::vector<Job> jobs;
     for (const auto& e : byOpcode)
         for (const auto& a : answersFor(e.second.length))
-            jobs.push_back({e.second, a.first, a.second});
+            jobs.push_back({e.second, a.what, a.hex, a.mustFail});
 
     std::mutex m;
     std::vector<std::string> faults;
@@ -187,7 +251,7 @@ TEST(MalformedAnswers, EveryUnbelievableAnswerFailsTheCommand)
             const Job& j = jobs[i];
             const std::string what = j.target.command + " with " + j.target.opcode + " buffer " +
                                      std::to_string(j.target.buffer) + " answered with " + j.what;
-            e2e::writeFile(state, baseText);
+            e2e::writeFile(state, j.target.base);
             const RunResult f = e2e::run(e2e::qvsimPath(),
                                          {"fault", "add", "--point", "opcode", "--value", j.target.opcode,
                                           "--controller", "0", "--reply",
@@ -202,7 +266,10 @@ TEST(MalformedAnswers, EveryUnbelievableAnswerFailsTheCommand)
                     problem = "ended by signal " + std::to_string(r.signal);
                 else if (!e2e::sanitizerErrors(r).empty())
                     problem = "sanitizer report: " + e2e::sanitizerErrors(r);
-                else if (r.exitCode == 0 || r.out.find("Status = Failure") == std::string::npos)
+                else if (j.mustFail &&
+                         (r.exitCode == 0 ||
+                          r.out.find(j.target.severalDocuments ? "Controller answer Failed" : "Status = Failure") ==
+                              std::string::npos))
                     problem = "answered exit " + std::to_string(r.exitCode) + " without Failure";
                 else if (r.out.find(e2e::envelopeTail()) == std::string::npos)
                     problem = "left the envelope open";

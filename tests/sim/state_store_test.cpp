@@ -230,7 +230,7 @@ TEST_F(StateStore, AChangeCommittedByAnotherRunIsSeenByALaterChange) {
 
 // Runs killed at random moments of their changes leave the state the result
 // of whole changes: every drive list whole, the counts a change moves
-// together moved together.
+// together moved together, a change to two controllers in both or neither.
 TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
   Json big;
   ASSERT_TRUE(qvsim::generateSystem(4, 240, &big));
@@ -248,11 +248,24 @@ TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
       if (pid == 0) {
         close(done[0]);
         qvsim::simEndRun();
-        for (;;) {
-          vmk_MgmtUserHandle h = connect(0);
-          if (!h || !reset(h)) _exit(2);
-          if (write(done[1], "w", 1) != 1) _exit(4);
-          vmk_MgmtUserDestroy(h);
+        for (uint64_t i = 1;; ++i) {
+          if (p < 2) {
+            vmk_MgmtUserHandle h = connect(0);
+            if (!h || !reset(h)) _exit(2);
+            if (write(done[1], "w", 1) != 1) _exit(4);
+            vmk_MgmtUserDestroy(h);
+            continue;
+          }
+          qvsim::StateStore st;
+          if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(3);
+          qvsim::StoreStatus committed;
+          do {
+            Json* c2 = st.loadController(2);
+            Json* c3 = st.loadController(3);
+            if (!c2 || !c3) _exit(5);
+            (*c2)["mark"] = (*c3)["mark"] = static_cast<uint64_t>(getpid()) * 100000 + i;
+          } while ((committed = st.commit()) == qvsim::StoreStatus::Stale);
+          if (committed != qvsim::StoreStatus::Ok || write(done[1], "w", 1) != 1) _exit(4);
         }
       }
       kids.push_back(pid);
@@ -276,6 +289,7 @@ TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
     EXPECT_EQ(s["controllers"][0]["drives"].size(), 240u);
     const Json& c = s["controllers"][0];
     EXPECT_EQ(qvsim::getU(c, "seqNum", 1), 1 + qvsim::getU(c, "resetCount")) << "one command's two members";
+    EXPECT_EQ(s["controllers"][2]["mark"], s["controllers"][3]["mark"]) << "one change's two controllers";
   }
   qvsim::simEndRun();
   EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << "the last run folds the log back";

@@ -519,6 +519,9 @@ TEST_F(DebugLog, MessagesAreFormattedAsPrintfFormatsThem)
         LOG_AND_EXPECT("100%% done%s", "");
         LOG_AND_EXPECT("%08x|%5s|%.3s|%-4d|%+d", 0x2au, "ab", "abcdef", 7, 7);
         LOG_AND_EXPECT("%hu %hhx %5.1f", static_cast<unsigned short>(65535), 255u, 2.25);
+        // A rare conversion after plain ones: the whole message starts again.
+        LOG_AND_EXPECT("%s=%d then %5d|%lx", "plain", 1, 3, 0xabcUL);
+        LOG_AND_EXPECT("%d%c after", 4, 0);  // the line ends at the NUL
     });
     std::vector<std::string> l = lines(log);
     ASSERT_EQ(l.size(), expectedMessages().size() + 2) << log;  // the header, the lines, the block end

@@ -213,6 +213,52 @@ TEST(JsonDocument, MovesTakeContainersOverAndLeaveTheSourceUsable)
     EXPECT_EQ(source, copyTarget);  // copies stay deep and equal
 }
 
+// Objects with many members find them through an index of names, and arrays
+// remember the entry last reached by index: both must answer as a walk from
+// the first entry would.
+TEST(JsonDocument, ManyMembersAndIndexWalks)
+{
+    qvtest::ChildRun run = qvtest::runInChild([] {
+        Object o;
+        for (int i = 0; i < 100; ++i)
+        {
+            o["M" + std::to_string(i)] = Number(i);
+            if (i % 10 == 0)
+                o["Legacy Message"] = Number(1000 + i);
+        }
+        o["M7"] = String("seven");  // overwritten in place, not appended
+        o.Insert(Object::Member("M50", String("dup")), o.End());
+        Object copy = o;
+        copy["M99"] = String("copied");
+        std::printf("size=%u M7=%s M50=%s M99=%s copyM99=%s legacy=%s missing=%d\n", o.Size(),
+                    kindOf(o["M7"]).c_str(), kindOf(o["M50"]).c_str(), kindOf(o["M99"]).c_str(),
+                    kindOf(copy["M99"]).c_str(), kindOf(o.Find("Legacy Message")->element).c_str(),
+                    o.Find("M100") == o.End());
+        unsigned position = 0;
+        for (Object::iterator it = o.Begin(); it != o.End() && it->name != "M42"; ++it)
+            ++position;
+        std::printf("M42 at %u\n", position);
+    });
+    EXPECT_EQ(run.out, "\nObject member already exists\n"
+                       "size=110 M7=seven M50=50 M99=99 copyM99=copied legacy=1000 missing=1\n"
+                       "M42 at 47\n");
+
+    Array a;
+    for (int i = 0; i < 20; ++i)
+        a.Insert(Number(i));
+    std::string walk;
+    for (unsigned i : {3u, 4u, 19u, 2u, 10u, 10u, 0u})
+        walk += kindOf(a[i]) + ",";
+    EXPECT_EQ(walk, "3,4,19,2,10,10,0,");
+    a.Insert(Number(100), a.Begin());  // after the first entry: later indexes move
+    EXPECT_EQ(kindOf(a[1]), "100");
+    EXPECT_EQ(kindOf(a[10]), "9");
+    a.Clear();
+    a[2] = String("x");
+    EXPECT_EQ(a.Size(), 3u);
+    EXPECT_EQ(kindOf(a[0]), "<Null>");
+}
+
 TEST(JsonDocument, ConversionToObject)
 {
     UnknownElement s = String("text");

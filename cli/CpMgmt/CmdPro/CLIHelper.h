@@ -197,6 +197,9 @@ public:
 
     // Resets the shared output before a command on a controller.
     static void resetSharedOutput();
+    // Puts the shared output and every flag of the run above back as a new
+    // process has them, for the next command of a process that runs several.
+    static void resetRunState();
 
     // ---- shared state ----
     std::string& errorDesc;

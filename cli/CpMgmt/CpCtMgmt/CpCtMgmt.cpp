@@ -399,6 +399,10 @@ int CpControllerMgmt::runWrappers(std::vector<CpController*>& wrappers, ParsedOb
         run.rc = w->process();
         if (run.rc != 0)
             run.ret = run.rc;
+        // A command over many controllers keeps no controller's model once
+        // its part is printed: the run's peak is one controller's, not all.
+        if (wrappers.size() > 1 && w->getController())
+            getCtrlDataServices()->freeElementModel(w->getController());
         // An unsupported command whose wrapper printed no document gets one,
         // naming its own controller, so that every controller has exactly one.
         if (run.rc == -9 && !CLIHelper::errorHandled && id != CTRL_DISPLAY_ID_NONE)

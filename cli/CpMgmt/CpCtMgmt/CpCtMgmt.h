@@ -53,6 +53,10 @@ public:
     // Prints a dispatcher "Command Status" document; returns 0.
     int handleOuput(int status, std::string message, U8 displayId, const char* sasText);
 
+    // Releases the run's controller objects, identities and element models
+    // (what process releases when it ends; nothing when already released).
+    void endOfRun();
+
     // The identities and controller objects of the run (null when none).
     ArrayList<ControllerId*>* controllerIdListPtr_;
     ArrayList<Controller*>* controllerListPtr_;
@@ -75,7 +79,6 @@ private:
     // Both return false when the run must stop at once.
     bool processSingle(ParsedObject* command, bool allowance, RunState& run);
     bool processAll(ParsedObject* command, bool allowance, RunState& run);
-    void endOfRun();
 
     std::vector<U8> unserved_;
 };

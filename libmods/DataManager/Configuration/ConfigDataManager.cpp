@@ -55,6 +55,11 @@ void ConfigDataManager::refreshIdentity()
     m_ctrlPersonality = q->getCtrlMode();
 }
 
+void ConfigDataManager::release(Controller* controller)
+{
+    instances().erase(controller);
+}
+
 size_t ConfigDataManager::instanceCount()
 {
     return instances().size();

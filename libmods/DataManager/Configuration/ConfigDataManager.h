@@ -38,6 +38,10 @@ public:
     // The same as freeList (kept for the callers that drop the managers
     // between tests).
     static void releaseInstances() { freeList(); }
+    // Releases the manager of one controller with its element model and
+    // cached records (a run over many controllers, once that controller's
+    // part is printed); the next getInstance for it creates a new one.
+    static void release(Controller* controller);
     // Number of registered managers.
     static size_t instanceCount();
 

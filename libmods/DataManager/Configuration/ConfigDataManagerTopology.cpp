@@ -1,5 +1,8 @@
 // The drive-group topology section of the controller reports.
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
+
+#include <utility>
+
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
@@ -26,7 +29,7 @@ int ConfigDataManager::getDGInfo(json::Object& object)
     const std::string legend = first ? first->getlegend() : std::string();
     if (!rows.Empty()) {
         object["Drive Groups"] = json::Number(static_cast<int>(m_dgListPtr_->getCount()));
-        object["TOPOLOGY"] = rows;
+        object["TOPOLOGY"] = std::move(rows);
         object["Legacy Message"] = json::String(legend);
     }
     return unread;

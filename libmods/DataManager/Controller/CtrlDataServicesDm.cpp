@@ -34,6 +34,7 @@ public:
     // The element models of the command end with the configuration data
     // managers that hold them.
     void freeElementModels() override { ConfigDataManager::freeList(); }
+    void freeElementModel(Controller* controller) override { ConfigDataManager::release(controller); }
 };
 
 } // namespace

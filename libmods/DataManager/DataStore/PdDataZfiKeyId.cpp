@@ -11,6 +11,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/DataManager/RecordView.h"
 
 std::vector<ZR8_REF_ARRAY*>* PdDataZfi::matchingKeyIdRefList_ = nullptr;
 std::vector<std::string>* PdDataZfi::matchingKeyIdList_ = nullptr;
@@ -24,7 +25,8 @@ bool refsHold(const ZR8_REF_ARRAY* refs, U16 persistentId)
     if (!refs || refs->arrayHeader.sizeOfEachElementInBytes == 0)
         return false;
     const U8* at = reinterpret_cast<const U8*>(refs->refArray);
-    for (U16 i = 0; i < refs->arrayHeader.availableNumberOfElements; ++i) {
+    const U32 walkable = recordAvailableCount(refs);
+    for (U32 i = 0; i < walkable; ++i) {
         const ZR8_REF* r = reinterpret_cast<const ZR8_REF*>(at + static_cast<size_t>(i) *
                                                                     refs->arrayHeader.sizeOfEachElementInBytes);
         if (r->zrDevRef.persistentId == persistentId)

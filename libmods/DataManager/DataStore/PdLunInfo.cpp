@@ -2,6 +2,7 @@
 // listings and the object of one named unit for the per-unit views.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
@@ -92,7 +93,7 @@ int PdDataZfi::getAllLunInfo(json::Array& arrLunObj)
         unit["Status"] = json::String(t.auStatus != 0 ? getLUNStatus(v.auStatus) : "-");
         unit["Size"] = json::String(view.size(v, t, state));
         if (!unit.Empty())
-            arrLunObj.Insert(unit);
+            arrLunObj.Insert(std::move(unit));
     }
     return 0;
 }

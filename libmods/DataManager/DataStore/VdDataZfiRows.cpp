@@ -10,6 +10,7 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
     std::vector<ZR8_PD_AU_REF> units;
     const U8* base = reinterpret_cast<const U8*>(pdAUArrayMapPtr_.get()) + sizeof(ZR8_ARRAY_HEADER);
     if (h.sizeOfEachElementInBytes >= sizeof(ZR8_PD_AU_REF)) {
-        for (U16 i = 0; i < h.availableNumberOfElements; ++i) {
+        const U32 walkable = recordAvailableCount(pdAUArrayMapPtr_.get());
+        for (U32 i = 0; i < walkable; ++i) {
             ZR8_PD_AU_REF ref;
             std::memcpy(&ref, base + static_cast<size_t>(i) * h.sizeOfEachElementInBytes, sizeof ref);
             units.push_back(ref);

@@ -7,6 +7,7 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ int VdDataZfi::getArrayBlockSize(U16* driveBlockSize)
     if (!spans)
         return 0;
     const U16 target = vdIdZfiPtr_->getTargetId();
-    const U16 count = spans->arrayHeader.availableNumberOfElements;
+    const U32 count = recordAvailableCount(spans);
     const U16 stride = spans->arrayHeader.sizeOfEachElementInBytes;
     const U8* base = reinterpret_cast<const U8*>(&spans->_spanArray);
     for (U16 i = 0; i < count; ++i) {

@@ -20,6 +20,7 @@
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 #include "wire/ScsiOps.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -306,8 +307,10 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     OwnedRecord<ZR8_REF_ARRAY> made;
     ZR8_REF_ARRAY* fresh = made.create(sizeof(ZR8_ARRAY_HEADER) + 4u * capacity + 4);
     const U32 stride = ms->arrayHeader.sizeOfEachElementInBytes;
+    // The statuses the controller transferred, each a whole record.
+    const U32 answered = stride >= sizeof(ZR8_PD_IO_STATUS) ? recordAvailableCount(ms) : 0;
     U32 placed = 0;
-    for (U32 i = 0; i < ms->arrayHeader.availableNumberOfElements && stride >= sizeof(ZR8_PD_IO_STATUS); ++i) {
+    for (U32 i = 0; i < answered; ++i) {
         const ZR8_PD_IO_STATUS s = statusAt(ms, i, stride);
         if (!isSuccess(s))
             continue;
@@ -329,7 +332,7 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
         return;
     ZR8_PD_IO_STATUS_ARRAY* bkp = *pdStatBkp;
     bkp->arrayHeader.sizeOfEachElementInBytes = ms->arrayHeader.sizeOfEachElementInBytes;
-    for (U32 i = 0; i < ms->arrayHeader.availableNumberOfElements; ++i) {
+    for (U32 i = 0; i < answered; ++i) {
         const ZR8_PD_IO_STATUS s = statusAt(ms, i, sizeof(ZR8_PD_IO_STATUS));
         if (isSuccess(s))
             continue;

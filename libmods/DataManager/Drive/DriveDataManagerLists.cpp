@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
@@ -97,7 +98,7 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
         json::Object row;
         const int read = pd->PdInfo(row);
         if (read == 0 && !row.Empty()) {
-            drives.Insert(row);
+            drives.Insert(std::move(row));
             ++count;
         } else if (read != 0) {
             unread = read;
@@ -110,9 +111,9 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
     DEBUG_LOG(4, "Drive count:%d\n", count);
     if (!drives.Empty()) {
         driveInfo["Physical Drives"] = json::Number(count);
-        driveInfo[withPdWord("%s LIST")] = drives;
+        driveInfo[withPdWord("%s LIST")] = std::move(drives);
         if (!luns.Empty())
-            driveInfo["LU/NS LIST"] = luns;
+            driveInfo["LU/NS LIST"] = std::move(luns);
         driveInfo["Legacy Message"] = json::String(first->getLegends());
     }
     return unread;

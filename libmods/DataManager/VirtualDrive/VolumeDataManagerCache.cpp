@@ -5,6 +5,7 @@
 #include "libmods/DataManager/VirtualDrive/VolumeDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ int VolumeDataManager::findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, OsNameO
 {
     if (!list)
         return 0;
-    const U32 count = list->arrayHeader.availableNumberOfElements;
+    const U32 count = recordAvailableCount(list);
     const U32 stride = list->arrayHeader.sizeOfEachElementInBytes;
     if (stride < sizeof(ZL8_OS_DEVICE_NAME_T))
         return 0;

@@ -104,34 +104,6 @@ int pathKind(const char* path, off_t* size = nullptr)
 }
 
 
-// Whether every conversion of a printf format is a plain one the log formats
-// itself: %s, %c, %% and %d %i %u %x %X with no length or l, ll, z; no flags,
-// width or precision. Other formats go to vsnprintf.
-bool plainFormat(const char* f)
-{
-    for (; *f != '\0'; ++f) {
-        if (*f != '%') {
-            continue;
-        }
-        ++f;
-        if (*f == '%' || *f == 's' || *f == 'c') {
-            continue;
-        }
-        if (*f == 'l') {
-            ++f;
-            if (*f == 'l') {
-                ++f;
-            }
-        } else if (*f == 'z') {
-            ++f;
-        }
-        if (*f != 'd' && *f != 'i' && *f != 'u' && *f != 'x' && *f != 'X') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Text built into a fixed buffer and cut, as vsnprintf cuts, at its size.
 struct LineText {
     char* at;
@@ -156,10 +128,17 @@ struct LineText {
         const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
         char text[24];
         char* p = text + sizeof text;
-        do {
-            *--p = digits[v % base];
-            v /= base;
-        } while (v != 0);
+        if (base == 16) {
+            do {
+                *--p = digits[v & 15u];
+                v >>= 4;
+            } while (v != 0);
+        } else {
+            do {
+                *--p = static_cast<char>('0' + v % 10u);
+                v /= 10u;
+            } while (v != 0);
+        }
         if (negative) {
             *--p = '-';
         }
@@ -167,15 +146,20 @@ struct LineText {
     }
 };
 
-// vsnprintf(dst, size, f, ap) for a format plainFormat accepts.
-void formatPlain(char* dst, size_t size, const char* f, va_list ap)
+// vsnprintf(dst, size, f, ap), formatted by the log itself when every
+// conversion is a plain one: %s, %c, %% and %d %i %u %x %X with no length or
+// l, ll, z; no flags, width or precision. Any other format is given to
+// vsnprintf whole. Answers the length of the text in dst.
+size_t formatMessage(char* dst, size_t size, const char* f, va_list ap)
 {
+    const char* const format = f;
+    va_list again;
+    va_copy(again, ap);
     LineText out{dst, dst + size - 1};
-    while (*f != '\0') {
+    bool endsAtNul = false;
+    for (;;) {
         const char* run = f;
-        while (*f != '\0' && *f != '%') {
-            ++f;
-        }
+        f = ::strchrnul(f, '%');
         out.put(run, static_cast<size_t>(f - run));
         if (*f == '\0') {
             break;
@@ -195,6 +179,32 @@ void formatPlain(char* dst, size_t size, const char* f, va_list ap)
             sized = true;
         }
         const char conv = *f++;
+        bool plain = true;
+        switch (conv) {
+            case '%':
+            case 's':
+            case 'c':
+                plain = longs == 0 && !sized;
+                break;
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X':
+                break;
+            default:
+                plain = false;
+                break;
+        }
+        if (!plain) {
+            // A rare conversion: the C library formats the whole message.
+            if (std::vsnprintf(dst, size, format, again) < 0) {
+                dst[0] = '\0';
+            }
+            va_end(again);
+            // The line ends at its first NUL (a %c of 0).
+            return std::strlen(dst);
+        }
         switch (conv) {
             case '%':
                 out.putChar('%');
@@ -207,9 +217,12 @@ void formatPlain(char* dst, size_t size, const char* f, va_list ap)
                 out.put(text, std::strlen(text));
                 break;
             }
-            case 'c':
-                out.putChar(static_cast<char>(static_cast<unsigned char>(va_arg(ap, int))));
+            case 'c': {
+                const char c = static_cast<char>(static_cast<unsigned char>(va_arg(ap, int)));
+                out.putChar(c);
+                endsAtNul = endsAtNul || c == '\0';
                 break;
+            }
             case 'd':
             case 'i': {
                 long long v = sized ? static_cast<long long>(va_arg(ap, ssize_t))
@@ -233,6 +246,9 @@ void formatPlain(char* dst, size_t size, const char* f, va_list ap)
         }
     }
     *out.at = '\0';
+    va_end(again);
+    // The line ends at its first NUL (a %c of 0).
+    return endsAtNul ? std::strlen(dst) : static_cast<size_t>(out.at - dst);
 }
 
 }  // namespace
@@ -484,8 +500,27 @@ void DebugFileLogger::insert(const char* line)
     if (line == nullptr) {
         return;
     }
+    insert(line, std::strlen(line));
+}
+
+void DebugFileLogger::insert(const char* line, size_t len)
+{
+    if (!onScreen && !iniFilePresent && openLogFileHandle != nullptr && ptrBuffer != nullptr &&
+        len + headPos + 1 <= static_cast<size_t>(max_size_value - 1) && secrets().empty()) {
+        // The common line: into the memory buffer as it is.
+        std::memcpy(ptrBuffer + headPos, line, len);
+        ptrBuffer[headPos + len] = '\n';
+        headPos += static_cast<U32>(len + 1);
+        return;
+    }
     std::string scrubbed;
-    line = scrub(line, scrubbed);
+    if (!secrets().empty()) {
+        const char* shown = scrub(line, scrubbed);
+        if (shown != line) {
+            line = shown;
+            len = scrubbed.size();
+        }
+    }
     if (onScreen) {
         // Standard output carries the XML envelope; the echo goes to stderr.
         std::fprintf(stderr, "%s\n", line);
@@ -497,7 +532,6 @@ void DebugFileLogger::insert(const char* line)
     if (openLogFileHandle == nullptr || ptrBuffer == nullptr) {
         return;
     }
-    size_t len = std::strlen(line);
     if (len + 1 > static_cast<size_t>(max_size_value - 1)) {
         len = static_cast<size_t>(max_size_value - 2);
     }
@@ -534,10 +568,8 @@ void DebugFileLogger::flushBuffer()
 
 void DebugFileLogger::reset()
 {
+    // Only the first headPos bytes of the buffer are ever read.
     headPos = 0;
-    if (ptrBuffer != nullptr) {
-        std::memset(ptrBuffer, 0, static_cast<size_t>(max_size_value));
-    }
 }
 
 bool DebugFileLogger::FileExists(const char* fileName)
@@ -599,61 +631,58 @@ int DEBUG_LOG(int logType, const char* format, ...)
 
     struct timeval tv;
     ::gettimeofday(&tv, nullptr);
-    // The local date of a second is worked out once: a run logs hundreds of
-    // lines within the same few seconds.
+    // The line begins "<date and time>.<ms> <year> : ", as asctime gives the
+    // date and time. The prefix of a second is made once, its milliseconds
+    // filled in per line: a run logs hundreds of lines within a few seconds.
     thread_local time_t whenSecs = static_cast<time_t>(-1);
-    thread_local char when[64] = "";
+    thread_local char prefix[96];
+    thread_local size_t prefixLen = 0;
+    thread_local size_t msAt = 0;  // where the three digits of the milliseconds go
     if (tv.tv_sec != whenSecs) {
         time_t secs = tv.tv_sec;
         struct tm local;
-        when[0] = '\0';
-        if (::localtime_r(&secs, &local) != nullptr && ::asctime_r(&local, when) != nullptr) {
-            char* nl = std::strchr(when, '\n');
-            if (nl != nullptr) {
-                *nl = '\0';
-            }
+        char when[64] = "";
+        if (::localtime_r(&secs, &local) == nullptr || ::asctime_r(&local, when) == nullptr) {
+            when[0] = '\0';
         }
+        char* nl = std::strchr(when, '\n');
+        if (nl != nullptr) {
+            *nl = '\0';
+        }
+        const size_t len = std::strlen(when);
+        const size_t dateLen = len > 19 ? 19 : len;
+        const size_t yearLen = len > 20 ? len - 20 : 0;
+        char* at = prefix;
+        std::memcpy(at, when, dateLen);
+        at += dateLen;
+        *at++ = '.';
+        msAt = static_cast<size_t>(at - prefix);
+        at += 3;
+        *at++ = ' ';
+        if (yearLen > 0) {
+            std::memcpy(at, when + 20, yearLen);
+            at += yearLen;
+        }
+        *at++ = ' ';
+        *at++ = ':';
+        *at++ = ' ';
+        prefixLen = static_cast<size_t>(at - prefix);
         whenSecs = tv.tv_sec;
     }
-    const char* year = std::strlen(when) > 20 ? when + 20 : "";
-    // "<date and time>.<ms> <year> ", as asctime gives the date and time.
-    char prefix[96];
-    size_t dateLen = std::strlen(when);
-    if (dateLen > 19) {
-        dateLen = 19;
-    }
-    std::memcpy(prefix, when, dateLen);
-    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
-    char* at = prefix + dateLen;
-    *at++ = '.';
-    *at++ = static_cast<char>('0' + ms / 100);
-    *at++ = static_cast<char>('0' + ms / 10 % 10);
-    *at++ = static_cast<char>('0' + ms % 10);
-    *at++ = ' ';
-    size_t yearLen = std::strlen(year);
-    if (yearLen > sizeof prefix - 2 - static_cast<size_t>(at - prefix)) {
-        yearLen = sizeof prefix - 2 - static_cast<size_t>(at - prefix);
-    }
-    std::memcpy(at, year, yearLen);
-    at += yearLen;
-    *at++ = ' ';
-    *at = '\0';
-    // The line is the prefix, ": " and the message, cut to 2,047 characters;
-    // the message is formatted in place after the prefix.
+    // The line is the prefix and the message, cut to 2,047 characters; the
+    // message is formatted in place after the prefix.
     char line[kMessageSize];
-    size_t used = static_cast<size_t>(at - prefix);
-    std::memcpy(line, prefix, used);
-    line[used++] = ':';
-    line[used++] = ' ';
+    std::memcpy(line, prefix, prefixLen);
+    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
+    line[msAt] = static_cast<char>('0' + ms / 100);
+    line[msAt + 1] = static_cast<char>('0' + ms / 10 % 10);
+    line[msAt + 2] = static_cast<char>('0' + ms % 10);
+    const size_t used = prefixLen;
     va_list ap;
     va_start(ap, format);
-    if (plainFormat(format)) {
-        formatPlain(line + used, sizeof line - used, format, ap);
-    } else {
-        std::vsnprintf(line + used, sizeof line - used, format, ap);
-    }
+    const size_t length = formatMessage(line + used, sizeof line - used, format, ap);
     va_end(ap);
-    logger->insert(line);
+    logger->insert(line, used + length);
     return 0;
 }
 

@@ -68,6 +68,8 @@ public:
     // Writes one finished line (no time prefix added) to the screen echo,
     // the file or the memory buffer.
     void insert(const char* line);
+    // The same for a line of len characters (a line holds no NUL).
+    void insert(const char* line, size_t len);
 
     bool isIniFilePresent() const { return iniFilePresent; }
     bool isOnScreen() const { return onScreen; }

@@ -23,20 +23,12 @@ const unsigned kHexDumpLine = 48;  // characters per line of a block string
 // The element's object, or null when it holds another kind.
 const Object* asObject(const UnknownElement& element)
 {
-    UnknownElement::ConstCastVisitor_T<Object> cast;
-    element.Accept(cast);
-    return cast.m_pElement;
+    return element.object();
 }
 
 bool isContainer(const UnknownElement& element)
 {
-    UnknownElement::ConstCastVisitor_T<Object> castObject;
-    element.Accept(castObject);
-    if (castObject.m_pElement != nullptr)
-        return true;
-    UnknownElement::ConstCastVisitor_T<Array> castArray;
-    element.Accept(castArray);
-    return castArray.m_pElement != nullptr;
+    return element.isContainer();
 }
 
 // Cell text of a nested object or array: "<name n>".
@@ -85,13 +77,42 @@ struct TableColumns
     }
 };
 
+// Whether the row's members other than "Legacy Message" carry exactly the
+// given names, in that order.
+bool sameNames(const Object& row, const std::vector<std::string>& names)
+{
+    size_t c = 0;
+    for (Object::iterator it = row.Begin(); it != row.End(); ++it)
+    {
+        if (it->name == kLegacyMessage)
+            continue;
+        if (c == names.size() || it->name != names[c])
+            return false;
+        ++c;
+    }
+    return c == names.size();
+}
+
+bool distinct(const std::vector<std::string>& names)
+{
+    for (size_t a = 0; a < names.size(); ++a)
+        for (size_t b = a + 1; b < names.size(); ++b)
+            if (names[a] == names[b])
+                return false;
+    return true;
+}
+
 TableColumns tableColumns(const Array& array)
 {
     TableColumns columns;
+    bool plain = false;  // columns.names are distinct, so each name is its own key
     for (Array::iterator row = array.Begin(); row != array.End(); ++row)
     {
         const Object* object = asObject(*row);
         if (object == nullptr)
+            continue;
+        // A row with the members of the columns so far adds none.
+        if (plain && sameNames(*object, columns.names))
             continue;
         RowKeys keys;
         std::vector<std::pair<std::string, const Object::Member*>> members;
@@ -130,6 +151,7 @@ TableColumns tableColumns(const Array& array)
             }
             after = c + 1;
         }
+        plain = distinct(columns.names);
     }
     return columns;
 }
@@ -275,6 +297,17 @@ void LWriter::writeRule()
     puts("\n");
 }
 
+void LWriter::writeCell(const std::string& text, uint32_t width, bool number)
+{
+    const int pad = static_cast<int>(width) - static_cast<int>(text.size());
+    if (number)
+        putchar(' ', pad);
+    puts(text.c_str());
+    if (!number)
+        putchar(' ', pad);
+    putchar(' ', ColumnGap);
+}
+
 void LWriter::writeCells(const UTILS::List<std::string>& cells, bool blankAmpersandNames)
 {
     UTILS::List<std::string>::iterator cell = cells.begin();
@@ -285,14 +318,7 @@ void LWriter::writeCells(const UTILS::List<std::string>& cells, bool blankAmpers
         std::string text = cell.isPastEnd() ? std::string() : *cell;
         if (blankAmpersandNames && !text.empty() && text.back() == '&')
             text.assign(text.size(), ' ');
-        int pad = static_cast<int>(*width) - static_cast<int>(text.size());
-        bool number = !type.isPastEnd() && *type == TYPE_NUMBER;
-        if (number)
-            putchar(' ', pad);
-        puts(text.c_str());
-        if (!number)
-            putchar(' ', pad);
-        putchar(' ', ColumnGap);
+        writeCell(text, *width, !type.isPastEnd() && *type == TYPE_NUMBER);
     }
     puts("\n");
 }
@@ -321,101 +347,111 @@ void LWriter::Write_i(const Array& array)
     // Columns: the members of the rows, matched by name, so that a row
     // lacking a member leaves that cell empty and every later column in place.
     const TableColumns columns = tableColumns(array);
+    const size_t columnCount = columns.names.size();
+    const bool plain = distinct(columns.names);
     column_names.clear();
     column_width.clear();
     column_index.clear();
     column_type.clear();
-    for (size_t c = 0; c < columns.names.size(); ++c)
+    std::vector<uint32_t> widths(columnCount);
+    for (size_t c = 0; c < columnCount; ++c)
     {
         column_names.push_back(columns.names[c]);
-        column_width.push_back(static_cast<uint32_t>(columns.names[c].size()));
+        widths[c] = static_cast<uint32_t>(columns.names[c].size());
         column_index.push_back(0);
         column_type.push_back(columns.types[c]);
     }
 
-    // Widths: the longest cell of each column; nested items reserve room for "<name 999>".
+    // Each cell's text, found once: the rows that are objects, a row of
+    // columnCount texts each; a nested object or array is kept by address
+    // and its cell text made when its row is printed.
+    std::vector<std::string> texts;
+    std::vector<const UnknownElement*> nested;  // per cell, null for a leaf
+    size_t rows = 0;
+    std::vector<size_t> positions;
     for (Array::iterator row = array.Begin(); row != array.End(); ++row)
     {
         const Object* object = asObject(*row);
         if (object == nullptr)
             continue;
+        texts.resize(texts.size() + columnCount);
+        nested.resize(nested.size() + columnCount);
+        std::string* cells = &texts[rows * columnCount];
+        const UnknownElement** items = &nested[rows * columnCount];
+        ++rows;
+        const bool direct = plain && sameNames(*object, columns.names);
         RowKeys keys;
+        size_t next = 0;
+        UnknownElement::const_toStringVisitor visitor;
         for (Object::iterator it = object->Begin(); it != object->End(); ++it)
         {
             if (it->name == kLegacyMessage)
                 continue;
-            const size_t pos = columns.find(keys.next(it->name));
-            std::string text;
+            const size_t pos = direct ? next++ : columns.find(keys.next(it->name));
+            size_t length;
             if (isContainer(it->element))
             {
-                text = nestedItemName(it->name, 999);
+                items[pos] = &it->element;
+                // Widths reserve room for "<name 999>".
+                length = it->name.size() + 6;
             }
             else
             {
-                UnknownElement::const_toStringVisitor visitor;
                 it->element.Accept(visitor);
-                text = visitor.str;
+                cells[pos].swap(visitor.str);
+                length = cells[pos].size();
             }
-            uint32_t& width = column_width[static_cast<unsigned>(pos)];
-            if (text.size() > width)
-                width = static_cast<uint32_t>(text.size());
+            if (length > widths[pos])
+                widths[pos] = static_cast<uint32_t>(length);
         }
     }
+    for (size_t c = 0; c < columnCount; ++c)
+        column_width.push_back(widths[c]);
 
     writeRule();
     writeCells(column_names, true);
     writeRule();
 
-    UTILS::List<UnknownElement> nested_items;
-    UTILS::List<std::string> nested_item_names;
-    for (Array::iterator row = array.Begin(); row != array.End(); ++row)
+    std::vector<const UnknownElement*> nested_items;
+    std::vector<std::string> nested_item_names;
+    std::vector<bool> numbers(columnCount);
     {
-        const Object* object = asObject(*row);
-        if (object == nullptr)
-            continue;
-        // A row lacking a member leaves that column's cell empty.
-        UTILS::List<std::string> cells;
-        for (size_t i = 0; i < columns.names.size(); ++i)
-            cells.push_back(std::string());
-        RowKeys keys;
-        for (Object::iterator it = object->Begin(); it != object->End(); ++it)
-        {
-            if (it->name == kLegacyMessage)
-                continue;
-            const unsigned pos = static_cast<unsigned>(columns.find(keys.next(it->name)));
-            if (isContainer(it->element))
-            {
-                std::string text = nestedItemName(it->name, column_index[pos]);
-                nested_items.push_back(it->element);
-                nested_item_names.push_back(text);
-                cells[pos] = text;
-            }
-            else
-            {
-                UnknownElement::const_toStringVisitor visitor;
-                it->element.Accept(visitor);
-                cells[pos] = visitor.str;
-            }
-        }
-        for (unsigned i = 0; i < column_index.size(); ++i)
-            ++column_index[i];
-        writeCells(cells, false);
+        UTILS::List<_ElementType>::iterator type = column_type.begin();
+        for (size_t c = 0; c < columnCount; ++c, ++type)
+            numbers[c] = *type == TYPE_NUMBER;
     }
+    for (size_t r = 0; r < rows; ++r)
+    {
+        std::string* cells = &texts[r * columnCount];
+        const UnknownElement** items = &nested[r * columnCount];
+        for (size_t c = 0; c < columnCount; ++c)
+        {
+            if (items[c] == nullptr)
+                continue;
+            // The cell of a nested item numbers it by the rows printed so far.
+            cells[c] = nestedItemName(columns.names[c], static_cast<unsigned long>(r));
+            nested_items.push_back(items[c]);
+            nested_item_names.push_back(cells[c]);
+        }
+        for (size_t c = 0; c < columnCount; ++c)
+            writeCell(cells[c], widths[c], numbers[c]);
+        puts("\n");
+    }
+    for (unsigned i = 0; i < column_index.size(); ++i)
+        column_index[i] += static_cast<uint32_t>(rows);
     writeRule();
     PrintArray = 0;
 
     // The nested objects and arrays of the cells, each under its cell text.
-    UTILS::List<std::string>::iterator itemName = nested_item_names.begin();
-    for (UTILS::List<UnknownElement>::iterator item = nested_items.begin(); item != nested_items.end();
-         ++item, ++itemName)
+    for (size_t i = 0; i < nested_items.size(); ++i)
     {
-        const std::string& text = *itemName;
+        const std::string& text = nested_item_names[i];
         puts("\n");
         puts(text.c_str());
         puts(":\n");
         putchar('=', static_cast<int>(text.size()));
         puts("\n");
-        Write_i(*item);
+        Write_i(*nested_items[i]);
     }
 }
 

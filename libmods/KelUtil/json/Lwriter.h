@@ -30,6 +30,7 @@ private:
     // One table line: each cell padded to its column's width (numbers to the
     // right, other texts to the left), then the column gap.
     void writeCells(const UTILS::List<std::string>& cells, bool blankAmpersandNames);
+    void writeCell(const std::string& text, uint32_t width, bool number);
     // A rule of dashes: each column's width plus the column gap.
     void writeRule();
     // The object table collected between "Begin Table" and "End Table".

@@ -2,41 +2,197 @@
 // order), arrays, numbers, strings, booleans and null. Every copy is deep.
 #pragma once
 
+#include <cstdint>
+#include <new>
 #include <string>
 #include <utility>
 
-#include "libmods/KelUtil/List/list.h"
 #include "libmods/KelUtil/json/visitor.h"
 
 namespace json {
 
+namespace detail {
+
+// One entry of a container: its value, the next entry, and a tag the owner
+// may use (an object keeps its member name's hash there).
+template <class T>
+struct ChainNode
+{
+    template <class... Args>
+    explicit ChainNode(Args&&... args) : next(nullptr), tag(0), value(std::forward<Args>(args)...)
+    {
+    }
+    ChainNode* next;
+    uint32_t tag;
+    T value;
+};
+
+// A position in a container; past the end it stands on no entry.
+// Dereferencing past the end gives a fresh default value that belongs to no
+// container; -> gives null there.
+template <class T>
+class ChainItr
+{
+public:
+    ChainItr() : current(nullptr) {}
+    explicit ChainItr(ChainNode<T>* node) : current(node) {}
+
+    bool isPastEnd() const { return current == nullptr; }
+    ChainItr& operator++()
+    {
+        if (current != nullptr)
+            current = current->next;
+        return *this;
+    }
+    T& operator*() const
+    {
+        if (current == nullptr)
+        {
+            static T detached;
+            detached = T();
+            return detached;
+        }
+        return current->value;
+    }
+    T* operator->() const { return current == nullptr ? nullptr : &current->value; }
+    bool operator==(const ChainItr& rhs) const { return current == rhs.current; }
+    bool operator!=(const ChainItr& rhs) const { return current != rhs.current; }
+
+    ChainNode<T>* node() const { return current; }
+
+private:
+    ChainNode<T>* current;
+};
+
+// The entries of an object or array: singly linked, in order, one node per
+// entry and nothing allocated while empty. Copying copies every entry.
+template <class T>
+class Chain
+{
+public:
+    typedef ChainNode<T> Node;
+
+    Chain() : head(nullptr), tail(nullptr), count(0) {}
+    Chain(const Chain& rhs) : Chain()
+    {
+        for (const Node* n = rhs.head; n != nullptr; n = n->next)
+            link(new Node(n->value), n->tag);
+    }
+    Chain(Chain&& rhs) noexcept : head(rhs.head), tail(rhs.tail), count(rhs.count)
+    {
+        rhs.head = rhs.tail = nullptr;
+        rhs.count = 0;
+    }
+    Chain& operator=(const Chain&) = delete;
+    Chain& operator=(Chain&&) = delete;
+    ~Chain() { clear(); }
+
+    void swap(Chain& rhs) noexcept
+    {
+        std::swap(head, rhs.head);
+        std::swap(tail, rhs.tail);
+        std::swap(count, rhs.count);
+    }
+
+    void clear()
+    {
+        Node* n = head;
+        head = tail = nullptr;
+        count = 0;
+        while (n != nullptr)
+        {
+            Node* next = n->next;
+            delete n;
+            n = next;
+        }
+    }
+
+    // Appends a node made from the arguments; answers it.
+    template <class... Args>
+    Node* append(uint32_t tag, Args&&... args)
+    {
+        return link(new Node(std::forward<Args>(args)...), tag);
+    }
+
+    // Inserts a node made from the arguments after `at` (at the end when at is null).
+    template <class... Args>
+    Node* insertAfter(Node* at, uint32_t tag, Args&&... args)
+    {
+        if (at == nullptr || at == tail)
+            return append(tag, std::forward<Args>(args)...);
+        Node* n = new Node(std::forward<Args>(args)...);
+        n->tag = tag;
+        n->next = at->next;
+        at->next = n;
+        ++count;
+        return n;
+    }
+
+    Node* first() const { return head; }
+    Node* last() const { return tail; }
+    unsigned size() const { return count; }
+    bool empty() const { return head == nullptr; }
+
+    bool operator==(const Chain& rhs) const
+    {
+        if (count != rhs.count)
+            return false;
+        for (const Node *a = head, *b = rhs.head; a != nullptr; a = a->next, b = b->next)
+            if (!(a->value == b->value))
+                return false;
+        return true;
+    }
+
+private:
+    Node* link(Node* n, uint32_t tag)
+    {
+        n->tag = tag;
+        if (tail == nullptr)
+            head = n;
+        else
+            tail->next = n;
+        tail = n;
+        ++count;
+        return n;
+    }
+
+    Node* head;
+    Node* tail;
+    unsigned count;
+};
+
+} // namespace detail
+
 // The value holder: members, array entries and documents hold one of these.
 // It owns its value alone; copying or assigning copies the whole subtree.
+// Null and the scalar leaves are held in place (Null and a moved-from element
+// allocate nothing); an object or array is held on the heap.
 class UnknownElement
 {
 public:
-    UnknownElement();  // holds Null
+    UnknownElement() noexcept : m_kind(KIND_NULL) {}  // holds Null
     UnknownElement(const UnknownElement& unknown);
     // Takes over the other's value; the other is left holding Null.
-    UnknownElement(UnknownElement&& unknown);
+    UnknownElement(UnknownElement&& unknown) noexcept;
     UnknownElement(const Object& object);
     UnknownElement(const Array& array);
     // Take over the container instead of copying it (the container is left empty).
     UnknownElement(Object&& object);
     UnknownElement(Array&& array);
-    UnknownElement(const Number& number);
-    UnknownElement(const RealNumber& number);
-    UnknownElement(const Boolean& boolean);
-    UnknownElement(const String& string);
-    UnknownElement(const Null& null);
-    ~UnknownElement();
+    UnknownElement(const Number& number) : m_kind(KIND_NUMBER) { new (&m_u.number) Number(number); }
+    UnknownElement(const RealNumber& number) : m_kind(KIND_REAL) { new (&m_u.real) RealNumber(number); }
+    UnknownElement(const Boolean& boolean) : m_kind(KIND_BOOLEAN) { new (&m_u.boolean) Boolean(boolean); }
+    UnknownElement(const String& string) : m_kind(KIND_STRING) { new (&m_u.string) String(string); }
+    UnknownElement(String&& string) : m_kind(KIND_STRING) { new (&m_u.string) String(std::move(string)); }
+    UnknownElement(const Null&) noexcept : m_kind(KIND_NULL) {}
+    ~UnknownElement() { release(); }
 
     // Replaces the value by a copy of the other's; safe for self-assignment and
     // for an element that lies inside this element's own value.
     UnknownElement& operator=(const UnknownElement& unknown);
     // Takes over a temporary's value (as `element = json::String(text)`
-    // makes one) instead of copying it; the temporary ends with the old value.
-    UnknownElement& operator=(UnknownElement&& unknown);
+    // makes one) instead of copying it; the temporary ends holding Null.
+    UnknownElement& operator=(UnknownElement&& unknown) noexcept;
 
     // The held object; an element of another kind first becomes an empty object.
     operator Object&();
@@ -55,9 +211,10 @@ public:
     bool operator==(const UnknownElement& element) const;
     bool operator!=(const UnknownElement& element) const { return !(*this == element); }
 
-    class Imp;
-    template <typename ElementTypeT>
-    class Imp_T;
+    // The held object or array, null for another kind (a kind test without a visitor).
+    const Object* object() const { return m_kind == KIND_OBJECT ? m_u.object : nullptr; }
+    const Array* array() const { return m_kind == KIND_ARRAY ? m_u.array : nullptr; }
+    bool isContainer() const { return m_kind == KIND_OBJECT || m_kind == KIND_ARRAY; }
 
     class CastVisitor;
     class ConstCastVisitor;
@@ -72,11 +229,40 @@ private:
     template <typename ElementTypeT>
     const ElementTypeT& CastTo() const;
 
-    Imp* m_pImp;
+    enum Kind : uint8_t
+    {
+        KIND_NULL,
+        KIND_ARRAY,
+        KIND_OBJECT,
+        KIND_NUMBER,
+        KIND_REAL,
+        KIND_STRING,
+        KIND_BOOLEAN
+    };
+    union Storage
+    {
+        Storage() {}
+        ~Storage() {}
+        Object* object;
+        Array* array;
+        Number number;
+        RealNumber real;
+        Boolean boolean;
+        String string;
+    };
+
+    // Destroys the held value; the element is left holding Null.
+    void release() noexcept;
+    // Takes over the other's value; this element holds nothing before.
+    void takeFrom(UnknownElement& other) noexcept;
+
+    Kind m_kind;
+    Storage m_u;
 };
 
 // An object: named members in the order they were added. Names are unique,
-// except "Legacy Message", of which any number may be present.
+// except "Legacy Message", of which any number may be present. Members are
+// found through an index of their names once an object has more than a few.
 class Object
 {
 public:
@@ -84,6 +270,7 @@ public:
     {
         Member(const std::string& nameIn = std::string(), const UnknownElement& elementIn = UnknownElement());
         Member(const std::string& nameIn, UnknownElement&& elementIn);
+        Member(std::string&& nameIn, UnknownElement&& elementIn);
         bool operator==(const Member& member) const;
         bool operator!=(const Member& member) const { return !(*this == member); }
 
@@ -91,9 +278,9 @@ public:
         UnknownElement element;
     };
 
-    typedef UTILS::List<Member> Members;
-    typedef Members::iterator iterator;
-    typedef Members::const_iterator const_iterator;
+    typedef detail::Chain<Member> Members;
+    typedef detail::ChainItr<Member> iterator;
+    typedef detail::ChainItr<Member> const_iterator;
 
     // True for a member whose name equals the given name byte for byte.
     class Finder
@@ -141,16 +328,27 @@ public:
     bool operator==(const Object& object) const;
 
 private:
+    typedef Members::Node Node;
+
+    Node* findNode(const std::string& name, uint32_t hash) const;
+    // Records a member appended or inserted in the index, when there is one.
+    void indexed(Node* node);
+    void dropIndex();
+
     Members m_Members;
+    // Open-addressed table of the members by name hash (the first member of a
+    // name only); built when the object grows past a few members.
+    mutable Node** m_index;
+    mutable uint32_t m_indexSize;  // slots, a power of two; 0 without an index
 };
 
 // An array: elements in order.
 class Array
 {
 public:
-    typedef UTILS::List<UnknownElement> Elements;
-    typedef Elements::iterator iterator;
-    typedef Elements::const_iterator const_iterator;
+    typedef detail::Chain<UnknownElement> Elements;
+    typedef detail::ChainItr<UnknownElement> iterator;
+    typedef detail::ChainItr<UnknownElement> const_iterator;
 
     Array();
     Array(const Array& array);
@@ -181,7 +379,13 @@ public:
     bool operator==(const Array& array) const;
 
 private:
+    typedef Elements::Node Node;
+
     Elements m_Elements;
+    // The entry last reached by index, so that a walk by rising index does
+    // not start from the first entry each time.
+    Node* m_lastNode;
+    unsigned m_lastIndex;
 };
 
 class Null
@@ -189,19 +393,6 @@ class Null
 public:
     bool operator==(const Null&) const { return true; }
     bool operator!=(const Null&) const { return false; }
-};
-
-// ---------------------------------------------------------------------------
-// Implementation classes behind UnknownElement.
-
-class UnknownElement::Imp
-{
-public:
-    virtual ~Imp() {}
-    virtual Imp* Clone() const = 0;
-    virtual bool Compare(const Imp& imp) const = 0;
-    virtual void Accept(ConstVisitor& visitor) const = 0;
-    virtual void Accept(Visitor& visitor) = 0;
 };
 
 // Inert visitors; the typed versions below record the address of their kind's value.
@@ -250,37 +441,14 @@ public:
 };
 
 template <typename ElementTypeT>
-class UnknownElement::Imp_T : public UnknownElement::Imp
-{
-public:
-    explicit Imp_T(const ElementTypeT& element) : m_Element(element) {}
-    explicit Imp_T(ElementTypeT&& element) : m_Element(std::move(element)) {}
-
-    Imp* Clone() const override { return new Imp_T<ElementTypeT>(*this); }
-
-    bool Compare(const Imp& imp) const override
-    {
-        ConstCastVisitor_T<ElementTypeT> castVisitor;
-        imp.Accept(castVisitor);
-        return castVisitor.m_pElement != nullptr && m_Element == *castVisitor.m_pElement;
-    }
-
-    void Accept(ConstVisitor& visitor) const override { visitor.Visit(m_Element); }
-    void Accept(Visitor& visitor) override { visitor.Visit(m_Element); }
-
-private:
-    ElementTypeT m_Element;
-};
-
-template <typename ElementTypeT>
 ElementTypeT& UnknownElement::ConvertTo()
 {
     CastVisitor_T<ElementTypeT> castVisitor;
-    m_pImp->Accept(castVisitor);
+    Accept(castVisitor);
     if (castVisitor.m_pElement == nullptr)
     {
         *this = UnknownElement(ElementTypeT());
-        m_pImp->Accept(castVisitor);
+        Accept(castVisitor);
     }
     return *castVisitor.m_pElement;
 }
@@ -289,7 +457,7 @@ template <typename ElementTypeT>
 const ElementTypeT& UnknownElement::CastTo() const
 {
     ConstCastVisitor_T<ElementTypeT> castVisitor;
-    m_pImp->Accept(castVisitor);
+    Accept(castVisitor);
     if (castVisitor.m_pElement == nullptr)
     {
         static const ElementTypeT s_default = ElementTypeT();

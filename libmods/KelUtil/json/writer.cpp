@@ -1,6 +1,7 @@
 // The writers' shared output path, the JSON writer and the writer factory.
 #include "libmods/KelUtil/json/writer.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -85,8 +86,9 @@ int Writer::puts(const char* str)
 {
     if (str == nullptr)
         return 0;
-    cache_string(str);
-    return static_cast<int>(std::strlen(str));
+    const size_t len = std::strlen(str);
+    cache_text(str, len);
+    return static_cast<int>(len);
 }
 
 int Writer::printf(const char* format, ...)
@@ -140,8 +142,15 @@ void Writer::putchar(char chr, int count)
 {
     if (chr == '\0' || count <= 0)
         return;
-    std::string run(static_cast<size_t>(count), chr);
-    cache_string(run.c_str());
+    char run[256];
+    size_t left = static_cast<size_t>(count);
+    std::memset(run, chr, left < sizeof(run) ? left : sizeof(run));
+    while (left > 0)
+    {
+        const size_t n = left < sizeof(run) ? left : sizeof(run);
+        cache_text(run, n);
+        left -= n;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -151,13 +160,18 @@ void Writer::cache_string(const char* buff)
 {
     if (buff == nullptr)
         return;
+    cache_text(buff, std::strlen(buff));
+}
+
+void Writer::cache_text(const char* text, size_t len)
+{
     if (WriterFactory::getWriterType() == WriterFactory::JSONWriter)
     {
         // The JSON document is collected whole so that pageprint can wrap it.
-        outstr.append(buff);
+        outstr.append(text, len);
         return;
     }
-    emit(buff, std::strlen(buff), true);
+    emit(text, len, true);
 }
 
 void Writer::cacheAppend(char c)
@@ -242,14 +256,21 @@ int Writer::flush_string_buff()
         {
             rc = -1;  // the cached text has nowhere to go
         }
-        else if (FileObj->fprintf(fh, "%s", string_buff) < 0 || FileObj->fflush(fh) != 0)
+        else
         {
-            // Flushed at once so that a full drive is seen here, not at close.
-            DriveFull = true;
-            rc = -1;
+            errno = 0;
+            if (FileObj->fprintf(fh, "%s", string_buff) < 0 || FileObj->fflush(fh) != 0)
+            {
+                // Flushed at once so that a full drive is seen here, not at
+                // close; the system's reason is kept for the console.
+                outputFileStatus = UserFileStatus::fail(UserFileError::WriteFailed, errno != 0 ? errno : EIO);
+                DriveFull = true;
+                rc = -1;
+            }
         }
     }
-    std::memset(string_buff, 0, sizeof(string_buff));
+    // The cache is empty: its text ends at its first byte.
+    string_buff[0] = '\0';
     string_buff_len = 0;
     if (rc != 0)
     {
@@ -325,11 +346,10 @@ void JWriter::Write_i(const Object& object)
         writeTabs();
         // A trailing ampersand only marks a name for the text writer; the
         // document itself is left as it is.
-        std::string name = member.name;
-        if (!name.empty() && name.back() == '&')
-            name.pop_back();
+        const std::string& name = member.name;
+        const size_t shown = !name.empty() && name.back() == '&' ? name.size() - 1 : name.size();
         puts("\"");
-        puts(json_escape(name).c_str());
+        writeEscaped(name.data(), shown);
         puts("\" : ");
         Write_i(member.element);
         written = true;
@@ -364,10 +384,26 @@ void JWriter::Write_i(const Array& array)
     puts("]");
 }
 
+void JWriter::writeEscaped(const char* text, size_t len)
+{
+    // Most texts need no escape: they go out as they are.
+    for (size_t i = 0; i < len; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == '"' || c == '\\')
+        {
+            const std::string escaped = json_escape(std::string(text, len));
+            cache_text(escaped.data(), escaped.size());
+            return;
+        }
+    }
+    cache_text(text, len);
+}
+
 void JWriter::Write_i(const String& string)
 {
     puts("\"");
-    puts(json_escape(string.Value()).c_str());
+    writeEscaped(string.Value().data(), string.Value().size());
     puts("\"");
 }
 

@@ -47,6 +47,8 @@ public:
 
     // Takes one piece into the output (JSON accumulator or cache); null writes nothing.
     static void cache_string(const char* buff);
+    // The same for len bytes of text.
+    static void cache_text(const char* text, size_t len);
     // Empties the cache to standard output (escaped) or to the output file
     // (unescaped). Returns 0, or -1 when the file could not be opened or written.
     static int flush_string_buff();
@@ -129,6 +131,8 @@ private:
     void Write_i(const Null& null) override;
 
     void writeTabs();
+    // The text escaped for a JSON string literal, into the output.
+    void writeEscaped(const char* text, size_t len);
 
     int m_nTabDepth;
 };

@@ -36,6 +36,17 @@ inline const char* replacement(unsigned char c)
     return nullptr;
 }
 
+// Whether each byte passes unchanged.
+struct PassTable
+{
+    PassTable()
+    {
+        for (unsigned c = 0; c < 256; ++c)
+            pass[c] = replacement(static_cast<unsigned char>(c)) == nullptr;
+    }
+    bool pass[256];
+};
+
 } // namespace
 
 void xml_encode(const char* input, char* output)
@@ -68,14 +79,18 @@ void xml_encode_append(const char* input, size_t len, std::string& out)
     if (input == nullptr)
         return;
     out.reserve(out.size() + len);
+    static const PassTable kPass;
+    // Runs of bytes that pass unchanged are appended whole.
+    size_t run = 0;
     for (size_t i = 0; i < len; ++i)
     {
-        const char* rep = replacement(static_cast<unsigned char>(input[i]));
-        if (rep == nullptr)
-            out.push_back(input[i]);
-        else
-            out.append(rep);
+        if (kPass.pass[static_cast<unsigned char>(input[i])])
+            continue;
+        out.append(input + run, i - run);
+        out.append(replacement(static_cast<unsigned char>(input[i])));
+        run = i + 1;
     }
+    out.append(input + run, len - run);
 }
 
 std::string xml_encoded(const std::string& text)

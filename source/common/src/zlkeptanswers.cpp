@@ -6,7 +6,8 @@
 // information). The
 // library answers the repeats from the first answer until a command arrives
 // that may change what a drive reports (anything but the reads listed
-// below), or the library starts or ends.
+// below, and the firmware commands wire/Opcodes.h marks as only reading),
+// or the library starts or ends.
 #include <string.h>
 
 #include <map>
@@ -122,28 +123,6 @@ std::map<Key, KeptAnswer>& kept() {
   return k;
 }
 
-// Firmware commands that only read: they leave every drive's answers as
-// they were.
-const U32 kReadOpcodes[] = {
-    ZR8_OPC_QUERY_LIST,          ZR8_OPC_CTRL_INFO,         ZR8_OPC_CTRL_PROPS,
-    ZR8_OPC_CTRL_PR_STATUS,      ZR8_OPC_CTRL_PR_PROPS,     ZR8_OPC_CTRL_PSEC_INFO,
-    ZR8_OPC_CTRL_NVCACHE_INFO,   ZR8_OPC_CTRL_CC_STATUS,    ZR8_OPC_CTRL_CC_PROPS,
-    ZR8_OPC_CTRL_PERSONALITY_LIST, ZR8_OPC_CTRL_HOST_INFO,  ZR8_OPC_CTRL_SNAPDUMP_PROPS,
-    ZR8_OPC_CTRL_SNAPDUMP_LIST,  ZR8_OPC_CTRL_DEBUG_PORT_INFO, ZR8_OPC_CTRL_KEK_HMAC_INFO,
-    ZR8_OPC_PD_INFO,             ZR8_OPC_PD_AU_INFO,        ZR8_OPC_PD_PROGRESS,
-    ZR8_OPC_PD_ALLOWED_OPS,      ZR8_OPC_PD_SECURE_ERASE_INFO, ZR8_OPC_PD_RECONFIG_INFO,
-    ZR8_OPC_LD_INFO,             ZR8_OPC_LD_PROPS,          ZR8_OPC_LD_OCE_INFO,
-    ZR8_OPC_LD_PROGRESS,         ZR8_OPC_LD_ALLOWED_OPS,    ZR8_OPC_LD_BBM_LOG,
-    ZR8_OPC_LD_BBM_LOG_ALL,      ZR8_OPC_LD_SECURE_ERASE_INFO, ZR8_OPC_CFG_INFO,
-    ZR8_OPC_CFG_SPAN_LIST,       ZR8_OPC_CFG_AUTOCFG_INFO,  ZR8_OPC_CFG_FOREIGN_INFO,
-    ZR8_OPC_ENCL_INFO,           ZR8_OPC_FUNC_LIST,         ZR8_OPC_FUNC_PROPS,
-    ZR8_OPC_FUNC_PD_MAP,         ZR8_OPC_FUNC_LD_MAP,       ZR8_OPC_FUNC_PROFILES,
-    ZR8_OPC_EPACK_STATUS,        ZR8_OPC_EPACK_VPD,         ZR8_OPC_EPACK_PROPS,
-    ZR8_OPC_SAS_PHY_CONNECTIONS, ZR8_OPC_PCIE_LANE_CONNECTIONS, ZR8_OPC_DPM_STATUS,
-    ZR8_OPC_DPM_PROPS,           ZR8_OPC_DPM_DATA,          ZR8_OPC_CMD_TIMEOUT_INFO,
-    ZR8_OPC_CFG_SCAN_FOREIGN,    ZR8_OPC_PD_KEY_ID,
-};
-
 // SCSI commands that only read (SPC, SBC operation codes): TEST UNIT READY,
 // REQUEST SENSE, INQUIRY, MODE SENSE (6), RECEIVE DIAGNOSTIC RESULTS, READ
 // CAPACITY (10), READ (10), LOG SENSE, MODE SENSE (10), SERVICE ACTION IN
@@ -207,7 +186,8 @@ bool onlyReads(const ZL8_LIB_CMD_PARAM_T* p) {
   }
   if (p->cmd == ZL8_DCMD_PASSTHRU) {
     const U8* rec = bufferAt(p, 0, sizeof(ZL8_DCMD_PASSTHRU_T));
-    return rec && listed(kReadOpcodes, reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(rec)->opCode);
+    const ZR8_OPCODE_ROW* row = rec ? zrOpcodeRow(reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(rec)->opCode) : nullptr;
+    return row && row->effect == ZR8_ONLY_READS;
   }
   if (p->cmd == ZL8_SCSI_PASSTHRU) {
     const U8* rec = bufferAt(p, 0, sizeof(ZL8_SCSI_PASSTHRU_T));

@@ -23,6 +23,7 @@
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/OwnedRecord.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ const ZR8_CTRL_FUNC_INFO* currentFunction(const ZR8_CTRL_FUNC_INFO_ARRAY* list)
 {
     if (!list)
         return nullptr;
-    const U16 count = list->arrayHeader.availableNumberOfElements;
+    const U32 count = recordAvailableCount(list);
     const U16 stride = list->arrayHeader.sizeOfEachElementInBytes;
     if (stride < sizeof(ZR8_CTRL_FUNC_INFO))
         return nullptr;
