@@ -53,6 +53,10 @@ struct Row {
     // A failure may leave a consistent part of the change made (the rows
     // of the answer name what was made).
     bool partial = false;
+    // The kinds of object the read lists ("drives", "vds", "dgs" separated
+    // by blanks): each one of the simulated controller 0 appears in the
+    // answer or is named in a failure row.
+    const char* lists = "";
 };
 
 // Every /c0 command fails when controller 0 cannot be read: its answer would
@@ -65,7 +69,7 @@ const Row kRows[] = {
     // report does (one failed read is read again).
     {"ShowController", "default", "", "/c0 show", false,
      {kC0, "fw:0x01010000 mbox - bufs -0,R336,R216$", "persistent fw:0x02010000 mbox 0",
-      "persistent fw:0x02020000 mbox 0"}},
+      "persistent fw:0x02020000 mbox 0", "persistent fw:0x03030000"}, false, "vds"},
     // Each drive's information: a drive that cannot be read at all fails the
     // report and is not shown missing (one failed read is read again).
     {"ShowAll", "default", "", "/c0 show all", false,
@@ -76,7 +80,12 @@ const Row kRows[] = {
     {"ShowAllControllers", "default", "", "/call show", false,
      {"persistent fw:0x02010000 mbox 0", "persistent fw:0x02020000 mbox 0"}},
     {"ShowVirtualDrives", "default", "", "/c0/vall show all", false, {kC0, "fw:0x03010000"}},
-    {"ShowDrives", "default", "", "/c0/eall/sall show all", false, {kC0}},
+    {"ShowDrives", "default", "", "/c0/eall/sall show all", false, {kC0}, false, "drives"},
+    // A drive that cannot be read at all fails the list, named.
+    {"ShowDriveList", "default", "", "/c0/eall/sall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
+     "drives"},
+    {"ShowDriveGroups", "default", "", "/c0/dall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
+     "dgs"},
     {"ShowOneDrive", "default", "", "/c0/e252/s0 show all", false, {kC0}},
     {"ShowEvents", "default", "", "/c0 show events type=latest=3", false, {kC0}},
     // Every energy-pack step that fails fails the show.
@@ -98,8 +107,15 @@ const Row kRows[] = {
     {"SetDriveOffline", "default", "", "/c0/e252/s0 set offline", true, {kC0, "fw:0x02020000"}},
     {"SetDriveJbod", "default", "", "/c0/e252/s6 set jbod", true, {kC0}},
     {"SetPatrolReadOff", "default", "", "/c0 set pr=off", true, {kC0}},
+    {"SetOnlineReset", "default", "", "/c0 set ocr=off type=automatic", true, {kC0, "fw:0x01020200"}},
     {"AddVd", "default", "", "/c0 add vd r1 drives=252:6,7", true, {kC0, "fw:0x04020000"}},
     {"AddVdSized", "default", "", "/c0 add vd r0 size=100GB drives=252:8", true, {kC0, "fw:0x04020000"}},
+    // Every named drive is read before anything is made: one that cannot be
+    // read fails the command.
+    {"AddVdR5", "default", "", "/c0 add vd r5 drives=252:6-9", true,
+     {kC0, "fw:0x04020000", "persistent fw:0x02010000 mbox 06", "persistent fw:0x02010000 mbox 07",
+      "persistent fw:0x02010000 mbox 08", "persistent fw:0x02010000 mbox 09", "persistent fw:0x02020000 mbox 06",
+      "persistent fw:0x02020000 mbox 07", "persistent fw:0x02020000 mbox 08", "persistent fw:0x02020000 mbox 09"}},
     {"DeleteVd", "default", "", "/c0/v1 del", true, {kC0}},
     {"DeleteVdForce", "default", "", "/c0/v0 del force", true, {kC0}},
     // The virtual drives go one by one: those deleted before a failure stay
@@ -181,18 +197,18 @@ const Tolerated kTolerated[] = {
      "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @2",
      "the safe-mode re-read when the answer is written: a failed read counts as not in safe mode, the command's "
      "effect is made"},
-    {"AddVd", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3", "the safe-mode re-read when the answer is written"},
+    {"AddVd AddVdR5", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3", "the safe-mode re-read when the answer is written"},
     {"DeleteConfig", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @4",
      "the safe-mode re-read when the answer is written"},
     // Other drives than those a change names.
     // (The named drives' reads are not tolerated: 06 and 07 for AddVd, 08
     // for AddVdSized.)
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox -", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 01", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 02", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 03", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 04", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 05", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox -", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 01", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 02", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 03", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 04", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 05", kOtherDrive},
     {"AddVdSized", "c0 fw:0x02010000 mbox 06", kOtherDrive},
     {"AddVdSized", "c0 fw:0x02010000 mbox 07", kOtherDrive},
     {"AddDedicatedSpare", "c0 fw:0x02010000 mbox 02",
@@ -539,6 +555,52 @@ void checkAnswer(const Row& row, const std::string& what, const RunResult& r)
     }
 }
 
+// Every object of the listed kinds that simulated controller 0 holds
+// appears in the answer of a listing read, or a failure row names it: a
+// drive by its enclosure and slot ("252:3"), a virtual drive by its target
+// id ("1/3" as drive group and VD, or "VD 3"), a drive group by its first
+// topology row (" 1 -" ) or "DG 1".
+void checkListed(const Row& row, const std::string& what, const RunResult& r, const Json& system)
+{
+    const std::string lists = row.lists;
+    if (lists.empty() || !system.is_array() || system.empty())
+        return;
+    const std::string out = e2e::unescape(r.out);
+    // A failure of the whole read (nothing listed) names no object; the
+    // check holds for a success and for an answer that names objects.
+    if (r.exitCode != 0 && out.find("\nObject ") == std::string::npos)
+        return;
+    const Json& c0 = system[0];
+    auto holds = [&out](const std::string& a, const std::string& b) {
+        return out.find(a) != std::string::npos || (!b.empty() && out.find(b) != std::string::npos);
+    };
+    if (lists.find("drives") != std::string::npos) {
+        for (const Json& d : c0.value("drives", Json::array())) {
+            const std::string slot = std::to_string(d.value("slot", 0));
+            std::string encl = "252";
+            for (const Json& e : c0.value("enclosures", Json::array()))
+                if (e.value("index", -1) == d.value("enclIndex", -2))
+                    encl = std::to_string(e.value("deviceId", 0));
+            const std::string name = encl + ":" + slot;
+            EXPECT_TRUE(holds(name + " ", name + "\n")) << what << ": drive " << name << " silently absent\n" << r.out;
+        }
+    }
+    if (lists.find("dgs") != std::string::npos) {
+        const size_t groups = c0.value("arrays", Json::array()).size();
+        for (size_t g = 0; g < groups; ++g) {
+            const std::string n = std::to_string(g);
+            EXPECT_TRUE(holds("\n " + n + " -    -", "DG " + n + " ")) << what << ": DG " << n << " silently absent\n"
+                                                                      << r.out;
+        }
+    }
+    if (lists.find("vds") != std::string::npos) {
+        for (const Json& v : c0.value("virtualDrives", Json::array())) {
+            const std::string t = std::to_string(v.value("targetId", 0));
+            EXPECT_TRUE(holds("/" + t + " ", "VD " + t + " ")) << what << ": VD " << t << " silently absent\n" << r.out;
+        }
+    }
+}
+
 TEST_P(FaultMatrix, EveryFailureIsAFailure)
 {
     const Row& row = kRows[GetParam()];
@@ -564,6 +626,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
     RunResult clean = qv(commandWords(row), {{"QUORVEX2_SIM_STATS", statsFile}});
     ASSERT_EQ(clean.exitCode, 0) << row.words << "\n" << clean.out;
     checkAnswer(row, std::string(row.words) + " (clean)", clean);
+    checkListed(row, std::string(row.words) + " (clean)", clean, before);
     const Json after = systemOf(simStateText());
     const Json stats = Json::parse(e2e::readFile(statsFile), nullptr, false);
     ASSERT_FALSE(stats.is_discarded());
@@ -623,6 +686,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         RunResult r = qv(commandWords(row));
         const std::string what = std::string(row.words) + " with " + run.what;
         checkAnswer(row, what, r);
+        checkListed(row, what, r, before);
         // An injected failure names no drive: persistent id 0 would be 252:0.
         EXPECT_FALSE(r.out.find("Persistent Id:") != std::string::npos &&
                      clean.out.find("Persistent Id:") == std::string::npos)
