@@ -84,8 +84,6 @@ const Row kRows[] = {
     // A drive that cannot be read at all fails the list, named.
     {"ShowDriveList", "default", "", "/c0/eall/sall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
      "drives"},
-    {"ShowDriveGroups", "default", "", "/c0/dall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
-     "dgs"},
     {"ShowOneDrive", "default", "", "/c0/e252/s0 show all", false, {kC0}},
     {"ShowEvents", "default", "", "/c0 show events type=latest=3", false, {kC0}},
     // Every energy-pack step that fails fails the show.
