@@ -53,9 +53,9 @@ struct Row {
     // A failure may leave a consistent part of the change made (the rows
     // of the answer name what was made).
     bool partial = false;
-    // The kinds of object the read lists ("drives", "vds", "dgs" separated
-    // by blanks): each one of the simulated controller 0 appears in the
-    // answer or is named in a failure row.
+    // The kinds of object the read lists ("drives", "vds", "dgs", "encls"
+    // separated by blanks): each one of the simulated controller 0 appears
+    // in the answer or is named in a failure row.
     const char* lists = "";
 };
 
@@ -84,12 +84,21 @@ const Row kRows[] = {
     // A drive that cannot be read at all fails the list, named.
     {"ShowDriveList", "default", "", "/c0/eall/sall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
      "drives"},
+    // A drive of a group that cannot be read at all fails the show, named.
+    {"ShowDriveGroups", "default", "", "/c0/dall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
+     "dgs"},
+    // The enclosure's own device that cannot be read fails the show, named.
+    {"ShowEnclosures", "default", "", "/c0/eall show all", false, {kC0, "persistent fw:0x02010000 mbox fc"}, false,
+     "encls"},
     {"ShowOneDrive", "default", "", "/c0/e252/s0 show all", false, {kC0}},
     {"ShowEvents", "default", "", "/c0 show events type=latest=3", false, {kC0}},
     // Every energy-pack step that fails fails the show.
     {"ShowEnergyPack", "default", "", "/c0/ep show all", false, {kC0, "fw:0x0704"}},
     {"ShowRebuildRate", "default", "", "/c0 show rebuildrate", false, {kC0}},
     {"ShowPatrolRead", "default", "", "/c0 show pr", false, {kC0}},
+    // The buffer is read into the file; no file is written on a failure.
+    {"GetDiagnosticBuffer", "default", "", "/c0 db get type=trace offset=0x0 size=4096 file={DIR}/out.bin", false,
+     {kC0}},
     // A foreign drive that cannot be read at all fails the show: its drive
     // group is not left out. Nor is a drive whose import permission cannot
     // be read: it would be counted in neither drive table.
@@ -217,26 +226,36 @@ const Tolerated kTolerated[] = {
      "read"},
     {"ImportForeign", "c0 fw:0x02010000 mbox 03", "a drive of the unlocked group: the import is a partial row"},
     // Reports and their optional parts.
-    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
-    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers ShowDriveGroups", "c0 fw:0x02010000",
+     "a drive's information that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers ShowDriveGroups", "c0 fw:0x02020000",
+     "a drive's state that fails once is read again"},
+    {"ShowEnclosures", "c0 fw:0x02010000 mbox 0",
+     "a drive's information, read while the configuration looks the enclosure's own device up: the enclosure "
+     "show takes its slots and their drives' persistent ids from the slot map, not from the drives"},
+    {"GetDiagnosticBuffer", "c0 fw:0x01010000 mbox - bufs -0,R336,R216,R1024,R48,R336,R216",
+     "the controller data manager's first load and the safe-mode re-read when the answer is written: the "
+     "diagnostic buffer's query and read use no controller information, and a failed re-read counts as not in "
+     "safe mode"},
     {"ShowAll ShowDrives GetOtc ShowAllControllers", "c0 fw:0x02010000 mbox -",
      "drive 252:0's information that fails once is read again"},
-    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000 mbox -",
+    {"ShowAll ShowController ShowAllControllers GetOtc", "c0 fw:0x02020000 mbox -",
      "drive 252:0's state that fails once is read again"},
     {"ShowController ShowAllControllers", "c0 fw:0x01060100",
      "platform security: the summary leaves out the SPDM lines when it cannot be read"},
     {"ShowController ShowAllControllers", "c0 fw:0x010A0100",
      "the personality list: the summary shows the personality \"Unknown\""},
-    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x03030000",
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowDriveGroups", "c0 fw:0x03030000",
      "a virtual drive's properties: its drive group's topology rows show the level \"-\""},
     {"ShowPatrolRead", "c0 fw:0x01020100",
      "the controller properties give only the \"Include SSD\" row, which is left out when they cannot be read"},
-    {"ShowController ShowAllControllers ShowAll GetOtc ShowVirtualDrives", "c0 fw:0x03080100",
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowVirtualDrives ShowDriveGroups", "c0 fw:0x03080100",
      "a virtual drive's progress: a failed read shows no background task (\"BT\" \"N\"), as the topology rows "
      "define it"},
-    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x02060100",
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowDriveGroups", "c0 fw:0x02060100",
      "a drive's progress: a failed read shows no background task, as the topology rows define it"},
-    {"ShowController ShowAllControllers ShowAll", "c0 fw:0x04010000", "the configuration that fails once is read again"},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04010000",
+     "the configuration that fails once is read again"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04090100",
      "the foreign scan of the embedded foreign section, which passes over its failures silently"},
     {"ShowController ShowAllControllers", "c0 fw:0x01010000 mbox - bufs -0,R336,R216,R1024,R48,R336,R216",
@@ -249,9 +268,6 @@ const Tolerated kTolerated[] = {
      "IO unit page 0 of the basic controller information: \"NVDATA Version\" is left out"},
     {"ShowController ShowAllControllers", "c0 mpi:0x10 page type 0x01 num 5 ",
      "the controller's SAS address of the basic controller information: \"SAS Address\" is left out"},
-    {"ShowController ShowAllControllers", "c0 fw:0x02010000 mbox fc",
-     "the enclosure's own device: an enclosure that cannot be read as a device of the configuration gets a "
-     "failed detailed-status row in place of its table row, and the enclosure section ignores that status"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x05010000",
      "the enclosure list that fails once is read again"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x07",
@@ -296,7 +312,7 @@ const Tolerated kTolerated[] = {
     {"DownloadController", "c0 mpi:0x01", "IOC facts read again while the image goes in: a partial row"},
     // A foreign drive whose reads fail once is read again (one that cannot
     // be read at all fails the show: mustFail).
-    {"ShowForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
+    {"ShowForeign DeleteForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
     {"ShowForeign", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
     {"ShowForeign", "c0 fw:0x020D0100",
      "a locked drive's key id that fails once is read again; one that cannot be read shows \"KeyId\" \"-\", as "
@@ -557,7 +573,8 @@ void checkAnswer(const Row& row, const std::string& what, const RunResult& r)
 // appears in the answer of a listing read, or a failure row names it: a
 // drive by its enclosure and slot ("252:3"), a virtual drive by its target
 // id ("1/3" as drive group and VD, or "VD 3"), a drive group by its first
-// topology row (" 1 -" ) or "DG 1".
+// topology row (" 1 -" ) or "DG 1", an enclosure by its id at the start of
+// a row or in its title ("/e252 ", "Enclosure 252").
 void checkListed(const Row& row, const std::string& what, const RunResult& r, const Json& system)
 {
     const std::string lists = row.lists;
@@ -566,7 +583,7 @@ void checkListed(const Row& row, const std::string& what, const RunResult& r, co
     const std::string out = e2e::unescape(r.out);
     // A failure of the whole read (nothing listed) names no object; the
     // check holds for a success and for an answer that names objects.
-    if (r.exitCode != 0 && out.find("\nObject ") == std::string::npos)
+    if (r.exitCode != 0 && out.find("\nObject ") == std::string::npos && out.find("\nEID Status ") == std::string::npos)
         return;
     const Json& c0 = system[0];
     auto holds = [&out](const std::string& a, const std::string& b) {
@@ -589,6 +606,13 @@ void checkListed(const Row& row, const std::string& what, const RunResult& r, co
             const std::string n = std::to_string(g);
             EXPECT_TRUE(holds("\n " + n + " -    -", "DG " + n + " ")) << what << ": DG " << n << " silently absent\n"
                                                                       << r.out;
+        }
+    }
+    if (lists.find("encls") != std::string::npos) {
+        for (const Json& e : c0.value("enclosures", Json::array())) {
+            const std::string id = std::to_string(e.value("deviceId", 0));
+            EXPECT_TRUE(holds("\n" + id + " ", "/e" + id + " ") || holds("Enclosure " + id + " ", ""))
+                << what << ": enclosure " << id << " silently absent\n" << r.out;
         }
     }
     if (lists.find("vds") != std::string::npos) {
