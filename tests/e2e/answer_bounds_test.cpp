@@ -46,6 +46,32 @@ std::string regularAnswer(unsigned length)
     return hex;
 }
 
+// A regular record whose reserved bytes are set: a header the tool cannot
+// believe.
+TEST(AnswerBoundsRefused, ARegularRecordWithReservedBytesSetIsAFailedRead)
+{
+    e2e::TempDir dir;
+    const std::string state = dir.file("state.json");
+    ASSERT_EQ(e2e::run(e2e::qvsimPath(), {"init"}, e2e::baseEnv(state), dir.path()).exitCode, 0);
+    std::string hex = "3900ffffffffffff";
+    for (unsigned i = 8; i < 1024; ++i)
+        hex += "ff";
+    ASSERT_EQ(e2e::run(e2e::qvsimPath(),
+                       {"fault", "add", "--point", "opcode", "--value", "0x02010000", "--controller", "0", "--reply",
+                        "6=" + hex, "--always"},
+                       e2e::baseEnv(state), dir.path())
+                  .exitCode,
+              0);
+    const RunResult r = e2e::run(e2e::quorvex2Path(), {"/c0/e252/s0", "show"}, e2e::baseEnv(state), dir.path());
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("Status = Failure"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The answer to firmware command 0x02010000 could not be read: buffer 6 (1024 bytes received) "
+                         "does not hold a valid record."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(e2e::sanitizerErrors(r), "");
+}
+
 class AnswerBounds : public e2e::Quorvex2Test {};
 
 TEST_F(AnswerBounds, ElementsTheAnswerDoesNotHoldAreNotRead)

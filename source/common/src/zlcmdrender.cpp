@@ -49,12 +49,19 @@ bool payloadHeaderValid(const U8* data, U32 length) {
 }
 
 // Checks the own header of a returned buffer against the bytes the firmware
-// transferred into it: at least a header, a known header type, and an array
-// that holds no more elements than it says are available nor than fit.
+// transferred into it: at least a header, a known header type, a regular
+// header with its reserved bytes clear (read as an array header, they are
+// its available count: a regular record where an array belongs then places
+// nothing), and an array that holds no more elements than it says are
+// available nor than fit.
 bool answerHeaderValid(const U8* data, U32 transferred) {
   if (transferred < sizeof(ZL8_ARRAY_HEADER_T)) return false;
   U8 type = zlHdrType(data);
-  if (type == ZL8_API_HEADER_TYPE_REGULAR) return true;
+  if (type == ZL8_API_HEADER_TYPE_REGULAR) {
+    ZL8_API_HEADER h;
+    memcpy(&h, data, sizeof h);
+    return h.reserved[0] == 0 && h.reserved[1] == 0;
+  }
   if (type != ZL8_API_HEADER_TYPE_ARRAY) return false;
   ZL8_ARRAY_HEADER_T h;
   memcpy(&h, data, sizeof h);
