@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtMesg/Resource.h"
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
@@ -342,6 +344,13 @@ void QuellonControllerExplorer::fillCtrlIdList()
             ResponseHandler::getZl8ResponseData(&resp);
             if (!resp.messageToReturn.empty())
                 errMsg = resp.messageToReturn;
+            // A controller refused for a failed read always says why: the
+            // firmware's text, else the catalogue's.
+            if (errMsg.empty()) {
+                Resource* res = Resource::getInstance();
+                const char* text = res ? res->getCliMessage(CLI_FAIL_GET_CTRL_INFO, nullptr) : nullptr;
+                errMsg = text ? text : "";
+            }
         }
         if (state == CTRL_STATE_OPERATIONAL && retCode != 0) {
             if (getControllerSerialNo(entry, &serial) == 0)

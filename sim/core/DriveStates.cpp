@@ -11,6 +11,7 @@
 #include "sim/core/ControllerEvents.h"
 #include "sim/core/Operations.h"
 #include "sim/fw/MemberFit.h"
+#include "sim/model/ControllerCounts.h"
 #include "sim/model/Model.h"
 #include "wire/ZlLibrary.h"
 #include "wire/ZrConfig.h"
@@ -226,6 +227,7 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
   const uint32_t pid = pidOf(drive);
   const std::string now = getS(drive, "state");
   if (from == now) return;
+  countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
   if (now == "failed")
     drive[kFailedMember] = true;
@@ -292,6 +294,7 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   const std::string from = getS(vd, "state", "optimal");
   if (from == to) return;
   vd["state"] = to;
+  countVdState(ctrl, from, to);
   const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.ldState.ld = ldArg(tid);

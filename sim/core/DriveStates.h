@@ -48,7 +48,8 @@ void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs);
 void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs);
 
 // Sets a virtual drive's state and logs the change; nothing when it holds
-// that state already.
+// that state already. The controller's counts of virtual drives by state
+// follow.
 void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
 
 // Sets the state of every virtual drive on an array holding drive pid from

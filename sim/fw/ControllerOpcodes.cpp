@@ -1,5 +1,6 @@
 // Controller commands (group 01) of the simulated firmware: the controller
-// information records, derived from the model on every request.
+// information records, derived from the model on every request (the counts
+// by state from those the controller keeps).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/ControllerCounts.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
@@ -224,8 +226,10 @@ void applyStatusFlags(const Json& flags, U32& raw) {
     }
 }
 
-void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d, ZR8_CTRL_DYNAMIC_INFO& p) {
-  (void)state;
+// The dynamic record; the counts of drives and virtual drives by state are
+// the ones the controller keeps (ControllerCounts).
+void buildDynamic(const Json& ctrl, const ControllerCounts& counts, ZR8_CTRL_DYNAMIC_INFO& d,
+                  ZR8_CTRL_DYNAMIC_INFO& p) {
   std::memset(&d, 0, sizeof d);
   std::memset(&p, 0, sizeof p);
   const Json& pci = getO(ctrl, "pci");
@@ -237,24 +241,13 @@ void buildDynamic(const Json& state, const Json& ctrl, ZR8_CTRL_DYNAMIC_INFO& d,
   d.temperatureBoard = static_cast<S16>(getI(ctrl, "temperatureC", 45) - 8);
   pop(p.temperatureChip);
   pop(p.temperatureBoard);
-  U16 ldDegraded = 0, ldOffline = 0, pdFailed = 0, pdPred = 0;
-  for (const auto& v : getA(ctrl, "virtualDrives")) {
-    std::string st = getS(v, "state", "optimal");
-    if (st == "degraded" || st == "partially-degraded") ++ldDegraded;
-    if (st == "offline") ++ldOffline;
-  }
-  for (const auto& dr : getA(ctrl, "drives")) {
-    std::string st = getS(dr, "state");
-    if (st == "failed") ++pdFailed;
-    if (getU(getO(dr, "errors"), "predictiveFailure")) ++pdPred;
-  }
   d.ldPresentCount = static_cast<U16>(getA(ctrl, "virtualDrives").size());
-  d.ldDegradedCount = ldDegraded;
-  d.ldOfflineCount = ldOffline;
+  d.ldDegradedCount = counts.ldDegraded;
+  d.ldOfflineCount = counts.ldOffline;
   d.pdPresentCount = static_cast<U16>(getA(ctrl, "drives").size() + getA(ctrl, "enclosures").size());
   d.pdDiskPresentCount = static_cast<U16>(getA(ctrl, "drives").size());
-  d.pdDiskPredFailureCount = pdPred;
-  d.pdDiskFailedCount = pdFailed;
+  d.pdDiskPredFailureCount = counts.pdPredictive;
+  d.pdDiskFailedCount = counts.pdFailed;
   d.arrayConfiguredCount = static_cast<U16>(getA(ctrl, "arrays").size());
   pop(p.ldPresentCount);
   pop(p.ldDegradedCount);
@@ -336,7 +329,7 @@ std::vector<ZR8_CTRL_RECEPTACLE_INFO> receptacles(const Json& ctrl) {
 // 4 receptacle array, 5 OEM, 6 populated static, 7 populated dynamic;
 // any subset may be present (the short form has buffer 2 only).
 void controllerInfo(FwCommand& c) {
-  const Json& ctrl = c.ctrl();
+  Json& ctrl = c.ctrl();
   // A controller whose initialisation did not complete ("initFailure")
   // cannot describe itself.
   if (getB(ctrl, "initFailure")) {
@@ -346,7 +339,7 @@ void controllerInfo(FwCommand& c) {
   ZR8_CTRL_STATIC_INFO st, stPop;
   buildStatic(ctrl, st, stPop);
   ZR8_CTRL_DYNAMIC_INFO dy, dyPop;
-  buildDynamic(c.state(), ctrl, dy, dyPop);
+  buildDynamic(ctrl, controllerCounts(ctrl), dy, dyPop);
   c.putRecord(2, &st, sizeof st);
   c.putRecord(3, &dy, sizeof dy);
   std::vector<ZR8_CTRL_RECEPTACLE_INFO> rec = receptacles(ctrl);

@@ -13,6 +13,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "wire/Opcodes.h"
@@ -38,19 +39,14 @@ uint16_t pdStateOf(const Json& d) {
 
 // The drive's role in the configuration: in an array, a global or a
 // dedicated spare, a member of a foreign configuration.
-ZR8_PD_DDF_TYPE ddfTypeOf(const Json& ctrl, const Json& d) {
+ZR8_PD_DDF_TYPE ddfTypeOf(const LoadedController& lc, const Json& d) {
   ZR8_PD_DDF_TYPE t;
   std::memset(&t, 0, sizeof t);
-  const uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  const uint8_t of = lc.roleOf(static_cast<uint32_t>(getU(d, "pid")));
   auto& role = t.ddf.disk.info.pdType;
-  for (const auto& a : getA(ctrl, "arrays"))
-    for (const auto& m : getA(a, "drives"))
-      if (m.is_number() && m.get<uint32_t>() == pid) role.setInLD(1);
-  for (const auto& sp : getA(ctrl, "spares"))
-    if (getU(sp, "pid", 0xFFFF) == pid) {
-        role.setIsSpare(1);
-        if (getS(sp, "type") == "global") role.setIsGlobalSpare(1);
-      }
+  if (of & LoadedController::kInArray) role.setInLD(1);
+  if (of & LoadedController::kSpare) role.setIsSpare(1);
+  if (of & LoadedController::kGlobalSpare) role.setIsGlobalSpare(1);
   if (getB(d, "foreign", false)) role.setIsForeign(1);
   return t;
 }
@@ -73,7 +69,7 @@ uint8_t speedCodeOf(const Json& dr) {
 // primary path through the drive's own enclosure; a path's address is the
 // drive's port address and its speed the rate the link negotiated unless
 // the path gives its own code.
-std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
+std::vector<ZR8_PD_PATH_INFO> pathsOf(const LoadedController& lc, const Json& d) {
   std::vector<ZR8_PD_PATH_INFO> out;
   const uint8_t negotiated = speedCode(negotiatedGbps(d), getS(d, "interface") == "NVMe");
   auto make = [&](uint16_t encl, uint64_t uid, bool primary, const Json& p) {
@@ -94,16 +90,16 @@ std::vector<ZR8_PD_PATH_INFO> pathsOf(const Json& ctrl, const Json& d) {
       make(static_cast<uint16_t>(getU(p, "enclosure", 0xFFFF)), drivePortAddress(d, out.size()),
            getB(p, "primary", out.empty()), p);
   } else {
-    make(enclosureDeviceId(ctrl, getU(d, "enclIndex", UINT64_MAX)), drivePortAddress(d), true,
-         Json::object());
+    make(lc.enclosureDeviceId(getU(d, "enclIndex", UINT64_MAX)), drivePortAddress(d), true, Json::object());
   }
   return out;
 }
 
-// A field the model marks as not reported ("notReported": [names]).
-bool notReported(const Json& d, const char* field) {
-  for (const auto& f : getA(d, "notReported"))
-    if (f.is_string() && f.get<std::string>() == field) return true;
+// A field the model marks as not reported: one of names, the drive's
+// "notReported" list (getA(drive, "notReported")).
+bool notReported(const Json& names, const char* field) {
+  for (const auto& f : names)
+    if (f.is_string() && f.get_ref<const std::string&>() == field) return true;
   return false;
 }
 
@@ -155,23 +151,24 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
 // marked in its twin unless the model lists it as not reported.
 void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp, ZR8_PD_DYNAMIC_INFO* d,
                   ZR8_PD_DYNAMIC_INFO* dyp, ZR8_PD_OEM_INFO* oem) {
+  const Json& unreported = getA(dr, "notReported");
   s->deviceMaxSpeed = speedCodeOf(dr);
-  sp->deviceMaxSpeed = s->deviceMaxSpeed && !notReported(dr, "deviceMaxSpeed") ? 0xFF : 0;
+  sp->deviceMaxSpeed = s->deviceMaxSpeed && !notReported(unreported, "deviceMaxSpeed") ? 0xFF : 0;
   if (getS(dr, "interface") == "NVMe" || dr.contains("sgl")) {
     s->SGLSupportedType = static_cast<U8>(getU(dr, "sgl", 6));
-    sp->SGLSupportedType = notReported(dr, "sgl") ? 0 : 0xFF;
+    sp->SGLSupportedType = notReported(unreported, "sgl") ? 0 : 0xFF;
   }
   oem->notCertified = getB(dr, "notCertified", false) ? 1 : 0;
   if (!raid) return;
   d->shieldCounter = static_cast<U8>(getU(getO(dr, "errors"), "shieldCounter", 0));
-  dyp->shieldCounter = notReported(dr, "shieldCounter") ? 0 : 0xFF;
+  dyp->shieldCounter = notReported(unreported, "shieldCounter") ? 0 : 0xFF;
   if (dr.contains("shieldTimeMs")) {
     d->shieldDiagCompletionTime = getU(dr, "shieldTimeMs");
     dyp->shieldDiagCompletionTime = ~0ull;
   }
   if (getS(dr, "media") == "SSD") {
     d->ssdPowerOnHours = static_cast<U32>(getU(dr, "powerOnHours", 0));
-    dyp->ssdPowerOnHours = notReported(dr, "ssdPowerOnHours") ? 0 : 0xFFFFFFFFu;
+    dyp->ssdPowerOnHours = notReported(unreported, "ssdPowerOnHours") ? 0 : 0xFFFFFFFFu;
     if (dr.contains("wearPercent")) {
       d->ssdPercentUsed = static_cast<U8>(getU(dr, "wearPercent"));
       dyp->ssdPercentUsed = 0xFF;
@@ -182,7 +179,7 @@ void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATI
 // An enclosure's SES device (or, with ses false, the enclosure device
 // itself): its identity and its paths (the model's "ses" "paths" list, or
 // one primary path through its own enclosure).
-void sesDeviceInfo(FwCommand& c, const Json& encl, bool sesDevice) {
+void sesDeviceInfo(FwCommand& c, const LoadedController& lc, const Json& encl, bool sesDevice) {
   const Json& ses = getO(encl, "ses");
   ZR8_PD_STATIC_INFO s;
   std::memset(&s, 0, sizeof s);
@@ -206,7 +203,7 @@ void sesDeviceInfo(FwCommand& c, const Json& encl, bool sesDevice) {
   if (!ses.contains("paths"))
     dev["paths"] = Json::array({{{"enclosure", getU(encl, "deviceId")}, {"primary", true},
                                  {"receptacle", getU(ses, "receptacle", 0)}}});
-  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(c.ctrl(), dev);
+  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(lc, dev);
   c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
 }
 
@@ -226,15 +223,17 @@ void pdInfo(FwCommand& c) {
     c.putRecord(8, &d, sizeof d, raid ? kDone : kSkipped);
     return;
   }
+  // The controller's arrays, spares and enclosures, as found once.
+  const LoadedController& lc = loadedController(ctrl, c.isChanged());
   Json* dp = findDrive(ctrl, c.s(0));
   if (!dp && findSesEnclosure(ctrl, c.s(0))) {
-    sesDeviceInfo(c, *findSesEnclosure(ctrl, c.s(0)), true);
+    sesDeviceInfo(c, lc, *findSesEnclosure(ctrl, c.s(0)), true);
     return;
   }
   if (!dp) {
     for (const auto& e : getA(ctrl, "enclosures"))
       if (getU(e, "deviceId", 0xFFFF) == c.s(0)) {
-        sesDeviceInfo(c, e, false);
+        sesDeviceInfo(c, lc, e, false);
         return;
       }
   }
@@ -243,6 +242,7 @@ void pdInfo(FwCommand& c) {
     return;
   }
   const Json& dr = *dp;
+  const Json& unreported = getA(dr, "notReported");
   ZR8_PD_STATIC_INFO s;
   std::memset(&s, 0, sizeof s);
   s.ref.zrDevRef.persistentId = static_cast<U16>(getU(dr, "pid"));
@@ -278,7 +278,7 @@ void pdInfo(FwCommand& c) {
   d.status.setIsSupported(getB(dr, "supported", true) ? 1 : 0);
   d.status.setIsReadyForRemoval(getB(dr, "readyForRemoval", false) ? 1 : 0);
   d.security.setForeign(getB(dr, "foreignKey", false) ? 1 : 0);
-  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(ctrl, dr);
+  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(lc, dr);
   d.maxWidth = static_cast<U8>(getU(dr, "maxWidth", 1));
   d.negotiatedWidth = static_cast<U8>(getU(dr, "negotiatedWidth", paths.empty() ? 0 : paths[0].negotiatedWidth));
   ZR8_PD_STATIC_INFO sp;
@@ -301,21 +301,21 @@ void pdInfo(FwCommand& c) {
   dyp.recover.errorCode = hasRecover ? 0xFF : 0;
   dyp.recover.recoveryCode = hasRecover ? 0x0F : 0;
   // Fields the model marks as not reported lose their marks.
-  if (notReported(dr, "slotNumber")) sp.slotNumber = 0;
-  if (notReported(dr, "persistentId")) {
+  if (notReported(unreported, "slotNumber")) sp.slotNumber = 0;
+  if (notReported(unreported, "persistentId")) {
     sp.ref.zrDevRef.persistentId = 0;
     dyp.ref.zrDevRef.persistentId = 0;
   }
-  if (notReported(dr, "maxWidth")) dyp.maxWidth = 0;
-  if (notReported(dr, "negotiatedWidth")) dyp.negotiatedWidth = 0;
-  if (notReported(dr, "auCount")) dyp.auCount = 0;
-  if (notReported(dr, "pdState")) dyp.pdState = 0;
+  if (notReported(unreported, "maxWidth")) dyp.maxWidth = 0;
+  if (notReported(unreported, "negotiatedWidth")) dyp.negotiatedWidth = 0;
+  if (notReported(unreported, "auCount")) dyp.auCount = 0;
+  if (notReported(unreported, "pdState")) dyp.pdState = 0;
   ZR8_PD_OEM_INFO oem;
   std::memset(&oem, 0, sizeof oem);
   oem.ref = s.ref;
   healthFields(dr, raid, &s, &sp, &d, &dyp, &oem);
   c.putRecord(2, &s, sizeof s);
-  ZR8_PD_DDF_TYPE ddf = ddfTypeOf(ctrl, dr);
+  ZR8_PD_DDF_TYPE ddf = ddfTypeOf(lc, dr);
   c.putRecord(3, &ddf, sizeof ddf);
   c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
   ZR8_PD_FIPS_COMPLIANCE_DESCRIPTORS fips;
@@ -371,6 +371,7 @@ void auInfo(FwCommand& c) {
     return;
   }
   const uint32_t units = drive::unitCount(dr);
+  const Json& unreported = getA(dr, "notReported");
   if (!raid) {
     ZR8_PD_AU_REF r0;
     std::memset(&r0, 0, sizeof r0);
@@ -425,11 +426,11 @@ void auInfo(FwCommand& c) {
       v.otherErrCount = static_cast<U32>(getU(errors, "other", 0));
       v.predFailCount = static_cast<U32>(getU(errors, "predictiveFailure", 0));
       auMarks(&pops[i]);
-      pops[i].mediaErrCount = notReported(dr, "mediaErrCount") ? 0 : ~0u;
-      pops[i].otherErrCount = notReported(dr, "otherErrCount") ? 0 : ~0u;
-      pops[i].predFailCount = notReported(dr, "predFailCount") ? 0 : ~0u;
+      pops[i].mediaErrCount = notReported(unreported, "mediaErrCount") ? 0 : ~0u;
+      pops[i].otherErrCount = notReported(unreported, "otherErrCount") ? 0 : ~0u;
+      pops[i].predFailCount = notReported(unreported, "predFailCount") ? 0 : ~0u;
       pops[i].header = v.header;
-      pops[i].coercedSize = notReported(dr, "coercedSize") ? 0 : ~0ull;
+      pops[i].coercedSize = notReported(unreported, "coercedSize") ? 0 : ~0ull;
       pops[i].security.setLocked(1);
       pops[i].security.setSecurityEnabled(1);
       pops[i].security.setFwManaged(1);

@@ -1,7 +1,9 @@
 // Lookups over the simulated system.
 #include "sim/model/Model.h"
 
+#include "sim/core/Session.h"
 #include "sim/core/StateStore.h"
+#include "sim/model/ControllerCounts.h"
 
 #include <algorithm>
 #include <string>
@@ -48,10 +50,41 @@ J* findInList(J& obj, const char* list, const char* key, uint64_t value) {
   return findIn(*it, key, value);
 }
 
+// The controller of driver instance `instance` in the session's model, as
+// found last: every driver call finds its controller, most often the one
+// the call before it found. The controllers of the session's model stay
+// where they are while the session's generation does.
+struct LastFound {
+  uint64_t generation = 0;
+  uint32_t instance = 0;
+  Json* ctrl = nullptr;
+};
+
+LastFound& lastFound() {
+  static LastFound* last = new LastFound();  // never destroyed: an exit handler may still answer
+  return *last;
+}
+
+// True when state is the model of the open session.
+bool isSessionModel(const Json& state) {
+  const Session& s = Session::instance();
+  return s.isOpen() && s.generation() != 0 && &state == &Session::instance().lazyState();
+}
+
+Json* findInSessionModel(Json& state, uint32_t instance) {
+  LastFound& last = lastFound();
+  const uint64_t generation = Session::instance().generation();
+  if (last.ctrl && last.generation == generation && last.instance == instance) return last.ctrl;
+  Json* c = findInList(state, "controllers", "instance", instance);
+  if (c) last = LastFound{generation, instance, c};
+  return c;
+}
+
 }  // namespace
 
 Json* findController(Json& state, uint32_t instance) {
-  Json* c = findInList(state, "controllers", "instance", instance);
+  Json* c = isSessionModel(state) ? findInSessionModel(state, instance)
+                                  : findInList(state, "controllers", "instance", instance);
   // A controller the run has not reached yet stands as its view, or has not
   // had its drives read: it is read whole now.
   if (c && (isControllerView(*c) || isControllerBody(*c)))
@@ -59,7 +92,8 @@ Json* findController(Json& state, uint32_t instance) {
   return c;
 }
 const Json* findController(const Json& state, uint32_t instance) {
-  return findInList(state, "controllers", "instance", instance);
+  return isSessionModel(state) ? findInSessionModel(const_cast<Json&>(state), instance)
+                               : findInList(state, "controllers", "instance", instance);
 }
 
 Json* findDrive(Json& ctrl, uint32_t pid) { return findInList(ctrl, "drives", "pid", pid); }
@@ -111,6 +145,7 @@ std::vector<uint32_t> removeVirtualDrive(Json& ctrl, uint32_t targetId) {
   if (at == vds.size()) return freed;
   const Json removed = vds[at];
   vds.erase(vds.begin() + static_cast<std::ptrdiff_t>(at));
+  forgetControllerCounts(ctrl);
   Json* arrays = findA(ctrl, "arrays");
   Json* spares = findA(ctrl, "spares");
   for (const auto& idx : getA(removed, "arrays")) {

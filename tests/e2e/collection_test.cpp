@@ -238,7 +238,9 @@ TEST_F(CollectionTest, AFailedStepNamesItself)
                        "4. Capturing the Host Trace Buffer...\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("Status = Failure\nDescription = OTC \n"), std::string::npos) << out;
+    // The final description says why the step's file was refused.
+    EXPECT_NE(out.find("Status = Failure\nDescription = OTC The file is not a regular file.\n"), std::string::npos)
+        << out;
 }
 
 TEST_F(CollectionTest, RefusalsCreateNothing)

@@ -220,4 +220,22 @@ TEST_F(NoFalseSuccess, PciLinesThatCannotBeReadFailTheSummary)
     EXPECT_EQ(summaryReads, pciCallbacks());
 }
 
+// A controller whose information cannot be read is refused saying why,
+// alone and among the others.
+TEST_F(NoFalseSuccess, AControllerThatCannotBeReadSaysWhy)
+{
+    ASSERT_TRUE(sim({"init"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x01010000", "--controller", "0",
+                     "--fw-status", "0x03", "--always"}));
+    const std::string refused =
+        "Controller = 0\nStatus = Failure\nDescription = Failed to get Controller information.\n";
+    RunResult r = qv({"/c0", "show"});
+    EXPECT_TRUE(has(r, refused)) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+    r = qv({"/call", "show"});
+    EXPECT_TRUE(has(r, refused)) << r.out;
+    EXPECT_TRUE(has(r, "Controller = 1\nStatus = Success\n")) << r.out;
+    EXPECT_NE(r.exitCode, 0);
+}
+
 } // namespace

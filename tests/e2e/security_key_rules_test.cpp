@@ -8,6 +8,7 @@
 #include "cli/CpMgmt/CmdPro/Security/ScrtyKeyFile.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtySecrets.h"
 #include "cli/CpMgmt/CmdPro/Security/ScrtyValidate.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ TEST(SecurityKeyFile, LinesKeywordsAndValues)
         {"CRLF ends like LF", "SECURITYKEY Abcdef1+\r\nKEYID x\r\n", 0, "Abcdef1+", "", "", "x"},
         {"one CR only", "SECURITYKEY Abc\r\r\n", 0, "Abc\r", "", "", ""},
         {"two blanks keep one", "SECURITYKEY  Abc \n", 0, " Abc ", "", "", ""},
-        {"a tab is no separator: no value", "SECURITYKEY\tAbc\n", 0, "", "", "", ""},
+        {"a tab after the keyword is refused", "KEYID k\nSECURITYKEY\tAbc\n",
+         static_cast<int>(MSGID_SCRTY_FILE_TAB_SEPARATOR), "", "", "", "k"},
+        {"a tab after an unknown keyword", "USER\tAbc def\n", 12321, "", "", "", ""},
         {"keyword without value", "SECURITYKEY\nSECURITYKEY \nKEYID k\n", 0, "", "", "", "k"},
         {"leading blank: empty keyword", " SECURITYKEY Abc\n", 0, "", "", "", ""},
         {"empty lines", "\n\n\r\nKEYID k", 0, "", "", "", "k"},

@@ -253,6 +253,8 @@ TEST_F(SecurityKey, KeyFiles)
         std::string description;
     } cases[] = {
         {"unknown keyword", keyFile("u.txt", "securitykey Abcdef1+\nUSER admin\n"), "Invalid input"},
+        {"a tab after the keyword", keyFile("t.txt", "SECURITYKEY\tAbcdef1+\n"),
+         "Invalid input: a tab follows the keyword; write one blank between the keyword and its value"},
         {"old key alone", keyFile("o.txt", "OLDSECURITYKEY Abcdef1+\n"), "Invalid options present in the file"},
         {"pass phrase and key id alone", keyFile("p.txt", "PASSPHRASE Pass-wd9\nKEYID x\n"),
          "Invalid options present in the file"},

@@ -108,12 +108,16 @@ protected:
 
     // Runs quorvex2 with the words under the time limit, checking what every
     // run must show: it ended, by itself, with a closed envelope, without a
-    // sanitizer report, and its status and exit status agree.
-    RunResult runChecked(const Words& words) const
+    // sanitizer report, and its status and exit status agree. With
+    // `fullDisk` every file the run writes takes no byte, as on a full file
+    // system (the answer goes to a pipe, which no size limit reaches).
+    RunResult runChecked(const Words& words, bool fullDisk = false) const
     {
         Words args = {kLimitSeconds, e2e::quorvex2Path()};
         args.insert(args.end(), words.begin(), words.end());
-        const RunResult r = e2e::run("/usr/bin/timeout", args, baseEnv(), dir().path());
+        if (fullDisk)
+            args.insert(args.begin(), {"-c", "trap '' XFSZ; ulimit -f 0; exec /usr/bin/timeout \"$@\"", "full-disk"});
+        const RunResult r = e2e::run(fullDisk ? "/bin/bash" : "/usr/bin/timeout", args, baseEnv(), dir().path());
         const std::string line = [&] {
             std::string l;
             for (const std::string& w : words)
@@ -376,6 +380,40 @@ TEST_F(UserFiles, TheCollectionFolderIsMadeOrRefusedWithItsReason)
     const RunResult r = runChecked({"get", "otc", "folder=" + readOnlyFolder() + "/qv-otc"});
     EXPECT_EQ(r.exitCode, 255) << r.out;
     EXPECT_EQ(descriptionOf(r.out).compare(0, prefix.size(), prefix), 0) << r.out;
+}
+
+// The collection never enters a folder inside the named one through a link,
+// and a folder or file it cannot write says why, in the final description
+// too; a report its file could not take leaves no file behind.
+TEST_F(UserFiles, TheCollectionSaysWhyAFolderOrFileFailed)
+{
+    ASSERT_EQ(mkdir(path("otcS").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(path("outsideD").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("../outsideD", path("otcS/1-HBA").c_str()), 0);
+    const std::string linkText = "The folder is a symbolic link; the tool writes into no folder through a link.";
+    RunResult r = runChecked({"get", "otc", "folder=otcS"});
+    EXPECT_TRUE(contains(r.out, "Device Index 1..\n    Folder Name is not valid. " + linkText + "\n")) << r.out;
+    EXPECT_EQ(descriptionOf(r.out.substr(r.out.rfind("CLI Version"))), "OTC " + linkText) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_TRUE(std::filesystem::is_empty(path("outsideD"))) << "written through a link to a folder";
+    EXPECT_TRUE(e2e::fileExists(path("otcS/0-HBA/show_all.txt")));
+
+    r = runChecked({"get", "otc", "folder=" + longPath(3999) + std::string(200, 'x')});
+    EXPECT_EQ(descriptionOf(r.out), "Folder Name is not valid. The file name is too long.") << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+
+    const std::string full = "The file could not be written: File too large.";
+    r = runChecked({"get", "otc", "folder=otcF"}, true);
+    EXPECT_TRUE(contains(r.out, "\nStatus = Failure\nDescription = Could not generate log file. " + full + "\n"))
+        << r.out;
+    EXPECT_EQ(descriptionOf(r.out.substr(r.out.rfind("CLI Version"))), "OTC " + full) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_FALSE(e2e::fileExists(path("otcF/0-HBA/show_all.txt")));
+    EXPECT_FALSE(e2e::fileExists(path("otcF/0-HBA/config_pages.txt")));
+
+    r = runChecked({"/c0", "show", "logfile=full.txt"}, true);
+    EXPECT_EQ(descriptionOf(r.out), "Could not generate log file. " + full) << r.out;
+    EXPECT_EQ(r.exitCode, 255);
 }
 
 TEST_F(UserFiles, ASubjectThatIsNoTextOrNoFileIsAClearFailure)

@@ -232,6 +232,9 @@ TEST_F(UserFile, FolderCreation)
     EXPECT_TRUE(makeUserFolder(path("new")).ok()) << "an existing folder is fine";
     ASSERT_EQ(symlink(path("new").c_str(), path("linked").c_str()), 0);
     EXPECT_TRUE(makeUserFolder(path("linked")).ok()) << "a link to a folder is the user's choice";
+    const UserFileStatus inner = makeUserFolder(path("linked"), false);
+    EXPECT_EQ(inner.error, UserFileError::FolderIsLink) << "a folder the tool makes inside a named one";
+    EXPECT_EQ(userFileMessage(inner), "The folder is a symbolic link; the tool writes into no folder through a link.");
     put(path("file"), "x");
     const UserFileStatus st = makeUserFolder(path("file"));
     EXPECT_EQ(st.error, UserFileError::CannotCreateFolder);

@@ -307,14 +307,20 @@ int CLIHelper::handleOutput(int status, std::string opStat)
         slot = json::UnknownElement(std::move(arrObjObj));
         lentArray = &slot.ConvertTo<json::Array>();
     }
-    if (write(doc) != 0)
+    // A document the output file could not take (a full file system) is
+    // said on the console with the system's reason.
+    const bool toFile = json::Writer::is_log_file_option_selected;
+    bool fileWriteFailed = false;
+    if (write(doc) != 0) {
         writeFailed = true;
+        fileWriteFailed = toFile && !errorCase;
+    }
     if (lentObject)
         objObj = std::move(*lentObject);
     if (lentArray)
         arrObjObj = std::move(*lentArray);
 
-    if (errorCase) {
+    if (errorCase || fileWriteFailed) {
         // A composite report could not write its file: say so on the console.
         json::Writer::is_log_file_option_selected = false;
         writeFailed = true;
@@ -323,11 +329,15 @@ int CLIHelper::handleOutput(int status, std::string opStat)
         if (!NoCtrlCase)
             replacementStatus["Controller"] = json::String(strCtrlIDOrSasAddr_);
         replacementStatus["Status"] = json::String("Failure");
-        const std::string badPath = cliMessageText(CLI_MSG_BAD_PATH);
+        const std::string badPath = errorCase ? cliMessageText(CLI_MSG_BAD_PATH)
+                                              : withUserFileReason(cliMessageText(CLI_MSG_NO_LOG_FILE), outputFileStatus);
         replacementStatus["Description"] =
             json::String(inSafeMode ? cliMessageText(CLI_STAT_CTRL_SAFE_MODE) + " " + badPath : badPath);
         replacement["Command Status"] = replacementStatus;
         write(replacement);
+        // A collection writing report after report goes on into its files.
+        if (fileWriteFailed)
+            json::Writer::is_log_file_option_selected = toFile;
     }
 
     errorHandled = true;

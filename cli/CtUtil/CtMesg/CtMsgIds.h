@@ -723,6 +723,9 @@ const unsigned MSGID_FILE_CANNOT_CREATE = 0x80057;  // "%s": the system's reason
 const unsigned MSGID_FILE_WRITE_FAILED = 0x80058;   // "%s": the system's reason
 const unsigned MSGID_COMMAND_ABORTED = 0x80059;     // "%s": what went wrong
 const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reason
+const unsigned MSGID_FOLDER_IS_LINK = 0x80060;
+// A security key file line whose keyword a tab follows.
+const unsigned MSGID_SCRTY_FILE_TAB_SEPARATOR = 0x80061;
 // Output files that were created but could not be written whole.
 const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
 const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;

@@ -55,6 +55,8 @@ std::string userFileMessage(const UserFileStatus& status)
         return withReason(MSGID_FILE_WRITE_FAILED, status.sysErrno);
     case UserFileError::CannotCreateFolder:
         return withReason(MSGID_FOLDER_CANNOT_CREATE, status.sysErrno);
+    case UserFileError::FolderIsLink:
+        return text(MSGID_FOLDER_IS_LINK);
     }
     return std::string();
 }

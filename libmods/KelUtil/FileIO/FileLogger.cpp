@@ -128,10 +128,17 @@ struct LineText {
         const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
         char text[24];
         char* p = text + sizeof text;
-        do {
-            *--p = digits[v % base];
-            v /= base;
-        } while (v != 0);
+        if (base == 16) {
+            do {
+                *--p = digits[v & 15u];
+                v >>= 4;
+            } while (v != 0);
+        } else {
+            do {
+                *--p = static_cast<char>('0' + v % 10u);
+                v /= 10u;
+            } while (v != 0);
+        }
         if (negative) {
             *--p = '-';
         }
@@ -498,6 +505,14 @@ void DebugFileLogger::insert(const char* line)
 
 void DebugFileLogger::insert(const char* line, size_t len)
 {
+    if (!onScreen && !iniFilePresent && openLogFileHandle != nullptr && ptrBuffer != nullptr &&
+        len + headPos + 1 <= static_cast<size_t>(max_size_value - 1) && secrets().empty()) {
+        // The common line: into the memory buffer as it is.
+        std::memcpy(ptrBuffer + headPos, line, len);
+        ptrBuffer[headPos + len] = '\n';
+        headPos += static_cast<U32>(len + 1);
+        return;
+    }
     std::string scrubbed;
     if (!secrets().empty()) {
         const char* shown = scrub(line, scrubbed);

@@ -16,6 +16,7 @@ enum class UserFileError {
     CannotCreate,  // the output file cannot be created (permissions, space)
     WriteFailed,   // a write, flush, close or the final rename failed
     CannotCreateFolder,  // a folder to write into cannot be made
+    FolderIsLink,  // a folder the tool makes or enters inside a named one is a symbolic link
 };
 
 struct UserFileStatus {

@@ -100,7 +100,7 @@ FileHandle* openUserFileForAppend(const std::string& path, bool alsoRead, UserFi
     return new FileHandleLibStdC(fp);
 }
 
-UserFileStatus makeUserFolder(const std::string& path)
+UserFileStatus makeUserFolder(const std::string& path, bool linkAccepted)
 {
     if (path.empty())
         return UserFileStatus::fail(UserFileError::CannotCreateFolder, ENOENT);
@@ -108,6 +108,8 @@ UserFileStatus makeUserFolder(const std::string& path)
         return UserFileStatus::fail(UserFileError::NameTooLong, ENAMETOOLONG);
     const int made = ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno;
     struct stat sb;
+    if (!linkAccepted && ::lstat(path.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode))
+        return UserFileStatus::fail(UserFileError::FolderIsLink, ELOOP);
     if (::stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode))
         return UserFileStatus();
     return UserFileStatus::fail(UserFileError::CannotCreateFolder, made == EEXIST || made == 0 ? ENOTDIR : made);

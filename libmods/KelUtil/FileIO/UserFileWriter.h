@@ -65,8 +65,11 @@ private:
 };
 
 // Creates the folder `path` (one level; the parent must exist) unless it is
-// a folder already, a link to one included. None, or CannotCreateFolder.
-UserFileStatus makeUserFolder(const std::string& path);
+// a folder already: a link to one included where `linkAccepted` (a folder
+// the user named), refused with FolderIsLink where not (a folder the tool
+// makes or enters inside it). None, NameTooLong, FolderIsLink or
+// CannotCreateFolder.
+UserFileStatus makeUserFolder(const std::string& path, bool linkAccepted = true);
 
 // Opens `path` for appending as UserFileWriter::append does and hands the
 // caller the handle (closed with FileIO::fclose). Null with `status` set on

@@ -1,6 +1,7 @@
 // The writers' shared output path, the JSON writer and the writer factory.
 #include "libmods/KelUtil/json/writer.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -255,11 +256,17 @@ int Writer::flush_string_buff()
         {
             rc = -1;  // the cached text has nowhere to go
         }
-        else if (FileObj->fprintf(fh, "%s", string_buff) < 0 || FileObj->fflush(fh) != 0)
+        else
         {
-            // Flushed at once so that a full drive is seen here, not at close.
-            DriveFull = true;
-            rc = -1;
+            errno = 0;
+            if (FileObj->fprintf(fh, "%s", string_buff) < 0 || FileObj->fflush(fh) != 0)
+            {
+                // Flushed at once so that a full drive is seen here, not at
+                // close; the system's reason is kept for the console.
+                outputFileStatus = UserFileStatus::fail(UserFileError::WriteFailed, errno != 0 ? errno : EIO);
+                DriveFull = true;
+                rc = -1;
+            }
         }
     }
     // The cache is empty: its text ends at its first byte.

@@ -293,7 +293,7 @@ int SystemGetCp::processCfgDumpAll(CpController* controller)
     const std::string path = fileOf("config_pages.txt");
     CtrlDataManager* dm = ctrlDataManagerOf(controller);
     UserFileWriter out;
-    if (path.empty() || !dm || !out.create(path).ok())
+    if (path.empty() || !dm || addFileStatus(out.create(path)) != 0)
         return -1;
     Dumper d(*dm, out.handle());
 
@@ -330,7 +330,7 @@ int SystemGetCp::processCfgDumpAll(CpController* controller)
     for (const FixedPages& row : kAfterObjects)
         dumpFixed(d, row);
 
-    const UserFileStatus written = out.commit();
+    const int written = addFileStatus(out.commit());
     DEBUG_LOG(3, "SystemGetCp::processCfgDumpAll Exiting");
-    return written.ok() ? 0 : -1;
+    return written;
 }

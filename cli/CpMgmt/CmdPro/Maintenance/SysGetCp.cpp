@@ -29,6 +29,7 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "cli/Parser/PrsdObj/KeyValueAdapter.h"
@@ -67,23 +68,6 @@ void reportFailedStep(const char* step, int status)
 {
     if (status != 0)
         PRINT_MESSAGE(MSGID_OTC_STEP_FAILED, step, status);
-}
-
-// mkdir of every missing part of the path; true when it is a directory
-// afterwards.
-bool makeDirectories(const std::string& path)
-{
-    if (path.empty())
-        return false;
-    for (size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos != path.size() && path[pos] != '/')
-            continue;
-        const std::string part = path.substr(0, pos);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QuellonCtrlId* identityOf(CpController* w)
@@ -161,6 +145,15 @@ void SystemGetCp::addStatus(int status)
         collectionStatus_ = status;
 }
 
+int SystemGetCp::addFileStatus(const UserFileStatus& status)
+{
+    if (status.ok())
+        return 0;
+    if (fileFailure_.ok())
+        fileFailure_ = status;
+    return -1;
+}
+
 std::string SystemGetCp::fileOf(const char* name) const
 {
     if (folderName.empty())
@@ -190,13 +183,22 @@ int SystemGetCp::process(CpController* controller, ParsedObject* command)
 int SystemGetCp::createFolderWithIndexPrefix(int index, const std::string& root, bool enclosure, U16 enclPid)
 {
     folderName.clear();
-    std::string path = root + "/" + std::to_string(index) + "-HBA/";
-    if (enclosure)
+    // The folders made inside the named root are never entered through a
+    // link; a folder that cannot be made leaves folderName empty, so that
+    // nothing is written for it, and says why.
+    const std::string controllerFolder = root + "/" + std::to_string(index) + "-HBA";
+    UserFileStatus st = makeUserFolder(controllerFolder, false);
+    std::string path = controllerFolder + "/";
+    if (st.ok() && enclosure) {
         path += std::to_string(enclPid) + "-Enclosure";
-    if (path.size() >= PATH_MAX)
-        return -1;
+        st = makeUserFolder(path, false);
+    }
+    if (!st.ok()) {
+        progress("    " + withUserFileReason(kBadFolderText, st) + "\n");
+        return addFileStatus(st);
+    }
     folderName = path;
-    return makeDirectories(enclosure ? path : path.substr(0, path.size() - 1)) ? 0 : -1;
+    return 0;
 }
 
 int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
@@ -208,7 +210,7 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
     if (KeyValue* folder = keyValues.get(TOKEN_FOLDER, 0)) {
         DEBUG_LOG(4, "SystemGetCp::collectOtc - folder token provided.");
         root = folder->getValue();
-        if (root.empty() || root.size() >= PATH_MAX)
+        if (root.empty())
             return handleOutput(-1, kBadFolderText);
     }
 
@@ -243,7 +245,11 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
         }
         progress("\nExecuting the tasks for the Controller Device Index " + std::to_string(i) + "..\n");
         bindController(w);
-        createFolderWithIndexPrefix(i, root, false, 0);
+        // A controller whose folder cannot be made collects nothing.
+        const int folder = createFolderWithIndexPrefix(i, root, false, 0);
+        addStatus(folder);
+        if (folder != 0)
+            continue;
         progress("1. Capturing Controller Information...\n");
         const int showAll = processShowAll(w, w->getParsedObject());
         reportFailedStep("Capturing Controller Information", showAll);
@@ -279,7 +285,8 @@ int SystemGetCp::collectOtc(CpController* /*controller*/, ParsedObject* command)
     setController(nullptr);
     setCtrlStatus(0);
     setNextDocumentStandalone();
-    return handleOutput(collectionStatus_, kFinalText);
+    // A file or folder that could not be written says why.
+    return handleOutput(collectionStatus_, std::string(kFinalText) + userFileMessage(fileFailure_));
 }
 
 int SystemGetCp::processShowAll(CpController* controller, ParsedObject* command)
@@ -289,6 +296,7 @@ int SystemGetCp::processShowAll(CpController* controller, ParsedObject* command)
         return -1;
     CommandProcessor* showAll = CpFactory::getInstance()->create(TOKEN_CPID_CTRL_SWALL, controllerTypeOf(controller));
     int status = -1;
+    outputFileStatus = UserFileStatus();
     setNextDocumentStandalone();
     if (showAll) {
         status = showAll->process(controller, command);
@@ -298,8 +306,7 @@ int SystemGetCp::processShowAll(CpController* controller, ParsedObject* command)
     // report) is written now.
     setNextDocumentStandalone();
     handleOutput(status, "");
-    PrintOtcObj();
-    return status;
+    return reportWritten(status);
 }
 
 int SystemGetCp::processPhyInfo(CpController* controller, ParsedObject* command)
@@ -309,14 +316,26 @@ int SystemGetCp::processPhyInfo(CpController* controller, ParsedObject* command)
         return -1;
     CtPhyCp* phy = CtPhyCp::create(controllerTypeOf(controller));
     int status = -1;
+    outputFileStatus = UserFileStatus();
     if (phy) {
         status = phy->handleShowCommand(controller, command);
         delete phy;
     }
     setNextDocumentStandalone();
     handleOutput(status, "");
+    return reportWritten(status);
+}
+
+int SystemGetCp::reportWritten(int status)
+{
+    // A report its file could not take is a failed step, and the part of
+    // it that reached the file is removed.
+    const std::string path = json::Writer::fileName;
     PrintOtcObj();
-    return status;
+    if (addFileStatus(outputFileStatus) == 0)
+        return status;
+    FileIO::getInstance()->remove(path.c_str());
+    return status != 0 ? status : -1;
 }
 
 int SystemGetCp::processHTB(CpController* controller)
@@ -373,11 +392,11 @@ int SystemGetCp::processImageUpload(CpController* controller)
     const std::string path = fileOf("fw.bin");
     CtrlDataManager* dm = ctrlDataManagerOf(controller);
     UserFileWriter out;
-    if (path.empty() || !out.create(path).ok())
+    if (path.empty() || addFileStatus(out.create(path)) != 0)
         return -1;
     bool written = false;
     int status = dm ? dm->getComponentImage(kApplicationImage, kPrimaryCopy, out.handle(), &written) : -1;
-    if (status == 0 && !(written && out.commit().ok()))
+    if (status == 0 && !(written && addFileStatus(out.commit()) == 0))
         status = -1;
     if (status != 0) {
         progress("    Firmware data not available\n");
@@ -392,8 +411,8 @@ int SystemGetCp::processEventsLogs(const std::string& root)
     DEBUG_LOG(3, "Entering SystemGetCp::processEventsLogs");
     const std::string path = root + "/driver_logs.txt";
     UserFileWriter out;
-    int status = 0;
-    if (out.create(path).ok()) {
+    int status = addFileStatus(out.create(path));
+    if (status == 0) {
         std::vector<KernelLogLine> lines;
         if (readKernelLog(lines) == 0) {
             for (const KernelLogLine& l : lines) {
@@ -403,7 +422,7 @@ int SystemGetCp::processEventsLogs(const std::string& root)
                 out.write(text.data(), text.size());
             }
         }
-        status = out.commit().ok() ? 0 : -1;
+        status = addFileStatus(out.commit());
     }
     DEBUG_LOG(3, "Exiting SystemGetCp::processEventsLogs");
     return status;

@@ -9,6 +9,7 @@
 
 #include "cli/CpMgmt/CmdPro/CtrlCpPattern.h"
 #include "cli/TknZer/TokenNumbers.h"
+#include "libmods/KelUtil/FileIO/UserFileStatus.h"
 
 class CpControllerMgmt;
 class ParsedObject;
@@ -40,9 +41,10 @@ public:
     // step status that was not 0, or 0.
     int collectOtc(CpController* controller, ParsedObject* command);
     // Makes "<root>/<i>-HBA/" (or, for an enclosure, "<root>/<i>-HBA/<pid>-
-    // Enclosure") with its parents and stores it in folderName; 0 when the
-    // folder exists afterwards, -1 otherwise (also for a path over the
-    // system's limit, when folderName is left empty).
+    // Enclosure") level by level, never through a link, and stores it in
+    // folderName; 0 when the folder exists afterwards, -1 otherwise (a link,
+    // a path over the system's limit, no permission: folderName is left
+    // empty and the reason printed and kept).
     int createFolderWithIndexPrefix(int index, const std::string& root, bool enclosure, U16 enclPid);
 
     // The controller steps; each answers its status.
@@ -69,9 +71,16 @@ public:
 private:
     // Keeps the first step status that is not 0.
     void addStatus(int status);
+    // Keeps the first refusal of a file or folder the collection writes (the
+    // final description gives its reason); 0 for none, else -1.
+    int addFileStatus(const UserFileStatus& status);
+    // After a report step: its status, -1 where its file could not take it
+    // (that file is then removed).
+    int reportWritten(int status);
     // A file of the current folder, empty when the path would be too long.
     std::string fileOf(const char* name) const;
     int collectionStatus_ = 0;
+    UserFileStatus fileFailure_;
 };
 
 void registerSystemGetCp();

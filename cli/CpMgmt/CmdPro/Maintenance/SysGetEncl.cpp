@@ -10,6 +10,7 @@
 #include "cli/CpMgmt/CpCtMgmt/CpCtrl.h"
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/Enclosure/EnclosureInfo.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -156,7 +157,10 @@ std::string stepName(const char* progressLine)
 // own; failure lines come from this read's own status.
 int SystemGetCp::processTavrinErrorCounters(DriveDataManager& ddm, const CLI_ENCL_INFO& encl)
 {
+    if (folderName.empty())
+        return -1;
     json::Writer::fileName = folderName + "/phy_error_counters.txt";
+    outputFileStatus = UserFileStatus();
     json::Array rows;
     std::string errText;
     const int status = ddm.getExpanderPhyErrorCounters(rows, &errText, encl.deviceId);
@@ -178,8 +182,7 @@ int SystemGetCp::processTavrinErrorCounters(DriveDataManager& ddm, const CLI_ENC
     }
     setNextDocumentStandalone();
     handleOutput(failed ? 1 : 0, "");
-    PrintOtcObj();
-    return status;
+    return reportWritten(status);
 }
 
 void SystemGetCp::processEnclosures(CpController* controller, int index, const std::string& root)
@@ -236,12 +239,12 @@ void SystemGetCp::processEnclosures(CpController* controller, int index, const s
             }
             const std::string path = folderName + "/" + f.name;
             UserFileWriter out;
-            if (folderName.empty() || !out.create(path).ok()) {
+            if (folderName.empty() || addFileStatus(out.create(path)) != 0) {
                 progress(f.openFailed);
                 continue;
             }
             const int printed = f.printer(args, out.stream());
-            const int status = out.commit().ok() ? printed : -1;
+            const int status = addFileStatus(out.commit()) == 0 ? printed : -1;
             if (status != 0)
                 PRINT_MESSAGE(MSGID_OTC_ENCL_STEP_FAILED, stepName(f.progress).c_str(),
                               static_cast<unsigned>(encl.deviceId), status, f.name);

@@ -157,7 +157,9 @@ int ScrtyCp::processTokenFile(const std::string& fileName, ScrtySecrets& secrets
     if (status == 0)
         status = scrty::checkKeyFileCombination(secrets);
     if (status != 0) {
-        handleOutput(-1, cliMessageText(status));
+        handleOutput(-1, status == static_cast<int>(MSGID_SCRTY_FILE_TAB_SEPARATOR)
+                             ? CtMessage(MSGID_SCRTY_FILE_TAB_SEPARATOR).getMessageString()
+                             : cliMessageText(status));
         DEBUG_LOG(3, "ScrtyCp::processTokenFile Exiting with %d", status);
         return -1;
     }

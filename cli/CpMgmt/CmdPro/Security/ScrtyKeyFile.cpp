@@ -35,6 +35,11 @@ int parseLine(const char* line, size_t length, ScrtySecrets& s)
         ++end;
     if (end == 0)
         return 0;
+    // A tab where the blank belongs would leave the line without a value (or
+    // with an unknown keyword): said as such rather than skipped.
+    const size_t tab = std::string(line, end).find('\t');
+    if (tab != std::string::npos && tab > 0 && fieldOf(std::string(line, tab), s))
+        return static_cast<int>(MSGID_SCRTY_FILE_TAB_SEPARATOR);
     // Exactly one separator character is skipped.
     const size_t valueAt = end + 1;
     if (valueAt >= length)

@@ -15,8 +15,9 @@ namespace scrty {
 // the first blank, one character after it is skipped, and the rest of the
 // line is the value (kept as written, further blanks included). A line with
 // an empty keyword or an empty value is skipped; a later line overrides an
-// earlier one. Returns 0, or 12321 at the first used line with another
-// keyword (the texts set before it stay set).
+// earlier one. Returns 0, MSGID_SCRTY_FILE_TAB_SEPARATOR at the first line
+// whose keyword a tab follows, or 12321 at the first used line with another
+// keyword (the texts set before either stay set).
 int parseKeyFile(const std::string& text, ScrtySecrets& secrets);
 
 // The combinations a key file may not leave: an existing key alone without

@@ -1,0 +1,98 @@
+// Members of a loaded controller found once.
+#include "sim/model/LoadedController.h"
+
+#include <string_view>
+
+#include "sim/core/Session.h"
+#include "sim/core/StateStore.h"
+
+namespace qvsim {
+
+uint16_t LoadedController::enclosureDeviceId(uint64_t index) const {
+  for (const auto& e : enclosures_)
+    if (e.first == index) return e.second;
+  return 0xFFFF;
+}
+
+void LoadedController::build(const Json& ctrl) {
+  roles_.clear();
+  enclosures_.clear();
+  for (const auto& a : getA(ctrl, "arrays"))
+    for (const auto& m : getA(a, "drives"))
+      if (m.is_number()) roles_[m.get<uint32_t>()] |= kInArray;
+  for (const auto& sp : getA(ctrl, "spares")) {
+    const uint64_t pid = getU(sp, "pid", 0xFFFF);
+    if (pid > UINT32_MAX) continue;
+    uint8_t& r = roles_[static_cast<uint32_t>(pid)];
+    r |= kSpare;
+    if (getS(sp, "type") == "global") r |= kGlobalSpare;
+  }
+  for (const auto& e : getA(ctrl, "enclosures"))
+    enclosures_.emplace_back(getU(e, "index", UINT64_MAX), static_cast<uint16_t>(getU(e, "deviceId", 0xFFFF)));
+}
+
+namespace {
+
+// How a controller of the session's model stands read.
+enum class Level { View, Body, Whole };
+
+Level levelOf(const Json& ctrl) {
+  return isControllerView(ctrl) ? Level::View : isControllerBody(ctrl) ? Level::Body : Level::Whole;
+}
+
+struct Kept {
+  Level level = Level::Whole;
+  LoadedController members;
+};
+
+// The kept members of one session generation, and where the controllers
+// of the session's model lie in memory then (they stay there while the
+// generation does).
+struct KeptSet {
+  uint64_t generation = 0;
+  const Json* first = nullptr;
+  const Json* end = nullptr;
+  std::unordered_map<const Json*, Kept> byController;
+};
+
+// True when ctrl is one of the controllers of the session's model.
+bool inSessionModel(KeptSet& set, const Json& ctrl) {
+  Session& s = Session::instance();
+  if (!s.isOpen() || s.generation() == 0) return false;
+  if (set.generation != s.generation()) {
+    set.byController.clear();
+    set.first = set.end = nullptr;
+    set.generation = s.generation();
+    const Json& state = s.lazyState();
+    const auto it = state.is_object() ? state.find(std::string_view("controllers")) : state.end();
+    if (state.is_object() && it != state.end() && it->is_array() && !it->empty()) {
+      set.first = &(*it)[0];
+      set.end = set.first + it->size();
+    }
+  }
+  return &ctrl >= set.first && &ctrl < set.end;
+}
+
+}  // namespace
+
+const LoadedController& loadedController(const Json& ctrl, bool changedNow) {
+  static KeptSet* kept = new KeptSet();  // never destroyed: an exit handler may still answer
+  thread_local LoadedController fresh;
+  if (changedNow || !inSessionModel(*kept, ctrl)) {
+    fresh.build(ctrl);
+    return fresh;
+  }
+  const Level level = levelOf(ctrl);
+  auto it = kept->byController.find(&ctrl);
+  if (it == kept->byController.end()) {
+    it = kept->byController.emplace(&ctrl, Kept()).first;
+    it->second.level = level;
+    it->second.members.build(ctrl);
+  } else if (it->second.level != level) {
+    it->second.level = level;
+    it->second.members.build(ctrl);
+  }
+  return it->second.members;
+}
+
+}  // namespace qvsim

@@ -1,0 +1,60 @@
+// The counts by state of the controller information (0x01010000) follow the
+// changes made within one run, as they are made: the counts kept with the
+// loaded controller never reach the state.
+#include "tests/sim/SimHarness.h"
+
+#include "wire/ZrController.h"
+
+using namespace simtest;
+
+namespace {
+
+class ControllerCounts : public SimTest {
+ protected:
+  ZR8_CTRL_DYNAMIC_INFO dynamicInfo(vmk_MgmtUserHandle h) {
+    Buf st(Buf::Read, 336), dy(Buf::Read, 216);
+    EXPECT_EQ(sendDcmd(h, 0x01010000, nullptr, {&st, &dy}).fwStatus, 0);
+    ZR8_CTRL_DYNAMIC_INFO d;
+    std::memcpy(&d, dy.data(), sizeof d);
+    return d;
+  }
+  // Sets drive pid (sequence number 1) to failed: drive state 2, unit
+  // status 8.
+  void fail(vmk_MgmtUserHandle h, uint16_t pid) {
+    uint8_t mbox[32] = {};
+    const uint32_t ref = pid | 1u << 16;
+    std::memcpy(mbox, &ref, 4);
+    mbox[4] = 2;
+    mbox[6] = 8;
+    EXPECT_EQ(sendDcmd(h, 0x02030100, mbox, {}).fwStatus, 0) << "drive " << pid;
+  }
+};
+
+TEST_F(ControllerCounts, FollowTheChangesOfTheRun) {
+  useFixture("default");
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  ZR8_CTRL_DYNAMIC_INFO d = dynamicInfo(h);
+  EXPECT_EQ(d.pdDiskFailedCount, 0);
+  EXPECT_EQ(d.ldDegradedCount, 0);
+  // A member of the RAID-5 (drives 2, 3, 4) fails: the hot spare takes its
+  // row, the virtual drive is degraded.
+  fail(h, 2);
+  d = dynamicInfo(h);
+  EXPECT_EQ(d.pdDiskFailedCount, 1);
+  EXPECT_EQ(d.ldDegradedCount, 1);
+  EXPECT_EQ(d.ldOfflineCount, 0);
+  // A second member fails: the virtual drive goes offline.
+  fail(h, 3);
+  d = dynamicInfo(h);
+  EXPECT_EQ(d.pdDiskFailedCount, 2);
+  EXPECT_EQ(d.ldDegradedCount, 0);
+  EXPECT_EQ(d.ldOfflineCount, 1);
+  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
+  const Json s = readState();
+  for (const auto& c : s["controllers"])
+    for (auto it = c.begin(); it != c.end(); ++it) EXPECT_NE(it.key()[0], '\1') << it.key();
+  EXPECT_EQ(s["controllers"][0]["drives"][3]["state"], "failed");
+}
+
+}  // namespace
