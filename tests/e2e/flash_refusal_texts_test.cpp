@@ -44,6 +44,7 @@ TEST_F(FlashRefusalTexts, EachRefusedPackageNamesItsReason)
         fwpkg::Bytes pkg;
         unsigned status;  // 0: refused by the reading
         const char* text;
+        Words fault = {};  // a qvsim fault the case needs
     };
     const std::vector<Case> cases = {
         {"component checksum", badCrc, 0, "Component Image checksum validation failed."},
@@ -59,10 +60,15 @@ TEST_F(FlashRefusalTexts, EachRefusedPackageNamesItsReason)
         {"envelope for another device", fwpkg::envelope(fwpkg::pldmFor(other), good), 0x1000003A,
          "PLDM Image PNP ID validation failed."},
         {"envelope checksum", fwpkg::envelope(badSum, good), 0, "PLDM FW header checksum validation failed. "},
+        {"controller identity unreadable", good, 0x10000039, "Failed to read PNP ID from the current firmware.",
+         {"fault", "add", "--point", "mpi", "--value", "0x10", "--page", "2:0", "--ioc-status", "0x22", "--always"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(sim({"init"}));
+        if (!c.fault.empty()) {
+            ASSERT_TRUE(sim(c.fault));
+        }
         const std::string path = dir().file("refused.bin");
         e2e::writeFile(path, std::string(c.pkg.begin(), c.pkg.end()));
         RunResult r;
