@@ -16,6 +16,14 @@ inline size_t zrArrayNeededBytes(const ZR8_ARRAY_HEADER& h) {
   return zrArrayBufferBytes(h.availableNumberOfElements, h.sizeOfEachElementInBytes);
 }
 
+// Elements an array answer placed, never more than it says the firmware
+// has: the bound of a walk over its elements (the library checked that the
+// placed ones fit the bytes received; a regular record read as an array,
+// its reserved bytes zero, places none).
+inline U16 zrArrayPlaced(const ZR8_ARRAY_HEADER& h) {
+  return h.numberOfArrayElements < h.availableNumberOfElements ? h.numberOfArrayElements : h.availableNumberOfElements;
+}
+
 // Words and bytes of a ZR8_BITMAP holding nbits bits.
 constexpr U32 zrBitmapWords(U32 nbits) { return (nbits + 31u) / 32u; }
 constexpr size_t zrBitmapBytes(U32 nbits) { return 4u + 4u * static_cast<size_t>(zrBitmapWords(nbits)); }

@@ -1,6 +1,7 @@
 // Controller discovery through the controller-access library.
 #include "libmods/CtrlMgmt/CtrlExpl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
@@ -151,10 +152,9 @@ int QuellonControllerExplorer::initLibrary(ZL8_CTRL_LIST_T** list)
             return static_cast<int>(status);
         }
         const ZL8_CTRL_LIST_T* got = reinterpret_cast<const ZL8_CTRL_LIST_T*>(buffer);
-        const S32 needed = static_cast<S32>(got->arrayHeader.availableNumberOfElements) *
-                               static_cast<S32>(got->arrayHeader.sizeOfEachElementInBytes) +
-                           static_cast<S32>(sizeof(got->arrayHeader));
-        if (attempt == 1 || needed <= static_cast<S32>(length))
+        const size_t needed =
+            zrArrayBufferBytes(got->arrayHeader.availableNumberOfElements, got->arrayHeader.sizeOfEachElementInBytes);
+        if (attempt == 1 || needed <= length)
             break;
         delete[] buffer;
         length = static_cast<U32>(needed);
@@ -301,10 +301,12 @@ int QuellonControllerExplorer::getControllerSerialNo(const ZL8_CTRL_INFO_T* info
     functions.adopt(answer);
     populated.adopt(populatedAnswer);
     if (status == 0 && functions) {
-        const U16 count = functions->arrayHeader.availableNumberOfElements;
+        // The entries the answer placed (the library checked that they fit
+        // the bytes received), never the count it says the firmware has.
+        const U16 count = std::min(functions->arrayHeader.availableNumberOfElements,
+                                   functions->arrayHeader.numberOfArrayElements);
         const U16 stride = functions->arrayHeader.sizeOfEachElementInBytes;
         const U8* base = reinterpret_cast<const U8*>(functions.get()) + sizeof(functions->arrayHeader);
-        // The adapter hands back an array that holds every available entry.
         for (U16 i = 0; i < count && stride >= sizeof(ZR8_CTRL_FUNC_INFO); ++i) {
             const ZR8_CTRL_FUNC_INFO* f = reinterpret_cast<const ZR8_CTRL_FUNC_INFO*>(base + static_cast<size_t>(i) * stride);
             if (f->status.isCurrentCtrlFunc() && f->serialNumber[0] != 0) {

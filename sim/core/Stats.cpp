@@ -1,7 +1,11 @@
 // Run statistics and their append-only file.
 #include "sim/core/Stats.h"
 
+#include <sys/resource.h>
+#include <sys/time.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,6 +60,30 @@ std::string firmwareRequestText(uint32_t opcode, const uint8_t* mbox, const std:
   return t;
 }
 
+namespace {
+
+uint64_t wallMicros() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count());
+}
+
+uint64_t cpuMicros() {
+  struct rusage u;
+  if (getrusage(RUSAGE_SELF, &u) != 0) return 0;
+  auto us = [](const struct timeval& t) {
+    return static_cast<uint64_t>(t.tv_sec) * 1000000 + static_cast<uint64_t>(t.tv_usec);
+  };
+  return us(u.ru_utime) + us(u.ru_stime);
+}
+
+}  // namespace
+
+void RunStats::setStateLoad(uint64_t us) {
+  stateLoadUs_ = us;
+  runStartUs_ = wallMicros() - us;
+}
+
 void RunStats::clear() {
   driverCalls_ = 0;
   callbacks_.clear();
@@ -65,6 +93,7 @@ void RunStats::clear() {
   requests_.clear();
   unsupportedMpi_.clear();
   stateLoadUs_ = 0;
+  runStartUs_ = 0;
   stateSaveUs_ = 0;
   stateWritten_ = false;
   pauses_ = 0;
@@ -109,6 +138,7 @@ Json RunStats::toJson() const {
   j["unsupportedMpi"] = unMpi;
   j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
   j["pauses"] = {{"count", pauses_}, {"ms", pausedMs_}};
+  j["run"] = {{"startUs", runStartUs_}, {"endUs", wallMicros()}, {"cpuUs", cpuMicros()}};
   return j;
 }
 

@@ -31,8 +31,10 @@ class RunStats {
   void setRecordRequests(bool on) { recordRequests_ = on; }
   void countUnsupportedMpi(uint32_t function) { ++unsupportedMpi_[function]; }
   // The simulator's own share of the run: time spent reading and parsing the
-  // state file, and writing it back (whether it was written at all).
-  void setStateLoad(uint64_t us) { stateLoadUs_ = us; }
+  // state file, and writing it back (whether it was written at all). The
+  // run's start stamp is the moment its state began to be opened: now, less
+  // the us it took.
+  void setStateLoad(uint64_t us);
   // A controller's part of the state read later in the run counts as load.
   void addStateLoad(uint64_t us) { stateLoadUs_ += us; }
   void addStateSave(uint64_t us, bool written) {
@@ -46,7 +48,9 @@ class RunStats {
   }
   bool empty() const { return driverCalls_ == 0; }
   void clear();
-  // One JSON object describing the counts.
+  // One JSON object describing the counts, and the run's stamps ("run":
+  // "startUs" and "endUs", microseconds of the system clock since the epoch,
+  // the end being now; "cpuUs", the process's user and system time so far).
   Json toJson() const;
   // Appends toJson() as one line to path. Returns false on failure.
   bool appendTo(const std::string& path) const;
@@ -60,6 +64,7 @@ class RunStats {
   std::vector<std::string> requests_;
   std::map<uint32_t, uint64_t> unsupportedMpi_;
   uint64_t stateLoadUs_ = 0;
+  uint64_t runStartUs_ = 0;
   uint64_t stateSaveUs_ = 0;
   bool stateWritten_ = false;
   uint64_t pauses_ = 0;

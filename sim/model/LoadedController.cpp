@@ -76,11 +76,13 @@ bool inSessionModel(KeptSet& set, const Json& ctrl) {
 }  // namespace
 
 const LoadedController& loadedController(const Json& ctrl, bool changedNow) {
-  static KeptSet* kept = new KeptSet();  // never destroyed: an exit handler may still answer
-  thread_local LoadedController fresh;
+  // Never destroyed: an exit handler may still answer. Requests are
+  // answered one at a time, under the session's lock.
+  static KeptSet* kept = new KeptSet();
+  static LoadedController* fresh = new LoadedController();
   if (changedNow || !inSessionModel(*kept, ctrl)) {
-    fresh.build(ctrl);
-    return fresh;
+    fresh->build(ctrl);
+    return *fresh;
   }
   const Level level = levelOf(ctrl);
   auto it = kept->byController.find(&ctrl);

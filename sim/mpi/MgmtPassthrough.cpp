@@ -23,7 +23,12 @@ constexpr size_t kFirstPacketEntry = 3;
 // configuration store.
 void failUnkept(Session& s, FwCommand& cmd) {
   s.takeCommitFailed();
-  cmd.fail(ZR8_DCMD_STAT_HW_ERROR, ZR8_DCMD_STAT_EXT_FLASH_ERROR, 0);
+  // The store belongs to no drive: no persistent id in the extended status.
+  ZR8_DCMD_STAT_EXT_DATA ext;
+  std::memset(&ext, 0, sizeof ext);
+  ext.hwError.cmdExtStatus = ZR8_DCMD_STAT_EXT_FLASH_ERROR;
+  ext.hwError.persistentId = 0xFFFF;
+  cmd.fail(ZR8_DCMD_STAT_HW_ERROR, ext.w[0], ext.w[1]);
 }
 
 ReplyOverride gReplyOverride = nullptr;

@@ -53,6 +53,10 @@ struct Row {
     // A failure may leave a consistent part of the change made (the rows
     // of the answer name what was made).
     bool partial = false;
+    // The kinds of object the read lists ("drives", "vds", "dgs", "encls"
+    // separated by blanks): each one of the simulated controller 0 appears
+    // in the answer or is named in a failure row.
+    const char* lists = "";
 };
 
 // Every /c0 command fails when controller 0 cannot be read: its answer would
@@ -65,7 +69,7 @@ const Row kRows[] = {
     // report does (one failed read is read again).
     {"ShowController", "default", "", "/c0 show", false,
      {kC0, "fw:0x01010000 mbox - bufs -0,R336,R216$", "persistent fw:0x02010000 mbox 0",
-      "persistent fw:0x02020000 mbox 0"}},
+      "persistent fw:0x02020000 mbox 0", "persistent fw:0x03030000"}, false, "vds"},
     // Each drive's information: a drive that cannot be read at all fails the
     // report and is not shown missing (one failed read is read again).
     {"ShowAll", "default", "", "/c0 show all", false,
@@ -76,13 +80,25 @@ const Row kRows[] = {
     {"ShowAllControllers", "default", "", "/call show", false,
      {"persistent fw:0x02010000 mbox 0", "persistent fw:0x02020000 mbox 0"}},
     {"ShowVirtualDrives", "default", "", "/c0/vall show all", false, {kC0, "fw:0x03010000"}},
-    {"ShowDrives", "default", "", "/c0/eall/sall show all", false, {kC0}},
+    {"ShowDrives", "default", "", "/c0/eall/sall show all", false, {kC0}, false, "drives"},
+    // A drive that cannot be read at all fails the list, named.
+    {"ShowDriveList", "default", "", "/c0/eall/sall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
+     "drives"},
+    // A drive of a group that cannot be read at all fails the show, named.
+    {"ShowDriveGroups", "default", "", "/c0/dall show", false, {kC0, "persistent fw:0x02010000 mbox 0"}, false,
+     "dgs"},
+    // The enclosure's own device that cannot be read fails the show, named.
+    {"ShowEnclosures", "default", "", "/c0/eall show all", false, {kC0, "persistent fw:0x02010000 mbox fc"}, false,
+     "encls"},
     {"ShowOneDrive", "default", "", "/c0/e252/s0 show all", false, {kC0}},
     {"ShowEvents", "default", "", "/c0 show events type=latest=3", false, {kC0}},
     // Every energy-pack step that fails fails the show.
     {"ShowEnergyPack", "default", "", "/c0/ep show all", false, {kC0, "fw:0x0704"}},
     {"ShowRebuildRate", "default", "", "/c0 show rebuildrate", false, {kC0}},
     {"ShowPatrolRead", "default", "", "/c0 show pr", false, {kC0}},
+    // The buffer is read into the file; no file is written on a failure.
+    {"GetDiagnosticBuffer", "default", "", "/c0 db get type=trace offset=0x0 size=4096 file={DIR}/out.bin", false,
+     {kC0}},
     // A foreign drive that cannot be read at all fails the show: its drive
     // group is not left out. Nor is a drive whose import permission cannot
     // be read: it would be counted in neither drive table.
@@ -98,8 +114,15 @@ const Row kRows[] = {
     {"SetDriveOffline", "default", "", "/c0/e252/s0 set offline", true, {kC0, "fw:0x02020000"}},
     {"SetDriveJbod", "default", "", "/c0/e252/s6 set jbod", true, {kC0}},
     {"SetPatrolReadOff", "default", "", "/c0 set pr=off", true, {kC0}},
+    {"SetOnlineReset", "default", "", "/c0 set ocr=off type=automatic", true, {kC0, "fw:0x01020200"}},
     {"AddVd", "default", "", "/c0 add vd r1 drives=252:6,7", true, {kC0, "fw:0x04020000"}},
     {"AddVdSized", "default", "", "/c0 add vd r0 size=100GB drives=252:8", true, {kC0, "fw:0x04020000"}},
+    // Every named drive is read before anything is made: one that cannot be
+    // read fails the command.
+    {"AddVdR5", "default", "", "/c0 add vd r5 drives=252:6-9", true,
+     {kC0, "fw:0x04020000", "persistent fw:0x02010000 mbox 06", "persistent fw:0x02010000 mbox 07",
+      "persistent fw:0x02010000 mbox 08", "persistent fw:0x02010000 mbox 09", "persistent fw:0x02020000 mbox 06",
+      "persistent fw:0x02020000 mbox 07", "persistent fw:0x02020000 mbox 08", "persistent fw:0x02020000 mbox 09"}},
     {"DeleteVd", "default", "", "/c0/v1 del", true, {kC0}},
     {"DeleteVdForce", "default", "", "/c0/v0 del force", true, {kC0}},
     // The virtual drives go one by one: those deleted before a failure stay
@@ -181,18 +204,18 @@ const Tolerated kTolerated[] = {
      "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @2",
      "the safe-mode re-read when the answer is written: a failed read counts as not in safe mode, the command's "
      "effect is made"},
-    {"AddVd", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3", "the safe-mode re-read when the answer is written"},
+    {"AddVd AddVdR5", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3", "the safe-mode re-read when the answer is written"},
     {"DeleteConfig", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @4",
      "the safe-mode re-read when the answer is written"},
     // Other drives than those a change names.
     // (The named drives' reads are not tolerated: 06 and 07 for AddVd, 08
     // for AddVdSized.)
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox -", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 01", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 02", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 03", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 04", kOtherDrive},
-    {"AddVd AddVdSized", "c0 fw:0x02010000 mbox 05", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox -", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 01", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 02", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 03", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 04", kOtherDrive},
+    {"AddVd AddVdSized AddVdR5", "c0 fw:0x02010000 mbox 05", kOtherDrive},
     {"AddVdSized", "c0 fw:0x02010000 mbox 06", kOtherDrive},
     {"AddVdSized", "c0 fw:0x02010000 mbox 07", kOtherDrive},
     {"AddDedicatedSpare", "c0 fw:0x02010000 mbox 02",
@@ -203,26 +226,36 @@ const Tolerated kTolerated[] = {
      "read"},
     {"ImportForeign", "c0 fw:0x02010000 mbox 03", "a drive of the unlocked group: the import is a partial row"},
     // Reports and their optional parts.
-    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
-    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers ShowDriveGroups", "c0 fw:0x02010000",
+     "a drive's information that fails once is read again"},
+    {"ShowAll ShowController ShowAllControllers ShowDriveGroups", "c0 fw:0x02020000",
+     "a drive's state that fails once is read again"},
+    {"ShowEnclosures", "c0 fw:0x02010000 mbox 0",
+     "a drive's information, read while the configuration looks the enclosure's own device up: the enclosure "
+     "show takes its slots and their drives' persistent ids from the slot map, not from the drives"},
+    {"GetDiagnosticBuffer", "c0 fw:0x01010000 mbox - bufs -0,R336,R216,R1024,R48,R336,R216",
+     "the controller data manager's first load and the safe-mode re-read when the answer is written: the "
+     "diagnostic buffer's query and read use no controller information, and a failed re-read counts as not in "
+     "safe mode"},
     {"ShowAll ShowDrives GetOtc ShowAllControllers", "c0 fw:0x02010000 mbox -",
      "drive 252:0's information that fails once is read again"},
-    {"ShowAll ShowController ShowAllControllers", "c0 fw:0x02020000 mbox -",
+    {"ShowAll ShowController ShowAllControllers GetOtc", "c0 fw:0x02020000 mbox -",
      "drive 252:0's state that fails once is read again"},
     {"ShowController ShowAllControllers", "c0 fw:0x01060100",
      "platform security: the summary leaves out the SPDM lines when it cannot be read"},
     {"ShowController ShowAllControllers", "c0 fw:0x010A0100",
      "the personality list: the summary shows the personality \"Unknown\""},
-    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x03030000",
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowDriveGroups", "c0 fw:0x03030000",
      "a virtual drive's properties: its drive group's topology rows show the level \"-\""},
     {"ShowPatrolRead", "c0 fw:0x01020100",
      "the controller properties give only the \"Include SSD\" row, which is left out when they cannot be read"},
-    {"ShowController ShowAllControllers ShowAll GetOtc ShowVirtualDrives", "c0 fw:0x03080100",
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowVirtualDrives ShowDriveGroups", "c0 fw:0x03080100",
      "a virtual drive's progress: a failed read shows no background task (\"BT\" \"N\"), as the topology rows "
      "define it"},
-    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x02060100",
+    {"ShowController ShowAllControllers ShowAll GetOtc ShowDriveGroups", "c0 fw:0x02060100",
      "a drive's progress: a failed read shows no background task, as the topology rows define it"},
-    {"ShowController ShowAllControllers ShowAll", "c0 fw:0x04010000", "the configuration that fails once is read again"},
+    {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04010000",
+     "the configuration that fails once is read again"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04090100",
      "the foreign scan of the embedded foreign section, which passes over its failures silently"},
     {"ShowController ShowAllControllers", "c0 fw:0x01010000 mbox - bufs -0,R336,R216,R1024,R48,R336,R216",
@@ -235,9 +268,6 @@ const Tolerated kTolerated[] = {
      "IO unit page 0 of the basic controller information: \"NVDATA Version\" is left out"},
     {"ShowController ShowAllControllers", "c0 mpi:0x10 page type 0x01 num 5 ",
      "the controller's SAS address of the basic controller information: \"SAS Address\" is left out"},
-    {"ShowController ShowAllControllers", "c0 fw:0x02010000 mbox fc",
-     "the enclosure's own device: an enclosure that cannot be read as a device of the configuration gets a "
-     "failed detailed-status row in place of its table row, and the enclosure section ignores that status"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x05010000",
      "the enclosure list that fails once is read again"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 mpi:0x07",
@@ -282,7 +312,7 @@ const Tolerated kTolerated[] = {
     {"DownloadController", "c0 mpi:0x01", "IOC facts read again while the image goes in: a partial row"},
     // A foreign drive whose reads fail once is read again (one that cannot
     // be read at all fails the show: mustFail).
-    {"ShowForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
+    {"ShowForeign DeleteForeign", "c0 fw:0x02010000", "a drive's information that fails once is read again"},
     {"ShowForeign", "c0 fw:0x02020000", "a drive's state that fails once is read again"},
     {"ShowForeign", "c0 fw:0x020D0100",
      "a locked drive's key id that fails once is read again; one that cannot be read shows \"KeyId\" \"-\", as "
@@ -539,6 +569,60 @@ void checkAnswer(const Row& row, const std::string& what, const RunResult& r)
     }
 }
 
+// Every object of the listed kinds that simulated controller 0 holds
+// appears in the answer of a listing read, or a failure row names it: a
+// drive by its enclosure and slot ("252:3"), a virtual drive by its target
+// id ("1/3" as drive group and VD, or "VD 3"), a drive group by its first
+// topology row (" 1 -" ) or "DG 1", an enclosure by its id at the start of
+// a row or in its title ("/e252 ", "Enclosure 252").
+void checkListed(const Row& row, const std::string& what, const RunResult& r, const Json& system)
+{
+    const std::string lists = row.lists;
+    if (lists.empty() || !system.is_array() || system.empty())
+        return;
+    const std::string out = e2e::unescape(r.out);
+    // A failure of the whole read (nothing listed) names no object; the
+    // check holds for a success and for an answer that names objects.
+    if (r.exitCode != 0 && out.find("\nObject ") == std::string::npos && out.find("\nEID Status ") == std::string::npos)
+        return;
+    const Json& c0 = system[0];
+    auto holds = [&out](const std::string& a, const std::string& b) {
+        return out.find(a) != std::string::npos || (!b.empty() && out.find(b) != std::string::npos);
+    };
+    if (lists.find("drives") != std::string::npos) {
+        for (const Json& d : c0.value("drives", Json::array())) {
+            const std::string slot = std::to_string(d.value("slot", 0));
+            std::string encl = "252";
+            for (const Json& e : c0.value("enclosures", Json::array()))
+                if (e.value("index", -1) == d.value("enclIndex", -2))
+                    encl = std::to_string(e.value("deviceId", 0));
+            const std::string name = encl + ":" + slot;
+            EXPECT_TRUE(holds(name + " ", name + "\n")) << what << ": drive " << name << " silently absent\n" << r.out;
+        }
+    }
+    if (lists.find("dgs") != std::string::npos) {
+        const size_t groups = c0.value("arrays", Json::array()).size();
+        for (size_t g = 0; g < groups; ++g) {
+            const std::string n = std::to_string(g);
+            EXPECT_TRUE(holds("\n " + n + " -    -", "DG " + n + " ")) << what << ": DG " << n << " silently absent\n"
+                                                                      << r.out;
+        }
+    }
+    if (lists.find("encls") != std::string::npos) {
+        for (const Json& e : c0.value("enclosures", Json::array())) {
+            const std::string id = std::to_string(e.value("deviceId", 0));
+            EXPECT_TRUE(holds("\n" + id + " ", "/e" + id + " ") || holds("Enclosure " + id + " ", ""))
+                << what << ": enclosure " << id << " silently absent\n" << r.out;
+        }
+    }
+    if (lists.find("vds") != std::string::npos) {
+        for (const Json& v : c0.value("virtualDrives", Json::array())) {
+            const std::string t = std::to_string(v.value("targetId", 0));
+            EXPECT_TRUE(holds("/" + t + " ", "VD " + t + " ")) << what << ": VD " << t << " silently absent\n" << r.out;
+        }
+    }
+}
+
 TEST_P(FaultMatrix, EveryFailureIsAFailure)
 {
     const Row& row = kRows[GetParam()];
@@ -564,6 +648,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
     RunResult clean = qv(commandWords(row), {{"QUORVEX2_SIM_STATS", statsFile}});
     ASSERT_EQ(clean.exitCode, 0) << row.words << "\n" << clean.out;
     checkAnswer(row, std::string(row.words) + " (clean)", clean);
+    checkListed(row, std::string(row.words) + " (clean)", clean, before);
     const Json after = systemOf(simStateText());
     const Json stats = Json::parse(e2e::readFile(statsFile), nullptr, false);
     ASSERT_FALSE(stats.is_discarded());
@@ -623,6 +708,7 @@ TEST_P(FaultMatrix, EveryFailureIsAFailure)
         RunResult r = qv(commandWords(row));
         const std::string what = std::string(row.words) + " with " + run.what;
         checkAnswer(row, what, r);
+        checkListed(row, what, r, before);
         // An injected failure names no drive: persistent id 0 would be 252:0.
         EXPECT_FALSE(r.out.find("Persistent Id:") != std::string::npos &&
                      clean.out.find("Persistent Id:") == std::string::npos)

@@ -72,6 +72,8 @@ protected:
             RunResult r = change(c.words);
             EXPECT_NE(r.out.find("Status = Failure"), std::string::npos) << what << "\n" << r.out;
             EXPECT_NE(r.out.find(c.text), std::string::npos) << what << "\n" << r.out;
+            EXPECT_EQ(r.out.find("Persistent Id"), std::string::npos)
+                << what << ": the store belongs to no drive\n" << r.out;
             EXPECT_NE(r.exitCode, 0) << what;
             EXPECT_NE(r.err.find("quorvex2 simulator: cannot write the simulator state '" + state_ + "': " + reason),
                       std::string::npos)

@@ -163,15 +163,9 @@ int CtrlDataManager::getCtrlFunctionInfo(KeyValueAdapter& attributes, U8 ctrlFun
     json::Array pdMapRows, ldMapRows;  // every shown function's rows (JSON)
     int last = 0;
     ZrArrayView values = viewOf(m_ctrlFuncArray.get());
-    const U32 stride = values.stride();
-    auto populatedOf = [&](U32 i, ZR8_CTRL_FUNC_INFO& p) {
-        std::memset(&p, 0, sizeof p);
-        const ZR8_CTRL_FUNC_INFO_ARRAY* pa = m_ctrlFuncPopuArray.get();
-        if (!pa || i >= pa->arrayHeader.availableNumberOfElements)
-            return;
-        const size_t n = stride < sizeof p ? stride : sizeof p;
-        std::memcpy(&p, reinterpret_cast<const U8*>(pa) + ZR8_ARRAY_HEADER_BYTES + static_cast<size_t>(i) * stride, n);
-    };
+    // The populated twin of entry i, as far as its own answer holds it.
+    const ZrArrayView twins = viewOf(m_ctrlFuncPopuArray.get());
+    auto populatedOf = [&](U32 i, ZR8_CTRL_FUNC_INFO& p) { twins.read(i, p); };
     auto show = [&](const ZR8_CTRL_FUNC_INFO& cur, const ZR8_CTRL_FUNC_INFO& pop) {
         json::Object row;
         formFuncInfoOpStat(row, &cur, &pop);

@@ -188,7 +188,8 @@ U16 PdDataZfi::unitWalkCount() const
 {
     const ZR8_PD_AU_INFO_ARRAY* a = zrPdAUInfoArray_.get();
     const ZR8_PD_AU_INFO_ARRAY* p = zrPdAUInfoPopulatedArray_.get();
-    if (!a || !p)
+    if (!a || !p || a->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_AU_INFO) ||
+        p->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_AU_INFO))
         return 0;
     U16 n = a->arrayHeader.availableNumberOfElements;
     const U16 counts[] = {a->arrayHeader.numberOfArrayElements, p->arrayHeader.availableNumberOfElements,

@@ -8,10 +8,10 @@
 
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
-#include "libmods/DataManager/RecordView.h"
 
 std::vector<ZR8_REF_ARRAY*>* PdDataZfi::matchingKeyIdRefList_ = nullptr;
 std::vector<std::string>* PdDataZfi::matchingKeyIdList_ = nullptr;
@@ -19,19 +19,14 @@ std::vector<U32>* PdDataZfi::matchingKeyIdCtrlList_ = nullptr;
 
 namespace {
 
-// References of a cached array, bounded by its element count.
+// References of a cached array, as far as the answer holds them.
 bool refsHold(const ZR8_REF_ARRAY* refs, U16 persistentId)
 {
-    if (!refs || refs->arrayHeader.sizeOfEachElementInBytes == 0)
-        return false;
-    const U8* at = reinterpret_cast<const U8*>(refs->refArray);
-    const U32 walkable = recordAvailableCount(refs);
-    for (U32 i = 0; i < walkable; ++i) {
-        const ZR8_REF* r = reinterpret_cast<const ZR8_REF*>(at + static_cast<size_t>(i) *
-                                                                    refs->arrayHeader.sizeOfEachElementInBytes);
-        if (r->zrDevRef.persistentId == persistentId)
+    const ZrArrayView view = recordView(refs);
+    ZR8_REF r;
+    for (U32 i = 0; i < view.count(); ++i)
+        if (view.read(i, r) && r.zrDevRef.persistentId == persistentId)
             return true;
-    }
     return false;
 }
 

@@ -71,7 +71,8 @@ U8 PdDataZfi::getDedicatedDGList(Controller* controller, ArrayList<U8>* dgNumLis
     // The arrays the spare-to-array map dedicates this drive to.
     std::vector<U16> refs;
     if (const ZR8_SPARE_ZRARRAY_MAP_ARRAY* map = cfg->getSpareArrayInfo()) {
-        const U16 n = map->arrayHeader.availableNumberOfElements < map->arrayHeader.numberOfArrayElements
+        const U16 n = map->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_SPARE_ZRARRAY_MAP) ? 0
+                      : map->arrayHeader.availableNumberOfElements < map->arrayHeader.numberOfArrayElements
                           ? map->arrayHeader.availableNumberOfElements
                           : map->arrayHeader.numberOfArrayElements;
         const U8* at = reinterpret_cast<const U8*>(&map->_spareMapArray);

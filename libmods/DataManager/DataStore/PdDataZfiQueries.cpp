@@ -292,7 +292,7 @@ void PdDataZfi::getSATAPDRevision(U8* pSataPDRev)
 U16 PdDataZfi::pathCount() const
 {
     const ZR8_PD_PATH_INFO_ARRAY* a = zrPdPathInfoArray_.get();
-    if (!a || a->arrayHeader.sizeOfEachElementInBytes == 0)
+    if (!a || a->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_PATH_INFO))
         return 0;
     const U16 avail = a->arrayHeader.availableNumberOfElements;
     const U16 held = a->arrayHeader.numberOfArrayElements;

@@ -30,11 +30,12 @@ std::string kibText(U64 blocks512, U8 baseUnits)
     return text;
 }
 
-// Elements held by an answer: its full count, bounded by the count it holds.
+// Elements of `elementBytes` held by an answer: its full count, bounded by
+// the count it holds; none when its elements are shorter than the record.
 template <typename Array>
-U16 heldCount(const Array* a)
+U16 heldCount(const Array* a, size_t elementBytes)
 {
-    if (!a)
+    if (!a || a->arrayHeader.sizeOfEachElementInBytes < elementBytes)
         return 0;
     const U16 n = a->arrayHeader.availableNumberOfElements;
     return a->arrayHeader.numberOfArrayElements < n ? a->arrayHeader.numberOfArrayElements : n;
@@ -109,7 +110,7 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
         arrReconInfo.Insert(row);
     }
 
-    const U16 optionCount = heldCount(options);
+    const U16 optionCount = heldCount(options, sizeof(ZR8_PD_NVME_RECONFIGURE_FORMAT_INFO));
     DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo Reconf noOfElemCnt=%d\n", optionCount);
     for (U16 i = 0; i < optionCount; ++i) {
         const ZR8_PD_NVME_RECONFIGURE_FORMAT_INFO* e = elementAt(options, &options->_reconfigOptionsArray, i);
@@ -128,7 +129,7 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
         arrSuppFmtInfo.Insert(row);
     }
 
-    const U16 formatCount = heldCount(formats);
+    const U16 formatCount = heldCount(formats, sizeof(ZR8_PD_NVME_FORMAT_INFO));
     DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo Supported FmtInfo noOfElemCnt=%d\n", formatCount);
     for (U16 i = 0; i < formatCount; ++i) {
         const ZR8_PD_NVME_FORMAT_INFO* e = elementAt(formats, &formats->_formatInfoArray, i);

@@ -54,7 +54,7 @@ int PdDataZfi::unitView(PdUnitView* view)
 U16 PdDataZfi::unitRefWalkCount() const
 {
     const ZR8_PD_AU_REF_ARRAY* r = zrPdAURefArray_.get();
-    if (!r)
+    if (!r || r->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_AU_REF))
         return 0;
     U16 n = unitWalkCount();
     if (r->arrayHeader.availableNumberOfElements < n)

@@ -4,10 +4,10 @@
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/VdDataZfi.h"
 #include "libmods/DataManager/RaidElem/Array.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
-#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
@@ -137,12 +137,10 @@ int VdDataZfi::getArrayBlockSize(U16* driveBlockSize)
     if (!spans)
         return 0;
     const U16 target = vdIdZfiPtr_->getTargetId();
-    const U32 count = recordAvailableCount(spans);
-    const U16 stride = spans->arrayHeader.sizeOfEachElementInBytes;
-    const U8* base = reinterpret_cast<const U8*>(&spans->_spanArray);
-    for (U16 i = 0; i < count; ++i) {
+    const ZrArrayView view = recordView(spans);
+    for (U32 i = 0; i < view.count(); ++i) {
         ZR8_SPAN span;
-        std::memcpy(&span, base + static_cast<size_t>(i) * stride, sizeof span);
+        view.read(i, span);
         if (span.ldRef.zrDevRef.persistentId != target)
             continue;
         for (U16 a = 0; a < arrays->getCount(); ++a) {

@@ -306,6 +306,7 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     const U32 capacity = old->arrayHeader.numberOfArrayElements;
     OwnedRecord<ZR8_REF_ARRAY> made;
     ZR8_REF_ARRAY* fresh = made.create(sizeof(ZR8_ARRAY_HEADER) + 4u * capacity + 4);
+    // The statuses the answer placed, each at least a record long.
     const U32 stride = ms->arrayHeader.sizeOfEachElementInBytes;
     // The statuses the controller transferred, each a whole record.
     const U32 answered = stride >= sizeof(ZR8_PD_IO_STATUS) ? recordAvailableCount(ms) : 0;
@@ -331,9 +332,11 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     if (!pdStatBkp || !*pdStatBkp)
         return;
     ZR8_PD_IO_STATUS_ARRAY* bkp = *pdStatBkp;
-    bkp->arrayHeader.sizeOfEachElementInBytes = ms->arrayHeader.sizeOfEachElementInBytes;
+    // The kept list holds whole records one after the other, whatever
+    // stride the controller's answer had.
+    bkp->arrayHeader.sizeOfEachElementInBytes = sizeof(ZR8_PD_IO_STATUS);
     for (U32 i = 0; i < answered; ++i) {
-        const ZR8_PD_IO_STATUS s = statusAt(ms, i, sizeof(ZR8_PD_IO_STATUS));
+        const ZR8_PD_IO_STATUS s = statusAt(ms, i, stride);
         if (isSuccess(s))
             continue;
         for (U32 k = 0; k < bkp->arrayHeader.availableNumberOfElements; ++k) {

@@ -10,6 +10,7 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ArrayWalk.h"
 #include "wire/ScsiOps.h"
 #include "wire/ZrCommon.h"
 
@@ -203,7 +204,7 @@ int DriveDataManager::getEnclBoxNumber(U32 enclPid, U32* boxNumber)
         return -1;
     const U16 stride = oems->arrayHeader.sizeOfEachElementInBytes;
     const U8* base = reinterpret_cast<const U8*>(oems);
-    for (U16 i = 0; i < oems->arrayHeader.numberOfArrayElements && stride >= sizeof(ZR8_ENCL_OEM_INFO); ++i) {
+    for (U16 i = 0; i < zrArrayPlaced(oems->arrayHeader) && stride >= sizeof(ZR8_ENCL_OEM_INFO); ++i) {
         ZR8_ENCL_OEM_INFO o;
         std::memcpy(&o, base + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride, sizeof o);
         if (o.enclPersistentId != enclPid)

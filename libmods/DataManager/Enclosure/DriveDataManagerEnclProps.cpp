@@ -16,6 +16,7 @@
 #include "libmods/DataManager/Enclosure/EnclPropertyTables.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"
 #include "wire/ScsiOps.h"
 
@@ -54,7 +55,7 @@ std::vector<ZR8_PD_PATH_INFO> validPaths(const ZR8_PD_PATH_INFO_ARRAY* a)
         return out;
     const U16 stride = a->arrayHeader.sizeOfEachElementInBytes;
     const U8* base = reinterpret_cast<const U8*>(a);
-    for (U16 k = 0; k < a->arrayHeader.numberOfArrayElements && stride >= sizeof(ZR8_PD_PATH_INFO); ++k) {
+    for (U16 k = 0; k < zrArrayPlaced(a->arrayHeader) && stride >= sizeof(ZR8_PD_PATH_INFO); ++k) {
         ZR8_PD_PATH_INFO p;
         std::memcpy(&p, base + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(k) * stride, sizeof p);
         if (p.isPathInfoValid())
@@ -159,7 +160,7 @@ int DriveDataManager::getEnclReceptacleInfo(U16 enclId, json::Array* receptacleA
     std::vector<std::pair<U8, std::string>> seen;
     const U16 stride = maps->arrayHeader.sizeOfEachElementInBytes;
     const U8* base = reinterpret_cast<const U8*>(maps);
-    for (U16 i = 0; i < maps->arrayHeader.numberOfArrayElements && stride >= 7; ++i) {
+    for (U16 i = 0; i < zrArrayPlaced(maps->arrayHeader) && stride >= 7; ++i) {
         const U8* e = base + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride;
         U16 pid;
         std::memcpy(&pid, e, 2);
@@ -204,7 +205,7 @@ int DriveDataManager::getEnclObjData(CLI_ENCL_INFO* enclPtr, json::Object& enclO
     bool have = false;
     if (const ZR8_ENCL_INFO_ARRAY* a = enclInfo()) {
         const U16 stride = a->arrayHeader.sizeOfEachElementInBytes;
-        for (U16 i = 0; i < a->arrayHeader.numberOfArrayElements && stride >= sizeof rec && !have; ++i) {
+        for (U16 i = 0; i < zrArrayPlaced(a->arrayHeader) && stride >= sizeof rec && !have; ++i) {
             std::memcpy(&rec, reinterpret_cast<const U8*>(a) + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride,
                         sizeof rec);
             have = rec.enclPersistentId == enclPtr->deviceId;
@@ -226,7 +227,7 @@ int DriveDataManager::getEnclObjData(CLI_ENCL_INFO* enclPtr, json::Object& enclO
     info["Position"] = json::Number(static_cast<int64_t>(rec.enclLevel));
     if (const ZR8_ENCL_OEM_INFO_ARRAY* oems = enclOemInfo()) {
         const U16 stride = oems->arrayHeader.sizeOfEachElementInBytes;
-        for (U16 i = 0; i < oems->arrayHeader.numberOfArrayElements && stride >= sizeof(ZR8_ENCL_OEM_INFO); ++i) {
+        for (U16 i = 0; i < zrArrayPlaced(oems->arrayHeader) && stride >= sizeof(ZR8_ENCL_OEM_INFO); ++i) {
             ZR8_ENCL_OEM_INFO o;
             std::memcpy(&o, reinterpret_cast<const U8*>(oems) + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride,
                         sizeof o);

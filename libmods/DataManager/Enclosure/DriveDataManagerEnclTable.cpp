@@ -10,6 +10,7 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "wire/ArrayWalk.h"
 #include "wire/ScsiOps.h"
 
 namespace {
@@ -224,7 +225,7 @@ int DriveDataManager::getEnclSlotMapIDs(U16 enclPid, CLI_ENCL_INFO* enclInfo, js
     const U8 state = enclInfo ? enclInfo->enclState : 0;
     const U8* base = reinterpret_cast<const U8*>(map);
     const U16 stride = map->arrayHeader.sizeOfEachElementInBytes;
-    for (U16 i = 0; i < map->arrayHeader.numberOfArrayElements && stride >= sizeof(ZR8_ENCL_SLOT_MAP); ++i) {
+    for (U16 i = 0; i < zrArrayPlaced(map->arrayHeader) && stride >= sizeof(ZR8_ENCL_SLOT_MAP); ++i) {
         ZR8_ENCL_SLOT_MAP m;
         std::memcpy(&m, base + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride, sizeof m);
         if (m.enclPersistentId != enclPid)

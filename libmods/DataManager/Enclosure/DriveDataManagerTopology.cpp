@@ -204,7 +204,7 @@ int DriveDataManager::saveEnclosureDriveInformation()
     m_enclDriveInfoSaved = true;
     const U8* base = reinterpret_cast<const U8*>(encl);
     const U16 stride = encl->arrayHeader.sizeOfEachElementInBytes;
-    for (U16 i = 0; i < encl->arrayHeader.numberOfArrayElements && stride >= sizeof(ZR8_ENCL_INFO); ++i) {
+    for (U16 i = 0; i < zrArrayPlaced(encl->arrayHeader) && stride >= sizeof(ZR8_ENCL_INFO); ++i) {
         ZR8_ENCL_INFO e;
         std::memcpy(&e, base + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride, sizeof e);
         if (e.enclSesPersistentId == 0xFFFF)

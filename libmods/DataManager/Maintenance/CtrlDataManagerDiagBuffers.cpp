@@ -16,6 +16,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/FileIO/UserFileWriter.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ArrayWalk.h"
 #include "wire/ByteOrder.h"
@@ -39,10 +40,13 @@ struct BufferQuery {
     size_t length() const
     {
         const ZR8_ARRAY_HEADER& h = rec->arrayHeader;
-        return h.availableNumberOfElements < 2
-                   ? kOneBufferAnswer
-                   : static_cast<size_t>(h.sizeOfEachElementInBytes) * (h.availableNumberOfElements - 1u) +
-                         kOneBufferAnswer;
+        const size_t sized = h.availableNumberOfElements < 2
+                                 ? kOneBufferAnswer
+                                 : static_cast<size_t>(h.sizeOfEachElementInBytes) * (h.availableNumberOfElements - 1u) +
+                                       kOneBufferAnswer;
+        // Never beyond the buffer the adapter allocated, whatever a later
+        // answer's header claims.
+        return zla::answerBytes(rec, sized) < sized ? zla::answerBytes(rec, sized) : sized;
     }
     // The buffers listed, each as far as its element reaches.
     std::vector<ZL8_HOST_DIAG_BUFFERS> buffers() const

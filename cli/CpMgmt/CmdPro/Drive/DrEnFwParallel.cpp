@@ -70,10 +70,20 @@ std::vector<U8> newStatusList(const ZR8_REF_ARRAY* refs)
     return bytes;
 }
 
-// Element i of a status list, stepping by the header's element size.
+// Statuses a list holds: those it placed (the library checked that they fit
+// the bytes received); none when its elements are shorter than the record.
+U32 statusCount(const ZR8_PD_IO_STATUS_ARRAY* list)
+{
+    if (!list || list->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_IO_STATUS))
+        return 0;
+    return std::min(list->arrayHeader.availableNumberOfElements, list->arrayHeader.numberOfArrayElements);
+}
+
+// Element i (below statusCount) of a status list, stepping by the header's
+// element size.
 U8* statusSlot(ZR8_PD_IO_STATUS_ARRAY* list, U32 i)
 {
-    const U32 stride = std::max<U32>(list->arrayHeader.sizeOfEachElementInBytes, sizeof(ZR8_PD_IO_STATUS));
+    const U32 stride = list->arrayHeader.sizeOfEachElementInBytes;
     return reinterpret_cast<U8*>(list) + sizeof(ZR8_ARRAY_HEADER) + static_cast<size_t>(i) * stride;
 }
 
@@ -107,9 +117,10 @@ void mergeByPersistentId(ZR8_PD_IO_STATUS_ARRAY* into, ZR8_PD_IO_STATUS_ARRAY* f
 {
     if (!into || !from)
         return;
-    for (U32 i = 0; i < into->arrayHeader.numberOfArrayElements; ++i) {
+    const U32 fromCount = statusCount(from);
+    for (U32 i = 0; i < statusCount(into); ++i) {
         ZR8_PD_IO_STATUS a = statusAt(into, i);
-        for (U32 k = 0; k < from->arrayHeader.numberOfArrayElements; ++k) {
+        for (U32 k = 0; k < fromCount; ++k) {
             const ZR8_PD_IO_STATUS b = statusAt(from, k);
             if (a.ref.zrDevRef.persistentId != b.ref.zrDevRef.persistentId)
                 continue;
@@ -298,7 +309,7 @@ int DrvOrEncFWDwnldCp::displayParallelErrorTable(Controller* controller, ZR8_PD_
     int result = 0;
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controller);
     json::Array table;
-    for (U32 i = 0; status && i < status->arrayHeader.numberOfArrayElements; ++i) {
+    for (U32 i = 0; i < statusCount(status); ++i) {
         const ZR8_PD_IO_STATUS s = statusAt(status, i);
         json::Object row;
         PhysicalDevice* pd = cfg ? cfg->searchPd(s.ref.zrDevRef.persistentId, kAnyEnclosure) : nullptr;

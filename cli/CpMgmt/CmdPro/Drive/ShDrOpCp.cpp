@@ -62,21 +62,20 @@ void notInProgress(json::Object& row)
 const ZR8_PD_AU_PROGRESS* progressAt(const ZR8_PD_AU_PROGRESS_ARRAY* a, U16 i)
 {
     const U8* base = reinterpret_cast<const U8*>(&a->_pdAuProgressArray);
-    const U32 step = a->arrayHeader.sizeOfEachElementInBytes ? a->arrayHeader.sizeOfEachElementInBytes
-                                                             : sizeof(ZR8_PD_AU_PROGRESS);
+    const U32 step = a->arrayHeader.sizeOfEachElementInBytes;
     return reinterpret_cast<const ZR8_PD_AU_PROGRESS*>(base + static_cast<size_t>(step) * i);
 }
 
 }  // namespace
 
-// An element is never shorter than its record.
+// An element is never shorter than its record (a zero stride included:
+// the library's check of what fits the bytes received counts on it).
 U16 ShowDrvOpStatus::progressElementCount(const ZR8_PD_AU_PROGRESS_ARRAY* a)
 {
     U16 n = a->arrayHeader.availableNumberOfElements;
     if (a->arrayHeader.numberOfArrayElements < n)
         n = a->arrayHeader.numberOfArrayElements;
-    if (a->arrayHeader.sizeOfEachElementInBytes != 0 &&
-        a->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_AU_PROGRESS))
+    if (a->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_PD_AU_PROGRESS))
         n = 0;
     return n;
 }

@@ -15,7 +15,9 @@
 // "Failure" at the end can be traced to what failed.
 #include "cli/CpMgmt/CmdPro/Maintenance/SysGetCp.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -42,6 +44,7 @@
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/System/KernelLog.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
@@ -346,8 +349,12 @@ int SystemGetCp::processHTB(CpController* controller)
     if (id) {
         ZL8_HOST_DIAG_BUFFER_STATUS* query = nullptr;
         if (ZorLIBFacade::getInstance()->getDiagBufferQuery(id->getCtrlId(), &query) == 0 && query) {
-            const U16 entries = query->arrayHeader.availableNumberOfElements;
-            for (U16 k = 0; k < entries; ++k) {
+            // The entries the answer placed, as far as its buffer holds them.
+            const size_t held = (zla::answerBytes(query, sizeof *query) - offsetof(ZL8_HOST_DIAG_BUFFER_STATUS, buffers)) /
+                                sizeof(ZL8_HOST_DIAG_BUFFERS);
+            const size_t entries = std::min<size_t>(
+                std::min(query->arrayHeader.availableNumberOfElements, query->arrayHeader.numberOfArrayElements), held);
+            for (size_t k = 0; k < entries; ++k) {
                 if (query->buffers[k].bufferType == kTraceBufferType) {
                     bufferSize = query->buffers[k].bufferSize;
                     break;
