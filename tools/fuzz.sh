@@ -34,10 +34,11 @@ cd "$build/findings/$target"
 # libFuzzer's fork mode: JOBS worker processes, each running inputs in
 # process and replaced now and then, so that what the one-run tool leaves to
 # its process's end (it frees no parsed command) does not pile up; the first
-# finding stops the run. Leak reports are off for the same reason; the
+# finding stops the run. Leak reports are off for the same reason (at each
+# input and at a worker's exit); the
 # entropic scheduler is off because its per-run bookkeeping over the
 # program's many counters cost more than the commands themselves.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5:detect_leaks=0}
 "$build/fuzz/fuzz_$target" -fork="$jobs" -max_total_time="$seconds" -entropic=0 -detect_leaks=0 \
   -max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
   "$build/corpus/$target" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target" 2>&1 | tee -a fuzz.log

@@ -81,6 +81,13 @@ bool isDatabase(const std::string& file) {
 
 }  // namespace
 
+bool isStateShape(const Json& state) {
+  if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) return false;
+  for (const Json& c : state["controllers"])
+    if (!c.is_object()) return false;
+  return true;
+}
+
 bool StateStore::fail(const std::string& what) {
   error_ = what + " the simulator state '" + path_ + "': " +
            (!cannotWrite_.empty() ? cannotWrite_ : db_ ? sqlite3_errmsg(db_) : "not open");
@@ -185,8 +192,7 @@ StoreStatus StateStore::importJson() {
       why = "it is larger than " + std::to_string(kMaxStateFileBytes >> 20) + " MiB";
     else if (::pread(fd, &text[0], text.size(), 0) != static_cast<ssize_t>(text.size()))
       why = std::strerror(errno);
-    else if (parseJson(text, &state, &why) && state.is_object() && state.contains("controllers") &&
-             state["controllers"].is_array())
+    else if (parseJson(text, &state, &why) && isStateShape(state))
       why.clear();
     if (!why.empty()) {
       error_ = "the simulator state file '" + path_ + "' cannot be parsed (" + why +

@@ -23,6 +23,10 @@ enum class StoreStatus {
   Stale,       // commit(): another run committed what this one changed first
 };
 
+// True when state has the shape the store keeps: an object whose
+// "controllers" member is a list of objects.
+bool isStateShape(const Json& state);
+
 // The largest JSON state file an import reads; a larger one is refused unread.
 constexpr size_t kMaxStateFileBytes = size_t(512) << 20;
 // The schema the database is written in (its user_version).

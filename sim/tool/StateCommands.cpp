@@ -159,8 +159,7 @@ int cmdImport(const std::vector<std::string>& args) {
   text << f.rdbuf();
   Json state;
   std::string err;
-  if (!f.is_open() || !parseJson(text.str(), &state, &err) || !state.is_object() ||
-      !state.contains("controllers") || !state["controllers"].is_array()) {
+  if (!f.is_open() || !parseJson(text.str(), &state, &err) || !isStateShape(state)) {
     if (err.empty()) err = f.is_open() ? "it holds no \"controllers\" list" : "cannot read it";
     std::fprintf(stderr, "qvsim: '%s' is not a state (%s)\n", args[0].c_str(), err.c_str());
     return 2;
