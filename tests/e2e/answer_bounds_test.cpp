@@ -92,6 +92,10 @@ TEST_F(AnswerBounds, ElementsTheAnswerDoesNotHoldAreNotRead)
         // A regular record (type 1) in the array's place: read as an array
         // header its size field places 65,535 elements 65,535 bytes apart.
         {"a regular record in the paths' place", "0x02010000", 6, regularAnswer(1024), {"/c0/e252", "show", "all"}},
+        // Refused by the library: the failure's table of a drive group
+        // show has rows without a column.
+        {"a regular record with reserved bytes set", "0x03030000", 3, "3900ffffffffffff" + std::string(64, 'f'),
+         {"/c0/d0", "show", "all"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init"}));

@@ -376,8 +376,9 @@ void LWriter::Write_i(const Array& array)
             continue;
         texts.resize(texts.size() + columnCount);
         nested.resize(nested.size() + columnCount);
-        std::string* cells = &texts[rows * columnCount];
-        const UnknownElement** items = &nested[rows * columnCount];
+        // By pointer: a table of no columns has no cell to refer to.
+        std::string* cells = texts.data() + rows * columnCount;
+        const UnknownElement** items = nested.data() + rows * columnCount;
         ++rows;
         const bool direct = plain && sameNames(*object, columns.names);
         RowKeys keys;
@@ -422,8 +423,8 @@ void LWriter::Write_i(const Array& array)
     }
     for (size_t r = 0; r < rows; ++r)
     {
-        std::string* cells = &texts[r * columnCount];
-        const UnknownElement** items = &nested[r * columnCount];
+        std::string* cells = texts.data() + r * columnCount;
+        const UnknownElement** items = nested.data() + r * columnCount;
         for (size_t c = 0; c < columnCount; ++c)
         {
             if (items[c] == nullptr)
