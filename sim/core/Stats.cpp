@@ -77,6 +77,17 @@ uint64_t cpuMicros() {
   return us(u.ru_utime) + us(u.ru_stime);
 }
 
+// Time the process was ready to run but waited for a processor (the
+// scheduler's run delay), 0 where the kernel does not tell it.
+uint64_t readyMicros() {
+  FILE* f = std::fopen("/proc/self/schedstat", "r");
+  if (!f) return 0;
+  unsigned long long runNs = 0, waitNs = 0;
+  const int got = std::fscanf(f, "%llu %llu", &runNs, &waitNs);
+  std::fclose(f);
+  return got == 2 ? static_cast<uint64_t>(waitNs / 1000) : 0;
+}
+
 }  // namespace
 
 void RunStats::setStateLoad(uint64_t us) {
@@ -138,7 +149,7 @@ Json RunStats::toJson() const {
   j["unsupportedMpi"] = unMpi;
   j["simState"] = {{"loadUs", stateLoadUs_}, {"saveUs", stateSaveUs_}, {"written", stateWritten_}};
   j["pauses"] = {{"count", pauses_}, {"ms", pausedMs_}};
-  j["run"] = {{"startUs", runStartUs_}, {"endUs", wallMicros()}, {"cpuUs", cpuMicros()}};
+  j["run"] = {{"startUs", runStartUs_}, {"endUs", wallMicros()}, {"cpuUs", cpuMicros()}, {"readyUs", readyMicros()}};
   return j;
 }
 

@@ -50,7 +50,8 @@ class RunStats {
   void clear();
   // One JSON object describing the counts, and the run's stamps ("run":
   // "startUs" and "endUs", microseconds of the system clock since the epoch,
-  // the end being now; "cpuUs", the process's user and system time so far).
+  // the end being now; "cpuUs", the process's user and system time so far;
+  // "readyUs", the time it was ready to run but waited for a processor).
   Json toJson() const;
   // Appends toJson() as one line to path. Returns false on failure.
   bool appendTo(const std::string& path) const;

@@ -22,7 +22,7 @@ class StateOverlap : public Quorvex2Test {
 protected:
     // The stamps of the one run whose statistics file is path.
     struct Stamps {
-        uint64_t startUs = 0, endUs = 0, cpuUs = 0;
+        uint64_t startUs = 0, endUs = 0, cpuUs = 0, readyUs = 0;
     };
     static Stamps stampsOf(const std::string& path)
     {
@@ -38,6 +38,7 @@ protected:
             s.startUs = j["run"].value("startUs", uint64_t(0));
             s.endUs = j["run"].value("endUs", uint64_t(0));
             s.cpuUs = j["run"].value("cpuUs", uint64_t(0));
+            s.readyUs = j["run"].value("readyUs", uint64_t(0));
         }
         EXPECT_EQ(runs, 1) << path << "\n" << readFile(path);
         return s;
@@ -66,9 +67,11 @@ TEST_F(StateOverlap, AReportStartedDuringAnotherDoesNotWaitForIt)
     const Stamps a = stampsOf(allStats), b = stampsOf(oneStats);
     ASSERT_GT(b.startUs, a.startUs) << "the /c0 show began after the /call show";
     ASSERT_LT(b.endUs, a.endUs) << "and ended before it: the runs overlapped";
-    EXPECT_LE(b.endUs - b.startUs, b.cpuUs + 100000)
+    // Its own time is its work and, on a busy machine, its wait for a
+    // processor: beyond those it may have waited for nothing else but 100 ms.
+    EXPECT_LE(b.endUs - b.startUs, b.cpuUs + b.readyUs + 100000)
         << "the /c0 show took " << (b.endUs - b.startUs) / 1000 << " ms for " << b.cpuUs / 1000
-        << " ms of its own work";
+        << " ms of its own work and " << b.readyUs / 1000 << " ms waiting for a processor";
 }
 
 } // namespace
