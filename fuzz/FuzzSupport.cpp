@@ -15,6 +15,7 @@
 #include "libmods/KelUtil/json/stub.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 #include "sim/SimControl.h"
+#include "sim/core/Session.h"
 #include "sim/core/StateStore.h"
 
 namespace qvfuzz {
@@ -23,6 +24,7 @@ namespace {
 
 std::string gStatePath;
 std::string gStateCopy;
+qvsim::Json gSystem;  // the installed system, for keepStateInMemory
 
 // The command in process, as the program runs it.
 int runHere(const std::string& words)
@@ -79,6 +81,12 @@ bool installState(const std::string& name, const qvsim::Json& system)
     if (s.lockOnly(gStatePath) != qvsim::StoreStatus::Ok || s.save(system) != qvsim::StoreStatus::Ok)
         return false;
     s.close();
+    // The system as a run reads it from the file.
+    qvsim::StateStore read;
+    if (read.open(gStatePath, false) != qvsim::StoreStatus::Ok)
+        return false;
+    gSystem = read.state();
+    read.close();
     std::ifstream in(gStatePath, std::ios::binary);
     gStateCopy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !gStateCopy.empty();
@@ -90,6 +98,8 @@ void resetState()
         return;
     writeFile(gStatePath, reinterpret_cast<const uint8_t*>(gStateCopy.data()), gStateCopy.size());
 }
+
+void keepStateInMemory() { qvsim::Session::instance().useSystemInMemory(&gSystem); }
 
 void startTool()
 {

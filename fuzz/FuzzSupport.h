@@ -22,6 +22,11 @@ std::string workFile(const std::string& name);
 bool installState(const std::string& name, const qvsim::Json& system);
 // Puts the kept copy back in place of the state, as it was installed.
 void resetState();
+// From now on the commands run in process start from the installed system
+// held in memory, read whole, and keep their changes there for their run
+// only: no state file is written or read per command. resetState is then
+// needed only for runs in another process.
+void keepStateInMemory();
 
 // Builds the tool's writers and output accumulators, as the program's start
 // does, and makes the adapter's waits between retries of a firmware command

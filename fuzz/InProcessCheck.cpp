@@ -44,6 +44,9 @@ const char* const kCommands[] = {
     "/c0 set rebuildrate=50",
     "/c0 show personality",
     "/c0/e252 show phyerrorcounters",
+    "/c0/e252 show all",
+    "/c0/e252/s6 show all",
+    "/c0/e252/s10 show smart",
     "/c1 show",
     "/c9 show",
     "/c0 show nonsense",
@@ -122,6 +125,9 @@ int main(int argc, char** argv)
     qvfuzz::startTool();
     if (!qvfuzz::installState("check-state.json", qvsim::buildDefaultSystem()))
         return 2;
+    // In process the commands start from the system held in memory, as the
+    // controller target runs them; the fresh processes read the file.
+    qvfuzz::keepStateInMemory();
     std::vector<std::string> order(std::begin(kCommands), std::end(kCommands));
     order.insert(order.end(), std::rbegin(kCommands), std::rend(kCommands));
     const std::string here = qvfuzz::workFile("here.out");

@@ -1,11 +1,16 @@
 // Fuzz target: a controller that answers garbage. One command of a table of
 // commands of every family runs in process against the simulator, and the
-// fuzzer's bytes stand in for one returned buffer of one firmware command it
-// sends. Input: byte 0 picks the command, byte 1 the firmware command of the
-// run (its place in the run's order), byte 2 the returned buffer of that
-// command (among those it reads); the rest are the buffer's bytes, exactly
-// as many as the controller transferred. Every other answer is the
-// simulated firmware's own.
+// fuzzer's bytes stand in for one answer of the run: a returned buffer of a
+// firmware command, or the data a drive, an enclosure or an expander returns
+// to a pass-through request. Input: byte 0 picks the command; byte 2 below
+// 0x80 picks a firmware command's returned buffer (among those it reads)
+// and byte 1 that firmware command (its place in the run's order); byte 2
+// from 0x80 picks a pass-through answer instead, of SCSI IO (low two bits
+// 0), encapsulated NVMe (1), SMP (2) or any of them (3), and byte 1 which of
+// them (its place among those of the run). The rest are the answer's bytes:
+// a firmware buffer's bytes exactly as many as the controller transferred,
+// a pass-through answer's as many as the host's buffer holds. Every other
+// answer is the simulated system's own.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +22,7 @@
 #include "sim/fw/Registry.h"
 #include "sim/model/Systems.h"
 #include "sim/mpi/ReplyOverride.h"
+#include "wire/Mpi3.h"
 
 namespace {
 
@@ -52,15 +58,21 @@ const char* const kCommands[] = {
     "/c0 show personality",
     "/c0/e252/s0 show smart",
     "/c0/e252 show phyerrorcounters",
+    "/c0/e252/s6 show all",
+    "/c0/e252/s10 show all",
+    "/c0/e252/s6 show smart",
+    "/c0/e252 show all",
 };
 constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
 struct Answer {
-    uint32_t request = 0;  // which firmware command of the run
-    uint32_t buffer = 0;   // which of its returned buffers
-    const uint8_t* data = nullptr;
+    uint32_t request = 0;  // which firmware command or pass-through answer
+    uint32_t buffer = 0;   // which of the firmware command's returned buffers
+    bool data = false;     // a pass-through answer, not a firmware buffer
+    uint8_t function = 0;  // its MPI function; 0 any
+    const uint8_t* bytes = nullptr;
     size_t size = 0;
-    uint32_t seen = 0;     // firmware commands of the run so far
+    uint32_t seen = 0;     // firmware commands, or pass-through answers, so far
 };
 Answer gAnswer;
 
@@ -69,7 +81,7 @@ Answer gAnswer;
 bool answer(qvsim::FwCommand& cmd)
 {
     qvsim::executeFirmwareCommand(qvsim::firmwareRegistry(), cmd);
-    if (gAnswer.seen++ != gAnswer.request)
+    if (gAnswer.data || gAnswer.seen++ != gAnswer.request)
         return true;
     std::vector<uint32_t> reads;
     for (uint32_t k = 2; k <= cmd.buffers().size(); ++k)
@@ -81,9 +93,21 @@ bool answer(qvsim::FwCommand& cmd)
     qvsim::FwBuffer& b = cmd.buffers()[k - 1];
     std::memset(b.data, 0, b.length);
     b.transferred = 0;
-    cmd.putRaw(k, gAnswer.data, static_cast<uint32_t>(gAnswer.size));
+    cmd.putRaw(k, gAnswer.bytes, static_cast<uint32_t>(gAnswer.size));
     return true;
 }
+
+// The device answered; the chosen pass-through answer is the fuzzer's bytes
+// instead.
+void answerData(uint8_t function, std::vector<uint8_t>& data)
+{
+    if (!gAnswer.data || (gAnswer.function && gAnswer.function != function) || gAnswer.seen++ != gAnswer.request)
+        return;
+    data.assign(gAnswer.bytes, gAnswer.bytes + gAnswer.size);
+}
+
+const uint8_t kDataFunctions[] = {MPI3_FUNCTION_SCSI_IO, MPI3_FUNCTION_NVME_ENCAPSULATED,
+                                  MPI3_FUNCTION_SMP_PASSTHROUGH, 0};
 
 }  // namespace
 
@@ -92,7 +116,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qvfuzz::silenceOutput();
     qvfuzz::startTool();
     qvfuzz::installState("controller-state.json", qvsim::buildDefaultSystem());
+    qvfuzz::keepStateInMemory();
     qvsim::setReplyOverride(answer);
+    qvsim::setDataOverride(answerData);
     return 0;
 }
 
@@ -102,10 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     gAnswer.request = data[1];
     gAnswer.buffer = data[2];
-    gAnswer.data = data + 3;
+    gAnswer.data = data[2] >= 0x80;
+    gAnswer.function = kDataFunctions[data[2] & 3];
+    gAnswer.bytes = data + 3;
     gAnswer.size = size - 3;
     gAnswer.seen = 0;
-    qvfuzz::resetState();
     qvfuzz::runCommand(std::string(kCommands[data[0] % kCommandCount]));
     return 0;
 }

@@ -54,7 +54,7 @@ bool Session::begin() {
   if (failed_) return false;
   std::string path = stateFilePath();
   const auto t0 = std::chrono::steady_clock::now();
-  StoreStatus st = store_.open(path, true);
+  StoreStatus st = memorySystem_ ? store_.openFrom(*memorySystem_) : store_.open(path, true);
   const uint64_t loadUs = microsSince(t0);
   if (st != StoreStatus::Ok && st != StoreStatus::Created) {
     error_ = store_.error();

@@ -29,6 +29,11 @@ class Session {
   // state. Returns false when a change could not be committed; the reason is
   // in error() and was written to standard error.
   bool end();
+  // From the next begin() on, each session starts from a copy of system
+  // held in memory (StateStore::openFrom), not from the state file: for a
+  // program that runs many commands in one process, each from the same
+  // system. system must outlive the sessions; null goes back to the file.
+  void useSystemInMemory(const Json* system) { memorySystem_ = system; }
   bool isOpen() const { return store_.isOpen(); }
 
   // The whole model (every controller read).
@@ -72,6 +77,7 @@ class Session {
  private:
   Session() = default;
   StateStore store_;
+  const Json* memorySystem_ = nullptr;
   RunStats stats_;
   bool dirty_ = false;
   uint64_t generation_ = 0;

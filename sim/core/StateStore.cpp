@@ -252,6 +252,16 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
   return created ? StoreStatus::Created : StoreStatus::Ok;
 }
 
+StoreStatus StateStore::openFrom(const Json& system) {
+  close();
+  if (std::find(stores().begin(), stores().end(), this) == stores().end()) stores().push_back(this);
+  error_.clear();
+  state_ = system;
+  rows_.assign(getA(state_, "controllers").size(), Row{0, "", "", Whole});
+  inMemory_ = true;
+  return StoreStatus::Ok;
+}
+
 void StateStore::beginRead() { exec("BEGIN"); }
 
 // Under the write lock: one more than every version the database holds.
@@ -329,13 +339,13 @@ bool StateStore::reloadSystem() {
 }
 
 Json* StateStore::loadController(size_t at) {
-  if (!db_ || at >= rows_.size()) return nullptr;
+  if (!isOpen() || at >= rows_.size()) return nullptr;
   if (rows_[at].level != Whole && !reload(at, Whole)) return nullptr;
   return &state_["controllers"][at];
 }
 
 Json* StateStore::loadBody(size_t at) {
-  if (!db_ || at >= rows_.size()) return nullptr;
+  if (!isOpen() || at >= rows_.size()) return nullptr;
   if (rows_[at].level == View && !reload(at, Body)) return nullptr;
   return &state_["controllers"][at];
 }
@@ -479,6 +489,7 @@ void StateStore::close() {
     sqlite3_close(db_);  // the last connection folds the log into the file and removes it
   }
   db_ = nullptr;
+  inMemory_ = false;
   writing_ = false;
 }
 

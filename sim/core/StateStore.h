@@ -53,6 +53,11 @@ class StateStore {
   // here to save() (a read, change and write of the whole state).
   // On ParseError or IoError, error() tells what and names the file.
   StoreStatus open(const std::string& path, bool createIfMissing = true, bool forWrite = false);
+  // Opens a model held in memory instead of a database: a copy of system,
+  // every controller read whole. A commit keeps the change in this model
+  // only; close() drops it. For programs that run many commands in one
+  // process, each from the same system.
+  StoreStatus openFrom(const Json& system);
   // Opens the database without reading it, for a reset by save().
   StoreStatus lockOnly(const std::string& path);
   // Replaces the whole state with state in one transaction. Ok or IoError.
@@ -72,7 +77,7 @@ class StateStore {
   // Closes the database. Idempotent.
   void close();
 
-  bool isOpen() const { return db_ != nullptr; }
+  bool isOpen() const { return db_ != nullptr || inMemory_; }
   // The whole model: controllers not read yet are read first.
   Json& state();
   // The model as read so far: a controller not read yet stands as its view
@@ -120,6 +125,7 @@ class StateStore {
   StoreStatus place(const Json& state, bool replace);
 
   sqlite3* db_ = nullptr;
+  bool inMemory_ = false;  // opened by openFrom
   bool writing_ = false;
   std::string path_, file_, error_;
   std::string cannotWrite_;  // why the file is read as it stands, when it is

@@ -165,8 +165,10 @@ vmk_ReturnStatus vmk_MgmtUserInit(vmk_MgmtApiSignature* signature, vmk_uint64 /*
   std::memcpy(name, signature->name.string, VMK_MISC_NAME_MAX);
   name[VMK_MISC_NAME_MAX] = 0;
   long instance = instanceFromName(name);
+  // No driver serves an instance without a controller, whatever the
+  // signature (discovery asks for every instance in turn).
+  if (instance >= 0 && !instanceInModel(s, static_cast<uint32_t>(instance))) return VMK_NOT_FOUND;
   if (!signatureValid(signature, instance)) return VMK_BAD_PARAM;
-  if (!instanceInModel(s, static_cast<uint32_t>(instance))) return VMK_NOT_FOUND;
   vmk_MgmtUserHandle h = nextHandle++;
   connections()[h] = Connection{static_cast<uint32_t>(instance), false};
   *handle = h;

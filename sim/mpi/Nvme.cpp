@@ -13,6 +13,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/ReplyOverride.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
 #include "wire/NvmeOps.h"
@@ -74,8 +75,10 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
       errorCompletion(r, err, nvme::SC_INVALID_FIELD);
       return DRV_STATUS_SUCCESS;
     }
-    if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN))
+    if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN)) {
+      overrideData(MPI3_FUNCTION_NVME_ENCAPSULATED, log);
       std::memcpy(in->data, log.data(), std::min<size_t>(log.size(), in->length));
+    }
     writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
     return DRV_STATUS_SUCCESS;
   }
@@ -94,8 +97,10 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   std::vector<uint8_t> data = nvmeIdentify(*d, cns, nsid);
-  if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN))
+  if (MpiBuffer* in = firstEntry(r, DRV_BUF_DATA_IN)) {
+    overrideData(MPI3_FUNCTION_NVME_ENCAPSULATED, data);
     std::memcpy(in->data, data.data(), std::min<size_t>(data.size(), in->length));
+  }
   writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);
   return DRV_STATUS_SUCCESS;
 }

@@ -17,6 +17,7 @@
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/ReplyOverride.h"
 #include "platform/drvmgmt.h"
 #include "wire/ExpanderRegisters.h"
 #include "wire/ScsiOps.h"
@@ -43,8 +44,9 @@ void writeScsiReply(MpiRequest& r, uint16_t iocStatus, uint8_t scsiStatus, uint3
 
 // Copies the command's data and sense into the request's buffers and writes
 // its reply frame.
-uint32_t answerCommand(MpiRequest& r, const ScsiResult& res, MpiBuffer* data, MpiBuffer* sense, uint16_t devHandle) {
+uint32_t answerCommand(MpiRequest& r, ScsiResult& res, MpiBuffer* data, MpiBuffer* sense, uint16_t devHandle) {
   uint32_t transfer = 0;
+  if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN) overrideData(MPI3_FUNCTION_SCSI_IO, res.data);
   if (res.status == 0 && data && data->type == DRV_BUF_DATA_IN && !res.data.empty()) {
     transfer = static_cast<uint32_t>(std::min<size_t>(res.data.size(), data->length));
     std::memcpy(data->data, res.data.data(), transfer);
@@ -104,7 +106,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
   }
   if (vd) {
     const uint32_t alloc = data && data->type == DRV_BUF_DATA_IN ? std::min(data->length, req.DataLength) : 0;
-    const ScsiResult res = vdScsiCommand(ctrl, *vd, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
+    ScsiResult res = vdScsiCommand(ctrl, *vd, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
     return answerCommand(r, res, data, sense, req.DevHandle);
   }
   int32_t pid = static_cast<int32_t>(drive ? getU(*drive, "pid") : getU((*sesEncl)["ses"], "pid"));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "sim/mpi/MpiFunctions.h"
+#include "sim/mpi/ReplyOverride.h"
 #include "sim/mpi/Topology.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
@@ -183,8 +184,12 @@ uint32_t mpiSmpPassthrough(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   const std::string code = std::to_string(out->data[1]);
   if (forced.is_object() && forced.contains(code)) rsp[2] = static_cast<uint8_t>(getU(forced, code.c_str()));
   // The response is cut to the host's buffer.
-  if (in) len = static_cast<uint16_t>(std::min<size_t>(len, in->length));
-  if (in) std::memcpy(in->data, rsp, len);
+  if (in) {
+    buf.resize(len);
+    overrideData(MPI3_FUNCTION_SMP_PASSTHROUGH, buf);
+    len = static_cast<uint16_t>(std::min<size_t>({buf.size(), in->length, 0xFFFF}));
+    std::memcpy(in->data, buf.data(), len);
+  }
   f.ResponseDataLength = len;
   writeFullReply(r, f);
   return DRV_STATUS_SUCCESS;
