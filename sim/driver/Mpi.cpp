@@ -34,7 +34,6 @@ bool mpiRequestOf(const DRV_MPT_COMMAND* cmd, uint32_t instance, MpiRequest* r) 
     return false;
   uint32_t n = list->num_entries;
   if (DRV_BUF_ENTRY_LIST_SIZE(n) > cmd->buf_entry_list_size) return false;
-  r->entries.reserve(n);
   r->msg = msg;
   r->msgBytes = static_cast<uint32_t>(cmd->msg_length) * 4;
   r->function = requestOf<MPI3_REQUEST_HEADER>(*r).Function;
