@@ -116,7 +116,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qvfuzz::silenceOutput();
     qvfuzz::startTool();
     qvfuzz::installState("controller-state.json", qvsim::buildDefaultSystem());
+    // Each command starts from the system held in memory; one that changes
+    // nothing keeps it read for the next.
     qvfuzz::keepStateInMemory();
+    qvfuzz::holdState();
     qvsim::setReplyOverride(answer);
     qvsim::setDataOverride(answerData);
     return 0;
