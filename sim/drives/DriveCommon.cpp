@@ -300,14 +300,15 @@ ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) 
   *handled = true;
   const uint8_t* cdb = c.cdb;
   const bool nvme = iface == Iface::Nvme;
-  bool stopped = getSv(d, "powerState", "active") == "stopped";
+  // Asked only by the commands a stopped unit refuses.
+  auto stopped = [&d] { return getSv(d, "powerState", "active") == "stopped"; };
   ScsiResult r;
   const uint32_t units = unitCount(d, iface);
   int unit = unitAt(units, c.lun, nvme);
   if (unit < 0 && cdb[0] != scsi::OP_INQUIRY && cdb[0] != scsi::OP_REPORT_LUNS) return check(scsi::SENSE_LUN_NOT_SUPPORTED);
   switch (cdb[0]) {
     case scsi::OP_TEST_UNIT_READY:
-      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
+      if (stopped()) return check(scsi::SENSE_START_UNIT_REQUIRED);
       return r;
     case scsi::OP_INQUIRY:
       if (cdb[1] & scsi::INQUIRY_EVPD) {
@@ -322,13 +323,13 @@ ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) 
       }
       break;
     case scsi::OP_READ_CAPACITY_10:
-      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
+      if (stopped()) return check(scsi::SENSE_START_UNIT_REQUIRED);
       r.data = capacityData(false, unitBlocks(d, iface, static_cast<uint32_t>(unit)),
                             unitBlockSize(d, iface, static_cast<uint32_t>(unit)), 0, 0);
       break;
     case scsi::OP_SERVICE_ACTION_IN_16: {
       if ((cdb[1] & scsi::SA_MASK) != scsi::SA_READ_CAPACITY_16 || c.length < 16) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
-      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
+      if (stopped()) return check(scsi::SENSE_START_UNIT_REQUIRED);
       const uint64_t pt = getU(d, "protectionType", 0);
       r.data = capacityData(true, unitBlocks(d, iface, static_cast<uint32_t>(unit)),
                             unitBlockSize(d, iface, static_cast<uint32_t>(unit)),
@@ -359,7 +360,7 @@ ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) 
       break;
     case scsi::OP_READ_10:
     case scsi::OP_READ_16: {
-      if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
+      if (stopped()) return check(scsi::SENSE_START_UNIT_REQUIRED);
       uint64_t lba = 0;
       uint32_t count = 0;
       if (cdb[0] == scsi::OP_READ_10) {
