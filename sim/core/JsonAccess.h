@@ -50,9 +50,9 @@ inline std::string getS(const Json& obj, const char* key, const std::string& def
   return it->get<std::string>();
 }
 
-// The string member key of obj as obj holds it (valid while obj stays as
-// it is), or def: what a comparison reads without a copy.
-inline std::string_view getSv(const Json& obj, const char* key, std::string_view def = std::string_view()) {
+// The string member key of obj where it stands in obj (no copy), or def;
+// valid until obj changes.
+inline std::string_view getSv(const Json& obj, const char* key, std::string_view def = {}) {
   if (!obj.is_object()) return def;
   auto it = obj.find(std::string_view(key));
   if (it == obj.end() || !it->is_string()) return def;

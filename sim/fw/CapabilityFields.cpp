@@ -152,18 +152,27 @@ const ProfileWrite& defaultWrite(int personality) {
 
 // A controller's own profile, with "reportOnlyListed" clearing what the
 // defaults report: learnt once while the model is unchanged (every change
-// to the model moves the session generation).
+// to the model moves the session generation). A profile is found by its
+// place in the model and kept with a copy of what was learnt from: reading
+// a controller whole within one generation frees its view, and another
+// controller's profile may then take the same place.
 const ProfileWrite& ownWrite(const Json& own) {
+  struct Learnt {
+    Json profile;
+    ProfileWrite write;
+  };
   static uint64_t keptGeneration = UINT64_MAX;
-  static std::map<const Json*, ProfileWrite> byProfile;
+  static std::map<const Json*, Learnt> byProfile;
   const uint64_t generation = Session::instance().generation();
   if (generation != keptGeneration) {
     byProfile.clear();
     keptGeneration = generation;
   }
   auto it = byProfile.find(&own);
-  if (it != byProfile.end()) return it->second;
-  ProfileWrite& w = byProfile[&own];
+  if (it != byProfile.end() && it->second.profile == own) return it->second.write;
+  Learnt& learnt = byProfile[&own];
+  learnt = Learnt{own, ProfileWrite()};
+  ProfileWrite& w = learnt.write;
   learnWrite(w, [&](uint8_t* s, uint8_t* p) {
     if (getB(own, "reportOnlyListed", false))
       for (const CapField& f : kFields) setField(p, f, 0);
