@@ -56,6 +56,8 @@ class PackedBytes {
     };
     U32 i = 0;
     while (i < n) {
+      // Long zero runs 32 bytes at a time.
+      while (i + 32 <= n && (word(i) | word(i + 8) | word(i + 16) | word(i + 24)) == 0) i += 32;
       while (i + 8 <= n && word(i) == 0) i += 8;
       while (i < n && b[i] == 0) ++i;
       if (i == n) break;
