@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
@@ -33,34 +34,56 @@ Iface ifaceOf(const Json& d) {
 }
 
 Facts factsOf(const Json& d) {
+  // One walk of the entry's members instead of a search for each.
+  using namespace std::string_view_literals;
   Facts f;
-  f.failed = getSv(d, "state") == "failed";
-  const std::string_view iface = getSv(d, "interface");
+  std::string_view iface;
+  const Json* luns = nullptr;
+  const Json* namespaces = nullptr;
+  uint64_t emulated = 0;
+  auto text = [](const Json& v) { return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view(); };
+  if (d.is_object())
+    for (auto it = d.begin(); it != d.end(); ++it) {
+      const std::string_view k = it.key();
+      const Json& v = it.value();
+      if (k == "state"sv) f.failed = v.is_string() && text(v) == "failed";
+      else if (k == "interface"sv) iface = text(v);
+      else if (k == "powerState"sv) f.stopped = v.is_string() && text(v) == "stopped";
+      else if (k == "vendor"sv) f.vendor = text(v);
+      else if (k == "model"sv) f.model = text(v);
+      else if (k == "serial"sv) f.serial = text(v);
+      else if (k == "firmware"sv) f.firmware = text(v);
+      else if (k == "blocks"sv) f.blocks = asU(v, 0);
+      else if (k == "blockSize"sv) f.blockSize = static_cast<uint32_t>(asU(v, 512));
+      else if (k == "protectionType"sv) f.protectionType = asU(v, 0);
+      else if (k == "emulatedRatio"sv) emulated = asU(v, 0);
+      else if (k == "media"sv) f.ssd = v.is_string() && text(v) == "SSD";
+      else if (k == "rpm"sv) f.rpm = asU(v, 7200);
+      else if (k == "formFactor"sv) f.formFactor = asU(v, 3);
+      else if (k == "emptyDeviceId"sv) f.emptyDeviceId = asB(v, false);
+      else if (k == "writeCache"sv) f.writeCache = asB(v, true);
+      else if (k == "smartEnabled"sv) f.smartEnabled = asB(v, true);
+      else if (k == "ewasc"sv) f.ewasc = asB(v, true);
+      else if (k == "modeBlockDescriptor"sv) f.modeBlockDescriptor = asB(v, true);
+      else if (k == "iecOtherFlags"sv) f.iecOtherFlags = asU(v, 0);
+      else if (k == "selfTestSeconds"sv) f.selfTestSeconds = asU(v, 5400);
+      else if (k == "luns"sv) luns = &v;
+      else if (k == "namespaces"sv) namespaces = &v;
+    }
   f.iface = iface == "SATA" ? Iface::Sata : iface == "NVMe" ? Iface::Nvme : Iface::Sas;
   f.sasText = iface == "SAS";
-  f.stopped = getSv(d, "powerState", "active") == "stopped";
-  f.units = unitCount(d, f.iface);
-  f.listsNamespaces = f.iface == Iface::Nvme && !getA(d, "namespaces").empty();
-  f.vendor = getSv(d, "vendor");
-  f.model = getSv(d, "model");
-  f.serial = getSv(d, "serial");
-  f.firmware = getSv(d, "firmware");
-  f.blocks = blocks(d);
-  f.blockSize = blockSize(d);
-  f.protectionType = getU(d, "protectionType", 0);
-  f.emulatedRatio = emulatedRatio(d);
-  f.ssd = getSv(d, "media") == "SSD";
-  f.rpm = getU(d, "rpm", 7200);
-  f.formFactor = getU(d, "formFactor", 3);
-  f.emptyDeviceId = getB(d, "emptyDeviceId", false);
+  f.emulatedRatio = static_cast<uint8_t>(std::min<uint64_t>(emulated, 15));
+  // unitCount(), from the members found.
+  uint64_t n = 0;
+  if (f.iface == Iface::Nvme) {
+    f.listsNamespaces = namespaces && namespaces->is_array() && !namespaces->empty();
+    n = f.listsNamespaces ? namespaces->size() : namespaces ? asU(*namespaces, 1) : 1;
+  } else {
+    n = luns ? asU(*luns, 1) : 1;
+  }
+  f.units = static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
   f.wwn = driveWwn(d);
   f.portAddress = f.iface == Iface::Nvme ? 0 : drivePortAddress(d);
-  f.writeCache = getB(d, "writeCache", true);
-  f.smartEnabled = getB(d, "smartEnabled", true);
-  f.ewasc = getB(d, "ewasc", true);
-  f.modeBlockDescriptor = getB(d, "modeBlockDescriptor", true);
-  f.iecOtherFlags = getU(d, "iecOtherFlags", 0);
-  f.selfTestSeconds = getU(d, "selfTestSeconds", 5400);
   return f;
 }
 

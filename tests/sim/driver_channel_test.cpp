@@ -109,6 +109,19 @@ TEST_F(DriverChannel, TargetListHasEveryDriveAndVirtualDriveWithinTheBuffer) {
   for (int i = 0; i < 3; ++i) EXPECT_NE(buf[i].dev_handle, 0);
 }
 
+namespace {
+
+// Deletes virtual drive 0 of the controller behind h in the run: the
+// firmware status of the delete.
+uint16_t deleteVirtualDrive0(vmk_MgmtUserHandle h) {
+  uint8_t mbox[32] = {};
+  mbox[0] = 0;  // target id 0, sequence number 1
+  mbox[2] = 1;
+  return sendDcmd(h, 0x03090000, mbox, {}).fwStatus;
+}
+
+}  // namespace
+
 // The target list is kept between lookups; a virtual drive deleted in the
 // same run leaves it at the next one.
 TEST_F(DriverChannel, TargetListFollowsAChangeMadeInTheRun) {
@@ -135,11 +148,7 @@ TEST_F(DriverChannel, TargetListFollowsAChangeMadeInTheRun) {
   ASSERT_EQ(before.size(), 15u);
   ASSERT_TRUE(hasVd(before, 0));
   EXPECT_EQ(targets().size(), 15u);
-  uint8_t mbox[32] = {};
-  mbox[0] = 0;  // target id 0, sequence number 1
-  mbox[2] = 1;
-  DcmdResult r = sendDcmd(h, 0x03090000, mbox, {});
-  ASSERT_EQ(r.fwStatus, 0);
+  ASSERT_EQ(deleteVirtualDrive0(h), 0);
   const auto after = targets();
   EXPECT_EQ(after.size(), 14u);
   EXPECT_FALSE(hasVd(after, 0));
@@ -262,11 +271,7 @@ TEST_F(DriverChannel, StorageNamesFollowAChangeMadeInTheRun) {
   ASSERT_EQ(before.size(), 2u);
   ASSERT_EQ(paths(before[0]), 1);
   ASSERT_EQ(names(), before);
-  uint8_t mbox[32] = {};
-  mbox[0] = 0;  // target id 0, sequence number 1
-  mbox[2] = 1;
-  DcmdResult r = sendDcmd(h, 0x03090000, mbox, {});
-  ASSERT_EQ(r.fwStatus, 0);
+  ASSERT_EQ(deleteVirtualDrive0(h), 0);
   const auto after = names();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0], before[1]);
