@@ -3,6 +3,7 @@
 // the data objects that point into the record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,20 @@ inline U32 recordBitmapWords(const ZR8_BITMAP* bm)
     const size_t bytes = zla::answerBytes(bm, zrBitmapBytes(bm->numberOfValidBits));
     const size_t room = bytes >= 4 ? (bytes - 4) / 4 : 0;
     return words < room ? words : static_cast<U32>(room);
+}
+
+// Data bytes of a generic data record that may be read: the
+// availableSizeInBytes it claims, and, for an answer of the adapter, no more
+// than the bytes received after its 8-byte header hold (0 for null).
+inline U32 recordGenericDataBytes(const ZR8_GENERIC_DATA* rec)
+{
+    if (!rec)
+        return 0;
+    const U32 claimed = rec->header.availableSizeInBytes;
+    const size_t head = offsetof(ZR8_GENERIC_DATA, data);
+    const size_t bytes = zla::answerBytes(rec, zrGenericDataBufferBytes(claimed));
+    const size_t room = bytes > head ? bytes - head : 0;
+    return claimed < room ? claimed : static_cast<U32>(room);
 }
 
 // Element i of the record as a T that stays inside the record: null when i is

@@ -469,7 +469,7 @@ int VdDataZfi::getVdCreatedDateTime(char* dateTime)
     U8 data[256];
     std::memset(data, 0, sizeof data);
     if (zrLdVpdInfoPtr_) {
-        U32 n = zrLdVpdInfoPtr_->header.availableSizeInBytes;
+        U32 n = recordGenericDataBytes(zrLdVpdInfoPtr_.get());
         if (n > sizeof data)
             n = sizeof data;
         std::memcpy(data, zrLdVpdInfoPtr_->data, n);

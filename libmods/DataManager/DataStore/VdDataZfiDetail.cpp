@@ -231,7 +231,7 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
     if (zrLdVpdInfoPtr_) {
         U8 naa[16];
         std::memset(naa, 0, sizeof naa);
-        const U32 have = zrLdVpdInfoPtr_->header.availableSizeInBytes;
+        const U32 have = recordGenericDataBytes(zrLdVpdInfoPtr_.get());
         for (U32 i = 0; i < 16 && 8 + i < have; ++i)
             naa[i] = reinterpret_cast<const U8*>(zrLdVpdInfoPtr_.get())[offsetof(ZR8_GENERIC_DATA, data) + 8 + i];
         char hex[33];
