@@ -23,6 +23,7 @@ namespace {
 
 std::string gStatePath;
 std::string gStateCopy;
+bool gHeld = false;
 
 // The command in process, as the program runs it.
 int runHere(const std::string& words)
@@ -36,7 +37,11 @@ int runHere(const std::string& words)
     const int status = driver->process(commandString, nullptr);
     std::fflush(stdout);
     driver->resetRun();
-    qvsim::simEndRun();
+    if (!gHeld || qvsim::simRunChangedState()) {
+        qvsim::simEndRun();
+        if (gHeld)
+            resetState();
+    }
     return status;
 }
 
@@ -46,8 +51,13 @@ const std::string& workDir()
 {
     // Never destroyed: the exit handler that removes the folder reads it.
     static const std::string* dir = [] {
-        char tmpl[] = "/tmp/qvfuzzXXXXXX";
-        const char* d = mkdtemp(tmpl);
+        // In memory where the system has a tmpfs for it: the state's
+        // commits and the files written per input then wait for no disk.
+        std::error_code ec;
+        std::string tmpl = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                               ? "/dev/shm/qvfuzzXXXXXX"
+                               : "/tmp/qvfuzzXXXXXX";
+        const char* d = mkdtemp(tmpl.data());
         if (!d)
             return new std::string("/tmp");
         // The folder and what the target wrote in it go with the process.
@@ -88,7 +98,17 @@ void resetState()
 {
     if (gStatePath.empty())
         return;
+    // The file is rewritten under no open run.
+    qvsim::simEndRun();
+    for (const char* log : {"-wal", "-shm"})
+        std::remove((gStatePath + log).c_str());
     writeFile(gStatePath, reinterpret_cast<const uint8_t*>(gStateCopy.data()), gStateCopy.size());
+}
+
+void holdState()
+{
+    gHeld = true;
+    qvsim::simHoldRun(true);
 }
 
 void startTool()

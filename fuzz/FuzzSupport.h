@@ -20,8 +20,15 @@ std::string workFile(const std::string& name);
 // Writes `system` as the simulator's state file `name` in the private
 // folder and points the simulator at it; keeps a copy for resetState.
 bool installState(const std::string& name, const qvsim::Json& system);
-// Puts the kept copy back in place of the state, as it was installed.
+// Puts the kept copy back in place of the state, as it was installed
+// (ending the simulator's run first).
 void resetState();
+
+// From now on the simulator's state stays read, in memory, from one command
+// to the next: runCommand ends the simulator's run and puts the installed
+// state back only after a command that changed the state. A command that
+// reads the state alone then costs no reading of the state file.
+void holdState();
 
 // Builds the tool's writers and output accumulators, as the program's start
 // does, and makes the adapter's waits between retries of a firmware command

@@ -3,7 +3,8 @@
 // command; the rest is the file's content (the key file, the controller
 // firmware package, an enclosure or a drive image, a certificate chain, a
 // certificate subject file, the enhanced-snapdump debug file, the foreign
-// configuration's key file).
+// configuration's key file). The simulator's state stays read between
+// inputs while no command changes it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,7 +46,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qvfuzz::silenceOutput();
     qvfuzz::startTool();
-    qvfuzz::installState("userfiles-state.json", qvsim::buildDefaultSystem());
+    // The default system's RAID controller alone: every command here names
+    // it, and discovery then has one controller to find.
+    qvsim::Json system = qvsim::buildDefaultSystem();
+    system["controllers"].erase(1);
+    qvfuzz::installState("userfiles-state.json", system);
+    qvfuzz::holdState();
     return 0;
 }
 
@@ -57,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string out = qvfuzz::workFile("output.bin");
     if (!qvfuzz::writeFile(in, data + 1, size - 1))
         return 0;
-    qvfuzz::resetState();
     qvfuzz::runCommand(expand(kCommands[data[0] % kCommandCount], in, out));
     return 0;
 }

@@ -8,4 +8,14 @@ namespace qvsim {
 // The next platform call starts a new run.
 void simEndRun();
 
+// While held, closing the last connection does not end the run: the state
+// stays read, in memory, and the next platform call continues the same run
+// (a process that runs one command after another against a state it does
+// not change). simEndRun() still ends it. Off by default.
+void simHoldRun(bool hold);
+
+// Whether the current run committed a change to the state, or holds one not
+// committed yet. False when no run is open.
+bool simRunChangedState();
+
 }  // namespace qvsim

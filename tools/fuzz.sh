@@ -38,7 +38,10 @@ cd "$build/findings/$target"
 # input and at a worker's exit); the
 # entropic scheduler is off because its per-run bookkeeping over the
 # program's many counters cost more than the commands themselves.
+# A target without a kept finding has no regressions folder yet.
+kept=()
+[ -d "$root/fuzz/regressions/$target" ] && kept=("$root/fuzz/regressions/$target")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5:detect_leaks=0}
 "$build/fuzz/fuzz_$target" -fork="$jobs" -max_total_time="$seconds" -entropic=0 -detect_leaks=0 \
   -max_len=4096 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
-  "$build/corpus/$target" "$root/fuzz/corpus/$target" "$root/fuzz/regressions/$target" 2>&1 | tee -a fuzz.log
+  "$build/corpus/$target" "$root/fuzz/corpus/$target" "${kept[@]}" 2>&1 | tee -a fuzz.log

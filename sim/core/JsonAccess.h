@@ -50,6 +50,15 @@ inline std::string getS(const Json& obj, const char* key, const std::string& def
   return it->get<std::string>();
 }
 
+// The string member key of obj where it stands in obj (no copy), or def;
+// valid until obj changes.
+inline std::string_view getSv(const Json& obj, const char* key, std::string_view def = {}) {
+  if (!obj.is_object()) return def;
+  auto it = obj.find(std::string_view(key));
+  if (it == obj.end() || !it->is_string()) return def;
+  return it->get_ref<const std::string&>();
+}
+
 // The array member key of obj, or an empty array (a static; never modify it).
 // The empty values are never destroyed: the state is written back from an
 // exit handler, which may run after the function statics are gone.

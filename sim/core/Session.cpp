@@ -68,6 +68,7 @@ bool Session::begin() {
   }
   error_.clear();
   dirty_ = false;
+  wrote_ = false;
   ++generation_;
   {
     static unsigned long sessions = 0;
@@ -104,6 +105,7 @@ bool Session::flush() {
   bool written = false;
   const StoreStatus st = store_.commit(&written);
   stats_.addStateSave(microsSince(t0), written);
+  wrote_ = wrote_ || written;
   dirty_ = false;
   ++generation_;  // the model may have been read again
   if (st == StoreStatus::Stale) {

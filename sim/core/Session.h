@@ -64,6 +64,8 @@ class Session {
   // Drops the model's changes not committed: what the run read is read
   // again as it stands committed.
   void discard();
+  // Whether this session committed a change to the state.
+  bool wroteState() const { return wrote_; }
   // True when a change is waiting to be committed or the write lock is held.
   bool changePending() const { return dirty_ || store_.writing(); }
   RunStats& stats() { return stats_; }
@@ -84,6 +86,7 @@ class Session {
   bool failed_ = false;  // the state could not be opened in this run
   bool commitFailed_ = false;
   bool rerun_ = false;
+  bool wrote_ = false;  // a commit of this session wrote the state
   std::string error_;
   std::string runId_;
   std::recursive_mutex mutex_;

@@ -28,10 +28,10 @@ std::string hexBytes(const uint8_t* p, size_t n) {
   std::string t;
   if (!p) return t;
   static const char* digits = "0123456789abcdef";
-  t.reserve(2 * n);
+  t.resize(2 * n);
   for (size_t i = 0; i < n; ++i) {
-    t.push_back(digits[p[i] >> 4]);
-    t.push_back(digits[p[i] & 15]);
+    t[2 * i] = digits[p[i] >> 4];
+    t[2 * i + 1] = digits[p[i] & 15];
   }
   return t;
 }

@@ -9,6 +9,7 @@
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
+#include "sim/core/StateStore.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/mpi/MpiFunctions.h"
@@ -31,8 +32,8 @@ void putText(char* dst, size_t size, const std::string& text) {
 }
 
 uint8_t adapterState(const Json& ctrl) {
-  if (getS(ctrl, kRunFaultKey) == Session::instance().runId() && !Session::instance().runId().empty())
-    return DRV_ADP_STATE_FAULT;
+  const std::string& run = Session::instance().runId();
+  if (!run.empty() && getSv(ctrl, kRunFaultKey) == run) return DRV_ADP_STATE_FAULT;
   return static_cast<uint8_t>(getU(ctrl, "adapterState", 0));
 }
 
@@ -169,13 +170,18 @@ std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
   return list;
 }
 
+// How much of a controller the run has read: its view, all but its
+// drives, or all of it.
+int readLevel(const Json& ctrl) { return isControllerView(ctrl) ? 0 : isControllerBody(ctrl) ? 1 : 2; }
+
 // The target list as last built for a controller, kept while the model
-// stays the same (the session's generation, the controller and the sizes of
-// the lists it is built from), so that a lookup does not walk every drive.
+// stays the same (the session's generation, which every change moves, the
+// controller and how much of it was read), so that a lookup does not walk
+// every drive.
 struct KeptTargets {
   uint64_t generation = 0;
   const Json* ctrl = nullptr;
-  size_t drives = 0, enclosures = 0, virtualDrives = 0;
+  int level = -1;
   std::vector<DRV_TARGET_ENTRY> list;
 };
 
@@ -183,17 +189,12 @@ const std::vector<DRV_TARGET_ENTRY>& targetsOf(const Json& ctrl, uint32_t instan
   static std::map<uint32_t, KeptTargets> kept;
   KeptTargets& k = kept[instance];
   const uint64_t generation = Session::instance().generation();
-  const size_t drives = getA(ctrl, "drives").size();
-  const size_t enclosures = getA(ctrl, "enclosures").size();
-  const size_t virtualDrives = getA(ctrl, "virtualDrives").size();
-  if (k.generation != generation || k.ctrl != &ctrl || k.drives != drives || k.enclosures != enclosures ||
-      k.virtualDrives != virtualDrives || generation == 0) {
+  const int level = readLevel(ctrl);
+  if (k.generation != generation || k.ctrl != &ctrl || k.level != level || generation == 0) {
     k.list = buildTargets(ctrl);
     k.generation = generation;
     k.ctrl = &ctrl;
-    k.drives = drives;
-    k.enclosures = enclosures;
-    k.virtualDrives = virtualDrives;
+    k.level = level;
   }
   return k.list;
 }

@@ -32,6 +32,12 @@ std::map<vmk_MgmtUserHandle, Connection>& connections() {
 }
 vmk_MgmtUserHandle nextHandle = 0x51D0000000000001ull;
 
+// Whether the run outlives its last connection (simHoldRun).
+bool& runHeld() {
+  static bool held = false;
+  return held;
+}
+
 // Instance number from a signature name "<base><N>", or -1.
 long instanceFromName(const char* name) {
   size_t base = std::strlen(DRV_MGMT_BASE_NAME);
@@ -219,15 +225,23 @@ vmk_ReturnStatus vmk_MgmtUserDestroy(vmk_MgmtUserHandle handle) {
   auto it = connections().find(handle);
   if (it == connections().end()) return VMK_BAD_PARAM;
   connections().erase(it);
-  // The last connection ends the run; a state that could not be written
-  // back fails the call that ended it.
-  if (connections().empty() && !s.end()) return VMK_FAILURE;
+  // The last connection ends the run (unless it is held); a state that
+  // could not be written back fails the call that ended it.
+  if (connections().empty() && !runHeld() && !s.end()) return VMK_FAILURE;
   return VMK_OK;
 }
 
 }  // extern "C"
 
 namespace qvsim {
+
+void simHoldRun(bool hold) { runHeld() = hold; }
+
+bool simRunChangedState() {
+  Session& s = Session::instance();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  return s.isOpen() && (s.wroteState() || s.changePending());
+}
 
 void simEndRun() {
   Session& s = Session::instance();

@@ -39,6 +39,7 @@ bool mpiRequestOf(const DRV_MPT_COMMAND* cmd, uint32_t instance, MpiRequest* r) 
   r->function = requestOf<MPI3_REQUEST_HEADER>(*r).Function;
   r->instance = instance;
   r->timeout = cmd->timeout;
+  r->entries.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     DRV_BUF_ENTRY e = entryAt(list, i);
     MpiBuffer b{e.buf_type, addr(e.address), e.address ? e.length : 0};

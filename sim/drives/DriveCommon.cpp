@@ -27,13 +27,22 @@ std::vector<uint8_t> fixedSense(uint8_t key, uint8_t asc, uint8_t ascq) {
 
 namespace drive {
 
+Iface ifaceOf(const Json& d) {
+  const std::string_view iface = getSv(d, "interface");
+  return iface == "SATA" ? Iface::Sata : iface == "NVMe" ? Iface::Nvme : Iface::Sas;
+}
+
 uint64_t blocks(const Json& d) { return getU(d, "blocks"); }
 uint32_t blockSize(const Json& d) { return static_cast<uint32_t>(getU(d, "blockSize", 512)); }
-uint32_t unitCount(const Json& d) {
-  const bool nvme = getS(d, "interface") == "NVMe";
-  uint64_t n = nvme && d.contains("namespaces") && d["namespaces"].is_array() ? d["namespaces"].size()
-               : nvme ? getU(d, "namespaces", 1)
-                      : getU(d, "luns", 1);
+uint32_t unitCount(const Json& d) { return unitCount(d, ifaceOf(d)); }
+uint32_t unitCount(const Json& d, Iface iface) {
+  uint64_t n = 0;
+  if (iface == Iface::Nvme) {
+    const Json& list = getA(d, "namespaces");
+    n = !list.empty() ? list.size() : getU(d, "namespaces", 1);
+  } else {
+    n = getU(d, "luns", 1);
+  }
   return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
 }
 
@@ -41,33 +50,42 @@ namespace {
 
 // The namespace object of unit i of an NVMe drive that lists its
 // namespaces, or null.
-const Json* namespaceOf(const Json& d, uint32_t unit) {
-  if (getS(d, "interface") != "NVMe" || !d.contains("namespaces") || !d["namespaces"].is_array()) return nullptr;
-  const Json& list = d["namespaces"];
+const Json* namespaceOf(const Json& d, Iface iface, uint32_t unit) {
+  if (iface != Iface::Nvme) return nullptr;
+  const Json& list = getA(d, "namespaces");
   return unit < list.size() && list[unit].is_object() ? &list[unit] : nullptr;
 }
 
 }  // namespace
 
-uint64_t unitBlocks(const Json& d, uint32_t unit) {
-  const Json* ns = namespaceOf(d, unit);
+uint64_t unitBlocks(const Json& d, uint32_t unit) { return unitBlocks(d, ifaceOf(d), unit); }
+uint64_t unitBlocks(const Json& d, Iface iface, uint32_t unit) {
+  const Json* ns = namespaceOf(d, iface, unit);
   return ns ? getU(*ns, "blocks", blocks(d)) : blocks(d);
 }
 
-uint32_t unitBlockSize(const Json& d, uint32_t unit) {
-  const Json* ns = namespaceOf(d, unit);
+uint32_t unitBlockSize(const Json& d, uint32_t unit) { return unitBlockSize(d, ifaceOf(d), unit); }
+uint32_t unitBlockSize(const Json& d, Iface iface, uint32_t unit) {
+  const Json* ns = namespaceOf(d, iface, unit);
   return ns ? static_cast<uint32_t>(getU(*ns, "blockSize", blockSize(d))) : blockSize(d);
 }
 
 uint8_t emulatedRatio(const Json& d) { return static_cast<uint8_t>(std::min<uint64_t>(getU(d, "emulatedRatio", 0), 15)); }
 
-int unitOf(const Json& d, const uint8_t* lun, bool nvme) {
+namespace {
+
+// Index of the addressed unit of a drive of `units` units, or -1.
+int unitAt(uint32_t units, const uint8_t* lun, bool nvme) {
   uint8_t zero[8] = {0};
   if (!lun) lun = zero;
   uint32_t i = nvme ? wire::loadLe32(lun) : lun[1];
   if (!nvme && lun[0] != 0) return -1;
-  return i < unitCount(d) ? static_cast<int>(i) : -1;
+  return i < units ? static_cast<int>(i) : -1;
 }
+
+}  // namespace
+
+int unitOf(const Json& d, const uint8_t* lun, bool nvme) { return unitAt(unitCount(d), lun, nvme); }
 
 ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq) {
   ScsiResult r;
@@ -76,10 +94,22 @@ ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq) {
   return r;
 }
 
+std::string_view productText(const Json& d, char* buf, size_t n) {
+  size_t at = 0;
+  auto add = [&](std::string_view s) {
+    for (char ch : s)
+      if (at < n) buf[at++] = ch;
+  };
+  add(getSv(d, "vendor"));
+  add(" ");
+  add(getSv(d, "model"));
+  return std::string_view(buf, at);
+}
+
 void putBe16(std::vector<uint8_t>& v, size_t at, uint32_t x) { wire::storeBe16(v.data() + at, static_cast<uint16_t>(x)); }
 void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x) { wire::storeBe32(v.data() + at, x); }
 void putBe64(std::vector<uint8_t>& v, size_t at, uint64_t x) { wire::storeBe64(v.data() + at, x); }
-void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s) {
+void text(std::vector<uint8_t>& v, size_t at, size_t width, std::string_view s) {
   for (size_t i = 0; i < width; ++i) v[at + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
 }
 
@@ -120,7 +150,7 @@ std::vector<uint8_t> capacityData(bool sixteen, uint64_t n, uint32_t bs, uint8_t
 
 namespace {
 
-std::vector<uint8_t> standardInquiry(const std::string& vendor, const std::string& product, const Json& d) {
+std::vector<uint8_t> standardInquiry(std::string_view vendor, std::string_view product, const Json& d) {
   std::vector<uint8_t> out(96, 0);
   out[2] = 0x06;
   out[3] = 0x12;
@@ -128,12 +158,13 @@ std::vector<uint8_t> standardInquiry(const std::string& vendor, const std::strin
   out[7] = 0x02;
   text(out, 8, 8, vendor);
   text(out, 16, 16, product);
-  text(out, 32, 4, getS(d, "firmware"));
+  text(out, 32, 4, getSv(d, "firmware"));
   return out;
 }
 
 bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
   std::vector<uint8_t>& o = *out;
+  o.reserve(64);
   o.assign(4, 0);
   o[1] = page;
   switch (page) {
@@ -144,7 +175,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       break;
     }
     case scsi::VPD_UNIT_SERIAL_NUMBER: {
-      std::string sn = getS(d, "serial");
+      const std::string_view sn = getSv(d, "serial");
       o.insert(o.end(), sn.begin(), sn.end());
       break;
     }
@@ -156,7 +187,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       // the WWN of ATA IDENTIFY). Then, for a drive on a SAS port (SAS and
       // SATA), the target port: association 1, protocol SAS, PIV set, the
       // port's SAS address.
-      const std::string iface = getS(d, "interface");
+      const std::string_view iface = getSv(d, "interface");
       const bool sataDrive = iface == "SATA";
       auto desig = [&](bool sasProtocol, uint8_t assoc, uint64_t id) {
         uint8_t h[4] = {static_cast<uint8_t>((sasProtocol ? 0x60 : 0x00) | 0x01),
@@ -171,19 +202,17 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       break;
     }
     case scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS: {
-      std::vector<uint8_t> body(60, 0);
-      uint32_t rpm = getS(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
-      putBe16(body, 0, rpm);
+      o.resize(4 + 60, 0);
+      uint32_t rpm = getSv(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
+      putBe16(o, 4, rpm);
       // Nominal form factor (0 not reported, 2 for 3.5", 3 for 2.5" ...).
-      body[3] = static_cast<uint8_t>(getU(d, "formFactor", 3) & 0x0F);
-      o.insert(o.end(), body.begin(), body.end());
+      o[4 + 3] = static_cast<uint8_t>(getU(d, "formFactor", 3) & 0x0F);
       break;
     }
     case scsi::VPD_VENDOR_FIRMWARE: {
       // Vendor page: the firmware revision as the drive reports it.
-      std::vector<uint8_t> body(16, ' ');
-      text(body, 0, 16, getS(d, "firmware"));
-      o.insert(o.end(), body.begin(), body.end());
+      o.resize(4 + 16);
+      text(o, 4, 16, getSv(d, "firmware"));
       break;
     }
     default:
@@ -193,8 +222,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
   return true;
 }
 
-std::vector<uint8_t> reportLuns(const Json& d, bool nvme) {
-  uint32_t n = unitCount(d);
+std::vector<uint8_t> reportLuns(uint32_t n, bool nvme) {
   std::vector<uint8_t> out(8 + 8 * n, 0);
   putBe32(out, 0, 8 * n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -212,7 +240,7 @@ std::vector<uint8_t> reportLuns(const Json& d, bool nvme) {
 }  // namespace
 
 std::vector<uint8_t> securityDiscovery(const Json& d) {
-  std::string sed = getS(d, "sed", "none");
+  const std::string_view sed = getSv(d, "sed", "none");
   std::vector<uint8_t> out(512, 0);
   size_t at = 48;
   auto feature = [&](uint16_t code, uint8_t len) {
@@ -241,7 +269,7 @@ std::vector<uint8_t> securityDiscovery(const Json& d) {
 std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count) {
   const uint32_t bs = blockSize(d);
   std::vector<uint8_t> out(static_cast<size_t>(count) * bs, 0);
-  const std::string image = getS(d, "bootImage", "none");
+  const std::string_view image = getSv(d, "bootImage", "none");
   const uint64_t entryLba = getU(d, "gptEntryLba", 2);
   for (uint32_t k = 0; k < count; ++k) {
     uint64_t b = lba + k;
@@ -268,13 +296,14 @@ std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count) {
   return out;
 }
 
-ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
-                  bool nvme, bool* handled) {
+ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) {
   *handled = true;
   const uint8_t* cdb = c.cdb;
-  bool stopped = getS(d, "powerState", "active") == "stopped";
+  const bool nvme = iface == Iface::Nvme;
+  bool stopped = getSv(d, "powerState", "active") == "stopped";
   ScsiResult r;
-  int unit = unitOf(d, c.lun, nvme);
+  const uint32_t units = unitCount(d, iface);
+  int unit = unitAt(units, c.lun, nvme);
   if (unit < 0 && cdb[0] != scsi::OP_INQUIRY && cdb[0] != scsi::OP_REPORT_LUNS) return check(scsi::SENSE_LUN_NOT_SUPPORTED);
   switch (cdb[0]) {
     case scsi::OP_TEST_UNIT_READY:
@@ -285,29 +314,34 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
         if (!vpd(d, cdb[2], &r.data)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       } else {
         if (cdb[2] != 0) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
-        r.data = standardInquiry(vendor, product, d);
+        char product[16];  // the product identification's width
+        r.data = iface == Iface::Sata   ? standardInquiry("ATA", productText(d, product, sizeof product), d)
+                 : iface == Iface::Nvme ? standardInquiry("NVMe", getSv(d, "model"), d)
+                                        : standardInquiry(getSv(d, "vendor"), getSv(d, "model"), d);
         if (unit < 0) r.data[0] = scsi::DEVICE_NO_LOGICAL_UNIT;  // no logical unit at this LUN
       }
       break;
     case scsi::OP_READ_CAPACITY_10:
       if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
-      r.data = capacityData(false, unitBlocks(d, static_cast<uint32_t>(unit)), unitBlockSize(d, static_cast<uint32_t>(unit)), 0, 0);
+      r.data = capacityData(false, unitBlocks(d, iface, static_cast<uint32_t>(unit)),
+                            unitBlockSize(d, iface, static_cast<uint32_t>(unit)), 0, 0);
       break;
     case scsi::OP_SERVICE_ACTION_IN_16: {
       if ((cdb[1] & scsi::SA_MASK) != scsi::SA_READ_CAPACITY_16 || c.length < 16) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
       const uint64_t pt = getU(d, "protectionType", 0);
-      r.data = capacityData(true, unitBlocks(d, static_cast<uint32_t>(unit)), unitBlockSize(d, static_cast<uint32_t>(unit)),
+      r.data = capacityData(true, unitBlocks(d, iface, static_cast<uint32_t>(unit)),
+                            unitBlockSize(d, iface, static_cast<uint32_t>(unit)),
                             static_cast<uint8_t>(pt ? ((pt - 1) << 1) | 1 : 0), emulatedRatio(d));
       break;
     }
     case scsi::OP_REPORT_LUNS:
-      r.data = reportLuns(d, nvme);
+      r.data = reportLuns(units, nvme);
       break;
     case scsi::OP_MODE_SENSE_6:
     case scsi::OP_MODE_SENSE_10: {
       if (cdb[0] == scsi::OP_MODE_SENSE_10 && c.length < 10) return check(scsi::SENSE_INVALID_OPCODE);
-      ScsiResult m = modeSense(d, cdb, static_cast<uint32_t>(unit));
+      ScsiResult m = modeSense(d, iface, cdb, static_cast<uint32_t>(unit));
       if (m.data.size() > c.allocation) m.data.resize(c.allocation);
       return m;
     }
@@ -319,7 +353,7 @@ ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, c
                 static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))};
       break;
     case scsi::OP_SECURITY_PROTOCOL_IN:
-      if (getS(d, "sed", "none") == "none") return check(scsi::SENSE_INVALID_OPCODE);
+      if (getSv(d, "sed", "none") == "none") return check(scsi::SENSE_INVALID_OPCODE);
       if (cdb[1] != scsi::SECURITY_PROTOCOL_TCG || wire::loadBe16(cdb + 2) != scsi::SECURITY_TCG_LEVEL0_DISCOVERY) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       r.data = securityDiscovery(d);
       break;

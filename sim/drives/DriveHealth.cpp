@@ -28,14 +28,14 @@ constexpr uint8_t kBackgroundShort = scsi::SELF_TEST_BACKGROUND_SHORT, kBackgrou
 
 uint64_t errorCount(const Json& d, const char* name) { return getU(getO(d, "errors"), name, 0); }
 
-bool stopped(const Json& d) { return getS(d, "powerState", "active") == "stopped"; }
+bool stopped(const Json& d) { return getSv(d, "powerState", "active") == "stopped"; }
 
 // The log pages each protocol has: a SAS drive its own; a SATA drive behind
 // the controller's SCSI/ATA translation and an NVMe drive behind its
 // SCSI/NVMe translation the pages those translations define (supported
 // pages, temperature, informational exceptions, and for SATA the self-test
 // results).
-const std::vector<uint8_t>& protocolLogPages(const Json& d) {
+const std::vector<uint8_t>& protocolLogPages(drive::Iface iface) {
   using namespace scsi;
   static const std::vector<uint8_t> sas = {LOG_SUPPORTED_PAGES,          LOG_WRITE_ERROR_COUNTER,
                                            LOG_READ_ERROR_COUNTER,       LOG_VERIFY_ERROR_COUNTER,
@@ -46,14 +46,13 @@ const std::vector<uint8_t>& protocolLogPages(const Json& d) {
   static const std::vector<uint8_t> sata = {LOG_SUPPORTED_PAGES, LOG_TEMPERATURE, LOG_SELF_TEST_RESULTS,
                                             LOG_INFORMATIONAL_EXCEPTIONS};
   static const std::vector<uint8_t> nvme = {LOG_SUPPORTED_PAGES, LOG_TEMPERATURE, LOG_INFORMATIONAL_EXCEPTIONS};
-  const std::string iface = getS(d, "interface");
-  return iface == "SATA" ? sata : iface == "NVMe" ? nvme : sas;
+  return iface == drive::Iface::Sata ? sata : iface == drive::Iface::Nvme ? nvme : sas;
 }
 
 // A page the drive answers: one of its protocol's, not switched off by the
 // model's "unsupportedLogPages".
-bool logPageSupported(const Json& d, uint8_t page) {
-  const std::vector<uint8_t>& pages = protocolLogPages(d);
+bool logPageSupported(const Json& d, drive::Iface iface, uint8_t page) {
+  const std::vector<uint8_t>& pages = protocolLogPages(iface);
   if (std::find(pages.begin(), pages.end(), page) == pages.end()) return false;
   for (const auto& p : getA(d, "unsupportedLogPages"))
     if (p.is_number() && p.get<uint32_t>() == page) return false;
@@ -130,13 +129,13 @@ std::vector<uint8_t> be(uint64_t v, size_t bytes) {
   return out;
 }
 
-std::vector<uint8_t> logPage(const Json& d, uint8_t page, const SasPortLink& port, bool* known) {
+std::vector<uint8_t> logPage(const Json& d, drive::Iface iface, uint8_t page, const SasPortLink& port, bool* known) {
   *known = true;
   std::vector<uint8_t> out = {page, 0, 0, 0};
   switch (page) {
     case scsi::LOG_SUPPORTED_PAGES:
-      for (uint8_t p : protocolLogPages(d))
-        if (logPageSupported(d, p)) out.push_back(p);
+      for (uint8_t p : protocolLogPages(iface))
+        if (logPageSupported(d, iface, p)) out.push_back(p);
       break;
     case scsi::LOG_START_STOP_CYCLE_COUNTER: {
       param(out, 0x0001, {'2', '0', '2', '4', '1', '2'});
@@ -440,10 +439,10 @@ ScsiResult modeSelect(Json& d, const DriveCdb& c, bool* changed) {
 
 namespace drive {
 
-ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed) {
+ScsiResult health(Json& d, Iface iface, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed) {
   *handled = true;
   const uint8_t* cdb = c.cdb;
-  const bool sata = getS(d, "interface") == "SATA";
+  const bool sata = iface == Iface::Sata;
   ScsiResult r;
   switch (cdb[0]) {
     case scsi::OP_REQUEST_SENSE:
@@ -461,12 +460,12 @@ ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* han
       const uint8_t page = cdb[2] & scsi::LOG_PAGE_MASK;
       // The temperature page is the common answer's.
       if (page == scsi::LOG_TEMPERATURE) {
-        if (!logPageSupported(d, page)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+        if (!logPageSupported(d, iface, page)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
         break;
       }
       bool known = false;
-      if (!logPageSupported(d, page)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
-      r.data = logPage(d, page, port, &known);
+      if (!logPageSupported(d, iface, page)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+      r.data = logPage(d, iface, page, port, &known);
       if (!known) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       break;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/core/SimJson.h"
@@ -59,14 +60,20 @@ std::vector<uint8_t> ataIdentify(const Json& drive);
 
 // Shared pieces of the SCSI answers (DriveCommon.cpp).
 namespace drive {
+// The drive's protocol ("interface": "SATA", "NVMe", anything else SAS).
+enum class Iface : uint8_t { Sas, Sata, Nvme };
+Iface ifaceOf(const Json& d);
 uint64_t blocks(const Json& d);
 uint32_t blockSize(const Json& d);
 uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1
+uint32_t unitCount(const Json& d, Iface iface);  // the same, the protocol known
 // Size and block size of unit i: an NVMe drive may list its namespaces as
 // objects with their own "blocks" and "blockSize"; other units are the
 // drive's own.
 uint64_t unitBlocks(const Json& d, uint32_t unit);
 uint32_t unitBlockSize(const Json& d, uint32_t unit);
+uint64_t unitBlocks(const Json& d, Iface iface, uint32_t unit);
+uint32_t unitBlockSize(const Json& d, Iface iface, uint32_t unit);
 // Logical blocks per physical block as a power of two ("emulatedRatio"):
 // 0 for a native drive, 3 for 512-byte blocks on 4 KiB sectors. READ
 // CAPACITY (16) and the firmware's unit record both give this value.
@@ -85,24 +92,32 @@ ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq);
 ScsiResult ataAbort(const uint8_t* cdb);
 // CHECK CONDITION with the triple's fixed-format sense data.
 inline ScsiResult check(const scsi::SenseTriple& s) { return check(s.key, s.asc, s.ascq); }
+// The drive's vendor, a blank and its model, as the SCSI/ATA translation
+// names a SATA drive's product, cut to the n bytes of buf.
+std::string_view productText(const Json& d, char* buf, size_t n);
 // Big-endian stores into v at byte `at`; v holds the room.
 void putBe16(std::vector<uint8_t>& v, size_t at, uint32_t x);
 void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x);
 void putBe64(std::vector<uint8_t>& v, size_t at, uint64_t x);
-void text(std::vector<uint8_t>& v, size_t at, size_t width, const std::string& s);
+// s cut or padded with blanks to width bytes at v[at].
+void text(std::vector<uint8_t>& v, size_t at, size_t width, std::string_view s);
 uint32_t allocOf(const uint8_t* cdb);  // allocation length by operation code
 // READ CAPACITY (10) or, with `sixteen`, (16) data of `blocks` of
 // `blockSize` bytes; (16) with its protection byte (12) and logical blocks
 // per physical block exponent (13).
 std::vector<uint8_t> capacityData(bool sixteen, uint64_t blocks, uint32_t blockSize, uint8_t protection,
                                   uint8_t exponent);
-// Commands every block drive answers alike; *handled false when the
-// operation is not one of them.
-ScsiResult common(const Json& d, const DriveCdb& c, const std::string& vendor, const std::string& product,
-                  bool nvme, bool* handled);
+// Commands every block drive of protocol `iface` answers alike; *handled
+// false when the operation is not one of them. Standard INQUIRY data names
+// a SAS drive by its own vendor and model, a SATA drive as the SCSI/ATA
+// translation does (vendor "ATA", the product its vendor, a blank and its
+// model) and an NVMe drive as the SCSI/NVMe translation does (vendor
+// "NVMe", the product its model).
+ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled);
 // MODE SENSE (6) or (10) (cdb[0] 0x1A / 0x5A) of unit `unit`, cut to the
 // CDB's allocation length; ILLEGAL REQUEST for a page the drive lacks.
 ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit);
+ScsiResult modeSense(const Json& d, Iface iface, const uint8_t* cdb, uint32_t unit);
 // The mode data MODE SENSE (6) or (10) answers with `pages`: the header,
 // then a block descriptor of `blocks` of `blockSize` bytes (a long one with
 // LLBAA) unless the host disabled it (DBD) or `descriptor` is false, then
@@ -112,7 +127,7 @@ ScsiResult modeData(const uint8_t* cdb, const std::vector<uint8_t>& pages, uint6
 // Health commands (sense, self-test, log pages, SMART); *handled false
 // when the command is not one of them.
 // `port` is what the drive's SAS port faces (LOG SENSE 0x18).
-ScsiResult health(Json& d, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed);
+ScsiResult health(Json& d, Iface iface, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed);
 // NVMe SMART / Health Information log page (02h), 512 bytes.
 std::vector<uint8_t> nvmeSmartLog(const Json& d);
 // Entries of an NVMe drive's error information log.

@@ -7,17 +7,22 @@ namespace qvsim {
 
 ScsiResult driveScsiCommand(const Json& ctrl, Json& d, const DriveCdb& c, bool* changed) {
   if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
-  if (getS(d, "state") == "failed") return drive::check(scsi::SENSE_INTERNAL_TARGET_FAILURE);
+  if (getSv(d, "state") == "failed") return drive::check(scsi::SENSE_INTERNAL_TARGET_FAILURE);
   bool handled = false;
   // Only the SAS port page names what the port faces.
   SasPortLink port;
   if (c.cdb[0] == scsi::OP_LOG_SENSE && (c.cdb[2] & scsi::LOG_PAGE_MASK) == scsi::LOG_PROTOCOL_SPECIFIC_PORT) port = driveUplink(ctrl, d);
-  ScsiResult h = drive::health(d, c, port, &handled, changed);
+  const drive::Iface iface = drive::ifaceOf(d);
+  ScsiResult h = drive::health(d, iface, c, port, &handled, changed);
   if (handled) return h;
-  const std::string iface = getS(d, "interface");
-  if (iface == "SATA") return sataDriveCommand(d, c);
-  if (iface == "NVMe") return nvmeDriveCommand(d, c);
-  return sasDriveCommand(d, c);
+  switch (iface) {
+    case drive::Iface::Sata:
+      return sataDriveCommand(d, c);
+    case drive::Iface::Nvme:
+      return nvmeDriveCommand(d, c);
+    default:
+      return sasDriveCommand(d, c);
+  }
 }
 
 ScsiResult driveScsiCommand(const Json& ctrl, const Json& d, const DriveCdb& c) {

@@ -29,15 +29,16 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
   auto le16 = [&id](size_t at, uint64_t v) { wire::storeLe16(id.data() + at, static_cast<uint16_t>(v)); };
   auto le32 = [&id](size_t at, uint64_t v) { wire::storeLe32(id.data() + at, static_cast<uint32_t>(v)); };
   auto le64 = [&id](size_t at, uint64_t v) { wire::storeLe64(id.data() + at, v); };
-  const uint32_t units = drive::unitCount(d);
+  const drive::Iface iface = drive::ifaceOf(d);
+  const uint32_t units = drive::unitCount(d, iface);
   if (cns == nvme::CNS_CONTROLLER) {
     // Identify Controller (NVMe 1.4).
     const uint16_t vid = drive::nvmeVendorId(d);
     le16(0, vid);
     le16(2, vid);  // subsystem vendor
-    drive::text(id, 4, 20, getS(d, "serial"));
-    drive::text(id, 24, 40, getS(d, "model"));
-    drive::text(id, 64, 8, getS(d, "firmware"));
+    drive::text(id, 4, 20, getSv(d, "serial"));
+    drive::text(id, 24, 40, getSv(d, "model"));
+    drive::text(id, 64, 8, getSv(d, "firmware"));
     id[72] = 6;                         // recommended arbitration burst
     // IEEE OUI (least significant byte first): the company id the
     // namespaces' EUI-64 begin with.
@@ -61,7 +62,8 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     le16(268, warn + 10);
     // Total and unallocated capacity in bytes (128-bit, the low half).
     uint64_t bytes = 0;
-    for (uint32_t u = 0; u < units; ++u) bytes += drive::unitBlocks(d, u) * drive::unitBlockSize(d, u);
+    for (uint32_t u = 0; u < units; ++u)
+      bytes += drive::unitBlocks(d, iface, u) * drive::unitBlockSize(d, iface, u);
     le64(280, bytes);
     id[512] = 0x66;                     // SQES: 64-byte entries
     id[513] = 0x44;                     // CQES: 16-byte entries
@@ -82,11 +84,11 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     // Identify Namespace: size, capacity and use in blocks; one LBA format
     // (number 0, in use) whose data size is the namespace's block size as
     // a power of two; the namespace's EUI-64, big-endian.
-    const uint64_t size = drive::unitBlocks(d, nsid - 1);
+    const uint64_t size = drive::unitBlocks(d, iface, nsid - 1);
     le64(0, size);
     le64(8, size);
     le64(16, size);
-    uint32_t bs = drive::unitBlockSize(d, nsid - 1), shift = 0;
+    uint32_t bs = drive::unitBlockSize(d, iface, nsid - 1), shift = 0;
     le64(48, size * bs);  // NVM capacity in bytes (128-bit, the low half)
     while (shift < 31 && (1u << shift) < bs) ++shift;
     wire::storeBe64(id.data() + 120, driveWwn(d) + (nsid - 1));
@@ -163,7 +165,7 @@ bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out) {
 
 ScsiResult nvmeDriveCommand(const Json& d, const DriveCdb& c) {
   bool handled = false;
-  ScsiResult r = drive::common(d, c, "NVMe", getS(d, "model"), true, &handled);
+  ScsiResult r = drive::common(d, drive::Iface::Nvme, c, &handled);
   if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }

@@ -6,7 +6,7 @@ namespace qvsim {
 
 ScsiResult sasDriveCommand(const Json& d, const DriveCdb& c) {
   bool handled = false;
-  ScsiResult r = drive::common(d, c, getS(d, "vendor"), getS(d, "model"), false, &handled);
+  ScsiResult r = drive::common(d, drive::Iface::Sas, c, &handled);
   if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }

@@ -13,7 +13,7 @@ namespace qvsim {
 namespace {
 
 // ATA strings are stored as byte-swapped 16-bit words.
-void ataText(std::vector<uint8_t>& v, size_t word, size_t words, const std::string& s) {
+void ataText(std::vector<uint8_t>& v, size_t word, size_t words, std::string_view s) {
   for (size_t i = 0; i < words * 2; ++i) {
     uint8_t ch = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
     v[word * 2 + (i ^ 1)] = ch;
@@ -29,7 +29,7 @@ std::vector<uint8_t> ataIdentify(const Json& d) {
     id[w * 2] = static_cast<uint8_t>(v);
     id[w * 2 + 1] = static_cast<uint8_t>(v >> 8);
   };
-  const bool ssd = getS(d, "media") == "SSD";
+  const bool ssd = getSv(d, "media") == "SSD";
   const bool smart = getB(d, "smartEnabled", true);
   const bool writeCache = getB(d, "writeCache", true);
   const uint64_t blocks = drive::blocks(d);
@@ -39,9 +39,10 @@ std::vector<uint8_t> ataIdentify(const Json& d) {
   word(1, 16383);
   word(3, 16);
   word(6, 63);
-  ataText(id, 10, 10, getS(d, "serial"));
-  ataText(id, 23, 4, getS(d, "firmware"));
-  ataText(id, 27, 20, getS(d, "vendor") + " " + getS(d, "model"));
+  ataText(id, 10, 10, getSv(d, "serial"));
+  ataText(id, 23, 4, getSv(d, "firmware"));
+  char product[40];
+  ataText(id, 27, 20, drive::productText(d, product, sizeof product));
   word(47, 0x8010);  // READ/WRITE MULTIPLE: up to 16 sectors
   word(49, 0x0F00);  // capabilities: LBA, DMA, IORDY supported and can be disabled
   word(50, 0x4000);
@@ -128,7 +129,7 @@ ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) {
     return r;
   }
   bool handled = false;
-  ScsiResult r = drive::common(d, c, "ATA", getS(d, "vendor") + " " + getS(d, "model"), false, &handled);
+  ScsiResult r = drive::common(d, drive::Iface::Sata, c, &handled);
   if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }

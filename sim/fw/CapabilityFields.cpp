@@ -6,12 +6,14 @@
 // groups share one, "group.field" tells them apart.
 #include "sim/fw/CapabilityFields.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <unordered_map>
-#include <utility>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sim/core/Session.h"
 #include "sim/model/CapabilityProfile.h"
@@ -39,26 +41,40 @@ uint32_t fullMask(const CapField& f) {
   return f.place.bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * f.place.bytes)) - 1u;
 }
 
-// The fields by name, built once: "group.name" gives the first such row; a
-// bare name gives its row only when no other row has that name.
+// The fields by name, sorted once (rows of one name in table order):
+// "group.name" gives the first such row; a bare name gives its row only
+// when no other row has that name. No group or name holds a dot.
 struct FieldIndex {
-  std::unordered_map<std::string, const CapField*> qualified;
-  std::unordered_map<std::string, std::pair<const CapField*, int>> bare;
+  std::vector<const CapField*> byName;
   FieldIndex() {
-    for (const CapField& f : kFields) {
-      if (f.group[0] != '\0') qualified.emplace(std::string(f.group) + "." + f.name, &f);
-      auto& b = bare[f.name];
-      if (b.second++ == 0) b.first = &f;
-    }
+    for (const CapField& f : kFields) byName.push_back(&f);
+    std::stable_sort(byName.begin(), byName.end(), [](const CapField* a, const CapField* b) {
+      return std::string_view(a->name) < std::string_view(b->name);
+    });
   }
+  // The rows named name.
+  std::pair<std::vector<const CapField*>::const_iterator, std::vector<const CapField*>::const_iterator> named(
+      std::string_view name) const {
+    return std::equal_range(byName.begin(), byName.end(), name, Less());
+  }
+  struct Less {
+    bool operator()(const CapField* f, std::string_view n) const { return std::string_view(f->name) < n; }
+    bool operator()(std::string_view n, const CapField* f) const { return n < std::string_view(f->name); }
+  };
 };
 
-const CapField* findField(const std::string& name) {
+const CapField* findField(const std::string& key) {
   static const FieldIndex index;
-  auto q = index.qualified.find(name);
-  if (q != index.qualified.end()) return q->second;
-  auto b = index.bare.find(name);
-  return b != index.bare.end() && b->second.second == 1 ? b->second.first : nullptr;
+  const std::string_view k(key);
+  const size_t dot = k.find('.');
+  if (dot != std::string_view::npos) {
+    const std::string_view group = k.substr(0, dot);
+    const auto rows = index.named(k.substr(dot + 1));
+    for (auto it = rows.first; it != rows.second; ++it)
+      if ((*it)->group[0] != '\0' && group == (*it)->group) return *it;
+  }
+  const auto rows = index.named(k);
+  return rows.second - rows.first == 1 ? *rows.first : nullptr;
 }
 
 void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {
@@ -143,18 +159,27 @@ const ProfileWrite& defaultWrite(int personality) {
 
 // A controller's own profile, with "reportOnlyListed" clearing what the
 // defaults report: learnt once while the model is unchanged (every change
-// to the model moves the session generation).
+// to the model moves the session generation). A profile is found by its
+// place in the model and kept with a copy of what was learnt from: reading
+// a controller whole within one generation frees its view, and another
+// controller's profile may then take the same place.
 const ProfileWrite& ownWrite(const Json& own) {
+  struct Learnt {
+    Json profile;
+    ProfileWrite write;
+  };
   static uint64_t keptGeneration = UINT64_MAX;
-  static std::map<const Json*, ProfileWrite> byProfile;
+  static std::map<const Json*, Learnt> byProfile;
   const uint64_t generation = Session::instance().generation();
   if (generation != keptGeneration) {
     byProfile.clear();
     keptGeneration = generation;
   }
   auto it = byProfile.find(&own);
-  if (it != byProfile.end()) return it->second;
-  ProfileWrite& w = byProfile[&own];
+  if (it != byProfile.end() && it->second.profile == own) return it->second.write;
+  Learnt& learnt = byProfile[&own];
+  learnt = Learnt{own, ProfileWrite()};
+  ProfileWrite& w = learnt.write;
   learnWrite(w, [&](uint8_t* s, uint8_t* p) {
     if (getB(own, "reportOnlyListed", false))
       for (const CapField& f : kFields) setField(p, f, 0);

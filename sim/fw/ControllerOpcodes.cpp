@@ -1,6 +1,6 @@
 // Controller commands (group 01) of the simulated firmware: the controller
-// information records, derived from the model on every request (the counts
-// by state from those the controller keeps).
+// information records, derived from the model once per loaded controller
+// (the counts by state from those the controller keeps).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/ControllerCounts.h"
+#include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
@@ -325,9 +326,34 @@ std::vector<ZR8_CTRL_RECEPTACLE_INFO> receptacles(const Json& ctrl) {
   return out;
 }
 
+// The records of the controller information, built from the controller
+// alone.
+struct ControllerInfoRecords {
+  ZR8_CTRL_STATIC_INFO st, stPop;
+  ZR8_CTRL_DYNAMIC_INFO dy, dyPop;
+  std::vector<ZR8_CTRL_RECEPTACLE_INFO> rec;
+  ZR8_CTRL_OEM_INFO oem;
+};
+
+ControllerInfoRecords controllerInfoRecords(Json& ctrl) {
+  ControllerInfoRecords r;
+  buildStatic(ctrl, r.st, r.stPop);
+  buildDynamic(ctrl, controllerCounts(ctrl), r.dy, r.dyPop);
+  r.rec = receptacles(ctrl);
+  std::memset(&r.oem, 0, sizeof r.oem);
+  copyText(r.oem.serialNumber, sizeof r.oem.serialNumber, getS(getO(ctrl, "identity"), "serialNumber"));
+  // A controller that marks nothing as supplied ("populatedNone").
+  if (getB(ctrl, "populatedNone")) {
+    std::memset(&r.stPop, 0, sizeof r.stPop);
+    std::memset(&r.dyPop, 0, sizeof r.dyPop);
+  }
+  return r;
+}
+
 // 0x01010000: controller information. Full form: 2 static, 3 dynamic,
 // 4 receptacle array, 5 OEM, 6 populated static, 7 populated dynamic;
-// any subset may be present (the short form has buffer 2 only).
+// any subset may be present (the short form has buffer 2 only). The records
+// are built once per loaded controller.
 void controllerInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   // A controller whose initialisation did not complete ("initFailure")
@@ -336,25 +362,14 @@ void controllerInfo(FwCommand& c) {
     c.fail(FW_INIT_NOT_COMPLETE);
     return;
   }
-  ZR8_CTRL_STATIC_INFO st, stPop;
-  buildStatic(ctrl, st, stPop);
-  ZR8_CTRL_DYNAMIC_INFO dy, dyPop;
-  buildDynamic(ctrl, controllerCounts(ctrl), dy, dyPop);
-  c.putRecord(2, &st, sizeof st);
-  c.putRecord(3, &dy, sizeof dy);
-  std::vector<ZR8_CTRL_RECEPTACLE_INFO> rec = receptacles(ctrl);
-  c.putArray(4, rec.data(), static_cast<U16>(rec.size()), sizeof(ZR8_CTRL_RECEPTACLE_INFO));
-  ZR8_CTRL_OEM_INFO oem;
-  std::memset(&oem, 0, sizeof oem);
-  copyText(oem.serialNumber, sizeof oem.serialNumber, getS(getO(ctrl, "identity"), "serialNumber"));
-  c.putRecord(5, &oem, sizeof oem);
-  // A controller that marks nothing as supplied ("populatedNone").
-  if (getB(ctrl, "populatedNone")) {
-    std::memset(&stPop, 0, sizeof stPop);
-    std::memset(&dyPop, 0, sizeof dyPop);
-  }
-  c.putRecord(6, &stPop, sizeof stPop);
-  c.putRecord(7, &dyPop, sizeof dyPop);
+  const ControllerInfoRecords& r = loadedController(ctrl, c.isChanged())
+      .kept<ControllerInfoRecords>(uint64_t{ZR8_OPC_CTRL_INFO} << 32, [&] { return controllerInfoRecords(ctrl); });
+  c.putRecord(2, &r.st, sizeof r.st);
+  c.putRecord(3, &r.dy, sizeof r.dy);
+  c.putArray(4, r.rec.data(), static_cast<U16>(r.rec.size()), sizeof(ZR8_CTRL_RECEPTACLE_INFO));
+  c.putRecord(5, &r.oem, sizeof r.oem);
+  c.putRecord(6, &r.stPop, sizeof r.stPop);
+  c.putRecord(7, &r.dyPop, sizeof r.dyPop);
 }
 
 }  // namespace

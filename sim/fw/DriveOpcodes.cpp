@@ -207,43 +207,27 @@ void sesDeviceInfo(FwCommand& c, const LoadedController& lc, const Json& encl, b
   c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
 }
 
-void pdInfo(FwCommand& c) {
-  Json& ctrl = c.ctrl();
+// The records of a drive's information, built from the drive and the
+// controller around it alone.
+struct DriveInfoRecords {
+  bool found = false;  // a drive has the persistent id
+  ZR8_PD_STATIC_INFO s, sp;
+  ZR8_PD_DYNAMIC_INFO d, dyp;
+  ZR8_PD_DDF_TYPE ddf;
+  std::vector<ZR8_PD_PATH_INFO> paths;
+  ZR8_PD_FIPS_COMPLIANCE_DESCRIPTORS fips;
+  ZR8_PD_OEM_INFO oem;
+};
+
+DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16_t pid) {
+  DriveInfoRecords r;
+  const Json* dp = findDrive(ctrl, pid);
+  if (!dp) return r;
+  r.found = true;
   const bool raid = raidMode(ctrl);
-  if (c.b(2) != 0 || c.s(0) == 0xFFFF) {  // the contract of a reduced-information type
-    // Contract bitmaps of a reduced-information type.
-    ZR8_PD_STATIC_INFO s;
-    ZR8_PD_DYNAMIC_INFO d;
-    staticMarks(&s, raid);
-    dynamicMarks(&d, raid);
-    c.putRecord(2, &s, sizeof s);
-    c.putRecord(4, &d, sizeof d);
-    // HBA firmware keeps only the legacy form of its contract.
-    c.putRecord(7, &s, sizeof s, raid ? kDone : kSkipped);
-    c.putRecord(8, &d, sizeof d, raid ? kDone : kSkipped);
-    return;
-  }
-  // The controller's arrays, spares and enclosures, as found once.
-  const LoadedController& lc = loadedController(ctrl, c.isChanged());
-  Json* dp = findDrive(ctrl, c.s(0));
-  if (!dp && findSesEnclosure(ctrl, c.s(0))) {
-    sesDeviceInfo(c, lc, *findSesEnclosure(ctrl, c.s(0)), true);
-    return;
-  }
-  if (!dp) {
-    for (const auto& e : getA(ctrl, "enclosures"))
-      if (getU(e, "deviceId", 0xFFFF) == c.s(0)) {
-        sesDeviceInfo(c, lc, e, false);
-        return;
-      }
-  }
-  if (!dp) {
-    c.fail(FW_DEVICE_NOT_FOUND);
-    return;
-  }
   const Json& dr = *dp;
   const Json& unreported = getA(dr, "notReported");
-  ZR8_PD_STATIC_INFO s;
+  ZR8_PD_STATIC_INFO& s = r.s;
   std::memset(&s, 0, sizeof s);
   s.ref.zrDevRef.persistentId = static_cast<U16>(getU(dr, "pid"));
   s.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
@@ -256,7 +240,7 @@ void pdInfo(FwCommand& c) {
     s.scsiDevType = 0;
     s.mediaType = getS(dr, "media") == "SSD" ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
   }
-  ZR8_PD_DYNAMIC_INFO d;
+  ZR8_PD_DYNAMIC_INFO& d = r.d;
   std::memset(&d, 0, sizeof d);
   d.ref = s.ref;
   d.pdState = pdStateOf(dr);
@@ -278,11 +262,12 @@ void pdInfo(FwCommand& c) {
   d.status.setIsSupported(getB(dr, "supported", true) ? 1 : 0);
   d.status.setIsReadyForRemoval(getB(dr, "readyForRemoval", false) ? 1 : 0);
   d.security.setForeign(getB(dr, "foreignKey", false) ? 1 : 0);
-  const std::vector<ZR8_PD_PATH_INFO> paths = pathsOf(lc, dr);
+  r.paths = pathsOf(lc, dr);
+  const std::vector<ZR8_PD_PATH_INFO>& paths = r.paths;
   d.maxWidth = static_cast<U8>(getU(dr, "maxWidth", 1));
   d.negotiatedWidth = static_cast<U8>(getU(dr, "negotiatedWidth", paths.empty() ? 0 : paths[0].negotiatedWidth));
-  ZR8_PD_STATIC_INFO sp;
-  ZR8_PD_DYNAMIC_INFO dyp;
+  ZR8_PD_STATIC_INFO& sp = r.sp;
+  ZR8_PD_DYNAMIC_INFO& dyp = r.dyp;
   staticMarks(&sp, raid);
   dynamicMarks(&dyp, raid);
   dyp.status.setIsSupported(1);
@@ -310,22 +295,59 @@ void pdInfo(FwCommand& c) {
   if (notReported(unreported, "negotiatedWidth")) dyp.negotiatedWidth = 0;
   if (notReported(unreported, "auCount")) dyp.auCount = 0;
   if (notReported(unreported, "pdState")) dyp.pdState = 0;
-  ZR8_PD_OEM_INFO oem;
+  ZR8_PD_OEM_INFO& oem = r.oem;
   std::memset(&oem, 0, sizeof oem);
   oem.ref = s.ref;
   healthFields(dr, raid, &s, &sp, &d, &dyp, &oem);
-  c.putRecord(2, &s, sizeof s);
-  ZR8_PD_DDF_TYPE ddf = ddfTypeOf(lc, dr);
-  c.putRecord(3, &ddf, sizeof ddf);
-  c.putArray(6, paths.data(), static_cast<uint16_t>(paths.size()), sizeof(ZR8_PD_PATH_INFO));
-  ZR8_PD_FIPS_COMPLIANCE_DESCRIPTORS fips;
-  std::memset(&fips, 0, sizeof fips);
-  fips.ref = s.ref;
-  c.putRecord(9, &fips, sizeof fips);
-  c.putRecord(4, &d, sizeof d);
-  c.putRecord(5, &oem, sizeof oem);
-  c.putRecord(7, &sp, sizeof sp, raid ? kDone : kSkipped);
-  c.putRecord(8, &dyp, sizeof dyp, raid ? kDone : kSkipped);
+  r.ddf = ddfTypeOf(lc, dr);
+  std::memset(&r.fips, 0, sizeof r.fips);
+  r.fips.ref = s.ref;
+  return r;
+}
+
+void pdInfo(FwCommand& c) {
+  Json& ctrl = c.ctrl();
+  const bool raid = raidMode(ctrl);
+  if (c.b(2) != 0 || c.s(0) == 0xFFFF) {  // the contract of a reduced-information type
+    // Contract bitmaps of a reduced-information type.
+    ZR8_PD_STATIC_INFO s;
+    ZR8_PD_DYNAMIC_INFO d;
+    staticMarks(&s, raid);
+    dynamicMarks(&d, raid);
+    c.putRecord(2, &s, sizeof s);
+    c.putRecord(4, &d, sizeof d);
+    // HBA firmware keeps only the legacy form of its contract.
+    c.putRecord(7, &s, sizeof s, raid ? kDone : kSkipped);
+    c.putRecord(8, &d, sizeof d, raid ? kDone : kSkipped);
+    return;
+  }
+  // The controller's arrays, spares and enclosures as found once, and the
+  // drive's records as built at the first request for them.
+  const LoadedController& lc = loadedController(ctrl, c.isChanged());
+  const uint16_t pid = c.s(0);
+  const DriveInfoRecords& r = lc.kept<DriveInfoRecords>(
+      uint64_t{ZR8_OPC_PD_INFO} << 32 | pid, [&] { return driveInfoRecords(ctrl, lc, pid); });
+  if (!r.found && findSesEnclosure(ctrl, pid)) {
+    sesDeviceInfo(c, lc, *findSesEnclosure(ctrl, pid), true);
+    return;
+  }
+  if (!r.found) {
+    for (const auto& e : getA(ctrl, "enclosures"))
+      if (getU(e, "deviceId", 0xFFFF) == pid) {
+        sesDeviceInfo(c, lc, e, false);
+        return;
+      }
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  c.putRecord(2, &r.s, sizeof r.s);
+  c.putRecord(3, &r.ddf, sizeof r.ddf);
+  c.putArray(6, r.paths.data(), static_cast<uint16_t>(r.paths.size()), sizeof(ZR8_PD_PATH_INFO));
+  c.putRecord(9, &r.fips, sizeof r.fips);
+  c.putRecord(4, &r.d, sizeof r.d);
+  c.putRecord(5, &r.oem, sizeof r.oem);
+  c.putRecord(7, &r.sp, sizeof r.sp, raid ? kDone : kSkipped);
+  c.putRecord(8, &r.dyp, sizeof r.dyp, raid ? kDone : kSkipped);
 }
 
 void auMarks(ZR8_PD_AU_INFO* m) {

@@ -23,16 +23,16 @@ const uint8_t* FwCommand::input(uint32_t k, uint32_t* len) const {
 uint32_t FwCommand::putRecord(uint32_t k, const void* rec, uint32_t size, uint8_t status) {
   if (!wantsRead(k) || size < sizeof(ZR8_API_HEADER)) return 0;
   FwBuffer& b = bufs_[k - 1];
-  std::vector<uint8_t> tmp(static_cast<const uint8_t*>(rec), static_cast<const uint8_t*>(rec) + size);
   ZR8_API_HEADER h;
-  std::memcpy(&h, tmp.data(), sizeof h);
+  std::memcpy(&h, rec, sizeof h);
   h.info.raw = 0;
   h.info.setType(ZR8_API_HEADER_TYPE_REGULAR);
   h.info.setStatus(status);
   h.availableSizeInBytes = size;
-  std::memcpy(tmp.data(), &h, sizeof h);
+  // The record as it stands, its header replaced, as far as the buffer goes.
   uint32_t n = std::min(size, b.length);
-  std::memcpy(b.data, tmp.data(), n);
+  std::memcpy(b.data, rec, n);
+  std::memcpy(b.data, &h, std::min<uint32_t>(n, sizeof h));
   b.transferred = std::max(b.transferred, n);
   return n;
 }

@@ -8,26 +8,44 @@
 
 namespace qvsim {
 
+uint8_t LoadedController::roleOf(uint32_t pid) const {
+  if (!rolesFound_) findRoles();
+  const auto it = roles_.find(pid);
+  return it == roles_.end() ? 0 : it->second;
+}
+
 uint16_t LoadedController::enclosureDeviceId(uint64_t index) const {
+  if (!enclosuresFound_) findEnclosures();
   for (const auto& e : enclosures_)
     if (e.first == index) return e.second;
   return 0xFFFF;
 }
 
 void LoadedController::build(const Json& ctrl) {
+  ctrl_ = &ctrl;
+  rolesFound_ = enclosuresFound_ = false;
   roles_.clear();
   enclosures_.clear();
-  for (const auto& a : getA(ctrl, "arrays"))
+  kept_.clear();
+}
+
+void LoadedController::findRoles() const {
+  rolesFound_ = true;
+  for (const auto& a : getA(*ctrl_, "arrays"))
     for (const auto& m : getA(a, "drives"))
       if (m.is_number()) roles_[m.get<uint32_t>()] |= kInArray;
-  for (const auto& sp : getA(ctrl, "spares")) {
+  for (const auto& sp : getA(*ctrl_, "spares")) {
     const uint64_t pid = getU(sp, "pid", 0xFFFF);
     if (pid > UINT32_MAX) continue;
     uint8_t& r = roles_[static_cast<uint32_t>(pid)];
     r |= kSpare;
     if (getS(sp, "type") == "global") r |= kGlobalSpare;
   }
-  for (const auto& e : getA(ctrl, "enclosures"))
+}
+
+void LoadedController::findEnclosures() const {
+  enclosuresFound_ = true;
+  for (const auto& e : getA(*ctrl_, "enclosures"))
     enclosures_.emplace_back(getU(e, "index", UINT64_MAX), static_cast<uint16_t>(getU(e, "deviceId", 0xFFFF)));
 }
 

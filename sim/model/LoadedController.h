@@ -1,10 +1,12 @@
-// What the drive answers read of a controller around the drive itself,
+// What the answers read of a controller around the object they describe,
 // found once per loaded controller instead of by a walk of its lists on
 // every request: each drive's role in the configuration (array member, hot
-// spare) and each enclosure's device id.
+// spare), each enclosure's device id, and the records a handler derives
+// from the model alone (kept()), built at their first request.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,20 +23,37 @@ class LoadedController {
   // The role bits of the drive with persistent id pid: a row in an array's
   // drive list, an entry of the spare list (global when that entry says so);
   // 0 for none.
-  uint8_t roleOf(uint32_t pid) const {
-    const auto it = roles_.find(pid);
-    return it == roles_.end() ? 0 : it->second;
-  }
+  uint8_t roleOf(uint32_t pid) const;
   // The device id of the enclosure at model index `index` (the first of
   // that index), 0xFFFF when there is none or it has no device id.
   uint16_t enclosureDeviceId(uint64_t index) const;
 
-  // Finds the members again from ctrl as it stands.
+  // What a handler derives from the controller as it stands and from
+  // nothing else (no clock, no fault, no request but `key`): built by
+  // build() at the first request for `key`, kept while the members are. A
+  // key names the handler's record and the object it describes (opcode and
+  // drive id, say); one key is always asked for as the same type T.
+  template <class T, class Build>
+  const T& kept(uint64_t key, Build&& build) const {
+    auto it = kept_.find(key);
+    if (it == kept_.end()) it = kept_.emplace(key, std::make_shared<T>(build())).first;
+    return *static_cast<const T*>(it->second.get());
+  }
+
+  // Finds the members again from ctrl as it stands (each when first asked
+  // for).
   void build(const Json& ctrl);
 
  private:
-  std::unordered_map<uint32_t, uint8_t> roles_;
-  std::vector<std::pair<uint64_t, uint16_t>> enclosures_;  // (model index, device id), in list order
+  void findRoles() const;
+  void findEnclosures() const;
+
+  const Json* ctrl_ = nullptr;
+  mutable bool rolesFound_ = false;
+  mutable bool enclosuresFound_ = false;
+  mutable std::unordered_map<uint32_t, uint8_t> roles_;
+  mutable std::vector<std::pair<uint64_t, uint16_t>> enclosures_;  // (model index, device id), in list order
+  mutable std::unordered_map<uint64_t, std::shared_ptr<const void>> kept_;
 };
 
 // The members of ctrl as found once: kept for each controller of the

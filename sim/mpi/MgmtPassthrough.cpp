@@ -77,6 +77,8 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
 
   std::vector<FwBuffer> bufs;
   std::vector<std::pair<char, uint32_t>> lengths;  // for the run's record of requests
+  const bool recording = s.stats().recordsRequests();
+  bufs.reserve(r.entries.size());
   for (size_t i = kFirstPacketEntry; i < r.entries.size(); ++i) {
     const MpiBuffer& e = r.entries[i];
     FwBuffer b;
@@ -84,9 +86,9 @@ uint32_t mpiManagementPassthrough(Json& state, Json& ctrl, MpiRequest& r) {
     b.data = b.dir == BufDir::Empty ? nullptr : e.data;
     b.length = b.data ? e.length : 0;
     bufs.push_back(b);
-    lengths.push_back({!b.data ? '-' : b.dir == BufDir::ToHost ? 'R' : 'W', b.length});
+    if (recording) lengths.push_back({!b.data ? '-' : b.dir == BufDir::ToHost ? 'R' : 'W', b.length});
   }
-  if (s.stats().recordsRequests()) s.stats().recordRequest(r.instance, firmwareRequestText(opcode, mbox, lengths));
+  if (recording) s.stats().recordRequest(r.instance, firmwareRequestText(opcode, mbox, lengths));
   FwCommand cmd(opcode, mbox, state, ctrl, r.instance, std::move(bufs));
 
   uint16_t iocStatus = MPI3_IOCSTATUS_SUCCESS;

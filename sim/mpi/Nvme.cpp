@@ -11,6 +11,7 @@
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
@@ -27,7 +28,13 @@ constexpr uint32_t kCnsByte = 40;
 // Status codes (generic command status) in completion dword 3 from bit 17.
 constexpr uint32_t kStatusShift = 17;
 
+// A drive's handle is made from its persistent id: the drive of that id is
+// looked up first, the whole list only when it does not answer.
 const Json* driveByHandle(const Json& ctrl, uint16_t handle) {
+  if (handle >= driveDevHandle(0)) {
+    const Json* d = findDrive(ctrl, static_cast<uint32_t>(handle - driveDevHandle(0)));
+    if (d && driveDevHandle(static_cast<uint32_t>(getU(*d, "pid"))) == handle) return d;
+  }
   for (const auto& d : getA(ctrl, "drives"))
     if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == handle) return &d;
   return nullptr;

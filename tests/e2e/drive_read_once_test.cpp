@@ -1,9 +1,10 @@
 // What the drive and enclosure reports send, as the simulator's statistics
 // record them: the addressable-unit contract once per drive kind, each
 // drive's REPORT LUNS once, a drive group's first drive read once by the
-// controller summary's topology, each enclosure's standard INQUIRY once, and
-// in the controller report each drive's records, mode pages and progress
-// once although several of its sections read them.
+// controller summary's topology, each enclosure's standard INQUIRY once, in
+// the controller report each drive's records, mode pages and progress once
+// although several of its sections read them, and the driver's target list
+// once per controller although every SCSI command needs it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,9 @@ protected:
             return out;
         for (const Json& req : run.value("requests", Json::array()))
             ++out[req.get<std::string>()];
+        const Json callbacks = run.value("callbacks", Json::object());
+        for (auto it = callbacks.begin(); it != callbacks.end(); ++it)
+            out["callback " + it.key()] = it.value().get<int>();
         return out;
     }
     // The requests sent more than once whose text holds `part`.
@@ -113,6 +117,20 @@ TEST_F(DriveReadOnce, EachDrivesLunListIsAskedForOnce)
             EXPECT_GT(countOf(all, " cdb a0"), 0);
         }
         EXPECT_EQ(repeated(all, " cdb a0"), std::vector<std::string>());
+    }
+}
+
+TEST_F(DriveReadOnce, TheTargetListIsAskedForOncePerController)
+{
+    for (const auto& run : kRuns) {
+        SCOPED_TRACE(std::string(run.system) + " " + run.command[0]);
+        ASSERT_TRUE(sim(initWords(run.system)));
+        const auto all = sent(run.command);
+        // Per controller: the list every SCSI command's handle look-up uses,
+        // and the count and the list of the OS device names.
+        const int controllers = run.command[0] == "/call" ? 2 : 1;
+        EXPECT_GT(countOf(all, " mpi 0x20 "), 0);
+        EXPECT_LE(countOf(all, "callback 0x18"), 3 * controllers);
     }
 }
 

@@ -1,9 +1,12 @@
 // The counts by state of the controller information (0x01010000) follow the
 // changes made within one run, as they are made: the counts kept with the
-// loaded controller never reach the state.
+// loaded controller never reach the state. The records kept with it (the
+// controller information, a drive's information) follow them too.
 #include "tests/sim/SimHarness.h"
 
+#include "wire/Opcodes.h"
 #include "wire/ZrController.h"
+#include "wire/ZrDrive.h"
 
 using namespace simtest;
 
@@ -55,6 +58,36 @@ TEST_F(ControllerCounts, FollowTheChangesOfTheRun) {
   for (const auto& c : s["controllers"])
     for (auto it = c.begin(); it != c.end(); ++it) EXPECT_NE(it.key()[0], '\1') << it.key();
   EXPECT_EQ(s["controllers"][0]["drives"][3]["state"], "failed");
+}
+
+TEST_F(ControllerCounts, DriveInformationFollowsTheChangesOfTheRun) {
+  useFixture("default");
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  auto driveState = [&](uint16_t pid) {
+    uint8_t mbox[32] = {};
+    std::memcpy(mbox, &pid, sizeof pid);
+    Buf st(Buf::Read, sizeof(ZR8_PD_STATIC_INFO)), ddf(Buf::Read, sizeof(ZR8_PD_DDF_TYPE)),
+        dy(Buf::Read, sizeof(ZR8_PD_DYNAMIC_INFO));
+    EXPECT_EQ(sendDcmd(h, ZR8_OPC_PD_INFO, mbox, {&st, &ddf, &dy}).fwStatus, 0) << "drive " << pid;
+    ZR8_PD_DYNAMIC_INFO d;
+    std::memcpy(&d, dy.data(), sizeof d);
+    EXPECT_EQ(d.ref.zrDevRef.persistentId, pid);
+    return d.pdState;
+  };
+  // An unconfigured good drive becomes a host drive (drive state 4, unit
+  // status 3) within the run.
+  EXPECT_EQ(driveState(6), 1);
+  EXPECT_EQ(driveState(6), 1) << "read twice, the same";
+  uint8_t mbox[32] = {};
+  const uint32_t ref = 6 | 1u << 16;
+  std::memcpy(mbox, &ref, 4);
+  mbox[4] = 4;
+  mbox[6] = 3;
+  ASSERT_EQ(sendDcmd(h, ZR8_OPC_PD_SET_STATE, mbox, {}).fwStatus, 0);
+  EXPECT_EQ(driveState(6), 4) << "a host drive now";
+  EXPECT_EQ(driveState(7), 1) << "another drive as it was";
+  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
 }
 
 }  // namespace

@@ -169,14 +169,16 @@ int PdDataZfi::getZrPdInfo(bool getAUInfo, bool getAUInquiryBuffers, bool forceD
         DEBUG_LOG(1, "PdDataZfi getZrPdInfo - no drive identifier\n");
         return -1;
     }
+    // Most calls find the records read already and ask for no units.
+    const bool fetchRecords = !driveRecordsPresent() || forceDriveInfoGet;
+    if (!fetchRecords && !getAUInfo && !getAUInquiryBuffers)
+        return 0;
     const U32 ctrlId = libraryCtrlId();
     const U16 persistentId = pdIdZfiPtr_->getDeviceId();
-    if (!driveRecordsPresent() || forceDriveInfoGet) {
+    if (fetchRecords) {
         int status = fetchDriveRecords(ctrlId, persistentId);
         if (status != 0)
             return status;
-    } else if (!getAUInfo && !getAUInquiryBuffers) {
-        return 0;
     }
     const bool haveUnits = zrPdDynamicInfoPopulatedPtr_->auCount != 0 && zrPdDynamicInfoPtr_->auCount != 0;
     if (!haveUnits || (!getAUInfo && !getAUInquiryBuffers))

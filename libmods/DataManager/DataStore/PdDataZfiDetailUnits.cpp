@@ -291,11 +291,12 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
         const U32 held = dumpOf->header.availableSizeInBytes;
         const U32 n = held < kDumpBytes ? held : kDumpBytes;
         const U8* data = genericBytes(dumpOf);
-        std::string dump;
-        char byte[4];
+        // Each byte as two lower-case hex digits and a blank.
+        static const char kHex[] = "0123456789abcdef";
+        std::string dump(static_cast<size_t>(n) * 3, ' ');
         for (U32 i = 0; i < n; ++i) {
-            std::snprintf(byte, sizeof byte, "%02x ", data[i]);
-            dump += byte;
+            dump[3 * i] = kHex[data[i] >> 4];
+            dump[3 * i + 1] = kHex[data[i] & 0xF];
         }
         propObj["Inquiry Data"] = json::String(dump, json::HexDump);
     }

@@ -2,10 +2,13 @@
 // time-stamped lines and hex dumps, with registered secrets blanked.
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,12 +149,188 @@ struct LineText {
     }
 };
 
+// A format's pieces, found once per format: each literal run and the
+// plain conversion that follows it ('\0' after the last run). The format of
+// DEBUG_LOG is always a literal of the calling code, so its address names it.
+struct FormatPiece {
+    const char* text;
+    U32 length;
+    char conv;
+    U8 longs;    // 1 for l, 2 for ll
+    bool sized;  // z
+};
+struct FormatPlan {
+    const char* format;
+    bool plain;  // every conversion is one the log formats itself
+    U32 count;
+    FormatPiece* pieces;
+};
+
+// The pieces of f; plain false when a conversion is not a plain one.
+FormatPlan* makePlan(const char* f)
+{
+    std::vector<FormatPiece> pieces;
+    bool plain = true;
+    for (;;) {
+        const char* run = f;
+        f = ::strchrnul(f, '%');
+        FormatPiece piece{run, static_cast<U32>(f - run), '\0', 0, false};
+        if (*f == '\0') {
+            pieces.push_back(piece);
+            break;
+        }
+        ++f;
+        if (*f == 'l') {
+            ++f;
+            piece.longs = 1;
+            if (*f == 'l') {
+                ++f;
+                piece.longs = 2;
+            }
+        } else if (*f == 'z') {
+            ++f;
+            piece.sized = true;
+        }
+        piece.conv = *f;
+        switch (piece.conv) {
+            case '%':
+            case 's':
+            case 'c':
+                plain = plain && piece.longs == 0 && !piece.sized;
+                break;
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X':
+                break;
+            default:
+                plain = false;
+                break;
+        }
+        if (!plain || *f == '\0') {
+            plain = false;
+            break;
+        }
+        ++f;
+        pieces.push_back(piece);
+    }
+    FormatPlan* plan = new FormatPlan{nullptr, plain, 0, nullptr};
+    if (plain) {
+        plan->count = static_cast<U32>(pieces.size());
+        plan->pieces = new FormatPiece[pieces.size()];
+        std::copy(pieces.begin(), pieces.end(), plan->pieces);
+    }
+    return plan;
+}
+
+void dropPlan(FormatPlan* plan)
+{
+    delete[] plan->pieces;
+    delete plan;
+}
+
+// Plans by format address: found without a lock, each made once (a slot
+// taken by another thread first is looked at again). Never freed: lines may
+// be logged from exit handlers.
+constexpr size_t kPlanSlots = 4096;
+constexpr size_t kPlanProbes = 8;
+std::atomic<FormatPlan*> planSlots[kPlanSlots];
+
+// The plan of format, or null when its slots are all taken by others.
+const FormatPlan* planFor(const char* format)
+{
+    const uintptr_t key = reinterpret_cast<uintptr_t>(format);
+    const size_t hash = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    for (size_t probe = 0; probe < kPlanProbes; ++probe) {
+        std::atomic<FormatPlan*>& slot = planSlots[(hash + probe) & (kPlanSlots - 1)];
+        FormatPlan* seen = slot.load(std::memory_order_acquire);
+        if (seen == nullptr) {
+            FormatPlan* made = makePlan(format);
+            made->format = format;
+            if (slot.compare_exchange_strong(seen, made, std::memory_order_acq_rel, std::memory_order_acquire)) {
+                return made;
+            }
+            dropPlan(made);
+        }
+        if (seen->format == format) {
+            return seen;
+        }
+    }
+    return nullptr;
+}
+
+// The message of a plain plan into out; answers whether a %c put a NUL.
+bool formatPlanned(LineText& out, const FormatPlan& plan, va_list ap)
+{
+    bool endsAtNul = false;
+    for (U32 i = 0; i < plan.count; ++i) {
+        const FormatPiece& piece = plan.pieces[i];
+        out.put(piece.text, piece.length);
+        switch (piece.conv) {
+            case '\0':
+                return endsAtNul;
+            case '%':
+                out.putChar('%');
+                break;
+            case 's': {
+                const char* text = va_arg(ap, const char*);
+                if (text == nullptr) {
+                    text = "(null)";
+                }
+                out.put(text, std::strlen(text));
+                break;
+            }
+            case 'c': {
+                const char c = static_cast<char>(static_cast<unsigned char>(va_arg(ap, int)));
+                out.putChar(c);
+                endsAtNul = endsAtNul || c == '\0';
+                break;
+            }
+            case 'd':
+            case 'i': {
+                long long v = piece.sized       ? static_cast<long long>(va_arg(ap, ssize_t))
+                              : piece.longs == 2 ? va_arg(ap, long long)
+                              : piece.longs == 1 ? va_arg(ap, long)
+                                                 : va_arg(ap, int);
+                const bool negative = v < 0;
+                const unsigned long long mag =
+                    negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+                out.putNumber(mag, negative, 10, false);
+                break;
+            }
+            default: {  // u, x, X
+                unsigned long long v = piece.sized       ? static_cast<unsigned long long>(va_arg(ap, size_t))
+                                       : piece.longs == 2 ? va_arg(ap, unsigned long long)
+                                       : piece.longs == 1 ? va_arg(ap, unsigned long)
+                                                          : va_arg(ap, unsigned);
+                out.putNumber(v, false, piece.conv == 'u' ? 10u : 16u, piece.conv == 'X');
+                break;
+            }
+        }
+    }
+    return endsAtNul;
+}
+
 // vsnprintf(dst, size, f, ap), formatted by the log itself when every
 // conversion is a plain one: %s, %c, %% and %d %i %u %x %X with no length or
 // l, ll, z; no flags, width or precision. Any other format is given to
 // vsnprintf whole. Answers the length of the text in dst.
 size_t formatMessage(char* dst, size_t size, const char* f, va_list ap)
 {
+    if (const FormatPlan* plan = planFor(f)) {
+        if (plan->plain) {
+            LineText out{dst, dst + size - 1};
+            const bool endsAtNul = formatPlanned(out, *plan, ap);
+            *out.at = '\0';
+            // The line ends at its first NUL (a %c of 0).
+            return endsAtNul ? std::strlen(dst) : static_cast<size_t>(out.at - dst);
+        }
+        if (std::vsnprintf(dst, size, f, ap) < 0) {
+            dst[0] = '\0';
+        }
+        return std::strlen(dst);
+    }
     const char* const format = f;
     va_list again;
     va_copy(again, ap);
@@ -311,6 +490,8 @@ void DebugFileLogger::addSecret(const char* secret)
 }
 
 void DebugFileLogger::clearSecrets() { secrets().clear(); }
+
+bool DebugFileLogger::noSecrets() { return secrets().empty(); }
 
 int DebugFileLogger::maskSecretOptions(std::string& text)
 {
@@ -638,6 +819,7 @@ int DEBUG_LOG(int logType, const char* format, ...)
     thread_local char prefix[96];
     thread_local size_t prefixLen = 0;
     thread_local size_t msAt = 0;  // where the three digits of the milliseconds go
+    thread_local unsigned lastMs = 1000;  // the milliseconds the prefix holds (1000: none)
     if (tv.tv_sec != whenSecs) {
         time_t secs = tv.tv_sec;
         struct tm local;
@@ -668,21 +850,32 @@ int DEBUG_LOG(int logType, const char* format, ...)
         *at++ = ' ';
         prefixLen = static_cast<size_t>(at - prefix);
         whenSecs = tv.tv_sec;
+        lastMs = 1000;
+    }
+    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
+    if (ms != lastMs) {
+        prefix[msAt] = static_cast<char>('0' + ms / 100);
+        prefix[msAt + 1] = static_cast<char>('0' + ms / 10 % 10);
+        prefix[msAt + 2] = static_cast<char>('0' + ms % 10);
+        lastMs = ms;
     }
     // The line is the prefix and the message, cut to 2,047 characters; the
-    // message is formatted in place after the prefix.
-    char line[kMessageSize];
-    std::memcpy(line, prefix, prefixLen);
-    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
-    line[msAt] = static_cast<char>('0' + ms / 100);
-    line[msAt + 1] = static_cast<char>('0' + ms / 10 % 10);
-    line[msAt + 2] = static_cast<char>('0' + ms % 10);
+    // message is formatted after the prefix, in the log's buffer itself when
+    // the line goes there as it is.
     const size_t used = prefixLen;
+    char* const inBuffer = logger->lineRoom(kMessageSize);
+    char stackLine[kMessageSize];
+    char* const line = inBuffer ? inBuffer : stackLine;
+    std::memcpy(line, prefix, prefixLen);
     va_list ap;
     va_start(ap, format);
-    const size_t length = formatMessage(line + used, sizeof line - used, format, ap);
+    const size_t length = formatMessage(line + used, kMessageSize - used, format, ap);
     va_end(ap);
-    logger->insert(line, used + length);
+    if (inBuffer) {
+        logger->commitLine(used + length);
+    } else {
+        logger->insert(line, used + length);
+    }
     return 0;
 }
 

@@ -71,6 +71,24 @@ public:
     // The same for a line of len characters (a line holds no NUL).
     void insert(const char* line, size_t len);
 
+    // Where a line of up to `room` bytes (its terminator included) can be
+    // formatted in place in the memory buffer: there when such a line would
+    // go there as it is (no echo, no direct write, no secret to blank) and
+    // the buffer has that much room; null otherwise (use insert).
+    char* lineRoom(size_t room)
+    {
+        if (onScreen || iniFilePresent || openLogFileHandle == nullptr || ptrBuffer == nullptr || !noSecrets() ||
+            headPos + room + 1 > static_cast<size_t>(max_size_value - 1))
+            return nullptr;
+        return ptrBuffer + headPos;
+    }
+    // Ends the line of len characters formatted at lineRoom.
+    void commitLine(size_t len)
+    {
+        ptrBuffer[headPos + len] = '\n';
+        headPos += static_cast<U32>(len + 1);
+    }
+
     bool isIniFilePresent() const { return iniFilePresent; }
     bool isOnScreen() const { return onScreen; }
     bool isLogFileOpen() const { return openLogFileHandle != nullptr; }
@@ -91,6 +109,7 @@ private:
     void flushBuffer();
     void reset();
     static bool FileExists(const char* fileName);
+    static bool noSecrets();
     static char* stripComment(char* text);
     static char* ltrim(char* text);
     static char* rtrim(char* text);

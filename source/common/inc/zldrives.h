@@ -79,8 +79,19 @@ bool zlKeptAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questi
                   U32 replyLength, ZL8_RSP_STATUS_T* rsp);
 void zlKeepAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength, const void* reply,
                   U32 replyLength, const ZL8_RSP_STATUS_T* rsp);
-void zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp);
+// Returns whether the command only reads; when it does not, the
+// controller's kept answers and target list are dropped.
+bool zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp);
 void zlKeptAnswersDropAll();
+// The driver's target list of a controller, kept for the run as the drive
+// answers are (asked before every SCSI command). Found: 1 with *devHandle
+// set when the list holds the persistent id, 0 when it does not, -1 when no
+// list is kept. Keep: stores the pairs of a successful answer, `count`
+// entries of (persistent id, device handle). Drop: after a command that
+// may change what the driver reports, which may have asked the list.
+int zlKeptTargetHandle(U32 ctrlId, U16 persistentId, U16* devHandle);
+void zlKeepTargets(U32 ctrlId, const U16* persistentIds, const U16* devHandles, U32 count);
+void zlKeptTargetsDrop(U32 ctrlId);
 // Drive ids (query type 23) or volume ids (64); ids holds at least 1024.
 U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids);
 

@@ -249,8 +249,11 @@ U32 ProcessLibCommand8(ZL8_LIB_CMD_PARAM_T* plcp) {
   }
 
   if (libCmd && plcp->cmd == ZL8_EXIT_LIB) return exitLib();
-  if (pCtrl != nullptr) zlKeptAnswersOnCommand(plcp);
+  const bool onlyReads = pCtrl == nullptr || zlKeptAnswersOnCommand(plcp);
   U32 result = dispatch(plcp);
+  // The target list the command asked before it made its change is no
+  // longer the driver's.
+  if (!onlyReads) zlKeptTargetsDrop(plcp->ctrlId);
 
   if (!noLock) {
     U32 m = releaseMutex(&pCtrl->m_mutex);

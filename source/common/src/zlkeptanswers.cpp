@@ -7,9 +7,11 @@
 // library answers the repeats from the first answer until a command arrives
 // that may change what a drive reports (anything but the reads listed
 // below, and the firmware commands wire/Opcodes.h marks as only reading),
-// or the library starts or ends.
+// or the library starts or ends. The driver's target list of each
+// controller is kept the same way.
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -54,6 +56,8 @@ class PackedBytes {
     };
     U32 i = 0;
     while (i < n) {
+      // Long zero runs 32 bytes at a time.
+      while (i + 32 <= n && (word(i) | word(i + 8) | word(i + 16) | word(i + 24)) == 0) i += 32;
       while (i + 8 <= n && word(i) == 0) i += 8;
       while (i < n && b[i] == 0) ++i;
       if (i == n) break;
@@ -206,7 +210,47 @@ bool onlyReads(const ZL8_LIB_CMD_PARAM_T* p) {
   return false;
 }
 
+// (persistent id, device handle) of a controller's target list, ordered
+// by persistent id, the first entry of each id only.
+using TargetPairs = std::vector<std::pair<U16, U16>>;
+
+std::map<U32, TargetPairs>& keptTargets() {
+  static std::map<U32, TargetPairs> t;
+  return t;
+}
+
 }  // namespace
+
+int zlKeptTargetHandle(U32 ctrlId, U16 persistentId, U16* devHandle) {
+  std::lock_guard<std::mutex> lock(keptMutex());
+  auto it = keptTargets().find(ctrlId);
+  if (it == keptTargets().end()) return -1;
+  const TargetPairs& pairs = it->second;
+  auto at = std::lower_bound(pairs.begin(), pairs.end(), persistentId,
+                             [](const std::pair<U16, U16>& e, U16 id) { return e.first < id; });
+  if (at == pairs.end() || at->first != persistentId) return 0;
+  *devHandle = at->second;
+  return 1;
+}
+
+void zlKeepTargets(U32 ctrlId, const U16* persistentIds, const U16* devHandles, U32 count) {
+  TargetPairs pairs;
+  pairs.reserve(count);
+  for (U32 i = 0; i < count; ++i) pairs.emplace_back(persistentIds[i], devHandles[i]);
+  // Stable, so that the first entry of an id stays first and is the one kept.
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const std::pair<U16, U16>& a, const std::pair<U16, U16>& b) { return a.first < b.first; });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const std::pair<U16, U16>& a, const std::pair<U16, U16>& b) { return a.first == b.first; }),
+              pairs.end());
+  std::lock_guard<std::mutex> lock(keptMutex());
+  keptTargets()[ctrlId] = std::move(pairs);
+}
+
+void zlKeptTargetsDrop(U32 ctrlId) {
+  std::lock_guard<std::mutex> lock(keptMutex());
+  keptTargets().erase(ctrlId);
+}
 
 bool zlKeptAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questionLength, void* reply,
                   U32 replyLength, ZL8_RSP_STATUS_T* rsp) {
@@ -231,15 +275,18 @@ void zlKeepAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questi
 void zlKeptAnswersDropAll() {
   std::lock_guard<std::mutex> lock(keptMutex());
   kept().clear();
+  keptTargets().clear();
 }
 
-void zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp) {
-  if (onlyReads(plcp)) return;
+bool zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp) {
+  if (onlyReads(plcp)) return true;
   std::lock_guard<std::mutex> lock(keptMutex());
+  keptTargets().erase(plcp->ctrlId);
   for (auto it = kept().begin(); it != kept().end();) {
     if (std::get<0>(it->first) == plcp->ctrlId)
       it = kept().erase(it);
     else
       ++it;
   }
+  return false;
 }

@@ -17,6 +17,7 @@
 #include "source/common/inc/zlmpi.h"
 #include "source/common/inc/zlctrltable.h"
 #include "source/common/inc/zldiscovery.h"
+#include "source/common/inc/zldrives.h"
 #include "platform/vmkmgmt.h"
 #include "platform/vmksystem.h"
 
@@ -557,10 +558,18 @@ U32 getTargetDeviceInfoList(U32 ctrlId, ZL8_TARGET_MAP_LIST* pList, U32 numTarge
 U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, void* ignored, U32* pComStatus) {
   (void)ignored;
   if (pDev == nullptr) return ZL8_STATUS_NULL_POINTER;
+  // Asked before every SCSI command: the list of the first successful
+  // answer serves the run until a command that may change it.
+  U16 handle = 0;
+  const int kept = zlKeptTargetHandle(ctrlId, pDev->persistentId, &handle);
+  if (kept >= 0) {
+    if (pComStatus) *pComStatus = 0;
+    if (kept == 1) pDev->devHandle = handle;
+    return 0;
+  }
   const U32 kEntries = 2048;
-  // Asked before every SCSI command: the 24 KiB list is kept per thread
-  // rather than allocated each time (a fresh large block makes the
-  // allocator tidy its free lists on every command).
+  // The 24 KiB list is kept per thread rather than allocated each time (a
+  // fresh large block makes the allocator tidy its free lists).
   thread_local U8 buf[kEntries * sizeof(DRV_TARGET_ENTRY)];
   // Unwritten entries read as "no target" (0xFF). Only the entries an
   // earlier call may have filled need clearing: beyond the count the driver
@@ -581,16 +590,17 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
   // A call that did not answer may still have written anywhere: clear it
   // all next time.
   filled = r == 0 && ti.status == 0 ? (ti.num_targets < kEntries ? ti.num_targets : kEntries) : kEntries;
-  if (r == 0 && ti.status == 0 && ti.num_targets != 0) {
+  if (r == 0 && ti.status == 0) {
     U32 count = ti.num_targets < kEntries ? ti.num_targets : kEntries;
+    thread_local U16 pids[kEntries], handles[kEntries];
     for (U32 i = 0; i < count; ++i) {
       DRV_TARGET_ENTRY e;
       memcpy(&e, buf + i * sizeof e, sizeof e);
-      if (e.persistent_id == pDev->persistentId) {
-        pDev->devHandle = e.dev_handle;
-        break;
-      }
+      pids[i] = e.persistent_id;
+      handles[i] = e.dev_handle;
     }
+    zlKeepTargets(ctrlId, pids, handles, count);
+    if (zlKeptTargetHandle(ctrlId, pDev->persistentId, &handle) == 1) pDev->devHandle = handle;
   }
   return result;
 }
