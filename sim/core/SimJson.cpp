@@ -15,7 +15,7 @@ bool parseJson(const std::string& text, Json* out, std::string* error) {
   }
   // Parsed again to tell why: the parser says so only by its exception.
   try {
-    if (error) (void)Json::parse(text);
+    if (error) v = Json::parse(text);
   } catch (const Json::exception& e) {
     *error = e.what();
   }
