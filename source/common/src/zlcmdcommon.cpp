@@ -118,15 +118,33 @@ U16 conditionFromIOCExceptions(U16 iocExceptions, U16 current) {
 
 // ---- controller table ----
 
+namespace {
+
+// The controller found for each id below ZL8_MAX_CTRLS, so that a run over
+// many controllers does not walk the list for every command; nodes leave
+// the list only all together (initializeSystem), and an id set anew
+// forgets them all.
+ZL8_CTRL* gFoundCtrl[ZL8_MAX_CTRLS];
+
+void forgetFoundCtrls() { memset(gFoundCtrl, 0, sizeof gFoundCtrl); }
+
+}  // namespace
+
 U32 getSystemCtrl(U32 ctrlId, ZL8_CTRL** ppCtrl) {
   *ppCtrl = nullptr;
   if (!gZL8System.systemMutexCreated) return 0;
   lockSystem(__func__);
-  ZL8_CTRL* p = gZL8System.m_firstCtrlNode;
-  for (U32 i = 0; p != nullptr && i < gZL8System.m_ctrlEntryCount; ++i, p = p->next) {
-    if (p->m_id == ctrlId) {
-      *ppCtrl = p;
-      break;
+  ZL8_CTRL* found = ctrlId < ZL8_MAX_CTRLS ? gFoundCtrl[ctrlId] : nullptr;
+  if (found != nullptr && found->m_id == ctrlId) {
+    *ppCtrl = found;
+  } else {
+    ZL8_CTRL* p = gZL8System.m_firstCtrlNode;
+    for (U32 i = 0; p != nullptr && i < gZL8System.m_ctrlEntryCount; ++i, p = p->next) {
+      if (p->m_id == ctrlId) {
+        *ppCtrl = p;
+        if (ctrlId < ZL8_MAX_CTRLS) gFoundCtrl[ctrlId] = p;
+        break;
+      }
     }
   }
   unlockSystem(__func__);
@@ -185,7 +203,10 @@ U32 getCtrlHandle(ZL8_CTRL* pCtrl) { return pCtrl->handle; }
 void setCtrlHandle(ZL8_CTRL* pCtrl, U32 handle) { pCtrl->handle = handle; }
 ZL8_MUTEX* getCtrlMutex(ZL8_CTRL* pCtrl) { return &pCtrl->m_mutex; }
 U32 getCtrlId(ZL8_CTRL* pCtrl) { return pCtrl->m_id; }
-void setCtrlId(ZL8_CTRL* pCtrl, U32 id) { pCtrl->m_id = id; }
+void setCtrlId(ZL8_CTRL* pCtrl, U32 id) {
+  pCtrl->m_id = id;
+  forgetFoundCtrls();
+}
 void setCtrlAdapterType(ZL8_CTRL* pCtrl, U8 type) { pCtrl->adapterType = type; }
 U32 getCtrlAdapterMode(ZL8_CTRL* pCtrl) { return pCtrl->personality; }
 void setCtrlAdapterMode(ZL8_CTRL* pCtrl, U32 mode) { pCtrl->personality = mode; }
@@ -195,6 +216,7 @@ U32 handleMutexFailure(U32 status) {
 }
 
 void initializeSystem(void) {
+  forgetFoundCtrls();
   gZL8System.initDone = 0;
   gZL8System.m_ctrlCount = 0;
   gZL8System.m_ctrlEntryCount = 0;

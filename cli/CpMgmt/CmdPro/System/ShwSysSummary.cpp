@@ -17,6 +17,7 @@
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
 #include "libmods/CtrlMgmt/CtrlExpl.h"
+#include "libmods/CtrlMgmt/CtrlServices.h"
 #include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
@@ -201,6 +202,10 @@ int ShowSystemCp::ShowSystemSummary(U8 count, ParsedObject* /*command*/)
         if (operational) {
             S = dm ? dm->getCtrlSummary(row) : -1;
             DEBUG_LOG(4, "ShowSystemCp::ShowSystemSummary - GetCtrlInfo retCode:%d", S);
+            // Its row is made: the run keeps no controller's model beyond
+            // its row, so that its peak is one controller's, not all.
+            if (count > 1)
+                getCtrlDataServices()->freeElementModel(w->getController());
             if (S != 0) {
                 if (!summaryFailed) {
                     summaryFailed = true;
