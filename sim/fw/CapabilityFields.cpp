@@ -6,12 +6,12 @@
 // groups share one, "group.field" tells them apart.
 #include "sim/fw/CapabilityFields.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,26 +41,19 @@ uint32_t fullMask(const CapField& f) {
   return f.place.bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * f.place.bytes)) - 1u;
 }
 
-// The fields by name, sorted once (rows of one name in table order):
+// The fields by name, found once (rows of one name in table order):
 // "group.name" gives the first such row; a bare name gives its row only
 // when no other row has that name. No group or name holds a dot.
 struct FieldIndex {
-  std::vector<const CapField*> byName;
+  std::unordered_map<std::string_view, std::vector<const CapField*>> byName;
   FieldIndex() {
-    for (const CapField& f : kFields) byName.push_back(&f);
-    std::stable_sort(byName.begin(), byName.end(), [](const CapField* a, const CapField* b) {
-      return std::string_view(a->name) < std::string_view(b->name);
-    });
+    byName.reserve(2 * (sizeof kFields / sizeof kFields[0]));
+    for (const CapField& f : kFields) byName[f.name].push_back(&f);
   }
-  // The rows named name.
-  std::pair<std::vector<const CapField*>::const_iterator, std::vector<const CapField*>::const_iterator> named(
-      std::string_view name) const {
-    return std::equal_range(byName.begin(), byName.end(), name, Less());
+  const std::vector<const CapField*>* named(std::string_view name) const {
+    const auto it = byName.find(name);
+    return it == byName.end() ? nullptr : &it->second;
   }
-  struct Less {
-    bool operator()(const CapField* f, std::string_view n) const { return std::string_view(f->name) < n; }
-    bool operator()(std::string_view n, const CapField* f) const { return n < std::string_view(f->name); }
-  };
 };
 
 const CapField* findField(const std::string& key) {
@@ -69,12 +62,12 @@ const CapField* findField(const std::string& key) {
   const size_t dot = k.find('.');
   if (dot != std::string_view::npos) {
     const std::string_view group = k.substr(0, dot);
-    const auto rows = index.named(k.substr(dot + 1));
-    for (auto it = rows.first; it != rows.second; ++it)
-      if ((*it)->group[0] != '\0' && group == (*it)->group) return *it;
+    if (const auto* rows = index.named(k.substr(dot + 1)))
+      for (const CapField* f : *rows)
+        if (f->group[0] != '\0' && group == f->group) return f;
   }
-  const auto rows = index.named(k);
-  return rows.second - rows.first == 1 ? *rows.first : nullptr;
+  const auto* rows = index.named(k);
+  return rows && rows->size() == 1 ? rows->front() : nullptr;
 }
 
 void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {

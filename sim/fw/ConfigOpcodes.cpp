@@ -9,6 +9,7 @@
 #include "sim/fw/ConfigRecords.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -69,10 +70,11 @@ void put(FwCommand& c, uint32_t k, const std::vector<T>& v) {
 
 }  // namespace
 
-void putConfigurationRecords(FwCommand& c, const Json& ctrl) {
-  std::vector<ZR8_ZRARRAY> arrays;
-  std::vector<ZR8_ZRARRAY_PD_MAP> map;
-  std::vector<ZR8_ZRARRAY_PD_AU_MAP> pdAu;
+ConfigurationRecords configurationRecords(const Json& ctrl, uint32_t instance) {
+  ConfigurationRecords out;
+  auto& arrays = out.arrays;
+  auto& map = out.map;
+  auto& pdAu = out.pdAu;
   for (const auto& a : getA(ctrl, "arrays")) {
     ZR8_ZRARRAY r;
     regularHeader(r.header, sizeof r);
@@ -95,16 +97,11 @@ void putConfigurationRecords(FwCommand& c, const Json& ctrl) {
     }
   }
 
-  std::vector<ZR8_LD_INFO> infos;
-  std::vector<ZR8_LD_PROPERTIES> props;
-  std::vector<ZR8_LD_PARAMETERS> params;
-  std::vector<ZR8_SPAN> spans;
-  struct VpdElement {
-    ZR8_API_HEADER header;
-    uint8_t data[kLdVpdBytes];
-  };
-  static_assert(sizeof(VpdElement) == 32, "identification element");
-  std::vector<VpdElement> vpds;
+  auto& infos = out.infos;
+  auto& props = out.props;
+  auto& params = out.params;
+  auto& spans = out.spans;
+  auto& vpds = out.vpds;
   for (const auto& v : getA(ctrl, "virtualDrives")) {
     ZR8_LD_INFO li;
     ZR8_LD_PROPERTIES pr;
@@ -127,15 +124,15 @@ void putConfigurationRecords(FwCommand& c, const Json& ctrl) {
       sp.ldRef = li.ref;
       spans.push_back(sp);
     }
-    VpdElement e;
+    ConfigurationRecords::VpdElement e;
     regularHeader(e.header, kLdVpdBytes);
-    ldVpdOf(c.instance(), v, e.data);
+    ldVpdOf(instance, v, e.data);
     vpds.push_back(e);
   }
 
-  std::vector<ZR8_SPARE> spares;
-  std::vector<ZR8_SPARE_ZRARRAY_MAP> spareMap;
-  std::vector<ZR8_SPARE_AU_ZRARRAY_MAP> spareAu;
+  auto& spares = out.spares;
+  auto& spareMap = out.spareMap;
+  auto& spareAu = out.spareAu;
   for (const auto& s : getA(ctrl, "spares")) {
     const Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(s, "pid", kNone)));
     ZR8_SPARE r;
@@ -167,22 +164,37 @@ void putConfigurationRecords(FwCommand& c, const Json& ctrl) {
     }
   }
 
-  put(c, 2, arrays);
-  put(c, 3, map);
-  put(c, 4, infos);
-  put(c, 5, props);
-  put(c, 6, params);
-  put(c, 7, spans);
-  put(c, 8, spares);
-  put(c, 9, spareMap);
-  put(c, 10, pdAu);
-  put(c, 11, spareAu);
-  put(c, 12, vpds);
+  return out;
+}
+
+void putConfigurationRecords(FwCommand& c, const ConfigurationRecords& r) {
+  put(c, 2, r.arrays);
+  put(c, 3, r.map);
+  put(c, 4, r.infos);
+  put(c, 5, r.props);
+  put(c, 6, r.params);
+  put(c, 7, r.spans);
+  put(c, 8, r.spares);
+  put(c, 9, r.spareMap);
+  put(c, 10, r.pdAu);
+  put(c, 11, r.spareAu);
+  put(c, 12, r.vpds);
+}
+
+void putConfigurationRecords(FwCommand& c, const Json& ctrl) {
+  putConfigurationRecords(c, configurationRecords(ctrl, c.instance()));
 }
 
 namespace {
 
-void configInfo(FwCommand& c) { putConfigurationRecords(c, c.ctrl()); }
+// The records are built once per loaded controller.
+void configInfo(FwCommand& c) {
+  const Json& ctrl = c.ctrl();
+  const uint32_t instance = c.instance();
+  putConfigurationRecords(c, loadedController(ctrl, c.isChanged())
+                                 .kept<ConfigurationRecords>(uint64_t{ZR8_OPC_CFG_INFO} << 32,
+                                                             [&] { return configurationRecords(ctrl, instance); }));
+}
 
 // Delete LD: mailbox word 0 the LD reference, byte 4 1 to drop the pinned
 // cache. The virtual drive and its spans go; an array no other virtual drive

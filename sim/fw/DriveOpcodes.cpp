@@ -28,12 +28,12 @@ const uint8_t kDone = ZR8_API_BUFFER_STATUS_SUCCESS;
 bool raidMode(const Json& ctrl) { return getU(ctrl, "personality", 0) == 2; }
 
 uint8_t interfaceOf(const Json& d) {
-  std::string i = getS(d, "interface");
+  const std::string_view i = getSv(d, "interface");
   return i == "SATA" ? ZR8_PD_INTERFACE_TYPE_SATA : i == "NVMe" ? ZR8_PD_INTERFACE_TYPE_NVME : ZR8_PD_INTERFACE_TYPE_SAS;
 }
 
 uint16_t pdStateOf(const Json& d) {
-  const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+  const DriveStateName* st = findDriveState(getSv(d, "state", "ugood"));
   return st ? st->pdState : 1;
 }
 
@@ -61,7 +61,7 @@ uint8_t speedCode(double g, bool nvme) {
 // The code of the rate a drive can run at ("linkSpeedGbps").
 uint8_t speedCodeOf(const Json& dr) {
   const auto it = dr.find("linkSpeedGbps");
-  return speedCode(it != dr.end() && it->is_number() ? it->get<double>() : 0, getS(dr, "interface") == "NVMe");
+  return speedCode(it != dr.end() && it->is_number() ? it->get<double>() : 0, getSv(dr, "interface") == "NVMe");
 }
 
 // Paths from the controller to the drive: the model's "paths" list
@@ -71,7 +71,7 @@ uint8_t speedCodeOf(const Json& dr) {
 // the path gives its own code.
 std::vector<ZR8_PD_PATH_INFO> pathsOf(const LoadedController& lc, const Json& d) {
   std::vector<ZR8_PD_PATH_INFO> out;
-  const uint8_t negotiated = speedCode(negotiatedGbps(d), getS(d, "interface") == "NVMe");
+  const uint8_t negotiated = speedCode(negotiatedGbps(d), getSv(d, "interface") == "NVMe");
   auto make = [&](uint16_t encl, uint64_t uid, bool primary, const Json& p) {
     ZR8_PD_PATH_INFO e;
     std::memset(&e, 0, sizeof e);
@@ -154,7 +154,7 @@ void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATI
   const Json& unreported = getA(dr, "notReported");
   s->deviceMaxSpeed = speedCodeOf(dr);
   sp->deviceMaxSpeed = s->deviceMaxSpeed && !notReported(unreported, "deviceMaxSpeed") ? 0xFF : 0;
-  if (getS(dr, "interface") == "NVMe" || dr.contains("sgl")) {
+  if (getSv(dr, "interface") == "NVMe" || dr.contains("sgl")) {
     s->SGLSupportedType = static_cast<U8>(getU(dr, "sgl", 6));
     sp->SGLSupportedType = notReported(unreported, "sgl") ? 0 : 0xFF;
   }
@@ -166,7 +166,7 @@ void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATI
     d->shieldDiagCompletionTime = getU(dr, "shieldTimeMs");
     dyp->shieldDiagCompletionTime = ~0ull;
   }
-  if (getS(dr, "media") == "SSD") {
+  if (getSv(dr, "media") == "SSD") {
     d->ssdPowerOnHours = static_cast<U32>(getU(dr, "powerOnHours", 0));
     dyp->ssdPowerOnHours = notReported(unreported, "ssdPowerOnHours") ? 0 : 0xFFFFFFFFu;
     if (dr.contains("wearPercent")) {
@@ -233,18 +233,18 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   s.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
   s.slotNumber = static_cast<U16>(getU(dr, "slot"));
   s.interfaceType = interfaceOf(dr);
-  s.deviceRPM = static_cast<U16>(getS(dr, "media") == "SSD" ? 1 : getU(dr, "rpm", 7200));
+  s.deviceRPM = static_cast<U16>(getSv(dr, "media") == "SSD" ? 1 : getU(dr, "rpm", 7200));
   s.rawSize = drive::blocks(dr);
   s.reducedInfoType = reducedTypeOf(ctrl);
   if (raid) {
     s.scsiDevType = 0;
-    s.mediaType = getS(dr, "media") == "SSD" ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
+    s.mediaType = getSv(dr, "media") == "SSD" ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
   }
   ZR8_PD_DYNAMIC_INFO& d = r.d;
   std::memset(&d, 0, sizeof d);
   d.ref = s.ref;
   d.pdState = pdStateOf(dr);
-  d.powerState = getS(dr, "powerState", "active") == "stopped" ? 1 : 0;
+  d.powerState = getSv(dr, "powerState", "active") == "stopped" ? 1 : 0;
   d.reducedInfoType = reducedTypeOf(ctrl);
   d.unusableReason.raw = static_cast<U16>(getU(dr, "unusableReason", 0));
   // Recovery of an unusable drive: {"possible", "inProgress", "errorCode",
@@ -404,7 +404,7 @@ void auInfo(FwCommand& c) {
     c.putArray(8, &i0, 0, sizeof i0, kSkipped);
   } else {
     const uint32_t f = std::min(units, fwUnitLimit(ctrl));
-    const bool nvme = getS(dr, "interface") == "NVMe";
+    const bool nvme = getSv(dr, "interface") == "NVMe";
     std::vector<ZR8_PD_AU_REF> refs(units);
     std::vector<ZR8_PD_AU_INFO> vals(f), pops(f);
     for (uint32_t i = 0; i < units; ++i) {

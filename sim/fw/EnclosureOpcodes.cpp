@@ -22,6 +22,7 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/EnclosureState.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrEnclosure.h"
@@ -215,36 +216,61 @@ ZR8_ENCL_OEM_INFO oemRecord(const Json& e) {
 
 // Buffers: 2 enclosure records, 3 slot map, 4 partner lists, 5 receptacle
 // maps, 6 OEM records. Mailbox halfword 0: the enclosure id, 0xFFFF all.
-void enclosureInfo(FwCommand& c) {
-  const Json& ctrl = c.ctrl();
-  const uint16_t asked = c.s(0);
+// The records of an enclosure information answer, built from the
+// controller alone: one enclosure's or all of them.
+struct EnclosureInfoRecords {
+  bool found = false;
+  std::vector<ZR8_ENCL_INFO> records;
+  std::vector<ZR8_ENCL_SLOT_MAP> slots;
+  std::vector<ZR8_ENCL_OEM_INFO> oem;
+  std::vector<uint8_t> partners, receptacles;
+  size_t partnerCount = 0, partnerStride = 0, receptacleCount = 0, receptacleStride = 0;
+  uint8_t slotMapStatus = ZR8_API_BUFFER_STATUS_SUCCESS;
+};
+
+EnclosureInfoRecords enclosureInfoRecords(const Json& ctrl, uint16_t asked) {
+  EnclosureInfoRecords r;
   const Json& all = enclosuresOf(ctrl);
   std::vector<const Json*> encls;
   for (const auto& e : all)
     if (asked == kAll || idOf(e) == asked) encls.push_back(&e);
-  if (asked != kAll && encls.empty()) {
-    c.fail(FW_DEVICE_NOT_FOUND);
-    return;
-  }
-  std::vector<ZR8_ENCL_INFO> records;
-  std::vector<ZR8_ENCL_SLOT_MAP> slots;
-  std::vector<ZR8_ENCL_OEM_INFO> oem;
+  if (asked != kAll && encls.empty()) return r;
+  r.found = true;
   const SlotIndex drives = slotIndexOf(ctrl);
   for (const Json* e : encls) {
-    records.push_back(enclRecord(*e));
-    slotMapOf(drives, *e, slots);
-    oem.push_back(oemRecord(*e));
+    r.records.push_back(enclRecord(*e));
+    slotMapOf(drives, *e, r.slots);
+    r.oem.push_back(oemRecord(*e));
   }
   const Tails partners = partnerLists(encls, all);
   const Tails receptacles = receptacleMaps(encls);
-  const uint8_t slotMapStatus = static_cast<uint8_t>(getU(ctrl, "enclSlotMapStatus", ZR8_API_BUFFER_STATUS_SUCCESS));
-  c.putArray(2, records.data(), static_cast<uint16_t>(records.size()), sizeof(ZR8_ENCL_INFO));
-  c.putArray(3, slots.data(), static_cast<uint16_t>(slots.size()), sizeof(ZR8_ENCL_SLOT_MAP), slotMapStatus);
-  const std::vector<uint8_t> pb = partners.bytes();
-  c.putArray(4, pb.data(), static_cast<uint16_t>(partners.elems.size()), static_cast<uint16_t>(partners.stride));
-  const std::vector<uint8_t> rb = receptacles.bytes();
-  c.putArray(5, rb.data(), static_cast<uint16_t>(receptacles.elems.size()), static_cast<uint16_t>(receptacles.stride));
-  c.putArray(6, oem.data(), static_cast<uint16_t>(oem.size()), sizeof(ZR8_ENCL_OEM_INFO));
+  r.slotMapStatus = static_cast<uint8_t>(getU(ctrl, "enclSlotMapStatus", ZR8_API_BUFFER_STATUS_SUCCESS));
+  r.partners = partners.bytes();
+  r.partnerCount = partners.elems.size();
+  r.partnerStride = partners.stride;
+  r.receptacles = receptacles.bytes();
+  r.receptacleCount = receptacles.elems.size();
+  r.receptacleStride = receptacles.stride;
+  return r;
+}
+
+// The records are built once per loaded controller.
+void enclosureInfo(FwCommand& c) {
+  const Json& ctrl = c.ctrl();
+  const uint16_t asked = c.s(0);
+  const EnclosureInfoRecords& r = loadedController(ctrl, c.isChanged())
+      .kept<EnclosureInfoRecords>(uint64_t{ZR8_OPC_ENCL_INFO} << 32 | asked,
+                                  [&] { return enclosureInfoRecords(ctrl, asked); });
+  if (!r.found) {
+    c.fail(FW_DEVICE_NOT_FOUND);
+    return;
+  }
+  c.putArray(2, r.records.data(), static_cast<uint16_t>(r.records.size()), sizeof(ZR8_ENCL_INFO));
+  c.putArray(3, r.slots.data(), static_cast<uint16_t>(r.slots.size()), sizeof(ZR8_ENCL_SLOT_MAP), r.slotMapStatus);
+  c.putArray(4, r.partners.data(), static_cast<uint16_t>(r.partnerCount), static_cast<uint16_t>(r.partnerStride));
+  c.putArray(5, r.receptacles.data(), static_cast<uint16_t>(r.receptacleCount),
+             static_cast<uint16_t>(r.receptacleStride));
+  c.putArray(6, r.oem.data(), static_cast<uint16_t>(r.oem.size()), sizeof(ZR8_ENCL_OEM_INFO));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ const DriveStateName kDriveStates[] = {
 const size_t kDriveStateCount = sizeof(kDriveStates) / sizeof(kDriveStates[0]);
 static_assert(sizeof(kDriveStates) / sizeof(kDriveStates[0]) == 12, "drive state rows");
 
-const DriveStateName* findDriveState(const std::string& name) {
+const DriveStateName* findDriveState(std::string_view name) {
   for (size_t i = 0; i < kDriveStateCount; ++i)
     if (name == kDriveStates[i].name) return &kDriveStates[i];
   return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/core/SimJson.h"
@@ -24,7 +25,7 @@ extern const DriveStateName kDriveStates[];
 extern const size_t kDriveStateCount;
 
 // The row of a state name, or null.
-const DriveStateName* findDriveState(const std::string& name);
+const DriveStateName* findDriveState(std::string_view name);
 
 // The controller of driver instance `instance`, or null. A controller of a
 // lazily read model that the run has not reached is read first; the const

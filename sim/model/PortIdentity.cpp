@@ -37,10 +37,10 @@ uint64_t driveWwn(const Json& d) {
   return wwn ? wwn : drivePortAddress(d);
 }
 
-bool driveOnLink(const Json& d) { return getS(d, "state") != "missing"; }
+bool driveOnLink(const Json& d) { return getSv(d, "state") != "missing"; }
 
 double negotiatedGbps(const Json& d) {
-  const bool nvme = getS(d, "interface") == "NVMe";
+  const bool nvme = getSv(d, "interface") == "NVMe";
   const double capable = number(d, "linkSpeedGbps", nvme ? 16 : 12);
   return number(d, "negotiatedGbps", nvme ? capable : std::min(capable, 12.0));
 }

@@ -1,10 +1,12 @@
 // The counts by state of the controller information (0x01010000) follow the
 // changes made within one run, as they are made: the counts kept with the
 // loaded controller never reach the state. The records kept with it (the
-// controller information, a drive's information) follow them too.
+// controller information, a drive's information, the configuration) follow
+// them too.
 #include "tests/sim/SimHarness.h"
 
 #include "wire/Opcodes.h"
+#include "wire/ZrCommon.h"
 #include "wire/ZrController.h"
 #include "wire/ZrDrive.h"
 
@@ -87,6 +89,32 @@ TEST_F(ControllerCounts, DriveInformationFollowsTheChangesOfTheRun) {
   ASSERT_EQ(sendDcmd(h, ZR8_OPC_PD_SET_STATE, mbox, {}).fwStatus, 0);
   EXPECT_EQ(driveState(6), 4) << "a host drive now";
   EXPECT_EQ(driveState(7), 1) << "another drive as it was";
+  ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
+}
+
+TEST_F(ControllerCounts, ConfigurationFollowsTheChangesOfTheRun) {
+  useFixture("default");
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  // The virtual drives the configuration read lists (buffer 4).
+  auto virtualDrives = [&] {
+    std::vector<Buf> bufs;
+    for (int k = 2; k <= 12; ++k) bufs.emplace_back(Buf::Read, 4096);
+    std::vector<Buf*> ptrs;
+    for (auto& b : bufs) ptrs.push_back(&b);
+    EXPECT_EQ(sendDcmd(h, ZR8_OPC_CFG_INFO, nullptr, ptrs).fwStatus, 0);
+    ZR8_ARRAY_HEADER a;
+    std::memcpy(&a, bufs[2].data(), sizeof a);
+    return a.availableNumberOfElements;
+  };
+  const uint16_t before = virtualDrives();
+  ASSERT_GT(before, 0);
+  EXPECT_EQ(virtualDrives(), before) << "read twice, the same";
+  uint8_t mbox[32] = {};
+  const uint32_t ref = 0 | 1u << 16;  // target id 0, sequence number 1
+  std::memcpy(mbox, &ref, 4);
+  ASSERT_EQ(sendDcmd(h, ZR8_OPC_LD_DELETE, mbox, {}).fwStatus, 0);
+  EXPECT_EQ(virtualDrives(), before - 1) << "one deleted";
   ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);
 }
 

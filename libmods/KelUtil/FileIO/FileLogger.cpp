@@ -318,116 +318,30 @@ bool formatPlanned(LineText& out, const FormatPlan& plan, va_list ap)
 // vsnprintf whole. Answers the length of the text in dst.
 size_t formatMessage(char* dst, size_t size, const char* f, va_list ap)
 {
-    if (const FormatPlan* plan = planFor(f)) {
-        if (plan->plain) {
-            LineText out{dst, dst + size - 1};
-            const bool endsAtNul = formatPlanned(out, *plan, ap);
-            *out.at = '\0';
-            // The line ends at its first NUL (a %c of 0).
-            return endsAtNul ? std::strlen(dst) : static_cast<size_t>(out.at - dst);
-        }
+    // A format whose slots are all taken by others is looked at for this
+    // line only.
+    const FormatPlan* plan = planFor(f);
+    FormatPlan* own = plan ? nullptr : makePlan(f);
+    if (own) {
+        plan = own;
+    }
+    size_t length = 0;
+    if (plan->plain) {
+        LineText out{dst, dst + size - 1};
+        const bool endsAtNul = formatPlanned(out, *plan, ap);
+        *out.at = '\0';
+        // The line ends at its first NUL (a %c of 0).
+        length = endsAtNul ? std::strlen(dst) : static_cast<size_t>(out.at - dst);
+    } else {
         if (std::vsnprintf(dst, size, f, ap) < 0) {
             dst[0] = '\0';
         }
-        return std::strlen(dst);
+        length = std::strlen(dst);
     }
-    const char* const format = f;
-    va_list again;
-    va_copy(again, ap);
-    LineText out{dst, dst + size - 1};
-    bool endsAtNul = false;
-    for (;;) {
-        const char* run = f;
-        f = ::strchrnul(f, '%');
-        out.put(run, static_cast<size_t>(f - run));
-        if (*f == '\0') {
-            break;
-        }
-        ++f;
-        int longs = 0;
-        bool sized = false;
-        if (*f == 'l') {
-            ++f;
-            longs = 1;
-            if (*f == 'l') {
-                ++f;
-                longs = 2;
-            }
-        } else if (*f == 'z') {
-            ++f;
-            sized = true;
-        }
-        const char conv = *f++;
-        bool plain = true;
-        switch (conv) {
-            case '%':
-            case 's':
-            case 'c':
-                plain = longs == 0 && !sized;
-                break;
-            case 'd':
-            case 'i':
-            case 'u':
-            case 'x':
-            case 'X':
-                break;
-            default:
-                plain = false;
-                break;
-        }
-        if (!plain) {
-            // A rare conversion: the C library formats the whole message.
-            if (std::vsnprintf(dst, size, format, again) < 0) {
-                dst[0] = '\0';
-            }
-            va_end(again);
-            // The line ends at its first NUL (a %c of 0).
-            return std::strlen(dst);
-        }
-        switch (conv) {
-            case '%':
-                out.putChar('%');
-                break;
-            case 's': {
-                const char* text = va_arg(ap, const char*);
-                if (text == nullptr) {
-                    text = "(null)";
-                }
-                out.put(text, std::strlen(text));
-                break;
-            }
-            case 'c': {
-                const char c = static_cast<char>(static_cast<unsigned char>(va_arg(ap, int)));
-                out.putChar(c);
-                endsAtNul = endsAtNul || c == '\0';
-                break;
-            }
-            case 'd':
-            case 'i': {
-                long long v = sized ? static_cast<long long>(va_arg(ap, ssize_t))
-                              : longs == 2 ? va_arg(ap, long long)
-                              : longs == 1 ? va_arg(ap, long)
-                                           : va_arg(ap, int);
-                const bool negative = v < 0;
-                const unsigned long long mag =
-                    negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-                out.putNumber(mag, negative, 10, false);
-                break;
-            }
-            default: {  // u, x, X
-                unsigned long long v = sized ? static_cast<unsigned long long>(va_arg(ap, size_t))
-                                       : longs == 2 ? va_arg(ap, unsigned long long)
-                                       : longs == 1 ? va_arg(ap, unsigned long)
-                                                    : va_arg(ap, unsigned);
-                out.putNumber(v, false, conv == 'u' ? 10u : 16u, conv == 'X');
-                break;
-            }
-        }
+    if (own) {
+        dropPlan(own);
     }
-    *out.at = '\0';
-    va_end(again);
-    // The line ends at its first NUL (a %c of 0).
-    return endsAtNul ? std::strlen(dst) : static_cast<size_t>(out.at - dst);
+    return length;
 }
 
 }  // namespace

@@ -92,9 +92,24 @@ void destroyDebugMutex(void);
 // owned by this process's user; never follows a symbolic link.
 void removeDebugLogFile(void);
 
+// debugLogLine: writes one line of the given kind (debugLog's work once the
+// log is on).
+void debugLogLine(uint32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// debugHexDumpLines: debugHexDump's work at level 2.
+void debugHexDumpLines(uint32_t kind, const char* title, const void* data, uint32_t length);
+#if defined(__GNUC__) && !defined(__clang__)
+// debugLog: writes one line of the given kind; while the log is off (the
+// usual run) a line costs its caller one test.
+__attribute__((always_inline, format(printf, 2, 3))) inline void debugLog(uint32_t kind, const char* format, ...) {
+  if (gZL8Debug.level != 0) debugLogLine(kind, format, __builtin_va_arg_pack());
+}
+#else
 // debugLog: writes one line of the given kind.
 void debugLog(uint32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+#endif
 // debugHexDump: writes a hex dump of at most 128 bytes (level 2 only).
-void debugHexDump(uint32_t kind, const char* title, const void* data, uint32_t length);
+inline void debugHexDump(uint32_t kind, const char* title, const void* data, uint32_t length) {
+  if (gZL8Debug.level == 2) debugHexDumpLines(kind, title, data, length);
+}
 // debugCleanUp: library end; no line is written until the next start.
 void debugCleanUp(void);

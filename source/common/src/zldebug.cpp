@@ -344,16 +344,15 @@ void readIniFileFrom(const char* confPath) {
   if (gZL8Debug.level != 0 && gZL8Debug.append == 0) removeDebugLogFile();
 }
 
-void debugLog(uint32_t kind, const char* format, ...) {
+namespace {
+
+void debugLogV(uint32_t kind, const char* format, va_list ap) {
   uint8_t level = gZL8Debug.level;
   if (level == 0) return;
   if (level == 1 && kind == ZL8_DBG_DETAIL) return;
   if (!gZL8Debug.mutexCreated) return;
   char msg[1024];
-  va_list ap;
-  va_start(ap, format);
   vsnprintf(msg, sizeof msg, format, ap);
-  va_end(ap);
   LogLock lock;
   if (kindMasked(kind)) return;
   if (openDebugLog() != 0) return;
@@ -362,7 +361,25 @@ void debugLog(uint32_t kind, const char* format, ...) {
   closeDebugLog();
 }
 
-void debugHexDump(uint32_t kind, const char* title, const void* data, uint32_t length) {
+}  // namespace
+
+void debugLogLine(uint32_t kind, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  debugLogV(kind, format, ap);
+  va_end(ap);
+}
+
+#if !defined(__GNUC__) || defined(__clang__)
+void debugLog(uint32_t kind, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  debugLogV(kind, format, ap);
+  va_end(ap);
+}
+#endif
+
+void debugHexDumpLines(uint32_t kind, const char* title, const void* data, uint32_t length) {
   if (gZL8Debug.level != 2 || !gZL8Debug.mutexCreated || data == nullptr) return;
   LogLock lock;
   if (kindMasked(kind)) return;

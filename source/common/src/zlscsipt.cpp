@@ -171,28 +171,19 @@ U32 issueSCSIPassthruCmd(MPI_REQUEST_PARAM* param, U8* retry, U8 internal, U8 tr
   }
   const U8 dir = rec->dir;
   const bool dataDir = (dir == 1 || dir == 2) && n >= 2;
-  U8* req = static_cast<U8*>(calloc(1, kScsiRequestBytes));
-  if (req == nullptr) {
-    rsp->ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
-  }
+  // The request, the reply and the buffer list live for this call only (the
+  // driver answers before it returns): on the stack, zeroed.
+  alignas(8) U8 req[kScsiRequestBytes] = {};
+  alignas(8) U8 reply[kScsiReplyBytes] = {};
+  alignas(8) U8 listBytes[ZL8_BUF_ENTRY_LIST_SIZE(3)] = {};
+  ZL8_BUF_ENTRY_LIST* list = reinterpret_cast<ZL8_BUF_ENTRY_LIST*>(listBytes);
   MPI3_SCSI_IO_REQUEST* io = reinterpret_cast<MPI3_SCSI_IO_REQUEST*>(req);
   io->Header.Function = MPI3_FUNCTION_SCSI_IO;
   U16 handle = 0;
   U32 lr = zlLookupDevHandle(param->ctrlId, rec->persistentId, &handle, rsp);
   if (lr != 0) {
-    free(req);
     rsp->ZLStatus = lr;
     return lr;
-  }
-  U8* reply = static_cast<U8*>(calloc(1, kScsiReplyBytes));
-  ZL8_BUF_ENTRY_LIST* list = static_cast<ZL8_BUF_ENTRY_LIST*>(calloc(1, ZL8_BUF_ENTRY_LIST_SIZE(3)));
-  if (reply == nullptr || list == nullptr) {
-    free(req);
-    free(reply);
-    free(list);
-    rsp->ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
-    return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   }
   io->ChangeCount = rec->changeCount;
   io->DevHandle = handle;
@@ -249,9 +240,6 @@ U32 issueSCSIPassthruCmd(MPI_REQUEST_PARAM* param, U8* retry, U8 internal, U8 tr
   if (retry) *retry = again;
   rsp->ZLStatus = r;
   setBufStatusRsp(rsp, 0, param->databuf[0].length, ZL8_API_BUFFER_STATUS_SUCCESS);
-  free(req);
-  free(reply);
-  free(list);
   debugLog(ZL8_DBG_ENTRY_EXIT, "%s: Exit retVal=0x%x", __func__, r);
   return r;
 }
