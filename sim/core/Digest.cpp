@@ -7,28 +7,15 @@
 
 #include <string>
 
+#include "sim/core/Hex.h"
+
 namespace qvsim {
-
-namespace {
-
-std::string hex(const uint8_t* p, size_t n) {
-  static const char d[] = "0123456789abcdef";
-  std::string s;
-  s.reserve(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    s += d[p[i] >> 4];
-    s += d[p[i] & 15];
-  }
-  return s;
-}
-
-}  // namespace
 
 std::string sha256Hex(const uint8_t* data, size_t length) {
   uint8_t md[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
   if (EVP_Digest(data, length, md, &n, EVP_sha256(), nullptr) != 1) return std::string();
-  return hex(md, n);
+  return bytesToHex(md, n);
 }
 
 std::string saltedDigest(const std::string& salt, const uint8_t* secret, size_t length) {
@@ -42,7 +29,7 @@ std::string saltedDigest(const std::string& salt, const uint8_t* secret, size_t 
 std::string newSalt() {
   uint8_t b[16];
   if (RAND_bytes(b, sizeof b) != 1) return std::string();
-  return hex(b, sizeof b);
+  return bytesToHex(b, sizeof b);
 }
 
 }  // namespace qvsim

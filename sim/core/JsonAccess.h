@@ -12,15 +12,20 @@ namespace qvsim {
 
 using Json = nlohmann::json;
 
+// The value v as an unsigned integer (a boolean as 0 or 1), or def when it
+// is not one.
+inline uint64_t asU(const Json& v, uint64_t def = 0) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>();
+  if (v.is_number_integer()) return static_cast<uint64_t>(v.get<int64_t>());
+  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+  return def;
+}
+
 // The unsigned integer member key of obj, or def when absent or not a number.
 inline uint64_t getU(const Json& obj, const char* key, uint64_t def = 0) {
   if (!obj.is_object()) return def;
   auto it = obj.find(std::string_view(key));
-  if (it == obj.end()) return def;
-  if (it->is_number_unsigned()) return it->get<uint64_t>();
-  if (it->is_number_integer()) return static_cast<uint64_t>(it->get<int64_t>());
-  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-  return def;
+  return it == obj.end() ? def : asU(*it, def);
 }
 
 // The signed integer member key of obj, or def.
@@ -32,14 +37,18 @@ inline int64_t getI(const Json& obj, const char* key, int64_t def = 0) {
   return def;
 }
 
+// The value v as a boolean (a number counts as true when non-zero), or def.
+inline bool asB(const Json& v, bool def = false) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  return def;
+}
+
 // The boolean member key of obj (a number counts as true when non-zero), or def.
 inline bool getB(const Json& obj, const char* key, bool def = false) {
   if (!obj.is_object()) return def;
   auto it = obj.find(std::string_view(key));
-  if (it == obj.end()) return def;
-  if (it->is_boolean()) return it->get<bool>();
-  if (it->is_number()) return it->get<double>() != 0;
-  return def;
+  return it == obj.end() ? def : asB(*it, def);
 }
 
 // The string member key of obj, or def.

@@ -3,13 +3,11 @@
 // change count, target list, event notification and host diagnostic buffers.
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
-#include "sim/core/StateStore.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/mpi/MpiFunctions.h"
@@ -170,33 +168,11 @@ std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
   return list;
 }
 
-// How much of a controller the run has read: its view, all but its
-// drives, or all of it.
-int readLevel(const Json& ctrl) { return isControllerView(ctrl) ? 0 : isControllerBody(ctrl) ? 1 : 2; }
-
 // The target list as last built for a controller, kept while the model
-// stays the same (the session's generation, which every change moves, the
-// controller and how much of it was read), so that a lookup does not walk
-// every drive.
-struct KeptTargets {
-  uint64_t generation = 0;
-  const Json* ctrl = nullptr;
-  int level = -1;
-  std::vector<DRV_TARGET_ENTRY> list;
-};
-
+// stays the same, so that a lookup does not walk every drive.
 const std::vector<DRV_TARGET_ENTRY>& targetsOf(const Json& ctrl, uint32_t instance) {
-  static std::map<uint32_t, KeptTargets> kept;
-  KeptTargets& k = kept[instance];
-  const uint64_t generation = Session::instance().generation();
-  const int level = readLevel(ctrl);
-  if (k.generation != generation || k.ctrl != &ctrl || k.level != level || generation == 0) {
-    k.list = buildTargets(ctrl);
-    k.generation = generation;
-    k.ctrl = &ctrl;
-    k.level = level;
-  }
-  return k.list;
+  static auto* kept = new KeptPerController<std::vector<DRV_TARGET_ENTRY>>();
+  return kept->get(instance, ctrl, buildTargets);
 }
 
 void fillTargets(const Json& ctrl, uint32_t instance, DRV_TARGET_INFO* t) {

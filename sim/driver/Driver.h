@@ -3,11 +3,46 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
+#include "sim/core/Session.h"
 #include "sim/core/SimJson.h"
+#include "sim/core/StateStore.h"
 #include "sim/model/ControllerView.h"
 
 namespace qvsim {
+
+// What the driver derives from each controller (by instance), kept while
+// the model stays the same: the session's generation, which every change
+// moves, the controller and how much of it the run has read (its view, all
+// but its drives, or all of it). get() builds it anew otherwise, and always
+// outside a session.
+template <class T>
+class KeptPerController {
+ public:
+  template <class Build>
+  const T& get(uint32_t instance, const Json& ctrl, Build&& build) {
+    Slot& k = slots_[instance];
+    const uint64_t generation = Session::instance().generation();
+    const int level = isControllerView(ctrl) ? 0 : isControllerBody(ctrl) ? 1 : 2;
+    if (k.generation != generation || k.ctrl != &ctrl || k.level != level || generation == 0) {
+      k.value = build(ctrl);
+      k.generation = generation;
+      k.ctrl = &ctrl;
+      k.level = level;
+    }
+    return k.value;
+  }
+
+ private:
+  struct Slot {
+    uint64_t generation = 0;
+    const Json* ctrl = nullptr;
+    int level = -1;
+    T value;
+  };
+  std::map<uint32_t, Slot> slots_;
+};
 
 // Answers callback id with payload for the controller of driver instance
 // `instance`. Returns the invocation result (0 = delivered); the driver's

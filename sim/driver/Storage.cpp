@@ -41,7 +41,7 @@ std::string hex64(uint64_t v) {
 // first namespace's EUI-64. A controller's view answers the same (it keeps
 // what is read here), so a run that lists the host's devices reads no
 // controller it does not address.
-std::vector<HostDevice> hostDevices(const Json& ctrl) {
+std::vector<HostDevice> buildHostDevices(const Json& ctrl) {
   std::vector<HostDevice> out;
   const uint32_t instance = static_cast<uint32_t>(getU(ctrl, "instance"));
   for (const auto& v : getA(ctrl, "virtualDrives")) {
@@ -53,10 +53,18 @@ std::vector<HostDevice> hostDevices(const Json& ctrl) {
   for (const auto& d : getA(ctrl, "drives")) {
     const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
     if (!st || (st->pdState != 4 && st->pdState != 5)) continue;
-    const std::string uid = (getS(d, "interface") == "NVMe" ? "eui." : "naa.") + hex64(driveWwn(d));
+    const std::string uid = (getSv(d, "interface") == "NVMe" ? "eui." : "naa.") + hex64(driveWwn(d));
     out.push_back({uid, 0, static_cast<uint32_t>(getU(d, "pid")), 0});
   }
   return out;
+}
+
+// The host's devices of a controller as last found, kept while the model
+// stays the same, so that a run looking up each of its devices does not
+// walk every drive for each.
+const std::vector<HostDevice>& hostDevices(const Json& ctrl) {
+  static auto* kept = new KeptPerController<std::vector<HostDevice>>();
+  return kept->get(static_cast<uint32_t>(getU(ctrl, "instance")), ctrl, buildHostDevices);
 }
 
 const Json* controllerOfAdapter(const Json& state, const char* name) {

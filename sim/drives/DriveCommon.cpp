@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
@@ -30,6 +31,60 @@ namespace drive {
 Iface ifaceOf(const Json& d) {
   const std::string_view iface = getSv(d, "interface");
   return iface == "SATA" ? Iface::Sata : iface == "NVMe" ? Iface::Nvme : Iface::Sas;
+}
+
+Facts factsOf(const Json& d) {
+  // One walk of the entry's members instead of a search for each.
+  using namespace std::string_view_literals;
+  Facts f;
+  std::string_view iface;
+  const Json* luns = nullptr;
+  const Json* namespaces = nullptr;
+  uint64_t emulated = 0;
+  auto text = [](const Json& v) { return v.is_string() ? std::string_view(v.get_ref<const std::string&>()) : std::string_view(); };
+  if (d.is_object())
+    for (auto it = d.begin(); it != d.end(); ++it) {
+      const std::string_view k = it.key();
+      const Json& v = it.value();
+      if (k == "state"sv) f.failed = v.is_string() && text(v) == "failed";
+      else if (k == "interface"sv) iface = text(v);
+      else if (k == "powerState"sv) f.stopped = v.is_string() && text(v) == "stopped";
+      else if (k == "vendor"sv) f.vendor = text(v);
+      else if (k == "model"sv) f.model = text(v);
+      else if (k == "serial"sv) f.serial = text(v);
+      else if (k == "firmware"sv) f.firmware = text(v);
+      else if (k == "blocks"sv) f.blocks = asU(v, 0);
+      else if (k == "blockSize"sv) f.blockSize = static_cast<uint32_t>(asU(v, 512));
+      else if (k == "protectionType"sv) f.protectionType = asU(v, 0);
+      else if (k == "emulatedRatio"sv) emulated = asU(v, 0);
+      else if (k == "media"sv) f.ssd = v.is_string() && text(v) == "SSD";
+      else if (k == "rpm"sv) f.rpm = asU(v, 7200);
+      else if (k == "formFactor"sv) f.formFactor = asU(v, 3);
+      else if (k == "emptyDeviceId"sv) f.emptyDeviceId = asB(v, false);
+      else if (k == "writeCache"sv) f.writeCache = asB(v, true);
+      else if (k == "smartEnabled"sv) f.smartEnabled = asB(v, true);
+      else if (k == "ewasc"sv) f.ewasc = asB(v, true);
+      else if (k == "modeBlockDescriptor"sv) f.modeBlockDescriptor = asB(v, true);
+      else if (k == "iecOtherFlags"sv) f.iecOtherFlags = asU(v, 0);
+      else if (k == "selfTestSeconds"sv) f.selfTestSeconds = asU(v, 5400);
+      else if (k == "luns"sv) luns = &v;
+      else if (k == "namespaces"sv) namespaces = &v;
+    }
+  f.iface = iface == "SATA" ? Iface::Sata : iface == "NVMe" ? Iface::Nvme : Iface::Sas;
+  f.sasText = iface == "SAS";
+  f.emulatedRatio = static_cast<uint8_t>(std::min<uint64_t>(emulated, 15));
+  // unitCount(), from the members found.
+  uint64_t n = 0;
+  if (f.iface == Iface::Nvme) {
+    f.listsNamespaces = namespaces && namespaces->is_array() && !namespaces->empty();
+    n = f.listsNamespaces ? namespaces->size() : namespaces ? asU(*namespaces, 1) : 1;
+  } else {
+    n = luns ? asU(*luns, 1) : 1;
+  }
+  f.units = static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
+  f.wwn = driveWwn(d);
+  f.portAddress = f.iface == Iface::Nvme ? 0 : drivePortAddress(d);
+  return f;
 }
 
 uint64_t blocks(const Json& d) { return getU(d, "blocks"); }
@@ -65,6 +120,14 @@ uint64_t unitBlocks(const Json& d, Iface iface, uint32_t unit) {
 }
 
 uint32_t unitBlockSize(const Json& d, uint32_t unit) { return unitBlockSize(d, ifaceOf(d), unit); }
+
+uint64_t unitBlocks(const Json& d, const Facts& f, uint32_t unit) {
+  return f.listsNamespaces ? unitBlocks(d, f.iface, unit) : f.blocks;
+}
+
+uint32_t unitBlockSize(const Json& d, const Facts& f, uint32_t unit) {
+  return f.listsNamespaces ? unitBlockSize(d, f.iface, unit) : f.blockSize;
+}
 uint32_t unitBlockSize(const Json& d, Iface iface, uint32_t unit) {
   const Json* ns = namespaceOf(d, iface, unit);
   return ns ? static_cast<uint32_t>(getU(*ns, "blockSize", blockSize(d))) : blockSize(d);
@@ -95,14 +158,18 @@ ScsiResult check(uint8_t key, uint8_t asc, uint8_t ascq) {
 }
 
 std::string_view productText(const Json& d, char* buf, size_t n) {
+  return productText(getSv(d, "vendor"), getSv(d, "model"), buf, n);
+}
+
+std::string_view productText(std::string_view vendor, std::string_view model, char* buf, size_t n) {
   size_t at = 0;
   auto add = [&](std::string_view s) {
     for (char ch : s)
       if (at < n) buf[at++] = ch;
   };
-  add(getSv(d, "vendor"));
+  add(vendor);
   add(" ");
-  add(getSv(d, "model"));
+  add(model);
   return std::string_view(buf, at);
 }
 
@@ -150,7 +217,7 @@ std::vector<uint8_t> capacityData(bool sixteen, uint64_t n, uint32_t bs, uint8_t
 
 namespace {
 
-std::vector<uint8_t> standardInquiry(std::string_view vendor, std::string_view product, const Json& d) {
+std::vector<uint8_t> standardInquiry(std::string_view vendor, std::string_view product, std::string_view firmware) {
   std::vector<uint8_t> out(96, 0);
   out[2] = 0x06;
   out[3] = 0x12;
@@ -158,11 +225,11 @@ std::vector<uint8_t> standardInquiry(std::string_view vendor, std::string_view p
   out[7] = 0x02;
   text(out, 8, 8, vendor);
   text(out, 16, 16, product);
-  text(out, 32, 4, getSv(d, "firmware"));
+  text(out, 32, 4, firmware);
   return out;
 }
 
-bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
+bool vpd(const Facts& f, uint8_t page, std::vector<uint8_t>* out) {
   std::vector<uint8_t>& o = *out;
   o.reserve(64);
   o.assign(4, 0);
@@ -175,8 +242,7 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       break;
     }
     case scsi::VPD_UNIT_SERIAL_NUMBER: {
-      const std::string_view sn = getSv(d, "serial");
-      o.insert(o.end(), sn.begin(), sn.end());
+      o.insert(o.end(), f.serial.begin(), f.serial.end());
       break;
     }
     case scsi::VPD_DEVICE_IDENTIFICATION: {
@@ -187,32 +253,31 @@ bool vpd(const Json& d, uint8_t page, std::vector<uint8_t>* out) {
       // the WWN of ATA IDENTIFY). Then, for a drive on a SAS port (SAS and
       // SATA), the target port: association 1, protocol SAS, PIV set, the
       // port's SAS address.
-      const std::string_view iface = getSv(d, "interface");
-      const bool sataDrive = iface == "SATA";
+      const bool sataDrive = f.iface == Iface::Sata;
       auto desig = [&](bool sasProtocol, uint8_t assoc, uint64_t id) {
         uint8_t h[4] = {static_cast<uint8_t>((sasProtocol ? 0x60 : 0x00) | 0x01),
-                        static_cast<uint8_t>((iface == "SAS" || assoc ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
+                        static_cast<uint8_t>((f.sasText || assoc ? 0x80 : 0x00) | (assoc << 4) | 0x03), 0, 8};
         o.insert(o.end(), h, h + 4);
         for (int i = 0; i < 8; ++i) o.push_back(static_cast<uint8_t>(id >> (56 - 8 * i)));
       };
-      if (!getB(d, "emptyDeviceId", false)) {
-        desig(!sataDrive, 0, driveWwn(d));
-        if (iface != "NVMe") desig(true, 1, drivePortAddress(d));
+      if (!f.emptyDeviceId) {
+        desig(!sataDrive, 0, f.wwn);
+        if (f.iface != Iface::Nvme) desig(true, 1, f.portAddress);
       }
       break;
     }
     case scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS: {
       o.resize(4 + 60, 0);
-      uint32_t rpm = getSv(d, "media") == "SSD" ? 1 : static_cast<uint32_t>(getU(d, "rpm", 7200));
+      uint32_t rpm = f.ssd ? 1 : static_cast<uint32_t>(f.rpm);
       putBe16(o, 4, rpm);
       // Nominal form factor (0 not reported, 2 for 3.5", 3 for 2.5" ...).
-      o[4 + 3] = static_cast<uint8_t>(getU(d, "formFactor", 3) & 0x0F);
+      o[4 + 3] = static_cast<uint8_t>(f.formFactor & 0x0F);
       break;
     }
     case scsi::VPD_VENDOR_FIRMWARE: {
       // Vendor page: the firmware revision as the drive reports it.
       o.resize(4 + 16);
-      text(o, 4, 16, getSv(d, "firmware"));
+      text(o, 4, 16, f.firmware);
       break;
     }
     default:
@@ -296,13 +361,13 @@ std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count) {
   return out;
 }
 
-ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) {
+ScsiResult common(const Json& d, const Facts& f, Iface protocol, const DriveCdb& c, bool* handled) {
   *handled = true;
   const uint8_t* cdb = c.cdb;
-  const bool nvme = iface == Iface::Nvme;
-  bool stopped = getSv(d, "powerState", "active") == "stopped";
+  const bool nvme = protocol == Iface::Nvme;
+  const bool stopped = f.stopped;
   ScsiResult r;
-  const uint32_t units = unitCount(d, iface);
+  const uint32_t units = f.units;
   int unit = unitAt(units, c.lun, nvme);
   if (unit < 0 && cdb[0] != scsi::OP_INQUIRY && cdb[0] != scsi::OP_REPORT_LUNS) return check(scsi::SENSE_LUN_NOT_SUPPORTED);
   switch (cdb[0]) {
@@ -311,28 +376,28 @@ ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) 
       return r;
     case scsi::OP_INQUIRY:
       if (cdb[1] & scsi::INQUIRY_EVPD) {
-        if (!vpd(d, cdb[2], &r.data)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+        if (!vpd(f, cdb[2], &r.data)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       } else {
         if (cdb[2] != 0) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
         char product[16];  // the product identification's width
-        r.data = iface == Iface::Sata   ? standardInquiry("ATA", productText(d, product, sizeof product), d)
-                 : iface == Iface::Nvme ? standardInquiry("NVMe", getSv(d, "model"), d)
-                                        : standardInquiry(getSv(d, "vendor"), getSv(d, "model"), d);
+        r.data = protocol == Iface::Sata   ? standardInquiry("ATA", productText(f.vendor, f.model, product, sizeof product), f.firmware)
+                 : protocol == Iface::Nvme ? standardInquiry("NVMe", f.model, f.firmware)
+                                           : standardInquiry(f.vendor, f.model, f.firmware);
         if (unit < 0) r.data[0] = scsi::DEVICE_NO_LOGICAL_UNIT;  // no logical unit at this LUN
       }
       break;
     case scsi::OP_READ_CAPACITY_10:
       if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
-      r.data = capacityData(false, unitBlocks(d, iface, static_cast<uint32_t>(unit)),
-                            unitBlockSize(d, iface, static_cast<uint32_t>(unit)), 0, 0);
+      r.data = capacityData(false, unitBlocks(d, f, static_cast<uint32_t>(unit)),
+                            unitBlockSize(d, f, static_cast<uint32_t>(unit)), 0, 0);
       break;
     case scsi::OP_SERVICE_ACTION_IN_16: {
       if ((cdb[1] & scsi::SA_MASK) != scsi::SA_READ_CAPACITY_16 || c.length < 16) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       if (stopped) return check(scsi::SENSE_START_UNIT_REQUIRED);
-      const uint64_t pt = getU(d, "protectionType", 0);
-      r.data = capacityData(true, unitBlocks(d, iface, static_cast<uint32_t>(unit)),
-                            unitBlockSize(d, iface, static_cast<uint32_t>(unit)),
-                            static_cast<uint8_t>(pt ? ((pt - 1) << 1) | 1 : 0), emulatedRatio(d));
+      const uint64_t pt = f.protectionType;
+      r.data = capacityData(true, unitBlocks(d, f, static_cast<uint32_t>(unit)),
+                            unitBlockSize(d, f, static_cast<uint32_t>(unit)),
+                            static_cast<uint8_t>(pt ? ((pt - 1) << 1) | 1 : 0), f.emulatedRatio);
       break;
     }
     case scsi::OP_REPORT_LUNS:
@@ -341,7 +406,7 @@ ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) 
     case scsi::OP_MODE_SENSE_6:
     case scsi::OP_MODE_SENSE_10: {
       if (cdb[0] == scsi::OP_MODE_SENSE_10 && c.length < 10) return check(scsi::SENSE_INVALID_OPCODE);
-      ScsiResult m = modeSense(d, iface, cdb, static_cast<uint32_t>(unit));
+      ScsiResult m = modeSense(d, f, cdb, static_cast<uint32_t>(unit));
       if (m.data.size() > c.allocation) m.data.resize(c.allocation);
       return m;
     }
@@ -370,8 +435,8 @@ ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled) 
         lba = wire::loadBe64(cdb + 2);
         count = wire::loadBe32(cdb + 10);
       }
-      if (lba >= blocks(d) || count > blocks(d) - lba) return check(scsi::SENSE_LBA_OUT_OF_RANGE);
-      uint64_t bytes = static_cast<uint64_t>(count) * blockSize(d);
+      if (lba >= f.blocks || count > f.blocks - lba) return check(scsi::SENSE_LBA_OUT_OF_RANGE);
+      uint64_t bytes = static_cast<uint64_t>(count) * f.blockSize;
       if (bytes > c.allocation || bytes > (64u << 20)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       r.data = readBlocks(d, lba, count);
       return r;

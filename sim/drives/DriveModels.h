@@ -48,9 +48,16 @@ ScsiResult driveScsiCommand(const Json& ctrl, const Json& drive, const DriveCdb&
 // the model's "serial" or made from the controller instance and target id).
 ScsiResult vdScsiCommand(const Json& ctrl, const Json& vd, const DriveCdb& c);
 
+namespace drive {
+struct Facts;
+}
 ScsiResult sasDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult sataDriveCommand(const Json& drive, const DriveCdb& c);
 ScsiResult nvmeDriveCommand(const Json& drive, const DriveCdb& c);
+// The same with the drive's facts as found once (factsOf(drive)).
+ScsiResult sasDriveCommand(const Json& drive, const drive::Facts& f, const DriveCdb& c);
+ScsiResult sataDriveCommand(const Json& drive, const drive::Facts& f, const DriveCdb& c);
+ScsiResult nvmeDriveCommand(const Json& drive, const drive::Facts& f, const DriveCdb& c);
 
 // NVMe Identify (CNS 1 controller, CNS 0 namespace nsid from 1): 4096
 // bytes; zeros for a namespace the drive does not have.
@@ -63,6 +70,30 @@ namespace drive {
 // The drive's protocol ("interface": "SATA", "NVMe", anything else SAS).
 enum class Iface : uint8_t { Sas, Sata, Nvme };
 Iface ifaceOf(const Json& d);
+
+// What the drive's answers to the commands every block drive answers read
+// of its entry, found once by factsOf() (each member as the entry gives it,
+// else its default).
+struct Facts {
+  bool failed = false;   // "state" "failed"
+  Iface iface = Iface::Sas;
+  bool sasText = false;  // "interface" is "SAS" itself (not merely not another)
+  bool stopped = false;  // "powerState" "stopped"
+  uint32_t units = 1;    // unitCount()
+  bool listsNamespaces = false;  // an NVMe drive with a "namespaces" list
+  std::string vendor, model, serial, firmware;
+  uint64_t blocks = 0;
+  uint32_t blockSize = 512;
+  uint64_t protectionType = 0;
+  uint8_t emulatedRatio = 0;
+  bool ssd = false;  // "media" "SSD"
+  uint64_t rpm = 7200, formFactor = 3;
+  bool emptyDeviceId = false;
+  uint64_t wwn = 0, portAddress = 0;  // driveWwn(), drivePortAddress()
+  bool writeCache = true, smartEnabled = true, ewasc = true, modeBlockDescriptor = true;
+  uint64_t iecOtherFlags = 0, selfTestSeconds = 5400;
+};
+Facts factsOf(const Json& d);
 uint64_t blocks(const Json& d);
 uint32_t blockSize(const Json& d);
 uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1
@@ -74,6 +105,8 @@ uint64_t unitBlocks(const Json& d, uint32_t unit);
 uint32_t unitBlockSize(const Json& d, uint32_t unit);
 uint64_t unitBlocks(const Json& d, Iface iface, uint32_t unit);
 uint32_t unitBlockSize(const Json& d, Iface iface, uint32_t unit);
+uint64_t unitBlocks(const Json& d, const Facts& f, uint32_t unit);
+uint32_t unitBlockSize(const Json& d, const Facts& f, uint32_t unit);
 // Logical blocks per physical block as a power of two ("emulatedRatio"):
 // 0 for a native drive, 3 for 512-byte blocks on 4 KiB sectors. READ
 // CAPACITY (16) and the firmware's unit record both give this value.
@@ -95,6 +128,7 @@ inline ScsiResult check(const scsi::SenseTriple& s) { return check(s.key, s.asc,
 // The drive's vendor, a blank and its model, as the SCSI/ATA translation
 // names a SATA drive's product, cut to the n bytes of buf.
 std::string_view productText(const Json& d, char* buf, size_t n);
+std::string_view productText(std::string_view vendor, std::string_view model, char* buf, size_t n);
 // Big-endian stores into v at byte `at`; v holds the room.
 void putBe16(std::vector<uint8_t>& v, size_t at, uint32_t x);
 void putBe32(std::vector<uint8_t>& v, size_t at, uint32_t x);
@@ -113,11 +147,13 @@ std::vector<uint8_t> capacityData(bool sixteen, uint64_t blocks, uint32_t blockS
 // translation does (vendor "ATA", the product its vendor, a blank and its
 // model) and an NVMe drive as the SCSI/NVMe translation does (vendor
 // "NVMe", the product its model).
-ScsiResult common(const Json& d, Iface iface, const DriveCdb& c, bool* handled);
+// `protocol` is the model answering (the LUN's form and the names); the
+// units and the mode pages are the drive's own (f.iface).
+ScsiResult common(const Json& d, const Facts& f, Iface protocol, const DriveCdb& c, bool* handled);
 // MODE SENSE (6) or (10) (cdb[0] 0x1A / 0x5A) of unit `unit`, cut to the
 // CDB's allocation length; ILLEGAL REQUEST for a page the drive lacks.
 ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit);
-ScsiResult modeSense(const Json& d, Iface iface, const uint8_t* cdb, uint32_t unit);
+ScsiResult modeSense(const Json& d, const Facts& f, const uint8_t* cdb, uint32_t unit);
 // The mode data MODE SENSE (6) or (10) answers with `pages`: the header,
 // then a block descriptor of `blocks` of `blockSize` bytes (a long one with
 // LLBAA) unless the host disabled it (DBD) or `descriptor` is false, then

@@ -1,34 +1,54 @@
 // Routes a SCSI command to the model of the drive's interface.
+#include <cstdint>
+
 #include "sim/drives/DriveModels.h"
+#include "sim/model/LoadedController.h"
 #include "sim/mpi/Topology.h"
 #include "wire/ScsiOps.h"
 
 namespace qvsim {
 
-ScsiResult driveScsiCommand(const Json& ctrl, Json& d, const DriveCdb& c, bool* changed) {
-  if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
-  if (getSv(d, "state") == "failed") return drive::check(scsi::SENSE_INTERNAL_TARGET_FAILURE);
+namespace {
+
+// The key of a drive's facts among what its loaded controller keeps: the
+// drive entry's address (which stays while the controller is kept) under a
+// tag no firmware opcode's key begins with.
+uint64_t factsKey(const Json& d) { return uint64_t{0xFF} << 56 | reinterpret_cast<uintptr_t>(&d); }
+
+ScsiResult answer(const Json& ctrl, Json& d, const drive::Facts& f, const DriveCdb& c, bool* changed) {
+  if (f.failed) return drive::check(scsi::SENSE_INTERNAL_TARGET_FAILURE);
   bool handled = false;
   // Only the SAS port page names what the port faces.
   SasPortLink port;
   if (c.cdb[0] == scsi::OP_LOG_SENSE && (c.cdb[2] & scsi::LOG_PAGE_MASK) == scsi::LOG_PROTOCOL_SPECIFIC_PORT) port = driveUplink(ctrl, d);
-  const drive::Iface iface = drive::ifaceOf(d);
-  ScsiResult h = drive::health(d, iface, c, port, &handled, changed);
+  ScsiResult h = drive::health(d, f.iface, c, port, &handled, changed);
   if (handled) return h;
-  switch (iface) {
+  switch (f.iface) {
     case drive::Iface::Sata:
-      return sataDriveCommand(d, c);
+      return sataDriveCommand(d, f, c);
     case drive::Iface::Nvme:
-      return nvmeDriveCommand(d, c);
+      return nvmeDriveCommand(d, f, c);
     default:
-      return sasDriveCommand(d, c);
+      return sasDriveCommand(d, f, c);
   }
 }
 
+}  // namespace
+
+ScsiResult driveScsiCommand(const Json& ctrl, Json& d, const DriveCdb& c, bool* changed) {
+  if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
+  // What the answers read of the drive's entry, found at its first command
+  // while the model stays the same (a command that changes the drive moves
+  // it once it is answered).
+  const drive::Facts f = loadedController(ctrl).kept<drive::Facts>(factsKey(d), [&d] { return drive::factsOf(d); });
+  return answer(ctrl, d, f, c, changed);
+}
+
 ScsiResult driveScsiCommand(const Json& ctrl, const Json& d, const DriveCdb& c) {
+  if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
   Json copy = d;
   bool changed = false;
-  return driveScsiCommand(ctrl, copy, c, &changed);
+  return answer(ctrl, copy, drive::factsOf(copy), c, &changed);
 }
 
 }  // namespace qvsim

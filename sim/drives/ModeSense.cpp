@@ -18,8 +18,8 @@ namespace {
 // Appends one page's bytes for page control pc (0 current, 0x40
 // changeable, 0x80 default, 0xC0 saved) to out; false when the drive has
 // no such page.
-bool appendModePage(const Json& d, Iface iface, uint8_t page, uint8_t pc, std::vector<uint8_t>& out) {
-  const bool nvme = iface == Iface::Nvme, sata = iface == Iface::Sata;
+bool appendModePage(const Facts& f, uint8_t page, uint8_t pc, std::vector<uint8_t>& out) {
+  const bool nvme = f.iface == Iface::Nvme, sata = f.iface == Iface::Sata;
   const size_t at = out.size();
   switch (page) {
     case scsi::MODE_CACHING: {
@@ -27,7 +27,7 @@ bool appendModePage(const Json& d, Iface iface, uint8_t page, uint8_t pc, std::v
       uint8_t* body = out.data() + at;
       body[0] = scsi::MODE_CACHING;
       body[1] = 0x12;
-      const bool wce = pc == scsi::MODE_PC_CURRENT      ? getB(d, "writeCache", true)
+      const bool wce = pc == scsi::MODE_PC_CURRENT      ? f.writeCache
                        : pc == scsi::MODE_PC_CHANGEABLE ? !nvme
                                                         : true;
       if (wce) body[2] |= 0x04;
@@ -49,9 +49,9 @@ bool appendModePage(const Json& d, Iface iface, uint8_t page, uint8_t pc, std::v
       uint8_t* body = out.data() + at;
       body[0] = scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL | scsi::MODE_PAGE_SAVABLE;
       body[1] = 0x0A;
-      if (!getB(d, "smartEnabled", true)) body[2] |= 0x08;
-      if (getB(d, "ewasc", true)) body[2] |= 0x10;
-      body[2] |= static_cast<uint8_t>(getU(d, "iecOtherFlags", 0) & 0xE7);
+      if (!f.smartEnabled) body[2] |= 0x08;
+      if (f.ewasc) body[2] |= 0x10;
+      body[2] |= static_cast<uint8_t>(f.iecOtherFlags & 0xE7);
       body[3] = 0x06;
       return true;
     }
@@ -60,7 +60,7 @@ bool appendModePage(const Json& d, Iface iface, uint8_t page, uint8_t pc, std::v
       out.resize(at + 12, 0);
       out[at] = scsi::MODE_CONTROL | scsi::MODE_PAGE_SAVABLE;
       out[at + 1] = 0x0A;
-      putBe16(out, at + 10, static_cast<uint32_t>(getU(d, "selfTestSeconds", 5400)));
+      putBe16(out, at + 10, static_cast<uint32_t>(f.selfTestSeconds));
       return true;
     }
     default:
@@ -110,12 +110,12 @@ ScsiResult finishModeData(const uint8_t* cdb, std::vector<uint8_t> out, uint64_t
 
 }  // namespace
 
-ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit) { return modeSense(d, ifaceOf(d), cdb, unit); }
+ScsiResult modeSense(const Json& d, const uint8_t* cdb, uint32_t unit) { return modeSense(d, factsOf(d), cdb, unit); }
 
-ScsiResult modeSense(const Json& d, Iface iface, const uint8_t* cdb, uint32_t unit) {
+ScsiResult modeSense(const Json& d, const Facts& f, const uint8_t* cdb, uint32_t unit) {
   const uint8_t page = cdb[2] & scsi::MODE_PAGE_MASK, pc = cdb[2] & scsi::MODE_PC_MASK;
   if (cdb[3] != 0 && cdb[3] != scsi::MODE_ALL_SUBPAGES) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);  // no subpages
-  const bool descriptor = getB(d, "modeBlockDescriptor", true);
+  const bool descriptor = f.modeBlockDescriptor;
   const size_t head = headerBytes(cdb, descriptor);
   std::vector<uint8_t> out;
   out.reserve(head + 84);
@@ -123,12 +123,12 @@ ScsiResult modeSense(const Json& d, Iface iface, const uint8_t* cdb, uint32_t un
   if (page == scsi::MODE_ALL_PAGES) {
     for (uint8_t p : {scsi::MODE_CACHING, scsi::MODE_CONTROL, scsi::MODE_POWER_CONDITION,
                       scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL})
-      appendModePage(d, iface, p, pc, out);
+      appendModePage(f, p, pc, out);
   } else {
-    appendModePage(d, iface, page, pc, out);
+    appendModePage(f, page, pc, out);
   }
   if (out.size() == head) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
-  return finishModeData(cdb, std::move(out), unitBlocks(d, iface, unit), unitBlockSize(d, iface, unit), descriptor);
+  return finishModeData(cdb, std::move(out), unitBlocks(d, f, unit), unitBlockSize(d, f, unit), descriptor);
 }
 
 ScsiResult modeData(const uint8_t* cdb, const std::vector<uint8_t>& pages, uint64_t n, uint32_t bs, bool withDescriptor) {

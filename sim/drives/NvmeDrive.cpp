@@ -163,9 +163,11 @@ bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out) {
 
 }  // namespace drive
 
-ScsiResult nvmeDriveCommand(const Json& d, const DriveCdb& c) {
+ScsiResult nvmeDriveCommand(const Json& d, const DriveCdb& c) { return nvmeDriveCommand(d, drive::factsOf(d), c); }
+
+ScsiResult nvmeDriveCommand(const Json& d, const drive::Facts& f, const DriveCdb& c) {
   bool handled = false;
-  ScsiResult r = drive::common(d, drive::Iface::Nvme, c, &handled);
+  ScsiResult r = drive::common(d, f, drive::Iface::Nvme, c, &handled);
   if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }

@@ -119,7 +119,9 @@ ScsiResult ataAbort(const uint8_t* cdb) {
 
 }  // namespace drive
 
-ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) {
+ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) { return sataDriveCommand(d, drive::factsOf(d), c); }
+
+ScsiResult sataDriveCommand(const Json& d, const drive::Facts& f, const DriveCdb& c) {
   if (c.cdb[0] == scsi::OP_ATA_PASS_THROUGH_16) {
     if (c.length < 16) return drive::check(scsi::SENSE_INVALID_OPCODE);
     if (c.cdb[14] != ata::CMD_IDENTIFY_DEVICE) return drive::ataAbort(c.cdb);
@@ -129,7 +131,7 @@ ScsiResult sataDriveCommand(const Json& d, const DriveCdb& c) {
     return r;
   }
   bool handled = false;
-  ScsiResult r = drive::common(d, drive::Iface::Sata, c, &handled);
+  ScsiResult r = drive::common(d, f, drive::Iface::Sata, c, &handled);
   if (!handled) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return r;
 }

@@ -4,6 +4,8 @@
 #include "SimHarness.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "sim/core/Session.h"
 #include "sim/model/Model.h"
@@ -107,6 +109,19 @@ TEST_F(DriverChannel, TargetListHasEveryDriveAndVirtualDriveWithinTheBuffer) {
   for (int i = 0; i < 3; ++i) EXPECT_NE(buf[i].dev_handle, 0);
 }
 
+namespace {
+
+// Deletes virtual drive 0 of the controller behind h in the run: the
+// firmware status of the delete.
+uint16_t deleteVirtualDrive0(vmk_MgmtUserHandle h) {
+  uint8_t mbox[32] = {};
+  mbox[0] = 0;  // target id 0, sequence number 1
+  mbox[2] = 1;
+  return sendDcmd(h, 0x03090000, mbox, {}).fwStatus;
+}
+
+}  // namespace
+
 // The target list is kept between lookups; a virtual drive deleted in the
 // same run leaves it at the next one.
 TEST_F(DriverChannel, TargetListFollowsAChangeMadeInTheRun) {
@@ -133,11 +148,7 @@ TEST_F(DriverChannel, TargetListFollowsAChangeMadeInTheRun) {
   ASSERT_EQ(before.size(), 15u);
   ASSERT_TRUE(hasVd(before, 0));
   EXPECT_EQ(targets().size(), 15u);
-  uint8_t mbox[32] = {};
-  mbox[0] = 0;  // target id 0, sequence number 1
-  mbox[2] = 1;
-  DcmdResult r = sendDcmd(h, 0x03090000, mbox, {});
-  ASSERT_EQ(r.fwStatus, 0);
+  ASSERT_EQ(deleteVirtualDrive0(h), 0);
   const auto after = targets();
   EXPECT_EQ(after.size(), 14u);
   EXPECT_FALSE(hasVd(after, 0));
@@ -226,6 +237,46 @@ TEST_F(DriverChannel, StorageNamesOfTheDevicesTheHostSees) {
   ASSERT_EQ(VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(name, uids, 3, &count), 0);
   EXPECT_EQ(count, 3) << "bounded by the caller's maximum";
   for (int i = 0; i < count; ++i) std::free(uids[i]);
+}
+
+// The host's device names are kept between lookups like the target list; a
+// virtual drive deleted in the same run is no longer among them, and its
+// name finds no path.
+TEST_F(DriverChannel, StorageNamesFollowAChangeMadeInTheRun) {
+  useFixture("default");
+  vmk_MgmtUserHandle h = connect(0);
+  ASSERT_NE(h, 0u);
+  char name[32] = {0};
+  ASSERT_EQ(VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier(0x3B, 0, 0, name, sizeof name), 0);
+  auto names = [&]() {
+    char* uids[64];
+    int count = -1;
+    EXPECT_EQ(VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(name, uids, 64, &count), 0);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+      out.push_back(uids[i]);
+      std::free(uids[i]);
+    }
+    return out;
+  };
+  auto paths = [](const std::string& uid) {
+    char* adapters[4] = {nullptr};
+    uint32_t ch[4], tg[4], lun[4];
+    int n = 0;
+    const int rc = VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID(uid.c_str(), adapters, ch, tg, lun, 4, &n);
+    std::free(adapters[0]);
+    return rc == 0 ? n : -1;
+  };
+  const auto before = names();
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_EQ(paths(before[0]), 1);
+  ASSERT_EQ(names(), before);
+  ASSERT_EQ(deleteVirtualDrive0(h), 0);
+  const auto after = names();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], before[1]);
+  EXPECT_EQ(paths(before[0]), -1) << "the deleted volume's name";
+  EXPECT_EQ(paths(before[1]), 1);
 }
 
 // Faults, as qvsim stores them.

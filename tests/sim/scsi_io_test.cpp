@@ -4,6 +4,7 @@
 #include "SimHarness.h"
 
 #include "sim/driver/Driver.h"
+#include "wire/AtaOps.h"
 #include "wire/ScsiOps.h"
 
 using namespace simtest;
@@ -67,6 +68,30 @@ TEST_F(ScsiIo, InquiryAndCapacityFromTheDriveModel) {
   ASSERT_EQ(+o.frame.SCSIStatus, 0);
   uint32_t blockSize = (o.data[8] << 24) | (o.data[9] << 16) | (o.data[10] << 8) | o.data[11];
   EXPECT_EQ(blockSize, 4096u) << "NVMe drive of 4 KiB blocks";
+}
+
+// What a drive's answers read of its entry is found once in a run; a
+// command of the same run that changes the drive is seen by the next one.
+TEST_F(ScsiIo, AnswersFollowAChangeOfTheRun) {
+  start(qvsim::buildDefaultSystem());
+  const uint16_t sata = 6;
+  // DEXCPT of the Informational Exceptions Control page: set while SMART
+  // reporting is off.
+  auto dexcpt = [&] {
+    ScsiOutcome o = send(sata, {scsi::OP_MODE_SENSE_6, 0, scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL, 0, 255, 0}, 255);
+    EXPECT_EQ(+o.frame.SCSIStatus, 0);
+    return (o.data[4u + o.data[3] + 2] & 0x08) != 0;
+  };
+  ASSERT_FALSE(dexcpt());
+  ASSERT_FALSE(dexcpt());
+  std::vector<uint8_t> disable(16, 0);
+  disable[0] = scsi::OP_ATA_PASS_THROUGH_16;
+  disable[4] = ata::SMART_DISABLE_OPERATIONS;
+  disable[10] = ata::SMART_LBA_MID;
+  disable[12] = ata::SMART_LBA_HIGH;
+  disable[14] = ata::CMD_SMART;
+  ASSERT_EQ(+send(sata, disable, 0).frame.SCSIStatus, 0);
+  EXPECT_TRUE(dexcpt()) << "SMART switched off in this run";
 }
 
 TEST_F(ScsiIo, RefusalsCarrySenseData) {
