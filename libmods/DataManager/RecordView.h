@@ -82,6 +82,30 @@ inline U32 recordAvailableCount(const void* record)
     return h.availableNumberOfElements < room ? h.availableNumberOfElements : static_cast<U32>(room);
 }
 
+// Whether the availableNumberOfElements of an answer's array record can be
+// believed as the number of elements the controller has: a controller
+// places every element it has that fits the buffer it was given, so an
+// answer that says it has more than it placed while the buffer had room for
+// more, or that places elements without saying it has them, claims a count
+// its own elements belie. A record that is not an answer of the adapter
+// (one the tool built) is believed; null is believed (it holds nothing).
+inline bool recordAvailableBelievable(const void* record)
+{
+    zla::AnswerOrigin origin;
+    if (!record || !zla::answerOrigin(record, &origin))
+        return true;
+    if (origin.received < sizeof(ZR8_ARRAY_HEADER))
+        return false;
+    ZR8_ARRAY_HEADER h;
+    std::memcpy(&h, record, sizeof h);
+    if (h.availableNumberOfElements == h.numberOfArrayElements)
+        return true;
+    if (h.availableNumberOfElements < h.numberOfArrayElements || h.sizeOfEachElementInBytes == 0)
+        return false;
+    const size_t room = (origin.capacity - sizeof h) / h.sizeOfEachElementInBytes;
+    return h.numberOfArrayElements >= room;
+}
+
 // Number of walkable elements of the record (0 for null).
 inline U32 recordCount(const void* record)
 {

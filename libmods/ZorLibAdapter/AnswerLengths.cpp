@@ -11,6 +11,8 @@ namespace {
 struct Lengths {
     size_t capacity;
     size_t received;
+    unsigned opcode;
+    unsigned buffer;
 };
 
 std::mutex& tableMutex()
@@ -32,17 +34,20 @@ void noteAnswer(const void* p, size_t capacity)
     if (!p)
         return;
     std::lock_guard<std::mutex> lock(tableMutex());
-    table()[p] = Lengths{capacity, capacity};
+    table()[p] = Lengths{capacity, capacity, 0, 0};
 }
 
-void noteReceived(const void* p, size_t bytes)
+void noteReceived(const void* p, size_t bytes, unsigned opcode, unsigned buffer)
 {
     if (!p)
         return;
     std::lock_guard<std::mutex> lock(tableMutex());
     auto it = table().find(p);
-    if (it != table().end())
-        it->second.received = bytes < it->second.capacity ? bytes : it->second.capacity;
+    if (it == table().end())
+        return;
+    it->second.received = bytes < it->second.capacity ? bytes : it->second.capacity;
+    it->second.opcode = opcode;
+    it->second.buffer = buffer;
 }
 
 void forgetAnswer(const void* p)
@@ -66,6 +71,21 @@ size_t answerBytes(const void* p, size_t otherwise)
     std::lock_guard<std::mutex> lock(tableMutex());
     auto it = table().find(p);
     return it != table().end() ? it->second.received : otherwise;
+}
+
+bool answerOrigin(const void* p, AnswerOrigin* out)
+{
+    if (!p || !out)
+        return false;
+    std::lock_guard<std::mutex> lock(tableMutex());
+    auto it = table().find(p);
+    if (it == table().end())
+        return false;
+    out->opcode = it->second.opcode;
+    out->buffer = it->second.buffer;
+    out->received = it->second.received;
+    out->capacity = it->second.capacity;
+    return true;
 }
 
 }  // namespace zla

@@ -31,6 +31,7 @@ U32 gLastResetStatus = 0;
 U32 gLastOkWithInfoExt = 0;
 ZlIssuePath::ResetStatusSink gResetSink = nullptr;
 std::string gUnreadableAnswer;
+bool gUnreadableByReader = false;  // the kept answer was refused by a reader of the tool
 
 void sleepSeconds(unsigned seconds) { pauseInMs(seconds * 1000u); }
 
@@ -58,6 +59,37 @@ void dcmdExtOf(const ZL8_RSP_STATUS_T& rsp, U16& ext, U8& reason)
     }
 }
 
+// The opcode of a firmware command packet (0 when its frame is missing).
+U32 dcmdOpcodeOf(const ZL8_LIB_CMD_PARAM_T* packet)
+{
+    if (packet->numDataBufElements == 0)
+        return 0;
+    const ZL8_DATA_BUF_T* frame = zlPacketDataBuf(packet, 0);
+    if (frame->address == 0 || frame->length < sizeof(ZL8_DCMD_PASSTHRU_T))
+        return 0;
+    return reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address))->opCode;
+}
+
+// Names returned buffer `buffer` of firmware command `opcode` as an answer
+// that could not be believed: the command's first such answer is kept for
+// its failure row, and the shared response carries the text.
+void nameUnreadable(U32 opcode, U32 buffer, U32 received)
+{
+    CtMessage message(MSGID_UNREADABLE_ANSWER);
+    const std::string& format = message.getMessageString();
+    if (format.empty())
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text, format.c_str(), opcode, buffer, received);
+    if (gUnreadableAnswer.empty())
+        gUnreadableAnswer = text;
+    if (ResponseHandler::PtrRespData != nullptr) {
+        ResponseHandler::PtrRespData->messageToReturn = text;
+        ResponseHandler::PtrRespData->errorType = "CLI";
+    }
+    DEBUG_LOG(1, "CLI8 : %s\n", text);
+}
+
 // A firmware answer the library did not believe (a returned buffer whose
 // header does not fit the bytes received): the kept message names the
 // command and the buffer in place of the bare library status text.
@@ -72,21 +104,7 @@ void nameUnreadableAnswer(const ZL8_LIB_CMD_PARAM_T* packet)
         const ZL8_DATA_BUFFER_STATUS& st = packet->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[i];
         if (st.info.status() != ZL8_API_BUFFER_STATUS_ERROR || zlPacketDataBuf(packet, i)->flags != ZL8_DIR_READ)
             continue;
-        const ZL8_DATA_BUF_T* frame = zlPacketDataBuf(packet, 0);
-        U32 opcode = 0;
-        if (frame->address != 0 && frame->length >= sizeof(ZL8_DCMD_PASSTHRU_T))
-            opcode = reinterpret_cast<const ZL8_DCMD_PASSTHRU_T*>(static_cast<uintptr_t>(frame->address))->opCode;
-        CtMessage message(MSGID_UNREADABLE_ANSWER);
-        const std::string& format = message.getMessageString();
-        if (format.empty())
-            return;
-        char text[256];
-        std::snprintf(text, sizeof text, format.c_str(), opcode, i, st.bufferLength);
-        ResponseHandler::PtrRespData->messageToReturn = text;
-        if (gUnreadableAnswer.empty())
-            gUnreadableAnswer = text;
-        ResponseHandler::PtrRespData->errorType = "CLI";
-        DEBUG_LOG(1, "CLI8 : %s\n", text);
+        nameUnreadable(dcmdOpcodeOf(packet), i, st.bufferLength);
         return;
     }
 }
@@ -98,11 +116,13 @@ void noteReceivedLengths(const ZL8_LIB_CMD_PARAM_T* packet)
     if (packet->cmdType != ZL8_PASSTHRU_CMD_TYPE || packet->cmd != ZL8_DCMD_PASSTHRU)
         return;
     const U32 count = std::min<U32>(packet->numDataBufElements, ZL8_MAX_DATA_BUFFER_STATUS);
+    const U32 opcode = dcmdOpcodeOf(packet);
     for (U32 i = 2; i < count; ++i) {
         const ZL8_DATA_BUF_T* buf = zlPacketDataBuf(packet, i);
         const ZL8_DATA_BUFFER_STATUS& st = packet->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[i];
         if (buf->flags == ZL8_DIR_READ && buf->address != 0 && st.info.status() == ZL8_API_BUFFER_STATUS_SUCCESS)
-            zla::noteReceived(reinterpret_cast<const void*>(static_cast<uintptr_t>(buf->address)), st.bufferLength);
+            zla::noteReceived(reinterpret_cast<const void*>(static_cast<uintptr_t>(buf->address)), st.bufferLength,
+                              opcode, i);
     }
 }
 
@@ -130,10 +150,25 @@ void ZlIssuePath::clearLastResetStatus()
     gLastResetStatus = 0;
 }
 
-std::string ZlIssuePath::takeUnreadableAnswer()
+int ZlIssuePath::refuseAnswer(const void* record)
+{
+    zla::AnswerOrigin origin;
+    if (zla::answerOrigin(record, &origin)) {
+        const bool first = gUnreadableAnswer.empty();
+        nameUnreadable(origin.opcode, origin.buffer, static_cast<U32>(origin.received));
+        if (first && !gUnreadableAnswer.empty())
+            gUnreadableByReader = true;
+    }
+    return static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
+}
+
+std::string ZlIssuePath::takeUnreadableAnswer(bool* byReader)
 {
     std::string text;
     text.swap(gUnreadableAnswer);
+    if (byReader)
+        *byReader = gUnreadableByReader;
+    gUnreadableByReader = false;
     return text;
 }
 

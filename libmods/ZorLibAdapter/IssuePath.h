@@ -36,8 +36,15 @@ U32 lastOkWithInfoExtStatus();
 
 // The text naming the first controller answer the library did not believe
 // since the last call (empty when none), which the command's answer then
-// reports as a failed read; the call forgets it.
-std::string takeUnreadableAnswer();
+// reports as a failed read; the call forgets it. *byReader (when given) tells
+// whether a reader of the tool refused it (refuseAnswer) rather than the
+// library.
+std::string takeUnreadableAnswer(bool* byReader = nullptr);
+// A record of an answer that a reader of the tool cannot believe (a count
+// it claims that its elements and the bytes received belie): named as the
+// library names an answer it did not believe, in the same text; returns the
+// library's status for it (0x10000009), the reader's failed read.
+int refuseAnswer(const void* record);
 
 // The pause between SCSI retries, one second by default; tests replace it
 // (null restores the default).

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,7 +43,11 @@ std::string hexText(const uint8_t* p, size_t n) {
   return hexBytes(p, n);
 }
 
-void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) { ++firmware_[opcode][hexText(mbox, 32)]; }
+void RunStats::countFirmware(uint32_t opcode, const uint8_t* mbox) {
+  std::array<uint8_t, 32> m{};
+  if (mbox) std::memcpy(m.data(), mbox, m.size());
+  ++firmware_[opcode][m];
+}
 
 void RunStats::recordRequest(uint32_t instance, const std::string& what) {
   requests_.push_back("c" + std::to_string(instance) + " " + what);
@@ -132,7 +137,7 @@ Json RunStats::toJson() const {
     Json per = Json::object();
     uint64_t n = 0;
     for (const auto& m : kv.second) {
-      per[m.first] = m.second;
+      per[hexText(m.first.data(), m.first.size())] = m.second;
       n += m.second;
     }
     fw[hex32(kv.first)] = {{"count", n}, {"mailboxes", per}};

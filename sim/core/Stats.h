@@ -4,6 +4,7 @@
 // ends.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -60,7 +61,9 @@ class RunStats {
   uint64_t driverCalls_ = 0;
   std::map<uint32_t, uint64_t> callbacks_;
   std::map<uint32_t, uint64_t> mpi_;
-  std::map<uint32_t, std::map<std::string, uint64_t>> firmware_;
+  // Per opcode, the count of each mailbox as sent (its text is made when
+  // the statistics are written).
+  std::map<uint32_t, std::map<std::array<uint8_t, 32>, uint64_t>> firmware_;
   std::map<uint32_t, uint64_t> unsupported_;
   std::vector<std::string> requests_;
   std::map<uint32_t, uint64_t> unsupportedMpi_;

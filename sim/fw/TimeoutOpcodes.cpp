@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/fw/Registry.h"
+#include "sim/model/LoadedController.h"
 #include "wire/Opcodes.h"
 #include "wire/ZlTransport.h"
 
@@ -25,25 +26,27 @@ const Kind kKinds[] = {
     {"mgmt", &ZL8_CMD_TIMEOUT::mpi3MgmtTimeout},          {"nvme", &ZL8_CMD_TIMEOUT::mpi3NVMeTimeout},
 };
 
-void commandTimeouts(FwCommand& c) {
-  const Json& ctrl = c.ctrl();
+// The records of the command-timeout information, built from the
+// controller alone.
+struct TimeoutRecords {
+  bool supplied = false;  // the model has the member
+  ZL8_CMD_TIMEOUT values{}, given{};
+  std::vector<ZL8_DCMD_TIMEOUT_ENTRY> table;
+};
+
+TimeoutRecords timeoutRecords(const Json& ctrl) {
+  TimeoutRecords r;
   auto it = ctrl.find("commandTimeouts");
-  if (it == ctrl.end() || !it->is_object()) {
-    c.fail(FW_CMD_UNSUPPORTED_FOR_CTRL);
-    return;
-  }
+  if (it == ctrl.end() || !it->is_object()) return r;
+  r.supplied = true;
   const Json& t = *it;
-  ZL8_CMD_TIMEOUT values, supplied;
-  std::memset(&values, 0, sizeof values);
-  std::memset(&supplied, 0, sizeof supplied);
+  std::memset(&r.values, 0, sizeof r.values);
+  std::memset(&r.given, 0, sizeof r.given);
   for (const Kind& k : kKinds) {
     if (!t.contains(k.name)) continue;
-    values.*k.field = static_cast<U16>(getU(t, k.name));
-    supplied.*k.field = 1;
+    r.values.*k.field = static_cast<U16>(getU(t, k.name));
+    r.given.*k.field = 1;
   }
-  c.putRecord(2, &values, sizeof values);
-  c.putRecord(3, &supplied, sizeof supplied);
-  std::vector<ZL8_DCMD_TIMEOUT_ENTRY> table;
   const Json& ops = getO(t, "opcodes");
   for (auto e = ops.begin(); e != ops.end(); ++e) {
     uint32_t opcode = static_cast<uint32_t>(std::strtoul(e.key().c_str(), nullptr, 0));
@@ -52,9 +55,23 @@ void commandTimeouts(FwCommand& c) {
     std::memset(&row, 0, sizeof row);
     row.opcode = opcode;
     row.timeout = e->get<uint16_t>();
-    table.push_back(row);
+    r.table.push_back(row);
   }
-  c.putArray(4, table.data(), static_cast<U16>(table.size()), sizeof(ZL8_DCMD_TIMEOUT_ENTRY));
+  return r;
+}
+
+// The records are built once per loaded controller.
+void commandTimeouts(FwCommand& c) {
+  const Json& ctrl = c.ctrl();
+  const TimeoutRecords& r = loadedController(ctrl, c.isChanged())
+      .kept<TimeoutRecords>(uint64_t{ZR8_OPC_CMD_TIMEOUT_INFO} << 32, [&] { return timeoutRecords(ctrl); });
+  if (!r.supplied) {
+    c.fail(FW_CMD_UNSUPPORTED_FOR_CTRL);
+    return;
+  }
+  c.putRecord(2, &r.values, sizeof r.values);
+  c.putRecord(3, &r.given, sizeof r.given);
+  c.putArray(4, r.table.data(), static_cast<U16>(r.table.size()), sizeof(ZL8_DCMD_TIMEOUT_ENTRY));
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 // multipath partner groups with their primary path (fixture "multipath":
 // enclosures 1 and 2 are two paths to one backplane, reached through
 // receptacles 3 and 0; 252 is single-path; 70 is virtual without SES).
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ctrldm/ctrldm_support.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
+#include "libmods/ZorLibAdapter/IssuePath.h"
+#include "source/common/inc/zlstatus.h"
 
 using namespace ctrldm;
 
@@ -236,3 +240,31 @@ TEST_F(Enclosures, TheFaultyEnclosureFixtureAndTheSlotMapStatusKnob)
 }
 
 } // namespace
+
+// The enclosure count is the partner lists the controller says it has; an
+// answer saying it has more than it placed in a buffer with room for them
+// cannot be believed: the count is a failed read naming the answer, not a
+// number the answer does not hold.
+TEST_F(Enclosures, ACountThePartnerListsBelieIsAFailedRead)
+{
+    startFixture("multipath");
+    ASSERT_EQ(drives()->getEnclosureInfo(), 0);
+    ZR8_ENCL_PARTNER_LIST_ARRAY* lists = const_cast<ZR8_ENCL_PARTNER_LIST_ARRAY*>(drives()->enclPartnerLists());
+    ASSERT_NE(lists, nullptr);
+    ZlIssuePath::takeUnreadableAnswer();
+    const U16 placed = lists->arrayHeader.numberOfArrayElements;
+    lists->arrayHeader.availableNumberOfElements = static_cast<U16>(placed + 1);
+    U16 count = 99;
+    EXPECT_EQ(drives()->getEnclosureCount(&count), static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH));
+    EXPECT_EQ(count, 99);
+    char named[160];
+    std::snprintf(named, sizeof named,
+                  "The answer to firmware command 0x%08X could not be read: buffer 4 (%u bytes received) does not "
+                  "hold a valid record.",
+                  kEnclInfo, static_cast<unsigned>(zla::answerBytes(lists, 0)));
+    EXPECT_EQ(ZlIssuePath::takeUnreadableAnswer(), named);
+    // Placing every one it has, or all that fit, it is believed.
+    lists->arrayHeader.availableNumberOfElements = placed;
+    EXPECT_EQ(drives()->getEnclosureCount(&count), 0);
+    EXPECT_EQ(count, 2);
+}

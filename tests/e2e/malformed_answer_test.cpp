@@ -339,4 +339,50 @@ TEST(MalformedAnswers, TheFirstSixNameTheUnreadableRecord)
     }
 }
 
+// Counts the tool shows as the controller states them (its available
+// count): an answer that says it has more elements than it placed, while the
+// buffer had room for them, cannot be believed; the command fails and names
+// the record instead of answering from the count. The reply is an array
+// header (type 2, status 7) saying three elements of 8 bytes are available
+// and placing none, then one empty element: 16 bytes. (The enclosure count's
+// test is beside the enclosure reader's: a canned answer replaces every
+// buffer of the firmware command, the enclosures with the count.)
+TEST(MalformedAnswers, ACountItsOwnElementsBelieIsAFailedRead)
+{
+    struct Case {
+        const char* fixture;
+        const char* opcode;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"snapdumps", "0x010E0300", "/c0 show snapdump"},         // the snapdump list
+        {"multifunction", "0x06010000", "/c0/pfall set state=off"},  // the controller's functions
+    };
+    for (const Case& c : cases) {
+        e2e::TempDir dir;
+        const std::string state = dir.file("state.json");
+        ASSERT_EQ(e2e::run(e2e::qvsimPath(), {"init", "--fixture", c.fixture}, e2e::baseEnv(state), dir.path())
+                      .exitCode,
+                  0);
+        ASSERT_EQ(e2e::run(e2e::qvsimPath(),
+                           {"fault", "add", "--point", "opcode", "--value", c.opcode, "--controller", "0", "--reply",
+                            "2=3a000300000008000000000000000000", "--always"},
+                           e2e::baseEnv(state), dir.path())
+                      .exitCode,
+                  0)
+            << c.command;
+        const RunResult r = e2e::run(e2e::quorvex2Path(), split(c.command), e2e::baseEnv(state), dir.path());
+        const std::string what = std::string(c.command) + " with " + c.opcode + "\n" + r.out;
+        EXPECT_EQ(r.signal, 0) << what;
+        EXPECT_NE(r.exitCode, 0) << what;
+        EXPECT_NE(r.out.find("Status = Failure"), std::string::npos) << what;
+        EXPECT_NE(r.out.find("Controller answer Failed CLI     0x10000009 The answer to firmware command " +
+                             std::string(c.opcode) +
+                             " could not be read: buffer 2 (16 bytes received) does not hold a valid record."),
+                  std::string::npos)
+            << what;
+        EXPECT_EQ(e2e::sanitizerErrors(r), "") << what;
+    }
+}
+
 }  // namespace

@@ -221,12 +221,15 @@ int CLIHelper::handleOutput(int status, std::string opStat)
     DEBUG_LOG(3, "CLIHelper::handleOutput status:%d opStat:%s", status, opStat.c_str());
     // A controller answer the tool could not believe is a failed read, also
     // where the command went on without the record: a row names it (a
-    // command that failed already names it in its own rows).
+    // command that failed on an answer the library refused already names it
+    // in its own rows; one a reader of the tool refused does not).
     if (!errorHandled) {
-        const std::string unreadable = ZlIssuePath::takeUnreadableAnswer();
-        if (!unreadable.empty() && status == 0) {
-            status = static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
-            arrStat.Insert(unreadAnswerRow(status, unreadable));
+        bool byReader = false;
+        const std::string unreadable = ZlIssuePath::takeUnreadableAnswer(&byReader);
+        if (!unreadable.empty() && (status == 0 || byReader)) {
+            if (status == 0)
+                status = static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
+            arrStat.Insert(unreadAnswerRow(static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH), unreadable));
             gUnreadableAnswerStatus = status;
         }
     }

@@ -14,6 +14,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/writer.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/ZorLibAdapter/IssuePath.h"
 #include "wire/ArrayWalk.h"
 
 namespace {
@@ -84,7 +85,12 @@ int CtrlDataManager::getZrCtrlFuncInfo()
 int CtrlDataManager::getCtrlFunctionCount(U16* count)
 {
     const int status = getZrCtrlFuncInfo();
-    if (status == 0 && count)
+    if (status != 0)
+        return status;
+    // The count the controller claims, as far as its own list bears it out.
+    if (!recordAvailableBelievable(m_ctrlFuncArray.get()))
+        return ZlIssuePath::refuseAnswer(m_ctrlFuncArray.get());
+    if (count)
         *count = m_ctrlFuncArray->arrayHeader.availableNumberOfElements;
     return status;
 }

@@ -8,6 +8,7 @@
 #include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/ZorLibAdapter/IssuePath.h"
 #include "wire/ArrayWalk.h"
 
 namespace {
@@ -202,6 +203,9 @@ int DriveDataManager::getEnclosureCount(U16* enclosureCount)
             virtualWithoutSes = true;
     }
     if (m_enclPartnerListArrayInfo && enclosureCount) {
+        // The count the controller claims, as far as its own list bears it out.
+        if (!recordAvailableBelievable(m_enclPartnerListArrayInfo.get()))
+            return ZlIssuePath::refuseAnswer(m_enclPartnerListArrayInfo.get());
         U16 n = m_enclPartnerListArrayInfo->arrayHeader.availableNumberOfElements;
         if (virtualWithoutSes && n > 0)
             --n;

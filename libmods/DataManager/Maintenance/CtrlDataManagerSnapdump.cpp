@@ -12,11 +12,13 @@
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/Maintenance/SnapdumpRowStatus.h"
+#include "libmods/DataManager/RecordView.h"
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
+#include "libmods/ZorLibAdapter/IssuePath.h"
 #include "wire/ArrayWalk.h"
 #include "wire/RecordField.h"
 
@@ -118,6 +120,12 @@ int CtrlDataManager::getSnapdumpInfo(json::Array* arrInfo, U32* snapdumpCountInt
     status = static_cast<int>(ZorLIBFacade::getInstance()->getSnapdumpInfo(static_cast<U32>(getQuellonCtrlId()), &arr));
     if (status != 0) {
         DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Exiting status:0x%X\n", static_cast<U32>(status));
+        return status;
+    }
+    // The count the controller claims, as far as its own list bears it out.
+    if (!recordAvailableBelievable(arr)) {
+        status = ZlIssuePath::refuseAnswer(arr);
+        ZorLIBFacade::releaseAnswer(arr);
         return status;
     }
     if (snapdumpCountInt)

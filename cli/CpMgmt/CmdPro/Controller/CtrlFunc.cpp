@@ -268,8 +268,15 @@ bool CtrlFunc::setProperties(Run& run, const char* /*rowLabel*/)
     U16 n = 1;
     if (kv.count(TOKEN_OBJ_FUNC) > 0)
         n = static_cast<U16>(kv.count(TOKEN_OBJ_FUNC));
-    else if (run.allFuncs)
-        run.dm->getCtrlFunctionCount(&n);
+    else if (run.allFuncs) {
+        // The controller's functions: a list that cannot be read fails the
+        // command, its row naming the answer.
+        const int status = run.dm->getCtrlFunctionCount(&n);
+        if (status != 0) {
+            run.overall = handleOutput(status, std::string());
+            return true;
+        }
+    }
     U8 funcId = run.funcId;
     for (U16 i = 0; i < n; ++i) {
         if (run.allFuncs)

@@ -1,6 +1,7 @@
 // The controller firmware flash command.
 #include "cli/CpMgmt/CmdPro/Images/CtrlFlashCp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -119,7 +120,9 @@ void CtrlFlashCp::buildTable(bool partial, json::Array& rows)
     }
     if (!list)
         return;
-    const U16 count = list->arrayHeader.availableNumberOfElements;
+    // The components the list holds: those it places, never more than it
+    // says the package has (a list in a short buffer places fewer).
+    const U16 count = std::min(list->arrayHeader.availableNumberOfElements, list->arrayHeader.numberOfArrayElements);
     const U16 stride = list->arrayHeader.sizeOfEachElementInBytes;
     if (count && stride < sizeof(ZL8_FLASH_COMPONENT_INFO_T)) {
         DEBUG_LOG(1, "CtrlFlashCp::buildTable - component stride %u too small", static_cast<U32>(stride));

@@ -1,6 +1,7 @@
 // "show file=<package>": the component images of a controller firmware
 // package file, read by the library's package reader; no controller is
 // touched. The status shown and the exit status are the same number.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -42,7 +43,9 @@ U16 appendListRows(const ZL8_FLASH_COMPONENT_INFO_LIST_T* list, json::Array& row
 {
     if (!list)
         return 0;
-    const U16 count = list->arrayHeader.availableNumberOfElements;
+    // The entries the list holds: those it places, never more than it says
+    // the package has (a list in a short buffer places fewer).
+    const U16 count = std::min(list->arrayHeader.availableNumberOfElements, list->arrayHeader.numberOfArrayElements);
     const U16 stride = list->arrayHeader.sizeOfEachElementInBytes;
     // The reader's buffers hold whole records one after the other; any other
     // stride would step past the buffer.
