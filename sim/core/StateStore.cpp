@@ -234,7 +234,6 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
 
 StoreStatus StateStore::openFrom(const Json& system) {
   close();
-  if (std::find(stores().begin(), stores().end(), this) == stores().end()) stores().push_back(this);
   error_.clear();
   state_ = system;
   Row whole;
