@@ -3,7 +3,7 @@
 # With the argument "fuzz", also clang and its run-time libraries (libFuzzer
 # and the sanitizers), which tools/fuzz.sh builds the fuzz targets with.
 set -e
-pkgs="cmake ninja-build g++ bison libgtest-dev nlohmann-json3-dev rapidjson-dev libssl-dev zlib1g-dev libsqlite3-dev python3 ccache sg3-utils hdparm smp-utils nvme-cli"
+pkgs="cmake ninja-build g++ bison libgtest-dev nlohmann-json3-dev libssl-dev zlib1g-dev libsqlite3-dev python3 ccache sg3-utils hdparm smp-utils nvme-cli"
 if [ "${1:-}" = "fuzz" ]; then
   pkgs="$pkgs clang-14 libclang-rt-14-dev"
 fi

@@ -21,6 +21,9 @@ public:
     static ZorLIBFacade* getInstance();
     // Releases an answer that an operation allocated and handed over.
     static void releaseAnswer(void* answer);
+    // Drops the drive answers and the target list the library keeps for the
+    // run of controller ctrlId (its part of a command is done).
+    static void forgetKeptAnswers(U32 ctrlId);
 
     // ---- issue path ----
     int issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType, U64 cmd, ZL8_RSP_STATUS_T& zlResponse,

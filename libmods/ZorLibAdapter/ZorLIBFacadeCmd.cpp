@@ -9,6 +9,7 @@
 #include "libmods/ZorLibAdapter/AnswerLengths.h"
 #include "libmods/ZorLibAdapter/IssuePath.h"
 #include "wire/ArrayWalk.h"
+#include "source/common/inc/zldrives.h"
 #include "source/common/inc/zlos.h"
 
 namespace zla {
@@ -452,6 +453,7 @@ ZorLIBFacadeZR* ZorLIBFacadeZR::getInstance() {
 }
 
 void ZorLIBFacade::releaseAnswer(void* answer) { zla::release(answer); }
+void ZorLIBFacade::forgetKeptAnswers(U32 ctrlId) { zlKeptAnswersDropController(ctrlId); }
 
 ZorLIBFacade* ZorLIBFacade::getInstance() {
     static ZorLIBFacade instance;

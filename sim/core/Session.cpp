@@ -80,13 +80,21 @@ bool Session::begin() {
   stats_.clear();
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
   stats_.setRecordRequests(statsPath != nullptr && *statsPath != '\0');
-  store_.takeLoadMicros();  // the open's own reads are in loadUs
   stats_.setStateLoad(loadUs);
   if (!exitHookSet_) {
     std::atexit(endAtExit);
     exitHookSet_ = true;
   }
   return true;
+}
+
+Json* Session::load(Json& state, size_t at, bool whole) {
+  std::lock_guard<std::recursive_mutex> g(mutex_);
+  if (!store_.isOpen() || &state != &store_.lazyState()) return nullptr;
+  const auto t0 = std::chrono::steady_clock::now();
+  Json* ctrl = whole ? store_.loadController(at) : store_.loadBody(at);
+  stats_.addStateLoad(microsSince(t0));
+  return ctrl;
 }
 
 bool Session::flush() {
@@ -130,7 +138,6 @@ bool Session::end() {
   if (!saved && rerun_) report("a change was not kept: another run changed the state first");
   commitFailed_ = rerun_ = false;
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
-  stats_.addStateLoad(store_.takeLoadMicros());
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);
   stats_.clear();
   dirty_ = false;

@@ -36,6 +36,10 @@ class Session {
   // The model as read so far: controllers the run has not reached stand as
   // their views (see StateStore); findController() reads the one it finds.
   Json& lazyState() { return store_.lazyState(); }
+  // Reads the controller at position `at` of state, when state is this
+  // session's model: whole, or but for its drive list (which stays as its
+  // view holds it); the controller so read, or null. Counted as state load.
+  Json* load(Json& state, size_t at, bool whole);
   // Marks the state changed, to be written back at the end of the session.
   void markDirty() {
     dirty_ = true;
@@ -93,6 +97,11 @@ class Session {
 // the run whose runId() it holds (a boot-event acknowledgement that leaves
 // safe mode); any later run ignores it.
 constexpr const char* kRunFaultKey = "faultForRun";
+
+// The controller at position `at` of the session's model state, read but
+// for its drive list, or whole; null as Session::load.
+inline Json* loadBodyOf(Json& state, size_t at) { return Session::instance().load(state, at, false); }
+inline Json* loadControllerOf(Json& state, size_t at) { return Session::instance().load(state, at, true); }
 
 // Appends one line to the file named by QUORVEX2_SIM_TRACE, when set.
 void simTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,146 +1,11 @@
-// Exception-free JSON parsing with an error message for the user.
+// The model's readers: JSON text by nlohmann's parser, the packed form
+// (MessagePack) by a reader of its own that builds the model's values in
+// place, a third of the instructions of nlohmann's event reader.
 #include "sim/core/SimJson.h"
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
-
-// The reader scans plain runs of a string sixteen bytes at a time.
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-#include <rapidjson/stream.h>
 
 namespace qvsim {
-
-namespace {
-
-// Records the first parse error; builds nothing.
-struct ErrorSax : nlohmann::json_sax<Json> {
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string& token,
-                   const nlohmann::detail::exception& ex) override {
-    message = "at byte " + std::to_string(position) + " near '" + token.substr(0, 20) + "': " + ex.what();
-    return false;
-  }
-};
-
-// Builds the model's value from the events of RapidJSON's reader. The
-// value being filled is the top of the stack; a member's value goes in under
-// the name read last. The state file's members come sorted, so each is put
-// at the end of its object's map in constant time.
-struct ModelBuilder {
-  Json root;
-  std::vector<Json*> stack;
-  std::string key;
-
-  // Where the next value goes.
-  Json* slot() {
-    if (stack.empty()) return &root;
-    Json* top = stack.back();
-    if (top->is_array()) {
-      auto& a = top->get_ref<Json::array_t&>();
-      a.emplace_back();
-      return &a.back();
-    }
-    auto& o = top->get_ref<Json::object_t&>();
-    if (o.empty() || o.rbegin()->first < key) return &o.emplace_hint(o.end(), std::move(key), Json())->second;
-    auto it = o.lower_bound(key);
-    if (it != o.end() && it->first == key) return &it->second;  // a repeated name: the last one counts
-    return &o.emplace_hint(it, std::move(key), Json())->second;
-  }
-  bool put(Json v) {
-    *slot() = std::move(v);
-    return true;
-  }
-  bool Null() { return put(Json()); }
-  bool Bool(bool b) { return put(Json(b)); }
-  bool Int(int i) { return put(Json(static_cast<Json::number_integer_t>(i))); }
-  bool Uint(unsigned u) { return put(Json(static_cast<Json::number_unsigned_t>(u))); }
-  bool Int64(int64_t i) { return put(Json(static_cast<Json::number_integer_t>(i))); }
-  bool Uint64(uint64_t u) { return put(Json(static_cast<Json::number_unsigned_t>(u))); }
-  bool Double(double d) { return put(Json(static_cast<Json::number_float_t>(d))); }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-  bool String(const char* s, rapidjson::SizeType n, bool) { return put(Json(std::string(s, n))); }
-  bool StartObject() {
-    Json* v = slot();
-    *v = Json::object();
-    stack.push_back(v);
-    return true;
-  }
-  bool Key(const char* s, rapidjson::SizeType n, bool) {
-    key.assign(s, n);
-    return true;
-  }
-  bool EndObject(rapidjson::SizeType) {
-    stack.pop_back();
-    return true;
-  }
-  bool StartArray() {
-    Json* v = slot();
-    *v = Json::array();
-    stack.push_back(v);
-    return true;
-  }
-  bool EndArray(rapidjson::SizeType) {
-    stack.pop_back();
-    return true;
-  }
-};
-
-// True when every byte of text is ASCII: such a text is UTF-8 as it stands.
-bool plainAscii(const char* text, size_t length) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    any |= w;
-  }
-  for (; i < length; ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080ull) == 0;
-}
-
-}  // namespace
-
-bool parseJsonFast(const char* text, size_t length, Json* out) {
-  // Iterative (no recursion on deep nesting), UTF-8 checked, numbers to the
-  // nearest double as the model's parser reads them; anything after the
-  // value but white space is an error.
-  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
-  rapidjson::Reader reader;
-  ModelBuilder b;
-  if (plainAscii(text, length)) {
-    // Nothing to check of its encoding: the reader works on a copy in
-    // place, taking plain runs of a string whole, sixteen aligned bytes at
-    // a time: the copy ends with the NUL that ends the text and the rest of
-    // the last such block (zeros).
-    constexpr size_t kBlock = 16;
-    std::vector<char> copy(length + 1 + kBlock, '\0');
-    std::memcpy(copy.data(), text, length);
-    rapidjson::InsituStringStream in(copy.data());
-    if (reader.Parse<kFlags | rapidjson::kParseInsituFlag>(in, b).IsError()) return false;
-  } else {
-    rapidjson::MemoryStream in(text, length);
-    if (reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(in, b).IsError()) return false;
-  }
-  *out = std::move(b.root);
-  return true;
-}
 
 bool parseJson(const std::string& text, Json* out, std::string* error) {
   Json v = Json::parse(text, nullptr, false);
@@ -148,12 +13,93 @@ bool parseJson(const std::string& text, Json* out, std::string* error) {
     *out = std::move(v);
     return true;
   }
-  if (error) {
-    ErrorSax sax;
-    Json::sax_parse(text, &sax, nlohmann::detail::input_format_t::json, false);
-    *error = sax.message.empty() ? std::string("not valid JSON") : sax.message;
+  // Parsed again to tell why: the parser says so only by its exception.
+  try {
+    if (error) v = Json::parse(text);
+  } catch (const Json::exception& e) {
+    *error = e.what();
   }
   return false;
+}
+
+std::vector<uint8_t> packJson(const Json& value) { return Json::to_msgpack(value); }
+
+bool unpackJson(const uint8_t* p, size_t length, Json* out) {
+  const uint8_t* const end = p + length;
+  // The arrays and objects being filled, innermost last, and how many of
+  // their values or members are still to come.
+  std::vector<std::pair<Json*, uint64_t>> open;
+  Json root;
+  // The next n bytes as a big-endian number; false when fewer are left.
+  auto take = [&](size_t n, uint64_t* v) {
+    if (static_cast<size_t>(end - p) < n) return false;
+    for (*v = 0; n; --n) *v = *v << 8 | *p++;
+    return true;
+  };
+  // A string of type byte t (fixstr, str 8, 16 or 32).
+  auto text = [&](uint8_t t, std::string* s) {
+    uint64_t n = t & 0x1F;
+    if ((t < 0xA0 || t > 0xBF) && (t < 0xD9 || t > 0xDB || !take(size_t(1) << (t - 0xD9), &n))) return false;
+    if (static_cast<uint64_t>(end - p) < n) return false;
+    s->assign(reinterpret_cast<const char*>(p), n);
+    p += n;
+    return true;
+  };
+  do {
+    Json* slot = &root;
+    if (!open.empty()) {
+      Json& into = *open.back().first;
+      std::string key;
+      if (into.is_array()) {
+        slot = &into.get_ref<Json::array_t&>().emplace_back();  // reserved: nothing moves
+      } else if (p != end && text(*p++, &key)) {  // members come sorted: each goes at the end
+        auto& members = into.get_ref<Json::object_t&>();
+        slot = &members.insert_or_assign(members.end(), std::move(key), Json())->second;
+      } else {
+        return false;
+      }
+      if (--open.back().second == 0) open.pop_back();  // its last value or member
+    }
+    if (p == end) return false;
+    const uint8_t t = *p++;
+    uint64_t n = 0;
+    std::string s;
+    if (t <= 0x7F || t >= 0xE0) {  // fixints
+      *slot = t <= 0x7F ? Json(Json::number_unsigned_t(t)) : Json(Json::number_integer_t(int8_t(t)));
+    } else if (t >= 0xCC && t <= 0xD3) {  // unsigned and signed integers of 1, 2, 4 and 8 bytes
+      const unsigned bits = 8u << (t & 3);
+      if (!take(bits / 8, &n)) return false;
+      if (t <= 0xCF)
+        *slot = Json::number_unsigned_t(n);
+      else
+        *slot = Json::number_integer_t(bits == 64 ? int64_t(n) : int64_t(n << (64 - bits)) >> (64 - bits));
+    } else if (t == 0xCA || t == 0xCB) {  // float 32 and 64
+      if (!take(t == 0xCA ? 4 : 8, &n)) return false;
+      float f;
+      double d;
+      const uint32_t u = static_cast<uint32_t>(n);
+      std::memcpy(&f, &u, sizeof f);
+      std::memcpy(&d, &n, sizeof d);
+      *slot = t == 0xCA ? double(f) : d;
+    } else if (t == 0xC0 || t == 0xC2 || t == 0xC3) {
+      *slot = t == 0xC0 ? Json() : Json(t == 0xC3);
+    } else if (text(t, &s)) {
+      *slot = std::move(s);
+    } else {  // fixarray, fixmap, array 16 and 32, map 16 and 32; nothing else
+      const bool array = (t & 0xF0) == 0x90 || t == 0xDC || t == 0xDD;
+      if ((t & 0xE0) == 0x80)
+        n = t & 0x0F;
+      else if (t < 0xDC || !take(t == 0xDC || t == 0xDE ? 2 : 4, &n))
+        return false;
+      if (n > static_cast<uint64_t>(end - p) / (array ? 1 : 2)) return false;  // a value takes a byte at least
+      *slot = array ? Json::array() : Json::object();
+      if (array) slot->get_ref<Json::array_t&>().reserve(n);
+      if (n) open.emplace_back(slot, n);
+    }
+  } while (!open.empty());
+  if (p != end) return false;
+  *out = std::move(root);
+  return true;
 }
 
 }  // namespace qvsim

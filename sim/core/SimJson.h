@@ -1,23 +1,24 @@
-// The simulator's JSON model: its value type, its accessors (JsonAccess.h)
-// and the parsers its texts are read with.
+// The simulator's JSON model: its value type, its accessors (JsonAccess.h),
+// and its two forms: JSON text, and the packed form its database keeps.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/core/JsonAccess.h"
 
 namespace qvsim {
 
-// Parses text without exceptions. Returns true and the value, or false and a
-// message with the position of the first error.
-bool parseJson(const std::string& text, Json* out, std::string* error);
+// Parses JSON text (the last of repeated member names kept). True and the
+// value, or false, out unchanged, and (error not null) what is wrong where.
+bool parseJson(const std::string& text, Json* out, std::string* error = nullptr);
 
-// Parses the JSON text [text, text + length) into the model, building the
-// same value the model's own parser would (numbers by the same kinds, the
-// last of repeated member names kept), faster: the state file
-// is read through it. False, with out unchanged, when the text is not one
-// valid JSON value.
-bool parseJsonFast(const char* text, size_t length, Json* out);
+// The packed form of a value (MessagePack, members sorted), and the value
+// read back from [data, data + length), numbers of the kinds JSON text of it
+// reads as. False, out unchanged, when the bytes are not one such value.
+std::vector<uint8_t> packJson(const Json& value);
+bool unpackJson(const uint8_t* data, size_t length, Json* out);
 
 }  // namespace qvsim

@@ -5,16 +5,14 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 
-#include "sim/model/ControllerView.h"
+#include "cli/CtUtil/CtMesg/UserFileMessage.h"
+#include "libmods/KelUtil/FileIO/UserFileReader.h"
 #include "sim/model/Systems.h"
 
 namespace qvsim {
@@ -26,11 +24,12 @@ namespace {
 // database.
 constexpr const char* kViewKey = "\u0001view";
 constexpr const char* kBodyKey = "\u0001body";
+// The largest JSON state file an import reads; a larger one is refused unread.
+constexpr size_t kMaxStateFileBytes = size_t(512) << 20;
+// The schema the database is written in (its user_version).
+constexpr int kSchemaVersion = 2;
 
-std::vector<StateStore*>& stores() {
-  static auto* all = new std::vector<StateStore*>();
-  return *all;
-}
+using Bytes = std::vector<uint8_t>;
 
 // One prepared statement, finalized when it goes out of scope.
 struct Stmt {
@@ -39,35 +38,38 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
   int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
   bool row() { return step() == SQLITE_ROW; }
+  bool done() { return step() == SQLITE_DONE; }
   int64_t num(int i) { return sqlite3_column_int64(s, i); }
-  std::string text(int i) {
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
+  Bytes blob(int i) {
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, i));
+    return p ? Bytes(p, p + sqlite3_column_bytes(s, i)) : Bytes();
   }
-  Stmt& bind(int i, int64_t v) {
-    sqlite3_bind_int64(s, i, v);
-    return *this;
-  }
-  Stmt& bind(int i, const std::string& t) {
-    sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-    return *this;
+  Stmt& bind(int i, int64_t v) { return sqlite3_bind_int64(s, i, v), *this; }
+  Stmt& bind(int i, const Bytes& b) {
+    return sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_STATIC), *this;
   }
 };
 
-// The text of obj as dump() writes it, without the member `skip` and the markers.
-std::string membersText(const Json& obj, const char* skip) {
-  std::string out = "{";
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    if (it.key() == skip || (!it.key().empty() && it.key()[0] == '\1')) continue;
-    if (out.size() > 1) out += ',';
-    out += Json(it.key()).dump();
-    out += ':';
-    out += it->dump();
-  }
-  return out + "}";
+// The number the first row of sql holds in its first column, or def.
+int64_t numberOf(sqlite3* db, const char* sql, int64_t def) {
+  Stmt q(db, sql);
+  return q.row() ? q.num(0) : def;
 }
 
-bool parsed(const std::string& text, Json* out) { return parseJsonFast(text.data(), text.size(), out); }
+bool unpacked(const Bytes& b, Json* out) { return unpackJson(b.data(), b.size(), out); }
+
+// The packed form of obj without the member `skip` and the markers, which
+// are set aside (not copied) meanwhile.
+Bytes packMembers(Json& obj, const char* skip) {
+  if (!obj.is_object()) return packJson(obj);
+  auto& members = obj.get_ref<Json::object_t&>();
+  std::vector<Json::object_t::node_type> aside;
+  while (!members.empty() && members.begin()->first[0] == '\1') aside.push_back(members.extract(members.begin()));
+  if (members.count(skip)) aside.push_back(members.extract(skip));
+  Bytes packed = packJson(obj);
+  for (auto& n : aside) members.insert(std::move(n));
+  return packed;
+}
 
 // True when the file begins as an SQLite database does.
 bool isDatabase(const std::string& file) {
@@ -79,12 +81,27 @@ bool isDatabase(const std::string& file) {
   return n == sizeof head && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
+std::string cannotParse(const std::string& path, const std::string& why) {
+  return "the simulator state file '" + path + "' cannot be parsed (" + why +
+         "); it was left unchanged: repair it, or reset it with 'qvsim init'";
+}
+
 }  // namespace
 
-bool isStateShape(const Json& state) {
-  if (!state.is_object() || !state.contains("controllers") || !state["controllers"].is_array()) return false;
-  for (const Json& c : state["controllers"])
-    if (!c.is_object()) return false;
+bool readJsonState(const std::string& file, Json* state, std::string* why) {
+  std::string text;
+  const UserFileStatus read = readUserFile(file, kMaxStateFileBytes, text);
+  const Json* list = nullptr;
+  *why = "it holds no \"controllers\" list";
+  if (!read.ok())
+    *why = userFileMessage(read);
+  else if (parseJson(text, state, why) && state->is_object() && state->contains("controllers"))
+    list = &(*state)["controllers"];
+  if (!list || !list->is_array() || !std::all_of(list->begin(), list->end(), [](const Json& c) { return c.is_object(); }))
+    return false;
+  why->clear();
+  state->erase("stateLayout");  // the older layout's own members
+  state->erase("controllerIndex");
   return true;
 }
 
@@ -96,173 +113,123 @@ bool StateStore::fail(const std::string& what) {
 
 bool StateStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-StoreStatus StateStore::connect(const std::string& path) {
+bool StateStore::resolve(const std::string& path) {
+  close();
+  path_ = path;
+  std::string why;
+  if (path.empty())
+    error_ = "no simulator state file: set QUORVEX2_SIM_STATE or HOME";
+  else if (!resolveStateFile(path, &file_, &why))
+    error_ = "the simulator state file '" + path + "' cannot be used (" + why + "); it was left unchanged";
+  else if (!makeParentDirs(file_))
+    error_ = "cannot create the directory of the simulator state file '" + file_ + "': " + std::strerror(errno);
+  else
+    return true;
+  return false;
+}
+
+StoreStatus StateStore::connect() {
   close();
   cannotWrite_.clear();
-  if (std::find(stores().begin(), stores().end(), this) == stores().end()) stores().push_back(this);
-  path_ = path;
   error_.clear();
   state_ = Json();
   rows_.clear();
-  if (path.empty()) {
-    error_ = "no simulator state file: set QUORVEX2_SIM_STATE or HOME";
-    return StoreStatus::IoError;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 60000);
+    exec("PRAGMA journal_mode=WAL");  // a read-only file stays as it is
+    exec("PRAGMA synchronous=FULL");
+    if (exec("SELECT count(*) FROM sqlite_schema") || access(file_.c_str(), F_OK) != 0) return StoreStatus::Ok;
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN) return StoreStatus::Ok;
+    // The log's shared index cannot be made (a full file system): the file,
+    // whole between runs, is read as it stands, and every change is refused.
+    cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
+    sqlite3_close(db_);
+    std::string uri = "file:";
+    for (char c : file_) uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+    if (sqlite3_open_v2((uri + "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK)
+      return StoreStatus::Ok;
   }
-  std::string why;
-  if (!resolveStateFile(path, &file_, &why)) {
-    error_ = "the simulator state file '" + path + "' cannot be used (" + why + "); it was left unchanged";
-    return StoreStatus::IoError;
-  }
-  if (!makeParentDirs(file_)) {
-    error_ = "cannot create the directory of the simulator state file '" + file_ + "': " + std::strerror(errno);
-    return StoreStatus::IoError;
-  }
-  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                      nullptr) != SQLITE_OK) {
-    fail("cannot open");
-    close();
-    return StoreStatus::IoError;
-  }
-  sqlite3_busy_timeout(db_, 60000);
-  exec("PRAGMA journal_mode=WAL");  // a read-only file stays as it is
-  exec("PRAGMA synchronous=FULL");
-  if (exec("SELECT count(*) FROM sqlite_schema") || access(file_.c_str(), F_OK) != 0) return StoreStatus::Ok;
-  const int code = sqlite3_errcode(db_) & 0xFF;
-  if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN) return StoreStatus::Ok;
-  // The log's shared index cannot be made (a full file system): the file,
-  // whole between runs, is read as it stands, and every change is refused.
-  cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
-  sqlite3_close(db_);
-  db_ = nullptr;
-  std::string uri = "file:";
-  for (char c : file_) uri += c == '%' || c == '?' || c == '#' ? "%" + std::string(c == '%' ? "25" : c == '?' ? "3f" : "23") : std::string(1, c);
-  if (sqlite3_open_v2((uri + "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-      SQLITE_OK) {
-    fail("cannot open");
-    close();
-    return StoreStatus::IoError;
-  }
-  return StoreStatus::Ok;
+  fail("cannot open");
+  close();
+  return StoreStatus::IoError;
 }
 
 // Writes state as a new database beside the file and puts it in the file's
 // place: over it (replace), or only where there is none yet.
 StoreStatus StateStore::place(const Json& state, bool replace) {
-  const std::string tmp = file_ + ".new." + std::to_string(getpid());
-  unlink(tmp.c_str());
   StateStore fresh;
-  StoreStatus st = fresh.connect(tmp);
+  fresh.path_ = path_;
+  fresh.file_ = file_ + ".new." + std::to_string(getpid());
+  const char* tmp = fresh.file_.c_str();
+  unlink(tmp);
+  StoreStatus st = fresh.connect();
   if (st == StoreStatus::Ok) st = fresh.save(state);
   error_ = fresh.error();
   fresh.close();  // the log folded into the one file
-  if (st == StoreStatus::Ok && (replace ? rename(tmp.c_str(), file_.c_str()) : link(tmp.c_str(), file_.c_str())) != 0 &&
+  if (st == StoreStatus::Ok && (replace ? rename(tmp, file_.c_str()) : link(tmp, file_.c_str())) != 0 &&
       (replace || errno != EEXIST)) {
     error_ = "cannot create the simulator state file '" + path_ + "': " + std::strerror(errno);
     st = StoreStatus::IoError;
   }
-  unlink(tmp.c_str());
+  unlink(tmp);
   return st;
 }
 
 StoreStatus StateStore::lockOnly(const std::string& path) {
-  path_ = path;
-  std::string why;
-  // A reset replaces whatever the file holds.
-  if (resolveStateFile(path, &file_, &why) && (access(file_.c_str(), F_OK) != 0 || !isDatabase(file_)) &&
-      makeParentDirs(file_) && place(Json{{"controllers", Json::array()}}, true) != StoreStatus::Ok)
+  if (!resolve(path)) return StoreStatus::IoError;
+  if ((access(file_.c_str(), F_OK) != 0 || !isDatabase(file_)) &&
+      place(Json{{"controllers", Json::array()}}, true) != StoreStatus::Ok)
     return StoreStatus::IoError;
-  return connect(path);
+  return connect();
 }
 
-// Under a lock on the JSON file, so that one run imports it.
+// Under a lock on the JSON file, so that one run imports it: a run that
+// waited for it finds the database another one put in its place.
 StoreStatus StateStore::importJson() {
   const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  struct stat st, now;
-  if (fd < 0 || fstat(fd, &st) != 0 || flock(fd, LOCK_EX) != 0) {
+  if (fd < 0 || flock(fd, LOCK_EX) != 0) {
     error_ = "cannot read the simulator state file '" + path_ + "': " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return StoreStatus::IoError;
   }
   StoreStatus result = StoreStatus::Ok;
-  if (stat(file_.c_str(), &now) == 0 && now.st_ino == st.st_ino && !isDatabase(file_)) {  // not imported meanwhile
-    std::string text(static_cast<size_t>(std::min<off_t>(st.st_size, kMaxStateFileBytes + 1)), '\0');
-    Json state;
-    std::string why = "it holds no \"controllers\" list";
-    if (text.size() > kMaxStateFileBytes)
-      why = "it is larger than " + std::to_string(kMaxStateFileBytes >> 20) + " MiB";
-    else if (::pread(fd, &text[0], text.size(), 0) != static_cast<ssize_t>(text.size()))
-      why = std::strerror(errno);
-    else if (parseJson(text, &state, &why) && isStateShape(state))
-      why.clear();
-    if (!why.empty()) {
-      error_ = "the simulator state file '" + path_ + "' cannot be parsed (" + why +
-               "); it was left unchanged: repair it, or reset it with 'qvsim init'";
-      result = StoreStatus::ParseError;
-    } else {
-      state.erase("stateLayout");  // the older layout's own members
-      state.erase("controllerIndex");
-      result = place(state, true);
-    }
+  Json state;
+  std::string why;
+  if (!isDatabase(file_)) {
+    result = readJsonState(file_, &state, &why) ? place(state, true) : StoreStatus::ParseError;
+    if (result == StoreStatus::ParseError) error_ = cannotParse(path_, why);
   }
   ::close(fd);
   return result;
 }
 
 StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool forWrite) {
-  path_ = path;
-  std::string why;
-  bool created = false;
-  if (resolveStateFile(path, &file_, &why)) {
-    if (access(file_.c_str(), F_OK) != 0) {
-      if (!createIfMissing) {
-        error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(ENOENT);
-        return StoreStatus::IoError;
-      }
-      if (!makeParentDirs(file_)) return connect(path);  // which tells why
-      if (place(buildDefaultSystem(), false) != StoreStatus::Ok) return StoreStatus::IoError;
-      created = true;
-    } else if (!isDatabase(file_)) {
-      const StoreStatus st = importJson();
-      if (st != StoreStatus::Ok) return st;
-    }
+  if (!resolve(path)) return StoreStatus::IoError;
+  const bool missing = access(file_.c_str(), F_OK) != 0;
+  if (missing && !createIfMissing) {
+    error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(ENOENT);
+    return StoreStatus::IoError;
   }
-  StoreStatus st = connect(path);
-  if (st != StoreStatus::Ok) return st;
-  const int64_t schema = userVersion();
+  StoreStatus st = missing ? place(buildDefaultSystem(), false) : isDatabase(file_) ? StoreStatus::Ok : importJson();
+  if (st != StoreStatus::Ok || (st = connect()) != StoreStatus::Ok) return st;
+  const int64_t schema = numberOf(db_, "PRAGMA user_version", -1);
   if (schema != kSchemaVersion) {
-    error_ = schema <= 0 ? "the simulator state file '" + path + "' cannot be parsed (" +
-                               (schema < 0 ? sqlite3_errmsg(db_) : "it holds no state") +
-                               "); it was left unchanged: repair it, or reset it with 'qvsim init'"
+    error_ = schema <= 0 ? cannotParse(path, schema < 0 ? sqlite3_errmsg(db_) : "it holds no state")
                          : "the simulator state file '" + path + "' is in schema " + std::to_string(schema) +
                                ", which this simulator does not read; it was left unchanged: export it with the "
                                "qvsim that wrote it, and import it here with 'qvsim import FILE'";
-    close();
-    return StoreStatus::ParseError;
+    st = StoreStatus::ParseError;
+  } else if (forWrite ? !beginWrite() : (beginRead(), false)) {
+    st = StoreStatus::IoError;
+  } else if (!readAll()) {
+    error_ = cannotParse(path, sqlite3_errmsg(db_));
+    st = StoreStatus::ParseError;
   }
-  if (forWrite ? !beginWrite() : (beginRead(), false)) {
-    close();
-    return StoreStatus::IoError;
-  }
-  if (!readAll()) {
-    error_ = "the simulator state file '" + path + "' cannot be parsed (" + sqlite3_errmsg(db_) +
-             "); it was left unchanged: repair it, or reset it with 'qvsim init'";
-    close();
-    return StoreStatus::ParseError;
-  }
-  return created ? StoreStatus::Created : StoreStatus::Ok;
-}
-
-void StateStore::beginRead() { exec("BEGIN"); }
-
-// Under the write lock: one more than every version the database holds.
-int64_t StateStore::nextVersion() {
-  Stmt q(db_, "SELECT max(v) FROM (SELECT version AS v FROM system UNION ALL SELECT version FROM controllers)");
-  return q.row() ? q.num(0) + 1 : 1;
-}
-
-int64_t StateStore::userVersion() {
-  Stmt v(db_, "PRAGMA user_version");
-  return v.row() ? v.num(0) : -1;
+  if (st != StoreStatus::Ok) close();
+  return st == StoreStatus::Ok && missing ? StoreStatus::Created : st;
 }
 
 bool StateStore::beginWrite() {
@@ -273,75 +240,60 @@ bool StateStore::beginWrite() {
 
 bool StateStore::readAll() {
   rows_.clear();
-  Stmt sys(db_, "SELECT version, members FROM system");
-  if (!sys.row() || !parsed(system_.body = sys.text(1), &state_) || !state_.is_object())
-    return fail("cannot read the system of");
-  system_.version = sys.num(0);
+  if (!reloadSystem()) return false;
   Json& list = state_["controllers"] = Json::array();
-  Stmt q(db_, "SELECT pos, version, view FROM controllers ORDER BY pos");
+  Stmt q(db_, "SELECT pos, view FROM controllers ORDER BY pos");
   for (int rc = q.step(); rc != SQLITE_DONE; rc = q.step()) {
     Json view;
-    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(rows_.size()) || !parsed(q.text(2), &view))
-      return fail("cannot read the controllers of");
-    view[kViewKey] = rows_.size();
+    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(rows_.size())) return fail("cannot read the controllers of");
+    rows_.push_back(Row{q.blob(1), {}, {}, View});
+    if (!unpacked(rows_.back().view, &view) || !view.is_object()) return fail("cannot read the controllers of");
+    view[kViewKey] = rows_.size() - 1;
     list.push_back(std::move(view));
-    rows_.push_back(Row{q.num(1), "", "", View});
   }
   return true;
 }
 
 bool StateStore::reload(size_t at, Level level) {
-  const auto t0 = std::chrono::steady_clock::now();
-  Stmt q(db_, "SELECT version, body, drives FROM controllers WHERE pos = ?");
-  q.bind(1, static_cast<int64_t>(at));
+  Stmt q(db_, level == Whole ? "SELECT view, body, drives FROM controllers WHERE pos = ?"
+                             : "SELECT view, body FROM controllers WHERE pos = ?");
   Json& slot = state_["controllers"][at];
   Row& r = rows_[at];
-  Json body, drives;
-  if (!q.row()) return fail("cannot read a controller of");
+  if (!q.bind(1, static_cast<int64_t>(at)).row()) return fail("cannot read a controller of");
+  Row now{q.blob(0), q.blob(1), level == Whole ? q.blob(2) : Bytes(), level};
   // Read but for its drives, the drive list stands as its view holds it:
-  // only a view of the same version may lend it.
-  if (level == Body && (q.num(0) != r.version || !slot.contains("drives"))) level = Whole;
-  if (!parsed(q.text(1), &body) || !body.is_object() || (level == Whole && !parsed(q.text(2), &drives)))
+  // only the view it was read with may lend it.
+  if (level == Body && (now.view != r.view || !slot.contains("drives"))) return reload(at, Whole);
+  Json body, drives;
+  if (!unpacked(now.body, &body) || !body.is_object() || (level == Whole && !unpacked(now.drives, &drives)))
     return fail("cannot read a controller of");
-  if (level == Whole) {
-    body["drives"] = std::move(drives);
-    r.drives = q.text(2);
-  } else {
-    body["drives"] = std::move(slot["drives"]);
-    body[kBodyKey] = at;
-  }
-  r = Row{q.num(0), q.text(1), level == Whole ? std::move(r.drives) : std::string(), level};
+  body["drives"] = std::move(level == Whole ? drives : slot["drives"]);
+  if (level == Body) body[kBodyKey] = at;
+  r = std::move(now);
   slot = std::move(body);
-  loadMicros_ += static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
   return true;
 }
 
 bool StateStore::reloadSystem() {
-  Stmt sys(db_, "SELECT version, members FROM system");
+  Stmt sys(db_, "SELECT members FROM system");
   Json members;
-  if (!sys.row() || !parsed(sys.text(1), &members) || !members.is_object()) return fail("cannot read the system of");
+  if (!sys.row() || !unpacked(system_ = sys.blob(0), &members) || !members.is_object())
+    return fail("cannot read the system of");
+  dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
   Json list = std::move(state_["controllers"]);
   state_ = std::move(members);
   state_["controllers"] = std::move(list);
-  system_ = Row{sys.num(0), sys.text(1), "", Whole};
   return true;
 }
 
 Json* StateStore::loadController(size_t at) {
-  if (!db_ || at >= rows_.size()) return nullptr;
-  if (rows_[at].level != Whole && !reload(at, Whole)) return nullptr;
+  if (!db_ || at >= rows_.size() || (rows_[at].level != Whole && !reload(at, Whole))) return nullptr;
   return &state_["controllers"][at];
 }
 
 Json* StateStore::loadBody(size_t at) {
-  if (!db_ || at >= rows_.size()) return nullptr;
-  if (rows_[at].level == View && !reload(at, Body)) return nullptr;
+  if (!db_ || at >= rows_.size() || (rows_[at].level == View && !reload(at, Body))) return nullptr;
   return &state_["controllers"][at];
-}
-
-bool StateStore::hasViews() const {
-  return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.level != Whole; });
 }
 
 Json& StateStore::state() {
@@ -349,26 +301,23 @@ Json& StateStore::state() {
   return state_;
 }
 
-bool StateStore::writeAll(const Json& state) {
-  if (!exec("CREATE TABLE IF NOT EXISTS system(id INTEGER PRIMARY KEY CHECK (id = 0), version INTEGER NOT NULL,"
-            " members TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS controllers(pos INTEGER PRIMARY KEY, version INTEGER NOT NULL,"
-            " view TEXT NOT NULL, body TEXT NOT NULL, drives TEXT NOT NULL);"
-            "PRAGMA user_version = 1"))
+bool StateStore::writeAll(Json& state) {
+  const std::string schema = "DROP TABLE IF EXISTS system; DROP TABLE IF EXISTS controllers;"
+                             "CREATE TABLE system(id INTEGER PRIMARY KEY CHECK (id = 0), members BLOB NOT NULL);"
+                             "CREATE TABLE controllers(pos INTEGER PRIMARY KEY, view BLOB NOT NULL,"
+                             " body BLOB NOT NULL, drives BLOB NOT NULL);"
+                             "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  system_ = packMembers(state, "controllers");
+  if (!exec(schema.c_str()) || !Stmt(db_, "INSERT INTO system VALUES (0, ?)").bind(1, system_).done())
     return false;
-  const int64_t version = nextVersion();
-  if (!exec("DELETE FROM system; DELETE FROM controllers")) return false;
-  system_ = Row{version, membersText(state, "controllers"), "", Whole};
-  if (Stmt(db_, "INSERT INTO system VALUES (0, ?, ?)").bind(1, version).bind(2, system_.body).step() != SQLITE_DONE)
-    return false;
-  const Json& list = getA(state, "controllers");
   rows_.clear();
+  Json& list = state["controllers"];
   for (size_t at = 0; at < list.size(); ++at) {
-    rows_.push_back(Row{version, membersText(list[at], "drives"), getA(list[at], "drives").dump(), Whole});
-    const std::string view = controllerView(list[at]).dump();
-    Stmt ins(db_, "INSERT INTO controllers VALUES (?, ?, ?, ?, ?)");
-    if (ins.bind(1, static_cast<int64_t>(at)).bind(2, version).bind(3, view).bind(4, rows_[at].body)
-            .bind(5, rows_[at].drives).step() != SQLITE_DONE)
+    rows_.push_back(Row{packJson(controllerView(list[at])), packMembers(list[at], "drives"),
+                        packJson(getA(list[at], "drives")), Whole});
+    const Row& r = rows_.back();
+    if (!Stmt(db_, "INSERT INTO controllers VALUES (?, ?, ?, ?)").bind(1, static_cast<int64_t>(at)).bind(2, r.view)
+             .bind(3, r.body).bind(4, r.drives).done())
       return false;
   }
   return true;
@@ -376,17 +325,18 @@ bool StateStore::writeAll(const Json& state) {
 
 StoreStatus StateStore::save(const Json& state) {
   if (!db_) return StoreStatus::IoError;
-  if (&state == &state_) this->state();
-  if ((!writing_ && !beginWrite()) || !writeAll(state) || !exec("COMMIT")) {
+  if (&state == &state_)
+    this->state();
+  else
+    state_ = state;
+  const bool ok = (writing_ || beginWrite()) && writeAll(state_) && exec("COMMIT");
+  if (!ok) {
     fail("cannot write");
     exec("ROLLBACK");
-    writing_ = false;
-    return StoreStatus::IoError;
   }
   writing_ = false;
-  if (&state != &state_) state_ = state;
   beginRead();
-  return StoreStatus::Ok;
+  return ok ? StoreStatus::Ok : StoreStatus::IoError;
 }
 
 StoreStatus StateStore::commit(bool* wrote) {
@@ -395,70 +345,46 @@ StoreStatus StateStore::commit(bool* wrote) {
   Json& list = state_["controllers"];
   if (list.size() != rows_.size()) return save(state_);
   // What differs from the rows as read.
-  struct Change {
-    size_t at;
-    std::string body, drives;
-  };
-  std::vector<Change> changes;
+  std::vector<std::pair<size_t, Row>> changes;
   for (size_t at = 0; at < rows_.size(); ++at) {
     const Row& r = rows_[at];
     if (r.level == View) continue;
-    Change c{at, membersText(list[at], "drives"), r.level == Whole ? list[at]["drives"].dump() : r.drives};
-    if (c.body != r.body || c.drives != r.drives) changes.push_back(std::move(c));
+    Row now{{}, packMembers(list[at], "drives"), r.level == Whole ? packJson(getA(list[at], "drives")) : r.drives,
+            r.level};
+    if (now.body != r.body || now.drives != r.drives) changes.emplace_back(at, std::move(now));
   }
-  const std::string members = membersText(state_, "controllers");
-  const bool systemChanged = members != system_.body;
-  if (!systemChanged && changes.empty()) {
-    if (writing_) exec("COMMIT");
-    writing_ = false;
+  const Bytes members = packMembers(state_, "controllers");
+  if (members == system_ && changes.empty()) {
+    if (writing_) exec("COMMIT"), writing_ = false, beginRead();
     return StoreStatus::Ok;
   }
-  if (!writing_ && !beginWrite()) {
-    reread();
-    beginRead();
-    return StoreStatus::IoError;
-  }
-  // Another run's commit since this one read a row: this run's change is
-  // made again against what it committed.
-  bool stale = false;
-  {
-    Stmt sys(db_, "SELECT version FROM system");
-    stale = !sys.row() || sys.num(0) != system_.version;
-    Stmt q(db_, "SELECT pos, version FROM controllers");
-    while (q.row())
-      if (static_cast<size_t>(q.num(0)) < rows_.size() && rows_[q.num(0)].level != View &&
-          rows_[q.num(0)].version != q.num(1))
-        stale = true;
-  }
-  bool ok = !stale;
-  const int64_t version = nextVersion();
-  if (ok && systemChanged)
-    ok = Stmt(db_, "UPDATE system SET version = ?, members = ?").bind(1, version).bind(2, members).step() == SQLITE_DONE;
-  for (size_t k = 0; ok && k < changes.size(); ++k) {
-    const Change& c = changes[k];
-    const std::string view = controllerView(list[c.at], rows_[c.at].level == Body).dump();
+  bool ok = writing_ || beginWrite();
+  // Another run committed since this one read (SQLite's count of others'
+  // commits moved): the change is made again against what it committed.
+  if (ok && numberOf(db_, "PRAGMA data_version", -1) != dataVersion_) return reread(), StoreStatus::Stale;
+  if (members != system_) ok = ok && Stmt(db_, "UPDATE system SET members = ?").bind(1, members).done();
+  for (auto& [at, now] : changes) {
     // Read but for its drives, its drive list stays as it stands.
-    Stmt up(db_, rows_[c.at].level == Whole
-                     ? "UPDATE controllers SET version = ?1, view = ?2, body = ?3, drives = ?4 WHERE pos = ?5"
-                     : "UPDATE controllers SET version = ?1, view = ?2, body = ?3 WHERE pos = ?5");
-    ok = up.bind(1, version).bind(2, view).bind(3, c.body).bind(4, c.drives).bind(5, static_cast<int64_t>(c.at))
-             .step() == SQLITE_DONE;
+    now.view = packJson(controllerView(list[at], now.level == Body));
+    ok = ok && Stmt(db_, now.level == Whole ? "UPDATE controllers SET view = ?1, body = ?2, drives = ?3 WHERE pos = ?4"
+                                            : "UPDATE controllers SET view = ?1, body = ?2 WHERE pos = ?4")
+                   .bind(1, now.view).bind(2, now.body).bind(3, now.drives).bind(4, static_cast<int64_t>(at)).done();
   }
-  if (ok) ok = exec("COMMIT") || (fail("cannot commit"), false);
-  else if (!stale) fail("cannot write");
+  if (!ok && writing_)
+    fail("cannot write");
+  else if (ok && !exec("COMMIT"))
+    ok = fail("cannot commit");
   if (!ok) {
     // Nothing of it is kept: the rows read again as they stand committed.
-    if (!stale) {
-      exec("ROLLBACK");
-      writing_ = false;
-      beginRead();
-    }
+    exec("ROLLBACK");
+    writing_ = false;
+    beginRead();
     reread();
-    return stale ? StoreStatus::Stale : StoreStatus::IoError;
+    return StoreStatus::IoError;
   }
   writing_ = false;
-  if (systemChanged) system_ = Row{version, members, "", Whole};
-  for (Change& c : changes) rows_[c.at] = Row{version, std::move(c.body), std::move(c.drives), rows_[c.at].level};
+  system_ = members;
+  for (auto& [at, now] : changes) rows_[at] = std::move(now);
   beginRead();
   if (wrote) *wrote = true;
   return StoreStatus::Ok;
@@ -482,31 +408,8 @@ void StateStore::close() {
   writing_ = false;
 }
 
-StateStore::~StateStore() {
-  close();
-  auto& all = stores();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
-
 // The marker sorts before every other member name: a look at one member.
-bool isControllerView(const Json& ctrl) {
-  return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kViewKey;
-}
-
-bool isControllerBody(const Json& ctrl) {
-  return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kBodyKey;
-}
-
-Json* loadBodyOf(Json& state, size_t at) {
-  for (StateStore* st : stores())
-    if (&st->lazyState() == &state) return st->loadBody(at);
-  return nullptr;
-}
-
-Json* loadControllerOf(Json& state, size_t at) {
-  for (StateStore* st : stores())
-    if (&st->lazyState() == &state) return st->loadController(at);
-  return nullptr;
-}
+bool isControllerView(const Json& ctrl) { return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kViewKey; }
+bool isControllerBody(const Json& ctrl) { return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kBodyKey; }
 
 }  // namespace qvsim

@@ -20,50 +20,43 @@ enum class StoreStatus {
   Created,     // the file did not exist and was created from the default system
   ParseError,  // the file exists but is not a valid state; it is left untouched
   IoError,     // a directory, the database, a read or a write failed
-  Stale,       // commit(): another run committed what this one changed first
+  Stale,       // commit(): another run committed since this one read
 };
 
-// True when state has the shape the store keeps: an object whose
-// "controllers" member is a list of objects.
-bool isStateShape(const Json& state);
+// Reads the JSON state file `file` (a hand-written state, an export, the
+// older one-file layout, whose own members go). False, with the reason, when
+// it cannot be read or holds no "controllers" list of objects.
+bool readJsonState(const std::string& file, Json* state, std::string* why);
 
-// The largest JSON state file an import reads; a larger one is refused unread.
-constexpr size_t kMaxStateFileBytes = size_t(512) << 20;
-// The schema the database is written in (its user_version).
-constexpr int kSchemaVersion = 1;
-
-// One open state database. A state path that is a symbolic link stands for
-// its target. A path that exists and is not a regular file is refused
-// before anything is created. The database runs in write-ahead mode: a run
-// reads from the snapshot it opened (moved on by each commit of its own),
-// never waiting for another run; a change takes the write lock. The last
-// run to close it folds the log back into the one file. A JSON state file
-// (a hand-written state, or the simulator's older layout) at the path is
-// imported into a database in its place on first use.
+// One open state database (a path that is a symbolic link stands for its
+// target; one that is not a regular file is refused before anything is
+// made), its rows' values packed (packJson). In write-ahead mode a run reads
+// from the snapshot it opened, moved on by each commit of its own, never
+// waiting for another run; a change takes the write lock; the last run to
+// close folds the log back into the one file. A JSON state file at the path
+// is imported in its place on first use.
 class StateStore {
  public:
   StateStore() = default;
-  ~StateStore();
+  ~StateStore() { close(); }
   StateStore(const StateStore&) = delete;
   StateStore& operator=(const StateStore&) = delete;
 
   // Opens the database and reads the system's members and every
-  // controller's view. A missing file is created from the default system
-  // when createIfMissing is set. With forWrite the write lock is held from
-  // here to save() (a read, change and write of the whole state).
-  // On ParseError or IoError, error() tells what and names the file.
+  // controller's view (a missing file made from the default system when
+  // createIfMissing); forWrite holds the write lock until save(). On
+  // ParseError or IoError, error() tells what and names the file.
   StoreStatus open(const std::string& path, bool createIfMissing = true, bool forWrite = false);
-  // Opens the database without reading it, for a reset by save().
+  // Opens the database without reading it, for a reset by save(); a file
+  // that is no database is replaced by an empty state first.
   StoreStatus lockOnly(const std::string& path);
   // Replaces the whole state with state in one transaction. Ok or IoError.
   StoreStatus save(const Json& state);
-  // Writes the members and controllers of the model that differ from what
-  // was read, and commits. Stale when another run committed one of the
-  // rows this run read since it read them: this run's changes are dropped,
-  // those rows read again as they now stand and the write lock kept, so
-  // that the change can be made again. IoError when the write or the commit
-  // fails: nothing is kept and the changed rows are read again as committed.
-  // *wrote tells whether anything was written.
+  // Writes what differs from the rows as read, and commits. Stale when
+  // another run committed since this one read: the changes are dropped, the
+  // rows read again and the write lock kept, for the change to be made
+  // again. IoError when the write or commit fails: nothing is kept, the rows
+  // read again. *wrote tells whether anything was written.
   StoreStatus commit(bool* wrote = nullptr);
   // Reads again, as committed, every row read so far (dropping changes).
   void reread();
@@ -78,44 +71,33 @@ class StateStore {
   // The model as read so far: a controller not read yet stands as its view
   // (isControllerView) until loadController() or findController() reads it.
   Json& lazyState() { return state_; }
-  // Reads the controller at position `at` whole; returns it, or null.
+  // Reads the controller at position `at` whole, or but for its drive list
+  // (which stays as its view holds it: isControllerBody); the controller
+  // (read whole already, perhaps), or null.
   Json* loadController(size_t at);
-  // Reads the controller at position `at` but for its drive list, which
-  // stays as its view holds it (isControllerBody); returns it (or the
-  // controller, when read whole already), or null.
   Json* loadBody(size_t at);
-  // True when the model holds controllers not read whole.
-  bool hasViews() const;
-  // Microseconds spent reading controllers since the last call (and resets).
-  uint64_t takeLoadMicros() {
-    const uint64_t us = loadMicros_;
-    loadMicros_ = 0;
-    return us;
-  }
-  // The path given to open(), and the file it stands for (the link target).
+  // The path given to open(), and what went wrong last.
   const std::string& path() const { return path_; }
-  const std::string& filePath() const { return file_; }
   const std::string& error() const { return error_; }
 
  private:
   enum Level { View, Body, Whole };
-  // What was read of one row: its version and texts, at what level.
+  using Bytes = std::vector<uint8_t>;
+  // What was read of one row, packed, and at what level.
   struct Row {
-    int64_t version = 0;
-    std::string body, drives;
+    Bytes view, body, drives;
     Level level = View;
   };
-  StoreStatus connect(const std::string& path);
+  bool resolve(const std::string& path);  // path_, file_ (its target), its directory made
+  StoreStatus connect();                  // opens file_
   bool exec(const char* sql);
   bool fail(const std::string& what);
   bool readAll();
   bool reload(size_t at, Level level);
   bool reloadSystem();
-  int64_t userVersion();
-  int64_t nextVersion();
-  bool writeAll(const Json& state);
+  bool writeAll(Json& state);
   bool beginWrite();
-  void beginRead();
+  void beginRead() { exec("BEGIN"); }
   StoreStatus importJson();
   StoreStatus place(const Json& state, bool replace);
 
@@ -124,19 +106,13 @@ class StateStore {
   std::string path_, file_, error_;
   std::string cannotWrite_;  // why the file is read as it stands, when it is
   Json state_;
-  Row system_;
+  Bytes system_;
+  int64_t dataVersion_ = 0;  // SQLite's count of other runs' commits when this one read
   std::vector<Row> rows_;
-  uint64_t loadMicros_ = 0;
 };
 
+// True when ctrl stands as its view, or was read but for its drive list.
 bool isControllerView(const Json& ctrl);
-// A controller read but for its drive list (StateStore::loadBody), marked so.
 bool isControllerBody(const Json& ctrl);
-// Reads the controller at position `at` of state, a model held by an open
-// store, but for its drive list; the controller so read, or null.
-Json* loadBodyOf(Json& state, size_t at);
-// Reads the controller at position `at` of state, a model held by an open
-// store, whole; the controller read, or null.
-Json* loadControllerOf(Json& state, size_t at);
 
 }  // namespace qvsim

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "sim/core/DriveStates.h"
@@ -154,18 +153,12 @@ int cmdExport(const std::vector<std::string>& args) {
 
 int cmdImport(const std::vector<std::string>& args) {
   if (args.size() != 1) return usageError("import takes FILE");
-  std::ifstream f(args[0]);
-  std::stringstream text;
-  text << f.rdbuf();
   Json state;
   std::string err;
-  if (!f.is_open() || !parseJson(text.str(), &state, &err) || !isStateShape(state)) {
-    if (err.empty()) err = f.is_open() ? "it holds no \"controllers\" list" : "cannot read it";
+  if (!readJsonState(args[0], &state, &err)) {
     std::fprintf(stderr, "qvsim: '%s' is not a state (%s)\n", args[0].c_str(), err.c_str());
     return 2;
   }
-  state.erase("stateLayout");
-  state.erase("controllerIndex");
   StateStore st;
   if (st.lockOnly(stateFilePath()) != StoreStatus::Ok || st.save(state) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: imported '%s', %zu controller(s), %zu drive(s)\n", st.path().c_str(), args[0].c_str(),

@@ -321,8 +321,8 @@ TEST_F(StateStore, AChangeThatCannotBeCommittedFailsAndChangesNothing) {
   chmod(statePath_.c_str(), 0644);
 }
 
-// The state file's reader builds the very value the model's own parser
-// builds (the kinds of numbers included), and refuses what it refuses.
+// The state's readers build the very value the model's own parser builds
+// from the text (the kinds of numbers included), and refuse what it refuses.
 TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
   // Deep enough to matter to a reader that recursed, shallow enough for the
   // model's own (recursive) writer under the sanitizers.
@@ -339,9 +339,15 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
     SCOPED_TRACE(text.substr(0, 40));
     const Json want = Json::parse(text);
     Json got;
-    ASSERT_TRUE(qvsim::parseJsonFast(text.data(), text.size(), &got));
+    ASSERT_TRUE(qvsim::parseJson(text, &got));
     EXPECT_EQ(got.type(), want.type());
     EXPECT_EQ(got.dump(), want.dump());
+    // The database's rows: the packed form reads back as the text does.
+    const std::vector<uint8_t> packed = qvsim::packJson(want);
+    Json back;
+    ASSERT_TRUE(qvsim::unpackJson(packed.data(), packed.size(), &back));
+    EXPECT_EQ(back.dump(), want.dump());
+    EXPECT_EQ(back.type(), Json::parse(want.dump()).type()) << "a number of the kind its text reads as";
   }
   const std::string bad[] = {"",        "{",          "[1,]",         "{\"a\":1}x", "\"\xff\"", "\"\\ud800\"",
                              "01",      "NaN",        "[1] [2]",      "'a'",         "{a:1}",     "[1,2",
@@ -352,9 +358,42 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_TRUE(Json::parse(text, nullptr, false).is_discarded()) << "the model's parser refuses it too";
     Json got = 5;
-    EXPECT_FALSE(qvsim::parseJsonFast(text.data(), text.size(), &got));
+    EXPECT_FALSE(qvsim::parseJson(text, &got));
     EXPECT_EQ(got, Json(5)) << "left unchanged";
   }
+}
+
+// The packed rows' reader refuses what is not one whole packed value (a
+// count beyond the bytes left, a key that is no text, a type the model never
+// packs, a short or an overlong input) and reads a deep one without
+// recursing.
+TEST(StateReader, RefusesBrokenPackedValues) {
+  typedef std::vector<uint8_t> Bytes;
+  const Bytes bad[] = {{},
+                       {0x92, 0x01},
+                       {0xdd, 0xff, 0xff, 0xff, 0xff, 0x01},
+                       {0xdf, 0x00, 0x00, 0x00, 0x02, 0xa1, 'a', 0x01},
+                       {0x81, 0x01, 0x02},
+                       {0xc4, 0x01, 0x00},
+                       {0xd4, 0x01, 0x00},
+                       {0xc1},
+                       {0x01, 0x02},
+                       {0xd9, 0x05, 'a'},
+                       {0xcb, 0x00},
+                       {0xcd, 0x01}};
+  for (const Bytes& b : bad) {
+    SCOPED_TRACE(testing::PrintToString(b));
+    Json got = 5;
+    EXPECT_FALSE(qvsim::unpackJson(b.data(), b.size(), &got));
+    EXPECT_EQ(got, Json(5)) << "left unchanged";
+  }
+  Bytes deep(100000, 0x91);
+  deep.push_back(0xc0);
+  Json got;
+  EXPECT_TRUE(qvsim::unpackJson(deep.data(), deep.size(), &got));
+  const Bytes negative = {0x93, 0xd0, 0x80, 0xd1, 0xff, 0xfe, 0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(qvsim::unpackJson(negative.data(), negative.size(), &got));
+  EXPECT_EQ(got.dump(), "[-128,-2,-9223372036854775808]");
 }
 
 }  // namespace

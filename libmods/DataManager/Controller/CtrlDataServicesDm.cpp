@@ -1,9 +1,12 @@
 // The controller data services as the data managers provide them: a
 // controller's data manager, its manufacturing pages and its live safe-mode
 // state come from its CtrlDataManager.
+#include "libmods/CtrlMgmt/Ctrl.h"
+#include "libmods/CtrlMgmt/CtrlId.h"
 #include "libmods/CtrlMgmt/CtrlServices.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
+#include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 
 namespace {
 
@@ -34,7 +37,14 @@ public:
     // The element models of the command end with the configuration data
     // managers that hold them.
     void freeElementModels() override { ConfigDataManager::freeList(); }
-    void freeElementModel(Controller* controller) override { ConfigDataManager::release(controller); }
+    void freeElementModel(Controller* controller) override
+    {
+        ConfigDataManager::release(controller);
+        // Nothing of the run asks this controller's drives again.
+        auto* id = controller ? dynamic_cast<QuellonCtrlId*>(controller->getControllerId()) : nullptr;
+        if (id)
+            ZorLIBFacade::forgetKeptAnswers(id->getCtrlId());
+    }
 };
 
 } // namespace

@@ -83,6 +83,8 @@ void zlKeepAnswer(U32 ctrlId, U8 kind, U16 pid, const void* question, U32 questi
 // controller's kept answers and target list are dropped.
 bool zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp);
 void zlKeptAnswersDropAll();
+// Drops one controller's answers and target list.
+void zlKeptAnswersDropController(U32 ctrlId);
 // The driver's target list of a controller, kept for the run as the drive
 // answers are (asked before every SCSI command). Found: 1 with *devHandle
 // set when the list holds the persistent id, 0 when it does not, -1 when no

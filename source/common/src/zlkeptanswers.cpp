@@ -278,15 +278,18 @@ void zlKeptAnswersDropAll() {
   keptTargets().clear();
 }
 
+void zlKeptAnswersDropController(U32 ctrlId) {
+  std::lock_guard<std::mutex> lock(keptMutex());
+  keptTargets().erase(ctrlId);
+  // The keys are ordered by controller first: its answers are one range.
+  auto first = kept().lower_bound(Key(ctrlId, 0, std::string()));
+  auto last = first;
+  while (last != kept().end() && std::get<0>(last->first) == ctrlId) ++last;
+  kept().erase(first, last);
+}
+
 bool zlKeptAnswersOnCommand(const ZL8_LIB_CMD_PARAM_T* plcp) {
   if (onlyReads(plcp)) return true;
-  std::lock_guard<std::mutex> lock(keptMutex());
-  keptTargets().erase(plcp->ctrlId);
-  for (auto it = kept().begin(); it != kept().end();) {
-    if (std::get<0>(it->first) == plcp->ctrlId)
-      it = kept().erase(it);
-    else
-      ++it;
-  }
+  zlKeptAnswersDropController(plcp->ctrlId);
   return false;
 }
