@@ -292,6 +292,31 @@ TEST(MalformedAnswers, EveryUnbelievableAnswerFailsTheCommand)
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << jobs.size() << " runs:\n" << all;
 }
 
+// Runs `command` on a fresh system of `fixture` whose controller 0 answers
+// firmware command `opcode` with the bytes `hex` in returned buffer 2, every
+// time; the command's result (a failed set-up fails the test).
+RunResult runAnswered(const char* fixture, const char* opcode, const std::string& hex, const char* command)
+{
+    e2e::TempDir dir;
+    const std::string state = dir.file("state.json");
+    Words init{"init"};
+    if (std::string(fixture) != "default")
+        init = {"init", "--fixture", fixture};
+    EXPECT_EQ(e2e::run(e2e::qvsimPath(), init, e2e::baseEnv(state), dir.path()).exitCode, 0) << command;
+    EXPECT_EQ(e2e::run(e2e::qvsimPath(),
+                       {"fault", "add", "--point", "opcode", "--value", opcode, "--controller", "0", "--reply",
+                        "2=" + hex, "--always"},
+                       e2e::baseEnv(state), dir.path())
+                  .exitCode,
+              0)
+        << command;
+    RunResult r = e2e::run(e2e::quorvex2Path(), split(command), e2e::baseEnv(state), dir.path());
+    // get otc reports each part in the file it writes, in the run's folder.
+    if (std::string(command).rfind("get otc", 0) == 0)
+        r.out += e2e::readFile(dir.file("otc/0-HBA/phy_info.txt"));
+    return r;
+}
+
 // The six answers first seen to crash the tool or to make it count what is
 // not there, each answered with one zero byte and with a kilobyte of FF: the
 // command fails, and a row names the firmware command and the buffer.
@@ -311,16 +336,7 @@ TEST(MalformedAnswers, TheFirstSixNameTheUnreadableRecord)
     };
     for (const Case& c : cases) {
         for (const std::string& bytes : {std::string("00"), std::string(2048, 'f')}) {
-            e2e::TempDir dir;
-            const std::string state = dir.file("state.json");
-            ASSERT_EQ(e2e::run(e2e::qvsimPath(), {"init"}, e2e::baseEnv(state), dir.path()).exitCode, 0);
-            ASSERT_EQ(e2e::run(e2e::qvsimPath(),
-                               {"fault", "add", "--point", "opcode", "--value", c.opcode, "--controller", "0", "--reply",
-                                "2=" + bytes, "--always"},
-                               e2e::baseEnv(state), dir.path())
-                          .exitCode,
-                      0);
-            const RunResult r = e2e::run(e2e::quorvex2Path(), split(c.command), e2e::baseEnv(state), dir.path());
+            const RunResult r = runAnswered("default", c.opcode, bytes, c.command);
             const std::string what = std::string(c.command) + " with " + c.opcode + " answered " +
                                      (bytes.size() == 2 ? "00" : "FF") + "\n" + r.out;
             EXPECT_EQ(r.signal, 0) << what;
@@ -329,11 +345,7 @@ TEST(MalformedAnswers, TheFirstSixNameTheUnreadableRecord)
             const std::string named = std::string("The answer to firmware command ") + c.opcode +
                                       " could not be read: buffer 2 (" + (bytes.size() == 2 ? "1" : "1024") +
                                       " bytes received) does not hold a valid record.";
-            // get otc reports each part in the file it writes.
-            const std::string report = std::string(c.command).rfind("get otc", 0) == 0
-                                           ? e2e::readFile(dir.file("otc/0-HBA/phy_info.txt"))
-                                           : r.out;
-            EXPECT_NE(report.find(named), std::string::npos) << what << report;
+            EXPECT_NE(r.out.find(named), std::string::npos) << what;
             EXPECT_EQ(e2e::sanitizerErrors(r), "") << what;
         }
     }
@@ -359,19 +371,7 @@ TEST(MalformedAnswers, ACountItsOwnElementsBelieIsAFailedRead)
         {"multifunction", "0x06010000", "/c0/pfall set state=off"},  // the controller's functions
     };
     for (const Case& c : cases) {
-        e2e::TempDir dir;
-        const std::string state = dir.file("state.json");
-        ASSERT_EQ(e2e::run(e2e::qvsimPath(), {"init", "--fixture", c.fixture}, e2e::baseEnv(state), dir.path())
-                      .exitCode,
-                  0);
-        ASSERT_EQ(e2e::run(e2e::qvsimPath(),
-                           {"fault", "add", "--point", "opcode", "--value", c.opcode, "--controller", "0", "--reply",
-                            "2=3a000300000008000000000000000000", "--always"},
-                           e2e::baseEnv(state), dir.path())
-                      .exitCode,
-                  0)
-            << c.command;
-        const RunResult r = e2e::run(e2e::quorvex2Path(), split(c.command), e2e::baseEnv(state), dir.path());
+        const RunResult r = runAnswered(c.fixture, c.opcode, "3a000300000008000000000000000000", c.command);
         const std::string what = std::string(c.command) + " with " + c.opcode + "\n" + r.out;
         EXPECT_EQ(r.signal, 0) << what;
         EXPECT_NE(r.exitCode, 0) << what;
