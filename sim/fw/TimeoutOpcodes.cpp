@@ -2,6 +2,7 @@
 // per-kind MPI timeouts the controller supplies, which of them it supplies,
 // and its table of per-opcode firmware-command timeouts. Answered only by
 // controllers whose model has "commandTimeouts".
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,11 +29,14 @@ const Kind kKinds[] = {
 
 // The records of the command-timeout information, built from the
 // controller alone.
+// The two wire records come first, so that their 16-bit fields, written
+// through the member pointers above, sit at even addresses.
 struct TimeoutRecords {
-  bool supplied = false;  // the model has the member
   ZL8_CMD_TIMEOUT values{}, given{};
+  bool supplied = false;  // the model has the member
   std::vector<ZL8_DCMD_TIMEOUT_ENTRY> table;
 };
+static_assert(offsetof(TimeoutRecords, given) % alignof(U16) == 0, "given's fields are aligned");
 
 TimeoutRecords timeoutRecords(const Json& ctrl) {
   TimeoutRecords r;
