@@ -10,11 +10,6 @@
 
 namespace qvsim {
 
-Session& Session::instance() {
-  static Session* s = new Session();  // lives until exit; ended by the exit hook
-  return *s;
-}
-
 namespace {
 // A run that leaves connections open is ended here. Its exit status is
 // already chosen, so a state that could not be written back ends the

@@ -17,7 +17,10 @@ namespace qvsim {
 
 class Session {
  public:
-  static Session& instance();
+  static Session& instance() {
+    static Session* s = new Session();  // lives until exit; ended by the exit hook
+    return *s;
+  }
 
   // Opens the session when not open: opens the state and reads its views
   // (creating it from the default system when missing). Returns false when

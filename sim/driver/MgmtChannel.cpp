@@ -25,6 +25,12 @@ namespace {
 struct Connection {
   uint32_t instance;
   bool begun;
+  // The controller as last found read whole, and the model it was found in
+  // (its generation and number of controllers): while the model stays the
+  // same, a controller read whole stays where it is and as it is.
+  Json* whole = nullptr;
+  uint64_t wholeGeneration = 0;
+  size_t wholeCount = 0;
 };
 
 // Open connections by handle. Guarded by the session mutex.
@@ -77,26 +83,40 @@ bool signatureValid(const vmk_MgmtApiSignature* sig, long instance) {
 // The number of controllers a model's list holds (0 for no list).
 size_t controllerCount(const Json* list) { return list && list->is_array() ? list->size() : 0; }
 
-// Whether the model has a controller of that instance. Discovery asks for
-// each of the 1,024 instances in turn, so the model's list and its sorted
-// instances are kept while the model is unchanged (same session generation,
-// same number of controllers): an ask for an instance without a controller
-// is a search of that list; an instance found there is looked up as usual.
-bool instanceInModel(Session& s, uint32_t instance) {
-  struct Kept {
-    uint64_t generation = UINT64_MAX;
-    const Json* state = nullptr;
-    const Json* list = nullptr;  // the state's "controllers", while the generation stays
-    size_t count = 0;
-    std::vector<uint32_t> instances;
-  };
-  static Kept* kept = new Kept();  // never destroyed: an exit handler may still ask
-  Kept& k = *kept;
+// The session model's controller list, found again whenever the model may
+// have changed (another session generation, another number of controllers),
+// and its instances, sorted, once asked for.
+struct ModelList {
+  uint64_t generation = UINT64_MAX;
+  const Json* state = nullptr;
+  const Json* list = nullptr;  // the state's "controllers", while the generation stays
+  size_t count = 0;
+  bool sorted = false;
+  std::vector<uint32_t> instances;
+};
+
+ModelList& modelList(Session& s) {
+  static ModelList* kept = new ModelList();  // never destroyed: an exit handler may still ask
+  ModelList& k = *kept;
   const Json& state = s.lazyState();
   if (k.generation != s.generation() || k.state != &state || !k.list || controllerCount(k.list) != k.count) {
     auto it = state.find("controllers");
     k.list = it != state.end() ? &*it : nullptr;
     k.count = controllerCount(k.list);
+    k.generation = s.generation();
+    k.state = &state;
+    k.sorted = false;
+  }
+  return k;
+}
+
+// Whether the model has a controller of that instance. Discovery asks for
+// each of the 1,024 instances in turn: an ask for an instance without a
+// controller is a search of the model's kept instances; an instance found
+// there is looked up as usual.
+bool instanceInModel(Session& s, uint32_t instance) {
+  ModelList& k = modelList(s);
+  if (!k.sorted) {
     k.instances.clear();
     if (k.count != 0)
       for (const Json& c : *k.list) {
@@ -104,11 +124,10 @@ bool instanceInModel(Session& s, uint32_t instance) {
         if (n <= UINT32_MAX) k.instances.push_back(static_cast<uint32_t>(n));
       }
     std::sort(k.instances.begin(), k.instances.end());
-    k.generation = s.generation();
-    k.state = &state;
+    k.sorted = true;
   }
   return std::binary_search(k.instances.begin(), k.instances.end(), instance) &&
-         findController(state, instance) != nullptr;
+         findController(static_cast<const Json&>(s.lazyState()), instance) != nullptr;
 }
 
 // A system without injected faults, and a controller with no background
@@ -140,7 +159,9 @@ bool formatPlain(char* out, size_t size, const char* format, va_list ap) {
     } else if (*f == 's') {
       const char* t = va_arg(ap, const char*);
       if (!t) return false;
-      while (*t) put(*t++);
+      const size_t len = n + 1 < size ? strnlen(t, size - 1 - n) : 0;
+      std::memcpy(out + n, t, len);
+      n += len;
     } else {
       unsigned v;
       if (*f == 'd') {
@@ -164,15 +185,23 @@ bool formatPlain(char* out, size_t size, const char* format, va_list ap) {
 }
 
 // Answers one driver callback to controller `instance` from the model.
-int32_t answer(Session& s, uint32_t instance, uint64_t callbackId, void* param) {
+int32_t answer(Session& s, Connection& c, uint64_t callbackId, void* param) {
   Json& state = s.lazyState();
+  const uint32_t instance = c.instance;
   const uint32_t id = static_cast<uint32_t>(callbackId);
+  // A controller the run has read whole answers every request as it is.
+  const ModelList& model = modelList(s);
+  if (c.whole && c.wholeGeneration == model.generation && c.wholeCount == model.count)
+    return driverCallback(state, *c.whole, instance, id, param, nullptr);
   const Json* found = findController(static_cast<const Json&>(state), instance);
   if (!found) return VMK_NOT_FOUND;  // removed from the model while connected
-  // A controller the run has read whole answers every request as it is.
   const bool view = isControllerView(*found);
-  if (!view && !isControllerBody(*found))
-    return driverCallback(state, const_cast<Json&>(*found), instance, id, param, nullptr);
+  if (!view && !isControllerBody(*found)) {
+    c.whole = const_cast<Json*>(found);
+    c.wholeGeneration = model.generation;
+    c.wholeCount = model.count;
+    return driverCallback(state, *c.whole, instance, id, param, nullptr);
+  }
   // The MPI request of an MPT command, unwrapped once: what it reads, and
   // the request the first answer dispatches (a later one unwraps it anew).
   MpiRequest mpi;
@@ -272,24 +301,24 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
   auto it = connections().find(handle);
   if (it == connections().end() || !it->second.begun) return VMK_BAD_PARAM;
   if (!s.begin()) return VMK_FAILURE;
-  uint32_t instance = it->second.instance;
+  Connection& c = it->second;
   s.stats().countCallback(static_cast<uint32_t>(callbackId));
   if (callbackId < DRV_CB_FIRST || callbackId > DRV_CB_LAST || callbackId == DRV_CB_EVENT_NOTICE ||
       callbackId == DRV_CB_RESERVED_12)
     return VMK_NOT_SUPPORTED;
   if (numParams != 1 || !param) return VMK_BAD_PARAM;
-  int32_t rc = answer(s, instance, callbackId, param);
+  int32_t rc = answer(s, c, callbackId, param);
   // A change another run committed first is made again against what it
   // committed, under the write lock this run now holds; what the request
   // changed and did not commit itself is committed before it is answered,
   // and a failed commit its handler did not answer fails it.
   if (s.takeRerun()) {
     s.discard();
-    rc = answer(s, instance, callbackId, param);
+    rc = answer(s, c, callbackId, param);
   }
   s.flush();
   if (s.takeRerun()) {
-    rc = answer(s, instance, callbackId, param);
+    rc = answer(s, c, callbackId, param);
     s.flush();
   }
   if (s.takeCommitFailed()) return VMK_FAILURE;

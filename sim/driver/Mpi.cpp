@@ -77,21 +77,23 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
   if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
 
   const MpiRegistry& reg = mpiRegistry();
-  FaultAction fa;
-  // The first 32 bytes of the request serve the page condition of a rule.
-  uint8_t head[32] = {};
-  const bool config = r.function == MPI3_FUNCTION_CONFIG;
-  if (config && r.msg) std::memcpy(head, r.msg, r.msgBytes < sizeof head ? r.msgBytes : sizeof head);
-  if (takeFault(state, FaultPoint::MpiFunction, instance, r.function, config ? head : nullptr, -1, &fa)) {
-    s.markDirty();
-    if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
-    s.flush();
-    if (fa.driverStatus) return fa.driverStatusValue;
-    if (fa.iocStatus) {
-      writeIocRefusal(reg, r, fa.iocStatusValue, fa.iocLogInfo);
-      return DRV_STATUS_SUCCESS;
+  if (hasFaultRules(state)) {
+    FaultAction fa;
+    // The first 32 bytes of the request serve the page condition of a rule.
+    uint8_t head[32] = {};
+    const bool config = r.function == MPI3_FUNCTION_CONFIG;
+    if (config && r.msg) std::memcpy(head, r.msg, r.msgBytes < sizeof head ? r.msgBytes : sizeof head);
+    if (takeFault(state, FaultPoint::MpiFunction, instance, r.function, config ? head : nullptr, -1, &fa)) {
+      s.markDirty();
+      if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
+      s.flush();
+      if (fa.driverStatus) return fa.driverStatusValue;
+      if (fa.iocStatus) {
+        writeIocRefusal(reg, r, fa.iocStatusValue, fa.iocLogInfo);
+        return DRV_STATUS_SUCCESS;
+      }
+      if (fa.adapterState && fa.adapterStateValue >= 2) return DRV_STATUS_IOC_STATE;
     }
-    if (fa.adapterState && fa.adapterStateValue >= 2) return DRV_STATUS_IOC_STATE;
   }
   return dispatchMpiFunction(reg, state, ctrl, r);
 }
