@@ -573,10 +573,14 @@ void validate_reserve_word(int context, const char* reserve_word, int* ptoken_id
     if (ptoken_id != nullptr) *ptoken_id = TOKEN_UNKNOWN;
     if (ptoken_id_text != nullptr) ptoken_id_text[0] = '\0';
     if (reserve_word == nullptr) return;
+    // The first characters are compared before the whole words: the
+    // program runs in the C locale, where case counts for ASCII letters only.
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const char first = fold(reserve_word[0]);
     for (int i = 0; i < KW_TABLE_SIZE; ++i) {
         const reserve_word_list_tag& e = reserve_word_list_mwcli[i];
         if (e.command_context != context && e.command_context != KW_CONTEXT_ANY) continue;
-        if (strcasecmp(e.reserve_word, reserve_word) != 0) continue;
+        if (fold(e.reserve_word[0]) != first || strcasecmp(e.reserve_word, reserve_word) != 0) continue;
         if (ptoken_id != nullptr) *ptoken_id = e.id;
         if (pnew_command_context != nullptr) *pnew_command_context = e.new_command_context;
         return;

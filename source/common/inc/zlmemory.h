@@ -31,20 +31,30 @@ ZlHeld<T> zlAllocZeroed(size_t bytes) {
 template <typename T, size_t N>
 class ZlScratch {
  public:
-  explicit ZlScratch(size_t bytes) : heap_(bytes > N ? static_cast<T*>(calloc(1, bytes)) : nullptr) {
-    if (bytes <= N) memset(local_, 0, bytes);
-    ptr_ = bytes <= N ? reinterpret_cast<T*>(local_) : heap_;
-  }
+  ZlScratch() = default;
+  explicit ZlScratch(size_t bytes) { make(bytes); }
   ~ZlScratch() { free(heap_); }
   ZlScratch(const ZlScratch&) = delete;
   ZlScratch& operator=(const ZlScratch&) = delete;
 
+  // (Re)makes the buffer for `bytes`, zeroed; a heap buffer made before goes.
+  void make(size_t bytes) {
+    free(heap_);
+    heap_ = nullptr;
+    if (bytes <= N) {
+      memset(local_, 0, bytes);
+      ptr_ = reinterpret_cast<T*>(local_);
+    } else {
+      heap_ = static_cast<T*>(calloc(1, bytes));
+      ptr_ = heap_;
+    }
+  }
   T* get() const { return ptr_; }
   T* operator->() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
 
  private:
   alignas(16) unsigned char local_[N];
-  T* heap_;
-  T* ptr_;
+  T* heap_ = nullptr;
+  T* ptr_ = nullptr;
 };

@@ -515,8 +515,9 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   const U32 nb = plcp->numDataBufElements;
   U32 status = 0;
   // The answers of the composed command, held until every way out.
-  ZlHeld<U8> heldRefs, heldVals, heldLegacy, heldPops, heldCons, heldNums, heldScratch;
-  ZlHeld<ZL8_LIB_CMD_PARAM_T> heldPacket;
+  // For this call only: made in place when they fit (a drive has few units).
+  ZlScratch<U8, 512> heldRefs, heldVals, heldLegacy, heldPops, heldCons, heldNums, heldScratch;
+  ZlScratch<ZL8_LIB_CMD_PARAM_T, 4096> heldPacket;
   U8 *refs = nullptr, *vals = nullptr, *legacy = nullptr, *pops = nullptr, *cons = nullptr, *nums = nullptr,
      *scratch = nullptr;
   ZL8_LIB_CMD_PARAM_T* p2 = nullptr;
@@ -585,17 +586,17 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     fillPDAUInfoActualBuffersForLUNZero(plcp);
     return finish(status);
   }
-  heldRefs = zlAllocZeroed<U8>(kRef * n + 8);
+  heldRefs.make(kRef * n + 8);
   refs = heldRefs.get();
-  heldVals = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
+  heldVals.make(zrArrayBufferBytes(n, kAu));
   vals = heldVals.get();
-  heldLegacy = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
+  heldLegacy.make(zrArrayBufferBytes(n, kAu));
   legacy = heldLegacy.get();
-  heldPops = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
+  heldPops.make(zrArrayBufferBytes(n, kAu));
   pops = heldPops.get();
-  heldCons = zlAllocZeroed<U8>(zrArrayBufferBytes(n, kAu));
+  heldCons.make(zrArrayBufferBytes(n, kAu));
   cons = heldCons.get();
-  heldPacket = zlAllocZeroed<ZL8_LIB_CMD_PARAM_T>(zlCmdPacketSize(9));
+  heldPacket.make(zlCmdPacketSize(9));
   p2 = heldPacket.get();
   if (!refs || !vals || !legacy || !pops || !cons || !p2) {
     return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
@@ -614,7 +615,7 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     zlSetBuf(zlPacketDataBuf(p2, 8), (U64)(uintptr_t)(mode == 0 ? pops : cons), kAu * n + 8, ZL8_DIR_READ);
     if (numbers) {
       const U32 l = zlPacketDataBuf(plcp, 4)->length;
-      heldNums = zlAllocZeroed<U8>(l < 20 ? 20 : l);
+      heldNums.make(l < 20 ? 20 : l);
       nums = heldNums.get();
       if (nums == nullptr) {
         return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
@@ -679,7 +680,7 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     U32 fillStatus = 0;
     if (mode == 0 && !enclosure && !skip) {
       if (hba) {
-        ZlHeld<U8> heldList = zlAllocZeroed<U8>(8 * (size_t)n + 8);
+        ZlScratch<U8, 512> heldList(8 * (size_t)n + 8);
         U8* list = heldList.get();
         if (list == nullptr) {
           return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);
@@ -697,7 +698,7 @@ U32 getPdAUInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
                                        plcp->oemBufferAddress);
       }
     }
-    heldScratch = zlAllocZeroed<U8>((size_t)(avail(refs) ? avail(refs) : 1) * ZL8_UNIT_SCRATCH_ENTRY);
+    heldScratch.make((size_t)(avail(refs) ? avail(refs) : 1) * ZL8_UNIT_SCRATCH_ENTRY);
     scratch = heldScratch.get();
     if (scratch == nullptr) {
       return finish(ZL8_STATUS_MEMORY_ALLOC_FAILED);

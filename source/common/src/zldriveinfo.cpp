@@ -13,8 +13,8 @@
 
 namespace {
 
-const U32 kStaticSize = sizeof(ZR8_PD_STATIC_INFO);
-const U32 kDynamicSize = sizeof(ZR8_PD_DYNAMIC_INFO);
+constexpr U32 kStaticSize = sizeof(ZR8_PD_STATIC_INFO);
+constexpr U32 kDynamicSize = sizeof(ZR8_PD_DYNAMIC_INFO);
 
 // The kept contract of a controller (ZL8_CTRL::pdContract): the legacy
 // records, then the contract records of the reduced-information type.
@@ -108,7 +108,8 @@ void applyProbeFailure(const ZL8_PROBE_FAILURE* rec, ZL8_RSP_STATUS_T* rsp) {
 // ---- probes of the static record ----------------------------------------
 
 U32 fillSed(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL8_PROBE_FAILURE* pf, U64 oem) {
-  U8* buf = static_cast<U8*>(calloc(1, 512));
+  ZlScratch<U8, 512> heldBuf(512);
+  U8* buf = heldBuf.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
@@ -145,12 +146,12 @@ U32 fillSed(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL8_PROB
     }
   }
   if (!notSed) setSCSICmdStat(r, pf);
-  free(buf);
   return notSed ? 0 : r;
 }
 
 U32 fillT10PowerMode(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL8_PROBE_FAILURE* pf, U64 oem) {
-  U8* buf = static_cast<U8*>(calloc(1, 255));
+  ZlScratch<U8, 255> heldBuf(255);
+  U8* buf = heldBuf.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
@@ -163,12 +164,12 @@ U32 fillT10PowerMode(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop,
     pop->capabilities.setT10PowerMode(1);
   }
   setSCSICmdStat(r, pf);
-  free(buf);
   return r;
 }
 
 U32 fillScsiDevType(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL8_PROBE_FAILURE* pf, U64 oem) {
-  U8* buf = static_cast<U8*>(calloc(1, 64));
+  ZlScratch<U8, 64> heldBuf(64);
+  U8* buf = heldBuf.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
@@ -183,12 +184,12 @@ U32 fillScsiDevType(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, 
     v->scsiDevType = 0;
   }
   setSCSICmdStat(r, pf);
-  free(buf);
   return r;
 }
 
 U32 fillMediaType(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL8_PROBE_FAILURE* pf, U64 oem) {
-  U8* buf = static_cast<U8*>(calloc(1, 64));
+  ZlScratch<U8, 64> heldBuf(64);
+  U8* buf = heldBuf.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
@@ -203,7 +204,6 @@ U32 fillMediaType(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATIC_INFO* pop, ZL
     pop->mediaType = 0xFF;
   }
   setSCSICmdStat(r, pf);
-  free(buf);
   return r;
 }
 
@@ -230,7 +230,8 @@ U32 fillPDStaticInfoBufferValues(U32 ctrlId, ZR8_PD_STATIC_INFO* v, ZR8_PD_STATI
 
 U32 fillAuCount(U32 ctrlId, U16 pid, ZR8_PD_DYNAMIC_INFO* v, ZR8_PD_DYNAMIC_INFO* pop, ZL8_PROBE_FAILURE* pf,
                 U64 oem) {
-  U8* buf = static_cast<U8*>(calloc(1, 16));
+  ZlScratch<U8, 16> heldBuf(16);
+  U8* buf = heldBuf.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
@@ -242,13 +243,13 @@ U32 fillAuCount(U32 ctrlId, U16 pid, ZR8_PD_DYNAMIC_INFO* v, ZR8_PD_DYNAMIC_INFO
     pop->auCount = 0xFF;
   }
   setSCSICmdStat(r, pf);
-  free(buf);
   return r;
 }
 
 U32 fillTemperature(U32 ctrlId, U16 pid, ZR8_PD_DYNAMIC_INFO* v, ZR8_PD_DYNAMIC_INFO* pop, ZL8_PROBE_FAILURE* pf,
                     U64 oem) {
-  U8* buf = static_cast<U8*>(calloc(1, 12));
+  ZlScratch<U8, 12> heldBuf(12);
+  U8* buf = heldBuf.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
@@ -260,7 +261,6 @@ U32 fillTemperature(U32 ctrlId, U16 pid, ZR8_PD_DYNAMIC_INFO* v, ZR8_PD_DYNAMIC_
     pop->temperature = (S16)0xFFFF;
   }
   setSCSICmdStat(r, pf);
-  free(buf);
   return r;
 }
 
@@ -329,9 +329,12 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   ZL8_PROBE_FAILURE pf;
   memset(&pf, 0, sizeof pf);
   U32 status = 0;
-  ZlHeld<ZL8_LIB_CMD_PARAM_T> heldPacket;
+  // The inner packet and the eight record blocks, for this call only: made
+  // in place, the blocks one after another at 16-byte steps.
+  constexpr size_t kBlockStep = ((kStaticSize > kDynamicSize ? kStaticSize : kDynamicSize) + 15) / 16 * 16;
+  ZlScratch<ZL8_LIB_CMD_PARAM_T, 4096> heldPacket(zlCmdPacketSize(10));
+  ZlScratch<U8, 8 * kBlockStep> heldBlocks(8 * kBlockStep);
   ZL8_LIB_CMD_PARAM_T* p2 = nullptr;
-  ZlHeld<U8> heldBlocks[8];
   U8* blk[8] = {nullptr};
   const U32 blkSize[8] = {kStaticSize, kDynamicSize, kStaticSize, kDynamicSize,
                           kStaticSize, kDynamicSize, kStaticSize, kDynamicSize};
@@ -360,12 +363,8 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     dcmd = dcmdOf(plcp);
     pid = dcmd->mbox.s[0];
     mode = dcmd->mbox.b[2];
-    heldPacket = zlAllocZeroed<ZL8_LIB_CMD_PARAM_T>(zlCmdPacketSize(10));
     p2 = heldPacket.get();
-    for (U32 i = 0; i < 8; ++i) {
-      heldBlocks[i] = zlAllocZeroed<U8>(blkSize[i]);
-      blk[i] = heldBlocks[i].get();
-    }
+    for (U32 i = 0; i < 8; ++i) blk[i] = heldBlocks ? heldBlocks.get() + i * kBlockStep : nullptr;
     bool ok = p2 != nullptr;
     for (U32 i = 0; i < 8; ++i) ok = ok && blk[i] != nullptr;
     if (!ok) status = ZL8_STATUS_MEMORY_ALLOC_FAILED;

@@ -26,10 +26,12 @@
 
 namespace {
 
-// A byte block kept without its runs of zeros: segments of a head (offset
+// A byte block kept without its zero words: segments of a head (offset
 // and length) and the bytes, everything else zero. Replies and response
 // records (1,328 bytes) are mostly zeros, and a run keeps several answers of
-// every drive of every controller.
+// every drive of every controller. The block is looked at eight bytes at a
+// time: a segment runs from a word that is not all zeros up to the next
+// word that is (the last word may be shorter).
 #pragma pack(push, 1)
 struct PackedSegmentHead {
   U32 offset;  // 0: where the bytes go in the block
@@ -42,49 +44,30 @@ class PackedBytes {
  public:
   void pack(const U8* b, U32 n) {
     size_ = n;
-    segments_.clear();
-    const U32 kGap = 8;  // zeros that end a segment
-    // Eight bytes at a time where they are all zero or all non-zero: the
-    // blocks are mostly runs of either.
-    auto word = [b](U32 at) {
-      U64 w;
-      memcpy(&w, b + at, sizeof w);
-      return w;
+    // Made in a buffer kept between calls, then copied once at its size.
+    static std::vector<U8> made;
+    made.clear();
+    auto zeroWord = [b, n](U32 at) {
+      U64 w = 0;
+      memcpy(&w, b + at, n - at < sizeof w ? n - at : sizeof w);
+      return w == 0;
     };
-    auto noZeroByte = [](U64 w) {
-      return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) == 0;
-    };
+    const U32 kLongest = 0xFFF8;  // a segment's length fits its 16-bit field
     U32 i = 0;
     while (i < n) {
-      // Long zero runs 32 bytes at a time.
-      while (i + 32 <= n && (word(i) | word(i + 8) | word(i + 16) | word(i + 24)) == 0) i += 32;
-      while (i + 8 <= n && word(i) == 0) i += 8;
-      while (i < n && b[i] == 0) ++i;
-      if (i == n) break;
-      U32 end = i, zeros = 0;
-      for (U32 j = i; j < n && zeros < kGap && end - i < 0xFFFF;) {
-        if (zeros == 0 && j + 8 <= n && j - i + 8 <= 0xFFFF && noZeroByte(word(j))) {
-          j += 8;
-          end = j;
-          continue;
-        }
-        if (b[j] != 0) {
-          end = j + 1;
-          zeros = 0;
-        } else {
-          ++zeros;
-        }
-        ++j;
-      }
-      const U16 length = (U16)(end - i);
-      const size_t at = segments_.size();
-      const PackedSegmentHead head = {i, length};
-      segments_.resize(at + sizeof head + length);
-      memcpy(&segments_[at], &head, sizeof head);
-      memcpy(&segments_[at + sizeof head], b + i, length);
+      while (i < n && zeroWord(i)) i += 8;
+      if (i >= n) break;
+      U32 end = i;
+      while (end < n && end - i < kLongest && !zeroWord(end)) end += 8;
+      if (end > n) end = n;
+      const PackedSegmentHead head = {i, (U16)(end - i)};
+      const size_t at = made.size();
+      made.resize(at + sizeof head + head.length);
+      memcpy(&made[at], &head, sizeof head);
+      memcpy(&made[at + sizeof head], b + i, head.length);
       i = end;
     }
-    segments_.shrink_to_fit();
+    segments_.assign(made.begin(), made.end());
   }
   void unpack(U8* b) const {
     if (size_ != 0) memset(b, 0, size_);
