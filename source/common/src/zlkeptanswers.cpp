@@ -47,24 +47,31 @@ class PackedBytes {
     // Made in a buffer kept between calls, then copied once at its size.
     static std::vector<U8> made;
     made.clear();
-    auto zeroWord = [b, n](U32 at) {
-      U64 w = 0;
-      memcpy(&w, b + at, n - at < sizeof w ? n - at : sizeof w);
-      return w == 0;
+    auto word = [b](U32 at) {
+      U64 w;
+      memcpy(&w, b + at, sizeof w);
+      return w;
     };
-    const U32 kLongest = 0xFFF8;  // a segment's length fits its 16-bit field
+    auto zeroAt = [&](U32 at) {
+      if (at + 8 <= n) return word(at) == 0;
+      for (U32 k = at; k < n; ++k)
+        if (b[k] != 0) return false;
+      return true;
+    };
+    const U32 kLongest = 0xFFF0;  // a segment's length fits its 16-bit field
     U32 i = 0;
     while (i < n) {
-      while (i < n && zeroWord(i)) i += 8;
+      // Long zero runs 32 bytes at a time.
+      while (i + 32 <= n && (word(i) | word(i + 8) | word(i + 16) | word(i + 24)) == 0) i += 32;
+      while (i < n && zeroAt(i)) i += 8;
       if (i >= n) break;
-      U32 end = i;
-      while (end < n && end - i < kLongest && !zeroWord(end)) end += 8;
+      U32 end = i + 8;  // the word at i holds a byte that is not zero
+      while (end < n && end - i < kLongest && !zeroAt(end)) end += 8;
       if (end > n) end = n;
       const PackedSegmentHead head = {i, (U16)(end - i)};
-      const size_t at = made.size();
-      made.resize(at + sizeof head + head.length);
-      memcpy(&made[at], &head, sizeof head);
-      memcpy(&made[at + sizeof head], b + i, head.length);
+      const U8* h = reinterpret_cast<const U8*>(&head);
+      made.insert(made.end(), h, h + sizeof head);
+      made.insert(made.end(), b + i, b + end);
       i = end;
     }
     segments_.assign(made.begin(), made.end());
