@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,33 +45,62 @@ uint32_t fullMask(const CapField& f) {
 // The fields by name, found once (rows of one name in table order):
 // "group.name" gives the first such row; a bare name gives its row only
 // when no other row has that name. No group or name holds a dot.
+constexpr uint16_t kNoRow = UINT16_MAX;
+constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 struct FieldIndex {
-  std::unordered_map<std::string_view, std::vector<const CapField*>> byName;
+  std::unordered_map<std::string_view, uint16_t> first;  // a name's first row
+  uint16_t next[kFieldCount];                             // the next row of the same name
   FieldIndex() {
-    byName.reserve(2 * (sizeof kFields / sizeof kFields[0]));
-    for (const CapField& f : kFields) byName[f.name].push_back(&f);
+    first.reserve(kFieldCount);
+    for (size_t i = kFieldCount; i-- > 0;) {
+      const auto r = first.try_emplace(kFields[i].name, static_cast<uint16_t>(i));
+      next[i] = r.second ? kNoRow : r.first->second;
+      r.first->second = static_cast<uint16_t>(i);
+    }
   }
-  const std::vector<const CapField*>* named(std::string_view name) const {
-    const auto it = byName.find(name);
-    return it == byName.end() ? nullptr : &it->second;
+  uint16_t named(std::string_view name) const {
+    const auto it = first.find(name);
+    return it == first.end() ? kNoRow : it->second;
   }
 };
 
 const CapField* findField(const std::string& key) {
-  static const FieldIndex index;
+  // Never destroyed: the run's end spends nothing on it.
+  static const FieldIndex& index = *new FieldIndex();
   const std::string_view k(key);
   const size_t dot = k.find('.');
   if (dot != std::string_view::npos) {
     const std::string_view group = k.substr(0, dot);
-    if (const auto* rows = index.named(k.substr(dot + 1)))
-      for (const CapField* f : *rows)
-        if (f->group[0] != '\0' && group == f->group) return f;
+    for (uint16_t i = index.named(k.substr(dot + 1)); i != kNoRow; i = index.next[i])
+      if (kFields[i].group[0] != '\0' && group == kFields[i].group) return &kFields[i];
   }
-  const auto* rows = index.named(k);
-  return rows && rows->size() == 1 ? rows->front() : nullptr;
+  const uint16_t i = index.named(k);
+  return i != kNoRow && index.next[i] == kNoRow ? &kFields[i] : nullptr;
 }
 
-void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {
+// What a profile does to the two records, as the bits it writes and their
+// values. A profile is learnt in one pass over its entries (each field
+// found by name once) and kept for the process: the controller information
+// is built several times a run, and most controllers share a profile.
+struct ProfileWrite {
+  uint8_t sMask[sizeof(ZR8_CTRL_STATIC_INFO)], sValue[sizeof(ZR8_CTRL_STATIC_INFO)];
+  uint8_t pMask[sizeof(ZR8_CTRL_STATIC_INFO)], pValue[sizeof(ZR8_CTRL_STATIC_INFO)];
+};
+
+// Writes value into one record of the pair (mask, value): the field's bits
+// become written ones, holding value.
+void writeField(uint8_t* mask, uint8_t* value, const CapField& f, uint32_t v) {
+  setField(mask, f, fullMask(f));
+  setField(value, f, v);
+}
+
+// Learns the profile's entries in their order (a later entry over an
+// earlier one), "reportOnlyListed" first clearing every named field's
+// populated twin.
+void learnWrite(const Json& profile, ProfileWrite& w) {
+  std::memset(&w, 0, sizeof w);
+  if (getB(profile, "reportOnlyListed", false))
+    for (const CapField& f : kFields) writeField(w.pMask, w.pValue, f, 0);
   for (auto it = profile.begin(); it != profile.end(); ++it) {
     if (it.key() == "reportOnlyListed") continue;
     const CapField* f = findField(it.key());
@@ -80,8 +110,8 @@ void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {
     }
     const Json& v = it.value();
     if (v.is_string() && v.get<std::string>() == kNotReported) {
-      setField(s, *f, 0);
-      setField(p, *f, 0);
+      writeField(w.sMask, w.sValue, *f, 0);
+      writeField(w.pMask, w.pValue, *f, 0);
       continue;
     }
     uint32_t value = 0;
@@ -94,36 +124,8 @@ void applyEntries(const Json& profile, uint8_t* s, uint8_t* p) {
                kNotReported);
       continue;
     }
-    setField(s, *f, value);
-    setField(p, *f, fullMask(*f));
-  }
-}
-
-// What a profile does to the two records, as the bits it writes and their
-// values: found by applying it to records of zeros and to records of ones
-// (a bit the profile writes is the same in both). Applying a profile entry
-// by entry looks up each field by name, and the controller information is
-// built several times a run.
-struct ProfileWrite {
-  uint8_t sMask[sizeof(ZR8_CTRL_STATIC_INFO)], sValue[sizeof(ZR8_CTRL_STATIC_INFO)];
-  uint8_t pMask[sizeof(ZR8_CTRL_STATIC_INFO)], pValue[sizeof(ZR8_CTRL_STATIC_INFO)];
-};
-
-template <class Apply>
-void learnWrite(ProfileWrite& w, Apply apply) {
-  constexpr size_t n = sizeof(ZR8_CTRL_STATIC_INFO);
-  uint8_t s0[n], p0[n], s1[n], p1[n];
-  std::memset(s0, 0, n);
-  std::memset(p0, 0, n);
-  std::memset(s1, 0xFF, n);
-  std::memset(p1, 0xFF, n);
-  apply(s0, p0);
-  apply(s1, p1);
-  for (size_t i = 0; i < n; ++i) {
-    w.sMask[i] = static_cast<uint8_t>(~(s0[i] ^ s1[i]));
-    w.sValue[i] = static_cast<uint8_t>(s0[i] & w.sMask[i]);
-    w.pMask[i] = static_cast<uint8_t>(~(p0[i] ^ p1[i]));
-    w.pValue[i] = static_cast<uint8_t>(p0[i] & w.pMask[i]);
+    writeField(w.sMask, w.sValue, *f, value);
+    writeField(w.pMask, w.pValue, *f, fullMask(*f));
   }
 }
 
@@ -139,46 +141,53 @@ std::mutex& writesLock() {
   return m;
 }
 
+// A profile and what it writes.
+struct Learnt {
+  Json profile;
+  ProfileWrite write;
+};
+
 // A personality's default profile: fixed, learnt once per process.
 const ProfileWrite& defaultWrite(int personality) {
-  static std::map<int, ProfileWrite> byPersonality;
-  auto it = byPersonality.find(personality);
-  if (it != byPersonality.end()) return it->second;
-  const Json profile = defaultCapabilityProfile(personality);
-  ProfileWrite& w = byPersonality[personality];
-  learnWrite(w, [&](uint8_t* s, uint8_t* p) { applyEntries(profile, s, p); });
-  return w;
+  static auto& byPersonality = *new std::map<int, std::unique_ptr<ProfileWrite>>();
+  std::unique_ptr<ProfileWrite>& w = byPersonality[personality];
+  if (!w) {
+    w = std::make_unique<ProfileWrite>();
+    learnWrite(defaultCapabilityProfile(personality), *w);
+  }
+  return *w;
 }
 
-// A controller's own profile, with "reportOnlyListed" clearing what the
-// defaults report: learnt once while the model is unchanged (every change
-// to the model moves the session generation). A profile is found by its
-// place in the model and kept with a copy of what was learnt from: reading
-// a controller whole within one generation frees its view, and another
-// controller's profile may then take the same place.
-const ProfileWrite& ownWrite(const Json& own) {
-  struct Learnt {
-    Json profile;
-    ProfileWrite write;
-  };
-  static uint64_t keptGeneration = UINT64_MAX;
-  static std::map<const Json*, Learnt> byProfile;
-  const uint64_t generation = Session::instance().generation();
-  if (generation != keptGeneration) {
-    byProfile.clear();
-    keptGeneration = generation;
-  }
-  auto it = byProfile.find(&own);
-  if (it != byProfile.end() && it->second.profile == own) return it->second.write;
-  Learnt& learnt = byProfile[&own];
-  learnt = Learnt{own, ProfileWrite()};
-  ProfileWrite& w = learnt.write;
-  learnWrite(w, [&](uint8_t* s, uint8_t* p) {
-    if (getB(own, "reportOnlyListed", false))
-      for (const CapField& f : kFields) setField(p, f, 0);
-    applyEntries(own, s, p);
-  });
-  return w;
+// Whether two profiles write the same: the same names, each value of the
+// same kind (a number of either sign is one kind: a model built in memory
+// holds signed numbers, one read from the file unsigned ones) and equal.
+int kindOf(const Json& v) {
+  return v.is_number_integer() ? 0 : 1 + static_cast<int>(v.type());
+}
+bool sameProfile(const Json& a, const Json& b) {
+  if (!a.is_object() || !b.is_object()) return a.type() == b.type() && a == b;
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    if (i.key() != j.key() || kindOf(*i) != kindOf(*j) || *i != *j) return false;
+  return true;
+}
+
+// A controller's own profile, learnt once per process for each distinct
+// profile (found by its content: the model's profiles move in memory as
+// controllers are read and changed). One equal to its personality's
+// default writes what the default wrote. The kept profiles are few; past
+// a bound they are all learnt afresh.
+const ProfileWrite& ownWrite(const Json& own, int personality) {
+  static auto& kept = *new std::vector<std::unique_ptr<Learnt>>();
+  if (sameProfile(own, defaultCapabilityProfile(personality))) return defaultWrite(personality);
+  for (const auto& l : kept)
+    if (sameProfile(l->profile, own)) return l->write;
+  if (kept.size() >= 256) kept.clear();
+  kept.push_back(std::make_unique<Learnt>());
+  Learnt& l = *kept.back();
+  l.profile = own;
+  learnWrite(own, l.write);
+  return l.write;
 }
 
 }  // namespace
@@ -188,8 +197,9 @@ void applyCapabilityProfile(const Json& ctrl, ZR8_CTRL_STATIC_INFO& st, ZR8_CTRL
   uint8_t* p = reinterpret_cast<uint8_t*>(&pop);
   const Json& own = getO(ctrl, "capabilityProfile");
   std::lock_guard<std::mutex> g(writesLock());
-  applyWrite(defaultWrite(static_cast<int>(getU(ctrl, "personality", 2))), s, p);
-  applyWrite(ownWrite(own), s, p);
+  const int personality = static_cast<int>(getU(ctrl, "personality", 2));
+  applyWrite(defaultWrite(personality), s, p);
+  applyWrite(ownWrite(own, personality), s, p);
 }
 
 bool capabilityFieldValue(const ZR8_CTRL_STATIC_INFO& rec, const std::string& name, uint32_t* value) {

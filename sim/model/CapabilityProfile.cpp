@@ -5,115 +5,73 @@
 
 namespace qvsim {
 
-Json defaultCapabilityProfile(int personality) {
+namespace {
+
+struct ProfileEntry {
+  const char* name;
+  int value;
+};
+
+// An HBA: none of the RAID features, reported as absent.
+const ProfileEntry kHbaDefaults[] = {
+    {"supportPatrolRead", 0}, {"supportCCSchedule", 0}, {"supportOCE", 0}, {"supportLdUnmap", 0},
+    {"supportLdWSUnmap", 0}, {"supportCacheBypassModes", 0}, {"supportLKM", 0}, {"supportEKM", 0},
+    {"raidLevel_00", 0}, {"supportForeignConfigImport", 1}, {"supportForeignConfigClear", 1},
+    {"supportLockmer", 0}, {"supportResizeArray", 0}, {"supportSnapDump", 1}, {"supportPlatformSecurity", 0},
+    {"supportNVCacheInfoGet", 0}, {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1},
+    {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1}, {"ctrlSupportsHDD", 1},
+    {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1}, {"deviceInterface.sasSataSpeed", 3},
+    {"deviceInterface.pciLinkSpeed", 0x0F},
+};
+
+const ProfileEntry kRaidDefaults[] = {
+    {"supportPatrolRead", 1}, {"supportForeignConfigImport", 1}, {"supportForeignConfigClear", 1},
+    {"supportPDSecureErase", 1}, {"supportForceOnline", 1}, {"supportMakeOffline", 1},
+    {"supportMakeFailed", 1}, {"supportMarkMissing", 1}, {"supportPrepareForRemoval", 1},
+    {"supportReplaceMissing", 1}, {"supportCCSchedule", 1}, {"supportSASConfig", 1},
+    {"supportSASLinkSpeedSet", 1}, {"supportSASLinkSpeedMix", 1}, {"supportPCIeConfig", 1},
+    {"supportPCIeLinkSpeedSet", 1}, {"supportPCIeLinkSpeedMix", 1}, {"supportDPM", 1},
+    {"supportMultiFunction", 0}, {"supportFunctionProfileMgmt", 0}, {"supportFactoryDefaultsProfileReset", 0},
+    {"supportPdFIPSComplianceDescriptor", 1}, {"ctrlSupportsHDD", 1}, {"supportSnapDump", 1},
+    {"supportPlatformSecurity", 1}, {"supportNVCacheInfoGet", 1}, {"supportKekHmacKeyMgmt", 1},
+    {"supportDebugStateInfo", 1}, {"supportSelfDiagCheck", 1}, {"supportFactoryDefaultsSet", 1},
+    {"supportFactoryRepurpose", 1}, {"supportPersonality", 1}, {"supportNVCacheErase", 1},
+    {"supportCacheOffloadEncryption", 1}, {"supportOCE", 2}, {"readPolicy", 1}, {"writePolicy", 1},
+    {"diskCachePolicy", 1}, {"supportLdUnmap", 1}, {"supportLdWSUnmap", 1}, {"supportCacheBypassModes", 1},
+    {"supportResizeArray", 1}, {"supportPurgeCacheDuringLDDelete", 1}, {"supportLockmer", 1},
+    {"supportLKM", 1}, {"supportEKM", 1}, {"supportLKMToEKM", 1}, {"supportEKMToLKM", 1},
+    {"supportSuspendResumeBGops", 1}, {"supportAutoCfgExecuteOnce", 1}, {"ldOperations.supportLdbbm", 1},
+    {"supportLDSecureErase", 1}, {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1},
+    {"ctrlSupportsHDD", 1}, {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1}, {"keyProvider.ekmKey", 3},
+    {"nvram", 1}, {"flash", 1}, {"memory", 1}, {"tempSensorChip", 1}, {"tempSensorBoard", 1},
+    {"NVRAMSize", 128}, {"DDRWidth", 1}, {"NORFlashSize", 16}, {"OCMMemorySize", 2},
+    {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}, {"raidLevel_0", 1},
+    {"raidLevel_1", 1}, {"raidLevel_5", 1}, {"raidLevel_6", 1}, {"raidLevel_10", 1}, {"raidLevel_50", 1},
+    {"raidLevel_60", 1}, {"raidLevel_00", 1}, {"minPdRaidLevel_0", 1}, {"maxPdRaidLevel_0", 32},
+    {"minPdRaidLevel_1", 2}, {"maxPdRaidLevel_1", 32}, {"minPdRaidLevel_5", 3}, {"maxPdRaidLevel_5", 32},
+    {"minPdRaidLevel_6", 3}, {"maxPdRaidLevel_6", 32}, {"minPdRaidLevel_10", 4}, {"maxPdRaidLevel_10", 240},
+    {"minPdRaidLevel_50", 6}, {"maxPdRaidLevel_50", 240}, {"minPdRaidLevel_60", 6}, {"maxPdRaidLevel_60", 240},
+    {"minPdRaidLevel_00", 2}, {"maxPdRaidLevel_00", 240},
+};
+
+// A profile of the entries (the first of a repeated name holds).
+template <size_t N>
+Json profileOf(const ProfileEntry (&entries)[N]) {
+  Json p = Json::object();
+  for (const ProfileEntry& e : entries) p.emplace(e.name, e.value);
+  return p;
+}
+
+}  // namespace
+
+// Built once per process (the profiles are fixed) and never destroyed.
+const Json& defaultCapabilityProfile(int personality) {
   if (personality != 2) {
-    // An HBA: none of the RAID features, reported as absent.
-    return Json{{"supportPatrolRead", 0}, {"supportCCSchedule", 0}, {"supportOCE", 0},
-                {"supportLdUnmap", 0},    {"supportLdWSUnmap", 0},  {"supportCacheBypassModes", 0},
-                {"supportLKM", 0},        {"supportEKM", 0},        {"raidLevel_00", 0},
-                {"supportForeignConfigImport", 1}, {"supportForeignConfigClear", 1},
-                {"supportLockmer", 0},
-                {"supportResizeArray", 0},
-                {"supportSnapDump", 1},   {"supportPlatformSecurity", 0}, {"supportNVCacheInfoGet", 0},
-                {"supportKekHmacKeyMgmt", 0}, {"supportDebugStateInfo", 1},
-                {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1},
-                {"ctrlSupportsHDD", 1}, {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1},
-                {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}};
+    static const Json& hba = *new Json(profileOf(kHbaDefaults));
+    return hba;
   }
-  return Json{{"supportPatrolRead", 1},
-              {"supportForeignConfigImport", 1},
-              {"supportForeignConfigClear", 1},
-              {"supportPDSecureErase", 1},
-              {"supportForceOnline", 1},
-              {"supportMakeOffline", 1},
-              {"supportMakeFailed", 1},
-              {"supportMarkMissing", 1},
-              {"supportPrepareForRemoval", 1},
-              {"supportReplaceMissing", 1},
-              {"supportCCSchedule", 1},
-              {"supportSASConfig", 1},
-              {"supportSASLinkSpeedSet", 1},
-              {"supportSASLinkSpeedMix", 1},
-              {"supportPCIeConfig", 1},
-              {"supportPCIeLinkSpeedSet", 1},
-              {"supportPCIeLinkSpeedMix", 1},
-              {"supportDPM", 1},
-              {"supportMultiFunction", 0},
-              {"supportFunctionProfileMgmt", 0},
-              {"supportFactoryDefaultsProfileReset", 0},
-              {"supportPdFIPSComplianceDescriptor", 1},
-              {"ctrlSupportsHDD", 1},
-              {"supportSnapDump", 1},
-              {"supportPlatformSecurity", 1},
-              {"supportNVCacheInfoGet", 1},
-              {"supportKekHmacKeyMgmt", 1},
-              {"supportDebugStateInfo", 1},
-              {"supportSelfDiagCheck", 1},
-              {"supportFactoryDefaultsSet", 1},
-              {"supportFactoryRepurpose", 1},
-              {"supportPersonality", 1},
-              {"supportNVCacheErase", 1},
-              {"supportCacheOffloadEncryption", 1},
-              {"supportOCE", 2},
-              {"readPolicy", 1},
-              {"writePolicy", 1},
-              {"diskCachePolicy", 1},
-              {"supportLdUnmap", 1},
-              {"supportLdWSUnmap", 1},
-              {"supportCacheBypassModes", 1},
-              {"supportResizeArray", 1},
-              {"supportPurgeCacheDuringLDDelete", 1},
-              {"supportLockmer", 1},
-              {"supportLKM", 1},
-              {"supportEKM", 1},
-              {"supportLKMToEKM", 1},
-              {"supportEKMToLKM", 1},
-              {"supportSuspendResumeBGops", 1},
-              {"supportAutoCfgExecuteOnce", 1},
-              {"ldOperations.supportLdbbm", 1},
-              {"supportLDSecureErase", 1},
-              {"ctrlSupportsSAS", 1},
-              {"ctrlSupportsSATA", 1},
-              {"ctrlSupportsNVMe", 1},
-              {"ctrlSupportsHDD", 1},
-              {"ctrlSupportsSSD", 1},
-              {"supportHostInfo", 1},
-              {"keyProvider.ekmKey", 3},
-              {"nvram", 1},
-              {"flash", 1},
-              {"memory", 1},
-              {"tempSensorChip", 1},
-              {"tempSensorBoard", 1},
-              {"NVRAMSize", 128},
-              {"DDRWidth", 1},
-              {"NORFlashSize", 16},
-              {"OCMMemorySize", 2},
-              {"deviceInterface.sasSataSpeed", 3},
-              {"deviceInterface.pciLinkSpeed", 0x0F},
-              {"raidLevel_0", 1},
-              {"raidLevel_1", 1},
-              {"raidLevel_5", 1},
-              {"raidLevel_6", 1},
-              {"raidLevel_10", 1},
-              {"raidLevel_50", 1},
-              {"raidLevel_60", 1},
-              {"raidLevel_00", 1},
-              {"minPdRaidLevel_0", 1},
-              {"maxPdRaidLevel_0", 32},
-              {"minPdRaidLevel_1", 2},
-              {"maxPdRaidLevel_1", 32},
-              {"minPdRaidLevel_5", 3},
-              {"maxPdRaidLevel_5", 32},
-              {"minPdRaidLevel_6", 3},
-              {"maxPdRaidLevel_6", 32},
-              {"minPdRaidLevel_10", 4},
-              {"maxPdRaidLevel_10", 240},
-              {"minPdRaidLevel_50", 6},
-              {"maxPdRaidLevel_50", 240},
-              {"minPdRaidLevel_60", 6},
-              {"maxPdRaidLevel_60", 240},
-              {"minPdRaidLevel_00", 2},
-              {"maxPdRaidLevel_00", 240}};
+  static const Json& raid = *new Json(profileOf(kRaidDefaults));
+  return raid;
 }
 
 }  // namespace qvsim

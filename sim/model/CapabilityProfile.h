@@ -18,7 +18,7 @@ constexpr const char* kNotReported = "not reported";
 
 // The profile a controller of this personality (2 RAID, else HBA) has when
 // its model names none; the model's "capabilityProfile" entries override it.
-Json defaultCapabilityProfile(int personality);
+const Json& defaultCapabilityProfile(int personality);
 
 }  // namespace qvsim
 

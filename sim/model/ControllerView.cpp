@@ -49,7 +49,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
     } else if (key == "capabilityProfile" && it->is_object() && !getB(*it, "reportOnlyListed", false)) {
       // Discovery reads the profile as the controller information made of
       // it: the personality's default with the profile's entries over it.
-      const Json defaults = defaultCapabilityProfile(static_cast<int>(getU(ctrl, "personality", 2)));
+      const Json& defaults = defaultCapabilityProfile(static_cast<int>(getU(ctrl, "personality", 2)));
       Json& own = view["capabilityProfile"] = Json::object();
       for (auto m = it->begin(); m != it->end(); ++m) {
         auto d = defaults.find(m.key());

@@ -354,4 +354,22 @@ TEST_F(StateViews, AViewReportsTheCapabilitiesOfItsController) {
   }
 }
 
+// The writes learnt from a profile are kept for the process by the
+// profile's content: one changed in place is learnt afresh, and a value of
+// another kind that compares equal (1.0 beside 1) is not taken for it.
+TEST_F(StateViews, ACapabilityProfileIsLearntByItsContent) {
+  Json c{{"personality", 2}, {"capabilityProfile", {{"supportOCE", 1}}}};
+  EXPECT_EQ(qvsim::controllerCapability(c, "supportOCE"), 1u);
+  c["capabilityProfile"]["supportOCE"] = 0;
+  EXPECT_EQ(qvsim::controllerCapability(c, "supportOCE"), 0u);
+  // Not a number: the entry is left out, the default (2) holds.
+  const Json asFloat{{"personality", 2}, {"capabilityProfile", {{"supportOCE", 1.0}}}};
+  EXPECT_EQ(qvsim::controllerCapability(asFloat, "supportOCE"), 2u);
+  const Json unsignedOne{{"personality", 2}, {"capabilityProfile", {{"supportOCE", 1u}}}};
+  EXPECT_EQ(qvsim::controllerCapability(unsignedOne, "supportOCE"), 1u);
+  const Json hba{{"personality", 0}, {"capabilityProfile", {{"supportOCE", 1}}}};
+  EXPECT_EQ(qvsim::controllerCapability(hba, "supportPatrolRead"), 0u);
+  EXPECT_EQ(qvsim::controllerCapability(hba, "supportOCE"), 1u);
+}
+
 }  // namespace
