@@ -221,7 +221,7 @@ struct DriveInfoRecords {
 
 DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16_t pid) {
   DriveInfoRecords r;
-  const Json* dp = findDrive(ctrl, pid);
+  const Json* dp = lc.drive(ctrl, pid);
   if (!dp) return r;
   r.found = true;
   const bool raid = raidMode(ctrl);
@@ -382,7 +382,7 @@ void auInfo(FwCommand& c) {
     c.putArray(8, &m, 1, sizeof m, raid ? kDone : kSkipped);
     return;
   }
-  Json* dp = findDrive(ctrl, c.s(0));
+  Json* dp = loadedController(ctrl, c.isChanged()).drive(ctrl, c.s(0));
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;

@@ -5,6 +5,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/core/StateStore.h"
+#include "sim/model/Model.h"
 
 namespace qvsim {
 
@@ -21,11 +22,22 @@ uint16_t LoadedController::enclosureDeviceId(uint64_t index) const {
   return 0xFFFF;
 }
 
-void LoadedController::build(const Json& ctrl) {
+Json* LoadedController::drive(Json& ctrl, uint32_t pid) const {
+  if (!lasting_ || &ctrl != ctrl_) return findDrive(ctrl, pid);
+  if (!drivesFound_) findDrives();
+  const auto it = drivePositions_.find(pid);
+  // The members were found from ctrl, which the caller holds as mutable.
+  return it == drivePositions_.end() ? nullptr : const_cast<Json*>(&(*drives_)[it->second]);
+}
+
+void LoadedController::build(const Json& ctrl, bool lasting) {
   ctrl_ = &ctrl;
-  rolesFound_ = enclosuresFound_ = false;
+  lasting_ = lasting;
+  rolesFound_ = enclosuresFound_ = drivesFound_ = false;
   roles_.clear();
   enclosures_.clear();
+  drives_ = nullptr;
+  drivePositions_.clear();
   kept_.clear();
 }
 
@@ -47,6 +59,21 @@ void LoadedController::findEnclosures() const {
   enclosuresFound_ = true;
   for (const auto& e : getA(*ctrl_, "enclosures"))
     enclosures_.emplace_back(getU(e, "index", UINT64_MAX), static_cast<uint16_t>(getU(e, "deviceId", 0xFFFF)));
+}
+
+void LoadedController::findDrives() const {
+  drivesFound_ = true;
+  const auto it = ctrl_->find(std::string_view("drives"));
+  if (it == ctrl_->end() || !it->is_array()) return;
+  drives_ = &*it;
+  drivePositions_.reserve(it->size());
+  for (size_t i = 0; i < it->size(); ++i) {
+    const uint64_t pid = getU((*it)[i], "pid", UINT64_MAX);
+    if (pid > UINT32_MAX) continue;
+    // The first of an id, unless a later one stands at the id's position.
+    const auto r = drivePositions_.try_emplace(static_cast<uint32_t>(pid), i);
+    if (!r.second && pid == i) r.first->second = i;
+  }
 }
 
 namespace {
@@ -99,7 +126,7 @@ const LoadedController& loadedController(const Json& ctrl, bool changedNow) {
   static KeptSet* kept = new KeptSet();
   static LoadedController* fresh = new LoadedController();
   if (changedNow || !inSessionModel(*kept, ctrl)) {
-    fresh->build(ctrl);
+    fresh->build(ctrl, false);
     return *fresh;
   }
   const Level level = levelOf(ctrl);

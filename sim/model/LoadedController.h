@@ -27,6 +27,11 @@ class LoadedController {
   // The device id of the enclosure at model index `index` (the first of
   // that index), 0xFFFF when there is none or it has no device id.
   uint16_t enclosureDeviceId(uint64_t index) const;
+  // The drive of persistent id pid in the drive list of ctrl, the controller
+  // these members were found from, as findDrive finds it (the drive at the
+  // position of its id, else the first of that id); null for none. Found
+  // without a walk of the list or a look-up by name.
+  Json* drive(Json& ctrl, uint32_t pid) const;
 
   // What a handler derives from the controller as it stands and from
   // nothing else (no clock, no fault, no request but `key`): built by
@@ -41,18 +46,24 @@ class LoadedController {
   }
 
   // Finds the members again from ctrl as it stands (each when first asked
-  // for).
-  void build(const Json& ctrl);
+  // for); lasting when they are kept beyond one request (a drive is then
+  // found through an index of the drive list, built once).
+  void build(const Json& ctrl, bool lasting = true);
 
  private:
   void findRoles() const;
   void findEnclosures() const;
+  void findDrives() const;
 
   const Json* ctrl_ = nullptr;
+  bool lasting_ = true;
   mutable bool rolesFound_ = false;
   mutable bool enclosuresFound_ = false;
+  mutable bool drivesFound_ = false;
   mutable std::unordered_map<uint32_t, uint8_t> roles_;
   mutable std::vector<std::pair<uint64_t, uint16_t>> enclosures_;  // (model index, device id), in list order
+  mutable const Json* drives_ = nullptr;                           // the drive list
+  mutable std::unordered_map<uint32_t, size_t> drivePositions_;    // pid -> position in the list
   mutable std::unordered_map<uint64_t, std::shared_ptr<const void>> kept_;
 };
 

@@ -49,9 +49,15 @@ int nib(char c) {
   return 0;
 }
 
+// The n bytes from byte `from` of the hexadecimal text s (which holds them).
+void hexInto(const std::string& s, size_t from, size_t n, uint8_t* out) {
+  const char* h = s.data() + 2 * from;
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(nib(h[2 * i]) << 4 | nib(h[2 * i + 1]));
+}
+
 std::vector<uint8_t> fromHex(const std::string& s) {
   std::vector<uint8_t> v(s.size() / 2);
-  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(nib(s[2 * i]) << 4 | nib(s[2 * i + 1]));
+  hexInto(s, 0, v.size(), v.data());
   return v;
 }
 
@@ -329,13 +335,15 @@ uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     writeStatusReply(r, kIocCiUnsupported, 0);
     return DRV_STATUS_SUCCESS;
   }
-  std::vector<uint8_t> img = fromHex(copy[name].get<std::string>());
+  // Only the segment asked for is read out of the image's text.
+  const std::string img = copy[name].get<std::string>();
+  const size_t imgSize = img.size() / 2;
   if (data) {
     uint32_t n = seg < data->length ? seg : data->length;
     std::memset(data->data, 0, n);
-    if (off < img.size()) {
-      uint32_t avail = static_cast<uint32_t>(img.size()) - off;
-      std::memcpy(data->data, img.data() + off, n < avail ? n : avail);
+    if (off < imgSize) {
+      uint32_t avail = static_cast<uint32_t>(imgSize) - off;
+      hexInto(img, off, n < avail ? n : avail, data->data);
     }
   }
   writeStatusReply(r, MPI3_IOCSTATUS_SUCCESS, 0);

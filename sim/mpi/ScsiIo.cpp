@@ -14,6 +14,7 @@
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/drives/SesSlotPages.h"
+#include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
@@ -71,17 +72,20 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     if ((e.type == DRV_BUF_DATA_IN || e.type == DRV_BUF_DATA_OUT) && e.data && !data) data = &e;
   }
   // A drive's handle is made from its persistent id: the drive of that id
-  // is looked up first, the whole list only when it does not answer.
+  // is looked up first (in the loaded controller's index of its drives),
+  // the whole list only when it does not answer.
   Json* drive = nullptr;
+  uint32_t drivePid = 0;
   if (req.DevHandle >= driveDevHandle(0)) {
-    Json* d = findDrive(ctrl, static_cast<uint32_t>(req.DevHandle - driveDevHandle(0)));
-    if (d && driveDevHandle(static_cast<uint32_t>(getU(*d, "pid"))) == req.DevHandle) drive = d;
+    drivePid = static_cast<uint32_t>(req.DevHandle - driveDevHandle(0));
+    drive = loadedController(ctrl).drive(ctrl, drivePid);
   }
   Json* drives = drive ? nullptr : findA(ctrl, "drives");
   if (drives)
     for (auto& d : *drives)
       if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) {
         drive = &d;
+        drivePid = static_cast<uint32_t>(getU(d, "pid"));
         break;
       }
   // A drive the controller holds as missing is not on the link.
@@ -109,7 +113,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     ScsiResult res = vdScsiCommand(ctrl, *vd, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
     return answerCommand(r, res, data, sense, req.DevHandle);
   }
-  int32_t pid = static_cast<int32_t>(drive ? getU(*drive, "pid") : getU((*sesEncl)["ses"], "pid"));
+  int32_t pid = static_cast<int32_t>(drive ? drivePid : getU((*sesEncl)["ses"], "pid"));
   ScsiResult res;
   FaultAction fa;
   if (takeFault(state, FaultPoint::DriveCommand, r.instance, req.CDB[0], nullptr, pid, &fa)) {

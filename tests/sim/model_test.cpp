@@ -7,6 +7,7 @@
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/DriveStates.h"
+#include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/ModelPath.h"
 
@@ -16,6 +17,17 @@ using qvsim::getS;
 using qvsim::getU;
 
 namespace {
+
+// A loaded controller finds a drive as the list lookup does: the drive at
+// its id's position first, else the first of that id.
+TEST(SimModel, ALoadedControllerFindsADriveAsTheListLookupDoes) {
+  Json ctrl{{"drives", Json::array({{{"pid", 2}}, {{"pid", 1}}, {{"pid", 2}}, {{"pid", 7}}, {{"name", "no id"}}})}};
+  qvsim::LoadedController lc;
+  lc.build(ctrl);
+  for (uint32_t pid : {0u, 1u, 2u, 3u, 7u, 9u}) EXPECT_EQ(lc.drive(ctrl, pid), qvsim::findDrive(ctrl, pid)) << pid;
+  EXPECT_EQ(lc.drive(ctrl, 2), &ctrl["drives"][2]);
+  EXPECT_EQ(lc.drive(ctrl, 7), &ctrl["drives"][3]);
+}
 
 TEST(SimModel, DefaultSystemIsARaidControllerAndAnHba) {
   Json s = qvsim::buildDefaultSystem();

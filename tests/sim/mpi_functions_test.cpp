@@ -129,6 +129,32 @@ class MpiFunctions : public SimTest {
   std::vector<uint8_t> data_;
 };
 
+// An upload reads the segment asked for of the component image: its bytes,
+// zeros past the image's end, nothing beyond the segment.
+TEST_F(MpiFunctions, AnUploadReadsTheSegmentAskedFor) {
+  auto upload = [&](uint32_t offset, uint32_t segment) {
+    MPI3_CI_UPLOAD_REQUEST q;
+    std::memset(&q, 0, sizeof q);
+    q.Header.Function = MPI3_FUNCTION_CI_UPLOAD;
+    std::memcpy(&q.Signature1, "FMC ", 4);
+    q.ImageOffset = offset;
+    q.SegmentSize = segment;
+    send(&q, sizeof q);
+    return data_;
+  };
+  const std::vector<uint8_t> whole = upload(0, 512);
+  uint32_t signature;
+  std::memcpy(&signature, whole.data(), 4);
+  EXPECT_EQ(signature, 0xEB00003Eu);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole.data()) + 384), "1.2.3.4");
+  EXPECT_EQ(whole[512], 0xEE);
+  const std::vector<uint8_t> tail = upload(500, 64);
+  EXPECT_EQ(std::vector<uint8_t>(tail.begin(), tail.begin() + 12),
+            std::vector<uint8_t>(whole.begin() + 500, whole.begin() + 512));
+  EXPECT_EQ(std::vector<uint8_t>(tail.begin() + 12, tail.begin() + 64), std::vector<uint8_t>(52, 0));
+  EXPECT_EQ(tail[64], 0xEE);
+}
+
 TEST_F(MpiFunctions, UnknownFunctionIsRefusedAndCounted) {
   MPI3_REQUEST_HEADER req;
   std::memset(&req, 0, sizeof req);
