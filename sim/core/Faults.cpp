@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/core/Hex.h"
+#include "sim/core/Session.h"
 #include "wire/ZrStatus.h"
 
 namespace qvsim {
@@ -32,8 +33,37 @@ bool pointFromName(const std::string& s, FaultPoint* p) {
 
 bool isUInt(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
 
+// The fault rules of state, or null when it has none. Every driver call,
+// MPI request, firmware command and drive command asks, so the session's
+// model keeps where its rules stand while its generation stays the same (a
+// rule added or removed from outside marks the model changed; a rule used
+// up here changes the list in place).
+Json* rulesOf(Json& state) {
+  Json* rules = nullptr;
+  const Session& s = Session::instance();
+  if (s.isOpen() && s.generation() != 0 && &state == &Session::instance().lazyState()) {
+    struct Kept {
+      uint64_t generation = 0;
+      const Json* state = nullptr;
+      Json* rules = nullptr;
+    };
+    static Kept* kept = new Kept();  // never destroyed: an exit handler may still answer
+    if (kept->generation != s.generation() || kept->state != &state) {
+      auto it = state.find(std::string_view("faults"));
+      *kept = Kept{s.generation(), &state, it != state.end() ? &*it : nullptr};
+    }
+    rules = kept->rules;
+  } else {
+    auto it = state.find(std::string_view("faults"));
+    rules = it != state.end() ? &*it : nullptr;
+  }
+  return rules && rules->is_array() && !rules->empty() ? rules : nullptr;
+}
+
 
 }  // namespace
+
+bool hasFaultRules(Json& state) { return rulesOf(state) != nullptr; }
 
 const char* faultPointName(FaultPoint p) {
   for (const PointName& r : kPointNames)
@@ -115,9 +145,9 @@ bool validateFault(const Json& rule, std::string* error) {
 
 bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t value, const uint8_t* mbox,
                int32_t pid, FaultAction* action) {
-  auto fit = state.find(std::string_view("faults"));
-  if (fit == state.end() || !fit->is_array() || fit->empty()) return false;
-  Json& faults = *fit;
+  Json* rules = rulesOf(state);
+  if (!rules) return false;
+  Json& faults = *rules;
   for (size_t i = 0; i < faults.size(); ++i) {
     Json& rule = faults[i];
     const Json& match = getO(rule, "match");

@@ -53,6 +53,9 @@ bool validateFault(const Json& rule, std::string* error);
 bool takeFault(Json& state, FaultPoint point, uint32_t controller, uint32_t value,
                const uint8_t* mbox, int32_t pid, FaultAction* action);
 
+// Whether state holds any fault rule.
+bool hasFaultRules(Json& state);
+
 // The name of a fault point as kept in the state ("callback", ...).
 const char* faultPointName(FaultPoint p);
 

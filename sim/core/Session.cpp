@@ -10,11 +10,6 @@
 
 namespace qvsim {
 
-Session& Session::instance() {
-  static Session* s = new Session();  // lives until exit; ended by the exit hook
-  return *s;
-}
-
 namespace {
 // A run that leaves connections open is ended here. Its exit status is
 // already chosen, so a state that could not be written back ends the
@@ -48,7 +43,7 @@ void Session::report(const std::string& text) {
   std::fprintf(stderr, "quorvex2 simulator: %s\n", text.c_str());
 }
 
-bool Session::begin() {
+bool Session::open() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (store_.isOpen()) return true;
   if (failed_) return false;
@@ -97,7 +92,7 @@ Json* Session::load(Json& state, size_t at, bool whole) {
   return ctrl;
 }
 
-bool Session::flush() {
+bool Session::commit() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (!store_.isOpen() || !changePending()) return true;
   if (rerun_) return false;  // to be made again: nothing of it is kept

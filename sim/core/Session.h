@@ -17,13 +17,17 @@ namespace qvsim {
 
 class Session {
  public:
-  static Session& instance();
+  static Session& instance() {
+    static Session* s = new Session();  // lives until exit; ended by the exit hook
+    return *s;
+  }
 
   // Opens the session when not open: opens the state and reads its views
   // (creating it from the default system when missing). Returns false when
   // the state is unavailable; the reason is in error() and was written once
-  // to standard error.
-  bool begin();
+  // to standard error. Called, as every entry point of the platform does,
+  // with mutex() held: an open session answers at once.
+  bool begin() { return store_.isOpen() || open(); }
   // Ends the session: commits what changed and was not committed yet,
   // appends the statistics when QUORVEX2_SIM_STATS is set, and closes the
   // state. Returns false when a change could not be committed; the reason is
@@ -60,7 +64,8 @@ class Session {
   // (takeCommitFailed tells it was a failed commit; the driver channel
   // answers a failure for a handler that does not), or another run had
   // committed first (takeRerun: the channel runs the request again).
-  bool flush();
+  // Called with mutex() held: without a change to commit it returns at once.
+  bool flush() { return !store_.isOpen() || !changePending() || commit(); }
   // Whether a commit failed since the last call (and resets).
   bool takeCommitFailed() { return std::exchange(commitFailed_, false); }
   // Whether the request must run again, against the rows another run
@@ -97,6 +102,8 @@ class Session {
   std::string runId_;
   std::recursive_mutex mutex_;
   void report(const std::string& text);
+  bool open();    // begin(), for a session not open
+  bool commit();  // flush(), for a change to commit
 };
 
 // Model key of a controller that reports the fault state for the rest of

@@ -102,7 +102,9 @@ void RunStats::setStateLoad(uint64_t us) {
 
 void RunStats::clear() {
   driverCalls_ = 0;
+  callbackSlots_.fill(0);
   callbacks_.clear();
+  mpiSlots_.fill(0);
   mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
@@ -121,10 +123,17 @@ Json RunStats::toJson() const {
   j["pid"] = static_cast<int64_t>(getpid());
   j["driverCalls"] = driverCalls_;
   Json cb = Json::object();
+  for (uint32_t id = 0; id < kCallbackSlots; ++id)
+    if (callbackSlots_[id]) cb[hex8(id)] = callbackSlots_[id];
   for (const auto& kv : callbacks_) cb[hex8(kv.first)] = kv.second;
   j["callbacks"] = cb;
   Json mpi = Json::object();
   uint64_t mpiTotal = 0;
+  for (uint32_t f = 0; f < kMpiSlots; ++f)
+    if (mpiSlots_[f]) {
+      mpi[hex8(f)] = mpiSlots_[f];
+      mpiTotal += mpiSlots_[f];
+    }
   for (const auto& kv : mpi_) {
     mpi[hex8(kv.first)] = kv.second;
     mpiTotal += kv.second;

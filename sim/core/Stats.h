@@ -17,8 +17,19 @@ namespace qvsim {
 
 class RunStats {
  public:
-  void countCallback(uint32_t id) { ++callbacks_[id]; ++driverCalls_; }
-  void countMpi(uint32_t function) { ++mpi_[function]; }
+  void countCallback(uint32_t id) {
+    if (id < kCallbackSlots)
+      ++callbackSlots_[id];
+    else
+      ++callbacks_[id];
+    ++driverCalls_;
+  }
+  void countMpi(uint32_t function) {
+    if (function < kMpiSlots)
+      ++mpiSlots_[function];
+    else
+      ++mpi_[function];
+  }
   // mbox: 32 bytes; kept as hexadecimal text without its trailing zero bytes.
   void countFirmware(uint32_t opcode, const uint8_t* mbox);
   void countUnsupported(uint32_t opcode) { ++unsupported_[opcode]; }
@@ -58,8 +69,14 @@ class RunStats {
   bool appendTo(const std::string& path) const;
 
  private:
+  // Counted for each call: the driver's callback ids and every MPI function
+  // byte in slots, any other number in the maps.
+  static constexpr uint32_t kCallbackSlots = 0x20;
+  static constexpr uint32_t kMpiSlots = 0x100;
   uint64_t driverCalls_ = 0;
+  std::array<uint64_t, kCallbackSlots> callbackSlots_{};
   std::map<uint32_t, uint64_t> callbacks_;
+  std::array<uint64_t, kMpiSlots> mpiSlots_{};
   std::map<uint32_t, uint64_t> mpi_;
   // Per opcode, the count of each mailbox as sent (its text is made when
   // the statistics are written).

@@ -230,9 +230,8 @@ Json& hostDiagBuffers(Json& ctrl) {
   return h;
 }
 
-// The callbacks discovery sends to every controller read what a view keeps;
-// an MPI request reads what its function's row tells.
-Reads callbackReads(uint32_t id, const void* payload) {
+// The callbacks discovery sends to every controller read what a view keeps.
+Reads callbackReads(uint32_t id) {
   switch (id) {
     case DRV_CB_ADAPTER_INFO:
     case DRV_CB_PCI_CONFIG:
@@ -240,18 +239,15 @@ Reads callbackReads(uint32_t id, const void* payload) {
     case DRV_CB_CHANGE_COUNT:
     case DRV_CB_TARGET_INFO:
       return Reads::View;
-    case DRV_CB_MPT_COMMAND:
-      return mpiCommandReads(payload);
     default:
       return Reads::Whole;
   }
 }
 
-int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload) {
+int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload, MpiRequest* mpi) {
   Session& s = Session::instance();
   FaultAction fa;
-  bool faulted = takeFault(state, FaultPoint::Callback, instance, id, nullptr, -1, &fa);
-  if (faulted) {
+  if (hasFaultRules(state) && takeFault(state, FaultPoint::Callback, instance, id, nullptr, -1, &fa)) {
     s.markDirty();
     if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
     if (fa.invokeFailure) return static_cast<int32_t>(fa.invokeResult);
@@ -275,7 +271,7 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
     }
     case DRV_CB_MPT_COMMAND: {
       auto* p = static_cast<DRV_MPT_COMMAND*>(payload);
-      p->status = driverMpiRequest(state, ctrl, instance, payload);
+      p->status = driverMpiRequest(state, ctrl, instance, payload, mpi);
       return 0;
     }
     case DRV_CB_RESET: {

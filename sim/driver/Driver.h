@@ -44,22 +44,30 @@ class KeptPerController {
   std::map<uint32_t, Slot> slots_;
 };
 
+struct MpiRequest;
+
 // Answers callback id with payload for the controller of driver instance
 // `instance`. Returns the invocation result (0 = delivered); the driver's
-// own status is written into the payload.
-int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload);
+// own status is written into the payload. mpi, when given, is the MPI
+// request an MPT command carries, already unwrapped (unwrapMpiCommand): the
+// answer takes it over.
+int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload, MpiRequest* mpi);
 
-// What a callback with payload reads of its controller: the least part of
-// it the run must have read to answer it.
-Reads callbackReads(uint32_t id, const void* payload);
+// What a callback other than an MPT command reads of its controller: the
+// least part of it the run must have read to answer it.
+Reads callbackReads(uint32_t id);
 
-// What the MPI request an MPT command (callback 0x13's payload) carries
-// reads of its controller.
-Reads mpiCommandReads(const void* payload);
+// The MPI request an MPT command (callback 0x13's payload) to driver
+// instance `instance` carries, unwrapped from its buffer list; false when its
+// message or its buffer list cannot be read.
+bool unwrapMpiCommand(const void* payload, uint32_t instance, MpiRequest* r);
 
-// Handles one MPI request (callback 0x13). Returns the driver status to
-// write into the payload's status field.
-uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload);
+// What an MPI request reads of its controller.
+Reads mpiCommandReads(const MpiRequest& r);
+
+// Handles one MPI request (callback 0x13); mpi as for driverCallback.
+// Returns the driver status to write into the payload's status field.
+uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload, MpiRequest* mpi);
 
 // Device handle of a drive / virtual drive in the driver's target list.
 uint16_t driveDevHandle(uint32_t pid);

@@ -3,6 +3,7 @@
 // the handler of its function in the MPI function table.
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
@@ -54,18 +55,21 @@ bool mpiRequestOf(const DRV_MPT_COMMAND* cmd, uint32_t instance, MpiRequest* r) 
 
 }  // namespace
 
-Reads mpiCommandReads(const void* payload) {
+bool unwrapMpiCommand(const void* payload, uint32_t instance, MpiRequest* r) {
   DRV_MPT_COMMAND cmd;
   std::memcpy(&cmd, payload, sizeof cmd);
-  MpiRequest r;
-  return mpiRequestOf(&cmd, 0, &r) ? mpiReads(mpiRegistry(), r) : Reads::Whole;
+  return mpiRequestOf(&cmd, instance, r);
 }
 
-uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload) {
-  auto* cmd = static_cast<DRV_MPT_COMMAND*>(payload);
+Reads mpiCommandReads(const MpiRequest& r) { return mpiReads(mpiRegistry(), r); }
+
+uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload, MpiRequest* mpi) {
   Session& s = Session::instance();
   MpiRequest r;
-  if (!mpiRequestOf(cmd, instance, &r)) return DRV_STATUS_INVALID;
+  if (mpi)
+    r = std::move(*mpi);
+  else if (!unwrapMpiCommand(payload, instance, &r))
+    return DRV_STATUS_INVALID;
   s.stats().countMpi(r.function);
   if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH && s.stats().recordsRequests())
     s.stats().recordRequest(instance, mpiRequestText(r));
@@ -73,21 +77,23 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
   if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
 
   const MpiRegistry& reg = mpiRegistry();
-  FaultAction fa;
-  // The first 32 bytes of the request serve the page condition of a rule.
-  uint8_t head[32] = {};
-  if (r.msg) std::memcpy(head, r.msg, r.msgBytes < sizeof head ? r.msgBytes : sizeof head);
-  if (takeFault(state, FaultPoint::MpiFunction, instance, r.function,
-                r.function == MPI3_FUNCTION_CONFIG ? head : nullptr, -1, &fa)) {
-    s.markDirty();
-    if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
-    s.flush();
-    if (fa.driverStatus) return fa.driverStatusValue;
-    if (fa.iocStatus) {
-      writeIocRefusal(reg, r, fa.iocStatusValue, fa.iocLogInfo);
-      return DRV_STATUS_SUCCESS;
+  if (hasFaultRules(state)) {
+    FaultAction fa;
+    // The first 32 bytes of the request serve the page condition of a rule.
+    uint8_t head[32] = {};
+    const bool config = r.function == MPI3_FUNCTION_CONFIG;
+    if (config && r.msg) std::memcpy(head, r.msg, r.msgBytes < sizeof head ? r.msgBytes : sizeof head);
+    if (takeFault(state, FaultPoint::MpiFunction, instance, r.function, config ? head : nullptr, -1, &fa)) {
+      s.markDirty();
+      if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
+      s.flush();
+      if (fa.driverStatus) return fa.driverStatusValue;
+      if (fa.iocStatus) {
+        writeIocRefusal(reg, r, fa.iocStatusValue, fa.iocLogInfo);
+        return DRV_STATUS_SUCCESS;
+      }
+      if (fa.adapterState && fa.adapterStateValue >= 2) return DRV_STATUS_IOC_STATE;
     }
-    if (fa.adapterState && fa.adapterStateValue >= 2) return DRV_STATUS_IOC_STATE;
   }
   return dispatchMpiFunction(reg, state, ctrl, r);
 }

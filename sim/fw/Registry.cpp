@@ -112,8 +112,11 @@ void executeFirmwareCommand(const Registry& reg, FwCommand& cmd) {
   // Background operations that finished since the last command complete
   // first, so every answer sees the controller as it is now.
   // Rebuilds that went on log how far they are.
-  const uint64_t now = simNowMs(cmd.state());
-  if (settleOperations(cmd.ctrl(), now, nullptr) + logRebuildQuarters(cmd.ctrl(), now)) cmd.changed();
+  const Json* ops = findA(cmd.ctrl(), "operations");
+  if (ops && !ops->empty()) {
+    const uint64_t now = simNowMs(cmd.state());
+    if (settleOperations(cmd.ctrl(), now, nullptr) + logRebuildQuarters(cmd.ctrl(), now)) cmd.changed();
+  }
   e->handler(cmd);
   if (cmd.fwStatus() == FW_OK) {
     for (FwBuffer& b : cmd.buffers())

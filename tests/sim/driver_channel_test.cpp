@@ -3,7 +3,9 @@
 // adapter states, reset, storage names and injected faults.
 #include "SimHarness.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,38 @@ TEST_F(DriverChannel, ConnectsOnlyToInstancesWithAController) {
   EXPECT_EQ(h, 0u) << "a refused connection leaves the handle";
   EXPECT_NE(vmk_MgmtUserCallbackInvokeInt(0x1234, 0, DRV_CB_ADAPTER_INFO, 1, nullptr), VMK_OK);
   EXPECT_NE(vmk_MgmtUserDestroy(0x1234), VMK_OK);
+}
+
+// Names are formatted like snprintf into 31 characters and a terminator,
+// whether the format is one the channel writes itself or not.
+TEST(DriverChannelNames, FormattedLikeSnprintfWithinTheNameLength) {
+  struct Case {
+    const char* format;
+    const char* text;
+    int number;
+  };
+  const Case cases[] = {
+      {"%s%d", DRV_MGMT_BASE_NAME, 1023},
+      {"%s%d", "n", -2147483647 - 1},
+      {"%s%u", "n", -1},
+      {"%d%%%s", "", 0},
+      {"%s-%d", "a-text-longer-than-the-name-holds-by-far", 77},
+      {"%s%03d", "x", 5},  // a format the channel leaves to the general formatter
+      {"%s%x", "x", 255},
+      {"trailing %", "", 0},
+  };
+  for (const Case& c : cases) {
+    char want[32];
+    std::snprintf(want, sizeof want, c.format, c.text, c.number);
+    vmk_Name name;
+    std::memset(&name, 0x5A, sizeof name);
+    ASSERT_EQ(vmk_NameFormat(&name, c.format, c.text, c.number), VMK_OK);
+    EXPECT_STREQ(name.string, want) << c.format;
+  }
+  vmk_Name name;
+  vmk_NameInitialize(&name, "a-vendor-text-longer-than-the-name-holds");
+  EXPECT_EQ(std::string(name.string), std::string("a-vendor-text-longer-than-the-name-holds").substr(0, 31));
+  EXPECT_EQ(vmk_NameInitialize(&name, nullptr), VMK_BAD_PARAM);
 }
 
 TEST_F(DriverChannel, InstanceNumbersAboveTheVersionByteStillConnect) {

@@ -389,6 +389,43 @@ TEST_F(DebugLog, BufferedLinesReachTheFileInBlocks)
     EXPECT_TRUE(l.back().empty());
 }
 
+namespace {
+size_t lastLineLength = 0;  // the length of the line that ends the first block, or starts the second
+}  // namespace
+
+TEST_F(DebugLog, ABlockEndsWhereTheNextLineWouldNotFit)
+{
+    // 31 lines of 1,023 characters fill 31,744 bytes of the 32,767 a block
+    // holds: a line of 1,022 fills it to the last byte, one of 1,023 starts
+    // the next block.
+    const size_t stampLength = 31;
+    const struct {
+        size_t lastLength;
+        size_t firstBlockLines;
+    } cases[] = {{1022, 32}, {1023, 31}};
+    for (const auto& c : cases) {
+        lastLineLength = c.lastLength - stampLength;
+        std::string log = run(false, [] {
+            const std::string line(1023 - 31, 'a');
+            for (int i = 0; i < 31; ++i) {
+                DEBUG_LOG(INFO, "%s", line.c_str());
+            }
+            DEBUG_LOG(INFO, "%s", std::string(lastLineLength, 'b').c_str());
+            DEBUG_LOG(INFO, "next %d", 1);
+        });
+        std::vector<std::string> l = lines(log);
+        ASSERT_EQ(l.size(), 1 + 33 + 2u) << c.lastLength;  // the header, the lines, two block ends
+        EXPECT_EQ(l[1 + c.firstBlockLines], "") << c.lastLength;
+        const size_t last = c.firstBlockLines == 32 ? 32 : 33;  // after the block end when it moved on
+        EXPECT_EQ(l[31].size(), 1023u);
+        EXPECT_EQ(l[last].size(), c.lastLength);
+        EXPECT_EQ(messageOf(l[last]), std::string(c.lastLength - stampLength, 'b'));
+        EXPECT_EQ(messageOf(l[34]), "next 1");
+        EXPECT_EQ(l[35], "");
+        std::remove(_logFileName);
+    }
+}
+
 TEST_F(DebugLog, ScreenEchoGoesToStandardError)
 {
     writeFile("quorvex2conf.ini", "SCREEN = 1\n");
@@ -517,7 +554,10 @@ TEST_F(DebugLog, MessagesAreFormattedAsPrintfFormatsThem)
         LOG_AND_EXPECT("%zu %zd", static_cast<size_t>(12), static_cast<ssize_t>(-3));
         LOG_AND_EXPECT("%c%%%s|", 'A', nullText);
         LOG_AND_EXPECT("100%% done%s", "");
+        LOG_AND_EXPECT("0x%02X 0x%02X %04x %03u|%08lX %020llx %02zu", 0u, 0x1ABu, 0xbeu, 7u, 0xABCDUL, ULLONG_MAX,
+                       static_cast<size_t>(123));
         LOG_AND_EXPECT("%08x|%5s|%.3s|%-4d|%+d", 0x2au, "ab", "abcdef", 7, 7);
+        LOG_AND_EXPECT("%05d %02d %021x %0x|", -42, 3, 5u, 6u);
         LOG_AND_EXPECT("%hu %hhx %5.1f", static_cast<unsigned short>(65535), 255u, 2.25);
         // A rare conversion after plain ones: the whole message starts again.
         LOG_AND_EXPECT("%s=%d then %5d|%lx", "plain", 1, 3, 0xabcUL);

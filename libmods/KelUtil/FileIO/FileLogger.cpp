@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@ int _logTotalMemUsed = 0;
 char* DebugFileLogger::ptrBuffer = nullptr;
 int DebugFileLogger::max_size_value = 32768;
 DebugFileLogger* DebugFileLogger::instance = nullptr;
+bool DebugFileLogger::secretsHeld = false;
 
 namespace {
 
@@ -107,6 +110,19 @@ int pathKind(const char* path, off_t* size = nullptr)
 }
 
 
+// Copies n bytes in blocks of kBlock, at least one: up to kBlock bytes more
+// are read after src + n and written after dst + n, so both must have that
+// room. A line is made of a few short runs, which a block or two copy for
+// less than a call of memcpy costs.
+constexpr size_t kBlock = 32;
+inline void copyBlocks(char* dst, const char* src, size_t n)
+{
+    std::memcpy(dst, src, kBlock);
+    for (size_t i = kBlock; i < n; i += kBlock) {
+        std::memcpy(dst + i, src + i, kBlock);
+    }
+}
+
 // Text built into a fixed buffer and cut, as vsnprintf cuts, at its size.
 struct LineText {
     char* at;
@@ -120,114 +136,235 @@ struct LineText {
         std::memcpy(at, p, n);
         at += n;
     }
+    // put for a run followed by kBlock readable bytes.
+    void putPadded(const char* p, size_t n)
+    {
+        if (n + kBlock <= static_cast<size_t>(end - at)) {
+            copyBlocks(at, p, n);
+            at += n;
+        } else {
+            put(p, n);
+        }
+    }
     void putChar(char c)
     {
         if (at < end) {
             *at++ = c;
         }
     }
-    void putNumber(unsigned long long v, bool negative, unsigned base, bool upper)
+    // The digits of v in base 10, after a minus sign when negative; at
+    // least `width` digits (at most kMaxWidth), zeros first.
+    template <typename T>
+    void putDecimal(T v, bool negative, unsigned width)
     {
-        const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-        char text[24];
-        char* p = text + sizeof text;
-        if (base == 16) {
-            do {
-                *--p = digits[v & 15u];
-                v >>= 4;
-            } while (v != 0);
-        } else {
-            do {
-                *--p = static_cast<char>('0' + v % 10u);
-                v /= 10u;
-            } while (v != 0);
+        char text[kDigitsEnd + kBlock];
+        char* p = text + kDigitsEnd;
+        while (v >= 10u) {
+            *--p = static_cast<char>('0' + v % 10u);
+            v /= 10u;
         }
+        *--p = static_cast<char>('0' + v);
+        padDigits(text, p, width);
         if (negative) {
             *--p = '-';
         }
-        put(p, static_cast<size_t>(text + sizeof text - p));
+        putPadded(p, static_cast<size_t>(text + kDigitsEnd - p));
+    }
+    // The digits of v in base 16, from the 16 of `digits`; at least
+    // `width` digits (at most kMaxWidth), zeros first.
+    template <typename T>
+    void putHex(T v, const char* digits, unsigned width)
+    {
+        char text[kDigitsEnd + kBlock];
+        char* p = text + kDigitsEnd;
+        do {
+            *--p = digits[v & 15u];
+            v >>= 4;
+        } while (v != 0);
+        padDigits(text, p, width);
+        putPadded(p, static_cast<size_t>(text + kDigitsEnd - p));
+    }
+    // Where the digits of a number end in its text: room for a sign and
+    // the 20 digits of 64 bits, or kMaxWidth.
+    static constexpr size_t kDigitsEnd = 24;
+    static constexpr unsigned kMaxWidth = 20;
+    // Zeros before the digits at p, up to width digits.
+    static void padDigits(char* text, char*& p, unsigned width)
+    {
+        while (text + kDigitsEnd - p < static_cast<std::ptrdiff_t>(width)) {
+            *--p = '0';
+        }
     }
 };
 
+// The conversions the log formats itself: %%, %s, %c, and %d %i %u %x %X,
+// alone ("Int" and the like) or after l, ll or z ("Long" and the like);
+// %u, %x and %X also after a 0 flag and a width of at most 20 (%02X).
+// Long, long long and size_t are read alike, as one 64-bit type.
+static_assert(sizeof(long) == sizeof(long long) && sizeof(size_t) == sizeof(unsigned long) &&
+                  sizeof(ssize_t) == sizeof(long),
+              "l, ll and z conversions read one type");
+enum class Conv : U8 {
+    End,  // after the last run
+    Percent,
+    Text,
+    Char,
+    Int,
+    Long,
+    Unsigned,
+    UnsignedLong,
+    Hex,
+    HexLong,
+    HexUpper,
+    HexUpperLong,
+};
+
 // A format's pieces, found once per format: each literal run and the
-// plain conversion that follows it ('\0' after the last run). The format of
+// conversion that follows it (End after the last run). The format of
 // DEBUG_LOG is always a literal of the calling code, so its address names it.
 struct FormatPiece {
-    const char* text;
+    const char* text;  // the run, followed by kBlock readable bytes
     U32 length;
-    char conv;
-    U8 longs;    // 1 for l, 2 for ll
-    bool sized;  // z
+    Conv conv;
+    U8 width;  // the least number of digits of an unsigned conversion (a 0 flag and a width), else 0
 };
 struct FormatPlan {
     const char* format;
-    bool plain;  // every conversion is one the log formats itself
-    U32 count;
-    FormatPiece* pieces;
+    FormatPiece* pieces;  // the runs in order, the last one's conversion End
+    bool plain;           // every conversion is one the log formats itself
+    bool hasChar;         // a %c may end the line early with a NUL
 };
+static_assert(sizeof(FormatPlan) % alignof(FormatPiece) == 0, "the pieces follow the plan");
 
-// The pieces of f; plain false when a conversion is not a plain one.
-FormatPlan* makePlan(const char* f)
+// A format of more pieces is handed to vsnprintf whole.
+constexpr size_t kMaxPieces = 64;
+
+// The conversion named by c, after l, ll or z when wide; End when the log
+// leaves it to vsnprintf.
+Conv conversionOf(char c, bool wide)
 {
-    std::vector<FormatPiece> pieces;
+    switch (c) {
+        case '%':
+            return wide ? Conv::End : Conv::Percent;
+        case 's':
+            return wide ? Conv::End : Conv::Text;
+        case 'c':
+            return wide ? Conv::End : Conv::Char;
+        case 'd':
+        case 'i':
+            return wide ? Conv::Long : Conv::Int;
+        case 'u':
+            return wide ? Conv::UnsignedLong : Conv::Unsigned;
+        case 'x':
+            return wide ? Conv::HexLong : Conv::Hex;
+        case 'X':
+            return wide ? Conv::HexUpperLong : Conv::HexUpper;
+        default:
+            return Conv::End;
+    }
+}
+
+// Kept plans are carved from one static block while it lasts: a run uses a
+// few hundred formats, each made once.
+alignas(FormatPlan) char planArena[64 * 1024];
+std::atomic<size_t> planArenaUsed{0};
+
+// Memory for a plan of the given size: from the block when the plan is
+// kept and the block has room, else from the heap.
+void* planMemory(size_t bytes, bool kept)
+{
+    bytes = (bytes + alignof(FormatPlan) - 1) & ~(alignof(FormatPlan) - 1);
+    if (kept && planArenaUsed.load(std::memory_order_relaxed) + bytes <= sizeof planArena) {
+        const size_t at = planArenaUsed.fetch_add(bytes, std::memory_order_relaxed);
+        if (at + bytes <= sizeof planArena) {
+            return planArena + at;
+        }
+    }
+    return ::operator new(bytes);
+}
+
+// The plan of f, in one piece of memory (planMemory): the plan, its pieces,
+// and their texts one after the other with kBlock bytes after the last;
+// plain false (and no pieces) when a conversion is one the log does not
+// format itself.
+FormatPlan* makePlan(const char* f, bool kept)
+{
+    FormatPiece pieces[kMaxPieces];
+    size_t count = 0;
+    size_t textBytes = 0;
     bool plain = true;
     for (;;) {
+        if (count == kMaxPieces) {
+            plain = false;
+            break;
+        }
         const char* run = f;
         f = ::strchrnul(f, '%');
-        FormatPiece piece{run, static_cast<U32>(f - run), '\0', 0, false};
+        FormatPiece& piece = pieces[count++];
+        piece = FormatPiece{run, static_cast<U32>(f - run), Conv::End, 0};
+        textBytes += piece.length;
         if (*f == '\0') {
-            pieces.push_back(piece);
             break;
         }
         ++f;
+        // A 0 flag and a width of one or two digits, before u, x or X.
+        unsigned width = 0;
+        if (f[0] == '0' && f[1] >= '1' && f[1] <= '9') {
+            width = static_cast<unsigned>(f[1] - '0');
+            f += 2;
+            if (*f >= '0' && *f <= '9') {
+                width = width * 10 + static_cast<unsigned>(*f - '0');
+                ++f;
+            }
+        }
+        bool wide = false;
         if (*f == 'l') {
             ++f;
-            piece.longs = 1;
+            wide = true;
             if (*f == 'l') {
                 ++f;
-                piece.longs = 2;
             }
         } else if (*f == 'z') {
             ++f;
-            piece.sized = true;
+            wide = true;
         }
-        piece.conv = *f;
-        switch (piece.conv) {
-            case '%':
-            case 's':
-            case 'c':
-                plain = plain && piece.longs == 0 && !piece.sized;
-                break;
-            case 'd':
-            case 'i':
-            case 'u':
-            case 'x':
-            case 'X':
-                break;
-            default:
-                plain = false;
-                break;
-        }
-        if (!plain || *f == '\0') {
+        piece.conv = conversionOf(*f, wide);
+        piece.width = static_cast<U8>(width);
+        const bool padded = piece.conv >= Conv::Unsigned && piece.conv <= Conv::HexUpperLong;
+        if (piece.conv == Conv::End || (width != 0 && (!padded || width > LineText::kMaxWidth))) {
             plain = false;
             break;
         }
         ++f;
-        pieces.push_back(piece);
     }
-    FormatPlan* plan = new FormatPlan{nullptr, plain, 0, nullptr};
-    if (plain) {
-        plan->count = static_cast<U32>(pieces.size());
-        plan->pieces = new FormatPiece[pieces.size()];
-        std::copy(pieces.begin(), pieces.end(), plan->pieces);
+    if (!plain) {
+        count = 0;
+        textBytes = 0;
     }
+    const size_t piecesAt = sizeof(FormatPlan);
+    const size_t textsAt = piecesAt + count * sizeof(FormatPiece);
+    char* block = static_cast<char*>(planMemory(textsAt + textBytes + kBlock, kept));
+    FormatPlan* plan =
+        new (block) FormatPlan{nullptr, reinterpret_cast<FormatPiece*>(block + piecesAt), plain, false};
+    char* text = block + textsAt;
+    for (size_t i = 0; i < count; ++i) {
+        plan->hasChar = plan->hasChar || pieces[i].conv == Conv::Char;
+        std::memcpy(text, pieces[i].text, pieces[i].length);
+        plan->pieces[i] = FormatPiece{text, pieces[i].length, pieces[i].conv, pieces[i].width};
+        text += pieces[i].length;
+    }
+    std::memset(text, 0, kBlock);
     return plan;
 }
 
+// Frees a plan that was not kept; one carved from the block stays there.
 void dropPlan(FormatPlan* plan)
 {
-    delete[] plan->pieces;
-    delete plan;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(plan);
+    const uintptr_t arena = reinterpret_cast<uintptr_t>(planArena);
+    if (at - arena >= sizeof planArena) {
+        ::operator delete(static_cast<void*>(plan));
+    }
 }
 
 // Plans by format address: found without a lock, each made once (a slot
@@ -237,16 +374,23 @@ constexpr size_t kPlanSlots = 4096;
 constexpr size_t kPlanProbes = 8;
 std::atomic<FormatPlan*> planSlots[kPlanSlots];
 
-// The plan of format, or null when its slots are all taken by others.
-const FormatPlan* planFor(const char* format)
+// The first slot of format's plan.
+inline size_t planSlotOf(const char* format)
 {
     const uintptr_t key = reinterpret_cast<uintptr_t>(format);
-    const size_t hash = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
+}
+
+// The plan of format, made when there is none yet, or null when its slots
+// are all taken by others.
+__attribute__((noinline)) const FormatPlan* findPlan(const char* format)
+{
+    const size_t hash = planSlotOf(format);
     for (size_t probe = 0; probe < kPlanProbes; ++probe) {
         std::atomic<FormatPlan*>& slot = planSlots[(hash + probe) & (kPlanSlots - 1)];
         FormatPlan* seen = slot.load(std::memory_order_acquire);
         if (seen == nullptr) {
-            FormatPlan* made = makePlan(format);
+            FormatPlan* made = makePlan(format, true);
             made->format = format;
             if (slot.compare_exchange_strong(seen, made, std::memory_order_acq_rel, std::memory_order_acquire)) {
                 return made;
@@ -260,20 +404,30 @@ const FormatPlan* planFor(const char* format)
     return nullptr;
 }
 
-// The message of a plain plan into out; answers whether a %c put a NUL.
-bool formatPlanned(LineText& out, const FormatPlan& plan, va_list ap)
+// findPlan, the plan found at once where it is in its first slot.
+inline const FormatPlan* planFor(const char* format)
 {
-    bool endsAtNul = false;
-    for (U32 i = 0; i < plan.count; ++i) {
-        const FormatPiece& piece = plan.pieces[i];
-        out.put(piece.text, piece.length);
-        switch (piece.conv) {
-            case '\0':
-                return endsAtNul;
-            case '%':
+    const FormatPlan* seen = planSlots[planSlotOf(format)].load(std::memory_order_acquire);
+    if (seen != nullptr && seen->format == format) {
+        return seen;
+    }
+    return findPlan(format);
+}
+
+// The message of a plain plan into out.
+__attribute__((always_inline)) inline void formatPlanned(LineText& out, const FormatPlan& plan, va_list ap)
+{
+    static const char lower[] = "0123456789abcdef";
+    static const char upper[] = "0123456789ABCDEF";
+    for (const FormatPiece* piece = plan.pieces;; ++piece) {
+        out.putPadded(piece->text, piece->length);
+        switch (piece->conv) {
+            case Conv::End:
+                return;
+            case Conv::Percent:
                 out.putChar('%');
                 break;
-            case 's': {
+            case Conv::Text: {
                 const char* text = va_arg(ap, const char*);
                 if (text == nullptr) {
                     text = "(null)";
@@ -281,67 +435,155 @@ bool formatPlanned(LineText& out, const FormatPlan& plan, va_list ap)
                 out.put(text, std::strlen(text));
                 break;
             }
-            case 'c': {
+            case Conv::Char: {
                 const char c = static_cast<char>(static_cast<unsigned char>(va_arg(ap, int)));
                 out.putChar(c);
-                endsAtNul = endsAtNul || c == '\0';
                 break;
             }
-            case 'd':
-            case 'i': {
-                long long v = piece.sized       ? static_cast<long long>(va_arg(ap, ssize_t))
-                              : piece.longs == 2 ? va_arg(ap, long long)
-                              : piece.longs == 1 ? va_arg(ap, long)
-                                                 : va_arg(ap, int);
-                const bool negative = v < 0;
-                const unsigned long long mag =
-                    negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-                out.putNumber(mag, negative, 10, false);
+            case Conv::Int: {
+                const int v = va_arg(ap, int);
+                out.putDecimal(v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v), v < 0, 0);
                 break;
             }
-            default: {  // u, x, X
-                unsigned long long v = piece.sized       ? static_cast<unsigned long long>(va_arg(ap, size_t))
-                                       : piece.longs == 2 ? va_arg(ap, unsigned long long)
-                                       : piece.longs == 1 ? va_arg(ap, unsigned long)
-                                                          : va_arg(ap, unsigned);
-                out.putNumber(v, false, piece.conv == 'u' ? 10u : 16u, piece.conv == 'X');
+            case Conv::Long: {
+                const long v = va_arg(ap, long);
+                out.putDecimal(v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v), v < 0, 0);
                 break;
             }
+            case Conv::Unsigned:
+                out.putDecimal(va_arg(ap, unsigned), false, piece->width);
+                break;
+            case Conv::UnsignedLong:
+                out.putDecimal(va_arg(ap, unsigned long), false, piece->width);
+                break;
+            case Conv::Hex:
+                out.putHex(va_arg(ap, unsigned), lower, piece->width);
+                break;
+            case Conv::HexLong:
+                out.putHex(va_arg(ap, unsigned long), lower, piece->width);
+                break;
+            case Conv::HexUpper:
+                out.putHex(va_arg(ap, unsigned), upper, piece->width);
+                break;
+            case Conv::HexUpperLong:
+                out.putHex(va_arg(ap, unsigned long), upper, piece->width);
+                break;
         }
     }
-    return endsAtNul;
 }
 
-// vsnprintf(dst, size, f, ap), formatted by the log itself when every
-// conversion is a plain one: %s, %c, %% and %d %i %u %x %X with no length or
-// l, ll, z; no flags, width or precision. Any other format is given to
-// vsnprintf whole. Answers the length of the text in dst.
-size_t formatMessage(char* dst, size_t size, const char* f, va_list ap)
+// The stamp that begins every line: "<date and time>.<ms> <year> : ", as
+// asctime gives the date and time. It is made once a second and its
+// milliseconds written when they change: a run logs hundreds of lines
+// within a few seconds.
+struct LineStamp {
+    time_t secs;      // the second the text holds (-1: none yet)
+    long msFrom;      // the first microsecond of the millisecond it holds
+    size_t length;
+    size_t msAt;      // where the three digits of the milliseconds go
+    char text[96 + kBlock];  // kBlock readable bytes after the longest stamp
+};
+thread_local LineStamp lineStamp = {static_cast<time_t>(-1), 0, 0, 0, {}};
+
+// The stamp for the time tv.
+void renewStamp(LineStamp& stamp, const struct timeval& tv)
 {
-    // A format whose slots are all taken by others is looked at for this
-    // line only.
-    const FormatPlan* plan = planFor(f);
-    FormatPlan* own = plan ? nullptr : makePlan(f);
-    if (own) {
-        plan = own;
-    }
-    size_t length = 0;
-    if (plan->plain) {
-        LineText out{dst, dst + size - 1};
-        const bool endsAtNul = formatPlanned(out, *plan, ap);
-        *out.at = '\0';
-        // The line ends at its first NUL (a %c of 0).
-        length = endsAtNul ? std::strlen(dst) : static_cast<size_t>(out.at - dst);
-    } else {
-        if (std::vsnprintf(dst, size, f, ap) < 0) {
-            dst[0] = '\0';
+    if (tv.tv_sec != stamp.secs) {
+        time_t secs = tv.tv_sec;
+        struct tm local;
+        char when[64] = "";
+        if (::localtime_r(&secs, &local) == nullptr || ::asctime_r(&local, when) == nullptr) {
+            when[0] = '\0';
         }
-        length = std::strlen(dst);
+        char* nl = std::strchr(when, '\n');
+        if (nl != nullptr) {
+            *nl = '\0';
+        }
+        const size_t len = std::strlen(when);
+        const size_t dateLen = len > 19 ? 19 : len;
+        const size_t yearLen = len > 20 ? len - 20 : 0;
+        char* at = stamp.text;
+        std::memcpy(at, when, dateLen);
+        at += dateLen;
+        *at++ = '.';
+        stamp.msAt = static_cast<size_t>(at - stamp.text);
+        at += 3;
+        *at++ = ' ';
+        if (yearLen > 0) {
+            std::memcpy(at, when + 20, yearLen);
+            at += yearLen;
+        }
+        *at++ = ' ';
+        *at++ = ':';
+        *at++ = ' ';
+        stamp.length = static_cast<size_t>(at - stamp.text);
+        stamp.secs = tv.tv_sec;
     }
-    if (own) {
-        dropPlan(own);
+    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
+    stamp.text[stamp.msAt] = static_cast<char>('0' + ms / 100);
+    stamp.text[stamp.msAt + 1] = static_cast<char>('0' + ms / 10 % 10);
+    stamp.text[stamp.msAt + 2] = static_cast<char>('0' + ms % 10);
+    stamp.msFrom = static_cast<long>(tv.tv_usec / 1000) * 1000;
+}
+
+// The message of plan after the stamp in line, from out.at on: ended by a
+// NUL when terminated; answers the line's length.
+__attribute__((always_inline)) inline size_t formatMessage(LineText& out, char* line, size_t limit,
+                                                          const FormatPlan& plan, const char* format, va_list ap,
+                                                          bool terminated)
+{
+    if (plan.plain) {
+        formatPlanned(out, plan, ap);
+        if (plan.hasChar) {
+            // The line ends at its first NUL (a %c of 0).
+            *out.at = '\0';
+            return std::strlen(line);
+        }
+        if (terminated) {
+            *out.at = '\0';
+        }
+        return static_cast<size_t>(out.at - line);
     }
+    const size_t used = static_cast<size_t>(out.at - line);
+    if (std::vsnprintf(out.at, limit + 1 - used, format, ap) < 0) {
+        *out.at = '\0';
+    }
+    return std::strlen(line);
+}
+
+// formatMessage with a plan made for this line only: the format's slots are
+// all taken by others.
+__attribute__((noinline)) size_t formatMessageOnce(char* at, char* line, size_t limit, const char* format,
+                                                   va_list ap, bool terminated)
+{
+    LineText out{at, line + limit};
+    FormatPlan* own = makePlan(format, false);
+    const size_t length = formatMessage(out, line, limit, *own, format, ap, terminated);
+    dropPlan(own);
     return length;
+}
+
+// The line of stamp, format and arguments in line, cut to limit
+// characters, as vsnprintf would cut it in a buffer of limit + 1 bytes, and
+// ended by a NUL when terminated; answers its length. Plain conversions are
+// formatted by the log itself; any other format is given to vsnprintf whole.
+__attribute__((always_inline)) inline size_t formatLine(char* line, size_t limit, const LineStamp& stamp,
+                                                       const char* format, va_list ap, bool terminated)
+{
+    LineText out{line, line + limit};
+    out.putPadded(stamp.text, std::min(stamp.length, sizeof stamp.text - kBlock));
+    const FormatPlan* plan = planFor(format);
+    if (plan == nullptr) {
+        return formatMessageOnce(out.at, line, limit, format, ap, terminated);
+    }
+    return formatMessage(out, line, limit, *plan, format, ap, terminated);
+}
+
+// formatLine for the lines that do not go into the buffer as they are.
+__attribute__((noinline)) size_t formatLineApart(char* line, size_t limit, const LineStamp& stamp,
+                                                 const char* format, va_list ap)
+{
+    return formatLine(line, limit, stamp, format, ap, true);
 }
 
 }  // namespace
@@ -401,11 +643,14 @@ void DebugFileLogger::addSecret(const char* secret)
         }
     }
     secrets().push_back(secret);
+    secretsHeld = true;
 }
 
-void DebugFileLogger::clearSecrets() { secrets().clear(); }
-
-bool DebugFileLogger::noSecrets() { return secrets().empty(); }
+void DebugFileLogger::clearSecrets()
+{
+    secrets().clear();
+    secretsHeld = false;
+}
 
 int DebugFileLogger::maskSecretOptions(std::string& text)
 {
@@ -450,7 +695,7 @@ int DebugFileLogger::maskSecretOptions(std::string& text)
 }
 
 DebugFileLogger::DebugFileLogger(bool nolog)
-    : headPos(0), iniFilePresent(false), onScreen(false), openLogFileHandle(nullptr)
+    : headPos(0), iniFilePresent(false), onScreen(false), openLogFileHandle(nullptr), linesAsTheyAre(false)
 {
     allocateStorage();
     readValues(nolog);
@@ -461,6 +706,7 @@ DebugFileLogger::DebugFileLogger(bool nolog)
             FileIO::getInstance()->fflush(openLogFileHandle);
         }
     }
+    linesAsTheyAre = !onScreen && !iniFilePresent && openLogFileHandle != nullptr && ptrBuffer != nullptr;
 }
 
 DebugFileLogger::~DebugFileLogger()
@@ -471,6 +717,7 @@ DebugFileLogger::~DebugFileLogger()
     if (openLogFileHandle != nullptr) {
         FileIO::getInstance()->fclose(openLogFileHandle);
         openLogFileHandle = nullptr;
+        linesAsTheyAre = false;
     }
 }
 
@@ -600,8 +847,7 @@ void DebugFileLogger::insert(const char* line)
 
 void DebugFileLogger::insert(const char* line, size_t len)
 {
-    if (!onScreen && !iniFilePresent && openLogFileHandle != nullptr && ptrBuffer != nullptr &&
-        len + headPos + 1 <= static_cast<size_t>(max_size_value - 1) && secrets().empty()) {
+    if (linesAsTheyAre && !secretsHeld && len + headPos + 1 <= static_cast<size_t>(max_size_value - 1)) {
         // The common line: into the memory buffer as it is.
         std::memcpy(ptrBuffer + headPos, line, len);
         ptrBuffer[headPos + len] = '\n';
@@ -609,7 +855,7 @@ void DebugFileLogger::insert(const char* line, size_t len)
         return;
     }
     std::string scrubbed;
-    if (!secrets().empty()) {
+    if (secretsHeld) {
         const char* shown = scrub(line, scrubbed);
         if (shown != line) {
             line = shown;
@@ -654,9 +900,11 @@ void DebugFileLogger::flushBuffer()
         reset();
         return;
     }
+    // The block and the empty line that ends it, in one write: the buffer
+    // holds at most max_size_value - 1 bytes of lines.
+    ptrBuffer[headPos] = '\n';
     FileIO* io = FileIO::getInstance();
-    io->fwrite(ptrBuffer, 1, headPos, openLogFileHandle);
-    io->fwrite("\n", 1, 1, openLogFileHandle);
+    io->fwrite(ptrBuffer, 1, headPos + 1, openLogFileHandle);
     io->fflush(openLogFileHandle);
     reset();
 }
@@ -726,70 +974,36 @@ int DEBUG_LOG(int logType, const char* format, ...)
 
     struct timeval tv;
     ::gettimeofday(&tv, nullptr);
-    // The line begins "<date and time>.<ms> <year> : ", as asctime gives the
-    // date and time. The prefix of a second is made once, its milliseconds
-    // filled in per line: a run logs hundreds of lines within a few seconds.
-    thread_local time_t whenSecs = static_cast<time_t>(-1);
-    thread_local char prefix[96];
-    thread_local size_t prefixLen = 0;
-    thread_local size_t msAt = 0;  // where the three digits of the milliseconds go
-    thread_local unsigned lastMs = 1000;  // the milliseconds the prefix holds (1000: none)
-    if (tv.tv_sec != whenSecs) {
-        time_t secs = tv.tv_sec;
-        struct tm local;
-        char when[64] = "";
-        if (::localtime_r(&secs, &local) == nullptr || ::asctime_r(&local, when) == nullptr) {
-            when[0] = '\0';
-        }
-        char* nl = std::strchr(when, '\n');
-        if (nl != nullptr) {
-            *nl = '\0';
-        }
-        const size_t len = std::strlen(when);
-        const size_t dateLen = len > 19 ? 19 : len;
-        const size_t yearLen = len > 20 ? len - 20 : 0;
-        char* at = prefix;
-        std::memcpy(at, when, dateLen);
-        at += dateLen;
-        *at++ = '.';
-        msAt = static_cast<size_t>(at - prefix);
-        at += 3;
-        *at++ = ' ';
-        if (yearLen > 0) {
-            std::memcpy(at, when + 20, yearLen);
-            at += yearLen;
-        }
-        *at++ = ' ';
-        *at++ = ':';
-        *at++ = ' ';
-        prefixLen = static_cast<size_t>(at - prefix);
-        whenSecs = tv.tv_sec;
-        lastMs = 1000;
+    LineStamp& stamp = lineStamp;
+    if (tv.tv_sec != stamp.secs || static_cast<unsigned long>(tv.tv_usec - stamp.msFrom) >= 1000u) {
+        renewStamp(stamp, tv);
     }
-    const unsigned ms = static_cast<unsigned>(tv.tv_usec / 1000) % 1000u;
-    if (ms != lastMs) {
-        prefix[msAt] = static_cast<char>('0' + ms / 100);
-        prefix[msAt + 1] = static_cast<char>('0' + ms / 10 % 10);
-        prefix[msAt + 2] = static_cast<char>('0' + ms % 10);
-        lastMs = ms;
-    }
-    // The line is the prefix and the message, cut to 2,047 characters; the
-    // message is formatted after the prefix, in the log's buffer itself when
-    // the line goes there as it is.
-    const size_t used = prefixLen;
-    char* const inBuffer = logger->lineRoom(kMessageSize);
-    char stackLine[kMessageSize];
-    char* const line = inBuffer ? inBuffer : stackLine;
-    std::memcpy(line, prefix, prefixLen);
+    // The line is the stamp and the message, cut to 2,047 characters. It is
+    // formatted in the log's buffer itself when it goes there as it is.
+    const size_t kLineLimit = kMessageSize - 1;
+    const size_t room = logger->bufferRoom();
     va_list ap;
     va_start(ap, format);
-    const size_t length = formatMessage(line + used, kMessageSize - used, format, ap);
-    va_end(ap);
-    if (inBuffer) {
-        logger->commitLine(used + length);
+    if (room >= kLineLimit) {
+        logger->commitLine(formatLine(logger->bufferHead(), kLineLimit, stamp, format, ap, false));
+    } else if (room > 0) {
+        // Near the buffer's end: a line longer than the room left is
+        // formatted again at the start of the next block.
+        va_list again;
+        va_copy(again, ap);
+        const size_t length = formatLineApart(logger->bufferHead(), room + 1, stamp, format, ap);
+        if (length <= room) {
+            logger->commitLine(length);
+        } else {
+            logger->writeBlock();
+            logger->commitLine(formatLineApart(logger->bufferHead(), kLineLimit, stamp, format, again));
+        }
+        va_end(again);
     } else {
-        logger->insert(line, used + length);
+        char line[kMessageSize];
+        logger->insert(line, formatLineApart(line, kLineLimit, stamp, format, ap));
     }
+    va_end(ap);
     return 0;
 }
 

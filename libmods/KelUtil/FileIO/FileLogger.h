@@ -71,23 +71,30 @@ public:
     // The same for a line of len characters (a line holds no NUL).
     void insert(const char* line, size_t len);
 
-    // Where a line of up to `room` bytes (its terminator included) can be
-    // formatted in place in the memory buffer: there when such a line would
-    // go there as it is (no echo, no direct write, no secret to blank) and
-    // the buffer has that much room; null otherwise (use insert).
-    char* lineRoom(size_t room)
+    // The number of characters a line can have to go into the memory buffer
+    // at bufferHead as it is, its newline aside: 0 when lines do not go
+    // there as they are (an echo, a direct write, no file, a secret to
+    // blank), or when the buffer is full.
+    size_t bufferRoom() const
     {
-        if (onScreen || iniFilePresent || openLogFileHandle == nullptr || ptrBuffer == nullptr || !noSecrets() ||
-            headPos + room + 1 > static_cast<size_t>(max_size_value - 1))
-            return nullptr;
-        return ptrBuffer + headPos;
+        // The lines and their newlines fill at most max_size_value - 1 bytes.
+        const U32 lineEnd = static_cast<U32>(max_size_value - 2);
+        if (!linesAsTheyAre || secretsHeld || headPos >= lineEnd) {
+            return 0;
+        }
+        return lineEnd - headPos;
     }
-    // Ends the line of len characters formatted at lineRoom.
+    // Where the next line of the memory buffer goes.
+    char* bufferHead() { return ptrBuffer + headPos; }
+    // Ends the line of len characters (at most bufferRoom) written at bufferHead.
     void commitLine(size_t len)
     {
         ptrBuffer[headPos + len] = '\n';
         headPos += static_cast<U32>(len + 1);
     }
+    // Writes the memory buffer to the file as one block, as it is written
+    // when the next line would not fit, and empties it.
+    void writeBlock() { flushBuffer(); }
 
     bool isIniFilePresent() const { return iniFilePresent; }
     bool isOnScreen() const { return onScreen; }
@@ -109,7 +116,6 @@ private:
     void flushBuffer();
     void reset();
     static bool FileExists(const char* fileName);
-    static bool noSecrets();
     static char* stripComment(char* text);
     static char* ltrim(char* text);
     static char* rtrim(char* text);
@@ -119,10 +125,12 @@ private:
     bool iniFilePresent;            // a configuration file was found
     bool onScreen;                  // every line is echoed on standard error
     FileHandle* openLogFileHandle;  // the open log, or null
+    bool linesAsTheyAre;            // lines go into the memory buffer (no echo, no direct write, a file)
 
     static char* ptrBuffer;         // memory buffer of max_size_value bytes
     static int max_size_value;
     static DebugFileLogger* instance;
+    static bool secretsHeld;        // a secret is registered
 };
 
 // Writes one line of level logType from a printf format; always answers 0.
