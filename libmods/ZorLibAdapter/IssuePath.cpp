@@ -242,6 +242,10 @@ bool ZorLIBFacade::isAllocatedBufferLengthEnough(ArrayList<ZL8_DATA_BUF_T>* data
     return true;
 }
 
+namespace {
+constexpr size_t kLocalPacketBytes = 4096;
+}  // namespace
+
 int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType, U64 cmd,
                                     ZL8_RSP_STATUS_T& zlResponse, ArrayList<ZL8_DATA_BUF_T>* dataBufList, CMD_PARAM_0 cmdParam0)
 {
@@ -250,7 +254,10 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     const U32 count = dataBufList != nullptr ? dataBufList->getCount() : 0;
     // A packet without descriptors still has room for the one the layout declares.
     const size_t size = zlCmdPacketSize(std::max<U32>(count, 1));
-    ZL8_LIB_CMD_PARAM_T* packet = static_cast<ZL8_LIB_CMD_PARAM_T*>(__donew__(size));
+    // A packet of a few descriptors is made in place, a longer one on the heap.
+    alignas(16) unsigned char local[kLocalPacketBytes];
+    void* const heap = size > sizeof(local) ? __donew__(size) : nullptr;
+    ZL8_LIB_CMD_PARAM_T* packet = static_cast<ZL8_LIB_CMD_PARAM_T*>(heap != nullptr ? heap : static_cast<void*>(local));
     std::memset(packet, 0, size);
 
     DEBUG_LOG(4, "CLI8 : ZorLIBFacade::issueZorlibCmd - ctrlId:%u numDataBufElements:%u cmdType:0x%x cmd:0x%x",
@@ -319,7 +326,7 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
         ResponseHandler::handleZR8BufferStatus(packet);
     noteReceivedLengths(packet);
 
-    __dodelete__(packet);
+    __dodelete__(heap);
     DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Exiting with retCode:%x cmdExtStatus =%u\n",
               static_cast<unsigned>(status), ext);
     return status;

@@ -95,6 +95,21 @@ TEST_F(DrivePlacement, PositionOfADrive)
     EXPECT_EQ(drivehealth::member(row, "DG"), "1");
 }
 
+TEST_F(DrivePlacement, PositionFollowsANewConfiguration)
+{
+    U8 dg = 0, span = 0, arm = 0;
+    ASSERT_EQ(store(10)->getPdConfigInfo(&dg, &span, &arm, nullptr), 0);
+    EXPECT_EQ(arm, 1);
+    // Another configuration: drive 10 alone in group 0, drive 9 nowhere.
+    eltest::GraphBuilder other(ctrl());
+    other.array(0, 1000, {other.pd(10)}, other.dg(0));
+    cfg->attach(nullptr, &other.g);
+    ASSERT_EQ(store(10)->getPdConfigInfo(&dg, &span, &arm, nullptr), 0);
+    EXPECT_EQ(arm, 0);
+    EXPECT_EQ(store(9)->getPdConfigInfo(&dg, &span, &arm, nullptr), 255);
+    cfg->attach(nullptr, &builder->g);
+}
+
 TEST_F(DrivePlacement, GroupsOfADedicatedSpare)
 {
     // Drive 8 is dedicated to arrays 0 and 1: group 0 wholly, group 1 only in part.

@@ -5,8 +5,6 @@
 #include "cli/Parser/PrsdObj/CmdObject.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 
-CpFactory::CpFactory() : createMethodList_(), printsText_() {}
-
 void CpFactory::registerPrintsText(U16 id, CpPrintsTextMethod test)
 {
     if (id < MAX_FIRST_OPTION_TOKENS)

@@ -50,7 +50,9 @@ public:
     bool printsText(ParsedObject* command) const;
 
 private:
-    CpFactory();
+    // Trivial: the one registry, a static object, starts zeroed with the
+    // program's data instead of being cleared at run time.
+    CpFactory() = default;
     CpCreateMethodListInfoT createMethodList_[MAX_FIRST_OPTION_TOKENS];
     CpPrintsTextMethod printsText_[MAX_FIRST_OPTION_TOKENS];
 };

@@ -93,6 +93,7 @@ ConfigDataManager::~ConfigDataManager()
 void ConfigDataManager::attach(ZR8_SPAN_ARRAY* spans, RaidElementGraph* graph)
 {
     attached_ = graph;
+    places_ = DrivePlaces();
     m_spanInfoPtr = spans;
     m_pdListPtr_ = graph ? graph->pds : nullptr;
     m_dgListPtr_ = graph ? graph->dgs : nullptr;
@@ -123,6 +124,7 @@ int ConfigDataManager::setDgList(DgList* list)
     if (!isAttached(list))
         own(dgLists_, list);
     m_dgListPtr_ = list;
+    places_ = DrivePlaces();
     return 0;
 }
 
@@ -177,6 +179,7 @@ void ConfigDataManager::initLists(bool initDriveLists, bool initConfigLists)
     if (initDriveLists)
         m_pdListPtr_ = nullptr;
     if (initConfigLists) {
+        places_ = DrivePlaces();
         m_dgListPtr_ = nullptr;
         m_arrayListPtr_ = nullptr;
         m_vdListPtr_ = nullptr;

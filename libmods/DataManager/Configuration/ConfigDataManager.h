@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "libmods/CtrlMgmt/Ctrl.h"
@@ -65,6 +66,16 @@ public:
     int setVdList(VdList* list);
     SpareList* getGhsList() const { return m_gHsListPtr_; }
     int setGhsList(SpareList* list);
+
+    // ---- where a drive sits ----
+    // The drive group, array and position of the first member of the
+    // configuration with the persistent id, in the order of the drive groups,
+    // their arrays and members: 0 and the place; 255 for a drive that is no
+    // member; a failing array or member list ends the search with its status
+    // for every drive not met before it. The walk over the members is made
+    // once per configuration, each member's id read when a search first
+    // reaches it.
+    U8 findDrivePlace(U16 pid, U8* dg, U8* span, U8* arm);
 
     // ---- cached records: plain reads; a setter takes the record over (it is
     // released by freeList, never earlier, since elements point into it) ----
@@ -285,7 +296,24 @@ private:
     VdList* buildVdList(ZR8_LD_INFO_ARRAY* ldInfo, ZR8_LD_PROPERTIES_ARRAY* ldProps,
                         ZR8_LD_PARAMETERS_ARRAY* ldParams);
 
+    // The members of the configuration in search order, found once for the
+    // drive-group list `list`, and the ids read so far.
+    struct DrivePlaces {
+        struct Member {
+            PhysicalDevice* pd;
+            U8 dg, span, arm;
+        };
+        const DgList* list = nullptr;
+        bool walked = false;
+        std::vector<Member> members;
+        U8 end = 255;        // the answer for a drive not among them
+        size_t read = 0;     // members whose id has been read
+        std::unordered_map<U16, size_t> first;  // id -> its first member
+    };
+    void walkDrivePlaces();
+
     Controller* controllerPtr_;
+    DrivePlaces places_;
     PdList* m_pdListPtr_ = nullptr;
     DgList* m_dgListPtr_ = nullptr;
     ReArrayList* m_arrayListPtr_ = nullptr;

@@ -17,47 +17,14 @@ constexpr U8 kNotPlaced = 255;
 U8 PdDataZfi::getPdConfigInfo(U8* dskGrp, U8* span, U8* arm, bool* displayData)
 {
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
-    if (!cfg)
-        return kNotPlaced;
-    DgList* dgs = cfg->getDgList();
-    if (!dgs)
+    if (!cfg || !cfg->getDgList())
         return kNotPlaced;
     U16 pid = 0xFFFF;
     getDeviceId(&pid);
-    for (U16 g = 0; g < dgs->getCount(); ++g) {
-        DiskGroup* dg = dgs->get(g);
-        if (!dg)
-            continue;
-        ReArrayList* arrays = nullptr;
-        const int status = dg->getArrayList(&arrays);
-        if (status != 0)
-            return static_cast<U8>(status);
-        for (U16 a = 0; arrays && a < arrays->getCount(); ++a) {
-            Array* array = arrays->get(a);
-            if (!array)
-                return kNotPlaced;
-            PdList* pds = nullptr;
-            const int pdStatus = array->getPdList(&pds);
-            if (pdStatus != 0)
-                return static_cast<U8>(pdStatus);
-            for (U16 p = 0; pds && p < pds->getCount(); ++p) {
-                PhysicalDevice* pd = pds->get(p);
-                U16 id = 0;
-                if (!pd || pd->getDeviceId(&id) != 0 || id != pid)
-                    continue;
-                if (dskGrp)
-                    *dskGrp = static_cast<U8>(g);
-                if (span)
-                    *span = static_cast<U8>(a);
-                if (arm)
-                    *arm = static_cast<U8>(p);
-                if (displayData)
-                    *displayData = true;
-                return 0;
-            }
-        }
-    }
-    return kNotPlaced;
+    const U8 result = cfg->findDrivePlace(pid, dskGrp, span, arm);
+    if (result == 0 && displayData)
+        *displayData = true;
+    return result;
 }
 
 U8 PdDataZfi::getDedicatedDGList(Controller* controller, ArrayList<U8>* dgNumListPtr)

@@ -122,6 +122,8 @@ void DriveDataManager::SetExpanderVisited(U64 sasAddr, U16 IOUnitPortNum)
     }
     if (m_expVisitCount >= EXPANDER_MAP_MAX_ENTRIES)
         return;
+    if (m_expVisitList.size() <= m_expVisitCount)
+        m_expVisitList.resize(m_expVisitCount + 1u);
     EXPANDER_VISITED_T& e = m_expVisitList[m_expVisitCount++];
     std::memset(&e, 0, sizeof e);
     e.sasAddrVisited = sasAddr;

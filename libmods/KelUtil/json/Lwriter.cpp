@@ -4,8 +4,11 @@
 #include <cinttypes>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#include "libmods/KelUtil/json/numtext.h"
 
 namespace json {
 
@@ -29,6 +32,26 @@ const Object* asObject(const UnknownElement& element)
 bool isContainer(const UnknownElement& element)
 {
     return element.isContainer();
+}
+
+bool isLegacyMessage(const std::string& name)
+{
+    return nameIs(name, kLegacyMessage);
+}
+
+// A cell as the table prints it: padded to the column's width (a number to
+// the right, another text to the left), then the column gap; the text goes
+// out as puts(text.c_str()) prints it.
+void appendCell(std::string& line, const std::string& text, uint32_t width, bool number, int gap)
+{
+    const int pad = static_cast<int>(width) - static_cast<int>(text.size());
+    if (number && pad > 0)
+        line.append(static_cast<size_t>(pad), ' ');
+    line.append(text.data(), shownLength(text));
+    if (!number && pad > 0)
+        line.append(static_cast<size_t>(pad), ' ');
+    if (gap > 0)
+        line.append(static_cast<size_t>(gap), ' ');
 }
 
 // Cell text of a nested object or array: "<name n>".
@@ -84,7 +107,7 @@ bool sameNames(const Object& row, const std::vector<std::string>& names)
     size_t c = 0;
     for (Object::iterator it = row.Begin(); it != row.End(); ++it)
     {
-        if (it->name == kLegacyMessage)
+        if (isLegacyMessage(it->name))
             continue;
         if (c == names.size() || it->name != names[c])
             return false;
@@ -117,7 +140,7 @@ TableColumns tableColumns(const Array& array)
         RowKeys keys;
         std::vector<std::pair<std::string, const Object::Member*>> members;
         for (Object::iterator it = object->Begin(); it != object->End(); ++it)
-            if (it->name != kLegacyMessage)
+            if (!isLegacyMessage(it->name))
                 members.push_back(std::make_pair(keys.next(it->name), &*it));
         // New members at the start of the row go before the column of its
         // first member that has one (at the end when none has).
@@ -170,46 +193,57 @@ void LWriter::Write_i(const String& string)
     if (string.getFlags() == HexDump)
     {
         // A block of its own: a newline, then a newline after every 48 characters.
-        puts("\n");
+        putText("\n");
         const std::string& text = string.Value();
         for (size_t pos = 0; pos < text.size(); pos += kHexDumpLine)
         {
-            std::string line = text.substr(pos, kHexDumpLine);
-            puts(line.c_str());
-            if (line.size() == kHexDumpLine)
-                puts("\n");
+            const size_t n = text.size() - pos < kHexDumpLine ? text.size() - pos : kHexDumpLine;
+            // As puts prints the line: up to a NUL in it.
+            const void* nul = std::memchr(text.data() + pos, '\0', n);
+            cache_text(text.data() + pos, nul ? static_cast<size_t>(static_cast<const char*>(nul) - (text.data() + pos)) : n);
+            if (n == kHexDumpLine)
+                putText("\n");
         }
         return;
     }
-    puts(string.Value().c_str());
+    putString(string.Value());
 }
 
 void LWriter::Write_i(const Number& number)
 {
     const bool reading = number.getFlags() == SignedReading;
     int64_t value = number.Value() < 0 && !reading ? 255 : number.Value();
+    char buf[kNumberTextMax];
     if (number.getFlags() == TypeDefault || reading)
-        printf("%" PRId64, value);
+        cache_text(buf, signedText(value, buf));
     else
-        printf("0x%X", static_cast<unsigned int>(value & 0xFFFFFFFFu));
+        cache_text(buf, hexText(static_cast<uint32_t>(value & 0xFFFFFFFFu), buf));
 }
 
 void LWriter::Write_i(const RealNumber& number)
 {
     if (number.getFlags() == NoDecimal)
-        printf("%" PRIu64, number.Value());
+    {
+        char buf[kNumberTextMax];
+        cache_text(buf, unsignedText(number.Value(), buf));
+    }
     else
+    {
         printf("%.2lf", static_cast<double>(number.Value()));
+    }
 }
 
 void LWriter::Write_i(const Boolean& boolean)
 {
-    puts(boolean.Value() ? "true" : "false");
+    if (boolean.Value())
+        putText("true");
+    else
+        putText("false");
 }
 
 void LWriter::Write_i(const Null&)
 {
-    puts("null");
+    putText("null");
 }
 
 // ---------------------------------------------------------------------------
@@ -228,7 +262,7 @@ void LWriter::Write_i(const Object& object)
         const Object::Member& member = *it;
         const std::string& name = member.name;
 
-        if (name == kBeginTable)
+        if (nameIs(name, kBeginTable))
         {
             PrintAsTable = true;
             column_names.clear();
@@ -237,13 +271,13 @@ void LWriter::Write_i(const Object& object)
             column_elements.clear();
             continue;
         }
-        if (name == kEndTable)
+        if (nameIs(name, kEndTable))
         {
             PrintAsTable = false;
             writeObjectTable(column_elements);
             continue;
         }
-        if (name == kObjectInformation)
+        if (nameIs(name, kObjectInformation))
             continue;
         if (PrintAsTable)
         {
@@ -258,54 +292,58 @@ void LWriter::Write_i(const Object& object)
             column_type.push_back(text.type);
             continue;
         }
-        if (name == kLegacyMessage || name == kCommandStatus || name == kResponseData)
+        if (isLegacyMessage(name) || nameIs(name, kCommandStatus) || nameIs(name, kResponseData))
         {
             Write_i(member.element);
-            puts("\n");
+            putText("\n");
             continue;
         }
         if (isContainer(member.element))
         {
             // Heading: the name underlined with as many equals signs.
-            puts("\n");
-            puts(name.c_str());
-            puts(" :\n");
+            putText("\n");
+            putString(name);
+            putText(" :\n");
             putchar('=', static_cast<int>(name.size()));
-            puts("\n");
+            putText("\n");
             Write_i(member.element);
-            puts("\n");
+            putText("\n");
             continue;
         }
-        // A trailing ampersand only marks a name; it is not shown.
-        std::string shown = name;
-        if (!shown.empty() && shown.back() == '&')
-            shown.pop_back();
-        puts(shown.c_str());
-        puts(" = ");
+        // A trailing ampersand only marks a name; it is not shown (nor
+        // anything from a NUL in the name on, as puts would print it).
+        size_t shown = name.size();
+        if (shown != 0 && name.back() == '&')
+            --shown;
+        if (const void* nul = std::memchr(name.data(), '\0', shown))
+            shown = static_cast<size_t>(static_cast<const char*>(nul) - name.data());
+        cache_text(name.data(), shown);
+        putText(" = ");
         Write_i(member.element);
-        puts("\n");
+        putText("\n");
     }
 }
 
 // ---------------------------------------------------------------------------
 // Tables
 
-void LWriter::writeRule()
+const std::string& LWriter::rule()
 {
+    line_.clear();
     for (UTILS::List<uint32_t>::iterator w = column_width.begin(); w != column_width.end(); ++w)
-        putchar('-', static_cast<int>(*w) + ColumnGap);
-    puts("\n");
+    {
+        const int n = static_cast<int>(*w) + ColumnGap;
+        if (n > 0)
+            line_.append(static_cast<size_t>(n), '-');
+    }
+    line_ += '\n';
+    return line_;
 }
 
-void LWriter::writeCell(const std::string& text, uint32_t width, bool number)
+void LWriter::writeRule()
 {
-    const int pad = static_cast<int>(width) - static_cast<int>(text.size());
-    if (number)
-        putchar(' ', pad);
-    puts(text.c_str());
-    if (!number)
-        putchar(' ', pad);
-    putchar(' ', ColumnGap);
+    const std::string& text = rule();
+    cache_text(text.data(), text.size());
 }
 
 void LWriter::writeCells(const UTILS::List<std::string>& cells, bool blankAmpersandNames)
@@ -313,14 +351,19 @@ void LWriter::writeCells(const UTILS::List<std::string>& cells, bool blankAmpers
     UTILS::List<std::string>::iterator cell = cells.begin();
     UTILS::List<uint32_t>::iterator width = column_width.begin();
     UTILS::List<_ElementType>::iterator type = column_type.begin();
+    line_.clear();
+    static const std::string kNone;
     for (; width != column_width.end(); ++width, ++type, ++cell)
     {
-        std::string text = cell.isPastEnd() ? std::string() : *cell;
+        const std::string& text = cell.isPastEnd() ? kNone : *cell;
+        const bool number = !type.isPastEnd() && *type == TYPE_NUMBER;
         if (blankAmpersandNames && !text.empty() && text.back() == '&')
-            text.assign(text.size(), ' ');
-        writeCell(text, *width, !type.isPastEnd() && *type == TYPE_NUMBER);
+            appendCell(line_, std::string(text.size(), ' '), *width, number, ColumnGap);
+        else
+            appendCell(line_, text, *width, number, ColumnGap);
     }
-    puts("\n");
+    line_ += '\n';
+    cache_text(line_.data(), line_.size());
 }
 
 void LWriter::writeObjectTable(const UTILS::List<std::string>& values)
@@ -336,7 +379,7 @@ void LWriter::Write_i(const Array& array)
         return;
 
     PrintArray = 1;
-    puts("\n");
+    putText("\n");
     const Object* first = asObject(*array.Begin());
     if (first == nullptr)
     {
@@ -386,7 +429,7 @@ void LWriter::Write_i(const Array& array)
         UnknownElement::const_toStringVisitor visitor;
         for (Object::iterator it = object->Begin(); it != object->End(); ++it)
         {
-            if (it->name == kLegacyMessage)
+            if (isLegacyMessage(it->name))
                 continue;
             const size_t pos = direct ? next++ : columns.find(keys.next(it->name));
             size_t length;
@@ -409,9 +452,10 @@ void LWriter::Write_i(const Array& array)
     for (size_t c = 0; c < columnCount; ++c)
         column_width.push_back(widths[c]);
 
-    writeRule();
+    const std::string ruleText = rule();
+    cache_text(ruleText.data(), ruleText.size());
     writeCells(column_names, true);
-    writeRule();
+    cache_text(ruleText.data(), ruleText.size());
 
     std::vector<const UnknownElement*> nested_items;
     std::vector<std::string> nested_item_names;
@@ -434,24 +478,26 @@ void LWriter::Write_i(const Array& array)
             nested_items.push_back(items[c]);
             nested_item_names.push_back(cells[c]);
         }
+        line_.clear();
         for (size_t c = 0; c < columnCount; ++c)
-            writeCell(cells[c], widths[c], numbers[c]);
-        puts("\n");
+            appendCell(line_, cells[c], widths[c], numbers[c], ColumnGap);
+        line_ += '\n';
+        cache_text(line_.data(), line_.size());
     }
     for (unsigned i = 0; i < column_index.size(); ++i)
         column_index[i] += static_cast<uint32_t>(rows);
-    writeRule();
+    cache_text(ruleText.data(), ruleText.size());
     PrintArray = 0;
 
     // The nested objects and arrays of the cells, each under its cell text.
     for (size_t i = 0; i < nested_items.size(); ++i)
     {
         const std::string& text = nested_item_names[i];
-        puts("\n");
-        puts(text.c_str());
-        puts(":\n");
+        putText("\n");
+        putString(text);
+        putText(":\n");
         putchar('=', static_cast<int>(text.size()));
-        puts("\n");
+        putText("\n");
         Write_i(*nested_items[i]);
     }
 }

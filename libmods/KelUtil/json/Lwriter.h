@@ -30,8 +30,8 @@ private:
     // One table line: each cell padded to its column's width (numbers to the
     // right, other texts to the left), then the column gap.
     void writeCells(const UTILS::List<std::string>& cells, bool blankAmpersandNames);
-    void writeCell(const std::string& text, uint32_t width, bool number);
-    // A rule of dashes: each column's width plus the column gap.
+    // A rule of dashes: each column's width plus the column gap, and its newline.
+    const std::string& rule();
     void writeRule();
     // The object table collected between "Begin Table" and "End Table".
     void writeObjectTable(const UTILS::List<std::string>& values);
@@ -42,6 +42,7 @@ private:
     UTILS::List<uint32_t> column_index;       // rows printed so far, per column
     UTILS::List<_ElementType> column_type;    // TYPE_NUMBER: aligned to the right
     int ColumnGap;
+    std::string line_;                        // the table line being made
 };
 
 } // namespace json

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libmods/KelUtil/json/numtext.h"
+
 namespace json {
 
 namespace {
@@ -559,25 +561,28 @@ void UnknownElement::const_toStringVisitor::Visit(const Object&)
 
 void UnknownElement::const_toStringVisitor::Visit(const Number& number)
 {
-    char buf[32];
+    char buf[kNumberTextMax];
     const bool reading = number.getFlags() == SignedReading;
     int64_t value = number.Value() < 0 && !reading ? 255 : number.Value();
-    if (number.getFlags() == HexDump)
-        std::snprintf(buf, sizeof(buf), "0x%X", static_cast<unsigned int>(value & 0xFFFFFFFFu));
-    else
-        std::snprintf(buf, sizeof(buf), "%" PRId64, value);
-    str = buf;
+    const size_t n = number.getFlags() == HexDump ? hexText(static_cast<uint32_t>(value & 0xFFFFFFFFu), buf)
+                                                  : signedText(value, buf);
+    str.assign(buf, n);
     type = TYPE_NUMBER;
 }
 
 void UnknownElement::const_toStringVisitor::Visit(const RealNumber& number)
 {
-    char buf[64];
     if (number.getFlags() == NoDecimal)
-        std::snprintf(buf, sizeof(buf), "%" PRIu64, number.Value());
+    {
+        char buf[kNumberTextMax];
+        str.assign(buf, unsignedText(number.Value(), buf));
+    }
     else
+    {
+        char buf[64];
         std::snprintf(buf, sizeof(buf), "%.2lf", static_cast<double>(number.Value()));
-    str = buf;
+        str = buf;
+    }
     type = TYPE_NUMBER;
 }
 

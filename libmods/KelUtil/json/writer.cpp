@@ -10,6 +10,7 @@
 #include "libmods/KelUtil/FileIO.h"
 #include "libmods/KelUtil/FileIO/UserFileWriter.h"
 #include "libmods/KelUtil/Keyboard.h"
+#include "libmods/KelUtil/json/numtext.h"
 #include "libmods/KelUtil/json/xmlencode.h"
 
 namespace json {
@@ -142,9 +143,15 @@ void Writer::putchar(char chr, int count)
 {
     if (chr == '\0' || count <= 0)
         return;
-    char run[256];
+    // One run of the character last asked for, kept filled.
+    static char run[256];
+    static char filled = '\0';
+    if (filled != chr)
+    {
+        std::memset(run, chr, sizeof(run));
+        filled = chr;
+    }
     size_t left = static_cast<size_t>(count);
-    std::memset(run, chr, left < sizeof(run) ? left : sizeof(run));
     while (left > 0)
     {
         const size_t n = left < sizeof(run) ? left : sizeof(run);
@@ -242,7 +249,9 @@ int Writer::flush_string_buff()
         }
         else
         {
-            std::string escaped;
+            // Kept between flushes, so that its room is made once.
+            static std::string escaped;
+            escaped.clear();
             xml_encode_append(string_buff, string_buff_len, escaped);
             std::fwrite(escaped.data(), 1, escaped.size(), stdout);
         }
@@ -330,45 +339,46 @@ void JWriter::Write_i(const Object& object)
 {
     if (object.Empty())
     {
-        puts("{}");
+        putText("{}");
         return;
     }
-    puts("{\n");
+    putText("{\n");
     ++m_nTabDepth;
     bool written = false;
     for (Object::iterator it = object.Begin(); it != object.End(); ++it)
     {
         const Object::Member& member = *it;
-        if (member.name == kLegacyMessage || member.name == kBeginTable || member.name == kEndTable)
+        if (nameIs(member.name, kLegacyMessage) || nameIs(member.name, kBeginTable) ||
+            nameIs(member.name, kEndTable))
             continue;
         if (written)
-            puts(",\n");
+            putText(",\n");
         writeTabs();
         // A trailing ampersand only marks a name for the text writer; the
         // document itself is left as it is.
         const std::string& name = member.name;
         const size_t shown = !name.empty() && name.back() == '&' ? name.size() - 1 : name.size();
-        puts("\"");
+        putText("\"");
         writeEscaped(name.data(), shown);
-        puts("\" : ");
+        putText("\" : ");
         Write_i(member.element);
         written = true;
     }
     if (written)
-        puts("\n");
+        putText("\n");
     --m_nTabDepth;
     writeTabs();
-    puts("}");
+    putText("}");
 }
 
 void JWriter::Write_i(const Array& array)
 {
     if (array.Empty())
     {
-        puts("[]");
+        putText("[]");
         return;
     }
-    puts("[\n");
+    putText("[\n");
     ++m_nTabDepth;
     unsigned int remaining = array.Size();
     for (Array::iterator it = array.Begin(); it != array.End(); ++it)
@@ -376,12 +386,12 @@ void JWriter::Write_i(const Array& array)
         writeTabs();
         Write_i(*it);
         if (--remaining != 0)
-            puts(",");
-        puts("\n");
+            putText(",");
+        putText("\n");
     }
     --m_nTabDepth;
     writeTabs();
-    puts("]");
+    putText("]");
 }
 
 void JWriter::writeEscaped(const char* text, size_t len)
@@ -402,21 +412,23 @@ void JWriter::writeEscaped(const char* text, size_t len)
 
 void JWriter::Write_i(const String& string)
 {
-    puts("\"");
+    putText("\"");
     writeEscaped(string.Value().data(), string.Value().size());
-    puts("\"");
+    putText("\"");
 }
 
 void JWriter::Write_i(const Number& number)
 {
     const bool reading = number.getFlags() == SignedReading;
     int64_t value = number.Value() < 0 && !reading ? 255 : number.Value();
-    printf("%" PRId64, value);
+    char buf[kNumberTextMax];
+    cache_text(buf, signedText(value, buf));
 }
 
 void JWriter::Write_i(const RealNumber& number)
 {
-    printf("%" PRIu64, number.Value());
+    char buf[kNumberTextMax];
+    cache_text(buf, unsignedText(number.Value(), buf));
 }
 
 void JWriter::Write_i(const Boolean& boolean)
@@ -426,7 +438,7 @@ void JWriter::Write_i(const Boolean& boolean)
 
 void JWriter::Write_i(const Null&)
 {
-    puts("null");
+    putText("null");
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,13 @@ class FileHandle;
 
 namespace json {
 
+// The length of the text as the C library's string functions see it (up to
+// its first NUL), which is what puts(text.c_str()) prints.
+inline size_t shownLength(const std::string& text)
+{
+    return std::char_traits<char>::length(text.c_str());
+}
+
 // Abstract base of the writers. All state is static and shared by every writer.
 class Writer
 {
@@ -70,6 +77,15 @@ public:
 
 protected:
     ~Writer() {}
+
+    // A literal text into the output, its length known.
+    template <size_t N>
+    static void putText(const char (&text)[N])
+    {
+        cache_text(text, N - 1);
+    }
+    // A string's text as puts(text.c_str()) prints it.
+    static void putString(const std::string& text) { cache_text(text.data(), shownLength(text)); }
 
     virtual void Write_i(const Object& object) = 0;
     virtual void Write_i(const Array& array) = 0;
@@ -179,6 +195,13 @@ public:
     static Writer* lwriter;
     static Writer* uwriter;
 };
+
+// Whether a member's name is the given text (its length compared first).
+template <size_t N>
+inline bool nameIs(const std::string& name, const char (&text)[N])
+{
+    return name.size() == N - 1 && name.compare(0, N - 1, text, N - 1) == 0;
+}
 
 // A string escaped for a JSON string literal (without the quotes): the named
 // escapes of JSON, and \u00XX for every other byte below 0x20.

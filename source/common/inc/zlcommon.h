@@ -141,6 +141,8 @@ struct MPI_REQUEST_PARAM {
   ZL8_DATA_BUF_T databuf[1];
 };
 MPI_REQUEST_PARAM* allocMpiRequestParam(U32 numBuffers);
+// The bytes of a request record with numBuffers data buffers.
+size_t mpiRequestParamBytes(U32 numBuffers);
 
 // Header helpers (info byte: type bits 0-2, status bits 3-5).
 inline U8 zlHdrType(const void* hdr) { return (U8)(*(const U8*)hdr & 0x7u); }

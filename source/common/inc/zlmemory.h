@@ -5,6 +5,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <string.h>
 
 #include <cstddef>
 #include <memory>
@@ -22,3 +23,28 @@ template <typename T>
 ZlHeld<T> zlAllocZeroed(size_t bytes) {
   return ZlHeld<T>(static_cast<T*>(calloc(1, bytes)));
 }
+
+// A zeroed buffer of `bytes` for the length of one call: held in place when
+// it fits in N bytes (no allocation: a request's frames and lists are
+// small), on the heap beyond. Empty, as a failed zlAllocZeroed, when the
+// heap allocation fails.
+template <typename T, size_t N>
+class ZlScratch {
+ public:
+  explicit ZlScratch(size_t bytes) : heap_(bytes > N ? static_cast<T*>(calloc(1, bytes)) : nullptr) {
+    if (bytes <= N) memset(local_, 0, bytes);
+    ptr_ = bytes <= N ? reinterpret_cast<T*>(local_) : heap_;
+  }
+  ~ZlScratch() { free(heap_); }
+  ZlScratch(const ZlScratch&) = delete;
+  ZlScratch& operator=(const ZlScratch&) = delete;
+
+  T* get() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+
+ private:
+  alignas(16) unsigned char local_[N];
+  T* heap_;
+  T* ptr_;
+};

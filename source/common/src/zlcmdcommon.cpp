@@ -96,9 +96,12 @@ void setBufStatusRsp(ZL8_RSP_STATUS_T* rsp, U32 index, U32 length, U32 status) {
   s.info.setStatus((U16)status);
 }
 
+size_t mpiRequestParamBytes(U32 numBuffers) {
+  return sizeof(MPI_REQUEST_PARAM) + sizeof(ZL8_DATA_BUF_T) * (numBuffers ? numBuffers - 1 : 0);
+}
+
 MPI_REQUEST_PARAM* allocMpiRequestParam(U32 numBuffers) {
-  size_t size = sizeof(MPI_REQUEST_PARAM) + sizeof(ZL8_DATA_BUF_T) * (numBuffers ? numBuffers - 1 : 0);
-  return static_cast<MPI_REQUEST_PARAM*>(calloc(1, size));
+  return static_cast<MPI_REQUEST_PARAM*>(calloc(1, mpiRequestParamBytes(numBuffers)));
 }
 
 U16 conditionFromIOCExceptions(U16 iocExceptions, U16 current) {

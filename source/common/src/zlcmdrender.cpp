@@ -12,9 +12,9 @@
 
 namespace {
 
-const U32 kMpiRequestSize = 64;
-const U32 kFrameSize = 80;
-const U32 kReplySize = 20;
+constexpr U32 kMpiRequestSize = 64;
+constexpr U32 kFrameSize = 80;
+constexpr U32 kReplySize = 20;
 const U32 kOpQueryList = ZR8_OPC_QUERY_LIST;
 const U8 kQueryTypeCompatibilityWarning = 2;
 const U32 kCompatibilityWarningTimeout520 = 2;
@@ -109,11 +109,11 @@ U32 issueRAIDMgmtPassthruCmd(MPI_REQUEST_PARAM* param) {
   const U32 n = param->numDataBufElements;
   ZL8_RSP_STATUS_T* rsp = param->pRspStatus;
   const U32 respSize = (U32)mpi3DcmdResponseBytes(n);
-  ZlHeld<MPI3_MGMT_PASSTHROUGH_REQUEST> mpiReq = zlAllocZeroed<MPI3_MGMT_PASSTHROUGH_REQUEST>(kMpiRequestSize);
-  ZlHeld<ZL8_BUF_ENTRY_LIST> list = zlAllocZeroed<ZL8_BUF_ENTRY_LIST>(ZL8_BUF_ENTRY_LIST_SIZE(n + 2));
-  ZlHeld<MPI3_DCMD_FRAME> frame = zlAllocZeroed<MPI3_DCMD_FRAME>(kFrameSize);
-  ZlHeld<U8> resp = zlAllocZeroed<U8>(respSize);
-  ZlHeld<U8> reply = zlAllocZeroed<U8>(kReplySize);
+  ZlScratch<MPI3_MGMT_PASSTHROUGH_REQUEST, kMpiRequestSize> mpiReq(kMpiRequestSize);
+  ZlScratch<ZL8_BUF_ENTRY_LIST, 256> list(ZL8_BUF_ENTRY_LIST_SIZE(n + 2));
+  ZlScratch<MPI3_DCMD_FRAME, kFrameSize> frame(kFrameSize);
+  ZlScratch<U8, 256> resp(respSize);
+  ZlScratch<U8, kReplySize> reply(kReplySize);
   if (!mpiReq || !list || !frame || !resp || !reply) {
     rsp->ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;
     return ZL8_STATUS_MEMORY_ALLOC_FAILED;
@@ -230,7 +230,7 @@ U32 sendDCMD(ZL8_LIB_CMD_PARAM_T* plcp) {
   getSystemCtrl(plcp->ctrlId, &pCtrl);
   if (pCtrl == nullptr) return ZL8_STATUS_INVALID_CTRL_ID;
   const U32 n = plcp->numDataBufElements;
-  ZlHeld<MPI_REQUEST_PARAM> held(allocMpiRequestParam(n));
+  ZlScratch<MPI_REQUEST_PARAM, 512> held(mpiRequestParamBytes(n));
   MPI_REQUEST_PARAM* param = held.get();
   if (param == nullptr) {
     plcp->cmdRsp.ZLStatus = ZL8_STATUS_MEMORY_ALLOC_FAILED;

@@ -316,7 +316,7 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
   }
   ZL8_BUF_ENTRY_LIST* list = pMpiCommand->bufEntryList;
   U32 n = list ? list->numOfEntries : 0;
-  ZlHeld<DRV_BUF_ENTRY_LIST> held = zlAllocZeroed<DRV_BUF_ENTRY_LIST>(DRV_BUF_ENTRY_LIST_SIZE(n));
+  ZlScratch<DRV_BUF_ENTRY_LIST, 512> held(DRV_BUF_ENTRY_LIST_SIZE(n));
   DRV_BUF_ENTRY_LIST* drvList = held.get();
   if (drvList == nullptr) {
     debugLog(ZL8_DBG_ERROR, "%s: [pTempBuff] Memory Alloc failed", __func__);
