@@ -7,12 +7,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "cli/CtUtil/CtMesg/UserFileMessage.h"
-#include "libmods/KelUtil/FileIO/UserFileReader.h"
+#include "sim/core/JsonState.h"
 #include "sim/model/Systems.h"
 
 namespace qvsim {
@@ -24,8 +22,8 @@ namespace {
 // database.
 constexpr const char* kViewKey = "\u0001view";
 constexpr const char* kBodyKey = "\u0001body";
-// The largest JSON state file an import reads; a larger one is refused unread.
-constexpr size_t kMaxStateFileBytes = size_t(512) << 20;
+// read(): every row from the first asked for on.
+constexpr size_t kEveryRow = SIZE_MAX;
 // The schema the database is written in (its user_version).
 constexpr int kSchemaVersion = 2;
 
@@ -34,8 +32,10 @@ using Bytes = std::vector<uint8_t>;
 // One prepared statement, finalized when it goes out of scope.
 struct Stmt {
   sqlite3_stmt* s = nullptr;
+  bool kept = false;  // a statement the store keeps: reset when done, not finalized
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Stmt() { sqlite3_finalize(s); }
+  explicit Stmt(sqlite3_stmt* keep) : s(keep), kept(true) {}
+  ~Stmt() { kept ? sqlite3_reset(s) : sqlite3_finalize(s); }
   int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
   bool row() { return step() == SQLITE_ROW; }
   bool done() { return step() == SQLITE_DONE; }
@@ -87,23 +87,6 @@ std::string cannotParse(const std::string& path, const std::string& why) {
 }
 
 }  // namespace
-
-bool readJsonState(const std::string& file, Json* state, std::string* why) {
-  std::string text;
-  const UserFileStatus read = readUserFile(file, kMaxStateFileBytes, text);
-  const Json* list = nullptr;
-  *why = "it holds no \"controllers\" list";
-  if (!read.ok())
-    *why = userFileMessage(read);
-  else if (parseJson(text, state, why) && state->is_object() && state->contains("controllers"))
-    list = &(*state)["controllers"];
-  if (!list || !list->is_array() || !std::all_of(list->begin(), list->end(), [](const Json& c) { return c.is_object(); }))
-    return false;
-  why->clear();
-  state->erase("stateLayout");  // the older layout's own members
-  state->erase("controllerIndex");
-  return true;
-}
 
 bool StateStore::fail(const std::string& what) {
   error_ = what + " the simulator state '" + path_ + "': " +
@@ -250,60 +233,71 @@ bool StateStore::beginWrite() {
 }
 
 bool StateStore::readAll() {
-  rows_.clear();
-  if (!reloadSystem()) return false;
-  Json& list = state_["controllers"] = Json::array();
-  Stmt q(db_, "SELECT pos, view FROM controllers ORDER BY pos");
-  for (int rc = q.step(); rc != SQLITE_DONE; rc = q.step()) {
-    Json view;
-    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(rows_.size())) return fail("cannot read the controllers of");
-    rows_.push_back(Row{q.blob(1), {}, {}, View});
-    if (!unpacked(rows_.back().view, &view) || !view.is_object()) return fail("cannot read the controllers of");
-    view[kViewKey] = rows_.size() - 1;
-    list.push_back(std::move(view));
-  }
-  return true;
-}
-
-bool StateStore::reload(size_t at, Level level) {
-  Stmt q(db_, level == Whole ? "SELECT view, body, drives FROM controllers WHERE pos = ?"
-                             : "SELECT view, body FROM controllers WHERE pos = ?");
-  Json& slot = state_["controllers"][at];
-  Row& r = rows_[at];
-  if (!q.bind(1, static_cast<int64_t>(at)).row()) return fail("cannot read a controller of");
-  Row now{q.blob(0), q.blob(1), level == Whole ? q.blob(2) : Bytes(), level};
-  // Read but for its drives, the drive list stands as its view holds it:
-  // only the view it was read with may lend it.
-  if (level == Body && (now.view != r.view || !slot.contains("drives"))) return reload(at, Whole);
-  Json body, drives;
-  if (!unpacked(now.body, &body) || !body.is_object() || (level == Whole && !unpacked(now.drives, &drives)))
-    return fail("cannot read a controller of");
-  body["drives"] = std::move(level == Whole ? drives : slot["drives"]);
-  if (level == Body) body[kBodyKey] = at;
-  r = std::move(now);
-  slot = std::move(body);
-  return true;
-}
-
-bool StateStore::reloadSystem() {
   Stmt sys(db_, "SELECT members FROM system");
   Json members;
   if (!sys.row() || !unpacked(system_ = sys.blob(0), &members) || !members.is_object())
     return fail("cannot read the system of");
   dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
-  Json list = std::move(state_["controllers"]);
+  members["controllers"] = std::move(state_["controllers"]);
   state_ = std::move(members);
-  state_["controllers"] = std::move(list);
+  bool ok = true;
+  if (rows_.empty()) {
+    state_["controllers"] = Json::array();
+    ok = read(0, View, kEveryRow);
+  }
+  for (size_t at = 0; at < rows_.size(); ++at) {
+    if (rows_[at].level == View) continue;
+    rows_[at].body.clear();  // the body as it stands in memory is not kept (see read())
+    ok = read(at, rows_[at].level) && ok;
+  }
+  return ok;
+}
+
+bool StateStore::read(size_t from, Level level, size_t count) {
+  if (!rowQuery_)
+    sqlite3_prepare_v2(db_, "SELECT pos, view, CASE WHEN ?2 > 0 THEN body END, CASE WHEN ?2 > 1 THEN drives END"
+                            " FROM controllers WHERE pos >= ?1 ORDER BY pos", -1, &rowQuery_, nullptr);
+  Stmt q(rowQuery_);
+  q.bind(1, static_cast<int64_t>(from)).bind(2, level);
+  Json& list = state_["controllers"];
+  for (size_t at = from; at - from < count; ++at) {
+    const int rc = q.step();
+    if (rc == SQLITE_DONE && count == kEveryRow) break;
+    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at)) return fail("cannot read a controller of");
+    Row now{q.blob(1), q.blob(2), q.blob(3), level};
+    if (at == rows_.size()) rows_.emplace_back(), list.push_back(Json::object());
+    Row& r = rows_[at];
+    Json& slot = list[at];
+    // Read but for its drives, the drive list stands as its view holds it:
+    // only the view it was read with may lend it.
+    if (level == Body && (now.view != r.view || !slot.contains("drives"))) return read(at, Whole);
+    // Read whole after its body, the body stays as it stands, when the row's
+    // body is still the one it was read from.
+    const bool bodyKept = level == Whole && r.level == Body && now.body == r.body;
+    Json value, drives;
+    if (!(bodyKept || (unpacked(level == View ? now.view : now.body, &value) && value.is_object())) ||
+        (level == Whole && !unpacked(now.drives, &drives)))
+      return fail("cannot read a controller of");
+    if (bodyKept) {
+      slot.erase(kBodyKey);
+      slot["drives"] = std::move(drives);
+    } else {
+      if (level != View) value["drives"] = std::move(level == Whole ? drives : slot["drives"]);
+      if (level != Whole) value[level == View ? kViewKey : kBodyKey] = at;
+      slot = std::move(value);
+    }
+    r = std::move(now);
+  }
   return true;
 }
 
 Json* StateStore::loadController(size_t at) {
-  if (!isOpen() || at >= rows_.size() || (rows_[at].level != Whole && !reload(at, Whole))) return nullptr;
+  if (!isOpen() || at >= rows_.size() || (rows_[at].level != Whole && !read(at, Whole))) return nullptr;
   return &state_["controllers"][at];
 }
 
 Json* StateStore::loadBody(size_t at) {
-  if (!isOpen() || at >= rows_.size() || (rows_[at].level == View && !reload(at, Body))) return nullptr;
+  if (!isOpen() || at >= rows_.size() || (rows_[at].level == View && !read(at, Body))) return nullptr;
   return &state_["controllers"][at];
 }
 
@@ -365,15 +359,13 @@ StoreStatus StateStore::commit(bool* wrote) {
     if (now.body != r.body || now.drives != r.drives) changes.emplace_back(at, std::move(now));
   }
   const Bytes members = packMembers(state_, "controllers");
-  if (members == system_ && changes.empty()) {
-    if (writing_) exec("COMMIT"), writing_ = false, beginRead();
-    return StoreStatus::Ok;
-  }
+  const bool changed = members != system_ || !changes.empty();
+  if (!changed && !writing_) return StoreStatus::Ok;  // the snapshot stays
   bool ok = writing_ || beginWrite();
   // Another run committed since this one read (SQLite's count of others'
   // commits moved): the change is made again against what it committed.
-  if (ok && numberOf(db_, "PRAGMA data_version", -1) != dataVersion_) return reread(), StoreStatus::Stale;
-  if (members != system_) ok = ok && Stmt(db_, "UPDATE system SET members = ?").bind(1, members).done();
+  if (ok && changed && numberOf(db_, "PRAGMA data_version", -1) != dataVersion_) return reread(), StoreStatus::Stale;
+  if (ok && members != system_) ok = Stmt(db_, "UPDATE system SET members = ?").bind(1, members).done();
   for (auto& [at, now] : changes) {
     // Read but for its drives, its drive list stays as it stands.
     now.view = packJson(controllerView(list[at], now.level == Body));
@@ -385,33 +377,28 @@ StoreStatus StateStore::commit(bool* wrote) {
     fail("cannot write");
   else if (ok && !exec("COMMIT"))
     ok = fail("cannot commit");
-  if (!ok) {
-    // Nothing of it is kept: the rows read again as they stand committed.
-    exec("ROLLBACK");
-    writing_ = false;
-    beginRead();
-    reread();
-    return StoreStatus::IoError;
-  }
+  if (!ok) exec("ROLLBACK");
   writing_ = false;
+  beginRead();
+  // Nothing of a failed change is kept: the rows read again as they stand committed.
+  if (!ok) return reread(), StoreStatus::IoError;
   system_ = members;
   for (auto& [at, now] : changes) rows_[at] = std::move(now);
-  beginRead();
-  if (wrote) *wrote = true;
+  if (wrote) *wrote = changed;
   return StoreStatus::Ok;
 }
 
 void StateStore::reread() {
   if (!db_) return;
   const std::string why = error_;
-  reloadSystem();
-  for (size_t at = 0; at < rows_.size(); ++at)
-    if (rows_[at].level != View) reload(at, rows_[at].level);
+  readAll();
   error_ = why;
 }
 
 void StateStore::close() {
   if (db_) {
+    sqlite3_finalize(rowQuery_);
+    rowQuery_ = nullptr;
     exec(writing_ ? "ROLLBACK" : "COMMIT");
     sqlite3_close(db_);  // the last connection folds the log into the file and removes it
   }

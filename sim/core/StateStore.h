@@ -11,6 +11,7 @@
 #include "sim/model/ControllerView.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qvsim {
 
@@ -22,11 +23,6 @@ enum class StoreStatus {
   IoError,     // a directory, the database, a read or a write failed
   Stale,       // commit(): another run committed since this one read
 };
-
-// Reads the JSON state file `file` (a hand-written state, an export, the
-// older one-file layout, whose own members go). False, with the reason, when
-// it cannot be read or holds no "controllers" list of objects.
-bool readJsonState(const std::string& file, Json* state, std::string* why);
 
 // One open state database (a path that is a symbolic link stands for its
 // target; one that is not a regular file is refused before anything is
@@ -97,9 +93,12 @@ class StateStore {
   StoreStatus connect();                  // opens file_
   bool exec(const char* sql);
   bool fail(const std::string& what);
+  // Reads the system's members, then every row read so far again at its
+  // level (dropping changes), or, none read yet, each row as its view.
   bool readAll();
-  bool reload(size_t at, Level level);
-  bool reloadSystem();
+  // Reads count rows from position `from` at `level`, in place of what was
+  // read of them.
+  bool read(size_t from, Level level, size_t count = 1);
   bool writeAll(Json& state);
   bool beginWrite();
   void beginRead() { exec("BEGIN"); }
@@ -107,7 +106,8 @@ class StateStore {
   StoreStatus place(const Json& state, bool replace);
 
   sqlite3* db_ = nullptr;
-  bool inMemory_ = false;  // opened by openFrom
+  sqlite3_stmt* rowQuery_ = nullptr;  // read(): prepared once per connection
+  bool inMemory_ = false;             // opened by openFrom
   bool writing_ = false;
   std::string path_, file_, error_;
   std::string cannotWrite_;  // why the file is read as it stands, when it is

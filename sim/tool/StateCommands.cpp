@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sim/core/DriveStates.h"
+#include "sim/core/JsonState.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
 #include "sim/fw/NoticedChanges.h"
@@ -135,17 +136,9 @@ int cmdExport(const std::vector<std::string>& args) {
   StateStore st;
   int rc = 0;
   if (!openState(st, &rc)) return rc;
-  const std::string tmp = args[0] + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::trunc);
-    f << st.state().dump(2) << "\n";
-    if (!f.flush()) {
-      std::fprintf(stderr, "qvsim: cannot write '%s'\n", tmp.c_str());
-      return 2;
-    }
-  }
-  if (std::rename(tmp.c_str(), args[0].c_str()) != 0) {
-    std::fprintf(stderr, "qvsim: cannot write '%s': %s\n", args[0].c_str(), std::strerror(errno));
+  std::string why;
+  if (!writeJsonState(args[0], st.state(), &why)) {
+    std::fprintf(stderr, "qvsim: %s\n", why.c_str());
     return 2;
   }
   return 0;

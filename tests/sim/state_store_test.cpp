@@ -364,9 +364,9 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
 }
 
 // The packed rows' reader refuses what is not one whole packed value (a
-// count beyond the bytes left, a key that is no text, a type the model never
-// packs, a short or an overlong input) and reads a deep one without
-// recursing.
+// count beyond the bytes left, a key that is no text, a name twice, a type
+// the model never packs, a short or an overlong input) and reads a deep one
+// without recursing.
 TEST(StateReader, RefusesBrokenPackedValues) {
   typedef std::vector<uint8_t> Bytes;
   const Bytes bad[] = {{},
@@ -374,6 +374,7 @@ TEST(StateReader, RefusesBrokenPackedValues) {
                        {0xdd, 0xff, 0xff, 0xff, 0xff, 0x01},
                        {0xdf, 0x00, 0x00, 0x00, 0x02, 0xa1, 'a', 0x01},
                        {0x81, 0x01, 0x02},
+                       {0x82, 0xa1, 'a', 0x01, 0xa1, 'a', 0x02},
                        {0xc4, 0x01, 0x00},
                        {0xd4, 0x01, 0x00},
                        {0xc1},

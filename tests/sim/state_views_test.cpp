@@ -284,6 +284,34 @@ TEST_F(StateViews, AControllerReadButForItsDrivesIsCommittedWithThemAsTheyWere) 
   EXPECT_EQ(readState()["controllers"], s["controllers"]);
 }
 
+// A controller read but for its drives and then read whole is read whole as
+// it stands committed: another run's change to it since this run's last
+// commit is not hidden by the body read before.
+TEST_F(StateViews, AControllerReadWholeAfterItsBodyHasAnotherRunsChange) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(2, 12, &s));
+  writeState(s);
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  Json* body = st.loadBody(1);
+  ASSERT_NE(body, nullptr);
+  (*body)["properties"]["rebuildRate"] = 55;
+  ASSERT_EQ(st.commit(), qvsim::StoreStatus::Ok) << st.error();
+  {
+    qvsim::StateStore other;
+    ASSERT_EQ(other.open(statePath_, false), qvsim::StoreStatus::Ok) << other.error();
+    Json* c = other.loadController(1);
+    ASSERT_NE(c, nullptr);
+    (*c)["properties"]["rebuildRate"] = 66;
+    ASSERT_EQ(other.commit(), qvsim::StoreStatus::Ok) << other.error();
+  }
+  const Json* whole = st.loadController(1);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FALSE(qvsim::isControllerBody(*whole));
+  EXPECT_EQ((*whole)["properties"]["rebuildRate"], 66);
+  EXPECT_EQ(qvsim::getA(*whole, "drives"), s["controllers"][1]["drives"]);
+}
+
 // A view keeps of the capability profile what differs from the
 // personality's default; the controller information made from it is the
 // controller's own, whichever entry differs, and with a profile that
