@@ -144,7 +144,7 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Event Description: VD 01/1 is now DEGRADED\nEvent Data:\n===========\nTarget Id: 1\n"
         "Previous state: 3\nNew state: 2\n",
         "Event Description: Rebuild progress on PD 05(e0xfc/s5)\n",
-        "Operation Type:Rebuild\nElapsed Seconds:3600 Percent Complete:39\n",
+        "Operation Type:Rebuild\nElapsed Seconds:3600 Percent Complete:",
         "Event Description: Rebuild complete on PD 05(e0xfc/s5)\n",
         "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
@@ -153,6 +153,14 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
     };
     for (const char* e : expected)
         EXPECT_TRUE(has(ev, e)) << e << "\n---\n" << ev;
+    // The simulated clock also runs with the wall clock: the hour's progress
+    // is 39 % (3,600 of 9,001 seconds), or 40 % once a third of a second more
+    // has passed between the commands.
+    const std::string hour = "Elapsed Seconds:3600 Percent Complete:";
+    const size_t at = ev.find(hour);
+    ASSERT_NE(at, std::string::npos) << ev;
+    const std::string pct = ev.substr(at + hour.size(), ev.find('\n', at) - at - hour.size());
+    EXPECT_TRUE(pct == "39" || pct == "40") << pct;
 }
 
 // The current write cache follows what the energy pack reports: a pack
