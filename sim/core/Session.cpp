@@ -87,7 +87,7 @@ Json* Session::load(Json& state, size_t at, bool whole) {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (!store_.isOpen() || &state != &store_.lazyState()) return nullptr;
   const auto t0 = std::chrono::steady_clock::now();
-  Json* ctrl = whole ? store_.loadController(at) : store_.loadBody(at);
+  Json* ctrl = store_.load(at, whole);
   stats_.addStateLoad(microsSince(t0));
   return ctrl;
 }

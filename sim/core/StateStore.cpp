@@ -32,9 +32,9 @@ using Bytes = std::vector<uint8_t>;
 // One prepared statement, finalized when it goes out of scope.
 struct Stmt {
   sqlite3_stmt* s = nullptr;
-  bool kept = false;  // a statement the store keeps: reset when done, not finalized
+  bool kept = false;  // a statement the store keeps: reset (also from a use it is in), not finalized
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  explicit Stmt(sqlite3_stmt* keep) : s(keep), kept(true) {}
+  explicit Stmt(sqlite3_stmt* keep) : s(keep), kept(true) { sqlite3_reset(s); }
   ~Stmt() { kept ? sqlite3_reset(s) : sqlite3_finalize(s); }
   int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
   bool row() { return step() == SQLITE_ROW; }
@@ -265,7 +265,7 @@ bool StateStore::read(size_t from, Level level, size_t count) {
     if (rc == SQLITE_DONE && count == kEveryRow) break;
     if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at)) return fail("cannot read a controller of");
     Row now{q.blob(1), q.blob(2), q.blob(3), level};
-    if (at == rows_.size()) rows_.emplace_back(), list.push_back(Json::object());
+    if (at == rows_.size()) rows_.emplace_back(), list.push_back(Json());
     Row& r = rows_[at];
     Json& slot = list[at];
     // Read but for its drives, the drive list stands as its view holds it:
@@ -291,18 +291,14 @@ bool StateStore::read(size_t from, Level level, size_t count) {
   return true;
 }
 
-Json* StateStore::loadController(size_t at) {
-  if (!isOpen() || at >= rows_.size() || (rows_[at].level != Whole && !read(at, Whole))) return nullptr;
-  return &state_["controllers"][at];
-}
-
-Json* StateStore::loadBody(size_t at) {
-  if (!isOpen() || at >= rows_.size() || (rows_[at].level == View && !read(at, Body))) return nullptr;
+Json* StateStore::load(size_t at, bool whole) {
+  const Level level = whole ? Whole : Body;
+  if (!isOpen() || at >= rows_.size() || (rows_[at].level < level && !read(at, level))) return nullptr;
   return &state_["controllers"][at];
 }
 
 Json& StateStore::state() {
-  for (size_t at = 0; at < rows_.size(); ++at) loadController(at);
+  for (size_t at = 0; at < rows_.size(); ++at) load(at);
   return state_;
 }
 

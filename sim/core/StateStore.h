@@ -70,13 +70,12 @@ class StateStore {
   // The whole model: controllers not read yet are read first.
   Json& state();
   // The model as read so far: a controller not read yet stands as its view
-  // (isControllerView) until loadController() or findController() reads it.
+  // (isControllerView) until load() or findController() reads it.
   Json& lazyState() { return state_; }
-  // Reads the controller at position `at` whole, or but for its drive list
-  // (which stays as its view holds it: isControllerBody); the controller
-  // (read whole already, perhaps), or null.
-  Json* loadController(size_t at);
-  Json* loadBody(size_t at);
+  // Reads the controller at position `at` whole, or (whole false) but for
+  // its drive list (which stays as its view holds it: isControllerBody); the
+  // controller (read whole already, perhaps), or null.
+  Json* load(size_t at, bool whole = true);
   // The path given to open(), and what went wrong last.
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }

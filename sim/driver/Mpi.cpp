@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
@@ -53,6 +54,45 @@ bool mpiRequestOf(const DRV_MPT_COMMAND* cmd, uint32_t instance, MpiRequest* r) 
   return true;
 }
 
+// The controller's adapter state: every MPI request asks. Kept for the
+// controller asked last while the model stays the same (every change moves
+// the session's generation; a controller's view, the controller but for its
+// drives and the whole of it hold the same state).
+uint64_t adapterStateOf(const Json& ctrl) {
+  struct Kept {
+    uint64_t generation = 0;
+    const Json* ctrl = nullptr;
+    uint64_t state = 0;
+  };
+  static Kept kept;
+  const uint64_t generation = Session::instance().generation();
+  if (generation == 0 || kept.generation != generation || kept.ctrl != &ctrl)
+    kept = Kept{generation, &ctrl, getU(ctrl, "adapterState")};
+  return kept.state;
+}
+
+// The buffer list of the request answered last, kept empty: the next
+// request's list is unwrapped into its storage.
+std::vector<MpiBuffer>& spareEntries() {
+  static auto* spare = new std::vector<MpiBuffer>();  // never destroyed: an exit handler may still answer
+  return *spare;
+}
+
+// Lends a request the spare buffer list for the time it is answered.
+class SpareEntries {
+ public:
+  explicit SpareEntries(MpiRequest& r) : r_(r) { r_.entries.swap(spareEntries()); }
+  ~SpareEntries() {
+    r_.entries.clear();
+    spareEntries().swap(r_.entries);
+  }
+  SpareEntries(const SpareEntries&) = delete;
+  SpareEntries& operator=(const SpareEntries&) = delete;
+
+ private:
+  MpiRequest& r_;
+};
+
 }  // namespace
 
 bool unwrapMpiCommand(const void* payload, uint32_t instance, MpiRequest* r) {
@@ -66,6 +106,7 @@ Reads mpiCommandReads(const MpiRequest& r) { return mpiReads(mpiRegistry(), r); 
 uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload, MpiRequest* mpi) {
   Session& s = Session::instance();
   MpiRequest r;
+  SpareEntries spare(r);
   if (mpi)
     r = std::move(*mpi);
   else if (!unwrapMpiCommand(payload, instance, &r))
@@ -74,7 +115,7 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
   if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH && s.stats().recordsRequests())
     s.stats().recordRequest(instance, mpiRequestText(r));
 
-  if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
+  if (adapterStateOf(ctrl) >= 2) return DRV_STATUS_IOC_STATE;
 
   const MpiRegistry& reg = mpiRegistry();
   if (hasFaultRules(state)) {

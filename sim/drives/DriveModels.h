@@ -40,6 +40,11 @@ struct DriveCdb {
 // Routes a SCSI command to the model of the drive's interface; health
 // commands may change the drive's entry (*changed then true).
 ScsiResult driveScsiCommand(const Json& ctrl, Json& drive, const DriveCdb& c, bool* changed);
+// The same with the controller's loaded members (loadedController(ctrl))
+// found by the caller.
+class LoadedController;
+ScsiResult driveScsiCommand(const LoadedController& lc, const Json& ctrl, Json& drive, const DriveCdb& c,
+                            bool* changed);
 // The same on a copy of the drive: changes are dropped.
 ScsiResult driveScsiCommand(const Json& ctrl, const Json& drive, const DriveCdb& c);
 
@@ -76,6 +81,7 @@ Iface ifaceOf(const Json& d);
 // else its default).
 struct Facts {
   bool failed = false;   // "state" "failed"
+  bool missing = false;  // "state" "missing": the drive is not on the link
   Iface iface = Iface::Sas;
   bool sasText = false;  // "interface" is "SAS" itself (not merely not another)
   bool stopped = false;  // "powerState" "stopped"
@@ -94,6 +100,10 @@ struct Facts {
   uint64_t iecOtherFlags = 0, selfTestSeconds = 5400;
 };
 Facts factsOf(const Json& d);
+// The drive's facts as its loaded controller keeps them: found at the
+// drive's first command while the model stays the same (a command that
+// changes the drive moves it once it is answered).
+const Facts& keptFacts(const LoadedController& lc, const Json& d);
 uint64_t blocks(const Json& d);
 uint32_t blockSize(const Json& d);
 uint32_t unitCount(const Json& d);  // LUNs or namespaces, at least 1

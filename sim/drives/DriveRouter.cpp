@@ -35,13 +35,22 @@ ScsiResult answer(const Json& ctrl, Json& d, const drive::Facts& f, const DriveC
 
 }  // namespace
 
+const drive::Facts& drive::keptFacts(const LoadedController& lc, const Json& d) {
+  return lc.kept<drive::Facts>(factsKey(d), [&d] { return drive::factsOf(d); });
+}
+
+ScsiResult driveScsiCommand(const LoadedController& lc, const Json& ctrl, Json& d, const DriveCdb& c,
+                            bool* changed) {
+  if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
+  // What the answers read of the drive's entry, as the loaded controller
+  // keeps it (a copy: the answer may change the drive).
+  const drive::Facts f = drive::keptFacts(lc, d);
+  return answer(ctrl, d, f, c, changed);
+}
+
 ScsiResult driveScsiCommand(const Json& ctrl, Json& d, const DriveCdb& c, bool* changed) {
   if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
-  // What the answers read of the drive's entry, found at its first command
-  // while the model stays the same (a command that changes the drive moves
-  // it once it is answered).
-  const drive::Facts f = loadedController(ctrl).kept<drive::Facts>(factsKey(d), [&d] { return drive::factsOf(d); });
-  return answer(ctrl, d, f, c, changed);
+  return driveScsiCommand(loadedController(ctrl), ctrl, d, c, changed);
 }
 
 ScsiResult driveScsiCommand(const Json& ctrl, const Json& d, const DriveCdb& c) {

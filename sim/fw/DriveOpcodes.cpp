@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wire/ZrDrive.h"
@@ -27,27 +28,87 @@ const uint8_t kDone = ZR8_API_BUFFER_STATUS_SUCCESS;
 
 bool raidMode(const Json& ctrl) { return getU(ctrl, "personality", 0) == 2; }
 
-uint8_t interfaceOf(const Json& d) {
-  const std::string_view i = getSv(d, "interface");
+uint8_t interfaceCode(std::string_view i) {
   return i == "SATA" ? ZR8_PD_INTERFACE_TYPE_SATA : i == "NVMe" ? ZR8_PD_INTERFACE_TYPE_NVME : ZR8_PD_INTERFACE_TYPE_SAS;
 }
 
-uint16_t pdStateOf(const Json& d) {
-  const DriveStateName* st = findDriveState(getSv(d, "state", "ugood"));
+uint8_t interfaceOf(const Json& d) { return interfaceCode(getSv(d, "interface")); }
+
+// The members of a drive's entry that its information records read, found
+// in one walk of the entry instead of a search for each; null for a member
+// the entry lacks. The readings below answer as the model's accessors do.
+struct DriveMembers {
+  const Json *pid = nullptr, *seqNum = nullptr, *slot = nullptr, *interface = nullptr, *media = nullptr,
+             *rpm = nullptr, *state = nullptr, *powerState = nullptr, *unusableReason = nullptr, *recover = nullptr,
+             *temperatureC = nullptr, *supported = nullptr, *readyForRemoval = nullptr, *foreignKey = nullptr,
+             *maxWidth = nullptr, *negotiatedWidth = nullptr, *notReported = nullptr, *linkSpeedGbps = nullptr,
+             *sgl = nullptr, *notCertified = nullptr, *errors = nullptr, *shieldTimeMs = nullptr,
+             *powerOnHours = nullptr, *wearPercent = nullptr, *foreign = nullptr;
+  explicit DriveMembers(const Json& d) {
+    using namespace std::string_view_literals;
+    if (!d.is_object()) return;
+    for (auto it = d.begin(); it != d.end(); ++it) {
+      const std::string_view k = it.key();
+      const Json* v = &it.value();
+      if (k == "pid"sv) pid = v;
+      else if (k == "seqNum"sv) seqNum = v;
+      else if (k == "slot"sv) slot = v;
+      else if (k == "interface"sv) interface = v;
+      else if (k == "media"sv) media = v;
+      else if (k == "rpm"sv) rpm = v;
+      else if (k == "state"sv) state = v;
+      else if (k == "powerState"sv) powerState = v;
+      else if (k == "unusableReason"sv) unusableReason = v;
+      else if (k == "recover"sv) recover = v;
+      else if (k == "temperatureC"sv) temperatureC = v;
+      else if (k == "supported"sv) supported = v;
+      else if (k == "readyForRemoval"sv) readyForRemoval = v;
+      else if (k == "foreignKey"sv) foreignKey = v;
+      else if (k == "maxWidth"sv) maxWidth = v;
+      else if (k == "negotiatedWidth"sv) negotiatedWidth = v;
+      else if (k == "notReported"sv) notReported = v;
+      else if (k == "linkSpeedGbps"sv) linkSpeedGbps = v;
+      else if (k == "sgl"sv) sgl = v;
+      else if (k == "notCertified"sv) notCertified = v;
+      else if (k == "errors"sv) errors = v;
+      else if (k == "shieldTimeMs"sv) shieldTimeMs = v;
+      else if (k == "powerOnHours"sv) powerOnHours = v;
+      else if (k == "wearPercent"sv) wearPercent = v;
+      else if (k == "foreign"sv) foreign = v;
+    }
+  }
+};
+
+uint64_t memberU(const Json* v, uint64_t def = 0) { return v ? asU(*v, def) : def; }
+bool memberB(const Json* v, bool def = false) { return v ? asB(*v, def) : def; }
+std::string_view memberSv(const Json* v, std::string_view def = {}) {
+  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : def;
+}
+const Json& memberO(const Json* v) {
+  static const Json& empty = *new Json(Json::object());  // never destroyed, as the accessors' own
+  return v && v->is_object() ? *v : empty;
+}
+const Json& memberA(const Json* v) {
+  static const Json& empty = *new Json(Json::array());
+  return v && v->is_array() ? *v : empty;
+}
+
+uint16_t pdStateOf(const DriveMembers& m) {
+  const DriveStateName* st = findDriveState(memberSv(m.state, "ugood"));
   return st ? st->pdState : 1;
 }
 
 // The drive's role in the configuration: in an array, a global or a
 // dedicated spare, a member of a foreign configuration.
-ZR8_PD_DDF_TYPE ddfTypeOf(const LoadedController& lc, const Json& d) {
+ZR8_PD_DDF_TYPE ddfTypeOf(const LoadedController& lc, const DriveMembers& m) {
   ZR8_PD_DDF_TYPE t;
   std::memset(&t, 0, sizeof t);
-  const uint8_t of = lc.roleOf(static_cast<uint32_t>(getU(d, "pid")));
+  const uint8_t of = lc.roleOf(static_cast<uint32_t>(memberU(m.pid)));
   auto& role = t.ddf.disk.info.pdType;
   if (of & LoadedController::kInArray) role.setInLD(1);
   if (of & LoadedController::kSpare) role.setIsSpare(1);
   if (of & LoadedController::kGlobalSpare) role.setIsGlobalSpare(1);
-  if (getB(d, "foreign", false)) role.setIsForeign(1);
+  if (memberB(m.foreign, false)) role.setIsForeign(1);
   return t;
 }
 
@@ -59,9 +120,9 @@ uint8_t speedCode(double g, bool nvme) {
 }
 
 // The code of the rate a drive can run at ("linkSpeedGbps").
-uint8_t speedCodeOf(const Json& dr) {
-  const auto it = dr.find("linkSpeedGbps");
-  return speedCode(it != dr.end() && it->is_number() ? it->get<double>() : 0, getSv(dr, "interface") == "NVMe");
+uint8_t speedCodeOf(const DriveMembers& m) {
+  const Json* v = m.linkSpeedGbps;
+  return speedCode(v && v->is_number() ? v->get<double>() : 0, memberSv(m.interface) == "NVMe");
 }
 
 // Paths from the controller to the drive: the model's "paths" list
@@ -149,28 +210,28 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
 // ("linkSpeedGbps", "sgl", errors "shieldCounter", "shieldTimeMs",
 // "powerOnHours" and "wearPercent" of a flash drive, "notCertified"), each
 // marked in its twin unless the model lists it as not reported.
-void healthFields(const Json& dr, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp, ZR8_PD_DYNAMIC_INFO* d,
-                  ZR8_PD_DYNAMIC_INFO* dyp, ZR8_PD_OEM_INFO* oem) {
-  const Json& unreported = getA(dr, "notReported");
-  s->deviceMaxSpeed = speedCodeOf(dr);
+void healthFields(const DriveMembers& m, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp,
+                  ZR8_PD_DYNAMIC_INFO* d, ZR8_PD_DYNAMIC_INFO* dyp, ZR8_PD_OEM_INFO* oem) {
+  const Json& unreported = memberA(m.notReported);
+  s->deviceMaxSpeed = speedCodeOf(m);
   sp->deviceMaxSpeed = s->deviceMaxSpeed && !notReported(unreported, "deviceMaxSpeed") ? 0xFF : 0;
-  if (getSv(dr, "interface") == "NVMe" || dr.contains("sgl")) {
-    s->SGLSupportedType = static_cast<U8>(getU(dr, "sgl", 6));
+  if (memberSv(m.interface) == "NVMe" || m.sgl) {
+    s->SGLSupportedType = static_cast<U8>(memberU(m.sgl, 6));
     sp->SGLSupportedType = notReported(unreported, "sgl") ? 0 : 0xFF;
   }
-  oem->notCertified = getB(dr, "notCertified", false) ? 1 : 0;
+  oem->notCertified = memberB(m.notCertified, false) ? 1 : 0;
   if (!raid) return;
-  d->shieldCounter = static_cast<U8>(getU(getO(dr, "errors"), "shieldCounter", 0));
+  d->shieldCounter = static_cast<U8>(getU(memberO(m.errors), "shieldCounter", 0));
   dyp->shieldCounter = notReported(unreported, "shieldCounter") ? 0 : 0xFF;
-  if (dr.contains("shieldTimeMs")) {
-    d->shieldDiagCompletionTime = getU(dr, "shieldTimeMs");
+  if (m.shieldTimeMs) {
+    d->shieldDiagCompletionTime = memberU(m.shieldTimeMs);
     dyp->shieldDiagCompletionTime = ~0ull;
   }
-  if (getSv(dr, "media") == "SSD") {
-    d->ssdPowerOnHours = static_cast<U32>(getU(dr, "powerOnHours", 0));
+  if (memberSv(m.media) == "SSD") {
+    d->ssdPowerOnHours = static_cast<U32>(memberU(m.powerOnHours, 0));
     dyp->ssdPowerOnHours = notReported(unreported, "ssdPowerOnHours") ? 0 : 0xFFFFFFFFu;
-    if (dr.contains("wearPercent")) {
-      d->ssdPercentUsed = static_cast<U8>(getU(dr, "wearPercent"));
+    if (m.wearPercent) {
+      d->ssdPercentUsed = static_cast<U8>(memberU(m.wearPercent));
       dyp->ssdPercentUsed = 0xFF;
     }
   }
@@ -226,46 +287,48 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   r.found = true;
   const bool raid = raidMode(ctrl);
   const Json& dr = *dp;
-  const Json& unreported = getA(dr, "notReported");
+  const DriveMembers m(dr);
+  const Json& unreported = memberA(m.notReported);
+  const bool ssd = memberSv(m.media) == "SSD";
   ZR8_PD_STATIC_INFO& s = r.s;
   std::memset(&s, 0, sizeof s);
-  s.ref.zrDevRef.persistentId = static_cast<U16>(getU(dr, "pid"));
-  s.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
-  s.slotNumber = static_cast<U16>(getU(dr, "slot"));
-  s.interfaceType = interfaceOf(dr);
-  s.deviceRPM = static_cast<U16>(getSv(dr, "media") == "SSD" ? 1 : getU(dr, "rpm", 7200));
+  s.ref.zrDevRef.persistentId = static_cast<U16>(memberU(m.pid));
+  s.ref.zrDevRef.seqNum = static_cast<U16>(memberU(m.seqNum, 1));
+  s.slotNumber = static_cast<U16>(memberU(m.slot));
+  s.interfaceType = interfaceCode(memberSv(m.interface));
+  s.deviceRPM = static_cast<U16>(ssd ? 1 : memberU(m.rpm, 7200));
   s.rawSize = drive::blocks(dr);
   s.reducedInfoType = reducedTypeOf(ctrl);
   if (raid) {
     s.scsiDevType = 0;
-    s.mediaType = getSv(dr, "media") == "SSD" ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
+    s.mediaType = ssd ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
   }
   ZR8_PD_DYNAMIC_INFO& d = r.d;
   std::memset(&d, 0, sizeof d);
   d.ref = s.ref;
-  d.pdState = pdStateOf(dr);
-  d.powerState = getSv(dr, "powerState", "active") == "stopped" ? 1 : 0;
+  d.pdState = pdStateOf(m);
+  d.powerState = memberSv(m.powerState, "active") == "stopped" ? 1 : 0;
   d.reducedInfoType = reducedTypeOf(ctrl);
-  d.unusableReason.raw = static_cast<U16>(getU(dr, "unusableReason", 0));
+  d.unusableReason.raw = static_cast<U16>(memberU(m.unusableReason, 0));
   // Recovery of an unusable drive: {"possible", "inProgress", "errorCode",
   // "reason"}; a drive without the member reports none of its fields.
-  const bool hasRecover = dr.contains("recover") && dr["recover"].is_object();
-  const Json& rec = getO(dr, "recover");
+  const bool hasRecover = m.recover && m.recover->is_object();
+  const Json& rec = memberO(m.recover);
   d.recover.setIsPossible(getB(rec, "possible", false) ? 1 : 0);
   d.recover.setIsInProg(getB(rec, "inProgress", false) ? 1 : 0);
   d.recover.errorCode = static_cast<U8>(getU(rec, "errorCode", 0));
   d.recover.recoveryCode = static_cast<U8>(getU(rec, "reason", 0) & 0x0F);
   if (raid) {
-    d.temperature = static_cast<S16>(getU(dr, "temperatureC", 30));
+    d.temperature = static_cast<S16>(memberU(m.temperatureC, 30));
     d.auCount = static_cast<U8>(drive::unitCount(dr));
   }
-  d.status.setIsSupported(getB(dr, "supported", true) ? 1 : 0);
-  d.status.setIsReadyForRemoval(getB(dr, "readyForRemoval", false) ? 1 : 0);
-  d.security.setForeign(getB(dr, "foreignKey", false) ? 1 : 0);
+  d.status.setIsSupported(memberB(m.supported, true) ? 1 : 0);
+  d.status.setIsReadyForRemoval(memberB(m.readyForRemoval, false) ? 1 : 0);
+  d.security.setForeign(memberB(m.foreignKey, false) ? 1 : 0);
   r.paths = pathsOf(lc, dr);
   const std::vector<ZR8_PD_PATH_INFO>& paths = r.paths;
-  d.maxWidth = static_cast<U8>(getU(dr, "maxWidth", 1));
-  d.negotiatedWidth = static_cast<U8>(getU(dr, "negotiatedWidth", paths.empty() ? 0 : paths[0].negotiatedWidth));
+  d.maxWidth = static_cast<U8>(memberU(m.maxWidth, 1));
+  d.negotiatedWidth = static_cast<U8>(memberU(m.negotiatedWidth, paths.empty() ? 0 : paths[0].negotiatedWidth));
   ZR8_PD_STATIC_INFO& sp = r.sp;
   ZR8_PD_DYNAMIC_INFO& dyp = r.dyp;
   staticMarks(&sp, raid);
@@ -277,7 +340,7 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   dyp.negotiatedWidth = 0xFF;
   // Why an unusable drive is so ("unusableReason": bit 0 initialisation
   // failed, bit 1 unsupported): reported where the model gives it.
-  if (dr.contains("unusableReason")) {
+  if (m.unusableReason) {
     dyp.unusableReason.setInitFail(1);
     dyp.unusableReason.setUnsupported(1);
   }
@@ -298,8 +361,8 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   ZR8_PD_OEM_INFO& oem = r.oem;
   std::memset(&oem, 0, sizeof oem);
   oem.ref = s.ref;
-  healthFields(dr, raid, &s, &sp, &d, &dyp, &oem);
-  r.ddf = ddfTypeOf(lc, dr);
+  healthFields(m, raid, &s, &sp, &d, &dyp, &oem);
+  r.ddf = ddfTypeOf(lc, m);
   std::memset(&r.fips, 0, sizeof r.fips);
   r.fips.ref = s.ref;
   return r;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -134,13 +135,14 @@ Json& flashOf(Json& ctrl) {
   setImageCrc(man);
   prim["MANF"] = hexBytes(man.data(), man.size());
   f["primary"] = prim;
-  f["secondary"] = prim;
+  f["secondary"] = std::move(prim);
   f["staged"] = Json::object();
   f["incoming"] = Json::object();
   f["pendingOffline"] = false;
   f["activations"] = 0;
-  ctrl["flash"] = f;
-  return ctrl["flash"];
+  Json& placed = ctrl["flash"];
+  placed = std::move(f);
+  return placed;
 }
 
 // A download reply frame with the status bytes (compatible, activation

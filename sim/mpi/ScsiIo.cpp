@@ -74,11 +74,12 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
   // A drive's handle is made from its persistent id: the drive of that id
   // is looked up first (in the loaded controller's index of its drives),
   // the whole list only when it does not answer.
+  const LoadedController& lc = loadedController(ctrl);
   Json* drive = nullptr;
   uint32_t drivePid = 0;
   if (req.DevHandle >= driveDevHandle(0)) {
     drivePid = static_cast<uint32_t>(req.DevHandle - driveDevHandle(0));
-    drive = loadedController(ctrl).drive(ctrl, drivePid);
+    drive = lc.drive(ctrl, drivePid);
   }
   Json* drives = drive ? nullptr : findA(ctrl, "drives");
   if (drives)
@@ -89,7 +90,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
         break;
       }
   // A drive the controller holds as missing is not on the link.
-  if (drive && !driveOnLink(*drive)) {
+  if (drive && drive::keptFacts(lc, *drive).missing) {
     writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
     return DRV_STATUS_SUCCESS;
   }
@@ -147,7 +148,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
       Session::instance().markDirty();
     } else {
       bool changed = false;
-      res = driveScsiCommand(ctrl, *drive, cdb, &changed);
+      res = driveScsiCommand(lc, ctrl, *drive, cdb, &changed);
       if (changed) Session::instance().markDirty();
     }
   }

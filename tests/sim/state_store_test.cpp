@@ -260,8 +260,8 @@ TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
           if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(3);
           qvsim::StoreStatus committed;
           do {
-            Json* c2 = st.loadController(2);
-            Json* c3 = st.loadController(3);
+            Json* c2 = st.load(2);
+            Json* c3 = st.load(3);
             if (!c2 || !c3) _exit(5);
             (*c2)["mark"] = (*c3)["mark"] = static_cast<uint64_t>(getpid()) * 100000 + i;
           } while ((committed = st.commit()) == qvsim::StoreStatus::Stale);

@@ -268,7 +268,7 @@ TEST_F(StateViews, AControllerReadButForItsDrivesIsCommittedWithThemAsTheyWere) 
   writeState(s);
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  Json* body = st.loadBody(1);
+  Json* body = st.load(1, false);
   ASSERT_NE(body, nullptr);
   ASSERT_TRUE(qvsim::isControllerBody(*body));
   EXPECT_EQ(qvsim::getA(*body, "drives"), qvsim::getA(qvsim::controllerView(s["controllers"][1]), "drives"))
@@ -284,6 +284,21 @@ TEST_F(StateViews, AControllerReadButForItsDrivesIsCommittedWithThemAsTheyWere) 
   EXPECT_EQ(readState()["controllers"], s["controllers"]);
 }
 
+// A controller whose view lends no drive list is read whole where its body
+// is asked for.
+TEST_F(StateViews, AControllerWithoutADriveListIsReadWholeForItsBody) {
+  Json s;
+  ASSERT_TRUE(qvsim::generateSystem(3, 12, &s));
+  s["controllers"][1].erase("drives");
+  writeState(s);
+  qvsim::StateStore st;
+  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  const Json* c = st.load(1, false);
+  ASSERT_NE(c, nullptr) << st.error();
+  EXPECT_FALSE(qvsim::isControllerBody(*c));
+  EXPECT_EQ(qvsim::getU(*c, "instance", 99), qvsim::getU(s["controllers"][1], "instance", 98));
+}
+
 // A controller read but for its drives and then read whole is read whole as
 // it stands committed: another run's change to it since this run's last
 // commit is not hidden by the body read before.
@@ -293,19 +308,19 @@ TEST_F(StateViews, AControllerReadWholeAfterItsBodyHasAnotherRunsChange) {
   writeState(s);
   qvsim::StateStore st;
   ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-  Json* body = st.loadBody(1);
+  Json* body = st.load(1, false);
   ASSERT_NE(body, nullptr);
   (*body)["properties"]["rebuildRate"] = 55;
   ASSERT_EQ(st.commit(), qvsim::StoreStatus::Ok) << st.error();
   {
     qvsim::StateStore other;
     ASSERT_EQ(other.open(statePath_, false), qvsim::StoreStatus::Ok) << other.error();
-    Json* c = other.loadController(1);
+    Json* c = other.load(1);
     ASSERT_NE(c, nullptr);
     (*c)["properties"]["rebuildRate"] = 66;
     ASSERT_EQ(other.commit(), qvsim::StoreStatus::Ok) << other.error();
   }
-  const Json* whole = st.loadController(1);
+  const Json* whole = st.load(1);
   ASSERT_NE(whole, nullptr);
   EXPECT_FALSE(qvsim::isControllerBody(*whole));
   EXPECT_EQ((*whole)["properties"]["rebuildRate"], 66);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,36 @@ TEST_F(DebugLog, LineLayout)
     ASSERT_GE(l.size(), 2u);
     EXPECT_TRUE(hasStamp(l[1]) && messageOf(l[1]) == "CtMain::main Entering")
         << l[1];
+}
+
+TEST(DebugLogDate, TheStampsDateIsAsctimesText)
+{
+    // Single- and two-digit days, each weekday, midnight, a leap second,
+    // and years of more or fewer than four digits.
+    const time_t times[] = {0, 951782400, 1798459328, 1775260800, 1767225599, 1775347200, 1776038400, 253402300799};
+    std::vector<struct tm> dates;
+    for (time_t t : times) {
+        struct tm date;
+        ASSERT_NE(gmtime_r(&t, &date), nullptr);
+        dates.push_back(date);
+    }
+    struct tm leap = dates[2];
+    leap.tm_sec = 60;
+    struct tm far = dates[2];
+    far.tm_year = 12345;
+    struct tm early = dates[2];
+    early.tm_year = -1905;
+    dates.insert(dates.end(), {leap, far, early});
+    for (const struct tm& date : dates) {
+        char expected[64] = "";
+        if (asctime_r(&date, expected) == nullptr) {
+            expected[0] = '\0';  // more than the 26 bytes of its layout
+        }
+        expected[std::strcspn(expected, "\n")] = '\0';
+        char when[64];
+        logDateText(date, when);
+        EXPECT_STREQ(when, expected);
+    }
 }
 
 TEST_F(DebugLog, LevelZeroCreatesNoFile)

@@ -468,6 +468,9 @@ __attribute__((always_inline)) inline void formatPlanned(LineText& out, const Fo
             case Conv::HexUpperLong:
                 out.putHex(va_arg(ap, unsigned long), upper, piece->width);
                 break;
+            default:
+                // A plan holds no other conversion.
+                __builtin_unreachable();
         }
     }
 }
@@ -492,12 +495,8 @@ void renewStamp(LineStamp& stamp, const struct timeval& tv)
         time_t secs = tv.tv_sec;
         struct tm local;
         char when[64] = "";
-        if (::localtime_r(&secs, &local) == nullptr || ::asctime_r(&local, when) == nullptr) {
-            when[0] = '\0';
-        }
-        char* nl = std::strchr(when, '\n');
-        if (nl != nullptr) {
-            *nl = '\0';
+        if (::localtime_r(&secs, &local) != nullptr) {
+            logDateText(local, when);
         }
         const size_t len = std::strlen(when);
         const size_t dateLen = len > 19 ? 19 : len;
@@ -587,6 +586,50 @@ __attribute__((noinline)) size_t formatLineApart(char* line, size_t limit, const
 }
 
 }  // namespace
+
+void logDateText(const struct tm& local, char* when)
+{
+    // The usual values are written directly: asctime formats through printf.
+    static const char days[] = "SunMonTueWedThuFriSat";
+    static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const long year = 1900L + local.tm_year;
+    const bool usual = local.tm_wday >= 0 && local.tm_wday <= 6 && local.tm_mon >= 0 && local.tm_mon <= 11 &&
+                       local.tm_mday >= 1 && local.tm_mday <= 31 && local.tm_hour >= 0 && local.tm_hour <= 23 &&
+                       local.tm_min >= 0 && local.tm_min <= 59 && local.tm_sec >= 0 && local.tm_sec <= 60 &&
+                       year >= 1000 && year <= 9999;
+    if (!usual) {
+        if (::asctime_r(&local, when) == nullptr) {
+            when[0] = '\0';
+        }
+        char* nl = std::strchr(when, '\n');
+        if (nl != nullptr) {
+            *nl = '\0';
+        }
+        return;
+    }
+    auto two = [](char* at, int v) {
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    std::memcpy(when, days + 3 * local.tm_wday, 3);
+    when[3] = ' ';
+    std::memcpy(when + 4, months + 3 * local.tm_mon, 3);
+    when[7] = ' ';
+    two(when + 8, local.tm_mday);
+    if (local.tm_mday < 10) {
+        when[8] = ' ';
+    }
+    when[10] = ' ';
+    two(when + 11, local.tm_hour);
+    when[13] = ':';
+    two(when + 14, local.tm_min);
+    when[16] = ':';
+    two(when + 17, local.tm_sec);
+    when[19] = ' ';
+    two(when + 20, static_cast<int>(year / 100));
+    two(when + 22, static_cast<int>(year % 100));
+    when[24] = '\0';
+}
 
 DebugFileLogger* DebugFileLogger::getInstance(bool nolog)
 {

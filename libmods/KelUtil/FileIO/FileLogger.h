@@ -11,6 +11,7 @@
 // secret-bearing options in a text with DebugFileLogger::maskSecretOptions.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "libmods/KelUtil/Types.h"
@@ -132,6 +133,11 @@ private:
     static DebugFileLogger* instance;
     static bool secretsHeld;        // a secret is registered
 };
+
+// The date and time of local as asctime lays them out, without its newline
+// ("Tue Dec 15 11:42:08 2026"), into when (64 bytes); empty where asctime
+// answers nothing (the stamp of a log line is cut from it).
+void logDateText(const struct tm& local, char* when);
 
 // Writes one line of level logType from a printf format; always answers 0.
 int DEBUG_LOG(int logType, const char* format, ...) __attribute__((format(printf, 2, 3)));
