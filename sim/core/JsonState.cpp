@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/KelUtil/FileIO/UserFileReader.h"
@@ -36,13 +35,14 @@ bool readJsonState(const std::string& file, Json* state, std::string* why) {
 
 bool writeJsonState(const std::string& file, const Json& state, std::string* why) {
   const std::string tmp = file + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::trunc);
-    f << state.dump(2) << "\n";
-    if (!f.flush()) {
-      *why = "cannot write '" + tmp + "'";
-      return false;
-    }
+  // Through stdio, not a file stream: this unit is linked into the tool,
+  // which carries no stream or locale machinery.
+  const std::string text = state.dump(2) + "\n";
+  std::FILE* f = std::fopen(tmp.c_str(), "w");
+  const bool wrote = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (!f || (std::fclose(f) != 0) || !wrote) {
+    *why = "cannot write '" + tmp + "'";
+    return false;
   }
   if (std::rename(tmp.c_str(), file.c_str()) != 0) {
     *why = "cannot write '" + file + "': " + std::strerror(errno);
