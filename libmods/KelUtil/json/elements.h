@@ -2,6 +2,7 @@
 // order), arrays, numbers, strings, booleans and null. Every copy is deep.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -12,6 +13,69 @@
 namespace json {
 
 namespace detail {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_JSON_NODE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_JSON_NODE_POOL 0
+#endif
+#endif
+#ifndef QV_JSON_NODE_POOL
+#define QV_JSON_NODE_POOL 1
+#endif
+
+// Where the entries' nodes come from. A document has a node per member and
+// per array entry, and a report builds, prints and releases one per
+// controller: a released node goes on a free list of its own size, per
+// thread, and the next node of that size is taken from there (refilled in
+// blocks), instead of a malloc and a free each. The blocks stay for the
+// process, as the allocator would keep them too. Under the address
+// sanitizer every node is its own allocation, so that a use after release
+// is still caught.
+template <std::size_t Size>
+class NodePool
+{
+public:
+    static void* take()
+    {
+        Free*& head = list();
+        if (head == nullptr)
+            refill(head);
+        Free* f = head;
+        head = f->next;
+        return f;
+    }
+    static void give(void* p)
+    {
+        Free*& head = list();
+        Free* f = static_cast<Free*>(p);
+        f->next = head;
+        head = f;
+    }
+
+private:
+    struct Free
+    {
+        Free* next;
+    };
+    static Free*& list()
+    {
+        static thread_local Free* head = nullptr;
+        return head;
+    }
+    static void refill(Free*& head)
+    {
+        constexpr std::size_t kPerBlock = 64;
+        char* block = static_cast<char*>(::operator new(Size * kPerBlock));
+        for (std::size_t i = kPerBlock; i-- > 0;)
+        {
+            Free* f = reinterpret_cast<Free*>(block + i * Size);
+            f->next = head;
+            head = f;
+        }
+    }
+};
 
 // One entry of a container: its value, the next entry, and a tag the owner
 // may use (an object keeps its member name's hash there).
@@ -25,6 +89,28 @@ struct ChainNode
     ChainNode* next;
     uint32_t tag;
     T value;
+
+#if QV_JSON_NODE_POOL
+    // A pool slot: the node's size rounded up to the allocator's alignment.
+    static constexpr std::size_t slot()
+    {
+        return (sizeof(ChainNode) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+               alignof(std::max_align_t);
+    }
+    static void* operator new(std::size_t n)
+    {
+        return n == sizeof(ChainNode) ? NodePool<slot()>::take() : ::operator new(n);
+    }
+    static void operator delete(void* p, std::size_t n)
+    {
+        if (p == nullptr)
+            return;
+        if (n == sizeof(ChainNode))
+            NodePool<slot()>::give(p);
+        else
+            ::operator delete(p);
+    }
+#endif
 };
 
 // A position in a container; past the end it stands on no entry.
