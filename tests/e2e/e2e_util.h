@@ -123,6 +123,37 @@ inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string
         result.err = std::string("pipe: ") + std::strerror(errno);
         return result;
     }
+    // Everything the child needs is made before the fork: a test may run
+    // programs from several threads, and a child of a threaded process that
+    // allocates before its exec can wait forever for a lock another thread
+    // held at the fork.
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        const std::string key = eq ? std::string(*e, static_cast<size_t>(eq - *e)) : std::string(*e);
+        bool overridden = false;
+        for (const auto& kv : env)
+            overridden = overridden || kv.first == key;
+        if (!overridden)
+            envText.push_back(*e);
+    }
+    for (size_t i = 0; i < env.size(); ++i) {  // a key given twice: its last value, as setenv would leave it
+        bool later = false;
+        for (size_t j = i + 1; j < env.size(); ++j)
+            later = later || env[j].first == env[i].first;
+        if (!later)
+            envText.push_back(env[i].first + "=" + env[i].second);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : envText)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    const std::string name = argv0.empty() ? program : argv0;
+    std::vector<char*> argvv;
+    argvv.push_back(const_cast<char*>(name.c_str()));
+    for (const std::string& a : args)
+        argvv.push_back(const_cast<char*>(a.c_str()));
+    argvv.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
         result.err = std::string("fork: ") + std::strerror(errno);
@@ -139,15 +170,7 @@ inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string
             close(fd);
         if (!workDir.empty() && chdir(workDir.c_str()) != 0)
             _exit(126);
-        for (const auto& kv : env)
-            setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        std::vector<char*> argvv;
-        std::string name = argv0.empty() ? program : argv0;
-        argvv.push_back(const_cast<char*>(name.c_str()));
-        for (const std::string& a : args)
-            argvv.push_back(const_cast<char*>(a.c_str()));
-        argvv.push_back(nullptr);
-        execv(program.c_str(), argvv.data());
+        execve(program.c_str(), argvv.data(), envp.data());
         _exit(127);
     }
     setpgid(pid, pid);  // also here, so that the group exists before any kill
