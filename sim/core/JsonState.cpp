@@ -2,12 +2,10 @@
 #include "sim/core/JsonState.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "cli/CtUtil/CtMesg/UserFileMessage.h"
 #include "libmods/KelUtil/FileIO/UserFileReader.h"
+#include "libmods/KelUtil/FileIO/UserFileWriter.h"
 
 namespace qvsim {
 
@@ -34,21 +32,18 @@ bool readJsonState(const std::string& file, Json* state, std::string* why) {
 }
 
 bool writeJsonState(const std::string& file, const Json& state, std::string* why) {
-  const std::string tmp = file + ".tmp";
-  // Through stdio, not a file stream: this unit is linked into the tool,
-  // which carries no stream or locale machinery.
+  // The one writer of a named file: a new file beside it, renamed over it
+  // once every write and the close succeeded.
   const std::string text = state.dump(2) + "\n";
-  std::FILE* f = std::fopen(tmp.c_str(), "w");
-  const bool wrote = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (!f || (std::fclose(f) != 0) || !wrote) {
-    *why = "cannot write '" + tmp + "'";
-    return false;
+  UserFileWriter out;
+  UserFileStatus st = out.create(file);
+  if (st.ok()) {
+    out.write(text.data(), text.size());
+    st = out.commit();
   }
-  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-    *why = "cannot write '" + file + "': " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (st.ok()) return true;
+  *why = userFileMessage(st);
+  return false;
 }
 
 }  // namespace qvsim
