@@ -90,7 +90,7 @@ bool installState(const std::string& name, const qvsim::Json& system)
     gStatePath = workFile(name);
     setenv("QUORVEX2_SIM_STATE", gStatePath.c_str(), 1);
     qvsim::StateStore s;
-    if (s.lockOnly(gStatePath) != qvsim::StoreStatus::Ok || s.save(system) != qvsim::StoreStatus::Ok)
+    if (s.reset(gStatePath, system) != qvsim::StoreStatus::Ok)
         return false;
     s.close();
     // The system as a run reads it from the file.

@@ -51,7 +51,7 @@ bool Session::open() {
   const auto t0 = std::chrono::steady_clock::now();
   StoreStatus st = memorySystem_ ? store_.openFrom(*memorySystem_) : store_.open(path, true);
   const uint64_t loadUs = microsSince(t0);
-  if (st != StoreStatus::Ok && st != StoreStatus::Created) {
+  if (st != StoreStatus::Ok) {
     error_ = store_.error();
     store_.close();
     failed_ = true;

@@ -32,10 +32,8 @@ using Bytes = std::vector<uint8_t>;
 // One prepared statement, finalized when it goes out of scope.
 struct Stmt {
   sqlite3_stmt* s = nullptr;
-  bool kept = false;  // a statement the store keeps: reset (also from a use it is in), not finalized
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  explicit Stmt(sqlite3_stmt* keep) : s(keep), kept(true) { sqlite3_reset(s); }
-  ~Stmt() { kept ? sqlite3_reset(s) : sqlite3_finalize(s); }
+  ~Stmt() { sqlite3_finalize(s); }
   int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
   bool row() { return step() == SQLITE_ROW; }
   bool done() { return step() == SQLITE_DONE; }
@@ -112,7 +110,6 @@ bool StateStore::resolve(const std::string& path) {
 }
 
 StoreStatus StateStore::connect() {
-  close();
   cannotWrite_.clear();
   error_.clear();
   state_ = Json();
@@ -161,12 +158,11 @@ StoreStatus StateStore::place(const Json& state, bool replace) {
   return st;
 }
 
-StoreStatus StateStore::lockOnly(const std::string& path) {
+StoreStatus StateStore::reset(const std::string& path, const Json& state) {
   if (!resolve(path)) return StoreStatus::IoError;
-  if ((access(file_.c_str(), F_OK) != 0 || !isDatabase(file_)) &&
-      place(Json{{"controllers", Json::array()}}, true) != StoreStatus::Ok)
-    return StoreStatus::IoError;
-  return connect();
+  if (access(file_.c_str(), F_OK) != 0 || !isDatabase(file_)) return place(state, true);
+  const StoreStatus st = connect();
+  return st == StoreStatus::Ok ? save(state) : st;
 }
 
 // Under a lock on the JSON file, so that one run imports it: a run that
@@ -207,21 +203,19 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
     st = StoreStatus::ParseError;
   } else if (forWrite ? !beginWrite() : (beginRead(), false)) {
     st = StoreStatus::IoError;
-  } else if (!readAll()) {
+  } else if (!reread()) {
     error_ = cannotParse(path, sqlite3_errmsg(db_));
     st = StoreStatus::ParseError;
   }
   if (st != StoreStatus::Ok) close();
-  return st == StoreStatus::Ok && missing ? StoreStatus::Created : st;
+  return st;
 }
 
 StoreStatus StateStore::openFrom(const Json& system) {
   close();
   error_.clear();
   state_ = system;
-  Row whole;
-  whole.level = Whole;
-  rows_.assign(getA(state_, "controllers").size(), whole);
+  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Whole});
   inMemory_ = true;
   return StoreStatus::Ok;
 }
@@ -232,7 +226,8 @@ bool StateStore::beginWrite() {
   return writing_ || fail("cannot lock");
 }
 
-bool StateStore::readAll() {
+bool StateStore::reread() {
+  if (!db_) return false;
   Stmt sys(db_, "SELECT members FROM system");
   Json members;
   if (!sys.row() || !unpacked(system_ = sys.blob(0), &members) || !members.is_object())
@@ -254,10 +249,8 @@ bool StateStore::readAll() {
 }
 
 bool StateStore::read(size_t from, Level level, size_t count) {
-  if (!rowQuery_)
-    sqlite3_prepare_v2(db_, "SELECT pos, view, CASE WHEN ?2 > 0 THEN body END, CASE WHEN ?2 > 1 THEN drives END"
-                            " FROM controllers WHERE pos >= ?1 ORDER BY pos", -1, &rowQuery_, nullptr);
-  Stmt q(rowQuery_);
+  Stmt q(db_, "SELECT pos, view, CASE WHEN ?2 > 0 THEN body END, CASE WHEN ?2 > 1 THEN drives END"
+              " FROM controllers WHERE pos >= ?1 ORDER BY pos");
   q.bind(1, static_cast<int64_t>(from)).bind(2, level);
   Json& list = state_["controllers"];
   for (size_t at = from; at - from < count; ++at) {
@@ -302,50 +295,26 @@ Json& StateStore::state() {
   return state_;
 }
 
-bool StateStore::writeAll(Json& state) {
-  const std::string schema = "DROP TABLE IF EXISTS system; DROP TABLE IF EXISTS controllers;"
-                             "CREATE TABLE system(id INTEGER PRIMARY KEY CHECK (id = 0), members BLOB NOT NULL);"
-                             "CREATE TABLE controllers(pos INTEGER PRIMARY KEY, view BLOB NOT NULL,"
-                             " body BLOB NOT NULL, drives BLOB NOT NULL);"
-                             "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-  system_ = packMembers(state, "controllers");
-  if (!exec(schema.c_str()) || !Stmt(db_, "INSERT INTO system VALUES (0, ?)").bind(1, system_).done())
-    return false;
-  rows_.clear();
-  Json& list = state["controllers"];
-  for (size_t at = 0; at < list.size(); ++at) {
-    rows_.push_back(Row{packJson(controllerView(list[at])), packMembers(list[at], "drives"),
-                        packJson(getA(list[at], "drives")), Whole});
-    const Row& r = rows_.back();
-    if (!Stmt(db_, "INSERT INTO controllers VALUES (?, ?, ?, ?)").bind(1, static_cast<int64_t>(at)).bind(2, r.view)
-             .bind(3, r.body).bind(4, r.drives).done())
-      return false;
-  }
-  return true;
-}
-
 StoreStatus StateStore::save(const Json& state) {
   if (!db_) return StoreStatus::IoError;
   if (&state == &state_)
     this->state();
   else
     state_ = state;
-  const bool ok = (writing_ || beginWrite()) && writeAll(state_) && exec("COMMIT");
-  if (!ok) {
-    fail("cannot write");
-    exec("ROLLBACK");
-  }
-  writing_ = false;
-  beginRead();
-  return ok ? StoreStatus::Ok : StoreStatus::IoError;
+  // Every row differs from one never read: all of it is written.
+  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Whole});
+  system_.clear();
+  return write(true);
 }
 
 StoreStatus StateStore::commit(bool* wrote) {
   if (wrote) *wrote = false;
   if (!db_ || !state_.is_object()) return StoreStatus::Ok;
+  return getA(state_, "controllers").size() == rows_.size() ? write(false, wrote) : save(state_);
+}
+
+StoreStatus StateStore::write(bool fresh, bool* wrote) {
   Json& list = state_["controllers"];
-  if (list.size() != rows_.size()) return save(state_);
-  // What differs from the rows as read.
   std::vector<std::pair<size_t, Row>> changes;
   for (size_t at = 0; at < rows_.size(); ++at) {
     const Row& r = rows_[at];
@@ -360,12 +329,21 @@ StoreStatus StateStore::commit(bool* wrote) {
   bool ok = writing_ || beginWrite();
   // Another run committed since this one read (SQLite's count of others'
   // commits moved): the change is made again against what it committed.
-  if (ok && changed && numberOf(db_, "PRAGMA data_version", -1) != dataVersion_) return reread(), StoreStatus::Stale;
-  if (ok && members != system_) ok = Stmt(db_, "UPDATE system SET members = ?").bind(1, members).done();
+  if (ok && !fresh && changed && numberOf(db_, "PRAGMA data_version", -1) != dataVersion_)
+    return reread(), StoreStatus::Stale;
+  if (ok && fresh) {
+    const std::string schema = "DROP TABLE IF EXISTS system; DROP TABLE IF EXISTS controllers;"
+                               "CREATE TABLE system(id INTEGER PRIMARY KEY CHECK (id = 0), members BLOB NOT NULL);"
+                               "CREATE TABLE controllers(pos INTEGER PRIMARY KEY, view BLOB NOT NULL,"
+                               " body BLOB NOT NULL, drives BLOB NOT NULL);"
+                               "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    ok = exec(schema.c_str());
+  }
+  if (ok && members != system_) ok = Stmt(db_, "REPLACE INTO system VALUES (0, ?)").bind(1, members).done();
   for (auto& [at, now] : changes) {
     // Read but for its drives, its drive list stays as it stands.
     now.view = packJson(controllerView(list[at], now.level == Body));
-    ok = ok && Stmt(db_, now.level == Whole ? "UPDATE controllers SET view = ?1, body = ?2, drives = ?3 WHERE pos = ?4"
+    ok = ok && Stmt(db_, now.level == Whole ? "REPLACE INTO controllers VALUES (?4, ?1, ?2, ?3)"
                                             : "UPDATE controllers SET view = ?1, body = ?2 WHERE pos = ?4")
                    .bind(1, now.view).bind(2, now.body).bind(3, now.drives).bind(4, static_cast<int64_t>(at)).done();
   }
@@ -376,25 +354,21 @@ StoreStatus StateStore::commit(bool* wrote) {
   if (!ok) exec("ROLLBACK");
   writing_ = false;
   beginRead();
-  // Nothing of a failed change is kept: the rows read again as they stand committed.
-  if (!ok) return reread(), StoreStatus::IoError;
+  // Nothing of a failed change is kept: the rows read again as they stand
+  // committed, the reason it failed kept.
+  if (!ok) {
+    const std::string why = error_;
+    if (!fresh) reread();
+    return error_ = why, StoreStatus::IoError;
+  }
   system_ = members;
   for (auto& [at, now] : changes) rows_[at] = std::move(now);
   if (wrote) *wrote = changed;
   return StoreStatus::Ok;
 }
 
-void StateStore::reread() {
-  if (!db_) return;
-  const std::string why = error_;
-  readAll();
-  error_ = why;
-}
-
 void StateStore::close() {
   if (db_) {
-    sqlite3_finalize(rowQuery_);
-    rowQuery_ = nullptr;
     exec(writing_ ? "ROLLBACK" : "COMMIT");
     sqlite3_close(db_);  // the last connection folds the log into the file and removes it
   }

@@ -11,14 +11,12 @@
 #include "sim/model/ControllerView.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace qvsim {
 
 // Outcome of a store operation.
 enum class StoreStatus {
   Ok,
-  Created,     // the file did not exist and was created from the default system
   ParseError,  // the file exists but is not a valid state; it is left untouched
   IoError,     // a directory, the database, a read or a write failed
   Stale,       // commit(): another run committed since this one read
@@ -48,9 +46,9 @@ class StateStore {
   // only; close() drops it. For programs that run many commands in one
   // process, each from the same system.
   StoreStatus openFrom(const Json& system);
-  // Opens the database without reading it, for a reset by save(); a file
-  // that is no database is replaced by an empty state first.
-  StoreStatus lockOnly(const std::string& path);
+  // Replaces whatever the file at path holds (a database, a file that is
+  // none, nothing) with state. Ok or IoError.
+  StoreStatus reset(const std::string& path, const Json& state);
   // Replaces the whole state with state in one transaction. Ok or IoError.
   StoreStatus save(const Json& state);
   // Writes what differs from the rows as read, and commits. Stale when
@@ -59,8 +57,10 @@ class StateStore {
   // again. IoError when the write or commit fails: nothing is kept, the rows
   // read again. *wrote tells whether anything was written.
   StoreStatus commit(bool* wrote = nullptr);
-  // Reads again, as committed, every row read so far (dropping changes).
-  void reread();
+  // Reads the system's members, then every row read so far again, as
+  // committed, at its level (dropping changes), or, none read yet, each row
+  // as its view. False when a read fails (error() tells), or nothing is open.
+  bool reread();
   // True while this store holds the write lock (after Stale, until commit()).
   bool writing() const { return writing_; }
   // Closes the database. Idempotent.
@@ -92,20 +92,17 @@ class StateStore {
   StoreStatus connect();                  // opens file_
   bool exec(const char* sql);
   bool fail(const std::string& what);
-  // Reads the system's members, then every row read so far again at its
-  // level (dropping changes), or, none read yet, each row as its view.
-  bool readAll();
   // Reads count rows from position `from` at `level`, in place of what was
   // read of them.
   bool read(size_t from, Level level, size_t count = 1);
-  bool writeAll(Json& state);
+  // commit(), or (fresh) the whole state written in a schema made again.
+  StoreStatus write(bool fresh, bool* wrote = nullptr);
   bool beginWrite();
   void beginRead() { exec("BEGIN"); }
   StoreStatus importJson();
   StoreStatus place(const Json& state, bool replace);
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* rowQuery_ = nullptr;  // read(): prepared once per connection
   bool inMemory_ = false;             // opened by openFrom
   bool writing_ = false;
   std::string path_, file_, error_;

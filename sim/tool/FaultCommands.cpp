@@ -129,7 +129,7 @@ int faultAdd(const std::vector<std::string>& a) {
 
   StateStore st;
   StoreStatus s = st.open(stateFilePath(), true, true);
-  if (s != StoreStatus::Ok && s != StoreStatus::Created) {
+  if (s != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;
   }
@@ -163,7 +163,7 @@ int cmdFault(const std::vector<std::string>& args) {
     return usageError("fault clear takes an optional rule ID");
   StateStore st;
   StoreStatus s = st.open(stateFilePath(), true, true);
-  if (s != StoreStatus::Ok && s != StoreStatus::Created) {
+  if (s != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;
   }

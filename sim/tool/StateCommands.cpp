@@ -46,7 +46,7 @@ int stateError(const StateStore& st) {
 // the write lock until the state is saved.
 bool openState(StateStore& st, int* rc, bool forWrite = false) {
   StoreStatus s = st.open(stateFilePath(), true, forWrite);
-  if (s == StoreStatus::Ok || s == StoreStatus::Created) return true;
+  if (s == StoreStatus::Ok) return true;
   *rc = stateError(st);
   return false;
 }
@@ -95,8 +95,7 @@ int cmdInit(const std::vector<std::string>& args) {
   // A reset replaces whatever the file holds, also a file that cannot be
   // parsed: that is what the user asks for.
   StateStore st;
-  if (st.lockOnly(stateFilePath()) != StoreStatus::Ok) return stateError(st);
-  if (st.save(fresh) != StoreStatus::Ok) return stateError(st);
+  if (st.reset(stateFilePath(), fresh) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: %s, %zu controller(s), %zu drive(s)\n", st.path().c_str(), what.c_str(),
               getA(fresh, "controllers").size(), driveCount(fresh));
   return 0;
@@ -153,7 +152,7 @@ int cmdImport(const std::vector<std::string>& args) {
     return 2;
   }
   StateStore st;
-  if (st.lockOnly(stateFilePath()) != StoreStatus::Ok || st.save(state) != StoreStatus::Ok) return stateError(st);
+  if (st.reset(stateFilePath(), state) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: imported '%s', %zu controller(s), %zu drive(s)\n", st.path().c_str(), args[0].c_str(),
               getA(state, "controllers").size(), driveCount(state));
   return 0;

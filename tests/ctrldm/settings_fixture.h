@@ -111,8 +111,7 @@ protected:
     {
         qvsim::simEndRun();
         qvsim::StateStore st;
-        ASSERT_EQ(st.lockOnly(dir_ + "/state.json"), qvsim::StoreStatus::Ok);
-        ASSERT_EQ(st.save(s), qvsim::StoreStatus::Ok);
+        ASSERT_EQ(st.reset(dir_ + "/state.json", s), qvsim::StoreStatus::Ok) << st.error();
         st.close();
     }
 

@@ -52,8 +52,7 @@ class SimTest : public ::testing::Test {
   // Writes a state to the state file.
   void writeState(const Json& s) {
     qvsim::StateStore st;
-    ASSERT_EQ(st.lockOnly(statePath_), qvsim::StoreStatus::Ok);
-    ASSERT_EQ(st.save(s), qvsim::StoreStatus::Ok);
+    ASSERT_EQ(st.reset(statePath_, s), qvsim::StoreStatus::Ok) << st.error();
   }
   void useFixture(const char* name) {
     Json s;

@@ -365,8 +365,8 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
 
 // The packed rows' reader refuses what is not one whole packed value (a
 // count beyond the bytes left, a key that is no text, a name twice, a type
-// the model never packs, a short or an overlong input) and reads a deep one
-// without recursing.
+// the model never packs, a short or an overlong input), and one nested far
+// deeper than any state before its nesting could exhaust the stack.
 TEST(StateReader, RefusesBrokenPackedValues) {
   typedef std::vector<uint8_t> Bytes;
   const Bytes bad[] = {{},
@@ -390,8 +390,9 @@ TEST(StateReader, RefusesBrokenPackedValues) {
   }
   Bytes deep(100000, 0x91);
   deep.push_back(0xc0);
-  Json got;
-  EXPECT_TRUE(qvsim::unpackJson(deep.data(), deep.size(), &got));
+  Json got = 5;
+  EXPECT_FALSE(qvsim::unpackJson(deep.data(), deep.size(), &got));
+  EXPECT_EQ(got, Json(5));
   const Bytes negative = {0x93, 0xd0, 0x80, 0xd1, 0xff, 0xfe, 0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(qvsim::unpackJson(negative.data(), negative.size(), &got));
   EXPECT_EQ(got.dump(), "[-128,-2,-9223372036854775808]");
