@@ -62,9 +62,9 @@ struct Builder {
 
 }  // namespace
 
-bool unpackJson(const uint8_t* p, size_t length, Json* out) {
+bool unpackJson(const std::vector<uint8_t>& packed, Json* out) {
   Builder b;
-  if (!Json::sax_parse(p, p + length, &b, Json::input_format_t::msgpack)) return false;
+  if (!Json::sax_parse(packed.begin(), packed.end(), &b, Json::input_format_t::msgpack)) return false;
   *out = std::move(b.root);
   return true;
 }

@@ -2,7 +2,6 @@
 // and its two forms: JSON text, and the packed form its database keeps.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +15,9 @@ namespace qvsim {
 bool parseJson(const std::string& text, Json* out, std::string* error = nullptr);
 
 // The packed form of a value (MessagePack, members sorted), and the value
-// read back from [data, data + length), numbers of the kinds JSON text of it
-// reads as. False, out unchanged, when the bytes are not one such value.
+// read back from it, numbers of the kinds JSON text of it reads as. False,
+// out unchanged, when the bytes are not one such value.
 std::vector<uint8_t> packJson(const Json& value);
-bool unpackJson(const uint8_t* data, size_t length, Json* out);
+bool unpackJson(const std::vector<uint8_t>& packed, Json* out);
 
 }  // namespace qvsim

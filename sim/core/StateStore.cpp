@@ -54,8 +54,6 @@ int64_t numberOf(sqlite3* db, const char* sql, int64_t def) {
   return q.row() ? q.num(0) : def;
 }
 
-bool unpacked(const Bytes& b, Json* out) { return unpackJson(b.data(), b.size(), out); }
-
 // The packed form of obj without the member `skip` and the markers, which
 // are set aside (not copied) meanwhile.
 Bytes packMembers(Json& obj, const char* skip) {
@@ -230,7 +228,7 @@ bool StateStore::reread() {
   if (!db_) return false;
   Stmt sys(db_, "SELECT members FROM system");
   Json members;
-  if (!sys.row() || !unpacked(system_ = sys.blob(0), &members) || !members.is_object())
+  if (!sys.row() || !unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
     return fail("cannot read the system of");
   dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
   members["controllers"] = std::move(state_["controllers"]);
@@ -268,8 +266,8 @@ bool StateStore::read(size_t from, Level level, size_t count) {
     // body is still the one it was read from.
     const bool bodyKept = level == Whole && r.level == Body && now.body == r.body;
     Json value, drives;
-    if (!(bodyKept || (unpacked(level == View ? now.view : now.body, &value) && value.is_object())) ||
-        (level == Whole && !unpacked(now.drives, &drives)))
+    if (!(bodyKept || (unpackJson(level == View ? now.view : now.body, &value) && value.is_object())) ||
+        (level == Whole && !unpackJson(now.drives, &drives)))
       return fail("cannot read a controller of");
     if (bodyKept) {
       slot.erase(kBodyKey);

@@ -345,7 +345,7 @@ TEST(StateReader, BuildsWhatTheModelsParserBuilds) {
     // The database's rows: the packed form reads back as the text does.
     const std::vector<uint8_t> packed = qvsim::packJson(want);
     Json back;
-    ASSERT_TRUE(qvsim::unpackJson(packed.data(), packed.size(), &back));
+    ASSERT_TRUE(qvsim::unpackJson(packed, &back));
     EXPECT_EQ(back.dump(), want.dump());
     EXPECT_EQ(back.type(), Json::parse(want.dump()).type()) << "a number of the kind its text reads as";
   }
@@ -385,16 +385,16 @@ TEST(StateReader, RefusesBrokenPackedValues) {
   for (const Bytes& b : bad) {
     SCOPED_TRACE(testing::PrintToString(b));
     Json got = 5;
-    EXPECT_FALSE(qvsim::unpackJson(b.data(), b.size(), &got));
+    EXPECT_FALSE(qvsim::unpackJson(b, &got));
     EXPECT_EQ(got, Json(5)) << "left unchanged";
   }
   Bytes deep(100000, 0x91);
   deep.push_back(0xc0);
   Json got = 5;
-  EXPECT_FALSE(qvsim::unpackJson(deep.data(), deep.size(), &got));
+  EXPECT_FALSE(qvsim::unpackJson(deep, &got));
   EXPECT_EQ(got, Json(5));
   const Bytes negative = {0x93, 0xd0, 0x80, 0xd1, 0xff, 0xfe, 0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0};
-  ASSERT_TRUE(qvsim::unpackJson(negative.data(), negative.size(), &got));
+  ASSERT_TRUE(qvsim::unpackJson(negative, &got));
   EXPECT_EQ(got.dump(), "[-128,-2,-9223372036854775808]");
 }
 
