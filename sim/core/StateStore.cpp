@@ -35,7 +35,6 @@ struct Stmt {
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
   ~Stmt() { sqlite3_finalize(s); }
   int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
-  bool row() { return step() == SQLITE_ROW; }
   bool done() { return step() == SQLITE_DONE; }
   int64_t num(int i) { return sqlite3_column_int64(s, i); }
   Bytes blob(int i) {
@@ -51,7 +50,7 @@ struct Stmt {
 // The number the first row of sql holds in its first column, or def.
 int64_t numberOf(sqlite3* db, const char* sql, int64_t def) {
   Stmt q(db, sql);
-  return q.row() ? q.num(0) : def;
+  return q.step() == SQLITE_ROW ? q.num(0) : def;
 }
 
 // The packed form of obj without the member `skip` and the markers, which
@@ -158,9 +157,14 @@ StoreStatus StateStore::place(const Json& state, bool replace) {
 
 StoreStatus StateStore::reset(const std::string& path, const Json& state) {
   if (!resolve(path)) return StoreStatus::IoError;
-  if (access(file_.c_str(), F_OK) != 0 || !isDatabase(file_)) return place(state, true);
-  const StoreStatus st = connect();
-  return st == StoreStatus::Ok ? save(state) : st;
+  const bool database = access(file_.c_str(), F_OK) == 0 && isDatabase(file_);
+  const StoreStatus st = database ? connect() : StoreStatus::Ok;
+  if (st != StoreStatus::Ok) return st;
+  // A sound database is replaced in one write, a broken one whole (its log too).
+  if (database && numberOf(db_, "SELECT quick_check = 'ok' FROM pragma_quick_check(1)", 0) == 1) return save(state);
+  close();
+  for (const char* log : {"-wal", "-shm"}) unlink((file_ + log).c_str());
+  return place(state, true);
 }
 
 // Under a lock on the JSON file, so that one run imports it: a run that
@@ -228,7 +232,7 @@ bool StateStore::reread() {
   if (!db_) return false;
   Stmt sys(db_, "SELECT members FROM system");
   Json members;
-  if (!sys.row() || !unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
+  if (sys.step() != SQLITE_ROW || !unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
     return fail("cannot read the system of");
   dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
   members["controllers"] = std::move(state_["controllers"]);

@@ -1,5 +1,4 @@
-// The simulator's state: an SQLite database with one row per controller,
-// read by a run from one snapshot, each change committed whole.
+// The simulator's state: an SQLite database with one row per controller.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +45,8 @@ class StateStore {
   // only; close() drops it. For programs that run many commands in one
   // process, each from the same system.
   StoreStatus openFrom(const Json& system);
-  // Replaces whatever the file at path holds (a database, a file that is
-  // none, nothing) with state. Ok or IoError.
+  // Replaces whatever the file at path holds (a database, a broken one, a
+  // file that is none, nothing) with state. Ok or IoError.
   StoreStatus reset(const std::string& path, const Json& state);
   // Replaces the whole state with state in one transaction. Ok or IoError.
   StoreStatus save(const Json& state);

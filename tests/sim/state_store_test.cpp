@@ -110,6 +110,34 @@ TEST_F(StateStore, AStateThatCannotBeParsedIsReportedAndLeftAlone) {
   }
 }
 
+// What the refusal above advises works: a reset replaces a state that cannot
+// be parsed, a database SQLite finds broken (a stale log beside it) included.
+TEST_F(StateStore, AResetReplacesAStateThatCannotBeParsed) {
+  const Json fresh = qvsim::buildDefaultSystem();
+  for (const char* broken : {"json", "database"}) {
+    SCOPED_TRACE(broken);
+    qvsim::simEndRun();
+    if (std::string(broken) == "json") {
+      writeText("{\"controllers\": [");
+    } else {
+      ASSERT_EQ(qvsim::StateStore().reset(statePath_, fresh), qvsim::StoreStatus::Ok);
+      std::fstream f(statePath_, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(100);
+      f << std::string(3000, '\xff');
+      f.close();
+      std::ofstream(statePath_ + "-wal") << "not a log";
+    }
+    qvsim::StateStore st;
+    ASSERT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError);
+    EXPECT_NE(st.error().find("reset it with 'qvsim init'"), std::string::npos) << st.error();
+    Json edited = fresh;
+    edited["mark"] = "after the reset";
+    ASSERT_EQ(st.reset(statePath_, edited), qvsim::StoreStatus::Ok) << st.error();
+    EXPECT_EQ(readState(), edited);
+    EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << "nothing left beside it";
+  }
+}
+
 TEST_F(StateStore, APathThatIsNotARegularFileIsRefusedBeforeAnythingIsMade) {
   ASSERT_TRUE(qvsim::makeParentDirs(statePath_));
   struct Case {
