@@ -10,6 +10,7 @@
 #include "elements/element_doubles.h"
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
 
 using namespace ctrldm;
 
@@ -110,6 +111,20 @@ TEST_F(DrivePlacement, PositionFollowsANewConfiguration)
     cfg->attach(nullptr, &builder->g);
 }
 
+// A member whose id could not be read when a search for another drive
+// passed it is read again when its own drive is asked for.
+TEST_F(DrivePlacement, AMemberWhoseReadFailedIsReadAgain)
+{
+    builder->pdData[1]->failIdReads = 1;  // drive 10, group 0 array 0 position 1
+    U8 dg = 9, span = 9, arm = 9;
+    ASSERT_EQ(store(14)->getPdConfigInfo(&dg, &span, &arm, nullptr), 0);
+    ASSERT_EQ(store(10)->getPdConfigInfo(&dg, &span, &arm, nullptr), 0);
+    EXPECT_EQ(dg, 0);
+    EXPECT_EQ(span, 0);
+    EXPECT_EQ(arm, 1);
+    EXPECT_EQ(store(3)->getPdConfigInfo(&dg, &span, &arm, nullptr), 255);
+}
+
 TEST_F(DrivePlacement, GroupsOfADedicatedSpare)
 {
     // Drive 8 is dedicated to arrays 0 and 1: group 0 wholly, group 1 only in part.
@@ -125,6 +140,15 @@ TEST_F(DrivePlacement, GroupsOfADedicatedSpare)
     json::Object row;
     ASSERT_EQ(store(8)->PdInfo(row), 0);
     EXPECT_EQ(drivehealth::member(row, "DG"), "0,1");
+
+    // An answer that claims more entries than the controller transferred is
+    // read as far as the bytes received: drive 8's third entry is not there.
+    zla::noteAnswer(both.get(), both.bytes.size());
+    zla::noteReceived(both.get(), 8 + 2 * 8);
+    json::Object cut;
+    ASSERT_EQ(store(8)->PdInfo(cut), 0);
+    EXPECT_EQ(drivehealth::member(cut, "DG"), "0");
+    zla::forgetAnswer(both.get());
 
     cfg->attachSpareMap(nullptr);
     json::Object none;

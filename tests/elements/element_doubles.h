@@ -67,7 +67,15 @@ public:
     int isPdMissing(bool* m) override { *m = missing; return 0; }
     int getBlockSize(U16* b) override { *b = blockSize; return 0; }
     int getCoercedSize(U64* s) override { *s = coerced; return 0; }
-    int getDeviceId(U16* id) override { *id = deviceId; return 0; }
+    int getDeviceId(U16* id) override
+    {
+        if (failIdReads > 0) {
+            --failIdReads;
+            return 1;
+        }
+        *id = deviceId;
+        return 0;
+    }
     int doesPdContainFrnCfg(bool* f) override { *f = foreign; return 0; }
     int removeHotSpare() override { ++removeHotSpareCalls; return 0; }
 
@@ -77,6 +85,7 @@ public:
     U16 blockSize = 512;
     bool foreign = false;
     int removeHotSpareCalls = 0;
+    int failIdReads = 0;  // reads of the id that fail before one answers
 };
 
 // A virtual drive's layout, state and spans (the spans are owned, as the

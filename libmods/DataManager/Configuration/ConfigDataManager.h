@@ -68,13 +68,16 @@ public:
     int setGhsList(SpareList* list);
 
     // ---- where a drive sits ----
+    // The answer for a drive that is no member of the configuration.
+    static constexpr U8 kNotPlaced = 255;
     // The drive group, array and position of the first member of the
     // configuration with the persistent id, in the order of the drive groups,
-    // their arrays and members: 0 and the place; 255 for a drive that is no
-    // member; a failing array or member list ends the search with its status
-    // for every drive not met before it. The walk over the members is made
-    // once per configuration, each member's id read when a search first
-    // reaches it.
+    // their arrays and members: 0 and the place; kNotPlaced for a drive that
+    // is no member; a failing array or member list ends the search with its
+    // status for every drive not met before it. The walk over the members is
+    // made once per configuration, each member's id read when a search first
+    // reaches it (a member whose id could not be read, by each search that
+    // finds its drive nowhere else).
     U8 findDrivePlace(U16 pid, U8* dg, U8* span, U8* arm);
 
     // ---- cached records: plain reads; a setter takes the record over (it is
@@ -303,11 +306,11 @@ private:
             PhysicalDevice* pd;
             U8 dg, span, arm;
         };
-        const DgList* list = nullptr;
-        bool walked = false;
+        const DgList* list = nullptr;  // null: not walked yet
         std::vector<Member> members;
-        U8 end = 255;        // the answer for a drive not among them
-        size_t read = 0;     // members whose id has been read
+        U8 end = kNotPlaced;  // the answer for a drive not among them
+        size_t read = 0;      // members whose id has been asked for
+        std::vector<size_t> unread;              // of those, the ones whose read failed
         std::unordered_map<U16, size_t> first;  // id -> its first member
     };
     void walkDrivePlaces();

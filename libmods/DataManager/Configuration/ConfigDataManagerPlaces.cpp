@@ -1,21 +1,16 @@
 // Where each drive sits in the configuration: one walk over the drive
 // groups' members per configuration, each member's id read once.
+#include <algorithm>
+
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 
-namespace {
-
-constexpr U8 kNotPlaced = 255;
-
-}  // namespace
-
 void ConfigDataManager::walkDrivePlaces()
 {
     places_ = DrivePlaces();
     places_.list = m_dgListPtr_;
-    places_.walked = true;
     DgList* dgs = m_dgListPtr_;
     if (!dgs)
         return;
@@ -51,18 +46,35 @@ U8 ConfigDataManager::findDrivePlace(U16 pid, U8* dg, U8* span, U8* arm)
 {
     if (!m_dgListPtr_)
         return kNotPlaced;
-    if (!places_.walked || places_.list != m_dgListPtr_)
+    if (places_.list != m_dgListPtr_)
         walkDrivePlaces();
     auto found = places_.first.find(pid);
-    // The members not yet met are read in order up to the first with the id.
+    // The members not yet met are read in order up to the first with the id;
+    // a member whose read failed is kept to be read again.
     while (found == places_.first.end() && places_.read < places_.members.size()) {
         const size_t at = places_.read++;
         U16 id = 0;
-        if (places_.members[at].pd->getDeviceId(&id) != 0)
+        if (places_.members[at].pd->getDeviceId(&id) != 0) {
+            places_.unread.push_back(at);
             continue;
+        }
         const auto added = places_.first.emplace(id, at);
         if (added.second && id == pid)
             found = added.first;
+    }
+    // Found nowhere else, the drive may be one of those.
+    for (size_t i = 0; found == places_.first.end() && i < places_.unread.size();) {
+        const size_t at = places_.unread[i];
+        U16 id = 0;
+        if (places_.members[at].pd->getDeviceId(&id) != 0) {
+            ++i;
+            continue;
+        }
+        places_.unread.erase(places_.unread.begin() + static_cast<std::ptrdiff_t>(i));
+        auto known = places_.first.emplace(id, at).first;
+        known->second = std::min(known->second, at);
+        if (id == pid)
+            found = known;
     }
     if (found == places_.first.end())
         return places_.end;

@@ -1,16 +1,17 @@
 // Where a drive sits in the configuration: its drive group, array and
 // position, and the drive groups it is a dedicated hot spare of.
+#include <algorithm>
 #include <vector>
 
 #include "libmods/DataManager/Configuration/ConfigDataManager.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
-#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/DataManager/RecordView.h"
 
 namespace {
 
-constexpr U8 kNotPlaced = 255;
+constexpr U8 kNotPlaced = ConfigDataManager::kNotPlaced;
 
 }  // namespace
 
@@ -37,15 +38,13 @@ U8 PdDataZfi::getDedicatedDGList(Controller* controller, ArrayList<U8>* dgNumLis
     getDeviceId(&pid);
     // The arrays the spare-to-array map dedicates this drive to.
     std::vector<U16> refs;
+    // Its entries as far as the bytes received hold them, and no more than it
+    // says it has.
     if (const ZR8_SPARE_ZRARRAY_MAP_ARRAY* map = cfg->getSpareArrayInfo()) {
-        const U16 n = map->arrayHeader.sizeOfEachElementInBytes < sizeof(ZR8_SPARE_ZRARRAY_MAP) ? 0
-                      : map->arrayHeader.availableNumberOfElements < map->arrayHeader.numberOfArrayElements
-                          ? map->arrayHeader.availableNumberOfElements
-                          : map->arrayHeader.numberOfArrayElements;
-        const U8* at = reinterpret_cast<const U8*>(&map->_spareMapArray);
-        for (U16 i = 0; i < n; ++i, at += map->arrayHeader.sizeOfEachElementInBytes) {
-            const auto* e = reinterpret_cast<const ZR8_SPARE_ZRARRAY_MAP*>(at);
-            if (e->pdRef.zrDevRef.persistentId == pid)
+        const U32 n = std::min<U32>(recordCount(map), map->arrayHeader.availableNumberOfElements);
+        for (U32 i = 0; i < n; ++i) {
+            const auto* e = recordElement<const ZR8_SPARE_ZRARRAY_MAP>(map, i);
+            if (e && e->pdRef.zrDevRef.persistentId == pid)
                 refs.push_back(e->associatedArrayRef.zrArrRef.index);
         }
     }
