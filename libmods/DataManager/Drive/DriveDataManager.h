@@ -538,7 +538,6 @@ private:
     // At most EXPANDER_MAP_MAX_ENTRIES, made as expanders are met (a run
     // that walks no expander makes none).
     std::vector<EXPANDER_VISITED_T> m_expVisitList;
-    U16 m_expVisitCount = 0;
     ArrayList<ZR8_PD_PATH_INFO_ARRAY*>* enclPdPathInfoArrList = nullptr;
     // Path arrays read this run by device id (owned; the list above points
     // into them).

@@ -114,17 +114,16 @@ bool DriveDataManager::isExpanderAdded(U64 sasAddr, U16 IOUnitPortNum) const
 
 void DriveDataManager::SetExpanderVisited(U64 sasAddr, U16 IOUnitPortNum)
 {
-    for (U16 i = 0; i < m_expVisitCount; ++i) {
+    for (size_t i = 0; i < m_expVisitList.size(); ++i) {
         if (m_expVisitList[i].sasAddrVisited == sasAddr && m_expVisitList[i].IOUnitPortNum == IOUnitPortNum) {
             m_expVisitList[i].visitedFlag = 1;
             return;
         }
     }
-    if (m_expVisitCount >= EXPANDER_MAP_MAX_ENTRIES)
+    if (m_expVisitList.size() >= EXPANDER_MAP_MAX_ENTRIES)
         return;
-    if (m_expVisitList.size() <= m_expVisitCount)
-        m_expVisitList.resize(m_expVisitCount + 1u);
-    EXPANDER_VISITED_T& e = m_expVisitList[m_expVisitCount++];
+    m_expVisitList.emplace_back();
+    EXPANDER_VISITED_T& e = m_expVisitList.back();
     std::memset(&e, 0, sizeof e);
     e.sasAddrVisited = sasAddr;
     e.IOUnitPortNum = IOUnitPortNum;
@@ -132,7 +131,7 @@ void DriveDataManager::SetExpanderVisited(U64 sasAddr, U16 IOUnitPortNum)
 
 bool DriveDataManager::IsExpVisited(U64 sasAddr, U16 IOUnitPortNum) const
 {
-    for (U16 i = 0; i < m_expVisitCount; ++i)
+    for (size_t i = 0; i < m_expVisitList.size(); ++i)
         if (m_expVisitList[i].sasAddrVisited == sasAddr && m_expVisitList[i].IOUnitPortNum == IOUnitPortNum)
             return m_expVisitList[i].visitedFlag == 1;
     return false;
@@ -142,7 +141,7 @@ void DriveDataManager::SetExpanderPhyVisited(U8 phyIdentifier, U64 sasAddr, U16 
 {
     if (phyIdentifier >= EXPANDER_MAX_PHYS)
         return;
-    for (U16 i = 0; i < m_expVisitCount; ++i)
+    for (size_t i = 0; i < m_expVisitList.size(); ++i)
         if (m_expVisitList[i].sasAddrVisited == sasAddr && m_expVisitList[i].IOUnitPortNum == IOUnitPortNum)
             m_expVisitList[i].phyVisited[phyIdentifier] = 1;
 }
@@ -151,7 +150,7 @@ bool DriveDataManager::IsExpPhyVisited(U64 sasAddr, U8 phyId, U16 IOUnitPortNum)
 {
     if (phyId >= EXPANDER_MAX_PHYS)
         return false;
-    for (U16 i = 0; i < m_expVisitCount; ++i)
+    for (size_t i = 0; i < m_expVisitList.size(); ++i)
         if (m_expVisitList[i].sasAddrVisited == sasAddr && m_expVisitList[i].IOUnitPortNum == IOUnitPortNum)
             return m_expVisitList[i].phyVisited[phyId] == 1;
     return false;
@@ -159,7 +158,7 @@ bool DriveDataManager::IsExpPhyVisited(U64 sasAddr, U8 phyId, U16 IOUnitPortNum)
 
 bool DriveDataManager::isExpanderVisited(U64 sasAddr) const
 {
-    for (U16 i = 0; i < m_expVisitCount; ++i)
+    for (size_t i = 0; i < m_expVisitList.size(); ++i)
         if (m_expVisitList[i].sasAddrVisited == sasAddr)
             return true;
     return false;
