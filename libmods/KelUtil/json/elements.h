@@ -8,22 +8,14 @@
 #include <string>
 #include <utility>
 
+#include "libmods/KelUtil/Sanitizer.h"
 #include "libmods/KelUtil/json/visitor.h"
 
 namespace json {
 
 namespace detail {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_JSON_NODE_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_JSON_NODE_POOL 0
-#endif
-#endif
-#ifndef QV_JSON_NODE_POOL
-#define QV_JSON_NODE_POOL 1
-#endif
+#define QV_JSON_NODE_POOL (!QV_ADDRESS_SANITIZER)
 
 // Where the entries' nodes come from. A document has a node per member and
 // per array entry, and a report builds, prints and releases one per

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "libmods/KelUtil/Sanitizer.h"
+
 struct ZlFree {
   void operator()(void* p) const { free(p); }
 };
@@ -26,8 +28,9 @@ ZlHeld<T> zlAllocZeroed(size_t bytes) {
 
 // A zeroed buffer of `bytes` for the length of one call: held in place when
 // it fits in N bytes (no allocation: a request's frames and lists are
-// small), on the heap beyond. Empty, as a failed zlAllocZeroed, when the
-// heap allocation fails.
+// small), on the heap beyond, and always on the heap at its exact size under
+// the address sanitizer (an overrun is caught there). Empty, as a failed
+// zlAllocZeroed, when the heap allocation fails.
 template <typename T, size_t N>
 class ZlScratch {
  public:
@@ -41,11 +44,11 @@ class ZlScratch {
   void make(size_t bytes) {
     free(heap_);
     heap_ = nullptr;
-    if (bytes <= N) {
+    if (bytes <= N && !QV_ADDRESS_SANITIZER) {
       memset(local_, 0, bytes);
       ptr_ = reinterpret_cast<T*>(local_);
     } else {
-      heap_ = static_cast<T*>(calloc(1, bytes));
+      heap_ = static_cast<T*>(calloc(1, bytes != 0 ? bytes : 1));
       ptr_ = heap_;
     }
   }
@@ -54,7 +57,7 @@ class ZlScratch {
   explicit operator bool() const { return ptr_ != nullptr; }
 
  private:
-  alignas(16) unsigned char local_[N];
   T* heap_ = nullptr;
   T* ptr_ = nullptr;
+  alignas(16) unsigned char local_[N];
 };

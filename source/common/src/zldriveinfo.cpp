@@ -329,11 +329,11 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   ZL8_PROBE_FAILURE pf;
   memset(&pf, 0, sizeof pf);
   U32 status = 0;
-  // The inner packet and the eight record blocks, for this call only: made
-  // in place, the blocks one after another at 16-byte steps.
-  constexpr size_t kBlockStep = ((kStaticSize > kDynamicSize ? kStaticSize : kDynamicSize) + 15) / 16 * 16;
+  // The inner packet and the eight record blocks, for this call only, each
+  // made in place at its own size.
+  constexpr size_t kBlockRoom = kStaticSize > kDynamicSize ? kStaticSize : kDynamicSize;
   ZlScratch<ZL8_LIB_CMD_PARAM_T, 4096> heldPacket(zlCmdPacketSize(10));
-  ZlScratch<U8, 8 * kBlockStep> heldBlocks(8 * kBlockStep);
+  ZlScratch<U8, kBlockRoom> heldBlocks[8];
   ZL8_LIB_CMD_PARAM_T* p2 = nullptr;
   U8* blk[8] = {nullptr};
   const U32 blkSize[8] = {kStaticSize, kDynamicSize, kStaticSize, kDynamicSize,
@@ -364,7 +364,10 @@ U32 getPDInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     pid = dcmd->mbox.s[0];
     mode = dcmd->mbox.b[2];
     p2 = heldPacket.get();
-    for (U32 i = 0; i < 8; ++i) blk[i] = heldBlocks ? heldBlocks.get() + i * kBlockStep : nullptr;
+    for (U32 i = 0; i < 8; ++i) {
+      heldBlocks[i].make(blkSize[i]);
+      blk[i] = heldBlocks[i].get();
+    }
     bool ok = p2 != nullptr;
     for (U32 i = 0; i < 8; ++i) ok = ok && blk[i] != nullptr;
     if (!ok) status = ZL8_STATUS_MEMORY_ALLOC_FAILED;
