@@ -1005,7 +1005,7 @@ char* DebugFileLogger::rtrim(char* text)
 
 char* DebugFileLogger::trim(char* text) { return ltrim(rtrim(text)); }
 
-int DEBUG_LOG(int logType, const char* format, ...)
+int (DEBUG_LOG)(int logType, const char* format, ...)
 {
     if (logType > static_cast<int>(_logLevel) || format == nullptr) {
         return 0;

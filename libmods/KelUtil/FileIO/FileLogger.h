@@ -140,7 +140,10 @@ private:
 void logDateText(const struct tm& local, char* when);
 
 // Writes one line of level logType from a printf format; always answers 0.
+// The format is a literal of the caller (its plan is kept by its address):
+// the macro's empty literal before it makes any other format a compile error.
 int DEBUG_LOG(int logType, const char* format, ...) __attribute__((format(printf, 2, 3)));
+#define DEBUG_LOG(logType, format, ...) (DEBUG_LOG)(logType, "" format, ##__VA_ARGS__)
 
 // Writes dataLength bytes as hex-dump lines (offset, then 16 bytes per line)
 // when logType is within the level; always answers 0.
