@@ -81,7 +81,6 @@ Iface ifaceOf(const Json& d);
 // else its default).
 struct Facts {
   bool failed = false;   // "state" "failed"
-  bool missing = false;  // "state" "missing": the drive is not on the link
   Iface iface = Iface::Sas;
   bool sasText = false;  // "interface" is "SAS" itself (not merely not another)
   bool stopped = false;  // "powerState" "stopped"

@@ -49,7 +49,6 @@ ScsiResult driveScsiCommand(const LoadedController& lc, const Json& ctrl, Json& 
 }
 
 ScsiResult driveScsiCommand(const Json& ctrl, Json& d, const DriveCdb& c, bool* changed) {
-  if (c.length < 6 || !c.cdb) return drive::check(scsi::SENSE_INVALID_OPCODE);
   return driveScsiCommand(loadedController(ctrl), ctrl, d, c, changed);
 }
 

@@ -42,7 +42,7 @@ const ProfileEntry kRaidDefaults[] = {
     {"supportLKM", 1}, {"supportEKM", 1}, {"supportLKMToEKM", 1}, {"supportEKMToLKM", 1},
     {"supportSuspendResumeBGops", 1}, {"supportAutoCfgExecuteOnce", 1}, {"ldOperations.supportLdbbm", 1},
     {"supportLDSecureErase", 1}, {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1},
-    {"ctrlSupportsHDD", 1}, {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1}, {"keyProvider.ekmKey", 3},
+    {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1}, {"keyProvider.ekmKey", 3},
     {"nvram", 1}, {"flash", 1}, {"memory", 1}, {"tempSensorChip", 1}, {"tempSensorBoard", 1},
     {"NVRAMSize", 128}, {"DDRWidth", 1}, {"NORFlashSize", 16}, {"OCMMemorySize", 2},
     {"deviceInterface.sasSataSpeed", 3}, {"deviceInterface.pciLinkSpeed", 0x0F}, {"raidLevel_0", 1},

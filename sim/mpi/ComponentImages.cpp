@@ -338,7 +338,7 @@ uint32_t mpiComponentUpload(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     return DRV_STATUS_SUCCESS;
   }
   // Only the segment asked for is read out of the image's text.
-  const std::string img = copy[name].get<std::string>();
+  const std::string& img = copy[name].get_ref<const std::string&>();
   const size_t imgSize = img.size() / 2;
   if (data) {
     uint32_t n = seg < data->length ? seg : data->length;
