@@ -26,8 +26,13 @@ Json* LoadedController::drive(Json& ctrl, uint32_t pid) const {
   if (!lasting_ || &ctrl != ctrl_) return findDrive(ctrl, pid);
   if (!drivesFound_) findDrives();
   const auto it = drivePositions_.find(pid);
+  if (it == drivePositions_.end()) return nullptr;
+  // A list changed since it was indexed (a handler that did not say so) is
+  // looked up by id instead of read by a position it may no longer have.
+  if (it->second >= drives_->size() || getU((*drives_)[it->second], "pid", UINT64_MAX) != pid)
+    return findDrive(ctrl, pid);
   // The members were found from ctrl, which the caller holds as mutable.
-  return it == drivePositions_.end() ? nullptr : const_cast<Json*>(&(*drives_)[it->second]);
+  return const_cast<Json*>(&(*drives_)[it->second]);
 }
 
 void LoadedController::build(const Json& ctrl, bool lasting) {
