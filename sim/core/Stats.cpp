@@ -105,7 +105,6 @@ void RunStats::clear() {
   callbackSlots_.fill(0);
   callbacks_.clear();
   mpiSlots_.fill(0);
-  mpi_.clear();
   firmware_.clear();
   unsupported_.clear();
   requests_.clear();
@@ -134,10 +133,6 @@ Json RunStats::toJson() const {
       mpi[hex8(f)] = mpiSlots_[f];
       mpiTotal += mpiSlots_[f];
     }
-  for (const auto& kv : mpi_) {
-    mpi[hex8(kv.first)] = kv.second;
-    mpiTotal += kv.second;
-  }
   j["mpiRequests"] = mpiTotal;
   j["mpiFunctions"] = mpi;
   Json fw = Json::object();

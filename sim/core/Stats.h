@@ -24,12 +24,7 @@ class RunStats {
       ++callbacks_[id];
     ++driverCalls_;
   }
-  void countMpi(uint32_t function) {
-    if (function < kMpiSlots)
-      ++mpiSlots_[function];
-    else
-      ++mpi_[function];
-  }
+  void countMpi(uint8_t function) { ++mpiSlots_[function]; }
   // mbox: 32 bytes; kept as hexadecimal text without its trailing zero bytes.
   void countFirmware(uint32_t opcode, const uint8_t* mbox);
   void countUnsupported(uint32_t opcode) { ++unsupported_[opcode]; }
@@ -76,8 +71,7 @@ class RunStats {
   uint64_t driverCalls_ = 0;
   std::array<uint64_t, kCallbackSlots> callbackSlots_{};
   std::map<uint32_t, uint64_t> callbacks_;
-  std::array<uint64_t, kMpiSlots> mpiSlots_{};
-  std::map<uint32_t, uint64_t> mpi_;
+  std::array<uint64_t, kMpiSlots> mpiSlots_{};  // an MPI function is one byte
   // Per opcode, the count of each mailbox as sent (its text is made when
   // the statistics are written).
   std::map<uint32_t, std::map<std::array<uint8_t, 32>, uint64_t>> firmware_;

@@ -50,7 +50,7 @@ TEST(DriverChannelNames, FormattedLikeSnprintfWithinTheNameLength) {
       {"%s%d", DRV_MGMT_BASE_NAME, 1023},
       {"%s%d", "n", -2147483647 - 1},
       {"%s%u", "n", -1},
-      {"%d%%%s", "", 0},
+      {"%s%%%d", "", 0},
       {"%s-%d", "a-text-longer-than-the-name-holds-by-far", 77},
       {"%s%03d", "x", 5},  // a format the channel leaves to the general formatter
       {"%s%x", "x", 255},
