@@ -247,7 +247,7 @@ Reads callbackReads(uint32_t id) {
 int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, void* payload, MpiRequest* mpi) {
   Session& s = Session::instance();
   FaultAction fa;
-  if (takeFault(state, FaultPoint::Callback, instance, id, nullptr, -1, &fa)) {
+  if (hasFaultRules(state) && takeFault(state, FaultPoint::Callback, instance, id, nullptr, -1, &fa)) {
     s.markDirty();
     if (fa.adapterState) ctrl["adapterState"] = fa.adapterStateValue;
     if (fa.invokeFailure) return static_cast<int32_t>(fa.invokeResult);

@@ -54,6 +54,23 @@ bool mpiRequestOf(const DRV_MPT_COMMAND* cmd, uint32_t instance, MpiRequest* r) 
   return true;
 }
 
+// The controller's adapter state: every MPI request asks. Kept for the
+// controller asked last while the model stays the same (every change moves
+// the session's generation; a controller's view, the controller but for its
+// drives and the whole of it hold the same state).
+uint64_t adapterStateOf(const Json& ctrl) {
+  struct Kept {
+    uint64_t generation = 0;
+    const Json* ctrl = nullptr;
+    uint64_t state = 0;
+  };
+  static Kept kept;
+  const uint64_t generation = Session::instance().generation();
+  if (generation == 0 || kept.generation != generation || kept.ctrl != &ctrl)
+    kept = Kept{generation, &ctrl, getU(ctrl, "adapterState")};
+  return kept.state;
+}
+
 // The buffer list of the request answered last, kept empty: the next
 // request's list is unwrapped into its storage.
 std::vector<MpiBuffer>& spareEntries() {
@@ -98,7 +115,7 @@ uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payl
   if (r.function != MPI3_FUNCTION_MGMT_PASSTHROUGH && s.stats().recordsRequests())
     s.stats().recordRequest(instance, mpiRequestText(r));
 
-  if (getU(ctrl, "adapterState") >= 2) return DRV_STATUS_IOC_STATE;
+  if (adapterStateOf(ctrl) >= 2) return DRV_STATUS_IOC_STATE;
 
   const MpiRegistry& reg = mpiRegistry();
   if (hasFaultRules(state)) {

@@ -84,6 +84,7 @@ Facts factsOf(const Json& d) {
   f.units = static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
   f.wwn = driveWwn(d);
   f.portAddress = f.iface == Iface::Nvme ? 0 : drivePortAddress(d);
+  f.missing = !driveOnLink(d);
   return f;
 }
 

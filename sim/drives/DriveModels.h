@@ -81,6 +81,7 @@ Iface ifaceOf(const Json& d);
 // else its default).
 struct Facts {
   bool failed = false;   // "state" "failed"
+  bool missing = false;  // not on the link (driveOnLink, the one rule of it)
   Iface iface = Iface::Sas;
   bool sasText = false;  // "interface" is "SAS" itself (not merely not another)
   bool stopped = false;  // "powerState" "stopped"

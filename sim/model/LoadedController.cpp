@@ -27,10 +27,9 @@ Json* LoadedController::drive(Json& ctrl, uint32_t pid) const {
   if (!drivesFound_) findDrives();
   const auto it = drivePositions_.find(pid);
   if (it == drivePositions_.end()) return nullptr;
-  // A list changed since it was indexed (a handler that did not say so) is
-  // looked up by id instead of read by a position it may no longer have.
-  if (it->second >= drives_->size() || getU((*drives_)[it->second], "pid", UINT64_MAX) != pid)
-    return findDrive(ctrl, pid);
+  // A list shortened since it was indexed (a handler that did not say so)
+  // is looked up by id instead of read past its end.
+  if (it->second >= drives_->size()) return findDrive(ctrl, pid);
   // The members were found from ctrl, which the caller holds as mutable.
   return const_cast<Json*>(&(*drives_)[it->second]);
 }

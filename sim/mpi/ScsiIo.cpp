@@ -90,7 +90,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
         break;
       }
   // A drive the controller holds as missing is not on the link.
-  if (drive && !driveOnLink(*drive)) {
+  if (drive && drive::keptFacts(lc, *drive).missing) {
     writeScsiReply(r, MPI3_IOCSTATUS_SCSI_DEVICE_NOT_THERE, 0, 0, 0, req.DevHandle);
     return DRV_STATUS_SUCCESS;
   }
