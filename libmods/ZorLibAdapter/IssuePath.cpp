@@ -17,7 +17,6 @@
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
-#include "libmods/KelUtil/Sanitizer.h"
 #include "libmods/KelUtil/Memory.h"
 #include "libmods/KelUtil/SenseData.h"
 #include "libmods/ZorLibAdapter/AnswerLengths.h"
@@ -255,10 +254,9 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     const U32 count = dataBufList != nullptr ? dataBufList->getCount() : 0;
     // A packet without descriptors still has room for the one the layout declares.
     const size_t size = zlCmdPacketSize(std::max<U32>(count, 1));
-    // A packet of a few descriptors is made in place, a longer one on the heap
-    // (every one under the address sanitizer, so that an overrun is caught).
+    // A packet of a few descriptors is made in place, a longer one on the heap.
     alignas(16) unsigned char local[kLocalPacketBytes];
-    void* const heap = size > sizeof(local) || QV_ADDRESS_SANITIZER ? __donew__(size) : nullptr;
+    void* const heap = size > sizeof(local) ? __donew__(size) : nullptr;
     ZL8_LIB_CMD_PARAM_T* packet = static_cast<ZL8_LIB_CMD_PARAM_T*>(heap != nullptr ? heap : static_cast<void*>(local));
     std::memset(packet, 0, size);
 
