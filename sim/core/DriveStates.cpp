@@ -10,6 +10,8 @@
 
 #include "sim/core/ControllerEvents.h"
 #include "sim/core/Operations.h"
+#include "sim/fw/ControllerKey.h"
+#include "sim/fw/GroupSecurity.h"
 #include "sim/fw/MemberFit.h"
 #include "sim/model/ControllerCounts.h"
 #include "sim/model/Model.h"
@@ -252,6 +254,10 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
     }
     releaseReplacedDrive(ctrl, op, nowMs);
   }
+  // A drive that takes a row of a secured drive group is secured with the
+  // controller's key, as the group's other members are.
+  if (!getB(drive, "securityEnabled") && selfEncrypting(drive))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && arraySecured(ctrl, *a)) secureWithControllerKey(ctrl, drive);
   // A drive that is no hot spare any more leaves the spare list.
   if (from == "hotspare" && now != "hotspare") {
     Json& spares = ctrl["spares"];
