@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/fw/GroupSecurity.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrStatus.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/core/SimJson.h"
-#include "sim/fw/MemberFit.h"
+#include "sim/rules/MemberFit.h"
 
 namespace qvsim {
 

@@ -1,12 +1,12 @@
 // The controller's rule for a drive that is to join an array.
-#include "sim/fw/MemberFit.h"
+#include "sim/rules/MemberFit.h"
 
 #include <cstdint>
 #include <string>
 
 #include "sim/fw/CapabilityFields.h"
-#include "sim/fw/GroupSecurity.h"
 #include "sim/model/Model.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/ZrDrive.h"
 #include "wire/ZrStatus.h"
 

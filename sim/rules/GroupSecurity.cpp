@@ -1,6 +1,6 @@
 // Securing a drive group as the controller does it: one rule for a new
 // virtual drive, the make-secure request and a drive that joins the group.
-#include "sim/fw/GroupSecurity.h"
+#include "sim/rules/GroupSecurity.h"
 
 #include <algorithm>
 #include <string>
