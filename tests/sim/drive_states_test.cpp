@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
 

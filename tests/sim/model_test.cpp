@@ -6,10 +6,10 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
-#include "sim/core/DriveStates.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/ModelPath.h"
+#include "sim/rules/DriveStates.h"
 
 using namespace simtest;
 using qvsim::getA;
