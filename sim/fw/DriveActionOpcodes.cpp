@@ -12,6 +12,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/DriveStates.h"
@@ -82,8 +83,6 @@ bool removeOperation(Json& ctrl, const std::string& kind, const Json& tgt) {
   }
   return false;
 }
-
-uint64_t driveBytes(const Json& d) { return getU(d, "blocks") * getU(d, "blockSize", 512); }
 
 uint32_t rate(const Json& ctrl, const char* name) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), name, 30));
@@ -193,7 +192,7 @@ void pdStartClear(FwCommand& c) {
     return;
   }
   startOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))), simNowMs(c.state()),
-                 operationDurationMs(driveBytes(*d), rate(c.ctrl(), "bgiRate")));
+                 operationDurationMs(driveUsableBytes(*d), rate(c.ctrl(), "bgiRate")));
   c.changed();
 }
 
@@ -386,7 +385,7 @@ void pdStartSecureErase(FwCommand& c) {
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
   const uint64_t passes = req.eraseType == ZR8_ERASE_THOROUGH ? 3 : 1;
   const uint64_t ms = req.eraseType == ZR8_ERASE_CRYPTOGRAPHIC_ERASE ? 1000
-                      : operationDurationMs(driveBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
+                      : operationDurationMs(driveUsableBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
   Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), simNowMs(c.state()), ms);
   op["request"] = {{"type", req.eraseType},
                    {"patternA", req.first.patternA},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/fw/CapabilityFields.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/GroupSecurity.h"
 #include "wire/ZrDrive.h"
@@ -13,11 +14,6 @@
 namespace qvsim {
 
 namespace {
-
-// A drive's usable bytes: its coerced blocks when firmware coerced it.
-uint64_t bytesOf(const Json& drive) {
-  return getU(drive, "coercedBlocks", getU(drive, "blocks")) * getU(drive, "blockSize", 512);
-}
 
 bool isNvme(const Json& d) { return getS(d, "interface") == "NVMe"; }
 
@@ -32,7 +28,7 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
     if (media == "HDD" && controllerCapability(ctrl, "allowHDDMixInLD") == 0) return ZR8_PDMIX_TYPE_HDD_SAS_SATA;
     if (media == "SSD" && controllerCapability(ctrl, "allowSSDMixInLD") == 0) return ZR8_PDMIX_TYPE_SSD_SAS_SATA;
   }
-  if (getU(a, "blockSize", 512) != getU(b, "blockSize", 512)) return ZR8_PDMIX_TYPE_4K_512;
+  if (driveBlockSize(a) != driveBlockSize(b)) return ZR8_PDMIX_TYPE_4K_512;
   return ZR8_PDMIX_TYPE_NONE;
 }
 
@@ -40,15 +36,15 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
 
 FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes) {
   FitRefusal r;
-  const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
-  if (bytesOf(drive) < neededBytes) {
+  const uint32_t pid = drivePid(drive);
+  if (driveUsableBytes(drive) < neededBytes) {
     r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
     r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
     return r;
   }
   for (uint32_t m : members) {
     const Json* member = findDrive(ctrl, m);
-    if (!member || m == pid || getS(*member, "state") == "missing") continue;
+    if (!member || m == pid || driveState(*member) == "missing") continue;
     const uint8_t mix = forbiddenMix(ctrl, drive, *member);
     if (mix != ZR8_PDMIX_TYPE_NONE) {
       r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
