@@ -31,10 +31,13 @@ U32 ZorLIBFacade::getDriveInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_STATIC_INFO** 
     copyMbox(c.mbox(), mbox, kMboxS0B2);
     logOpcode(kCls, "getDriveInfo", c.opcode());
     // A buffer the caller did not ask for is an empty read; every buffer
-    // keeps its index.
-    c.add(rd(pdStaticInfo), sizeof(ZR8_PD_STATIC_INFO), ZL8_DIR_READ);
+    // keeps its index. The static and dynamic records must arrive whole: an
+    // answer without them (one the firmware answered with a drive's failed
+    // SCSI command, extended status 53) is a failed read, never an empty
+    // drive.
+    c.add(rd(pdStaticInfo), sizeof(ZR8_PD_STATIC_INFO), ZL8_DIR_READ, sizeof(ZR8_PD_STATIC_INFO));
     c.add(rd(pdDdfType), sizeof(ZR8_PD_DDF_TYPE), ZL8_DIR_READ);
-    c.add(rd(pdDynamicInfo), sizeof(ZR8_PD_DYNAMIC_INFO), ZL8_DIR_READ);
+    c.add(rd(pdDynamicInfo), sizeof(ZR8_PD_DYNAMIC_INFO), ZL8_DIR_READ, sizeof(ZR8_PD_DYNAMIC_INFO));
     c.add(rd(pdOemInfo), sizeof(ZR8_PD_OEM_INFO), ZL8_DIR_READ);
     c.add(path, kFirstGuess, ZL8_DIR_READ);
     c.add(rd(pdStaticPopulatedInfo), sizeof(ZR8_PD_STATIC_INFO), ZL8_DIR_READ);
@@ -85,8 +88,10 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
     copyMbox(c.mbox(), mbox, kMboxS0);
     logOpcode(kCls, "getDriveAUInfo", c.opcode());
     auto addAll = [&](U8** b, const U32* l) {
-        c.add(b[kRef], l[kRef], ZL8_DIR_READ);
-        c.add(b[kInfo], l[kInfo], ZL8_DIR_READ);
+        // The unit lists hold at least their array headers: an answer
+        // without them is a failed read, never a drive without units.
+        c.add(b[kRef], l[kRef], ZL8_DIR_READ, sizeof(ZR8_ARRAY_HEADER));
+        c.add(b[kInfo], l[kInfo], ZL8_DIR_READ, sizeof(ZR8_ARRAY_HEADER));
         c.add(getAUInquiryBuffers ? genNumArray : nullptr, genLen, ZL8_DIR_READ);
         c.add(b[kScsi], l[kScsi], ZL8_DIR_READ);
         c.add(b[kInq], l[kInq], ZL8_DIR_READ);

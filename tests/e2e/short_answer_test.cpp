@@ -66,4 +66,39 @@ TEST_F(ShortAnswer, ABitmapShorterThanItsFixedPartIsAFailedRead)
     }
 }
 
+// A drive-information answer that carries no records (the firmware's
+// extended status 53: a SCSI command of the drive failed) is a failed read
+// of each drive, never an empty list or a drive shown "Unknown".
+TEST_F(ShortAnswer, ADriveAnswerWithoutItsRecordsIsAFailedRead)
+{
+    struct Case {
+        const char* opcode;
+        Words words;
+        std::string row;  // a row of the answer
+    } cases[] = {
+        {"0x02010000", {"/c0/eall/sall", "show"},
+         "\nDrive 252:3       Failed CLI     0x10000009 The answer to firmware command 0x02010000 could not be read: "
+         "buffer 2 (0 bytes received) does not hold a valid record. \n"},
+        {"0x02010000", {"/c0/e252/s0", "show"},
+         "\nDrive 252:0       Failed CLI     0x10000009 The answer to firmware command 0x02010000 could not be read: "
+         "buffer 2 (0 bytes received) does not hold a valid record. \n"},
+        {"0x02020000", {"/c0/eall/sall", "show"},
+         "\n            Controller answer Failed CLI     0x10000009 The answer to firmware command 0x02020000 could not "
+         "be read: buffer 2 (0 bytes received) does not hold a valid record. \n"},
+        {"0x02020000", {"/c0/e252/s0", "show"}, "The answer to firmware command 0x02020000 could not be read: buffer 2 (0 bytes received)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", c.opcode, "--fw-status", "1", "--ext",
+                         "0x00050035,0", "--always"}));
+        RunResult r = runQv(c.words);
+        const std::string where = std::string(c.opcode) + " " + c.words[0] + "\n" + r.out;
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where;
+        EXPECT_TRUE(has(r, c.row)) << where;
+        EXPECT_FALSE(has(r, "Unknown")) << where;
+        EXPECT_FALSE(has(r, "Show Drive Information Succeeded.")) << where;
+        EXPECT_EQ(r.exitCode, 9) << where;
+    }
+}
+
 }  // namespace
