@@ -180,9 +180,13 @@ typedef struct DRV_TARGET_ENTRY {
   uint16_t dev_handle;          // @0
   uint16_t persistent_id;       // @2
   uint32_t target_id;           // @4
-  uint8_t bus;                  // @8
+  uint8_t bus;                  // @8 DRV_TARGET_BUS_DEVICES or DRV_TARGET_BUS_VOLUMES
   uint8_t reserved[3];          // @9
 } DRV_TARGET_ENTRY;
+// Buses of the target list: drives and SES devices; virtual drives, whose
+// persistent id is the virtual drive's target id.
+#define DRV_TARGET_BUS_DEVICES 0
+#define DRV_TARGET_BUS_VOLUMES 1
 
 // 0x19: persistent event log notification (8 bytes).
 typedef struct DRV_PEL_ENABLE {

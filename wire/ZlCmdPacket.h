@@ -102,6 +102,14 @@ enum ZL8_PASSTHRU_CMD : U16 {
   ZL8_IPAL_PASSTHRU = 0x206,
 };
 
+// cmdParam0 byte 0 of a SCSI pass-through: the persistent id is a virtual
+// drive's target id (a drive and a virtual drive may share a number).
+constexpr U8 ZL8_SCSI_PT_TO_VOLUME = 1;
+// cmdParam0 byte 2 of the boot device information: the kind of device the
+// persistent id names (0: told from the firmware's lists).
+constexpr U8 ZL8_BOOT_DEVICE_DRIVE = 1;
+constexpr U8 ZL8_BOOT_DEVICE_VOLUME = 2;
+
 enum ZL8_EVENT_CMD : U16 {
   ZL8_EVENT_GET_SEQNUM = 0x300,
   ZL8_EVENT_GET_COUNT = 0x301,

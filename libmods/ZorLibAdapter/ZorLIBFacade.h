@@ -54,7 +54,10 @@ public:
     int setControllerPersonality(int ctrlId, DCMD_MBOX mbox);
     U32 getHostInformation(U32 ctrlId, ZR8_HOST_INFO** hostInfo, ZR8_GENERIC_DATA** genericData);
     int getPCIInfo(int ctrlId, ZL8_PCI_INFORMATION** pciInfo);
-    U32 getBootDeviceInfo(U32 ctrlId, ZL8_BOOT_DEVICE_INFO_INPUT** bootInfo, ZL8_BOOT_DEVICE_INFO_LIST_T** bootDevList);
+    // deviceKind: ZL8_BOOT_DEVICE_DRIVE or ZL8_BOOT_DEVICE_VOLUME, the kind the
+    // persistent id names (0: the library tells it from the firmware's lists).
+    U32 getBootDeviceInfo(U32 ctrlId, ZL8_BOOT_DEVICE_INFO_INPUT** bootInfo, ZL8_BOOT_DEVICE_INFO_LIST_T** bootDevList,
+                          U8 deviceKind = 0);
     int getControllerList(ZL8_CTRL_LIST_T** zlCtrlList);
 
     // ---- query lists, drives and enclosures ----
@@ -86,7 +89,10 @@ public:
     int readFileComponentImageDetails(U8* fileBufferPtr, U64 fileLength,
                                       ZL8_FLASH_COMPONENT_INFO_LIST_T** flashComponentInfoList,
                                       ZL8_CI_MANIFEST_DETAILS_T** componentPackageManifest);
-    int issueSCSIPassthru(int ctrlId, ZL8_SCSI_PASSTHRU_T* scsiPassthru, CLI_PT_DATA_BUF_T* dataBuf);
+    // toVolume: the request's persistent id is a virtual drive's target id
+    // (a drive may have the same number).
+    int issueSCSIPassthru(int ctrlId, ZL8_SCSI_PASSTHRU_T* scsiPassthru, CLI_PT_DATA_BUF_T* dataBuf,
+                          bool toVolume = false);
     int issueNVMEPassthru(int ctrlId, ZL8_NVME_ENCAPSULATION_T* nvmePassthru, CLI_PT_DATA_BUF_T* dataBuf);
     int issueMPIMessagePassthru(int ctrlId, U8* mpiRequestBuffer, U8* mpiReplyBuffer, U16 mpiFunction, U8 direction,
                                 U8* dataBuffer, U32 dataBufSize);

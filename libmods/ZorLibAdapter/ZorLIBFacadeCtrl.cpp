@@ -116,10 +116,11 @@ U32 ZorLIBFacade::getHostInformation(U32 ctrlId, ZR8_HOST_INFO** hostInfo, ZR8_G
 }
 
 U32 ZorLIBFacade::getBootDeviceInfo(U32 ctrlId, ZL8_BOOT_DEVICE_INFO_INPUT** bootInfo,
-                                    ZL8_BOOT_DEVICE_INFO_LIST_T** bootDevList) {
+                                    ZL8_BOOT_DEVICE_INFO_LIST_T** bootDevList, U8 deviceKind) {
     OpLog log(kCls, "getBootDeviceInfo", ctrlId);
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_GET_BOOT_DEVICE_INFO);
     c.param().cmdParam_1b[0] = 1;
+    c.param().cmdParam_1b[2] = deviceKind;
     void* in = rd(bootInfo);
     stampRecord(in, sizeof(ZL8_BOOT_DEVICE_INFO_INPUT));
     c.add(in, sizeof(ZL8_BOOT_DEVICE_INFO_INPUT), ZL8_DIR_WRITE);

@@ -157,12 +157,14 @@ int ZorLIBFacade::readFileComponentImageDetails(U8* fileBufferPtr, U64 fileLengt
     return log.ret(st);
 }
 
-int ZorLIBFacade::issueSCSIPassthru(int ctrlId, ZL8_SCSI_PASSTHRU_T* scsiPassthru, CLI_PT_DATA_BUF_T* dataBuf) {
+int ZorLIBFacade::issueSCSIPassthru(int ctrlId, ZL8_SCSI_PASSTHRU_T* scsiPassthru, CLI_PT_DATA_BUF_T* dataBuf,
+                                    bool toVolume) {
     OpLog log(kCls, "issueSCSIPassthru", ctrlId);
     if (!scsiPassthru) return log.ret(kLocalFailure);
     stampRecord(scsiPassthru, sizeof(*scsiPassthru));
     scsiPassthru->dir = dataBuf ? static_cast<U8>(dataBuf->flags & 0xFFu) : 0;
     Cmd c(ZL8_PASSTHRU_CMD_TYPE, ZL8_SCSI_PASSTHRU);
+    if (toVolume) c.param().cmdParam_1b[0] = ZL8_SCSI_PT_TO_VOLUME;
     c.add(scsiPassthru, sizeof(*scsiPassthru), ZL8_DIR_WRITE);
     if (dataBuf) {
         c.add(reinterpret_cast<void*>(dataBuf->address), dataBuf->length, dataBuf->flags);

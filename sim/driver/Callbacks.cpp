@@ -145,7 +145,7 @@ std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
     e.dev_handle = driveDevHandle(pid);
     e.persistent_id = static_cast<uint16_t>(pid);
     e.target_id = pid;
-    e.bus = 0;
+    e.bus = DRV_TARGET_BUS_DEVICES;
     list.push_back(e);
   }
   for (uint32_t pid : sesDevicePids(ctrl)) {  // the enclosures' SES devices
@@ -153,7 +153,7 @@ std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
     e.dev_handle = driveDevHandle(pid);
     e.persistent_id = static_cast<uint16_t>(pid);
     e.target_id = pid;
-    e.bus = 0;
+    e.bus = DRV_TARGET_BUS_DEVICES;
     list.push_back(e);
   }
   for (const auto& v : getA(ctrl, "virtualDrives")) {
@@ -162,7 +162,7 @@ std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
     e.dev_handle = vdDevHandle(tid);
     e.persistent_id = static_cast<uint16_t>(tid);
     e.target_id = vdTargetId(tid);
-    e.bus = 1;
+    e.bus = DRV_TARGET_BUS_VOLUMES;
     list.push_back(e);
   }
   return list;

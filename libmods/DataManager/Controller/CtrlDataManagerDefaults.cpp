@@ -189,7 +189,11 @@ int CtrlDataManager::isOSDriveOrLD(U16 persistentID, U8* exposedType, U8 objType
         input.persistentId = persistentID;
         ZL8_BOOT_DEVICE_INFO_INPUT* in = &input;
         ZL8_BOOT_DEVICE_INFO_LIST_T* out = &list;
-        const U32 st = ZorLIBFacade::getInstance()->getBootDeviceInfo(static_cast<U32>(getQuellonCtrlId()), &in, &out);
+        // The kind goes with the number: a virtual drive and a drive may
+        // share one, and each has its own first blocks.
+        const U8 kind = objType == kObjVd ? ZL8_BOOT_DEVICE_VOLUME : ZL8_BOOT_DEVICE_DRIVE;
+        const U32 st =
+            ZorLIBFacade::getInstance()->getBootDeviceInfo(static_cast<U32>(getQuellonCtrlId()), &in, &out, kind);
         if (st == 0) {
             // Only the entries the 24-byte answer holds are read.
             ZrArrayView view(&list, sizeof list);

@@ -511,7 +511,9 @@ int VdDataZfi::scsiInquirySerial(U32 length, U8* buffer, U32 ctrl)
     buf.address = reinterpret_cast<uintptr_t>(buffer);
     buf.length = length;
     buf.flags = 2;
-    return ZorLIBFacade::getInstance()->issueSCSIPassthru(static_cast<int>(ctrl), &req, &buf);
+    // Addressed to the virtual drive's own target: a drive of the same
+    // number answers with its own serial.
+    return ZorLIBFacade::getInstance()->issueSCSIPassthru(static_cast<int>(ctrl), &req, &buf, true);
 }
 
 int VdDataZfi::getVDSerialNo(char* ldSerialNo)

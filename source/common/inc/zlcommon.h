@@ -138,6 +138,7 @@ struct MPI_REQUEST_PARAM {
   U16 timeout;                   // seconds; 0 = the controller's default
   U64 oemBufferAddress;
   ZL8_RSP_STATUS_T* pRspStatus;
+  U8 toVolume;                   // SCSI pass-through: 1 addresses the virtual drive of the persistent id
   ZL8_DATA_BUF_T databuf[1];
 };
 MPI_REQUEST_PARAM* allocMpiRequestParam(U32 numBuffers);

@@ -44,8 +44,10 @@ U32 issueSCSIPassthruCmd(MPI_REQUEST_PARAM* param, U8* retry, U8 internal, U8 tr
 // with `length` bytes read into buffer, classified and retried as internal
 // commands are; the outcome in rsp. Answers 0, an internal outcome or the
 // pass-through's failure status.
+// toVolume addresses the virtual drive whose target id is pid (its answers
+// are not kept: the kept ones are the drives').
 U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
-              ZL8_RSP_STATUS_T* rsp);
+              ZL8_RSP_STATUS_T* rsp, bool toVolume = false);
 U32 fireSCSIInquiry(U32 ctrlId, U16 pid, U16 length, void* buffer, U8 pageCode, U64 lun, U64 oem,
                     ZL8_RSP_STATUS_T* rsp);
 U32 fireSCSIModeSense(U32 ctrlId, U16 pid, U8 pageCode, U8 pageControl, U8 subpage, void* buffer, U8 length,
@@ -91,8 +93,11 @@ void zlKeptAnswersDropController(U32 ctrlId);
 // list is kept. Keep: stores the pairs of a successful answer, `count`
 // entries of (persistent id, device handle). Drop: after a command that
 // may change what the driver reports, which may have asked the list.
-int zlKeptTargetHandle(U32 ctrlId, U16 persistentId, U16* devHandle);
-void zlKeepTargets(U32 ctrlId, const U16* persistentIds, const U16* devHandles, U32 count);
+// A drive and a virtual drive of one number are two targets: `volume`
+// looks among the virtual drives' (volumes[i] set: entry i is one).
+int zlKeptTargetHandle(U32 ctrlId, U16 persistentId, U16* devHandle, bool volume = false);
+void zlKeepTargets(U32 ctrlId, const U16* persistentIds, const U16* devHandles, U32 count,
+                   const U8* volumes = nullptr);
 void zlKeptTargetsDrop(U32 ctrlId);
 // Drive ids (query type 23) or volume ids (64); ids holds at least 1024.
 U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids);
@@ -100,8 +105,10 @@ U32 getZl8DeviceList(U32 ctrlId, U8 queryType, U32 value, U16* count, U16* ids);
 // ---- Boot devices and the drive record query ---------------------------
 U32 getLDProgress(U32 ctrlId, U16 targetId, void* reply32, U64 oem);
 U32 getZl8VirtualdriveInfo(U32 ctrlId, U16 targetId, void* reply24, U64 oem);
-U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy);
-U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSize, U8* indicator, U64 oem);
+U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy,
+                     bool volume = false);
+U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSize, U8* indicator, U64 oem,
+                     bool volume = false);
 // The drive-information contract of reduced-information type `type` kept
 // for the controller (legacy static, legacy dynamic, contract static,
 // contract dynamic: packet buffers 2, 4, 7 and 8 of 0x02010000 in contract

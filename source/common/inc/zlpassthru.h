@@ -12,10 +12,11 @@
 // Largest buffer count a pass-through packet may carry.
 #define ZL8_MAX_PASSTHRU_BUFFERS 0x0AAAAAA7u
 
-// Looks the drive's current device handle up in the driver's target list.
-// Returns the lookup status (comStatus receives the driver's); a drive the
-// driver does not know gives ZL8_STATUS_DEVICE_NOT_IN_TARGET_LIST.
-U32 zlLookupDevHandle(U32 ctrlId, U16 persistentId, U16* devHandle, ZL8_RSP_STATUS_T* rsp);
+// Looks the drive's (volume: the virtual drive's) current device handle up
+// in the driver's target list. Returns the lookup status (comStatus
+// receives the driver's); a device the driver does not know gives
+// ZL8_STATUS_DEVICE_NOT_IN_TARGET_LIST.
+U32 zlLookupDevHandle(U32 ctrlId, U16 persistentId, U16* devHandle, ZL8_RSP_STATUS_T* rsp, bool volume = false);
 
 // Decodes fixed (0x70/0x71) or descriptor (0x72/0x73) sense data; false for
 // any other response code.

@@ -110,7 +110,8 @@ U32 getZl8VirtualdriveInfo(U32 ctrlId, U16 targetId, void* reply24, U64 oem) {
   return volumeQuery(ctrlId, ZR8_OPC_LD_INFO, targetId, reply24, 24, true);
 }
 
-U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy) {
+U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks, U32 bytes, U64 oem, U8* busy,
+                     bool volume) {
   ZlHeld<U8> held = zlAllocZeroed<U8>(bytes ? bytes : 1);
   U8* buf = held.get();
   if (buf == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
@@ -130,7 +131,7 @@ U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks,
   }
   ZL8_RSP_STATUS_T rsp;
   memset(&rsp, 0, sizeof rsp);
-  U32 r = sendProbe(ctrlId, pid, lun, cdb, cdbLength, buf, bytes, oem, &rsp);
+  U32 r = sendProbe(ctrlId, pid, lun, cdb, cdbLength, buf, bytes, oem, &rsp, volume);
   const U8 isBusy = r == ZL8_SCSI_FAILED_CHECK_POWER_STATE || r == ZL8_SCSI_FAILED_RETRY_LATER;
   debugLog(ZL8_DBG_DETAIL, "%s: isDriveBusy = 0x%x", __func__, isBusy);
   if (busy) *busy = isBusy;
@@ -139,7 +140,8 @@ U32 getDeviceLBAData(U32 ctrlId, U16 pid, U64 lun, U8* dst, U64 lba, U32 blocks,
   return r;
 }
 
-U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSize, U8* indicator, U64 oem) {
+U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSize, U8* indicator, U64 oem,
+                     bool volume) {
   (void)sizeInBlocks;
   if (blockSize == 0 || blockSize > kMaxReadBytes) {
     *indicator = kUnknown;
@@ -148,7 +150,7 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
   U8* blk = static_cast<U8*>(calloc(1, blockSize < 512 ? 512 : blockSize));
   if (blk == nullptr) return ZL8_STATUS_MEMORY_ALLOC_FAILED;
   U8 busy = 0;
-  U32 r = getDeviceLBAData(ctrlId, pid, lun, blk, 0, 1, blockSize, oem, &busy);
+  U32 r = getDeviceLBAData(ctrlId, pid, lun, blk, 0, 1, blockSize, oem, &busy, volume);
   if (r != 0 || busy) {
     *indicator = kUnknown;
     free(blk);
@@ -164,7 +166,7 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
   bool gpt = false;
   for (const DISK_MBR_PARTITION_ENTRY& e : mbr.partition) gpt = gpt || e.partitionType == DISK_MBR_TYPE_GPT_PROTECTIVE;
   if (gpt) {
-    r = getDeviceLBAData(ctrlId, pid, lun, blk, 1, 1, blockSize, oem, &busy);
+    r = getDeviceLBAData(ctrlId, pid, lun, blk, 1, 1, blockSize, oem, &busy, volume);
     if (r != 0 || busy) {
       *indicator = kUnknown;
       free(blk);
@@ -193,7 +195,7 @@ U32 getPartitionInfo(U32 ctrlId, U16 pid, U64 lun, U64 sizeInBlocks, U32 blockSi
       free(blk);
       return ZL8_STATUS_MEMORY_ALLOC_FAILED;
     }
-    r = getDeviceLBAData(ctrlId, pid, lun, arr, entryLba, (U32)blocks, readBytes, oem, &busy);
+    r = getDeviceLBAData(ctrlId, pid, lun, arr, entryLba, (U32)blocks, readBytes, oem, &busy, volume);
     free(arr);
     if (r != 0 || busy) {
       *indicator = kUnknown;
@@ -352,7 +354,11 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     return status;
   };
 
-  const bool volume = pid != 0xFFFF && isVolume(ctrlId, pid);
+  // The caller names the kind when it knows it (a drive and a virtual drive
+  // may share a number); otherwise it is told from the firmware's lists.
+  const U8 kind = plcp->cmdParam0.cmdParam_1b[2];
+  const bool volume = pid != 0xFFFF && (kind == ZL8_BOOT_DEVICE_VOLUME ||
+                                        (kind != ZL8_BOOT_DEVICE_DRIVE && isVolume(ctrlId, pid)));
   if (volume) {
     ZR8_LD_PROGRESS_ARRAY prog;
     memset(&prog, 0, sizeof prog);
@@ -386,6 +392,10 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
     if (units == nullptr) return fail(ZL8_STATUS_MEMORY_ALLOC_FAILED);
     units[0] = {0, 0, ld.sizeInBlocks, ld.userDataBlockSize};
     unitCount = 1;
+  } else if (kind == ZL8_BOOT_DEVICE_VOLUME) {
+    // The virtual drive named could not be read: never its drive namesake.
+    debugLog(ZL8_DBG_ERROR, "%s: Device is neither PD nor LD", __func__);
+    return fail(ZL8_STATUS_NOT_PD_OR_LD);
   } else {
     // A drive: its units from the probe-only answer.
     U32 room = 1;
@@ -473,7 +483,7 @@ U32 getBootDeviceInfo(ZL8_LIB_CMD_PARAM_T* plcp) {
   U32 status = 0, written = 0;
   for (U32 i = 0; i < unitCount; ++i) {
     U8 ind = kUnknown;
-    U32 r = getPartitionInfo(ctrlId, pid, units[i].lun, units[i].size, units[i].blockSize, &ind, oem);
+    U32 r = getPartitionInfo(ctrlId, pid, units[i].lun, units[i].size, units[i].blockSize, &ind, oem, volume);
     if (r != 0) {
       debugLog(ZL8_DBG_ERROR, "%s: getPartitionInfo failed with nRetValue 0x%x", __func__, r);
       ind = kUnknown;

@@ -67,14 +67,14 @@ void fillProbeParam(MPI_REQUEST_PARAM* param, U32 ctrlId, U64 oem, ZL8_RSP_STATU
 }  // namespace
 
 U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* buffer, U32 length, U64 oem,
-              ZL8_RSP_STATUS_T* rsp) {
+              ZL8_RSP_STATUS_T* rsp, bool toVolume) {
   const U8 sent = cdbLength > 32 ? 32 : cdbLength;  // CDB bytes the record holds
   // The question of a kept answer: the unit and the command.
   U8 question[sizeof lun + 32];
   const U32 questionLength = sizeof lun + sent;
   memcpy(question, &lun, sizeof lun);
   memcpy(question + sizeof lun, cdb, sent);
-  const bool kept = keptProbe(cdb, cdbLength);
+  const bool kept = !toVolume && keptProbe(cdb, cdbLength);
   if (kept && zlKeptAnswer(ctrlId, ZL_KEPT_PROBE, pid, question, questionLength, buffer, length, rsp)) return 0;
   ZlHeld<ZL8_SCSI_PASSTHRU_T> record = zlAllocZeroed<ZL8_SCSI_PASSTHRU_T>(sizeof(ZL8_SCSI_PASSTHRU_T));
   ZlHeld<MPI_REQUEST_PARAM> held(allocMpiRequestParam(2));
@@ -90,6 +90,7 @@ U32 sendProbe(U32 ctrlId, U16 pid, U64 lun, const U8* cdb, U8 cdbLength, void* b
   rec->cdbLength = cdbLength;
   memcpy(rec->cdb, cdb, sent);
   fillProbeParam(param, ctrlId, oem, rsp, rec, sizeof *rec, buffer, length);
+  param->toVolume = toVolume ? 1 : 0;
   U8 retry = 0;
   U32 r = issueSCSIPassthruCmd(param, &retry, 1, 0);
   if (kept && r == 0) zlKeepAnswer(ctrlId, ZL_KEPT_PROBE, pid, question, questionLength, buffer, length, rsp);

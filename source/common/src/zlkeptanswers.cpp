@@ -200,9 +200,11 @@ bool onlyReads(const ZL8_LIB_CMD_PARAM_T* p) {
   return false;
 }
 
-// (persistent id, device handle) of a controller's target list, ordered
-// by persistent id, the first entry of each id only.
-using TargetPairs = std::vector<std::pair<U16, U16>>;
+// ((volume, persistent id), device handle) of a controller's target list,
+// ordered by volume flag and persistent id, the first entry of each only: a
+// drive and a virtual drive of one number are two targets.
+using TargetKey = std::pair<bool, U16>;
+using TargetPairs = std::vector<std::pair<TargetKey, U16>>;
 
 std::map<U32, TargetPairs>& keptTargets() {
   static std::map<U32, TargetPairs> t;
@@ -211,27 +213,28 @@ std::map<U32, TargetPairs>& keptTargets() {
 
 }  // namespace
 
-int zlKeptTargetHandle(U32 ctrlId, U16 persistentId, U16* devHandle) {
+int zlKeptTargetHandle(U32 ctrlId, U16 persistentId, U16* devHandle, bool volume) {
   std::lock_guard<std::mutex> lock(keptMutex());
   auto it = keptTargets().find(ctrlId);
   if (it == keptTargets().end()) return -1;
   const TargetPairs& pairs = it->second;
-  auto at = std::lower_bound(pairs.begin(), pairs.end(), persistentId,
-                             [](const std::pair<U16, U16>& e, U16 id) { return e.first < id; });
-  if (at == pairs.end() || at->first != persistentId) return 0;
+  const TargetKey key(volume, persistentId);
+  auto at = std::lower_bound(pairs.begin(), pairs.end(), key,
+                             [](const std::pair<TargetKey, U16>& e, const TargetKey& k) { return e.first < k; });
+  if (at == pairs.end() || at->first != key) return 0;
   *devHandle = at->second;
   return 1;
 }
 
-void zlKeepTargets(U32 ctrlId, const U16* persistentIds, const U16* devHandles, U32 count) {
+void zlKeepTargets(U32 ctrlId, const U16* persistentIds, const U16* devHandles, U32 count, const U8* volumes) {
   TargetPairs pairs;
   pairs.reserve(count);
-  for (U32 i = 0; i < count; ++i) pairs.emplace_back(persistentIds[i], devHandles[i]);
+  for (U32 i = 0; i < count; ++i)
+    pairs.emplace_back(TargetKey(volumes != nullptr && volumes[i] != 0, persistentIds[i]), devHandles[i]);
   // Stable, so that the first entry of an id stays first and is the one kept.
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const std::pair<U16, U16>& a, const std::pair<U16, U16>& b) { return a.first < b.first; });
-  pairs.erase(std::unique(pairs.begin(), pairs.end(),
-                          [](const std::pair<U16, U16>& a, const std::pair<U16, U16>& b) { return a.first == b.first; }),
+  using Entry = std::pair<TargetKey, U16>;
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Entry& a, const Entry& b) { return a.first == b.first; }),
               pairs.end());
   std::lock_guard<std::mutex> lock(keptMutex());
   keptTargets()[ctrlId] = std::move(pairs);

@@ -23,10 +23,11 @@ U8* addrOf(const ZL8_DATA_BUF_T& b) { return reinterpret_cast<U8*>((uintptr_t)b.
 
 }  // namespace
 
-U32 zlLookupDevHandle(U32 ctrlId, U16 persistentId, U16* devHandle, ZL8_RSP_STATUS_T* rsp) {
+U32 zlLookupDevHandle(U32 ctrlId, U16 persistentId, U16* devHandle, ZL8_RSP_STATUS_T* rsp, bool volume) {
   ZL8_DEVICE_HANDLE_RECORD rec;
   rec.devHandle = 0;
   rec.persistentId = persistentId;
+  rec.volume = volume;
   U32 com = 0;
   U32 r = callDriverforTargetDeviceInfo(ctrlId, &rec, nullptr, &com);
   if (r != 0) {
@@ -180,7 +181,7 @@ U32 issueSCSIPassthruCmd(MPI_REQUEST_PARAM* param, U8* retry, U8 internal, U8 tr
   MPI3_SCSI_IO_REQUEST* io = reinterpret_cast<MPI3_SCSI_IO_REQUEST*>(req);
   io->Header.Function = MPI3_FUNCTION_SCSI_IO;
   U16 handle = 0;
-  U32 lr = zlLookupDevHandle(param->ctrlId, rec->persistentId, &handle, rsp);
+  U32 lr = zlLookupDevHandle(param->ctrlId, rec->persistentId, &handle, rsp, param->toVolume != 0);
   if (lr != 0) {
     rsp->ZLStatus = lr;
     return lr;
@@ -287,6 +288,7 @@ U32 sendSCSIPassthru(ZL8_LIB_CMD_PARAM_T* plcp) {
   param->pRspStatus = &plcp->cmdRsp;
   for (U32 i = 0; i < n; ++i) param->databuf[i] = *zlPacketDataBuf(plcp, i);
   param->timeout = reinterpret_cast<const ZL8_SCSI_PASSTHRU_T*>(addrOf(param->databuf[0]))->timeout;
+  param->toVolume = plcp->cmdParam0.cmdParam_1b[0] == ZL8_SCSI_PT_TO_VOLUME ? 1 : 0;
   U8 retry = 0;
   U32 r = issueSCSIPassthruCmd(param, &retry, 0, 0);
   for (U32 i = 0; i < n; ++i) *zlPacketDataBuf(plcp, i) = param->databuf[i];

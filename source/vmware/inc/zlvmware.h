@@ -59,6 +59,7 @@ struct ZL_INT_OS_NAME_LIST {
 struct ZL8_DEVICE_HANDLE_RECORD {
   U16 devHandle;
   U16 persistentId;
+  bool volume = false;  // in: the target is a virtual drive's (the driver's bus of virtual drives)
 };
 
 extern uint64_t vmkMgmtUserHandle[ZL8_MAX_CTRLS];

@@ -561,7 +561,7 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
   // Asked before every SCSI command: the list of the first successful
   // answer serves the run until a command that may change it.
   U16 handle = 0;
-  const int kept = zlKeptTargetHandle(ctrlId, pDev->persistentId, &handle);
+  const int kept = zlKeptTargetHandle(ctrlId, pDev->persistentId, &handle, pDev->volume);
   if (kept >= 0) {
     if (pComStatus) *pComStatus = 0;
     if (kept == 1) pDev->devHandle = handle;
@@ -593,14 +593,16 @@ U32 callDriverforTargetDeviceInfo(U32 ctrlId, ZL8_DEVICE_HANDLE_RECORD* pDev, vo
   if (r == 0 && ti.status == 0) {
     U32 count = ti.num_targets < kEntries ? ti.num_targets : kEntries;
     thread_local U16 pids[kEntries], handles[kEntries];
+    thread_local U8 volumes[kEntries];
     for (U32 i = 0; i < count; ++i) {
       DRV_TARGET_ENTRY e;
       memcpy(&e, buf + i * sizeof e, sizeof e);
       pids[i] = e.persistent_id;
       handles[i] = e.dev_handle;
+      volumes[i] = e.bus == DRV_TARGET_BUS_VOLUMES ? 1 : 0;
     }
-    zlKeepTargets(ctrlId, pids, handles, count);
-    if (zlKeptTargetHandle(ctrlId, pDev->persistentId, &handle) == 1) pDev->devHandle = handle;
+    zlKeepTargets(ctrlId, pids, handles, count, volumes);
+    if (zlKeptTargetHandle(ctrlId, pDev->persistentId, &handle, pDev->volume) == 1) pDev->devHandle = handle;
   }
   return result;
 }
