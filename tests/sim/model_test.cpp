@@ -196,8 +196,10 @@ TEST(SimModel, LookupsFindByIdAndAddNothing) {
                {"virtualDrives", Json::array({{{"targetId", 2}}})}};
   const Json before = ctrl;
   ASSERT_NE(qvsim::findDrive(ctrl, 0), nullptr);
+  ASSERT_NE(qvsim::findDrive(ctrl, 7), nullptr);
   EXPECT_EQ(getU(*qvsim::findDrive(ctrl, 7), "pid"), 7u);
   EXPECT_EQ(qvsim::findDrive(ctrl, 1), nullptr);
+  ASSERT_NE(qvsim::findArray(ctrl, 3), nullptr);
   EXPECT_EQ(getU(*qvsim::findArray(ctrl, 3), "index"), 3u);
   EXPECT_EQ(qvsim::findArray(ctrl, 0), nullptr);
   EXPECT_EQ(qvsim::findArrayOfDrive(ctrl, 7), qvsim::findArray(ctrl, 3));
