@@ -252,6 +252,10 @@ const Tolerated kTolerated[] = {
     {"ShowController ShowAllControllers ShowAll GetOtc ShowVirtualDrives ShowDriveGroups", "c0 fw:0x03080100",
      "a virtual drive's progress: a failed read shows no background task (\"BT\" \"N\"), as the topology rows "
      "define it"},
+    {"DeleteVd StartInit", "c0 fw:0x03080100",
+     "the virtual drive's progress, which the OS/FS check reads first: a failed read only means no "
+     "initialisation or erase is known to run, and the check goes on to read the virtual drive's own first "
+     "blocks"},
     {"ShowController ShowAllControllers ShowAll GetOtc ShowDriveGroups", "c0 fw:0x02060100",
      "a drive's progress: a failed read shows no background task, as the topology rows define it"},
     {"ShowController ShowAllControllers ShowAll GetOtc", "c0 fw:0x04010000",
