@@ -119,11 +119,11 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         objObj["Drives List"] = std::move(rows);
     }
 
-    // A drive's SCSI failure reason describes a failed command only; a
-    // command whose drives were all shown keeps its own text.
+    // The reason a drive's SCSI command failed is the description whenever
+    // there is one, also when every drive was shown: it says why some of
+    // their values are missing.
     char reason[512] = "";
-    if (cmdStatus != 0)
-        getReasonCodeMsg(reason, sizeof(reason));
+    getReasonCodeMsg(reason, sizeof(reason));
     if (reason[0])
         cmdDescription = reason;
     else
