@@ -97,7 +97,8 @@ TEST_F(DriveShow, EveryDriveOfEveryEnclosureInAscendingOrder)
 }
 
 // A drive's failed SCSI command: its reason is the description even when the
-// drive is shown, and a size it could not read is "-", never "0 KB".
+// drive is shown, and a size it could not read is "-", never "0 KB"; the
+// reason is that of the controller's own drives.
 TEST_F(DriveShow, WhatCouldNotBeReadIsSaidAndNeverShownAsAValue)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "hba-only"}));
@@ -116,6 +117,18 @@ TEST_F(DriveShow, WhatCouldNotBeReadIsSaidAndNeverShownAsAValue)
     EXPECT_EQ(c["Response Data"]["LU/NS Information"][0]["Size"], "-");
     const RunResult text = runQv({"/c0/e252/s0", "show"});
     EXPECT_EQ(text.out.find("0 KB"), std::string::npos) << text.out;
+
+    // Each controller's answer carries its own drives' reason, never one an
+    // earlier controller's drive left (controller 0's NVMe drives give one).
+    ASSERT_TRUE(sim({"init"}));
+    const RunResult both = runQv({"/call/eall/sall", "show"});
+    EXPECT_EQ(both.exitCode, 0);
+    EXPECT_NE(both.out.find("Controller = 0\nStatus = Success\nDescription = " + std::string(kNotRecoverable) + "\n"),
+              std::string::npos)
+        << both.out;
+    EXPECT_NE(both.out.find("Controller = 1\nStatus = Success\nDescription = Show Drive Information Succeeded.\n"),
+              std::string::npos)
+        << both.out;
 }
 
 TEST_F(DriveShow, TheDetailFormListsEachDrive)
