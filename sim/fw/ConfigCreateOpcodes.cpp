@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
-#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
-#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrDrive.h"

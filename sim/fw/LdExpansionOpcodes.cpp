@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/CapabilityFields.h"
-#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrStatus.h"

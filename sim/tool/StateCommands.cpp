@@ -9,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "sim/core/DriveStates.h"
 #include "sim/core/JsonState.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
@@ -17,6 +16,7 @@
 #include "sim/fw/NoticedChanges.h"
 #include "sim/model/ModelPath.h"
 #include "sim/model/Systems.h"
+#include "sim/rules/DriveStates.h"
 #include "sim/tool/ToolCommands.h"
 
 namespace qvsim {

@@ -57,6 +57,48 @@ TEST_F(HotSpare, GlobalAndDedicatedSpares)
     EXPECT_EQ(spare(7)["arrays"], Json::array({0}));
 }
 
+// A spare dedicated to the RAID 5 group of 1.8 TB SAS HDDs of 512-byte
+// blocks (252:2-4) is refused when it is of another kind, though as large:
+// one row per kind of mix the firmware forbids, with its text.
+TEST_F(HotSpare, ADedicatedSpareOfAnotherKindThanTheMembersIsRefused)
+{
+    const struct {
+        const char* kind;
+        const char* interface;
+        const char* blocks;
+        const char* blockSize;
+        const char* text;
+    } cases[] = {
+        {"4K blocks", "\"SAS\"", "439541046", "4096", "Pdmix type 4k 512"},
+        {"SATA", "\"SATA\"", "3516328368", "512", "SAS-HDD and SATA-HDD mixing"},
+        {"NVMe", "\"NVMe\"", "3516328368", "512", "NVMe and non-NVMe mixing"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/media", "\"HDD\""}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/interface", k.interface}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/blocks", k.blocks}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/blockSize", k.blockSize}));
+        int rc = -1;
+        Json c = qvJson({"/c0/e252/s6", "add", "hotspare", "dgs=1"}, &rc);
+        EXPECT_EQ(rc, 16) << c.dump();
+        ASSERT_TRUE(hasRows(c)) << c.dump();
+        ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+        EXPECT_EQ(rows(c)[0]["ErrMsg"],
+                  std::string("Mixing of the PD type is not supported. Add the same type of PD(s) to perform the "
+                              "operation. First PD Persistent Id : 6, Second PD Persistent Id : 2. ") +
+                      k.text);
+        EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
+        EXPECT_TRUE(spare(6).is_null());
+    }
+    // Of the members' kind it is taken.
+    ASSERT_TRUE(makeDriveLike(6, 2));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "add", "hotspare", "dgs=1"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(spare(6)["arrays"], Json::array({1}));
+}
+
 TEST_F(HotSpare, ChecksBeforeAnyDrive)
 {
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportLimitedDedHSP", "1", "--new"}));

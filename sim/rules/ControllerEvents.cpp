@@ -1,5 +1,5 @@
 // Appending the firmware's events to a controller's log.
-#include "sim/core/ControllerEvents.h"
+#include "sim/rules/ControllerEvents.h"
 
 #include <cstdio>
 #include <cstring>

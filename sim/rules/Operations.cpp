@@ -1,14 +1,14 @@
 // Clock-driven background operations.
-#include "sim/core/Operations.h"
+#include "sim/rules/Operations.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/DriveStates.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveStates.h"
 
 namespace qvsim {
 

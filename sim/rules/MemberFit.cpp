@@ -1,5 +1,5 @@
 // The controller's rule for a drive that is to join an array.
-#include "sim/fw/MemberFit.h"
+#include "sim/rules/MemberFit.h"
 
 #include <cstdint>
 #include <string>

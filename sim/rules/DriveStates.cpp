@@ -1,5 +1,5 @@
 // Drive-state transitions of the simulated firmware.
-#include "sim/core/DriveStates.h"
+#include "sim/rules/DriveStates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/Operations.h"
-#include "sim/fw/MemberFit.h"
 #include "sim/model/ControllerCounts.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/ZlLibrary.h"
 #include "wire/ZrConfig.h"
 
