@@ -12,6 +12,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/DriveStates.h"
@@ -20,6 +21,7 @@
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrDrive.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -81,8 +83,6 @@ bool removeOperation(Json& ctrl, const std::string& kind, const Json& tgt) {
   }
   return false;
 }
-
-uint64_t driveBytes(const Json& d) { return getU(d, "blocks") * getU(d, "blockSize", 512); }
 
 uint32_t rate(const Json& ctrl, const char* name) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), name, 30));
@@ -192,7 +192,7 @@ void pdStartClear(FwCommand& c) {
     return;
   }
   startOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))), simNowMs(c.state()),
-                 operationDurationMs(driveBytes(*d), rate(c.ctrl(), "bgiRate")));
+                 operationDurationMs(driveUsableBytes(*d), rate(c.ctrl(), "bgiRate")));
   c.changed();
 }
 
@@ -385,7 +385,7 @@ void pdStartSecureErase(FwCommand& c) {
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
   const uint64_t passes = req.eraseType == ZR8_ERASE_THOROUGH ? 3 : 1;
   const uint64_t ms = req.eraseType == ZR8_ERASE_CRYPTOGRAPHIC_ERASE ? 1000
-                      : operationDurationMs(driveBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
+                      : operationDurationMs(driveUsableBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
   Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), simNowMs(c.state()), ms);
   op["request"] = {{"type", req.eraseType},
                    {"patternA", req.first.patternA},
@@ -433,6 +433,14 @@ void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, u
            what + pdEventName(ctrl, d) + (dedicated ? " (dedicated)" : " (global)"));
 }
 
+// Whether a virtual drive of a redundant level (not RAID 0 or 00) lies on
+// the array with that index.
+bool rebuildable(const Json& ctrl, uint64_t index) {
+  for (const auto& v : getA(ctrl, "virtualDrives"))
+    if (getU(v, "raidLevel", 0) != 0 && listHolds(v, "arrays", index)) return true;
+  return false;
+}
+
 // 0x04040000: buffer 2 the spare record, buffer 3 the map of arrays (only
 // for a spare dedicated to at least one array).
 void cfgCreateHotSpare(FwCommand& c) {
@@ -478,6 +486,12 @@ void cfgCreateHotSpare(FwCommand& c) {
       }
       if (getU(*found, "seqNum", 1) != e.associatedArrayRef.zrArrRef.seqNum) {
         c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*found, "seqNum", 1)) | (index << 16), 3);
+        return;
+      }
+      // A spare serves an array whose data it can rebuild: one with no
+      // virtual drive of a redundant level is refused for its RAID level.
+      if (!rebuildable(c.ctrl(), index)) {
+        c.fail(ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_ARRAY, ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL | 0xFFFFu << 16, 0xFFFF);
         return;
       }
       // A dedicated spare must be able to take a row of each of its arrays.

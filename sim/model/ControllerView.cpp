@@ -2,6 +2,7 @@
 #include "sim/model/ControllerView.h"
 
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 
 namespace qvsim {
@@ -21,7 +22,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
         // host sees is listed with the names its device name is made of.
         const bool failed = getS(d, "state") == "failed";
         const uint64_t predictive = getU(getO(d, "errors"), "predictiveFailure");
-        const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+        const DriveStateName* st = driveStateRow(d);
         const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
         if (!failed && !predictive && !hostDrive && d.contains("pid")) {
           list.push_back(d["pid"]);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 
 namespace qvsim {
@@ -59,7 +60,7 @@ ZR8_EVT_ARG_DATA_DETAILS noArgs() {
 ZR8_EVT_ARG_PD pdArg(const Json& ctrl, const Json& drive) {
   ZR8_EVT_ARG_PD pd;
   std::memset(&pd, 0, sizeof pd);
-  pd.ref.zrDevRef.persistentId = static_cast<U16>(getU(drive, "pid"));
+  pd.ref.zrDevRef.persistentId = static_cast<U16>(drivePid(drive));
   pd.ref.zrDevRef.seqNum = static_cast<U16>(getU(drive, "seqNum", 1));
   pd.encl.enclPersistentId = enclosureDeviceId(ctrl, getU(drive, "enclIndex"));
   pd.slotNumber = static_cast<U16>(getU(drive, "slot"));
@@ -86,7 +87,7 @@ ZR8_EVT_ARG_LD ldArg(uint32_t tid) {
 
 std::string pdEventName(const Json& ctrl, const Json& drive) {
   char b[48];
-  std::snprintf(b, sizeof b, "PD %02x(e0x%02x/s%u)", static_cast<unsigned>(getU(drive, "pid")),
+  std::snprintf(b, sizeof b, "PD %02x(e0x%02x/s%u)", static_cast<unsigned>(drivePid(drive)),
                 static_cast<unsigned>(enclosureDeviceId(ctrl, getU(drive, "enclIndex"))),
                 static_cast<unsigned>(getU(drive, "slot")));
   return b;

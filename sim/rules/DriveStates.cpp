@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/fw/ControllerKey.h"
 #include "sim/model/ControllerCounts.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/GroupSecurity.h"
 #include "sim/rules/MemberFit.h"
 #include "sim/rules/Operations.h"
 #include "wire/ZlLibrary.h"
@@ -32,10 +35,6 @@ const char* const kFailedMember = "failedMember";
 
 Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
 
-uint32_t pidOf(const Json& d) { return static_cast<uint32_t>(getU(d, "pid", 0xFFFF)); }
-
-uint64_t driveBytes(const Json& d) { return getU(d, "blocks") * getU(d, "blockSize", 512); }
-
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
 }
@@ -46,15 +45,8 @@ bool servesNoData(const std::string& state) {
 
 // A state's text in event descriptions.
 const char* stateText(const std::string& state) {
-  static const struct { const char* name; const char* text; } rows[] = {
-      {"ugood", "Unconfigured Good"}, {"ubad", "Unconfigured Bad"}, {"online", "Online"},
-      {"offline", "Offline"},         {"failed", "Failed"},         {"rebuild", "Rebuild"},
-      {"copyback", "Copyback"},       {"missing", "Missing"},       {"hotspare", "Hot Spare"},
-      {"jbod", "JBOD"},               {"advhost", "Advanced Host"}, {"unusable", "Unusable"},
-  };
-  for (const auto& r : rows)
-    if (state == r.name) return r.text;
-  return "Unknown";
+  const DriveStateName* st = findDriveState(state);
+  return st ? st->text : "Unknown";
 }
 
 // A drive state as the event's previous and current state carry it: the
@@ -115,8 +107,8 @@ Json takeOperation(Json& ctrl, const char* kind, uint32_t pid) {
 int64_t spareFor(const Json& ctrl, const Json& array) {
   const uint64_t index = getU(array, "index", 0xFFFF);
   auto usable = [&](const Json& sp, bool dedicated) {
-    const Json* sd = findDrive(ctrl, static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)));
-    if (!sd || getS(*sd, "state") != "hotspare") return false;
+    const Json* sd = findDrive(ctrl, drivePid(sp));
+    if (!sd || driveState(*sd) != "hotspare") return false;
     if (dedicated ? getS(sp, "type") != "dedicated" || !listHolds(sp, "arrays", index)
                   : getS(sp, "type") != "global")
       return false;
@@ -124,7 +116,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
   };
   for (bool dedicated : {true, false})
     for (const auto& sp : getA(ctrl, "spares"))
-      if (usable(sp, dedicated)) return static_cast<int64_t>(getU(sp, "pid"));
+      if (usable(sp, dedicated)) return static_cast<int64_t>(drivePid(sp));
   return -1;
 }
 
@@ -132,7 +124,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
 // member keeps its state until the rebuild ends. Returns the drive that
 // holds the row afterwards (pid when no spare took it).
 uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
-  const uint32_t pid = pidOf(member);
+  const uint32_t pid = drivePid(member);
   Json* a = findArrayOfDrive(ctrl, pid);
   if (!a) return pid;
   const int64_t chosen = spareFor(ctrl, *a);
@@ -171,7 +163,7 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
   uint32_t n = 0;
   for (const auto& p : getA(a, "drives")) {
     const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? getS(*d, "state") : std::string();
+    const std::string st = d ? driveState(*d) : std::string();
     if (st != "online" && st != "copyback") ++n;
   }
   return n;
@@ -180,7 +172,7 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
 }  // namespace
 
 uint8_t unitStatusOf(const Json& drive) {
-  const DriveStateName* st = findDriveState(getS(drive, "state", "ugood"));
+  const DriveStateName* st = driveStateRow(drive);
   return st ? st->auStatus : 0;
 }
 
@@ -217,15 +209,15 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
 bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
 
 void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs) {
-  const std::string from = getS(drive, "state");
+  const std::string from = driveState(drive);
   if (from == to) return;
   drive["state"] = to;
   driveStateChanged(ctrl, drive, from, nowMs);
 }
 
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
-  const uint32_t pid = pidOf(drive);
-  const std::string now = getS(drive, "state");
+  const uint32_t pid = drivePid(drive);
+  const std::string now = driveState(drive);
   if (from == now) return;
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
@@ -252,18 +244,22 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
     }
     releaseReplacedDrive(ctrl, op, nowMs);
   }
+  // A drive that takes a row of a secured drive group is secured with the
+  // controller's key, as the group's other members are.
+  if (!getB(drive, "securityEnabled") && selfEncrypting(drive))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && arraySecured(ctrl, *a)) secureWithControllerKey(ctrl, drive);
   // A drive that is no hot spare any more leaves the spare list.
   if (from == "hotspare" && now != "hotspare") {
     Json& spares = ctrl["spares"];
     if (spares.is_array())
       for (auto it = spares.begin(); it != spares.end();)
-        it = getU(*it, "pid", 0xFFFF) == pid ? spares.erase(it) : it + 1;
+        it = drivePid(*it) == pid ? spares.erase(it) : it + 1;
   }
   // A member put into the rebuild or copyback state runs that operation.
   for (const char* kind : kStateOperations)
     if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid))) {
       Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
-                                operationDurationMs(driveBytes(drive), rebuildRate(ctrl)));
+                                operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
       if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
   // Only a member that served data hands its row on (a drive put into an
@@ -275,7 +271,7 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
 }
 
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
-  const bool failed = getS(drive, "state") == "failed" || getB(drive, kFailedMember);
+  const bool failed = driveState(drive) == "failed" || getB(drive, kFailedMember);
   setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
 }
 
@@ -283,10 +279,10 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   const char* member = op.contains("replaces") ? "replaces" : op.contains("source") ? "source" : nullptr;
   if (!member || !op[member].is_number()) return;
   const uint32_t pid = op[member].get<uint32_t>();
-  if (pid == pidOf(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
+  if (pid == drivePid(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
-  const std::string st = getS(*d, "state");
+  const std::string st = driveState(*d);
   if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
 #include "sim/rules/ControllerEvents.h"
@@ -119,7 +120,7 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
   const uint64_t atMs = std::min(nowMs, endOf(op));
   const Json& target = getO(op, "target");
   if (target.contains("pid")) {
-    Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
+    Json* d = findDrive(ctrl, drivePid(target));
     if (!d) return;
     // The rebuilt or copied drive is online in its row; the drive it
     // replaced leaves the array.
@@ -127,7 +128,7 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
       if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
       setDriveState(ctrl, *d, "online", atMs);
       releaseReplacedDrive(ctrl, op, atMs);
-      refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")), atMs);
+      refreshVdStatesOfDrive(ctrl, drivePid(target), atMs);
     }
     if (kind == "clear" || kind == "erase" || kind == "sanitize") setDriveState(ctrl, *d, "ugood", atMs);
     // A namespace takes the format it was reconfigured to; the requested
@@ -174,7 +175,7 @@ size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
     const uint64_t quarter = p.done ? 0 : static_cast<uint64_t>(p.progress) * 4 / 0x10000;
     if (quarter <= getU(op, "loggedQuarter")) continue;
     op["loggedQuarter"] = quarter;
-    if (const Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid")))) {
+    if (const Json* d = findDrive(ctrl, drivePid(getO(op, "target")))) {
       logRebuildProgress(ctrl, *d, op, nowMs);
       ++logged;
     }
