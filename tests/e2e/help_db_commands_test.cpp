@@ -480,7 +480,9 @@ const Row kRows[] = {
      "SATA SSDs do not join the SAS HDD RAID 5: the controller allows no SSD/HDD mix in a VD",
      "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
      "First PD Persistent Id : 6, Second PD Persistent Id : 2. HDD and SSD mixing"},
-    {224, "growable", "/c0/v2 expand drives=252:5-6", S, ""},
+    {224, "growable", "/c0/v1 expand drives=252:5-6", S, ""},
+    {224, "growable", "/c0/v2 expand drives=252:5-6", F, "", "a RAID 1 holds two drives, grown as when it is made",
+     "The requested operation is not possible for the current RAID level. VD Persistent Id:2 "},
     {225, "default", "/c0/d0 show", S, ""},
     {226, "default", "/c0/d0 show all", S, ""},
     {227, "default", "/c0/d0 set security=on", F, "",
