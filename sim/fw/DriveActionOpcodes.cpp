@@ -21,6 +21,7 @@
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrDrive.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -431,6 +432,14 @@ void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, u
            what + pdEventName(ctrl, d) + (dedicated ? " (dedicated)" : " (global)"));
 }
 
+// Whether a virtual drive of a redundant level (not RAID 0 or 00) lies on
+// the array with that index.
+bool rebuildable(const Json& ctrl, uint64_t index) {
+  for (const auto& v : getA(ctrl, "virtualDrives"))
+    if (getU(v, "raidLevel", 0) != 0 && listHolds(v, "arrays", index)) return true;
+  return false;
+}
+
 // 0x04040000: buffer 2 the spare record, buffer 3 the map of arrays (only
 // for a spare dedicated to at least one array).
 void cfgCreateHotSpare(FwCommand& c) {
@@ -476,6 +485,12 @@ void cfgCreateHotSpare(FwCommand& c) {
       }
       if (getU(*found, "seqNum", 1) != e.associatedArrayRef.zrArrRef.seqNum) {
         c.fail(FW_INVALID_SEQUENCE_NUMBER, static_cast<uint32_t>(getU(*found, "seqNum", 1)) | (index << 16), 3);
+        return;
+      }
+      // A spare serves an array whose data it can rebuild: one with no
+      // virtual drive of a redundant level is refused for its RAID level.
+      if (!rebuildable(c.ctrl(), index)) {
+        c.fail(ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_ARRAY, ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL | 0xFFFFu << 16, 0xFFFF);
         return;
       }
       // A dedicated spare must be able to take a row of each of its arrays.

@@ -64,7 +64,8 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
           if (v.contains(k)) p[k] = v[k];
         list.push_back(std::move(p));
       }
-    } else if (key != "lanes") {  // the lanes are not read by discovery
+    } else if (key != "lanes" && key != "events") {  // the lanes are not read by discovery; the events
+                                                     // are rows of their own (sim/model/EventStore.h)
       view[key] = *it;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sim/model/DriveFacts.h"
+#include "sim/model/EventStore.h"
 #include "sim/model/Model.h"
 
 namespace qvsim {
@@ -26,9 +27,7 @@ std::string hexOf(const void* p, size_t n) {
 // The sequence number the next event takes: one past the newest kept, or
 // past the last clear when the log is empty.
 uint32_t nextSequence(const Json& ctrl) {
-  uint64_t newest = getU(getO(ctrl, "pel"), "clear");
-  for (const Json& e : getA(ctrl, "events")) newest = std::max<uint64_t>(newest, getU(e, "seq"));
-  return static_cast<uint32_t>(newest + 1);
+  return static_cast<uint32_t>(std::max<uint64_t>(getU(getO(ctrl, "pel"), "clear"), newestEventSeq(ctrl)) + 1);
 }
 
 }  // namespace
@@ -37,9 +36,7 @@ uint32_t logEvent(Json& ctrl, uint64_t atMs, FwEvent kind, const ZR8_EVT_ARG_DAT
                   const std::string& text, int cls) {
   const FwEventRow& row = fwEventRow(kind);
   const uint32_t seq = nextSequence(ctrl);
-  Json& log = ctrl["events"];
-  if (!log.is_array()) log = Json::array();
-  log.push_back(Json{{"seq", seq},
+  appendEvent(ctrl, Json{{"seq", seq},
                      {"timeMs", atMs},
                      {"code", row.code},
                      {"class", cls >= 0 ? cls : row.cls},

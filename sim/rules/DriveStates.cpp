@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/fw/ControllerKey.h"
 #include "sim/model/ControllerCounts.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/GroupSecurity.h"
 #include "sim/rules/MemberFit.h"
 #include "sim/rules/Operations.h"
 #include "wire/ZlLibrary.h"
@@ -329,6 +331,10 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
     }
     releaseReplacedDrive(ctrl, op, nowMs);
   }
+  // A drive that takes a row of a secured drive group is secured with the
+  // controller's key, as the group's other members are.
+  if (!getB(drive, "securityEnabled") && selfEncrypting(drive))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && arraySecured(ctrl, *a)) secureWithControllerKey(ctrl, drive);
   // A drive that is no hot spare any more leaves the spare list.
   if (from == "hotspare" && now != "hotspare") {
     Json& spares = ctrl["spares"];

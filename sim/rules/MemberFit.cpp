@@ -7,6 +7,7 @@
 #include "sim/fw/CapabilityFields.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/ZrDrive.h"
 #include "wire/ZrStatus.h"
 
@@ -59,7 +60,22 @@ FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive) {
   std::vector<uint32_t> members;
   for (const auto& row : getA(array, "drives"))
     if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
-  return memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
+  FitRefusal r = memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
+  // A secured array takes only a drive that can encrypt: the drive-mix
+  // status of a drive that cannot beside one that does.
+  if (r.fits() && !selfEncrypting(drive) && arraySecured(ctrl, array)) {
+    const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
+    uint32_t other = 0xFFFF;
+    for (uint32_t m : members)
+      if (m != pid && findDrive(ctrl, m)) {
+        other = m;
+        break;
+      }
+    r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
+    r.ext0 = pid | other << 16;
+    r.ext1 = ZR8_PDMIX_TYPE_SED;
+  }
+  return r;
 }
 
 bool acceptFit(FwCommand& c, const FitRefusal& r) {

@@ -379,6 +379,30 @@ TEST_F(Foreign, ImportBesideAnOwnConfigurationTakesFreeTargetIds)
     }
 }
 
+// Delete clears the configurations an import leaves behind for a drive the
+// scan called non-importable: only the locked drive stays foreign.
+TEST_F(Foreign, DeleteClearsAConfigurationOfNonImportableDrives)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult r;
+    Json ctrl = qvJson({"/c0/fall", "del"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(data(ctrl)["Foreign Delete status"][0]["Description"], "Delete foreign configuration successful");
+    EXPECT_EQ(data(ctrl)["Total remaining foreign PDs"], 1) << ctrl.dump();
+    auto drive = [&](const std::string& slot) {
+        const RunResult shown = e2e::run(e2e::qvsimPath(), {"show", "c0/e252/s" + slot}, baseEnv(), dir().path());
+        return Json::parse(shown.out, nullptr, false);
+    };
+    for (const char* slot : {"3", "12"}) {
+        const Json d = drive(slot);
+        EXPECT_EQ(d["state"], "ugood") << slot;
+        EXPECT_EQ(d["foreign"], false) << slot;
+    }
+    EXPECT_EQ(drive("14")["foreign"], true) << "the locked drive stays";
+    ctrl = qvJson({"/c0/fall", "show"}, &r);
+    EXPECT_EQ(data(ctrl)["Total Non Importable Foreign PDs"], 1) << ctrl.dump();
+}
+
 TEST_F(Foreign, ImportAndDeleteWithoutKeyLeaveTheLockedDrives)
 {
     RunResult r;

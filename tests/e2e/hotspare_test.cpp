@@ -172,6 +172,29 @@ TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesRead
     EXPECT_EQ(drives[9]["State"], "Conf");
 }
 
+// A spare serves an array whose data it can rebuild: the firmware refuses
+// one dedicated to a RAID 0 group (its unsupported-command status for a
+// drive group, with the RAID-level text), and nothing changes.
+TEST_F(HotSpare, ASpareCannotBeDedicatedToARaid0Group)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "add", "vd", "r0", "drives=252:6"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s8", "add", "hotspare", "dgs=2"}, &rc);
+    EXPECT_EQ(rc, 19) << c.dump();
+    EXPECT_EQ(description(c), "Add Hot Spare Failed.");
+    EXPECT_EQ(rows(c), Json::parse(R"([{"EID:Slt":"252:8","PID":8,"Status":"Failed","ErrType":"DCMD","ErrCd":19,
+        "ErrMsg":"The requested operation is not possible for the current RAID level."}])"));
+    EXPECT_EQ(model("c0/e252/s8")["state"], "ugood");
+    EXPECT_TRUE(spare(8).is_null());
+    // The same drive dedicated to a mirror is taken.
+    c = qvJson({"/c0", "add", "vd", "r1", "drives=252:7,9"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s8", "add", "hotspare", "dgs=3"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(spare(8)["type"], "dedicated");
+}
+
 } // namespace
 
 namespace {
