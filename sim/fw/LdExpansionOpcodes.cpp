@@ -98,8 +98,9 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       return false;
     }
     // Each drive joins every array of the virtual drive: it holds the
-    // space in use there and mixes with the members (and the drives added
-    // with it) as the controller allows.
+    // space in use there, mixes with the members (and the drives added
+    // with it) as the controller allows, and encrypts when the group is
+    // secured.
     for (const auto& idx : arrays) {
       const Json* a = findArray(ctrl, idx.get<uint64_t>());
       if (!a) continue;
@@ -109,6 +110,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       members.insert(members.end(), pids.begin(), pids.end());
       const uint64_t needed = usedPerDrive(ctrl, idx.get<uint64_t>()) * getU(*a, "blockSize", 512);
       if (!acceptFit(c, memberFit(ctrl, *d, members, needed))) return false;
+      if (!acceptFit(c, securedFit(ctrl, *a, *d))) return false;
     }
   }
   // A smaller drive shrinks the array's size per drive to its own.

@@ -37,6 +37,11 @@ FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint
 // drive-mix status, mix type SED and non-SED).
 FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive);
 
+// The security part of the rule alone: a secured array (a secured virtual
+// drive on it) refuses a drive that cannot encrypt with the drive-mix
+// status, the drive and a member, mix type SED and non-SED.
+FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive);
+
 // Refuses the command with the rule's answer and answers false when
 // `drive` cannot become a member of `array`.
 bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive);
