@@ -92,4 +92,15 @@ bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive) {
   return acceptFit(c, memberFit(c.ctrl(), array, drive));
 }
 
+bool levelTakesDrives(uint8_t prl, uint32_t perSpan, uint32_t spanDepth) {
+  switch (prl) {
+    case 0: return perSpan >= 1;
+    case 1: return perSpan == 2;
+    case 0x11: return perSpan >= 3 || spanDepth > 1 || perSpan == 0;
+    case 5: return perSpan >= 3;
+    case 6: return perSpan >= 4;
+    default: return false;
+  }
+}
+
 }  // namespace qvsim

@@ -49,4 +49,11 @@ bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive);
 // Refuses the command with r and answers false when r refuses.
 bool acceptFit(FwCommand& c, const FitRefusal& r);
 
+// Whether a virtual drive of primary RAID level prl (0, 1, 5, 6, 0x11) may
+// hold perSpan drives in each of its spanDepth spans: the count a level
+// takes, for a new virtual drive and for one that grows by added drives
+// alike (RAID 0 one or more, RAID 1 two, RAID 5 three or more, RAID 6 four
+// or more, the spanned mirror three or more in one span or two per span).
+bool levelTakesDrives(uint8_t prl, uint32_t perSpan, uint32_t spanDepth);
+
 }  // namespace qvsim
