@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,30 +109,74 @@ bool StateStore::resolve(const std::string& path) {
 
 StoreStatus StateStore::connect() {
   cannotWrite_.clear();
+  readOnly_.clear();
   error_.clear();
   state_ = Json();
   rows_.clear();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-  if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db_, 60000);
-    exec("PRAGMA journal_mode=WAL");  // a read-only file stays as it is
-    exec("PRAGMA synchronous=FULL");
-    if (exec("SELECT count(*) FROM sqlite_schema") || access(file_.c_str(), F_OK) != 0) return StoreStatus::Ok;
-    const int code = sqlite3_errcode(db_) & 0xFF;
-    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN) return StoreStatus::Ok;
-    // The log's shared index cannot be made (a full file system): the file,
-    // whole between runs, is read as it stands, and every change is refused.
-    cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
-    sqlite3_close(db_);
-    std::string uri = "file:";
-    for (char c : file_) uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
-    if (sqlite3_open_v2((uri + "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK)
+  const bool exists = access(file_.c_str(), F_OK) == 0;
+  std::string why;
+  if (exists && isReadOnlyState(file_, &why)) {
+    // Read as it stands, and every change refused: with the log's index of
+    // a run that writes it meanwhile when there is one, else as the one file
+    // it is between runs (nothing is made beside it, so no file another user
+    // cannot write is left in the owner's folder).
+    readOnly_ = why;
+    const bool logged = access((file_ + "-shm").c_str(), R_OK) == 0 && access((file_ + "-wal").c_str(), R_OK) == 0;
+    if ((logged ? openReadOnly(false) && exec("SELECT count(*) FROM sqlite_schema") : false) || openReadOnly(true))
       return StoreStatus::Ok;
+  } else {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, 60000);
+      exec("PRAGMA journal_mode=WAL");
+      exec("PRAGMA synchronous=FULL");
+      if (exec("SELECT count(*) FROM sqlite_schema") || !exists) return StoreStatus::Ok;
+      const int code = sqlite3_errcode(db_) & 0xFF;
+      if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN && code != SQLITE_READONLY)
+        return StoreStatus::Ok;
+      // The log's shared index cannot be made (a full file system): the file,
+      // whole between runs, is read as it stands, and every change is refused.
+      cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
+      if (openReadOnly(true)) return StoreStatus::Ok;
+    }
   }
   fail("cannot open");
   close();
   return StoreStatus::IoError;
+}
+
+bool StateStore::openReadOnly(bool immutable) {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  std::string uri = "file:";
+  for (char c : file_) uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+  if (immutable) uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 60000);
+    return true;
+  }
+  return false;
+}
+
+bool isReadOnlyState(const std::string& file, std::string* why) {
+  const std::string::size_type slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  struct stat st;
+  // No write permission for anyone reads as meant read-only, also to the
+  // superuser, whom access() lets write it.
+  const auto noWriteBit = [&st](const std::string& p) { return stat(p.c_str(), &st) == 0 && (st.st_mode & 0222) == 0; };
+  if (access(file.c_str(), W_OK) != 0)
+    *why = "the file cannot be written: " + std::string(std::strerror(errno));
+  else if (noWriteBit(file))
+    *why = "the file is read-only";
+  else if (access(folder.c_str(), W_OK) != 0)
+    *why = "its folder cannot be written: " + std::string(std::strerror(errno));
+  else if (noWriteBit(folder))
+    *why = "its folder is read-only";
+  else
+    return false;
+  return true;
 }
 
 // Writes state as a new database beside the file and puts it in the file's
@@ -328,6 +373,14 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
   const Bytes members = packMembers(state_, "controllers");
   const bool changed = members != system_ || !changes.empty();
   if (!changed && !writing_) return StoreStatus::Ok;  // the snapshot stays
+  if (!readOnly_.empty()) {
+    // Nothing of the change is kept: the rows read again as they stand.
+    const std::string why = "the simulator state file '" + path_ + "' is read-only (" + readOnly_ +
+                            "): the change was not made; the state is left as it is";
+    if (!fresh) reread();
+    error_ = why;
+    return StoreStatus::ReadOnly;
+  }
   bool ok = writing_ || beginWrite();
   // Another run committed since this one read (SQLite's count of others'
   // commits moved): the change is made again against what it committed.

@@ -19,6 +19,7 @@ enum class StoreStatus {
   ParseError,  // the file exists but is not a valid state; it is left untouched
   IoError,     // a directory, the database, a read or a write failed
   Stale,       // commit(): another run committed since this one read
+  ReadOnly,    // a change to a state this run may not write; nothing changed
 };
 
 // One open state database (a path that is a symbolic link stands for its
@@ -60,6 +61,9 @@ class StateStore {
   // committed, at its level (dropping changes), or, none read yet, each row
   // as its view. False when a read fails (error() tells), or nothing is open.
   bool reread();
+  // Why the state is read-only to this run (empty when it may be written):
+  // it is read as it stands and every change is refused (ReadOnly).
+  const std::string& readOnly() const { return readOnly_; }
   // True while this store holds the write lock (after Stale, until commit()).
   bool writing() const { return writing_; }
   // Closes the database. Idempotent.
@@ -89,6 +93,7 @@ class StateStore {
   };
   bool resolve(const std::string& path);  // path_, file_ (its target), its directory made
   StoreStatus connect();                  // opens file_
+  bool openReadOnly(bool immutable);      // opens file_ only to read it
   bool exec(const char* sql);
   bool fail(const std::string& what);
   // Reads count rows from position `from` at `level`, in place of what was
@@ -106,11 +111,17 @@ class StateStore {
   bool writing_ = false;
   std::string path_, file_, error_;
   std::string cannotWrite_;  // why the file is read as it stands, when it is
+  std::string readOnly_;     // why this run may not write the state, when it may not
   Json state_;
   Bytes system_;
   int64_t dataVersion_ = 0;  // SQLite's count of other runs' commits when this one read
   std::vector<Row> rows_;
 };
+
+// True, with the reason, when this run may not write the state file `file`
+// or its folder: either is closed to it, or has no write permission for
+// anyone (the superuser too is kept from writing what is meant read-only).
+bool isReadOnlyState(const std::string& file, std::string* why);
 
 // True when ctrl stands as its view, or was read but for its drive list.
 bool isControllerView(const Json& ctrl);
