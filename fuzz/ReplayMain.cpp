@@ -1,7 +1,11 @@
 // Replays files through a fuzz target's LLVMFuzzerTestOneInput: every
 // regular file named, and every regular file in each folder named (in name
-// order). Exits 0 when every input ran to its end; a crash or a sanitizer
-// report ends the program as it would end the fuzzer.
+// order; a file whose name starts with a dot, such as the `.keep` that holds
+// an empty folder in git, is no input). Exits 0 when every input ran to its
+// end; 1 when a path named is neither a file nor a folder, an input cannot
+// be read, or nothing at all was replayed (a renamed corpus replays
+// nothing, which is no pass). A crash or a sanitizer report ends the
+// program as it would end the fuzzer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +49,7 @@ int main(int argc, char** argv)
         if (std::filesystem::is_directory(p, ec)) {
             std::vector<std::filesystem::path> files;
             for (const auto& e : std::filesystem::directory_iterator(p, ec))
-                if (e.is_regular_file())
+                if (e.is_regular_file() && e.path().filename().string().rfind('.', 0) != 0)
                     files.push_back(e.path());
             std::sort(files.begin(), files.end());
             for (const auto& f : files) {
@@ -55,8 +59,15 @@ int main(int argc, char** argv)
         } else if (std::filesystem::is_regular_file(p, ec)) {
             ok = replay(p) && ok;
             ++ran;
+        } else {
+            std::fprintf(stderr, "no file or folder %s\n", p.c_str());
+            ok = false;
         }
     }
     std::fprintf(stderr, "%zu inputs replayed\n", ran);
+    if (ran == 0) {
+        std::fprintf(stderr, "nothing to replay\n");
+        return 1;
+    }
     return ok ? 0 : 1;
 }

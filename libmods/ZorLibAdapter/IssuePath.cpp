@@ -162,6 +162,15 @@ int ZlIssuePath::refuseAnswer(const void* record)
     return static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
 }
 
+int ZlIssuePath::refuseShortAnswer(U32 opcode, U32 buffer, U32 received)
+{
+    const bool first = gUnreadableAnswer.empty();
+    nameUnreadable(opcode, buffer, received);
+    if (first && !gUnreadableAnswer.empty())
+        gUnreadableByReader = true;
+    return static_cast<int>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH);
+}
+
 std::string ZlIssuePath::takeUnreadableAnswer(bool* byReader)
 {
     std::string text;

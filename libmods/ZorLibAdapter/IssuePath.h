@@ -45,6 +45,10 @@ std::string takeUnreadableAnswer(bool* byReader = nullptr);
 // library names an answer it did not believe, in the same text; returns the
 // library's status for it (0x10000009), the reader's failed read.
 int refuseAnswer(const void* record);
+// Returned buffer `buffer` of firmware command `opcode` received `received`
+// bytes, fewer than the fixed part of the record it must hold: named as
+// refuseAnswer names a record; returns the same failed read's status.
+int refuseShortAnswer(U32 opcode, U32 buffer, U32 received);
 
 // The pause between SCSI retries, one second by default; tests replace it
 // (null restores the default).

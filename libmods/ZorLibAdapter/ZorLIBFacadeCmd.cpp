@@ -111,7 +111,8 @@ Cmd::Cmd(U8 cmdType, U16 cmd) : dcmd_(false), type_(cmdType), code_(cmd) {
     std::memset(&rsp_, 0, sizeof(rsp_));
 }
 
-void Cmd::add(const void* buf, U32 length, U32 flags) {
+void Cmd::add(const void* buf, U32 length, U32 flags, U32 fixed) {
+    fixed_.push_back(fixed);
     ZL8_DATA_BUF_T d;
     std::memset(&d, 0, sizeof(d));
     d.address = reinterpret_cast<U64>(buf);
@@ -152,16 +153,31 @@ int Cmd::send(U32 ctrlId) {
     lastList_.reset(new ArrayList<ZL8_DATA_BUF_T>(4));
     buildList(*lastList_);
     std::memset(&rsp_, 0, sizeof(rsp_));
-    return ZorLIBFacade::getInstance()->issueZorlibCmd(ctrlId, lastList_->getCount(), type_, code_, rsp_,
-                                                       lastList_.get(), param_);
+    return checkFixedParts(ZorLIBFacade::getInstance()->issueZorlibCmd(ctrlId, lastList_->getCount(), type_, code_,
+                                                                       rsp_, lastList_.get(), param_));
+}
+
+int Cmd::checkFixedParts(int status) {
+    if (status != 0) return status;
+    const size_t first = dcmd_ ? 2 : 0;
+    for (size_t i = 0; i < payloads_.size() && i < fixed_.size(); ++i) {
+        const ZL8_DATA_BUF_T& d = payloads_[i];
+        const size_t k = first + i;
+        if (fixed_[i] == 0 || d.flags != ZL8_DIR_READ || d.address == 0 || k >= ZL8_MAX_DATA_BUFFER_STATUS) continue;
+        const ZL8_DATA_BUFFER_STATUS& st = rsp_.dataBufStatus.dataBufStat.bufferStatus[k];
+        const U32 got = st.info.status() == ZL8_API_BUFFER_STATUS_SUCCESS ? st.bufferLength : 0;
+        if (got < fixed_[i] && got < d.length)
+            return ZlIssuePath::refuseShortAnswer(frame_.opCode, static_cast<U32>(k), got);
+    }
+    return 0;
 }
 
 int Cmd::sendRepeat(U32 ctrlId, bool clearReasonOnRecovery, const char* opName) {
     lastList_.reset(new ArrayList<ZL8_DATA_BUF_T>(4));
     buildList(*lastList_);
     std::memset(&rsp_, 0, sizeof(rsp_));
-    return ZlIssuePath::issueWithScsiFailRepeat(ZorLIBFacade::getInstance(), ctrlId, rsp_, lastList_.get(), param_,
-                                                clearReasonOnRecovery, opName);
+    return checkFixedParts(ZlIssuePath::issueWithScsiFailRepeat(ZorLIBFacade::getInstance(), ctrlId, rsp_,
+                                                                lastList_.get(), param_, clearReasonOnRecovery, opName));
 }
 
 bool Cmd::fitted() {
@@ -282,7 +298,7 @@ int readScheduleWithBitmaps(U32 ctrlId, const char* name, U32 opcode, void** cur
     Cmd c(opcode);
     DEBUG_LOG(INFO, "%s DCMD OpCode: 0x%X\n", name, opcode);
     c.add(probeRec[0], kRec, ZL8_DIR_READ);
-    for (U8* b : probeBm) c.add(b, kProbeBitmap, ZL8_DIR_READ);
+    for (U8* b : probeBm) c.add(b, kProbeBitmap, ZL8_DIR_READ, kBitmapFixedBytes);
     for (int i = 1; i < 4; ++i) c.add(probeRec[i], kRec, ZL8_DIR_READ);
     int st = c.send(ctrlId);
     if (st != 0) {
@@ -322,7 +338,7 @@ int readScheduleWithBitmaps(U32 ctrlId, const char* name, U32 opcode, void** cur
     c.refresh();
     c.clearPayloads();
     c.add(cur ? *cur : nullptr, kRec, ZL8_DIR_READ);
-    for (int i = 0; i < 3; ++i) c.add(bm[i], len[i], ZL8_DIR_READ);
+    for (int i = 0; i < 3; ++i) c.add(bm[i], len[i], ZL8_DIR_READ, kBitmapFixedBytes);
     for (int i = 0; i < 3; ++i) c.add(records[i] ? *records[i] : nullptr, kRec, ZL8_DIR_READ);
     st = c.send(ctrlId);
     releaseProbe();

@@ -4,6 +4,7 @@
 // Building a command does no I/O; only Cmd::send talks to the library.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,8 @@ U32 refArrayBytes(const ZR8_REF_ARRAY* arr);
 U16 bitmapBits(const void* bm);
 // (ceil(bits / 32) + 1) x 4.
 U32 bitmapBytes(U32 bits);
+// The fixed part of a bitmap answer: its 4-byte count and its first word.
+constexpr U32 kBitmapFixedBytes = static_cast<U32>(offsetof(ZR8_BITMAP, w) + sizeof(U32));
 // Low 16 bits of fwExtStatus[0] of a firmware answer.
 U16 extStatusOf(const ZL8_RSP_STATUS_T& rsp);
 
@@ -85,13 +88,19 @@ public:
     bool isDcmd() const { return dcmd_; }
     U32 opcode() const { return frame_.opCode; }
 
-    void add(const void* buf, U32 length, U32 flags);
+    // Adds a payload; a returned buffer with `fixed` non-zero must hold at
+    // least that many bytes (the fixed part of the record it answers in).
+    void add(const void* buf, U32 length, U32 flags, U32 fixed = 0);
     void addEmpty(U32 flags) { add(nullptr, 0, flags); }
     // Drops the payloads; frame, mailbox and parameter stay.
-    void clearPayloads() { payloads_.clear(); }
+    void clearPayloads() {
+        payloads_.clear();
+        fixed_.clear();
+    }
     // Drops the last payload (none: nothing).
     void dropLastPayload() {
         if (!payloads_.empty()) payloads_.pop_back();
+        if (!fixed_.empty()) fixed_.pop_back();
     }
     size_t payloadCount() const { return payloads_.size(); }
     const ZL8_DATA_BUF_T& payload(size_t i) const { return payloads_[i]; }
@@ -101,7 +110,9 @@ public:
 
     // The descriptor list in packet order.
     void buildList(ArrayList<ZL8_DATA_BUF_T>& list) const;
-    // Sends the command to controller ctrlId through the issue path.
+    // Sends the command to controller ctrlId through the issue path. A
+    // command that succeeded with a returned buffer shorter than its fixed
+    // part fails as an answer that could not be read (0x10000009).
     int send(U32 ctrlId);
     // Sends a firmware command whose drive may fail a SCSI command of its
     // own, with the repeat rule of the issue path for extended status 53.
@@ -110,6 +121,10 @@ public:
     bool fitted();
 
 private:
+    // status, or the failed read of the first returned buffer that received
+    // fewer bytes than its fixed part when status is 0.
+    int checkFixedParts(int status);
+
     bool dcmd_;
     U8 type_;
     U16 code_;
@@ -117,6 +132,7 @@ private:
     CMD_PARAM_0 param_;
     ZL8_RSP_STATUS_T rsp_;
     std::vector<ZL8_DATA_BUF_T> payloads_;
+    std::vector<U32> fixed_;  // per payload: bytes a returned buffer must hold (0: no rule)
     std::unique_ptr<ArrayList<ZL8_DATA_BUF_T>> lastList_;
 };
 

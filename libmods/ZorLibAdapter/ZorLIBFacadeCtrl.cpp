@@ -436,7 +436,7 @@ U32 ZorLIBFacade::setAutoConfigurationInfo(U32 ctrlId, bool isDefaults, bool isI
     c.add(cfgParams, sizeof(ZR8_AUTOCFG_PROPERTIES), ZL8_DIR_WRITE);
     if (isImmediate) {
         c.add(m_immDrives, static_cast<U32>(bitmapSize), ZL8_DIR_WRITE);
-        c.add(rd(m_succDrives), static_cast<U32>(bitmapSize), ZL8_DIR_READ);
+        c.add(rd(m_succDrives), static_cast<U32>(bitmapSize), ZL8_DIR_READ, kBitmapFixedBytes);
     }
     return log.ret(c.send(ctrlId));
 }

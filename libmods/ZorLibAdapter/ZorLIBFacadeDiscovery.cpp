@@ -158,7 +158,7 @@ U32 ZorLIBFacade::getQueryList(U32 ctrlId, DCMD_MBOX mbox, ZR8_BITMAP** zrBitmap
     U8* bitmap = allocZeroed(kFirstGuess);
     DEBUG_LOG(INFO, "ZorLIBFacade::getQueryList DCMD OpCode: 0x%X QueryType:%d QueryValue:%d\n", kOpQueryList,
               mbox.b[0], mbox.w[1]);
-    c.add(bitmap, kFirstGuess, ZL8_DIR_READ);
+    c.add(bitmap, kFirstGuess, ZL8_DIR_READ, kBitmapFixedBytes);
     int status = c.send(ctrlId);
     if (status == 0) {
         const U32 bits = bitmapBits(bitmap);
@@ -168,7 +168,7 @@ U32 ZorLIBFacade::getQueryList(U32 ctrlId, DCMD_MBOX mbox, ZR8_BITMAP** zrBitmap
             bitmap = allocZeroed(size);
             c.refresh();
             c.clearPayloads();
-            c.add(bitmap, size, ZL8_DIR_READ);
+            c.add(bitmap, size, ZL8_DIR_READ, kBitmapFixedBytes);
             status = c.send(ctrlId);
         }
     }

@@ -153,7 +153,7 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
     Cmd c(ZR8_OPC_DPM_STATUS);
     logOpcode(kCls, "getDPMStatus", c.opcode());
     c.add(status, sizeof(ZR8_DPM_STATUS), ZL8_DIR_READ);
-    for (U8* b : bm) c.add(b, kFirstGuess, ZL8_DIR_READ);
+    for (U8* b : bm) c.add(b, kFirstGuess, ZL8_DIR_READ, kBitmapFixedBytes);
     int st = c.send(ctrlId);
     if (st != 0) return log.ret(fail(st));
     U16 bits[4];
@@ -188,7 +188,7 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
     c.refresh(false);
     c.clearPayloads();
     c.add(status, sizeof(ZR8_DPM_STATUS), ZL8_DIR_READ);
-    for (int i = 0; i < 4; ++i) c.add(bm[i], size[i], ZL8_DIR_READ);
+    for (int i = 0; i < 4; ++i) c.add(bm[i], size[i], ZL8_DIR_READ, kBitmapFixedBytes);
     st = c.send(ctrlId);
     DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - return code:0x%x\n", static_cast<U32>(st));
     if (st != 0) return log.ret(fail(st));

@@ -425,6 +425,6 @@ U32 ZorLIBFacade::setDrivePowerState(U32 ctrlId, U32 powerStateType, ZR8_BITMAP*
     c.mbox().b[0] = static_cast<U8>(powerStateType & 0xFFu);
     logOpcode(kCls, "setDrivePowerState", c.opcode());
     c.add(requestedDrives, static_cast<U32>(bitmapSize), ZL8_DIR_WRITE);
-    c.add(rd(succDrives), static_cast<U32>(bitmapSize), ZL8_DIR_READ);
+    c.add(rd(succDrives), static_cast<U32>(bitmapSize), ZL8_DIR_READ, kBitmapFixedBytes);
     return log.ret(c.send(ctrlId));
 }

@@ -121,7 +121,7 @@ U32 ZorLIBFacadeZR::setDriveLockKey(U32 ctrlId, ZR8_REF_ARRAY* pdRefs, ZR8_PD_LO
     } else {
         c.addEmpty(ZL8_DIR_WRITE);
     }
-    c.add(result ? *result : nullptr, resultSize, ZL8_DIR_READ);
+    c.add(result ? *result : nullptr, resultSize, ZL8_DIR_READ, kBitmapFixedBytes);
     return log.ret(c.send(ctrlId));
 }
 

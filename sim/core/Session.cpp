@@ -92,6 +92,17 @@ Json* Session::load(Json& state, size_t at, bool whole) {
   return ctrl;
 }
 
+bool Session::loadEvents(Json& ctrl) {
+  std::lock_guard<std::recursive_mutex> g(mutex_);
+  if (!store_.isOpen()) return false;
+  Json& list = store_.lazyState()["controllers"];
+  if (!list.is_array() || list.empty() || &ctrl < &list[0] || &ctrl > &list[list.size() - 1]) return false;
+  const auto t0 = std::chrono::steady_clock::now();
+  Json* loaded = store_.loadEvents(static_cast<size_t>(&ctrl - &list[0]));
+  stats_.addStateLoad(microsSince(t0));
+  return loaded == &ctrl && ctrl["events"].is_array();
+}
+
 bool Session::commit() {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (!store_.isOpen() || !changePending()) return true;

@@ -49,6 +49,10 @@ class Session {
   // session's model: whole, or but for its drive list (which stays as its
   // view holds it); the controller so read, or null. Counted as state load.
   Json* load(Json& state, size_t at, bool whole);
+  // Reads the list of ctrl's events, when ctrl is a controller of this
+  // session's model (read whole with it); false when it is not or a read
+  // fails.
+  bool loadEvents(Json& ctrl);
   // Marks the state changed, to be written back at the end of the session.
   void markDirty() {
     dirty_ = true;

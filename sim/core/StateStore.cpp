@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "sim/core/JsonState.h"
+#include "sim/model/EventStore.h"
 #include "sim/model/Systems.h"
 
 namespace qvsim {
@@ -26,7 +28,7 @@ constexpr const char* kBodyKey = "\u0001body";
 // read(): every row from the first asked for on.
 constexpr size_t kEveryRow = SIZE_MAX;
 // The schema the database is written in (its user_version).
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -43,6 +45,7 @@ struct Stmt {
     return p ? Bytes(p, p + sqlite3_column_bytes(s, i)) : Bytes();
   }
   Stmt& bind(int i, int64_t v) { return sqlite3_bind_int64(s, i, v), *this; }
+  bool reset() { return sqlite3_reset(s) == SQLITE_OK; }
   Stmt& bind(int i, const Bytes& b) {
     return sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_STATIC), *this;
   }
@@ -54,14 +57,15 @@ int64_t numberOf(sqlite3* db, const char* sql, int64_t def) {
   return q.step() == SQLITE_ROW ? q.num(0) : def;
 }
 
-// The packed form of obj without the member `skip` and the markers, which
-// are set aside (not copied) meanwhile.
-Bytes packMembers(Json& obj, const char* skip) {
+// The packed form of obj without the members `skip` and `skip2` and the
+// markers, which are set aside (not copied) meanwhile.
+Bytes packMembers(Json& obj, const char* skip, const char* skip2 = nullptr) {
   if (!obj.is_object()) return packJson(obj);
   auto& members = obj.get_ref<Json::object_t&>();
   std::vector<Json::object_t::node_type> aside;
   while (!members.empty() && members.begin()->first[0] == '\1') aside.push_back(members.extract(members.begin()));
-  if (members.count(skip)) aside.push_back(members.extract(skip));
+  for (const char* k : {skip, skip2})
+    if (k && members.count(k)) aside.push_back(members.extract(k));
   Bytes packed = packJson(obj);
   for (auto& n : aside) members.insert(std::move(n));
   return packed;
@@ -262,7 +266,7 @@ StoreStatus StateStore::openFrom(const Json& system) {
   close();
   error_.clear();
   state_ = system;
-  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Whole});
+  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Events, {}});
   inMemory_ = true;
   return StoreStatus::Ok;
 }
@@ -296,6 +300,54 @@ bool StateStore::reread() {
 }
 
 bool StateStore::read(size_t from, Level level, size_t count) {
+  if (level == Events) return readRows(from, Whole, 1) && readEvents(from);
+  return readRows(from, level, count);
+}
+
+Json StateStore::summaryOf(size_t at) {
+  const int64_t pos = static_cast<int64_t>(at);
+  Stmt ends(db_, "SELECT min(seq), max(seq) FROM events WHERE pos = ?");
+  ends.bind(1, pos);
+  uint32_t oldest = 0, newest = 0;
+  if (ends.step() == SQLITE_ROW) oldest = static_cast<uint32_t>(ends.num(0)), newest = static_cast<uint32_t>(ends.num(1));
+  // Each code found through the index, one step per code.
+  std::vector<uint16_t> codes;
+  Stmt next(db_, "SELECT min(code) FROM events WHERE pos = ?1 AND code > ?2");
+  for (int64_t after = -1; next.bind(1, pos).bind(2, after).step() == SQLITE_ROW &&
+                           sqlite3_column_type(next.s, 0) != SQLITE_NULL;
+       next.reset()) {
+    after = next.num(0);
+    codes.push_back(static_cast<uint16_t>(after));
+  }
+  return eventSummary(oldest, newest, codes);
+}
+
+bool StateStore::readEvents(size_t at) {
+  Stmt q(db_, "SELECT seq, entry FROM events WHERE pos = ? ORDER BY seq");
+  q.bind(1, static_cast<int64_t>(at));
+  Json list = Json::array();
+  std::vector<std::pair<uint32_t, Bytes>> kept;
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) {
+    Bytes b = q.blob(1);
+    Json e;
+    if (!unpackJson(b, &e)) return fail("cannot read the events of");
+    list.push_back(std::move(e));
+    kept.emplace_back(static_cast<uint32_t>(q.num(0)), std::move(b));
+  }
+  if (rc != SQLITE_DONE) return fail("cannot read the events of");
+  // Events logged by this run and not yet written follow the ones kept.
+  Json& slot = state_["controllers"][at];
+  auto summary = slot.find("events");
+  if (summary != slot.end() && isEventSummary(*summary))
+    for (Json& e : (*summary)["appended"]) list.push_back(std::move(e));
+  slot["events"] = std::move(list);
+  rows_[at].events = std::move(kept);
+  rows_[at].level = Events;
+  return true;
+}
+
+bool StateStore::readRows(size_t from, Level level, size_t count) {
   Stmt q(db_, "SELECT pos, view, CASE WHEN ?2 > 0 THEN body END, CASE WHEN ?2 > 1 THEN drives END"
               " FROM controllers WHERE pos >= ?1 ORDER BY pos");
   q.bind(1, static_cast<int64_t>(from)).bind(2, level);
@@ -324,6 +376,7 @@ bool StateStore::read(size_t from, Level level, size_t count) {
     } else {
       if (level != View) value["drives"] = std::move(level == Whole ? drives : slot["drives"]);
       if (level != Whole) value[level == View ? kViewKey : kBodyKey] = at;
+      value["events"] = summaryOf(at);
       slot = std::move(value);
     }
     r = std::move(now);
@@ -337,8 +390,15 @@ Json* StateStore::load(size_t at, bool whole) {
   return &state_["controllers"][at];
 }
 
+Json* StateStore::loadEvents(size_t at) {
+  if (!isOpen() || at >= rows_.size()) return nullptr;
+  Row& r = rows_[at];
+  if (r.level < Events && !(r.level == Whole ? readEvents(at) : read(at, Events))) return nullptr;
+  return &state_["controllers"][at];
+}
+
 Json& StateStore::state() {
-  for (size_t at = 0; at < rows_.size(); ++at) load(at);
+  for (size_t at = 0; at < rows_.size(); ++at) loadEvents(at);
   return state_;
 }
 
@@ -349,7 +409,7 @@ StoreStatus StateStore::save(const Json& state) {
   else
     state_ = state;
   // Every row differs from one never read: all of it is written.
-  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Whole});
+  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Events, {}});
   system_.clear();
   return write(true);
 }
@@ -360,15 +420,59 @@ StoreStatus StateStore::commit(bool* wrote) {
   return getA(state_, "controllers").size() == rows_.size() ? write(false, wrote) : save(state_);
 }
 
+StateStore::EventChange StateStore::eventChanges(size_t at, bool fresh, Row* now) {
+  EventChange change;
+  Json& ctrl = state_["controllers"][at];
+  Json& events = ctrl["events"];
+  const Row& r = rows_[at];
+  if (r.level < Events) {
+    // Not read: what this run logged is new, and may push the oldest out.
+    for (const Json& e : getA(events, "appended")) change.put.emplace_back(getU(e, "seq"), packJson(e));
+    change.trim = !change.put.empty();
+    return change;
+  }
+  if (!events.is_array()) events = Json::array();
+  if (events.size() > kEventLogCapacity)
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(events.size() - kEventLogCapacity));
+  std::vector<std::pair<uint32_t, Bytes>> packed;
+  packed.reserve(events.size());
+  for (const Json& e : events) packed.emplace_back(static_cast<uint32_t>(getU(e, "seq")), packJson(e));
+  std::sort(packed.begin(), packed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Both lists by sequence number: what is gone is dropped, what is new or
+  // changed is written.
+  auto was = r.events.begin();
+  for (const auto& e : packed) {
+    while (!fresh && was != r.events.end() && was->first < e.first) change.drop.push_back((was++)->first);
+    if (!fresh && was != r.events.end() && was->first == e.first) {
+      if (was->second != e.second) change.put.push_back(e);
+      ++was;
+    } else {
+      change.put.push_back(e);
+    }
+  }
+  while (!fresh && was != r.events.end()) change.drop.push_back((was++)->first);
+  now->events = std::move(packed);
+  return change;
+}
+
 StoreStatus StateStore::write(bool fresh, bool* wrote) {
   Json& list = state_["controllers"];
-  std::vector<std::pair<size_t, Row>> changes;
+  struct Change {
+    size_t at;
+    Row now;
+    EventChange events;
+    bool row;  // the body or the drives changed
+  };
+  std::vector<Change> changes;
   for (size_t at = 0; at < rows_.size(); ++at) {
     const Row& r = rows_[at];
     if (r.level == View) continue;
-    Row now{{}, packMembers(list[at], "drives"), r.level == Whole ? packJson(getA(list[at], "drives")) : r.drives,
-            r.level};
-    if (now.body != r.body || now.drives != r.drives) changes.emplace_back(at, std::move(now));
+    Row now{{}, packMembers(list[at], "drives", "events"),
+            r.level >= Whole ? packJson(getA(list[at], "drives")) : r.drives, r.level, {}};
+    EventChange events = eventChanges(at, fresh, &now);
+    const bool row = now.body != r.body || now.drives != r.drives;
+    if (r.level < Events) now.events = r.events;
+    if (row || !events.empty()) changes.push_back(Change{at, std::move(now), std::move(events), row});
   }
   const Bytes members = packMembers(state_, "controllers");
   const bool changed = members != system_ || !changes.empty();
@@ -388,19 +492,43 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
     return reread(), StoreStatus::Stale;
   if (ok && fresh) {
     const std::string schema = "DROP TABLE IF EXISTS system; DROP TABLE IF EXISTS controllers;"
+                               "DROP TABLE IF EXISTS events;"
                                "CREATE TABLE system(id INTEGER PRIMARY KEY CHECK (id = 0), members BLOB NOT NULL);"
                                "CREATE TABLE controllers(pos INTEGER PRIMARY KEY, view BLOB NOT NULL,"
                                " body BLOB NOT NULL, drives BLOB NOT NULL);"
+                               "CREATE TABLE events(pos INTEGER NOT NULL, seq INTEGER NOT NULL,"
+                               " code INTEGER NOT NULL, entry BLOB NOT NULL, PRIMARY KEY (pos, seq)) WITHOUT ROWID;"
+                               "CREATE INDEX events_by_code ON events(pos, code);"
                                "PRAGMA user_version = " + std::to_string(kSchemaVersion);
     ok = exec(schema.c_str());
   }
   if (ok && members != system_) ok = Stmt(db_, "REPLACE INTO system VALUES (0, ?)").bind(1, members).done();
-  for (auto& [at, now] : changes) {
+  for (Change& c : changes) {
+    Row& now = c.now;
+    const int64_t pos = static_cast<int64_t>(c.at);
     // Read but for its drives, its drive list stays as it stands.
-    now.view = packJson(controllerView(list[at], now.level == Body));
-    ok = ok && Stmt(db_, now.level == Whole ? "REPLACE INTO controllers VALUES (?4, ?1, ?2, ?3)"
-                                            : "UPDATE controllers SET view = ?1, body = ?2 WHERE pos = ?4")
-                   .bind(1, now.view).bind(2, now.body).bind(3, now.drives).bind(4, static_cast<int64_t>(at)).done();
+    now.view = c.row ? packJson(controllerView(list[c.at], now.level == Body)) : rows_[c.at].view;
+    if (c.row)
+      ok = ok && Stmt(db_, now.level >= Whole ? "REPLACE INTO controllers VALUES (?4, ?1, ?2, ?3)"
+                                              : "UPDATE controllers SET view = ?1, body = ?2 WHERE pos = ?4")
+                     .bind(1, now.view).bind(2, now.body).bind(3, now.drives).bind(4, pos).done();
+    if (ok && !c.events.drop.empty()) {
+      Stmt del(db_, "DELETE FROM events WHERE pos = ?1 AND seq = ?2");
+      for (uint32_t seq : c.events.drop) ok = ok && del.bind(1, pos).bind(2, seq).done() && del.reset();
+    }
+    if (ok && !c.events.put.empty()) {
+      Stmt put(db_, "REPLACE INTO events VALUES (?1, ?2, ?3, ?4)");
+      Json e;
+      for (const auto& [seq, bytes] : c.events.put)
+        ok = ok && unpackJson(bytes, &e) &&
+             put.bind(1, pos).bind(2, seq).bind(3, static_cast<int64_t>(getU(e, "code"))).bind(4, bytes).done() &&
+             put.reset();
+    }
+    // The oldest beyond the capacity go: those below the capacity-th newest.
+    if (ok && c.events.trim)
+      ok = Stmt(db_, "DELETE FROM events WHERE pos = ?1 AND seq < (SELECT seq FROM events WHERE pos = ?1"
+                     " ORDER BY seq DESC LIMIT 1 OFFSET ?2)")
+               .bind(1, pos).bind(2, static_cast<int64_t>(kEventLogCapacity - 1)).done();
   }
   if (!ok && writing_)
     fail("cannot write");
@@ -417,7 +545,11 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
     return error_ = why, StoreStatus::IoError;
   }
   system_ = members;
-  for (auto& [at, now] : changes) rows_[at] = std::move(now);
+  for (Change& c : changes) {
+    // A summary's appended events are kept now: it tells the log as it stands.
+    if (c.now.level < Events && !c.events.put.empty()) list[c.at]["events"] = summaryOf(c.at);
+    rows_[c.at] = std::move(c.now);
+  }
   if (wrote) *wrote = changed;
   return StoreStatus::Ok;
 }

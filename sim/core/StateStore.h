@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/core/SimJson.h"
@@ -77,19 +78,34 @@ class StateStore {
   Json& lazyState() { return state_; }
   // Reads the controller at position `at` whole, or (whole false) but for
   // its drive list (which stays as its view holds it: isControllerBody); the
-  // controller (read whole already, perhaps), or null.
+  // controller (read whole already, perhaps), or null. Its events stand as
+  // their summary (sim/model/EventStore.h) until loadEvents().
   Json* load(size_t at, bool whole = true);
+  // Reads the controller at position `at` whole with the list of its events;
+  // the controller, or null when a read fails.
+  Json* loadEvents(size_t at);
   // The path given to open(), and what went wrong last.
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }
 
  private:
-  enum Level { View, Body, Whole };
+  enum Level { View, Body, Whole, Events };
   using Bytes = std::vector<uint8_t>;
-  // What was read of one row, packed, and at what level.
+  // What was read of one row, packed, and at what level; at Events its
+  // events by sequence number, each packed.
   struct Row {
     Bytes view, body, drives;
     Level level = View;
+    std::vector<std::pair<uint32_t, Bytes>> events;
+  };
+  // What a commit changes of one controller's events: the sequence numbers
+  // it drops, the events it writes, and whether the oldest beyond the
+  // capacity go.
+  struct EventChange {
+    std::vector<uint32_t> drop;
+    std::vector<std::pair<uint32_t, Bytes>> put;
+    bool trim = false;
+    bool empty() const { return drop.empty() && put.empty(); }
   };
   bool resolve(const std::string& path);  // path_, file_ (its target), its directory made
   StoreStatus connect();                  // opens file_
@@ -99,6 +115,12 @@ class StateStore {
   // Reads count rows from position `from` at `level`, in place of what was
   // read of them.
   bool read(size_t from, Level level, size_t count = 1);
+  bool readRows(size_t from, Level level, size_t count);  // read() up to Whole
+  bool readEvents(size_t at);  // the events of a row read whole: the list
+  Json summaryOf(size_t at);   // the events of row `at` as their summary
+  // What differs between the events of controller `at` as they stand and
+  // as read; *now the row's events as they will be written.
+  EventChange eventChanges(size_t at, bool fresh, Row* now);
   // commit(), or (fresh) the whole state written in a schema made again.
   StoreStatus write(bool fresh, bool* wrote = nullptr);
   bool beginWrite();

@@ -5,6 +5,7 @@
 #include "wire/ZrConfig.h"
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
@@ -30,17 +31,14 @@ bool resizeSupported(const Json& ctrl) {
   return capabilityFieldValue(st, "supportResizeArray", &bit) && bit != 0;
 }
 
-// The coerced size of a drive in blocks.
-uint64_t coercedBlocks(const Json& drive) { return getU(drive, "coercedBlocks", getU(drive, "blocks")); }
-
 // Smallest coerced size among the array's drives that are present.
 uint64_t smallestMember(const Json& ctrl, const Json& array) {
   uint64_t smallest = 0;
   for (const auto& pid : getA(array, "drives")) {
     if (!pid.is_number_unsigned()) continue;
     for (const auto& d : getA(ctrl, "drives")) {
-      if (getU(d, "pid", 0xFFFF) != pid.get<uint64_t>() || getS(d, "state") == "missing") continue;
-      uint64_t b = coercedBlocks(d);
+      if (drivePid(d) != pid.get<uint64_t>() || driveState(d) == "missing") continue;
+      uint64_t b = driveUsableBlocks(d);
       if (smallest == 0 || b < smallest) smallest = b;
     }
   }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "wire/ZrController.h"
-#include "sim/core/DriveStates.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrController.h"
 
 namespace qvsim {
 

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
-#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/GroupSecurity.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/ArrayWalk.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -271,6 +272,22 @@ void addConfig(FwCommand& c) {
       }
     }
   }
+  // A secured virtual drive: the drive-group rule over every drive of its
+  // group (new drives, or the whole group whose free space it takes).
+  for (uint16_t l = 0; l < info.count; ++l) {
+    if (params.at<ZR8_LD_PARAMETERS>(l).encryptionType == 0) continue;
+    std::vector<uint32_t> pids;
+    for (uint16_t i : lds[l].spanArrays) {
+      if (isNew[i]) {
+        pids.insert(pids.end(), members[i].begin(), members[i].end());
+        continue;
+      }
+      const uint64_t index = arr.at<ZR8_ZRARRAY>(i).ref.zrArrRef.index;
+      const std::vector<uint32_t> group = groupMembers(ctrl, driveGroupArrays(ctrl, {index}));
+      pids.insert(pids.end(), group.begin(), group.end());
+    }
+    if (!acceptFit(c, securingRefusal(ctrl, pids))) return;
+  }
   // Target ids: the lowest free one (a request to reuse the persistent id
   // finds it free as well: nothing here keeps deleted ids).
   for (uint16_t l = 0; l < info.count; ++l) {
@@ -360,6 +377,18 @@ void addConfig(FwCommand& c) {
     r.zrDevRef.persistentId = static_cast<U16>(lds[l].tid);
     r.zrDevRef.seqNum = 1;
     refs.push_back(r);
+  }
+  // Security belongs to the drive group: a secured new virtual drive
+  // secures its group whole, and one made on a secured group's free space
+  // is secured with it.
+  for (uint16_t l = 0; l < info.count; ++l) {
+    std::vector<uint64_t> arrays;
+    bool secured = params.at<ZR8_LD_PARAMETERS>(l).encryptionType != 0;
+    for (uint16_t i : lds[l].spanArrays) {
+      arrays.push_back(newIndex[i]);
+      if (const Json* a = findArray(ctrl, newIndex[i])) secured = secured || arraySecured(ctrl, *a);
+    }
+    if (secured) secureDriveGroup(ctrl, arrays);
   }
   c.putArray(8, refs.data(), static_cast<uint16_t>(refs.size()), sizeof(ZR8_REF));
   c.changed();

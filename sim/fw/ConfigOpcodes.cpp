@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/core/DriveStates.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/ConfigRecords.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrDrive.h"

@@ -10,6 +10,7 @@
 #include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/CapabilityFields.h"
+#include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/ControllerCounts.h"
 #include "sim/model/LoadedController.h"
@@ -281,6 +282,8 @@ void buildDynamic(const Json& ctrl, const ControllerCounts& counts, ZR8_CTRL_DYN
   d.escrowKeyCount = static_cast<U8>(getU(ctrl, "escrowKeyCount", 0));
   pop(p.escrowKeyCount);
   d.adapterStatus.setCtrlResetRequired(getB(ctrl, "resetRequired") ? 1 : 0);
+  // The lock key is assigned from its creation until it is destroyed.
+  d.adapterStatus.setLockKeyAssigned(hasLockKey(ctrl) ? 1 : 0);
   applyStatusFlags(getO(ctrl, "statusFlags"), d.adapterStatus.raw);
   p.adapterStatus.raw = 0x0003FFFF;
   // Whether only the firmware assigns devices to controller functions; not

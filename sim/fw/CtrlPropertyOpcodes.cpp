@@ -15,13 +15,13 @@
 
 #include "sim/core/Hex.h"
 #include "sim/core/Session.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/CapabilityFields.h"
+#include "sim/fw/Registry.h"
+#include "sim/rules/ControllerEvents.h"
+#include "wire/Opcodes.h"
 #include "wire/RecordField.h"
 #include "wire/ZrController.h"
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/SimClock.h"
-#include "sim/fw/Registry.h"
-#include "wire/Opcodes.h"
 
 namespace qvsim {
 

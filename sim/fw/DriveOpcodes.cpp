@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "wire/ZrDrive.h"
-#include "sim/core/DriveStates.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
+#include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrDrive.h"
 
 namespace qvsim {
 

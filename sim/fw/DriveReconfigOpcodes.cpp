@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrDrive.h"

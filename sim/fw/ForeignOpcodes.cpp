@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/DriveStates.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/ConfigRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrCommon.h"
 

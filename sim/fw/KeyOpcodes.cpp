@@ -14,6 +14,7 @@
 #include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -189,10 +190,25 @@ void secretKey(FwCommand& c) {
   c.changed();
 }
 
+// Whether a drive of the controller's own is secured (a foreign drive
+// locked under another system's key does not count).
+bool holdsSecuredDrive(const Json& ctrl) {
+  for (const auto& d : getA(ctrl, "drives"))
+    if (getB(d, "securityEnabled") && !getB(d, "foreign")) return true;
+  return false;
+}
+
+// Destroy: refused while a drive is secured under the key, which would
+// leave its data with no key to unlock it (the controller's unsupported
+// command status with the extended code of secure drives present).
 void destroyKey(FwCommand& c) {
   Json& ctrl = c.ctrl();
   if (bindingOf(ctrl) == 0) {
     c.fail(FW_LOCK_KEY_NOT_PRESENT, 0, 0);
+    return;
+  }
+  if (holdsSecuredDrive(ctrl)) {
+    c.fail(ZR8_DCMD_STAT_CMD_UNSUPPORTED_FOR_CTRL, ZR8_DCMD_STAT_EXT_SECURE_DEVICE_EXISTS | 0xFFFFu << 16, 0xFFFF);
     return;
   }
   ctrl["lockKey"] = {{"binding", 0}};

@@ -8,14 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/CapabilityFields.h"
-#include "sim/fw/MemberFit.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrStatus.h"
@@ -37,8 +38,6 @@ constexpr uint32_t kLocPayload1 = 32 + 1;
 uint32_t oceSupport(const Json& ctrl) { return controllerCapability(ctrl, "supportOCE"); }
 
 Json targetOf(const Json& v) { return Json{{"targetId", getU(v, "targetId")}}; }
-
-uint64_t blocksOf(const Json& drive) { return getU(drive, "coercedBlocks", getU(drive, "blocks")); }
 
 // The end, per drive, of the last virtual drive on the array.
 uint64_t usedPerDrive(const Json& ctrl, uint64_t index) {
@@ -110,7 +109,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
     Json* d = findDrive(ctrl, pids[k]);
     if (a) {
       (*a)["drives"].push_back(pids[k]);
-      if (blocksOf(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = blocksOf(*d);
+      if (driveUsableBlocks(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = driveUsableBlocks(*d);
     }
     setDriveState(ctrl, *d, "online", simNowMs(c.state()));
   }

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "wire/ZrConfig.h"
-#include "wire/ZrDrive.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/EnergyPackHealth.h"
 #include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
+#include "wire/ZrConfig.h"
+#include "wire/ZrDrive.h"
 
 namespace qvsim {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
 

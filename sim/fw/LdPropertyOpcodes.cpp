@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "sim/core/Operations.h"
 #include "sim/core/SimJson.h"
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 

@@ -1,24 +1,21 @@
 // Security of a virtual drive (0x030C0000, s[0] the target id, b[4] 1 to
-// secure): with the controller's lock key, its data is encrypted when every
-// drive of its arrays is self-encrypting, and those drives are secured with
-// the key; without a key, or with a drive that cannot encrypt, the request
-// is refused.
+// secure): security belongs to the drive group, so the request secures the
+// virtual drive's whole group under the drive-group rule (GroupSecurity):
+// with the controller's lock key, every virtual drive on its arrays and
+// every drive in their rows, all of which must be self-encrypting;
+// otherwise it is refused and nothing changes.
 #include <cstdint>
+#include <vector>
 
-#include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrStatus.h"
 
 namespace qvsim {
 
 namespace {
-
-// Extended code of a virtual drive whose drives cannot encrypt.
-constexpr uint32_t kExtNotSecurable = 11;
-
-bool selfEncrypting(const Json* d) { return d && getS(*d, "sed", "none") != "none"; }
 
 void ldMakeSecure(FwCommand& c) {
   Json& ctrl = c.ctrl();
@@ -31,31 +28,12 @@ void ldMakeSecure(FwCommand& c) {
     c.fail(FW_INVALID_PARAMETER);
     return;
   }
-  if (!hasLockKey(ctrl)) {
-    c.fail(ZR8_DCMD_STAT_LOCK_KEY_NOT_PRESENT);
-    return;
-  }
-  bool any = false;
-  for (const auto& idx : getA(*v, "arrays")) {
-    const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
-    if (!a) continue;
-    for (const auto& pid : getA(*a, "drives")) {
-      if (!pid.is_number() || !selfEncrypting(findDrive(ctrl, static_cast<uint32_t>(pid.get<uint64_t>())))) {
-        c.fail(FW_ERROR, kExtNotSecurable, 0);
-        return;
-      }
-      any = true;
-    }
-  }
-  if (!any) {
-    c.fail(FW_ERROR, kExtNotSecurable, 0);
-    return;
-  }
-  (*v)["secured"] = true;
+  std::vector<uint64_t> seed;
   for (const auto& idx : getA(*v, "arrays"))
-    if (const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr)
-      for (const auto& pid : getA(*a, "drives"))
-        if (Json* d = pid.is_number() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr) secureWithControllerKey(ctrl, *d);
+    if (idx.is_number_unsigned()) seed.push_back(idx.get<uint64_t>());
+  const std::vector<uint64_t> group = driveGroupArrays(ctrl, seed);
+  if (!acceptFit(c, securingRefusal(ctrl, groupMembers(ctrl, group)))) return;
+  secureDriveGroup(ctrl, group);
   c.changed();
 }
 

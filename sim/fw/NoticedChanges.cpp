@@ -1,9 +1,9 @@
 // Events of the conditions the simulated firmware watches.
 #include "sim/fw/NoticedChanges.h"
 
-#include "sim/core/ControllerEvents.h"
 #include "sim/fw/EnclosureState.h"
 #include "sim/fw/EnergyPackHealth.h"
+#include "sim/rules/ControllerEvents.h"
 
 namespace qvsim {
 

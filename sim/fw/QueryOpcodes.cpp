@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
@@ -38,7 +39,7 @@ struct Bits {
 
 const uint8_t kSupportedQueries[] = {0, 1, 2, 16, 17, 18, 23, 25, 27, 64, 66, 67};
 
-const DriveStateName* stateOf(const Json& d) { return findDriveState(getS(d, "state", "ugood")); }
+const DriveStateName* stateOf(const Json& d) { return driveStateRow(d); }
 
 void queryList(FwCommand& c) {
   Json& ctrl = c.ctrl();

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "sim/core/Operations.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/Stats.h"
+#include "sim/rules/Operations.h"
 
 namespace qvsim {
 

@@ -2,6 +2,7 @@
 #include "sim/model/ControllerView.h"
 
 #include "sim/model/CapabilityProfile.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 
 namespace qvsim {
@@ -21,7 +22,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
         // host sees is listed with the names its device name is made of.
         const bool failed = getS(d, "state") == "failed";
         const uint64_t predictive = getU(getO(d, "errors"), "predictiveFailure");
-        const DriveStateName* st = findDriveState(getS(d, "state", "ugood"));
+        const DriveStateName* st = driveStateRow(d);
         const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
         if (!failed && !predictive && !hostDrive && d.contains("pid")) {
           list.push_back(d["pid"]);
@@ -63,7 +64,8 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
           if (v.contains(k)) p[k] = v[k];
         list.push_back(std::move(p));
       }
-    } else if (key != "lanes") {  // the lanes are not read by discovery
+    } else if (key != "lanes" && key != "events") {  // the lanes are not read by discovery; the events
+                                                     // are rows of their own (sim/model/EventStore.h)
       view[key] = *it;
     }
   }

@@ -12,9 +12,10 @@
 namespace qvsim {
 
 const DriveStateName kDriveStates[] = {
-    {"ugood", 1, 3},    {"ubad", 1, 4},     {"online", 2, 9},  {"offline", 2, 7},
-    {"failed", 2, 8},   {"rebuild", 2, 5},  {"copyback", 2, 6}, {"missing", 2, 2},
-    {"hotspare", 3, 3}, {"jbod", 4, 3},     {"advhost", 5, 3}, {"unusable", 6, 1},
+    {"ugood", 1, 3, "Unconfigured Good"}, {"ubad", 1, 4, "Unconfigured Bad"}, {"online", 2, 9, "Online"},
+    {"offline", 2, 7, "Offline"},         {"failed", 2, 8, "Failed"},         {"rebuild", 2, 5, "Rebuild"},
+    {"copyback", 2, 6, "Copyback"},       {"missing", 2, 2, "Missing"},       {"hotspare", 3, 3, "Hot Spare"},
+    {"jbod", 4, 3, "JBOD"},               {"advhost", 5, 3, "Advanced Host"}, {"unusable", 6, 1, "Unusable"},
 };
 const size_t kDriveStateCount = sizeof(kDriveStates) / sizeof(kDriveStates[0]);
 static_assert(sizeof(kDriveStates) / sizeof(kDriveStates[0]) == 12, "drive state rows");

@@ -12,12 +12,13 @@
 
 namespace qvsim {
 
-// One named drive state: the firmware's drive state code and the state of
-// its addressable unit.
+// One named drive state: the firmware's drive state code, the state of its
+// addressable unit and the state's text in event descriptions.
 struct DriveStateName {
   const char* name;
   uint16_t pdState;   // 1 unconfigured, 2 configured, 3 hot spare, 4 host, 5 advanced host, 6 unusable
   uint8_t auStatus;   // 1 unusable, 2 missing, 3 good, 4 bad, 5 rebuild, 6 copyback, 7 offline, 8 failed, 9 online
+  const char* text;
 };
 
 // The state names a drive's "state" member may hold, in a fixed order.

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "sim/core/Digest.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityProfile.h"
 #include "sim/model/Events.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/model/SesModel.h"
 #include "sim/model/Snapdumps.h"
+#include "sim/rules/Operations.h"
 
 namespace qvsim {
 

@@ -14,12 +14,12 @@
 
 #include <zlib.h>
 
-#include "sim/core/ControllerEvents.h"
+#include "platform/drvmgmt.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/Stats.h"
 #include "sim/mpi/MpiFunctions.h"
-#include "platform/drvmgmt.h"
+#include "sim/rules/ControllerEvents.h"
 #include "wire/ByteOrder.h"
 
 namespace qvsim {

@@ -6,7 +6,9 @@
 // driver's own event log data (callback 0x16).
 //
 // Model (per controller): "events" [{seq, timeMs, code, class, locale,
-// description, argType, args (hex), ff [strings]}]; "driverEvents" the same;
+// description, argType, args (hex), ff [strings]}], read only by the
+// actions that read or clear events (its summary answers the others,
+// sim/model/EventStore.h); "driverEvents" the same;
 // "pel" {clear, shutdown, boot, lastAck, nextSeq, safeModeExit}; an event's
 // "flags" is its firmware flags byte (2: acknowledging it leaves safe mode);
 // "printStrings" [{code, text, maps [[type, length, start], ...]}]. Without
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "sim/core/Session.h"
+#include "sim/model/EventStore.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 #include "wire/ZlTransport.h"
@@ -88,9 +91,9 @@ Event eventOf(const Json& e) {
   return ev;
 }
 
-std::vector<Event> eventsOf(const Json& ctrl, const char* key) {
+std::vector<Event> eventsOf(const Json& list) {
   std::vector<Event> v;
-  for (const Json& e : getA(ctrl, key)) v.push_back(eventOf(e));
+  for (const Json& e : list) v.push_back(eventOf(e));
   std::sort(v.begin(), v.end(), [](const Event& a, const Event& b) { return a.seq < b.seq; });
   return v;
 }
@@ -148,8 +151,8 @@ std::vector<PrintString> printStringsOf(const Json& ctrl) {
     }
   } else {
     std::map<uint16_t, bool> codes;
-    for (const char* key : {"events", "driverEvents"})
-      for (const Json& e : getA(ctrl, key)) codes[static_cast<uint16_t>(getU(e, "code"))] = true;
+    for (uint16_t code : eventCodes(ctrl)) codes[code] = true;
+    for (const Json& e : getA(ctrl, "driverEvents")) codes[static_cast<uint16_t>(getU(e, "code"))] = true;
     for (auto& c : codes) v.push_back({c.first, "%s", {{0, 0, 0}}});
   }
   std::sort(v.begin(), v.end(), [](const PrintString& a, const PrintString& b) { return a.code < b.code; });
@@ -173,15 +176,14 @@ void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t tra
 
 }  // namespace
 
-// The actions that read the log, which a view keeps; clear and acknowledge
-// change it.
+// The actions that read the log's ends and its codes, which a view's
+// summary of the events keeps; reading, counting and clearing the events
+// read them (eventList), acknowledging changes the markers.
 Reads mpiPersistentEventLogReads(const MpiRequest& r) {
   if (r.msgBytes < offsetof(MPI3_PEL_REQUEST, Action) + 1) return Reads::Whole;
   const uint8_t action = r.msg[offsetof(MPI3_PEL_REQUEST, Action)];
-  return action == MPI3_PEL_ACTION_GET_SEQNUM || action == MPI3_PEL_ACTION_GET_LOG ||
-                 action == MPI3_PEL_ACTION_GET_COUNT || action == MPI3_PEL_ACTION_GET_PRINT_STRINGS
-             ? Reads::View
-             : Reads::Whole;
+  return action == MPI3_PEL_ACTION_GET_SEQNUM || action == MPI3_PEL_ACTION_GET_PRINT_STRINGS ? Reads::View
+                                                                                              : Reads::Whole;
 }
 
 uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
@@ -196,10 +198,19 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   const uint32_t seqArg = req.SequenceNumber;
   const uint16_t localeArg = req.Locale;
   const uint8_t classArg = req.Class;
-  std::vector<Event> events = eventsOf(ctrl, "events");
+  // Only the actions that go through the events read them.
+  const bool readsEvents = action == MPI3_PEL_ACTION_GET_LOG || action == MPI3_PEL_ACTION_GET_COUNT ||
+                           action == MPI3_PEL_ACTION_CLEAR;
+  Json* list = readsEvents ? eventList(ctrl) : nullptr;
+  if (readsEvents && !list) {
+    writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
+    return DRV_STATUS_SUCCESS;
+  }
+  const std::vector<Event> events = list ? eventsOf(*list) : std::vector<Event>();
   Json& pel = pelOf(ctrl);
-  const uint32_t newest = events.empty() ? static_cast<uint32_t>(getU(pel, "clear")) : events.back().seq;
-  const uint32_t oldest = events.empty() ? newest + 1 : events.front().seq;
+  const uint32_t kept = newestEventSeq(ctrl);
+  const uint32_t newest = kept ? kept : static_cast<uint32_t>(getU(pel, "clear"));
+  const uint32_t oldest = kept ? oldestEventSeq(ctrl) : newest + 1;
   MpiBuffer* data = firstEntry(r, DRV_BUF_DATA_IN);
   switch (action) {
     case MPI3_PEL_ACTION_GET_SEQNUM: {
@@ -216,7 +227,7 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     }
     case MPI3_PEL_ACTION_CLEAR: {
       pel["clear"] = newest;
-      ctrl["events"] = Json::array();
+      *list = Json::array();
       s.markDirty();
       writePelReply(r, 0, 0, 0);
       break;

@@ -9,13 +9,13 @@
 #include <map>
 #include <string>
 
-#include "sim/core/DriveStates.h"
 #include "sim/core/JsonState.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
 #include "sim/fw/NoticedChanges.h"
 #include "sim/model/ModelPath.h"
 #include "sim/model/Systems.h"
+#include "sim/rules/DriveStates.h"
 #include "sim/tool/ToolCommands.h"
 
 namespace qvsim {

@@ -11,8 +11,8 @@
 #include "datamgr/config_support.h"
 #include "datamgr/encl_support.h"
 #include "libmods/KelUtil/json/writer.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 
 using namespace cfgtest;

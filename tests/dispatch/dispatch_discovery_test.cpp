@@ -60,8 +60,11 @@ U8* bufOf(ZL8_LIB_CMD_PARAM_T* p, U32 i, U32* len = nullptr)
 void delivered(ZL8_LIB_CMD_PARAM_T* p)
 {
     p->cmdRsp.dataBufStatus.dataBufStat.numberOfElements = p->numDataBufElements;
-    for (U32 i = 0; i < p->numDataBufElements && i < ZL8_MAX_DATA_BUFFER_STATUS; ++i)
+    for (U32 i = 0; i < p->numDataBufElements && i < ZL8_MAX_DATA_BUFFER_STATUS; ++i) {
+        // Delivered whole: each buffer received its length.
         p->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[i].info.setStatus(ZL8_API_BUFFER_STATUS_SUCCESS);
+        p->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[i].bufferLength = zlPacketDataBuf(p, i)->length;
+    }
 }
 
 void writeBitmap(U8* buf, U32 len, const std::vector<U32>& bits)

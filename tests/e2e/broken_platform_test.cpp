@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +162,44 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
             EXPECT_FALSE(e2e::fileExists(path + "-wal")) << name << ": no log is made beside it";
         }
     }
+}
+
+// A packed row of the state that names a member twice is not believed:
+// the state cannot be parsed and is left as it was.
+TEST_F(BrokenPlatform, AStateRowThatNamesAMemberTwiceCannotBeParsed)
+{
+    ASSERT_TRUE(sim({"init"}));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(simState().c_str(), &db), SQLITE_OK);
+    // The system's members (a map) once more with "faults": [] at its end.
+    std::vector<unsigned char> members;
+    {
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT members FROM system", -1, &q, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(q, 0));
+        members.assign(b, b + sqlite3_column_bytes(q, 0));
+        sqlite3_finalize(q);
+    }
+    ASSERT_FALSE(members.empty());
+    ASSERT_EQ(members[0] & 0xF0, 0x80) << "a map of fewer than 15 members";
+    ASSERT_LT(members[0] & 0x0F, 15);
+    ++members[0];
+    const unsigned char again[] = {0xA6, 'f', 'a', 'u', 'l', 't', 's', 0x90};
+    members.insert(members.end(), again, again + sizeof again);
+    sqlite3_stmt* u = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE system SET members = ?1", -1, &u, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(u, 1, members.data(), static_cast<int>(members.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(u), SQLITE_DONE);
+    sqlite3_finalize(u);
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+    const std::string before = e2e::readFile(simState());
+
+    RunResult r = qv({"/call", "show"});
+    EXPECT_NE(r.out.find(kDiscoveryFailed), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, kRefused);
+    EXPECT_NE(r.err.find("cannot be parsed"), std::string::npos) << r.err;
+    EXPECT_EQ(e2e::readFile(simState()), before) << "left untouched";
 }
 
 TEST_F(BrokenPlatform, AStateThatCannotBeWrittenBackFailsTheRun)

@@ -70,6 +70,55 @@ TEST_F(ControllerRules, AFailedDriveStaysBadWhenItLeavesItsArray)
         << ev;
 }
 
+// A rebuilding spare that goes offline ends its rebuild as failed: the
+// event says so with the rebuild's progress.
+TEST_F(ControllerRules, ARebuildWhoseDriveGoesOfflineFails)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s3", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_EQ(driveRow("252:5"), "Conf Rebuild");
+    c = qvJson({"/c0/e252/s5", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(driveRow("252:5"), "Conf Offline");
+    EXPECT_TRUE(model("c0").value("operations", Json::array()).empty());
+    const std::string ev = latestEvents(4);
+    EXPECT_TRUE(has(ev, "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Offline\n")) << ev;
+    EXPECT_TRUE(has(ev, "Code: 101\nClass: Critical\nLocale: 2\n"
+                        "Event Description: Rebuild failed on PD 05(e0xfc/s5)\nEvent Data:\n===========\n"
+                        "LUN/NSID 0/-, Drive PID:5, Enclosure PID:252, Slot Number:5\nOperation Type:Rebuild\n"
+                        "Elapsed Seconds:0 Percent Complete:0\n"))
+        << ev;
+}
+
+// A failed member keeps its failure through a rebuild of its own that
+// fails again: once another drive takes its row it leaves the array
+// unconfigured bad, not good.
+TEST_F(ControllerRules, AFailedDriveStaysBadThroughARebuildOfItsOwn)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "set", "autorebuild=off"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s5", "delete", "hotspare"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "failed"}));
+    c = qvJson({"/c0/e252/s0", "start", "rebuild"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    ASSERT_EQ(driveRow("252:0"), "Conf Rebuild");
+    for (const char* step : {"offline", "missing"}) {
+        c = qvJson({"/c0/e252/s0", "set", step}, &rc);
+        ASSERT_EQ(rc, 0) << step << " " << c.dump();
+    }
+    c = qvJson({"/c0/e252/s5", "insert", "dg=0", "span=0", "row=0"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(driveRow("252:0"), "UConf Bad");
+    const std::string ev = latestEvents(7);
+    for (const char* e : {"Event Description: Rebuild started on PD 00(e0xfc/s0)\n",
+                          "Event Description: Rebuild failed on PD 00(e0xfc/s0)\n",
+                          "Event Description: State change on PD 00(e0xfc/s0) from Missing to Unconfigured Bad\n"})
+        EXPECT_TRUE(has(ev, e)) << e << "\n---\n" << ev;
+}
+
 // With auto rebuild off a member that goes offline keeps its row: the
 // global spare stays a spare and no rebuild starts, on the clock neither.
 TEST_F(ControllerRules, AutoRebuildOffStartsNoRebuild)

@@ -111,6 +111,29 @@ TEST_F(CtrlFuncCmd, MapShowWithoutMaps)
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Function Map not found.");
 }
 
+// Every map entry of a function has its row: the drive exposed for
+// management only shows "Mapped" "No", in the function's show and its map.
+TEST_F(CtrlFuncCmd, AManagementOnlyDriveIsListedNotMapped)
+{
+    const Json rowOf2 = Json{{"FuncID", 1}, {"FuncState", "Enabled"}, {"EID:Slt", "252:2"}, {"PID", 2},
+                             {"State", "Conf"}, {"Mapped", "No"}};
+    RunResult r;
+    Json c = qvJson({"/c0/pf1", "show", "all"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json& pds = c["Response Data"]["PD Map Information"];
+    ASSERT_EQ(pds.size(), 3u) << pds.dump();
+    EXPECT_EQ(pds[0]["Mapped"], "Yes");
+    EXPECT_EQ(pds[1]["Mapped"], "Yes");
+    EXPECT_EQ(pds[2], rowOf2);
+    c = qvJson({"/c0/pf1", "show", "map"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json& mapped = c["Response Data"]["Controller Function PD Information"];
+    ASSERT_EQ(mapped.size(), 3u) << mapped.dump();
+    EXPECT_EQ(mapped[2], rowOf2);
+    const RunResult text = runQv({"/c0/pf1", "show", "all"});
+    EXPECT_NE(text.out.find("     1 Enabled   252:2     2 Conf  No     \n"), std::string::npos) << text.out;
+}
+
 TEST_F(CtrlFuncCmd, MapChanges)
 {
     const Json mapRow = Json{{"FunctionID", 1}, {"Prop", "Controller Function Map"}, {"Status", "Success"}};

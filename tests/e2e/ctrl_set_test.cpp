@@ -452,6 +452,28 @@ TEST_F(CtrlSet, SubOptionHandlersReadTheirOwnAttributes)
     EXPECT_EQ(properties(c), Json::array({row("Replace Drive", "CTRL"), row("Replace Drive", "SMARTSSD")}));
 }
 
+// An option given twice uses the values of each occurrence: the drive class
+// and state typed with it, the sub-options typed with it.
+TEST_F(CtrlSet, AnOptionGivenTwiceTakesEachOccurrencesOwnValues)
+{
+    ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportDegradedMedia", "1", "--new"}));
+    int exitCode = -1;
+    Json c = set({"pdtemppoll", "state=on", "pdtype=jbod", "pdtemppoll", "state=off", "pdtype=raid"}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << c.dump();
+    EXPECT_EQ(properties(c),
+              Json::array({row("PD Temperature Poll - JBOD", "On"), row("PD Temperature Poll - RAID", "Off")}));
+    EXPECT_EQ(controllerModel()["properties"]["enableTempPollAdvHostPds"], true);
+    EXPECT_EQ(controllerModel()["properties"]["enableTempPollRaidPds"], false);
+
+    c = set({"pdfaileventoptions", "detectiontype=1", "pdfaileventoptions", "detectiontype=2", "correctiveaction=1"},
+            &exitCode);
+    EXPECT_EQ(exitCode, 0) << c.dump();
+    EXPECT_EQ(properties(c), Json::array({row("Drive Detection Type", "Enabled, High latency is OK"),
+                                          row("Drive Detection Type", "Enabled, High latency is Not OK"),
+                                          row("Drive Corrective Action", "Take Corrective Action")}));
+    EXPECT_EQ(recordByte(92) & 0x3, 2);
+}
+
 TEST_F(CtrlSet, EveryPropertyKeyAnswersInOneTransaction)
 {
     for (const char* cap : {"supportEmergencySpares", "supportDegradedMedia", "supportSESCtrlInMultipathCfg",

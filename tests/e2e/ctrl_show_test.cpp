@@ -217,6 +217,8 @@ TEST_F(CtrlShow, SummaryStopsWhenTheControllerCannotBeRead)
     EXPECT_EQ(r.exitCode, 255) << r.out;
     EXPECT_EQ(doc["Command Status"]["Controller"], 0) << r.out;
     EXPECT_EQ(doc["Command Status"]["Status"], "Failure") << r.out;
+    EXPECT_EQ(doc["Command Status"]["Description"], "Failed to get Controller information.") << r.out;
+    EXPECT_FALSE(doc.contains("Response Data")) << r.out;
     EXPECT_EQ(opcodeCount("0x02010000"), 0) << e2e::readFile(statsFile());
 }
 

@@ -112,6 +112,35 @@ TEST_F(DgShow, AllGroupsWithEverySection)
         EXPECT_NE(text.out.find(title), std::string::npos) << title;
 }
 
+// A group with a missing member keeps its size and its free space: the
+// missing row has no drive to give a block size (RAID 5 over a whole group,
+// RAID 10 per span).
+TEST_F(DgShow, AMissingMemberKeepsTheGroupsSizeAndFreeSpace)
+{
+    ASSERT_TRUE(qv({"/c0", "add", "vd", "r10", "size=100gb", "drives=252:6-9"}).exitCode == 0);
+    ASSERT_EQ(qv({"/c0", "set", "autorebuild=off"}).exitCode, 0);
+    ASSERT_TRUE(sim({"set", "c0/e252/s2/state", "missing"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s6/state", "missing"}));
+    RunResult r;
+    Json ctrl = qvJson({"/c0/dall", "show"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    // DG, span, size and free-space flag of each group and span row.
+    std::vector<std::string> rows;
+    for (const Json& row : ctrl["Response Data"]["TOPOLOGY"])
+        if (row["Row"] == "-" && row["DG"] != "-")
+            rows.push_back(row["DG"].dump() + " " + row["Span"].dump() + " " + row["Size"].get<std::string>() + " " +
+                           row["FSpace"].get<std::string>());
+    EXPECT_EQ(rows, (std::vector<std::string>{"0 \"-\" 1.8 TB Y", "0 0 1.8 TB Y", "1 \"-\" 3.6 TB Y",
+                                              "1 0 3.6 TB Y", "2 \"-\" 1.919 TB Y", "2 0 959.999 GB Y",
+                                              "2 1 959.999 GB Y"}));
+    ctrl = qvJson({"/c0", "show", "freespace"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json& free = ctrl["Response Data"]["Free Space Details"];
+    ASSERT_EQ(free.size(), 3u) << free.dump();
+    EXPECT_EQ(free[1], Json::parse(R"({"ID":2,"DG":1,"AftrVD":1,"Size":"1.8 TB"})"));
+    EXPECT_EQ(free[2], Json::parse(R"({"ID":3,"DG":2,"AftrVD":2,"Size":"1.817 TB"})"));
+}
+
 TEST_F(DgShow, NamedGroupsThatDoNotExist)
 {
     RunResult r;

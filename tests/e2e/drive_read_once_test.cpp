@@ -93,30 +93,36 @@ Words initWords(const char* system)
     return w;
 }
 
-TEST_F(DriveReadOnce, TheUnitContractIsReadOncePerDriveKind)
+// Per run, each request of the table is sent no more than once with the
+// same contents, and at least as often as its row says where the run must
+// send it: the addressable-unit contract once per drive kind (every
+// generated drive is of one kind), and each drive's REPORT LUNS.
+TEST_F(DriveReadOnce, TheUnitContractAndEachDrivesLunListAreAskedForOnce)
 {
+    const struct {
+        const char* what;
+        const char* request;   // part of the request's text
+        const char* counted;   // the part counted where the run must send it
+        bool (*mustSend)(const char* system, const Words& command);
+        bool once;             // sent exactly once there, else at least once
+    } asks[] = {
+        {"the unit contract", " fw 0x02020000 ", "c0 fw 0x02020000 mbox ffff ",
+         [](const char* system, const Words&) { return *system != '\0'; }, true},
+        {"REPORT LUNS", " cdb a0", " cdb a0",
+         [](const char*, const Words& command) { return command[0] == "/c0/eall/sall"; }, false},
+    };
     for (const auto& run : kRuns) {
         SCOPED_TRACE(std::string(run.system) + " " + run.command[0]);
         ASSERT_TRUE(sim(initWords(run.system)));
         const auto all = sent(run.command);
-        // Every generated drive is of one kind.
-        if (*run.system) {
-            EXPECT_EQ(countOf(all, "c0 fw 0x02020000 mbox ffff "), 1);
+        for (const auto& a : asks) {
+            SCOPED_TRACE(a.what);
+            if (a.mustSend(run.system, run.command) && a.once)
+                EXPECT_EQ(countOf(all, a.counted), 1);
+            else if (a.mustSend(run.system, run.command))
+                EXPECT_GT(countOf(all, a.counted), 0);
+            EXPECT_EQ(repeated(all, a.request), std::vector<std::string>());
         }
-        EXPECT_EQ(repeated(all, " fw 0x02020000 "), std::vector<std::string>());
-    }
-}
-
-TEST_F(DriveReadOnce, EachDrivesLunListIsAskedForOnce)
-{
-    for (const auto& run : kRuns) {
-        SCOPED_TRACE(std::string(run.system) + " " + run.command[0]);
-        ASSERT_TRUE(sim(initWords(run.system)));
-        const auto all = sent(run.command);
-        if (run.command[0] == "/c0/eall/sall") {
-            EXPECT_GT(countOf(all, " cdb a0"), 0);
-        }
-        EXPECT_EQ(repeated(all, " cdb a0"), std::vector<std::string>());
     }
 }
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include "TestPaths.h"
 
 namespace e2e {
 

@@ -379,6 +379,30 @@ TEST_F(Foreign, ImportBesideAnOwnConfigurationTakesFreeTargetIds)
     }
 }
 
+// Delete clears the configurations an import leaves behind for a drive the
+// scan called non-importable: only the locked drive stays foreign.
+TEST_F(Foreign, DeleteClearsAConfigurationOfNonImportableDrives)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult r;
+    Json ctrl = qvJson({"/c0/fall", "del"}, &r);
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(data(ctrl)["Foreign Delete status"][0]["Description"], "Delete foreign configuration successful");
+    EXPECT_EQ(data(ctrl)["Total remaining foreign PDs"], 1) << ctrl.dump();
+    auto drive = [&](const std::string& slot) {
+        const RunResult shown = e2e::run(e2e::qvsimPath(), {"show", "c0/e252/s" + slot}, baseEnv(), dir().path());
+        return Json::parse(shown.out, nullptr, false);
+    };
+    for (const char* slot : {"3", "12"}) {
+        const Json d = drive(slot);
+        EXPECT_EQ(d["state"], "ugood") << slot;
+        EXPECT_EQ(d["foreign"], false) << slot;
+    }
+    EXPECT_EQ(drive("14")["foreign"], true) << "the locked drive stays";
+    ctrl = qvJson({"/c0/fall", "show"}, &r);
+    EXPECT_EQ(data(ctrl)["Total Non Importable Foreign PDs"], 1) << ctrl.dump();
+}
+
 TEST_F(Foreign, ImportAndDeleteWithoutKeyLeaveTheLockedDrives)
 {
     RunResult r;
@@ -522,6 +546,29 @@ TEST_F(Foreign, PreviewShowsTheGroupsAsTheyWouldBeImported)
     EXPECT_EQ(data(plain)["Total remaining foreign PDs"], 5);
 }
 
+// A preview shows what the import does: the drive group on 252:3 and 252:12,
+// which the controller marks non-importable and the import leaves foreign,
+// is not in it; the one on 252:7 is, and the import takes exactly that.
+TEST_F(Foreign, PreviewLeavesOutWhatTheImportLeavesForeign)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult r;
+    const Json preview = qvJson({"/c0/fall", "import", "preview"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json& d = data(preview);
+    EXPECT_EQ(d["Total Foreign Drive Groups"], 1) << d.dump();
+    EXPECT_EQ(eidSlots(d["Foreign Preview"], "EID:Slot"), (std::vector<std::string>{"-", "-", "252:7"})) << d.dump();
+    ASSERT_EQ(d["Foreign VD List"].size(), 1u) << d.dump();
+    EXPECT_EQ(d["Foreign VD List"][0]["Type"], "RAID0");
+    EXPECT_EQ(d["Total Importable Foreign PDs"], 1);
+
+    // (The import itself fails the command: foreign drives remain.)
+    qvJson({"/c0/fall", "import"}, &r);
+    const Json vds = data(qvJson({"/c0/vall", "show"}, &r))["Virtual Drives"];
+    EXPECT_EQ(eidSlots(vds, "Name"), (std::vector<std::string>{"own", "far-single"})) << vds.dump();
+    EXPECT_EQ(eidSlots(vds, "TYPE"), (std::vector<std::string>{"RAID1", "RAID0"})) << vds.dump();
+}
+
 // The references a firmware answer holds are counted from its header
 // alone: never more than were delivered, none for a stride that cannot hold
 // a device id; elements are read a stride apart.
@@ -558,6 +605,8 @@ TEST(ForeignRefs, CountIsBoundedByTheHeader)
 TEST_F(Foreign, ForeignVirtualDrivesShowTheirStates)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    // Both configurations importable, so that the preview shows both.
+    ASSERT_TRUE(sim({"set", "c0/foreignConfigs/0/nonImportable", "[]"}));
     ASSERT_TRUE(sim({"set", "c0/foreignConfigs/0/virtualDrives/0/state", "\"partially-degraded\""}));
     ASSERT_TRUE(sim({"set", "c0/foreignConfigs/1/virtualDrives/0/state", "\"degraded\""}));
     RunResult r;

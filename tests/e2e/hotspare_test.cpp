@@ -57,6 +57,48 @@ TEST_F(HotSpare, GlobalAndDedicatedSpares)
     EXPECT_EQ(spare(7)["arrays"], Json::array({0}));
 }
 
+// A spare dedicated to the RAID 5 group of 1.8 TB SAS HDDs of 512-byte
+// blocks (252:2-4) is refused when it is of another kind, though as large:
+// one row per kind of mix the firmware forbids, with its text.
+TEST_F(HotSpare, ADedicatedSpareOfAnotherKindThanTheMembersIsRefused)
+{
+    const struct {
+        const char* kind;
+        const char* interface;
+        const char* blocks;
+        const char* blockSize;
+        const char* text;
+    } cases[] = {
+        {"4K blocks", "\"SAS\"", "439541046", "4096", "Pdmix type 4k 512"},
+        {"SATA", "\"SATA\"", "3516328368", "512", "SAS-HDD and SATA-HDD mixing"},
+        {"NVMe", "\"NVMe\"", "3516328368", "512", "NVMe and non-NVMe mixing"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/media", "\"HDD\""}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/interface", k.interface}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/blocks", k.blocks}));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/blockSize", k.blockSize}));
+        int rc = -1;
+        Json c = qvJson({"/c0/e252/s6", "add", "hotspare", "dgs=1"}, &rc);
+        EXPECT_EQ(rc, 16) << c.dump();
+        ASSERT_TRUE(hasRows(c)) << c.dump();
+        ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+        EXPECT_EQ(rows(c)[0]["ErrMsg"],
+                  std::string("Mixing of the PD type is not supported. Add the same type of PD(s) to perform the "
+                              "operation. First PD Persistent Id : 6, Second PD Persistent Id : 2. ") +
+                      k.text);
+        EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
+        EXPECT_TRUE(spare(6).is_null());
+    }
+    // Of the members' kind it is taken.
+    ASSERT_TRUE(makeDriveLike(6, 2));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s6", "add", "hotspare", "dgs=1"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(spare(6)["arrays"], Json::array({1}));
+}
+
 TEST_F(HotSpare, ChecksBeforeAnyDrive)
 {
     ASSERT_TRUE(sim({"set", "c0/capabilityProfile/supportLimitedDedHSP", "1", "--new"}));
@@ -128,6 +170,29 @@ TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesRead
     EXPECT_EQ(drives[8]["EID:Slt"], "252:9");
     EXPECT_EQ(drives[8]["State"], "DHS");
     EXPECT_EQ(drives[9]["State"], "Conf");
+}
+
+// A spare serves an array whose data it can rebuild: the firmware refuses
+// one dedicated to a RAID 0 group (its unsupported-command status for a
+// drive group, with the RAID-level text), and nothing changes.
+TEST_F(HotSpare, ASpareCannotBeDedicatedToARaid0Group)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "add", "vd", "r0", "drives=252:6"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s8", "add", "hotspare", "dgs=2"}, &rc);
+    EXPECT_EQ(rc, 19) << c.dump();
+    EXPECT_EQ(description(c), "Add Hot Spare Failed.");
+    EXPECT_EQ(rows(c), Json::parse(R"([{"EID:Slt":"252:8","PID":8,"Status":"Failed","ErrType":"DCMD","ErrCd":19,
+        "ErrMsg":"The requested operation is not possible for the current RAID level."}])"));
+    EXPECT_EQ(model("c0/e252/s8")["state"], "ugood");
+    EXPECT_TRUE(spare(8).is_null());
+    // The same drive dedicated to a mirror is taken.
+    c = qvJson({"/c0", "add", "vd", "r1", "drives=252:7,9"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0/e252/s8", "add", "hotspare", "dgs=3"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(spare(8)["type"], "dedicated");
 }
 
 } // namespace

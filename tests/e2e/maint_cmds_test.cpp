@@ -101,7 +101,8 @@ TEST_F(MaintCmds, ControllerResetWhenAllowedOnly)
 }
 
 // The capacities are whole numbers of MiB in both forms; a unit code whose
-// MiB value a number cannot hold leaves them out.
+// MiB value a number cannot hold leaves them out, in the show and in the
+// erase's table alike.
 TEST_F(MaintCmds, NvCacheCapacitiesInOneFormAndAUnitCodePastTheRange)
 {
     const RunResult text = runQv({"/c0", "show", "all"});
@@ -116,6 +117,11 @@ TEST_F(MaintCmds, NvCacheCapacitiesInOneFormAndAUnitCodePastTheRange)
     ASSERT_TRUE(sim({"set", "--new", "c0/nvCache", R"({"totalCapacity":2048,"badBlockCapacity":3,"capacityUnits":64})"}));
     EXPECT_EQ(qvJson({"/c0", "show", "all"})["Response Data"]["NVCache Information"],
               Json::parse(R"x({"Allowable bad blocks consumed(%)":1})x"));
+    RunResult r;
+    const Json erase = qvJson({"/c0", "start", "nvcacheerase"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(erase["Response Data"]["NVCache Information"],
+              Json::parse(R"x([{"Property":"Allowable bad blocks consumed(%)","Value":1}])x"));
 }
 
 TEST_F(MaintCmds, NvCacheEraseFiguresAndRekeyByEncryptionType)

@@ -57,4 +57,36 @@ TEST_F(OutputFile, AFifoOrADeviceFailsAtOnce)
     EXPECT_NE(e2e::readFile(dir().file("out.txt")).find("Description = None"), std::string::npos);
 }
 
+// A document that cannot reach its output file fails the command, whichever
+// road printed it: the console shows the failure with its reason and the
+// exit status follows it.
+TEST_F(OutputFile, AFailedFileFailsEveryCommand)
+{
+    ASSERT_TRUE(sim({"init"}));
+    const std::string option = "logfile=/nonexistent/f";
+    const std::string reason = kNoLogFile + "The folder of the file does not exist.\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"/c0", "show"},         {"/c0/v0", "show"}, {"/c0/vall", "show"},   {"/c0/p0", "show"},
+        {"/c0/pall", "show"},    {"/c0", "show", "events"}, {"show"},        {"show", "ctrlcount"},
+    };
+    for (std::vector<std::string> args : commands) {
+        const std::string name = e2e::commandLine("quorvex2", args);
+        args.push_back(option);
+        RunResult r = runQv(args);
+        EXPECT_NE(r.out.find(reason), std::string::npos) << name << "\n" << r.out;
+        EXPECT_EQ(r.exitCode, 255) << name;
+    }
+    // The system show's status record says the same in its code.
+    RunResult r = runQv({"show", option});
+    EXPECT_NE(r.out.find("Status Code = 255\n" + reason), std::string::npos) << r.out;
+    // A file that is written leaves the console empty and the command succeeds.
+    for (const std::vector<std::string>& args : commands) {
+        std::vector<std::string> withFile = args;
+        withFile.push_back("logfile=out.txt");
+        RunResult ok = runQv(withFile);
+        EXPECT_EQ(ok.exitCode, 0) << e2e::commandLine("quorvex2", args) << "\n" << ok.out;
+        EXPECT_NE(e2e::readFile(dir().file("out.txt")).find("Status = Success"), std::string::npos);
+    }
+}
+
 } // namespace

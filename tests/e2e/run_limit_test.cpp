@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -46,12 +48,17 @@ TEST(RunLimit, AChildThatNeverEndsIsKilledWithItsGroupAndNamed)
     EXPECT_EQ(r.exitCode, -1);
     const pid_t left = static_cast<pid_t>(std::atoi(r.out.c_str()));
     ASSERT_GT(left, 0) << r.out;
-    bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        ended = processEnded(left);
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The kill reached it; its end is waited for on a process descriptor
+    // (readable once it ended), up to five seconds, never in steps.
+    bool ended = processEnded(left);
+    const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, left, 0));
+    if (!ended && pidFd >= 0) {
+        struct pollfd p = {pidFd, POLLIN, 0};
+        poll(&p, 1, 5000);
     }
+    if (pidFd >= 0)
+        close(pidFd);
+    ended = ended || processEnded(left);
     EXPECT_TRUE(ended) << "the background sleeper " << left << " still runs";
     if (!ended)
         kill(left, SIGKILL);

@@ -161,4 +161,77 @@ TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
     }
 }
 
+// With a faulty enclosure the drives are listed from the drive list, read
+// one by one: a drive that cannot be read keeps its place (the slot map's)
+// and every road that lists or finds it fails naming it.
+TEST_F(UnreadObjects, ADriveOfTheDriveListRoadThatCannotBeReadIsNamed)
+{
+    const std::string row = std::string("Drive 252:1") + " Failed DCMD      0x3 Failed to get Physical PD information. \n";
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> rows;
+        int exitCode;
+    } cases[] = {
+        {{"/c0/eall/sall", "show"},
+         {"\nDrive 252:1             Failed  DCMD      0x3 Failed to get Physical PD information. \n",
+          "\n253:2     3 UConf Good "},
+         255},
+        {{"/c0/e252/s1", "show"}, {"\n" + row}, 3},
+        {{"/c0", "show"}, {"\n" + row, "\nPhysical Drives = 3\n"}, 255},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init", "--fixture", "faulty-enclosure"}));
+        failAlways("0x02010000", "1");
+        RunResult r = qv(c.words);
+        const std::string where = c.words[0] + "\n" + r.out;
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where;
+        for (const std::string& want : c.rows)
+            EXPECT_TRUE(has(r, want)) << want << "\n" << where;
+        EXPECT_FALSE(has(r, "not found")) << where;
+        EXPECT_EQ(r.exitCode, c.exitCode) << where;
+    }
+}
+
+// The controller summary and the drive-group show name each object they
+// could not read in a row of its own, with no further row without an
+// object for the same failure (text and J).
+TEST_F(UnreadObjects, TheSummaryAndTheDriveGroupsNameEachUnreadObjectOnce)
+{
+    const std::string pd = " Failed DCMD      0x3 Failed to get Physical PD information. \n";
+    const std::string vd = "   Failed DCMD      0x3 Failed to get VD information. \n";
+    struct Case {
+        const char* opcode;
+        const char* mbox0;
+        std::vector<std::string> words;
+        std::vector<std::string> objects;  // the rows' objects, in order
+        std::string rows;                  // the whole body of the rows' table
+        int exitCode;
+    } cases[] = {
+        {"0x02010000", "0x03", {"/c0", "show"}, {"Drive 252:3"}, "Drive 252:3" + pd, 255},
+        {"0x03030000", "0x01", {"/c0", "show"}, {"VD 1"}, "VD 1" + vd, 255},
+        {"0x03030000", "", {"/c0/dall", "show"}, {"VD 0", "VD 1"}, "VD 0" + vd + "VD 1" + vd, 3},
+        {"0x03030000", "0x01", {"/c0/d1", "show"}, {"VD 1"}, "VD 1" + vd, 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        failAlways(c.opcode, c.mbox0);
+        const std::string where = c.words[0] + " with " + c.opcode + " " + c.mbox0 + "\n";
+        RunResult r = qv(c.words);
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where << r.out;
+        EXPECT_TRUE(has(r, "-\n" + c.rows + "-")) << where << r.out;
+        EXPECT_EQ(r.exitCode, c.exitCode) << where;
+
+        Words json = c.words;
+        json.push_back("J");
+        RunResult j = qv(json);
+        size_t failed = 0;
+        for (size_t at = 0; (at = j.out.find("&quot;Status&quot; : &quot;Failed&quot;", at)) != std::string::npos; ++at)
+            ++failed;
+        EXPECT_EQ(failed, c.objects.size()) << where << j.out;
+        for (const std::string& o : c.objects)
+            EXPECT_TRUE(has(j, "&quot;Object&quot; : &quot;" + o + "&quot;")) << where << j.out;
+        EXPECT_EQ(j.exitCode, c.exitCode) << where;
+    }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include "cli/TknZer/Token.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "help_support.h"
+#include "TestPaths.h"
 
 namespace {
 

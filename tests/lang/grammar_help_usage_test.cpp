@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/lang/grammar_test_support.h"
+#include "TestPaths.h"
 
 using namespace grammar_test;
 

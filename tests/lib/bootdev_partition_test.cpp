@@ -2,8 +2,8 @@
 // on their first blocks, drives whose id equals a volume's target id, NVMe
 // namespaces, volumes being erased, and the unknown device.
 #include "drives_support.h"
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
+#include "sim/rules/Operations.h"
 
 using namespace libcore;
 using namespace drives;

@@ -3,6 +3,8 @@
 // notice with a registration that has nothing unread starts no worker.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,11 +21,16 @@ U32 onEvents(ZL8_AEN_CALLBACK_INFO ci) {
   return 0;
 }
 
-// A callback that holds its worker until the test lets it go.
-std::atomic<bool> gHeld{false}, gRelease{false};
+// A callback that holds its worker until the test lets it go: it says
+// when it is held, and waits to be released, on one condition.
+std::mutex gHoldMutex;
+std::condition_variable gHoldChanged;
+bool gHeld = false, gRelease = false;
 U32 holdEvents(ZL8_AEN_CALLBACK_INFO) {
+  std::unique_lock<std::mutex> lock(gHoldMutex);
   gHeld = true;
-  while (!gRelease) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  gHoldChanged.notify_all();
+  gHoldChanged.wait(lock, [] { return gRelease; });
   return 0;
 }
 
@@ -106,20 +113,30 @@ TEST_F(Aen, DriverNoticePostsTheNewestEventOnceAndThenNothing) {
 
 TEST_F(Aen, LibraryEndStopsARunningWorker) {
   gQuitAEN = 0;
-  gHeld = false;
-  gRelease = false;
+  {
+    std::lock_guard<std::mutex> lock(gHoldMutex);
+    gHeld = false;
+    gRelease = false;
+  }
   ASSERT_EQ(reg(2, 0, nullptr, true, &holdEvents), 0u);
   AEN_REGISTER* r = gZL8Aen.first;
   ASSERT_NE(r, nullptr);
   notifyEventsHost();
-  for (int i = 0; i < 500 && !gHeld; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(gHeld) << "the worker reached the callback";
+  {
+    std::unique_lock<std::mutex> lock(gHoldMutex);
+    ASSERT_TRUE(gHoldChanged.wait_for(lock, std::chrono::seconds(60), [] { return gHeld; }))
+        << "the worker reached the callback";
+  }
   EXPECT_EQ(runningEventWorkers(), 1u);
   // Library end asks the worker to stop and waits for it; the callback
   // returns once the unregistration is under way.
   std::thread end([this] { exit(); });
   for (int i = 0; i < 500 && !r->unregisterFlag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  gRelease = true;
+  {
+    std::lock_guard<std::mutex> lock(gHoldMutex);
+    gRelease = true;
+  }
+  gHoldChanged.notify_all();
   end.join();
   EXPECT_EQ(gZL8Aen.regCount, 0);
   EXPECT_EQ(gZL8Aen.first, nullptr);

@@ -575,6 +575,66 @@ TEST_F(Services, FirmwareCommandOnTheWire) {
   EXPECT_EQ(six.run(), 0x1000000Au);
 }
 
+// An answer's own header is checked against the bytes that reached the
+// buffer: the fewer of what the firmware says it transferred and the
+// buffer's length. An array of four 8-byte elements needs 40 bytes.
+struct ShortAnswer {
+  U32 transferred = 0;
+};
+ShortAnswer& shortAnswer() {
+  static ShortAnswer a;
+  return a;
+}
+
+bool answerArrayOfFour(uint64_t cb, void* payload, int32_t* rv) {
+  if (cb != DRV_CB_MPT_COMMAND) return false;
+  MpiView v(payload);
+  if (v.function() != 0x0A) return false;
+  ZL8_ARRAY_HEADER_T h;
+  memset(&h, 0, sizeof h);
+  h.info.setType(ZL8_API_HEADER_TYPE_ARRAY);
+  h.info.setStatus(ZL8_API_BUFFER_STATUS_SUCCESS);  // the firmware's own status of the buffer
+  h.availableNumberOfElements = 4;
+  h.numberOfArrayElements = 4;
+  h.sizeOfEachElementInBytes = 8;
+  const U32 room = v.length(2 + 2);
+  memcpy(v.packetBuf(2), &h, sizeof h < room ? sizeof h : room);
+  v.complete({0, shortAnswer().transferred});
+  *rv = 0;
+  return true;
+}
+
+TEST_F(Services, AnAnswerShorterThanItsHeaderSaysIsABufferError) {
+  initOne();
+  hook().answer = answerArrayOfFour;
+  const struct {
+    U32 bufferLength, transferred, want, wantBuf;
+  } cases[] = {
+      {64, 40, 0, ZL8_API_BUFFER_STATUS_SUCCESS},
+      {64, 64, 0, ZL8_API_BUFFER_STATUS_SUCCESS},
+      {40, 64, 0, ZL8_API_BUFFER_STATUS_SUCCESS},
+      // The firmware transferred one byte fewer than the array needs.
+      {64, 39, ZL8_STATUS_INVALID_DATA_BUF_LENGTH, ZL8_API_BUFFER_STATUS_ERROR},
+      {64, 8, ZL8_STATUS_INVALID_DATA_BUF_LENGTH, ZL8_API_BUFFER_STATUS_ERROR},
+      // Less than a header.
+      {64, 7, ZL8_STATUS_INVALID_DATA_BUF_LENGTH, ZL8_API_BUFFER_STATUS_ERROR},
+      // It says it transferred enough, but the buffer holds one byte fewer.
+      {39, 40, ZL8_STATUS_INVALID_DATA_BUF_LENGTH, ZL8_API_BUFFER_STATUS_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "buffer " << c.bufferLength << ", transferred " << c.transferred);
+    shortAnswer().transferred = c.transferred;
+    ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
+    std::vector<U8> data(c.bufferLength, 0);
+    Packet d(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0);
+    d.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
+    d.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
+    d.setBuf(2, data.data(), c.bufferLength, ZL8_DIR_READ);
+    EXPECT_EQ(d.run(), c.want);
+    EXPECT_EQ(d.bufStatus(2), c.wantBuf);
+  }
+}
+
 }  // namespace
 
 namespace {

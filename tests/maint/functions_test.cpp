@@ -143,11 +143,11 @@ TEST_F(Functions, DetailedShowInTextLayout)
                      "MaxMSIXVector:\"128\",First Reporting Device Persistent Id:\"4\"}"),
               std::string::npos)
         << f;
-    // The management-only drive is not shown.
+    // The management-only drive is listed, not mapped for use.
     EXPECT_NE(f.find("Function 1 PD Map Info:[{FuncID:1,FuncState:\"Enabled\",EID:Slt:\"252:0\",PID:0,"),
               std::string::npos)
         << f;
-    EXPECT_EQ(f.find("PID:2,"), std::string::npos) << f;
+    EXPECT_NE(f.find("EID:Slt:\"252:2\",PID:2,State:\"Conf\",Mapped:\"No\"}]"), std::string::npos) << f;
     EXPECT_NE(f.find("Function 1 VD Map Info:[{FuncID:1,FuncState:\"Enabled\",VD-ID:0,State:\"Optl\",Mapped:\"Yes\"}]"),
               std::string::npos)
         << f;

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "sim/core/DriveStates.h"
-#include "sim/core/Operations.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveStates.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
 
@@ -107,10 +107,16 @@ TEST(SimDriveStates, ARebuildEndsWithItsStateAndDedicatedSparesComeFirst) {
   (*driveAt(ctrl, 6))["state"] = "failed";
   qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), "rebuild", 2000);
   EXPECT_EQ(qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 6}}), nullptr);
-  EXPECT_EQ((*driveAt(ctrl, 2))["state"], "ugood") << "the offline member it replaced leaves";
+  const Json* replaced = driveAt(ctrl, 2);
+  const Json* spare = driveAt(ctrl, 5);
+  const Json* rebuild = qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}});
+  ASSERT_NE(replaced, nullptr);
+  ASSERT_NE(spare, nullptr);
+  ASSERT_NE(rebuild, nullptr) << "the global spare rebuilds";
+  EXPECT_EQ((*replaced)["state"], "ugood") << "the offline member it replaced leaves";
   EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({5, 3, 4})) << "the global spare takes the row next";
-  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "rebuild");
-  EXPECT_EQ((*qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}}))["replaces"], 6);
+  EXPECT_EQ((*spare)["state"], "rebuild");
+  EXPECT_EQ((*rebuild)["replaces"], 6);
 }
 
 // A hot spare that cannot hold the array's data (too small, or of the other
@@ -140,12 +146,11 @@ TEST(SimDriveStates, OnlyAFittingSpareTakesARowAndOnlyWithAutoRebuild) {
   }
 }
 
-// A copyback target that fails before the copy is done gives the row back
-// to its source.
+// A copyback target that fails before the copy is done leaves the row with
+// its source, which held it all along.
 TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
   Json s = qvsim::buildDefaultSystem();
   Json& ctrl = s["controllers"][0];
-  ctrl["arrays"][0]["drives"][0] = 6;
   (*driveAt(ctrl, 6))["state"] = "copyback";
   qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
   (*driveAt(ctrl, 6))["state"] = "failed";

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "sim/core/EventCodes.h"
+#include "sim/rules/EventCodes.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
-#include "sim/core/DriveStates.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/ModelPath.h"
+#include "sim/rules/DriveStates.h"
 
 using namespace simtest;
 using qvsim::getA;
@@ -196,8 +196,10 @@ TEST(SimModel, LookupsFindByIdAndAddNothing) {
                {"virtualDrives", Json::array({{{"targetId", 2}}})}};
   const Json before = ctrl;
   ASSERT_NE(qvsim::findDrive(ctrl, 0), nullptr);
+  ASSERT_NE(qvsim::findDrive(ctrl, 7), nullptr);
   EXPECT_EQ(getU(*qvsim::findDrive(ctrl, 7), "pid"), 7u);
   EXPECT_EQ(qvsim::findDrive(ctrl, 1), nullptr);
+  ASSERT_NE(qvsim::findArray(ctrl, 3), nullptr);
   EXPECT_EQ(getU(*qvsim::findArray(ctrl, 3), "index"), 3u);
   EXPECT_EQ(qvsim::findArray(ctrl, 0), nullptr);
   EXPECT_EQ(qvsim::findArrayOfDrive(ctrl, 7), qvsim::findArray(ctrl, 3));

@@ -2,9 +2,9 @@
 // completion with its outcome, also when time moves on between runs.
 #include "SimHarness.h"
 
-#include "sim/core/Operations.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/ZrConfig.h"
 
 using namespace simtest;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include "TestPaths.h"
 
 using namespace simtest;
 

@@ -19,6 +19,7 @@
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "cli/CtUtil/CtPrint/CtPrint.h"
 #include "libmods/KelUtil/FileIO.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -600,3 +600,33 @@ TEST_F(DebugLog, MessagesAreFormattedAsPrintfFormatsThem)
         EXPECT_EQ(messageOf(l[i + 1]), expectedMessages()[i]) << l[i + 1];
     }
 }
+
+// Numbers at the edges of their digits: a value whose division reaches 10
+// (10, 100, 1000, 1099), one digit more or fewer in each base and width,
+// and the widths at the ends of what the log pads itself (1, 9, 10, 20) and
+// just past it (21).
+TEST_F(DebugLog, NumbersAtTheEdgesOfTheirDigitsAreFormattedAsPrintfFormatsThem)
+{
+    expectedMessages().clear();
+    std::string log = run(false, [] {
+        LOG_AND_EXPECT("%d %d %d %d %d %d", 9, 10, 11, 99, 100, 101);
+        LOG_AND_EXPECT("%d %d %d %i %i", 999, 1000, 1001, 1099, 1100);
+        LOG_AND_EXPECT("%d %d %d %d", -10, -100, -1000, -1099);
+        LOG_AND_EXPECT("%u %u %u %u", 10u, 100u, 1000u, 1099u);
+        LOG_AND_EXPECT("%ld %lu %lld %llu %zu", -10L, 100UL, -1000LL, 1099ULL, static_cast<size_t>(10));
+        LOG_AND_EXPECT("%lu %llu", 10000000000UL, 10000000000000000000ULL);
+        LOG_AND_EXPECT("%x %x %x %x %X %X", 0xfu, 0x10u, 0xffu, 0x100u, 0xfffu, 0x1000u);
+        LOG_AND_EXPECT("%lx %llX %zx", 0x10UL, 0x100ULL, static_cast<size_t>(0x1000));
+        LOG_AND_EXPECT("%01u %01u %09u %09u %010u %010u", 9u, 10u, 10u, 1000000000u, 10u, 1000000000u);
+        LOG_AND_EXPECT("%02u %02u %02u %03u %03u %04u %04u", 9u, 10u, 100u, 99u, 100u, 1000u, 1099u);
+        LOG_AND_EXPECT("%020llu %020llu %021llu", 10ULL, ULLONG_MAX, 1099ULL);
+        LOG_AND_EXPECT("%01x %02x %02x %02X %03x %09x %010x", 0x10u, 0xfu, 0x10u, 0x100u, 0x100u, 0x10u, 0x10u);
+        LOG_AND_EXPECT("%020llx %020llX %021llx", 0x10ULL, 0x1000ULL, 0x10ULL);
+        LOG_AND_EXPECT("%02lu %03zu %02lx %03zx", 10UL, static_cast<size_t>(100), 0x10UL, static_cast<size_t>(0x100));
+    });
+    std::vector<std::string> l = lines(log);
+    ASSERT_EQ(l.size(), expectedMessages().size() + 2) << log;  // the header, the lines, the block end
+    for (size_t i = 0; i < expectedMessages().size(); ++i) {
+        EXPECT_EQ(messageOf(l[i + 1]), expectedMessages()[i]) << l[i + 1];
+    }
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "json_test_support.h"
+#include "TestPaths.h"
 
 using namespace json;
 

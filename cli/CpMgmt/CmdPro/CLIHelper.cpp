@@ -206,7 +206,15 @@ int CLIHelper::write(json::Object& doc)
 
 namespace {
 int gUnreadableAnswerStatus = 0;
+bool gOutputFileFailed = false;
 }  // namespace
+
+bool CLIHelper::takeOutputFileFailure()
+{
+    const bool failed = gOutputFileFailed;
+    gOutputFileFailed = false;
+    return failed;
+}
 
 int CLIHelper::takeUnreadableAnswerStatus()
 {
@@ -346,6 +354,8 @@ int CLIHelper::handleOutput(int status, std::string opStat)
     errorHandled = true;
     resetStatus = RESET_STATUS_NONE;
     // A document that did not reach its output file is a failed command.
+    if (writeFailed)
+        gOutputFileFailed = true;
     const int ret = (writeFailed && status == 0) ? -1 : status;
     DEBUG_LOG(3, "CLIHelper::handleOutput Exiting with %d", ret);
     return ret;
@@ -358,7 +368,22 @@ int CLIHelper::buildnPrintObj(json::Object& commandStatus, json::Object& respons
     doc["Command Status"] = commandStatus;
     if (!responseData.Empty())
         doc["Response Data"] = responseData;
-    const int rc = write(doc);
+    const bool toFile = json::Writer::is_log_file_option_selected;
+    int rc = write(doc);
+    if (rc != 0 && toFile) {
+        // The document did not reach the output file: the console gets it as
+        // a failure that says why, and the command fails.
+        json::Writer::is_log_file_option_selected = false;
+        if (commandStatus.Find("Status Code") != commandStatus.End())
+            commandStatus["Status Code"] = json::Number(static_cast<int64_t>(-1));
+        commandStatus["Status"] = json::String("Failure");
+        commandStatus["Description"] =
+            json::String(withUserFileReason(cliMessageText(CLI_MSG_NO_LOG_FILE), outputFileStatus));
+        doc["Command Status"] = commandStatus;
+        write(doc);
+        gOutputFileFailed = true;
+        rc = -1;
+    }
     errorHandled = true;
     return rc;
 }

@@ -54,6 +54,11 @@ public:
     // the last call); the call forgets it. The command driver fails a
     // command with it whose processor went on to return success.
     static int takeUnreadableAnswerStatus();
+    // Whether a document of the command could not be written to its output
+    // file since the last call (the console then said so); the call forgets
+    // it. The command driver fails a command with it whose processor
+    // printed its own document and went on to return success.
+    static bool takeOutputFileFailure();
     // Prints a ready-made document; 0, or -1 when it could not be written.
     int buildnPrintObj(json::Object& commandStatus, json::Object& responseData);
     // Writes one document and closes the output file after it; 0, or -1 when

@@ -83,6 +83,7 @@ int CpController::process()
         }
     }
     CLIHelper::takeUnreadableAnswerStatus();
+    CLIHelper::takeOutputFileFailure();
     errorCode = cpPtr_->process(this, parsedObjectPtr_);
     // An answer the processor failed for an unbelievable controller record
     // fails the command, whatever the processor returned.
@@ -92,6 +93,11 @@ int CpController::process()
     int rc = errorCode;
     if (verb != TOKEN_APPVERSION && !errorHandled)
         rc = handleOutput(errorCode, errorDesc);
+    // A document that did not reach its output file fails the command, also
+    // where the processor printed it itself and returned success: the exit
+    // status follows the Status the console showed.
+    if (CLIHelper::takeOutputFileFailure() && rc == 0)
+        rc = -1;
     DEBUG_LOG(3, "CpController::process Exiting with %d", rc);
     return rc;
 }

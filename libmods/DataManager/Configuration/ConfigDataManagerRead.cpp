@@ -14,6 +14,7 @@
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "wire/ZrEnclosure.h"
+#include "wire/ZrStatus.h"
 
 namespace {
 
@@ -24,6 +25,21 @@ constexpr U8 kEnclStateFaulty = 2;
 bool isFaulty(const ZR8_ENCL_INFO& e)
 {
     return e.enclState == kEnclStateFaulty || (e.enclState == kEnclStateUnknown && e.isFault != 0);
+}
+
+// The enclosure and slot the slot map gives drive `pid` (both left as they
+// are when no entry names it).
+void slotOfDrive(const ZrArrayView& slotMap, U16 pid, U16* encl, U16* slot)
+{
+    for (U32 i = 0; i < slotMap.count(); ++i) {
+        ZR8_ENCL_SLOT_MAP m;
+        slotMap.read(i, m);
+        if (m.pdPersistentId == pid) {
+            *encl = m.enclPersistentId;
+            *slot = m.slot;
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -127,6 +143,18 @@ int ConfigDataManager::readDrives(bool reloadEnclosures)
                 if (ds == 0)
                     DEBUG_LOG(1, "ConfigDataManager::updateConfig - pdStaticInfo OR pdPathInfoArray is NULL\n");
                 ZorLIBFacade::releaseAnswer(paths);
+                if (ds == ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
+                    continue;  // gone since the list was read
+                // A drive the firmware lists but whose information could not
+                // be read stays in the list, where the slot map places it, so
+                // that the commands that read it fail naming it instead of
+                // answering without it.
+                U16 mappedEncl = 0xFFFF, mappedSlot = 0xFFFF;
+                slotOfDrive(sv, id, &mappedEncl, &mappedSlot);
+                if (!addDrive(list, mappedEncl, mappedSlot, id)) {
+                    delete list;
+                    return -1;
+                }
                 continue;
             }
             U16 encl = 0xFFFF;

@@ -174,7 +174,9 @@ int CtrlDataManager::getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool 
     for (U32 i = 0; i < v.count(); ++i) {
         ZR8_CTRL_FUNC_PD_AU_MAP e;
         v.read(i, e);
-        if (e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId != funcID || e.exposure.managementOnly())
+        // An entry exposed for management only is listed too, "Mapped" "No":
+        // the function sees the drive, though it cannot use it.
+        if (e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId != funcID)
             continue;
         std::string eidSlt, state;
         const U16 id = e.pdRef.zrDevRef.persistentId;
@@ -225,7 +227,7 @@ int CtrlDataManager::getCtrlFunctionLdMap(U8 funcID, json::Array& funcMap, bool 
     for (U32 i = 0; i < v.count(); ++i) {
         ZR8_CTRL_FUNC_LD_MAP e;
         v.read(i, e);
-        if (e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId != funcID || e.exposure.managementOnly())
+        if (e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId != funcID)
             continue;
         const U16 id = e.ldRef.zrDevRef.persistentId;
         json::Object row;

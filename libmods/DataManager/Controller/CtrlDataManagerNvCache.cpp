@@ -74,16 +74,16 @@ int CtrlDataManager::startFlashErase(json::Array& rows)
         return status;
     }
     int64_t total = 0, bad = 0;
-    // A unit too large for 64-bit MiB leaves the raw values (logged).
-    if (!capacityInMiB(info.totalCapacity, info.capacityUnits, &total) ||
-        !capacityInMiB(info.badBlockCapacity, info.capacityUnits, &bad)) {
+    // The rule of the controller show: capacities that cannot be given in
+    // MiB are left out (logged), never shown as raw counts under a MiB name.
+    if (capacityInMiB(info.totalCapacity, info.capacityUnits, &total) &&
+        capacityInMiB(info.badBlockCapacity, info.capacityUnits, &bad)) {
+        rows.Insert(propertyRow("NVCache Flash Capacity(MiB)", total));
+        rows.Insert(propertyRow("Bad Block Capacity(MiB)", bad));
+    } else {
         DEBUG_LOG(1, "CtrlDataManager::startFlashErase - capacity unit %u out of range\n",
                   static_cast<U32>(info.capacityUnits));
-        total = static_cast<int64_t>(info.totalCapacity);
-        bad = static_cast<int64_t>(info.badBlockCapacity);
     }
-    rows.Insert(propertyRow("NVCache Flash Capacity(MiB)", total));
-    rows.Insert(propertyRow("Bad Block Capacity(MiB)", bad));
     rows.Insert(propertyRow("Allowable bad blocks consumed(%)",
                             static_cast<int64_t>(info.badBlockConsumptionPercentage)));
     DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0\n");

@@ -175,6 +175,14 @@ int PdDataZfi::getZrPdInfo(bool getAUInfo, bool getAUInquiryBuffers, bool forceD
         return 0;
     const U32 ctrlId = libraryCtrlId();
     const U16 persistentId = pdIdZfiPtr_->getDeviceId();
+    // A member the configuration lists without a drive has no records: its
+    // id, 0xFFFF, would ask the firmware for the contract bitmaps of a
+    // reduced-information type, whose all-ones fields are no drive's values
+    // (a block size of 65535 bytes).
+    if (persistentId == PD_DEVICE_ID_NONE) {
+        DEBUG_LOG(3, "PdDataZfi getZrPdInfo - a missing member has no records to read\n");
+        return -1;
+    }
     if (fetchRecords) {
         int status = fetchDriveRecords(ctrlId, persistentId);
         if (status != 0)

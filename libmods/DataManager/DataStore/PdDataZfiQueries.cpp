@@ -53,7 +53,17 @@ static int runFieldQuery(PdDataZfi& pd, PdFieldQueryId id, T* out)
 
 int PdDataZfi::getFwState(U16* fwStatePtr) { return runFieldQuery(*this, PDQ_FW_STATE, fwStatePtr); }
 int PdDataZfi::getSeqNum(U16* seqNumberPtr) { return runFieldQuery(*this, PDQ_SEQ_NUM, seqNumberPtr); }
-int PdDataZfi::getDeviceId(U16* devIdPtr) { return runFieldQuery(*this, PDQ_DEVICE_ID, devIdPtr); }
+int PdDataZfi::getDeviceId(U16* devIdPtr)
+{
+    // A member the configuration lists without a drive has no records to
+    // read: its id is the one it was listed with.
+    if (pdIdZfiPtr_ && pdIdZfiPtr_->getDeviceId() == PD_DEVICE_ID_NONE) {
+        if (devIdPtr)
+            *devIdPtr = PD_DEVICE_ID_NONE;
+        return 0;
+    }
+    return runFieldQuery(*this, PDQ_DEVICE_ID, devIdPtr);
+}
 int PdDataZfi::getSlotNumber(U16* slotNumberPtr)
 {
     if (slotNumberPtr)

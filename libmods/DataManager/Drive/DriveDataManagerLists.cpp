@@ -101,7 +101,10 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
             drives.Insert(std::move(row));
             ++count;
         } else if (read != 0) {
-            unread = read;
+            // The row names the drive the list could not show.
+            PdIdZfi* pid = pd->getPdIdZfiObject();
+            unread = pid ? addUnreadObjectRow(read, HeldObject::Drive, pid->getEnclIndex(), pid->getSlotNumber())
+                         : read;
         }
         if (!first)
             first = pd;

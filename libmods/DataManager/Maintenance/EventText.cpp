@@ -127,7 +127,10 @@ const Item kItems[] = {
     {46, Blk::Pd, 0, 0, {E}},
     {46, Blk::Msg, MSGID_EVT_ARRAY_ROW, 0, {u16(48), u16(52), E}},
     // The source drive's block is at 48, the destination's at 0: the lines
-    // name each drive by its device id.
+    // name each drive by its device id (at the block's start), not by its
+    // enclosure's persistent id (at 12 within it). The two drives of a copy
+    // mostly sit in one enclosure, so two equal enclosure numbers would name
+    // neither drive; the device ids tell them apart.
     {47, Blk::Msg, MSGID_EVT_SRC_TARGET, 0, {u16(48), E}},
     {47, Blk::Msg, MSGID_EVT_DEST_TARGET, 0, {u16(0), E}},
     {48, Blk::Pd, 0, 0, {E}},

@@ -11,6 +11,7 @@
 #include "libmods/DataManager/DataStore/PdIdZfi.h"
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
+#include "libmods/DataManager/RaidElem/ElementIds.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/Spare.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
@@ -28,6 +29,16 @@ int unreadDrive(PhysicalDevice* pd, int status)
     CLIHelper* helper = CLIHelper::getInstance();
     if (id && helper)
         helper->addUnreadObjectRow(status, CLIHelper::HeldObject::Drive, id->getEnclIndex(), id->getSlotNumber());
+    return status;
+}
+
+// The same for the group's virtual drive, named by its target id.
+int unreadVirtualDrive(VirtualDisk* vd, int status)
+{
+    VdId* id = dynamic_cast<VdId*>(vd->getId());
+    CLIHelper* helper = CLIHelper::getInstance();
+    if (helper)
+        helper->addUnreadObjectRow(status, CLIHelper::HeldObject::VirtualDrive, id ? id->getTargetId() : 0);
     return status;
 }
 
@@ -101,8 +112,11 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
     VirtualDisk* vd = vds->get(0);
     json::Object vdobj;
     // A level that cannot be read (the virtual drive's properties failed)
-    // shows "-", never an empty member.
-    vd->getVdInfo(vdobj);
+    // shows "-", never an empty member, and the virtual drive's failure row
+    // names it: the group's show fails with that read.
+    const int vdRead = vd->getVdInfo(vdobj);
+    if (vdRead != 0)
+        unread = unreadVirtualDrive(vd, vdRead);
     const json::UnknownElement type =
         vdobj.Find("TYPE") == vdobj.End() ? json::UnknownElement(json::String("-")) : rowMember(vdobj, "TYPE");
     U8 encryptType = 0;

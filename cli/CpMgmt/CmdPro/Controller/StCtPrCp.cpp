@@ -62,6 +62,21 @@ const KeyValue* StCtPrRun::first(int key) const
     return attrs->get(key, 0u);
 }
 
+const KeyValue* StCtPrRun::own(int key) const
+{
+    const KeyValue* current = attrs->get(index);
+    if (!current)
+        return nullptr;
+    for (unsigned i = index; i-- > 0;) {
+        const KeyValue* kv = attrs->get(i);
+        if (!kv || kv->getKey() == current->getKey())
+            break;
+        if (kv->getKey() == key)
+            return kv;
+    }
+    return nullptr;
+}
+
 void StCtPrRun::success(const std::string& label, const std::string& value)
 {
     StCtPrCp::insertTokenAndValueToArrayObj(arrSuccess, label, value);

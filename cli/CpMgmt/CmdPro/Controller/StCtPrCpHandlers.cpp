@@ -164,7 +164,7 @@ void setFailEventOptions(StCtPrRun& r)
          CLI_RANGE_PD_ERROR_THRESHOLD, kErrorThreshold, kThresholdTexts},
     };
     for (const SubOption& sub : subs) {
-        const KeyValue* kv = r.first(sub.key);
+        const KeyValue* kv = r.own(sub.key);
         if (!kv)
             continue;
         const U32 value = static_cast<U32>(kv->getIntValue());
@@ -239,17 +239,20 @@ void setSmartPollInterval(StCtPrRun& r)
         r.successNumber(r.tokenAttr, v);
 }
 
+// Each occurrence of the option sets its own drive class to its own state
+// (the attribute carries the state, the class word stands just before it).
 void setPdTempPollPerClass(StCtPrRun& r)
 {
-    const KeyValue* stateAttr = r.first(TOKEN_PDTEMPPOLLADV);
-    const std::string stateStr = stateAttr ? upperText(stateAttr->getValue()) : std::string();
+    const std::string stateStr = r.value8;
     const U32 state = stateStr == "ON" ? 1u : 0u;
     DEBUG_LOG(3, "StCtPrCp::process - PD Temp Poll RAID/JBOD stateStr=%s, tempValue8=%d", stateStr.c_str(),
               static_cast<int>(state));
-    if (r.first(TOKEN_RAID_STR))
+    const KeyValue* driveClass = r.index > 0 ? r.attrs->get(r.index - 1) : nullptr;
+    const int classKey = driveClass ? driveClass->getKey() : 0;
+    if (classKey == TOKEN_RAID_STR)
         onOffProperty(r, vocab(kPdTempPollRaid), &CtrlDataManager::getPdTempPollOnRAIDDrive,
                       &CtrlDataManager::setPdTempPollOnRAIDDrive, state);
-    else if (r.first(TOKEN_JBOD))
+    else if (classKey == TOKEN_JBOD)
         onOffProperty(r, vocab(kPdTempPollJbod), &CtrlDataManager::getPdTempPollOnJBODDrive,
                       &CtrlDataManager::setPdTempPollOnJBODDrive, state);
 }

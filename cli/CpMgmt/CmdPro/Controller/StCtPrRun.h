@@ -42,6 +42,11 @@ struct StCtPrRun {
     const KeyValue* takeNext();
     // The first attribute with the key anywhere in the command, or null.
     const KeyValue* first(int key) const;
+    // The attribute with the key among the current option's own words: those
+    // before it back to the previous attribute of the option's own key (an
+    // option given twice keeps the values of each occurrence); null when its
+    // occurrence has none.
+    const KeyValue* own(int key) const;
 
     // Rows. A failure row sets partialErr.
     void success(const std::string& label, const std::string& value);

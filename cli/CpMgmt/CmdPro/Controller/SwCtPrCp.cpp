@@ -260,18 +260,22 @@ int SwCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
             lastStatus = run.retCode;
             if (!counts || run.retCode == 0)
                 continue;
-            // The rows the step added name the objects it could not read.
+            // The rows the step added name the objects it could not read;
+            // a step that named none gets the row of its section.
             json::Array added;
             for (unsigned k = rowsBefore; k < arrStat.Size(); ++k)
                 added.Insert(arrStat[k]);
-            run.opStat.clear();
-            getfwerrordescription(run.retCode, run.opStat, errTypeStr);
-            if (run.opStat.empty())
-                run.opStat = expandVocabulary(cliMessageText(step.failMsgId));
-            json::Object objResponse;
-            crtDtldStatus(run.retCode, run.opStat, objResponse, errTypeStr);
+            const bool named = !added.Empty();
             arrStat = added;
-            arrStat.Insert(objResponse);
+            if (!named) {
+                run.opStat.clear();
+                getfwerrordescription(run.retCode, run.opStat, errTypeStr);
+                if (run.opStat.empty())
+                    run.opStat = expandVocabulary(cliMessageText(step.failMsgId));
+                json::Object objResponse;
+                crtDtldStatus(run.retCode, run.opStat, objResponse, errTypeStr);
+                arrStat.Insert(objResponse);
+            }
             run.partialErr = true;
             run.opStat.clear();
             if (i == 0) {

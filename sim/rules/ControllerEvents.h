@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/core/EventCodes.h"
 #include "sim/core/SimJson.h"
+#include "sim/rules/EventCodes.h"
 #include "wire/ZrEvent.h"
 
 namespace qvsim {

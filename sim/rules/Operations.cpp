@@ -1,14 +1,15 @@
 // Clock-driven background operations.
-#include "sim/core/Operations.h"
+#include "sim/rules/Operations.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/DriveStates.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveStates.h"
 
 namespace qvsim {
 
@@ -119,15 +120,20 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
   const uint64_t atMs = std::min(nowMs, endOf(op));
   const Json& target = getO(op, "target");
   if (target.contains("pid")) {
-    Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")));
+    Json* d = findDrive(ctrl, drivePid(target));
     if (!d) return;
     // The rebuilt or copied drive is online in its row; the drive it
     // replaced leaves the array.
     if (kind == "rebuild" || kind == "copyback") {
       if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
+      // A finished copy hands the source's row to its target.
+      if (kind == "copyback" && op.contains("source") && op["source"].is_number_unsigned())
+        if (Json* a = findArrayOfDrive(ctrl, op["source"].get<uint32_t>()))
+          for (auto& p : (*a)["drives"])
+            if (p == op["source"]) p = getO(op, "target")["pid"];
       setDriveState(ctrl, *d, "online", atMs);
       releaseReplacedDrive(ctrl, op, atMs);
-      refreshVdStatesOfDrive(ctrl, static_cast<uint32_t>(getU(target, "pid")), atMs);
+      refreshVdStatesOfDrive(ctrl, drivePid(target), atMs);
     }
     if (kind == "clear" || kind == "erase" || kind == "sanitize") setDriveState(ctrl, *d, "ugood", atMs);
     // A namespace takes the format it was reconfigured to; the requested
@@ -174,7 +180,7 @@ size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
     const uint64_t quarter = p.done ? 0 : static_cast<uint64_t>(p.progress) * 4 / 0x10000;
     if (quarter <= getU(op, "loggedQuarter")) continue;
     op["loggedQuarter"] = quarter;
-    if (const Json* d = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid")))) {
+    if (const Json* d = findDrive(ctrl, drivePid(getO(op, "target")))) {
       logRebuildProgress(ctrl, *d, op, nowMs);
       ++logged;
     }

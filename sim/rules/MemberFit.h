@@ -2,7 +2,7 @@
 // way a drive joins one (hot spare add, spare take-over, replace, insert,
 // expand, create): the drive holds the array's size per drive, and its
 // media, interface and block size mix with the members' as far as the
-// controller allows.
+// controller allows, and a secured array takes only a drive that encrypts.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,8 @@ struct FitRefusal {
 FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes);
 
 // The rule for an array of the model: its present members and its size per
-// drive.
+// drive; a secured array also refuses a drive that cannot encrypt (the
+// drive-mix status, mix type SED and non-SED).
 FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive);
 
 // Refuses the command with the rule's answer and answers false when

@@ -1,5 +1,5 @@
 // Drive-state transitions of the simulated firmware.
-#include "sim/core/DriveStates.h"
+#include "sim/rules/DriveStates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/ControllerEvents.h"
-#include "sim/core/Operations.h"
-#include "sim/fw/MemberFit.h"
+#include "sim/fw/ControllerKey.h"
 #include "sim/model/ControllerCounts.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
+#include "sim/rules/GroupSecurity.h"
+#include "sim/rules/MemberFit.h"
+#include "sim/rules/Operations.h"
 #include "wire/ZlLibrary.h"
 #include "wire/ZrConfig.h"
 
@@ -30,11 +33,11 @@ constexpr uint8_t kAuOperationRebuild = 1;
 // is offline, missing or rebuilding there, dropped once it is anything else.
 const char* const kFailedMember = "failedMember";
 
+// A member the host marked missing (mark missing), as against one that was
+// pulled: kept while it is missing.
+const char* const kMarkedMissing = "markedMissing";
+
 Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
-
-uint32_t pidOf(const Json& d) { return static_cast<uint32_t>(getU(d, "pid", 0xFFFF)); }
-
-uint64_t driveBytes(const Json& d) { return getU(d, "blocks") * getU(d, "blockSize", 512); }
 
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
@@ -46,15 +49,8 @@ bool servesNoData(const std::string& state) {
 
 // A state's text in event descriptions.
 const char* stateText(const std::string& state) {
-  static const struct { const char* name; const char* text; } rows[] = {
-      {"ugood", "Unconfigured Good"}, {"ubad", "Unconfigured Bad"}, {"online", "Online"},
-      {"offline", "Offline"},         {"failed", "Failed"},         {"rebuild", "Rebuild"},
-      {"copyback", "Copyback"},       {"missing", "Missing"},       {"hotspare", "Hot Spare"},
-      {"jbod", "JBOD"},               {"advhost", "Advanced Host"}, {"unusable", "Unusable"},
-  };
-  for (const auto& r : rows)
-    if (state == r.name) return r.text;
-  return "Unknown";
+  const DriveStateName* st = findDriveState(state);
+  return st ? st->text : "Unknown";
 }
 
 // A drive state as the event's previous and current state carry it: the
@@ -115,8 +111,8 @@ Json takeOperation(Json& ctrl, const char* kind, uint32_t pid) {
 int64_t spareFor(const Json& ctrl, const Json& array) {
   const uint64_t index = getU(array, "index", 0xFFFF);
   auto usable = [&](const Json& sp, bool dedicated) {
-    const Json* sd = findDrive(ctrl, static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)));
-    if (!sd || getS(*sd, "state") != "hotspare") return false;
+    const Json* sd = findDrive(ctrl, drivePid(sp));
+    if (!sd || driveState(*sd) != "hotspare") return false;
     if (dedicated ? getS(sp, "type") != "dedicated" || !listHolds(sp, "arrays", index)
                   : getS(sp, "type") != "global")
       return false;
@@ -124,7 +120,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
   };
   for (bool dedicated : {true, false})
     for (const auto& sp : getA(ctrl, "spares"))
-      if (usable(sp, dedicated)) return static_cast<int64_t>(getU(sp, "pid"));
+      if (usable(sp, dedicated)) return static_cast<int64_t>(drivePid(sp));
   return -1;
 }
 
@@ -132,7 +128,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
 // member keeps its state until the rebuild ends. Returns the drive that
 // holds the row afterwards (pid when no spare took it).
 uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
-  const uint32_t pid = pidOf(member);
+  const uint32_t pid = drivePid(member);
   Json* a = findArrayOfDrive(ctrl, pid);
   if (!a) return pid;
   const int64_t chosen = spareFor(ctrl, *a);
@@ -171,7 +167,7 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
   uint32_t n = 0;
   for (const auto& p : getA(a, "drives")) {
     const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? getS(*d, "state") : std::string();
+    const std::string st = d ? driveState(*d) : std::string();
     if (st != "online" && st != "copyback") ++n;
   }
   return n;
@@ -180,7 +176,7 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
 }  // namespace
 
 uint8_t unitStatusOf(const Json& drive) {
-  const DriveStateName* st = findDriveState(getS(drive, "state", "ugood"));
+  const DriveStateName* st = driveStateRow(drive);
   return st ? st->auStatus : 0;
 }
 
@@ -190,6 +186,29 @@ void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs
 
 void logRebuildProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
   logRebuild(ctrl, FwEvent::RebuildProgress, drive, op, atMs, "Rebuild progress on ");
+}
+
+void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pdSpare.pd = pdArg(ctrl, d);
+  const bool dedicated = getS(spare, "type") == "dedicated";
+  a.pdSpare.spareType.zrSpareType.setIsDedicated(dedicated ? 1 : 0);
+  a.pdSpare.spareType.zrSpareType.setIsEnclAffinity(getB(spare, "enclAffinity") ? 1 : 0);
+  // The array indexes follow the record's first one within the union.
+  const size_t room = (sizeof a - offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays)) / sizeof(U16);
+  size_t n = 0;
+  for (const auto& i : getA(spare, "arrays"))
+    if (i.is_number() && n < room) {
+      const U16 index = static_cast<U16>(i.get<uint64_t>());
+      std::memcpy(reinterpret_cast<uint8_t*>(&a) + offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) +
+                      n * sizeof(U16),
+                  &index, sizeof index);
+      ++n;
+    }
+  a.pdSpare.arrayCount = static_cast<U8>(n);
+  const std::string what = kind == FwEvent::SpareAdded ? "Hot spare created on " : "Hot spare removed from ";
+  logEvent(ctrl, nowMs, kind, a, offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) + std::max<size_t>(n, 2) * sizeof(U16),
+           what + pdEventName(ctrl, d) + (dedicated ? " (dedicated)" : " (global)"));
 }
 
 namespace {
@@ -208,25 +227,55 @@ void logVdCreated(Json& ctrl, uint32_t tid, uint64_t nowMs) {
 
 void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
   if (!findVirtualDrive(ctrl, tid)) return;
+  // The dedicated spares that serve an array now.
+  std::vector<uint32_t> serving;
+  for (const auto& sp : getA(ctrl, "spares"))
+    if (getS(sp, "type") == "dedicated" && !getA(sp, "arrays").empty())
+      serving.push_back(drivePid(sp));
   const std::vector<uint32_t> freed = removeVirtualDrive(ctrl, tid);
   logVdEvent(ctrl, FwEvent::VdDeleted, tid, nowMs, " deleted");
   for (uint32_t pid : freed)
     if (Json* d = findDrive(ctrl, pid)) releaseDrive(ctrl, *d, nowMs);
+  // A dedicated spare whose arrays all went with it is released.
+  std::vector<uint32_t> orphans;
+  for (const auto& sp : getA(ctrl, "spares")) {
+    const uint32_t pid = drivePid(sp);
+    if (getS(sp, "type") == "dedicated" && getA(sp, "arrays").empty() &&
+        std::find(serving.begin(), serving.end(), pid) != serving.end())
+      orphans.push_back(pid);
+  }
+  for (uint32_t pid : orphans)
+    if (Json* d = findDrive(ctrl, pid); d && driveState(*d) == "hotspare") setDriveState(ctrl, *d, "ugood", nowMs);
 }
 
 bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
 
 void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs) {
-  const std::string from = getS(drive, "state");
+  const std::string from = driveState(drive);
   if (from == to) return;
   drive["state"] = to;
   driveStateChanged(ctrl, drive, from, nowMs);
 }
 
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
-  const uint32_t pid = pidOf(drive);
-  const std::string now = getS(drive, "state");
+  const uint32_t pid = drivePid(drive);
+  std::string now = driveState(drive);
+  // A drive that fails outside an array (unconfigured, a hot spare) holds
+  // no row to fail in: it is unconfigured bad.
+  if (now == "failed" && !findArrayOfDrive(ctrl, pid)) {
+    drive["state"] = "ubad";
+    now = "ubad";
+  }
   if (from == now) return;
+  // A hot spare that leaves the spares other than by taking a row is
+  // logged as removed.
+  if (from == "hotspare" && now != "rebuild" && now != "copyback")
+    for (const auto& sp : getA(ctrl, "spares"))
+      if (getU(sp, "pid", 0xFFFF) == pid) {
+        logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
+        break;
+      }
+  if (now != "missing") drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
   if (now == "failed")
@@ -246,26 +295,40 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
-      setDriveState(ctrl, drive, now == "failed" ? "ubad" : "ugood", nowMs);
+      setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
     releaseReplacedDrive(ctrl, op, nowMs);
   }
+  // A drive that takes a row of a secured drive group is secured with the
+  // controller's key, as the group's other members are.
+  if (!getB(drive, "securityEnabled") && selfEncrypting(drive))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && arraySecured(ctrl, *a)) secureWithControllerKey(ctrl, drive);
   // A drive that is no hot spare any more leaves the spare list.
   if (from == "hotspare" && now != "hotspare") {
     Json& spares = ctrl["spares"];
     if (spares.is_array())
       for (auto it = spares.begin(); it != spares.end();)
-        it = getU(*it, "pid", 0xFFFF) == pid ? spares.erase(it) : it + 1;
+        it = drivePid(*it) == pid ? spares.erase(it) : it + 1;
   }
   // A member put into the rebuild or copyback state runs that operation.
   for (const char* kind : kStateOperations)
     if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid))) {
       Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
-                                operationDurationMs(driveBytes(drive), rebuildRate(ctrl)));
+                                operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
       if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
+  // A copy whose source stops serving data ends: its target leaves (the
+  // source keeps its row and is handed on as any member).
+  if (servesNoData(now))
+    if (const Json* ops = findA(ctrl, "operations"))
+      for (const auto& op : *ops)
+        if (getS(op, "kind") == "copyback" && getU(op, "source", 0xFFFF) == pid) {
+          if (Json* t = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid", 0xFFFF))))
+            setDriveState(ctrl, *t, "ugood", nowMs);
+          break;
+        }
   // Only a member that served data hands its row on (a drive put into an
   // empty row stands offline there until it is rebuilt).
   const bool served = from == "online" || from == "rebuild" || from == "copyback";
@@ -275,7 +338,10 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
 }
 
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
-  const bool failed = getS(drive, "state") == "failed" || getB(drive, kFailedMember);
+  // A pulled drive stays absent until it is inserted; one the host only
+  // marked missing leaves as the others do.
+  if (driveState(drive) == "missing" && !getB(drive, kMarkedMissing)) return;
+  const bool failed = driveState(drive) == "failed" || getB(drive, kFailedMember);
   setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
 }
 
@@ -283,10 +349,10 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   const char* member = op.contains("replaces") ? "replaces" : op.contains("source") ? "source" : nullptr;
   if (!member || !op[member].is_number()) return;
   const uint32_t pid = op[member].get<uint32_t>();
-  if (pid == pidOf(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
+  if (pid == drivePid(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
-  const std::string st = getS(*d, "state");
+  const std::string st = driveState(*d);
   if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
 }
 

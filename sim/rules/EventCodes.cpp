@@ -1,5 +1,5 @@
 // The event kinds the simulated firmware logs, as data rows.
-#include "sim/core/EventCodes.h"
+#include "sim/rules/EventCodes.h"
 
 #include "wire/ZlLibrary.h"
 #include "wire/ZrEvent.h"

@@ -1,9 +1,11 @@
 // Appending the firmware's events to a controller's log.
-#include "sim/core/ControllerEvents.h"
+#include "sim/rules/ControllerEvents.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "sim/model/DriveFacts.h"
+#include "sim/model/EventStore.h"
 #include "sim/model/Model.h"
 
 namespace qvsim {
@@ -25,9 +27,7 @@ std::string hexOf(const void* p, size_t n) {
 // The sequence number the next event takes: one past the newest kept, or
 // past the last clear when the log is empty.
 uint32_t nextSequence(const Json& ctrl) {
-  uint64_t newest = getU(getO(ctrl, "pel"), "clear");
-  for (const Json& e : getA(ctrl, "events")) newest = std::max<uint64_t>(newest, getU(e, "seq"));
-  return static_cast<uint32_t>(newest + 1);
+  return static_cast<uint32_t>(std::max<uint64_t>(getU(getO(ctrl, "pel"), "clear"), newestEventSeq(ctrl)) + 1);
 }
 
 }  // namespace
@@ -36,9 +36,7 @@ uint32_t logEvent(Json& ctrl, uint64_t atMs, FwEvent kind, const ZR8_EVT_ARG_DAT
                   const std::string& text, int cls) {
   const FwEventRow& row = fwEventRow(kind);
   const uint32_t seq = nextSequence(ctrl);
-  Json& log = ctrl["events"];
-  if (!log.is_array()) log = Json::array();
-  log.push_back(Json{{"seq", seq},
+  appendEvent(ctrl, Json{{"seq", seq},
                      {"timeMs", atMs},
                      {"code", row.code},
                      {"class", cls >= 0 ? cls : row.cls},
@@ -59,7 +57,7 @@ ZR8_EVT_ARG_DATA_DETAILS noArgs() {
 ZR8_EVT_ARG_PD pdArg(const Json& ctrl, const Json& drive) {
   ZR8_EVT_ARG_PD pd;
   std::memset(&pd, 0, sizeof pd);
-  pd.ref.zrDevRef.persistentId = static_cast<U16>(getU(drive, "pid"));
+  pd.ref.zrDevRef.persistentId = static_cast<U16>(drivePid(drive));
   pd.ref.zrDevRef.seqNum = static_cast<U16>(getU(drive, "seqNum", 1));
   pd.encl.enclPersistentId = enclosureDeviceId(ctrl, getU(drive, "enclIndex"));
   pd.slotNumber = static_cast<U16>(getU(drive, "slot"));
@@ -86,7 +84,7 @@ ZR8_EVT_ARG_LD ldArg(uint32_t tid) {
 
 std::string pdEventName(const Json& ctrl, const Json& drive) {
   char b[48];
-  std::snprintf(b, sizeof b, "PD %02x(e0x%02x/s%u)", static_cast<unsigned>(getU(drive, "pid")),
+  std::snprintf(b, sizeof b, "PD %02x(e0x%02x/s%u)", static_cast<unsigned>(drivePid(drive)),
                 static_cast<unsigned>(enclosureDeviceId(ctrl, getU(drive, "enclIndex"))),
                 static_cast<unsigned>(getU(drive, "slot")));
   return b;

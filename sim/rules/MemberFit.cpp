@@ -1,22 +1,19 @@
 // The controller's rule for a drive that is to join an array.
-#include "sim/fw/MemberFit.h"
+#include "sim/rules/MemberFit.h"
 
 #include <cstdint>
 #include <string>
 
 #include "sim/fw/CapabilityFields.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/ZrDrive.h"
 #include "wire/ZrStatus.h"
 
 namespace qvsim {
 
 namespace {
-
-// A drive's usable bytes: its coerced blocks when firmware coerced it.
-uint64_t bytesOf(const Json& drive) {
-  return getU(drive, "coercedBlocks", getU(drive, "blocks")) * getU(drive, "blockSize", 512);
-}
 
 bool isNvme(const Json& d) { return getS(d, "interface") == "NVMe"; }
 
@@ -31,7 +28,7 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
     if (media == "HDD" && controllerCapability(ctrl, "allowHDDMixInLD") == 0) return ZR8_PDMIX_TYPE_HDD_SAS_SATA;
     if (media == "SSD" && controllerCapability(ctrl, "allowSSDMixInLD") == 0) return ZR8_PDMIX_TYPE_SSD_SAS_SATA;
   }
-  if (getU(a, "blockSize", 512) != getU(b, "blockSize", 512)) return ZR8_PDMIX_TYPE_4K_512;
+  if (driveBlockSize(a) != driveBlockSize(b)) return ZR8_PDMIX_TYPE_4K_512;
   return ZR8_PDMIX_TYPE_NONE;
 }
 
@@ -39,15 +36,15 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
 
 FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes) {
   FitRefusal r;
-  const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
-  if (bytesOf(drive) < neededBytes) {
+  const uint32_t pid = drivePid(drive);
+  if (driveUsableBytes(drive) < neededBytes) {
     r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
     r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
     return r;
   }
   for (uint32_t m : members) {
     const Json* member = findDrive(ctrl, m);
-    if (!member || m == pid || getS(*member, "state") == "missing") continue;
+    if (!member || m == pid || driveState(*member) == "missing") continue;
     const uint8_t mix = forbiddenMix(ctrl, drive, *member);
     if (mix != ZR8_PDMIX_TYPE_NONE) {
       r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
@@ -63,7 +60,22 @@ FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive) {
   std::vector<uint32_t> members;
   for (const auto& row : getA(array, "drives"))
     if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
-  return memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
+  FitRefusal r = memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
+  // A secured array takes only a drive that can encrypt: the drive-mix
+  // status of a drive that cannot beside one that does.
+  if (r.fits() && !selfEncrypting(drive) && arraySecured(ctrl, array)) {
+    const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
+    uint32_t other = 0xFFFF;
+    for (uint32_t m : members)
+      if (m != pid && findDrive(ctrl, m)) {
+        other = m;
+        break;
+      }
+    r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
+    r.ext0 = pid | other << 16;
+    r.ext1 = ZR8_PDMIX_TYPE_SED;
+  }
+  return r;
 }
 
 bool acceptFit(FwCommand& c, const FitRefusal& r) {

@@ -1,0 +1,42 @@
+// The readable words of a bitmap record: its valid bits rounded up to whole
+// words, and, for an answer buffer of the adapter, no more whole words than
+// the bytes received after its 4-byte count hold.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "libmods/DataManager/RecordView.h"
+#include "libmods/ZorLibAdapter/AnswerLengths.h"
+#include "wire/ZrCommon.h"
+
+namespace {
+
+TEST(RecordBitmap, WordsAreTheValidBitsBoundByTheBytesReceived)
+{
+    const struct {
+        U16 bits;
+        size_t received;  // 0: not an answer buffer of the adapter
+        U32 words;
+    } cases[] = {
+        {0, 0, 0},     {1, 0, 1},     {32, 0, 1},    {33, 0, 2},   {96, 0, 3},
+        {96, 16, 3},   {96, 20, 3},   // the whole bitmap arrived, or more
+        {96, 15, 2},   {96, 12, 2},   // one word short: a part word is not read
+        {96, 8, 1},    {96, 5, 0},    {96, 4, 0},    {96, 3, 0},   {65, 12, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.received << " bytes received");
+        std::vector<uint32_t> mem(8, 0xFFFFFFFFu);
+        ZR8_BITMAP* bm = reinterpret_cast<ZR8_BITMAP*>(mem.data());
+        bm->numberOfValidBits = c.bits;
+        if (c.received != 0) {
+            zla::noteAnswer(bm, mem.size() * sizeof mem[0]);
+            zla::noteReceived(bm, c.received);
+        }
+        EXPECT_EQ(recordBitmapWords(bm), c.words);
+        zla::forgetAnswer(bm);
+    }
+    EXPECT_EQ(recordBitmapWords(nullptr), 0u);
+}
+
+}  // namespace

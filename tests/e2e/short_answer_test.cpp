@@ -1,0 +1,69 @@
+// A list answer shorter than the fixed part of its record (a bitmap's
+// count and first word) is a failed read naming the command and the buffer,
+// never an empty list: nothing is done on what the answer does not hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using e2e::RunResult;
+typedef std::vector<std::string> Words;
+
+class ShortAnswer : public e2e::Quorvex2Test {};
+
+bool has(const RunResult& r, const std::string& text)
+{
+    return r.out.find(text) != std::string::npos;
+}
+
+TEST_F(ShortAnswer, ABitmapShorterThanItsFixedPartIsAFailedRead)
+{
+    struct Case {
+        const char* queryType;  // mailbox byte 0 of the query list
+        const char* reply;      // the bytes buffer 2 answers in
+        unsigned received;
+        Words words;
+        const char* absent;  // what a short answer read as an empty list would print
+    } cases[] = {
+        {"0x40", "00", 1, {"/c0/vall", "del", "force"}, "No VDs have been configured."},
+        {"0x40", "02000000", 4, {"/c0/vall", "del", "force"}, "No VDs have been configured."},
+        {"0x40", "00010000000000", 7, {"/c0/vall", "delete", "force"}, "No VDs have been configured."},
+        {"0x42", "00", 1, {"/c0/vall", "show", "all"}, "Exposed to OS = No"},
+        {"0x42", "0001000000", 5, {"/c0/v0", "show", "all"}, "Exposed to OS = No"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        const std::string before = e2e::run(e2e::qvsimPath(), {"show", "c0/virtualDrives"}, baseEnv(), dir().path()).out;
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x00010000", "--mbox-byte",
+                         std::string("0=") + c.queryType, "--controller", "0", "--reply", std::string("2=") + c.reply,
+                         "--always"}));
+        const std::string row = "The answer to firmware command 0x00010000 could not be read: buffer 2 (" +
+                                std::to_string(c.received) + " bytes received) does not hold a valid record.";
+        const std::string where = std::string(c.queryType) + " " + c.reply + " " + c.words[0] + "\n";
+        RunResult r = runQv(c.words);
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where << r.out;
+        EXPECT_TRUE(has(r, "Controller answer Failed")) << where << r.out;
+        EXPECT_TRUE(has(r, row + " \n")) << where << r.out;
+        EXPECT_FALSE(has(r, c.absent)) << where << r.out;
+        EXPECT_EQ(r.exitCode, 9) << where << r.out;
+        EXPECT_EQ(e2e::sanitizerErrors(r), "");
+
+        Words json = c.words;
+        json.push_back("J");
+        RunResult j = runQv(json);
+        EXPECT_TRUE(has(j, "&quot;Status&quot; : &quot;Failure&quot;")) << where << j.out;
+        EXPECT_TRUE(has(j, "&quot;ErrMsg&quot; : &quot;" + row + "&quot;")) << where << j.out;
+        EXPECT_FALSE(has(j, c.absent)) << where << j.out;
+        EXPECT_EQ(j.exitCode, 9) << where;
+
+        ASSERT_TRUE(sim({"fault", "clear"}));
+        EXPECT_EQ(e2e::run(e2e::qvsimPath(), {"show", "c0/virtualDrives"}, baseEnv(), dir().path()).out, before)
+            << where << "the virtual drives changed on an answer that could not be read";
+    }
+}
+
+}  // namespace
