@@ -81,6 +81,15 @@ bool isDatabase(const std::string& file) {
   return n == sizeof head && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
+// What the last call on db failed by: SQLite's text, unless it reports no
+// error (a value it read could not be used), which would name nothing.
+std::string sqliteReason(sqlite3* db) {
+  if (!db) return "not open";
+  const int code = sqlite3_errcode(db);
+  return code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE ? "a value it holds cannot be read"
+                                                                        : sqlite3_errmsg(db);
+}
+
 std::string cannotParse(const std::string& path, const std::string& why) {
   return "the simulator state file '" + path + "' cannot be parsed (" + why +
          "); it was left unchanged: repair it, or reset it with 'qvsim init'";
@@ -88,9 +97,9 @@ std::string cannotParse(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-bool StateStore::fail(const std::string& what) {
-  error_ = what + " the simulator state '" + path_ + "': " +
-           (!cannotWrite_.empty() ? cannotWrite_ : db_ ? sqlite3_errmsg(db_) : "not open");
+bool StateStore::fail(const std::string& what, const char* why) {
+  why_ = !cannotWrite_.empty() ? cannotWrite_ : why ? why : sqliteReason(db_);
+  error_ = what + " the simulator state '" + path_ + "': " + why_;
   return false;
 }
 
@@ -247,7 +256,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
   if (st != StoreStatus::Ok || (st = connect()) != StoreStatus::Ok) return st;
   const int64_t schema = numberOf(db_, "PRAGMA user_version", -1);
   if (schema != kSchemaVersion) {
-    error_ = schema <= 0 ? cannotParse(path, schema < 0 ? sqlite3_errmsg(db_) : "it holds no state")
+    error_ = schema <= 0 ? cannotParse(path, schema < 0 ? sqliteReason(db_) : "it holds no state")
                          : "the simulator state file '" + path + "' is in schema " + std::to_string(schema) +
                                ", which this simulator does not read; it was left unchanged: export it with the "
                                "qvsim that wrote it, and import it here with 'qvsim import FILE'";
@@ -255,7 +264,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
   } else if (forWrite ? !beginWrite() : (beginRead(), false)) {
     st = StoreStatus::IoError;
   } else if (!reread()) {
-    error_ = cannotParse(path, sqlite3_errmsg(db_));
+    error_ = cannotParse(path, why_);
     st = StoreStatus::ParseError;
   }
   if (st != StoreStatus::Ok) close();
@@ -281,8 +290,10 @@ bool StateStore::reread() {
   if (!db_) return false;
   Stmt sys(db_, "SELECT members FROM system");
   Json members;
-  if (sys.step() != SQLITE_ROW || !unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
-    return fail("cannot read the system of");
+  const int rc = sys.step();
+  if (rc != SQLITE_ROW) return fail("cannot read the system of", rc == SQLITE_DONE ? "it holds no system row" : nullptr);
+  if (!unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
+    return fail("cannot read the system of", "its system row holds no system");
   dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
   members["controllers"] = std::move(state_["controllers"]);
   state_ = std::move(members);
@@ -331,7 +342,7 @@ bool StateStore::readEvents(size_t at) {
   while ((rc = q.step()) == SQLITE_ROW) {
     Bytes b = q.blob(1);
     Json e;
-    if (!unpackJson(b, &e)) return fail("cannot read the events of");
+    if (!unpackJson(b, &e)) return fail("cannot read the events of", "an event's row holds no event");
     list.push_back(std::move(e));
     kept.emplace_back(static_cast<uint32_t>(q.num(0)), std::move(b));
   }
@@ -355,7 +366,9 @@ bool StateStore::readRows(size_t from, Level level, size_t count) {
   for (size_t at = from; at - from < count; ++at) {
     const int rc = q.step();
     if (rc == SQLITE_DONE && count == kEveryRow) break;
-    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at)) return fail("cannot read a controller of");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("cannot read a controller of");
+    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at))
+      return fail("cannot read a controller of", "a controller's row is missing");
     Row now{q.blob(1), q.blob(2), q.blob(3), level};
     if (at == rows_.size()) rows_.emplace_back(), list.push_back(Json());
     Row& r = rows_[at];
@@ -369,7 +382,7 @@ bool StateStore::readRows(size_t from, Level level, size_t count) {
     Json value, drives;
     if (!(bodyKept || (unpackJson(level == View ? now.view : now.body, &value) && value.is_object())) ||
         (level == Whole && !unpackJson(now.drives, &drives)))
-      return fail("cannot read a controller of");
+      return fail("cannot read a controller of", "a controller's row holds no controller");
     if (bodyKept) {
       slot.erase(kBodyKey);
       slot["drives"] = std::move(drives);

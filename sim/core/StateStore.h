@@ -111,7 +111,9 @@ class StateStore {
   StoreStatus connect();                  // opens file_
   bool openReadOnly(bool immutable);      // opens file_ only to read it
   bool exec(const char* sql);
-  bool fail(const std::string& what);
+  // error_ for `what` failing, by why (else what keeps the file from being
+  // written, else SQLite's error, never its text for no error); false.
+  bool fail(const std::string& what, const char* why = nullptr);
   // Reads count rows from position `from` at `level`, in place of what was
   // read of them.
   bool read(size_t from, Level level, size_t count = 1);
@@ -132,6 +134,7 @@ class StateStore {
   bool inMemory_ = false;             // opened by openFrom
   bool writing_ = false;
   std::string path_, file_, error_;
+  std::string why_;  // the reason of the last fail()
   std::string cannotWrite_;  // why the file is read as it stands, when it is
   std::string readOnly_;     // why this run may not write the state, when it may not
   Json state_;
