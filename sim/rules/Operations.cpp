@@ -126,6 +126,7 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
     // replaced leaves the array.
     if (kind == "rebuild" || kind == "copyback") {
       if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
+      if (kind == "copyback") logCopybackDone(ctrl, *d, op, atMs);
       setDriveState(ctrl, *d, "online", atMs);
       releaseReplacedDrive(ctrl, op, atMs);
       refreshVdStatesOfDrive(ctrl, drivePid(target), atMs);
@@ -170,13 +171,17 @@ size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
   size_t logged = 0;
   if (!findA(ctrl, "operations")) return 0;
   for (Json& op : ctrl["operations"]) {
-    if (getS(op, "kind") != "rebuild" || !getO(op, "target").contains("pid")) continue;
+    const std::string kind = getS(op, "kind");
+    if ((kind != "rebuild" && kind != "copyback") || !getO(op, "target").contains("pid")) continue;
     const OpProgress p = operationProgress(op, nowMs);
     const uint64_t quarter = p.done ? 0 : static_cast<uint64_t>(p.progress) * 4 / 0x10000;
     if (quarter <= getU(op, "loggedQuarter")) continue;
     op["loggedQuarter"] = quarter;
     if (const Json* d = findDrive(ctrl, drivePid(getO(op, "target")))) {
-      logRebuildProgress(ctrl, *d, op, nowMs);
+      if (kind == "rebuild")
+        logRebuildProgress(ctrl, *d, op, nowMs);
+      else
+        logCopybackProgress(ctrl, *d, op, nowMs);
       ++logged;
     }
   }
