@@ -34,6 +34,7 @@ constexpr U8 OFFLINE_CAPTIVE = 0x80;  // with 01h or 02h: the captive form
 // Log addresses (LBA low, CDB byte 8).
 constexpr U8 LOG_DIRECTORY = 0x00;  // general purpose or SMART log directory
 constexpr U8 LOG_SMART_SELF_TEST = 0x06;
+constexpr U8 LOG_EXTENDED_SELF_TEST = 0x07;  // read by READ LOG EXT
 constexpr U8 LOG_SELECTIVE_SELF_TEST = 0x09;
 constexpr U8 LOG_SATA_PHY_EVENT_COUNTERS = 0x11;
 // READ LOG EXT of the phy event counters: FEATURE bit 0 resets them.

@@ -53,6 +53,7 @@ constexpr U8 INQUIRY_EVPD = 0x01;
 constexpr U8 VPD_SUPPORTED_PAGES = 0x00;
 constexpr U8 VPD_UNIT_SERIAL_NUMBER = 0x80;
 constexpr U8 VPD_DEVICE_IDENTIFICATION = 0x83;
+constexpr U8 VPD_ATA_INFORMATION = 0x89;  // SAT: the ATA device behind the translation
 constexpr U8 VPD_BLOCK_DEVICE_CHARACTERISTICS = 0xB1;
 constexpr U8 VPD_VENDOR_FIRMWARE = 0xC0;  // the simulated drives' firmware revision page
 
@@ -87,8 +88,14 @@ constexpr U8 MODE_PC_CURRENT = 0x00;
 constexpr U8 MODE_PC_CHANGEABLE = 0x40;
 constexpr U8 MODE_PC_DEFAULT = 0x80;
 constexpr U8 MODE_PC_SAVED = 0xC0;
+constexpr U8 MODE_READ_WRITE_ERROR_RECOVERY = 0x01;
+constexpr U8 MODE_DISCONNECT_RECONNECT = 0x02;
 constexpr U8 MODE_CACHING = 0x08;
 constexpr U8 MODE_CONTROL = 0x0A;
+// Protocol identifier of SAS (SPC-4), in the protocol-specific mode pages.
+constexpr U8 PROTOCOL_ID_SAS = 0x06;
+constexpr U8 MODE_PROTOCOL_SPECIFIC_LU = 0x18;
+constexpr U8 MODE_PROTOCOL_SPECIFIC_PORT = 0x19;
 constexpr U8 MODE_POWER_CONDITION = 0x1A;
 constexpr U8 MODE_INFORMATIONAL_EXCEPTIONS_CONTROL = 0x1C;
 constexpr U8 MODE_ALL_PAGES = 0x3F;
@@ -162,6 +169,8 @@ struct SenseTriple {
 };
 
 constexpr SenseTriple SENSE_NONE{KEY_NO_SENSE, 0x00, 0x00};
+// WARNING - SPECIFIED TEMPERATURE EXCEEDED (an informational exception).
+constexpr SenseTriple SENSE_WARNING_TEMPERATURE_EXCEEDED{KEY_RECOVERED_ERROR, 0x0B, 0x01};
 constexpr SenseTriple SENSE_FAILURE_PREDICTED{KEY_RECOVERED_ERROR, ASC_FAILURE_PREDICTION_THRESHOLD, 0x10};
 constexpr SenseTriple SENSE_BECOMING_READY{KEY_NOT_READY, ASC_LOGICAL_UNIT_NOT_READY, 0x01};
 constexpr SenseTriple SENSE_START_UNIT_REQUIRED{KEY_NOT_READY, ASC_LOGICAL_UNIT_NOT_READY, 0x02};

@@ -10,8 +10,10 @@
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/PortIdentity.h"
+#include "wire/AtaOps.h"
 #include "wire/ByteOrder.h"
 #include "wire/DiskLabel.h"
+#include "wire/NvmeOps.h"
 #include "wire/ScsiOps.h"
 
 namespace qvsim {
@@ -230,7 +232,7 @@ std::vector<uint8_t> standardInquiry(std::string_view vendor, std::string_view p
   return out;
 }
 
-bool vpd(const Facts& f, uint8_t page, std::vector<uint8_t>* out) {
+bool vpd(const Json& d, const Facts& f, uint8_t page, std::vector<uint8_t>* out) {
   std::vector<uint8_t>& o = *out;
   o.reserve(64);
   o.assign(4, 0);
@@ -238,8 +240,30 @@ bool vpd(const Facts& f, uint8_t page, std::vector<uint8_t>* out) {
   switch (page) {
     case scsi::VPD_SUPPORTED_PAGES: {
       const uint8_t pages[] = {scsi::VPD_SUPPORTED_PAGES, scsi::VPD_UNIT_SERIAL_NUMBER, scsi::VPD_DEVICE_IDENTIFICATION,
-                               scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS, scsi::VPD_VENDOR_FIRMWARE};
-      o.insert(o.end(), pages, pages + sizeof pages);
+                               scsi::VPD_ATA_INFORMATION, scsi::VPD_BLOCK_DEVICE_CHARACTERISTICS,
+                               scsi::VPD_VENDOR_FIRMWARE};
+      for (uint8_t p : pages)
+        if (p != scsi::VPD_ATA_INFORMATION || f.iface == Iface::Sata) o.push_back(p);
+      break;
+    }
+    case scsi::VPD_ATA_INFORMATION: {
+      // SAT ATA Information: the translation's own identity, the signature
+      // the device gave at reset (an ATA register Device-to-Host FIS: status
+      // 50h, error 01h, count and LBA low 01h), the command that read its
+      // identity (IDENTIFY DEVICE) and the IDENTIFY DEVICE data.
+      if (f.iface != Iface::Sata) return false;
+      o.resize(60, 0);
+      text(o, 8, 8, "QUORVEX");
+      text(o, 16, 16, "QVSIM SAT");
+      text(o, 32, 4, "0100");
+      o[36] = 0x34;  // register FIS, device to host
+      o[38] = 0x50;  // status: ready, seek complete
+      o[39] = 0x01;  // error: no error detected
+      o[40] = 0x01;  // LBA low
+      o[48] = 0x01;  // count
+      o[56] = ata::CMD_IDENTIFY_DEVICE;
+      const std::vector<uint8_t> id = ataIdentify(d);
+      o.insert(o.end(), id.begin(), id.end());
       break;
     }
     case scsi::VPD_UNIT_SERIAL_NUMBER: {
@@ -362,6 +386,27 @@ std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count) {
   return out;
 }
 
+DiscoveryData discoveryData(const Json& d, const Facts& f, uint32_t unit) {
+  DiscoveryData out;
+  // The LUN of the unit as REPORT LUNS gives it.
+  uint8_t lun[8] = {0};
+  if (f.iface == Iface::Nvme) wire::storeLe32(lun, unit);
+  else lun[1] = static_cast<uint8_t>(unit);
+  auto inquiry = [&](uint8_t evpd, uint8_t page) {
+    const uint8_t cdb[6] = {scsi::OP_INQUIRY, evpd, page, 0x02, 0x00, 0x00};  // 512 bytes at most
+    DriveCdb c{cdb, sizeof cdb, 512, lun};
+    bool handled = false;
+    ScsiResult r = common(d, f, f.iface, c, &handled);
+    return r.status == scsi::STATUS_GOOD ? r.data : std::vector<uint8_t>();
+  };
+  out.inquiry = inquiry(0, 0);
+  out.deviceId = inquiry(scsi::INQUIRY_EVPD, scsi::VPD_DEVICE_IDENTIFICATION);
+  out.identify = f.iface == Iface::Sata   ? ataIdentify(d)
+                 : f.iface == Iface::Nvme ? nvmeIdentify(d, nvme::CNS_CONTROLLER, 0)
+                                          : out.inquiry;
+  return out;
+}
+
 ScsiResult common(const Json& d, const Facts& f, Iface protocol, const DriveCdb& c, bool* handled) {
   *handled = true;
   const uint8_t* cdb = c.cdb;
@@ -377,7 +422,7 @@ ScsiResult common(const Json& d, const Facts& f, Iface protocol, const DriveCdb&
       return r;
     case scsi::OP_INQUIRY:
       if (cdb[1] & scsi::INQUIRY_EVPD) {
-        if (!vpd(f, cdb[2], &r.data)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
+        if (!vpd(d, f, cdb[2], &r.data)) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       } else {
         if (cdb[2] != 0) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
         char product[16];  // the product identification's width
@@ -415,8 +460,7 @@ ScsiResult common(const Json& d, const Facts& f, Iface protocol, const DriveCdb&
       if ((cdb[2] & scsi::LOG_PAGE_MASK) != scsi::LOG_TEMPERATURE || c.length < 10) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       // Temperature (parameter 0) and reference temperature (1).
       r.data = {scsi::LOG_TEMPERATURE, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x03, 0x02, 0x00,
-                static_cast<uint8_t>(getU(d, "temperatureC", 30)), 0x00, 0x01, 0x03, 0x02, 0x00,
-                static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))};
+                temperatureByte(d), 0x00, 0x01, 0x03, 0x02, 0x00, tripTemperatureByte(d)};
       break;
     case scsi::OP_SECURITY_PROTOCOL_IN:
       if (getSv(d, "sed", "none") == "none") return check(scsi::SENSE_INVALID_OPCODE);

@@ -6,8 +6,13 @@
 // PASS-THROUGH(16) the ATA/ACS SMART feature set (READ DATA, READ LOG,
 // RETURN STATUS, EXECUTE OFF-LINE IMMEDIATE, ENABLE/DISABLE OPERATIONS)
 // and READ LOG EXT of the SATA Phy Event Counters log (11h). A self-test
-// answers "in progress" (2/04/09) to the model's number of sense requests,
-// then completes and becomes the newest self-test log entry.
+// runs on the simulated clock for its duration (a short one
+// "shortSelfTestSeconds", default 120; an extended one a SATA drive's
+// "extendedSelfTestMinutes", default 300, else "selfTestSeconds", default
+// 5400) and then completes into the newest self-test log entry, whichever
+// command the drive receives next; a drive whose model gives
+// "selfTestPolls" instead answers "in progress" (2/04/09) to that many
+// sense requests, then completes.
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -59,9 +64,32 @@ bool logPageSupported(const Json& d, drive::Iface iface, uint8_t page) {
   return true;
 }
 
-// Starts a self-test: it stays running for the model's number of polls.
-void startSelfTest(Json& d, uint8_t code) {
-  d["selfTest"] = Json{{"code", code}, {"pollsLeft", getU(d, "selfTestPolls", 0)}};
+// How long a self-test of code runs on the drive, in milliseconds.
+uint64_t selfTestDurationMs(const Json& d, uint8_t code) {
+  if (code != kBackgroundExtended) return getU(d, "shortSelfTestSeconds", 120) * 1000;
+  if (drive::ifaceOf(d) == drive::Iface::Sata) return getU(d, "extendedSelfTestMinutes", 300) * 60000;
+  return getU(d, "selfTestSeconds", 5400) * 1000;
+}
+
+// Starts a self-test at nowMs: it runs for its duration, or, where the
+// model gives "selfTestPolls", for that many sense requests.
+void startSelfTest(Json& d, uint8_t code, uint64_t nowMs) {
+  Json t{{"code", code}, {"startMs", nowMs}, {"durationMs", selfTestDurationMs(d, code)}};
+  if (d.contains("selfTestPolls")) t["pollsLeft"] = getU(d, "selfTestPolls", 0);
+  d["selfTest"] = std::move(t);
+}
+
+// Percent of the running self-test still to do at nowMs (90 when the clock
+// is not known or the test runs by polls).
+uint32_t selfTestRemainingPercent(const Json& d, uint64_t nowMs) {
+  const Json& t = getO(d, "selfTest");
+  const uint64_t start = getU(t, "startMs", 0), duration = getU(t, "durationMs", 0);
+  if (t.contains("pollsLeft") || nowMs == 0 || duration == 0) return 90;
+  const uint64_t done = nowMs > start ? nowMs - start : 0;
+  if (done >= duration) return 0;
+  // In tens, rounded up, at most 90 (the field's largest step).
+  const uint64_t percent = (duration - done) * 100 / duration;
+  return static_cast<uint32_t>(std::min<uint64_t>(90, (percent + 9) / 10 * 10));
 }
 
 // Completes a running self-test into the newest log entry (result 0).
@@ -77,9 +105,25 @@ void completeSelfTest(Json& d) {
 
 bool selfTestRunning(const Json& d) { return d.contains("selfTest") && d["selfTest"].is_object(); }
 
+// Completes a self-test that ran its time by nowMs (one run by polls ends
+// at a sense request); true when one completed.
+bool settleSelfTest(Json& d, uint64_t nowMs) {
+  if (nowMs == 0 || !selfTestRunning(d)) return false;
+  const Json& t = d["selfTest"];
+  if (t.contains("pollsLeft")) return false;
+  if (nowMs < getU(t, "startMs", 0) + getU(t, "durationMs", 0)) return false;
+  completeSelfTest(d);
+  return true;
+}
+
 // REQUEST SENSE: the drive's current condition as fixed-format sense data.
 ScsiResult requestSense(Json& d, bool* changed) {
   ScsiResult r;
+  if (selfTestRunning(d) && !d["selfTest"].contains("pollsLeft")) {
+    // Runs on the clock (settled before the command).
+    r.data = fixedSense(scsi::SENSE_SELF_TEST_IN_PROGRESS);
+    return r;
+  }
   if (selfTestRunning(d)) {
     uint64_t left = getU(d["selfTest"], "pollsLeft", 0);
     if (left > 0) {
@@ -95,7 +139,7 @@ ScsiResult requestSense(Json& d, bool* changed) {
   return r;
 }
 
-ScsiResult sendDiagnostic(Json& d, uint8_t code, bool* changed) {
+ScsiResult sendDiagnostic(Json& d, uint8_t code, uint64_t nowMs, bool* changed) {
   if (code == kAbortBackground) {
     if (selfTestRunning(d)) {
       d.erase("selfTest");
@@ -109,7 +153,8 @@ ScsiResult sendDiagnostic(Json& d, uint8_t code, bool* changed) {
   if (code == scsi::SELF_TEST_DEFAULT) return ScsiResult{};  // default self-test, done at once
   startSelfTest(d, code == scsi::SELF_TEST_FOREGROUND_SHORT      ? kBackgroundShort
                    : code == scsi::SELF_TEST_FOREGROUND_EXTENDED ? kBackgroundExtended
-                                                                  : code);
+                                                                  : code,
+                nowMs);
   *changed = true;
   return ScsiResult{};
 }
@@ -169,17 +214,23 @@ std::vector<uint8_t> logPage(const Json& d, drive::Iface iface, uint8_t page, co
       const char* name = page == scsi::LOG_WRITE_ERROR_COUNTER  ? "write"
                          : page == scsi::LOG_READ_ERROR_COUNTER ? "read"
                                                                  : "verify";
+      // The read page's total uncorrected errors (parameter 6) are the
+      // drive's media errors ("errors" "media") unless "errorCounters"
+      // gives them.
       const Json& counters = getO(getO(d, "errorCounters"), name);
       const uint64_t processed = page == scsi::LOG_VERIFY_ERROR_COUNTER ? 0 : getU(d, "powerOnHours", 0) * 1000000000ull;
+      const uint64_t uncorrected = page == scsi::LOG_READ_ERROR_COUNTER ? errorCount(d, "media") : 0;
       for (uint16_t code = 0; code <= 6; ++code) {
         const std::string key = std::to_string(code);
-        const uint64_t v = getU(counters, key.c_str(), code == 5 ? processed : 0);
+        const uint64_t v = getU(counters, key.c_str(), code == 5 ? processed : code == 6 ? uncorrected : 0);
         param(out, code, be(v, code == 5 ? 8 : 4));
       }
       break;
     }
     case scsi::LOG_NON_MEDIUM_ERROR:
-      param(out, 0x0000, be(getU(getO(d, "errorCounters"), "nonMedium", 0), 4));
+      // The drive's other (non-medium) errors unless "errorCounters" gives
+      // the count.
+      param(out, 0x0000, be(getU(getO(d, "errorCounters"), "nonMedium", errorCount(d, "other")), 4));
       break;
     case scsi::LOG_BACKGROUND_SCAN_RESULTS: {
       std::vector<uint8_t> v = be(getU(d, "powerOnMinutes", getU(d, "powerOnHours", 0) * 60), 4);
@@ -222,12 +273,14 @@ std::vector<uint8_t> logPage(const Json& d, drive::Iface iface, uint8_t page, co
       break;
     }
     case scsi::LOG_INFORMATIONAL_EXCEPTIONS: {
-      const bool failing = errorCount(d, "predictiveFailure") > 0;
-      // IE ASC and ASCQ, the most recent temperature and the temperature
-      // the drive warns at (the reference temperature of page 0x0D).
-      param(out, 0x0000, {static_cast<uint8_t>(failing ? scsi::ASC_FAILURE_PREDICTION_THRESHOLD : 0x00), 0x00,
-                          static_cast<uint8_t>(getU(d, "temperatureC", 30)),
-                          static_cast<uint8_t>(getU(d, "temperatureThresholdC", 60))});
+      // IE ASC and ASCQ (a predicted failure first, else, with EWASC on, a
+      // temperature over the trip), the most recent temperature and the
+      // temperature the drive warns at (the reference temperature of page
+      // 0x0D).
+      scsi::SenseTriple ie{0, 0, 0};
+      if (errorCount(d, "predictiveFailure") > 0) ie = {0, scsi::ASC_FAILURE_PREDICTION_THRESHOLD, 0x00};
+      else if (getB(d, "ewasc", true) && drive::overTripTemperature(d)) ie = scsi::SENSE_WARNING_TEMPERATURE_EXCEEDED;
+      param(out, 0x0000, {ie.asc, ie.ascq, drive::temperatureByte(d), drive::tripTemperatureByte(d)});
       break;
     }
     default:
@@ -245,7 +298,7 @@ void checksum(std::vector<uint8_t>& sector) {
 }
 
 // SMART READ DATA: revision, attribute table, self-test execution status.
-std::vector<uint8_t> smartData(const Json& d) {
+std::vector<uint8_t> smartData(const Json& d, uint64_t nowMs) {
   std::vector<uint8_t> s(512, 0);
   wire::storeLe16(s.data(), 0x0010);
   struct Attr {
@@ -256,7 +309,7 @@ std::vector<uint8_t> smartData(const Json& d) {
       {5, errorCount(d, "media")},
       {9, getU(d, "powerOnHours", 0)},
       {12, getU(d, "startStopCycles", 42)},
-      {194, getU(d, "temperatureC", 30)},
+      {194, drive::temperatureByte(d)},
       {197, errorCount(d, "other")},
       {199, errorCount(d, "crc")},
   };
@@ -270,7 +323,9 @@ std::vector<uint8_t> smartData(const Json& d) {
     at += 12;
   }
   s[362] = 0x82;
-  s[363] = selfTestRunning(d) ? 0xF9 : 0x00;
+  // Self-test execution status: in progress (Fh) with the tenths still to
+  // do, else the last one's result (completed without error).
+  s[363] = selfTestRunning(d) ? static_cast<uint8_t>(0xF0 | selfTestRemainingPercent(d, nowMs) / 10) : 0x00;
   wire::storeLe16(s.data() + 364, 120);  // off-line data collection, seconds
   s[367] = 0x5B;         // immediate, auto, surface scan, self-test, selective
   wire::storeLe16(s.data() + 368, 0x0003);
@@ -314,6 +369,28 @@ std::vector<uint8_t> smartLog(const Json& d, uint8_t address) {
     // Selective self-test log: no spans defined, none current.
     s[502] = 0;
   }
+  checksum(s);
+  return s;
+}
+
+// Extended SMART self-test log (07h, one page): version 1, the index of
+// the newest descriptor (1-based, 0 when none), then 19 descriptors of 26
+// bytes, oldest first: the test's subcommand, its execution status (the
+// result in the high nibble, 0% remaining), the power-on hours it ended at
+// and its failing LBA (none); the checksum last.
+std::vector<uint8_t> extendedSelfTestLog(const Json& d) {
+  std::vector<uint8_t> s(512, 0);
+  s[0] = 1;
+  const Json& log = getA(d, "selfTestLog");
+  const size_t n = std::min<size_t>(log.size(), 19);
+  for (size_t i = 0; i < n; ++i) {
+    const Json& e = log[n - 1 - i];
+    const size_t at = 4 + i * 26;
+    s[at] = static_cast<uint8_t>(getU(e, "code", 1));
+    s[at + 1] = static_cast<uint8_t>((getU(e, "result", 0) & 0x0F) << 4);
+    wire::storeLe16(s.data() + at + 2, static_cast<uint16_t>(std::min<uint64_t>(getU(e, "hours", 0), 0xFFFF)));
+  }
+  wire::storeLe16(s.data() + 2, static_cast<uint16_t>(n));
   checksum(s);
   return s;
 }
@@ -363,7 +440,7 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
     if (cdb[10] != ata::SMART_LBA_MID || cdb[12] != ata::SMART_LBA_HIGH) return drive::ataAbort(cdb);
     switch (feature) {
       case ata::SMART_READ_DATA:
-        r.data = smartData(d);
+        r.data = smartData(d, c.nowMs);
         break;
       case ata::SMART_READ_LOG:
         r.data = smartLog(d, cdb[8]);
@@ -374,8 +451,10 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
           if (selfTestRunning(d)) d.erase("selfTest");
         } else if ((sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_SHORT_SELF_TEST ||
                    (sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_EXTENDED_SELF_TEST) {
-          startSelfTest(d, (sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_EXTENDED_SELF_TEST ? kBackgroundExtended
-                                                                                             : kBackgroundShort);
+          startSelfTest(d,
+                        (sub & ~ata::OFFLINE_CAPTIVE) == ata::OFFLINE_EXTENDED_SELF_TEST ? kBackgroundExtended
+                                                                                          : kBackgroundShort,
+                        c.nowMs);
         } else {
           return drive::ataAbort(cdb);
         }
@@ -396,10 +475,13 @@ ScsiResult ataPassThrough(Json& d, const DriveCdb& c, bool* handled, bool* chang
         return drive::ataAbort(cdb);
     }
   } else if (command == ata::CMD_READ_LOG_EXT) {
-    // The general purpose log directory lists the one log READ LOG EXT
-    // reads besides it; other addresses abort.
+    // The general purpose log directory lists the logs READ LOG EXT reads
+    // besides it (the extended self-test log and the phy event counters);
+    // other addresses abort.
     if (cdb[8] == ata::LOG_DIRECTORY) {
-      r.data = logDirectory({ata::LOG_SATA_PHY_EVENT_COUNTERS});
+      r.data = logDirectory({ata::LOG_EXTENDED_SELF_TEST, ata::LOG_SATA_PHY_EVENT_COUNTERS});
+    } else if (cdb[8] == ata::LOG_EXTENDED_SELF_TEST) {
+      r.data = extendedSelfTestLog(d);
     } else if (cdb[8] == ata::LOG_SATA_PHY_EVENT_COUNTERS) {
       r.data = phyEventLog(d);
       if (feature & ata::PHY_EVENT_COUNTERS_RESET) clearPhyCounters(d, changed);
@@ -444,12 +526,14 @@ ScsiResult health(Json& d, Iface iface, const DriveCdb& c, const SasPortLink& po
   const uint8_t* cdb = c.cdb;
   const bool sata = iface == Iface::Sata;
   ScsiResult r;
+  // A self-test that ran its time has ended before this command.
+  if (settleSelfTest(d, c.nowMs)) *changed = true;
   switch (cdb[0]) {
     case scsi::OP_REQUEST_SENSE:
       r = requestSense(d, changed);
       break;
     case scsi::OP_SEND_DIAGNOSTIC:
-      return sendDiagnostic(d, cdb[1] >> scsi::SELF_TEST_SHIFT, changed);
+      return sendDiagnostic(d, cdb[1] >> scsi::SELF_TEST_SHIFT, c.nowMs, changed);
     case scsi::OP_MODE_SELECT_6:
       return modeSelect(d, c, changed);
     case scsi::OP_LOG_SELECT:

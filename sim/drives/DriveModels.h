@@ -35,6 +35,7 @@ struct DriveCdb {
   const uint8_t* lun = nullptr;
   const uint8_t* out = nullptr;  // data from the host (MODE SELECT), or null
   uint32_t outLength = 0;
+  uint64_t nowMs = 0;  // the simulated clock when the command arrives (0: not known)
 };
 
 // Routes a SCSI command to the model of the drive's interface; health
@@ -64,8 +65,9 @@ ScsiResult sasDriveCommand(const Json& drive, const drive::Facts& f, const Drive
 ScsiResult sataDriveCommand(const Json& drive, const drive::Facts& f, const DriveCdb& c);
 ScsiResult nvmeDriveCommand(const Json& drive, const drive::Facts& f, const DriveCdb& c);
 
-// NVMe Identify (CNS 1 controller, CNS 0 namespace nsid from 1): 4096
-// bytes; zeros for a namespace the drive does not have.
+// NVMe Identify (CNS 1 controller, CNS 0 namespace nsid from 1, CNS 2 the
+// active namespace ids above nsid): 4096 bytes; zeros for a namespace the
+// drive does not have.
 std::vector<uint8_t> nvmeIdentify(const Json& drive, uint8_t cns, uint32_t nsid);
 // ATA IDENTIFY DEVICE data of a SATA drive (512 bytes).
 std::vector<uint8_t> ataIdentify(const Json& drive);
@@ -174,17 +176,50 @@ ScsiResult modeData(const uint8_t* cdb, const std::vector<uint8_t>& pages, uint6
 // when the command is not one of them.
 // `port` is what the drive's SAS port faces (LOG SENSE 0x18).
 ScsiResult health(Json& d, Iface iface, const DriveCdb& c, const SasPortLink& port, bool* handled, bool* changed);
-// NVMe SMART / Health Information log page (02h), 512 bytes.
-std::vector<uint8_t> nvmeSmartLog(const Json& d);
+// NVMe SMART / Health Information log page (02h), 512 bytes, at nowMs on
+// the simulated clock (the time spent over the warning and critical
+// temperatures).
+std::vector<uint8_t> nvmeSmartLog(const Json& d, uint64_t nowMs);
 // Entries of an NVMe drive's error information log.
 constexpr uint32_t kNvmeErrorLogEntries = 64;
 // An NVMe log page the drive keeps (01h error information, 02h SMART /
 // health, 03h firmware slot information, 05h commands supported and
 // effects) into *out; false for another identifier.
-bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out);
+bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out, uint64_t nowMs);
 // The drive's first blocks: an MBR, a protective MBR with a GPT, or zeros.
 std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count);
 std::vector<uint8_t> securityDiscovery(const Json& d);
+// The drive's temperature (DriveTemperature.cpp): its "temperatureC"
+// (default 30) and warning (trip) temperature "temperatureThresholdC"
+// (default 60) in degrees; as the one-byte reading of the SCSI log pages and
+// the ATA attribute (0 to 254: FFh means no reading, below 0 reads 0); in
+// kelvins for the NVMe health log; over the trip, or over the critical
+// temperature 10 degrees above it.
+int64_t temperatureC(const Json& d);
+int64_t tripTemperatureC(const Json& d);
+uint8_t temperatureByte(const Json& d);
+uint8_t tripTemperatureByte(const Json& d);
+uint16_t temperatureKelvin(const Json& d);
+bool overTripTemperature(const Json& d);
+bool overCriticalTemperature(const Json& d);
+// Records at nowMs that the drive's temperature changed from beforeC (null
+// when it had none): the time the old reading spent over the warning and
+// critical temperatures is added to the drive's counts.
+void temperatureEdited(Json& d, const Json& beforeC, uint64_t nowMs);
+// Whole minutes the drive spent over its warning / critical temperature up
+// to nowMs.
+uint32_t warningTemperatureMinutes(const Json& d, uint64_t nowMs);
+uint32_t criticalTemperatureMinutes(const Json& d, uint64_t nowMs);
+// What the controller read of unit `unit` when it discovered the drive, and
+// keeps whatever becomes of the drive (a failed drive answers no command):
+// the standard INQUIRY data, the identify data (ATA IDENTIFY DEVICE of a
+// SATA drive, NVMe Identify Controller of an NVMe drive, the standard
+// INQUIRY data of a SAS drive) and the Device Identification VPD page
+// (83h), each as the drive answers them while it works.
+struct DiscoveryData {
+  std::vector<uint8_t> inquiry, identify, deviceId;
+};
+DiscoveryData discoveryData(const Json& d, const Facts& f, uint32_t unit);
 }  // namespace drive
 
 }  // namespace qvsim

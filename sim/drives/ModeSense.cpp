@@ -1,7 +1,9 @@
 // MODE SENSE (6) and (10) of every simulated block drive (SPC-4, SBC-3):
 // the Caching (08h), Control (0Ah), Power Condition (1Ah, not behind the
-// NVMe translation) and Informational Exceptions Control (1Ch) pages, or
-// all of them (3Fh), after a block descriptor of the addressed unit's
+// NVMe translation) and Informational Exceptions Control (1Ch) pages, a SAS
+// drive's Read-Write Error Recovery (01h), Disconnect-Reconnect (02h) and
+// SAS Protocol-Specific Logical Unit (18h) and Port (19h, short format)
+// pages, or all of them (3Fh), after a block descriptor of the addressed unit's
 // capacity and block length (a long one for MODE SENSE(10) with LLBAA)
 // unless the host disabled it (DBD) or the model gives none
 // ("modeBlockDescriptor" false).
@@ -53,6 +55,54 @@ bool appendModePage(const Facts& f, uint8_t page, uint8_t pc, std::vector<uint8_
       if (f.ewasc) body[2] |= 0x10;
       body[2] |= static_cast<uint8_t>(f.iecOtherFlags & 0xE7);
       body[3] = 0x06;
+      return true;
+    }
+    case scsi::MODE_READ_WRITE_ERROR_RECOVERY: {
+      // Automatic write and read reallocation (AWRE, ARRE), read and write
+      // retry counts and the recovery time limit (ms); none changeable.
+      if (f.iface != Iface::Sas) return false;
+      out.resize(at + 12, 0);
+      out[at] = scsi::MODE_READ_WRITE_ERROR_RECOVERY | scsi::MODE_PAGE_SAVABLE;
+      out[at + 1] = 0x0A;
+      if (pc != scsi::MODE_PC_CHANGEABLE) {
+        out[at + 2] = 0xC0;
+        out[at + 3] = 24;
+        out[at + 8] = 24;
+        putBe16(out, at + 10, 8000);
+      }
+      return true;
+    }
+    case scsi::MODE_DISCONNECT_RECONNECT: {
+      // SAS: no bus inactivity, disconnect or connect time limit; the
+      // maximum and first burst sizes (512-byte units) unlimited.
+      if (f.iface != Iface::Sas) return false;
+      out.resize(at + 16, 0);
+      out[at] = scsi::MODE_DISCONNECT_RECONNECT | scsi::MODE_PAGE_SAVABLE;
+      out[at + 1] = 0x0E;
+      return true;
+    }
+    case scsi::MODE_PROTOCOL_SPECIFIC_LU: {
+      // SAS logical unit page: protocol identifier 6, transport layer
+      // retries off.
+      if (f.iface != Iface::Sas) return false;
+      out.resize(at + 8, 0);
+      out[at] = scsi::MODE_PROTOCOL_SPECIFIC_LU | scsi::MODE_PAGE_SAVABLE;
+      out[at + 1] = 0x06;
+      if (pc != scsi::MODE_PC_CHANGEABLE) out[at + 2] = scsi::PROTOCOL_ID_SAS;
+      return true;
+    }
+    case scsi::MODE_PROTOCOL_SPECIFIC_PORT: {
+      // SAS port page, short format: protocol identifier 6, the I_T nexus
+      // loss time and the initiator response timeout (ms).
+      if (f.iface != Iface::Sas) return false;
+      out.resize(at + 16, 0);
+      out[at] = scsi::MODE_PROTOCOL_SPECIFIC_PORT | scsi::MODE_PAGE_SAVABLE;
+      out[at + 1] = 0x0E;
+      if (pc != scsi::MODE_PC_CHANGEABLE) {
+        out[at + 2] = scsi::PROTOCOL_ID_SAS;
+        putBe16(out, at + 4, 2000);
+        putBe16(out, at + 6, 2000);
+      }
       return true;
     }
     case scsi::MODE_CONTROL: {
@@ -121,8 +171,9 @@ ScsiResult modeSense(const Json& d, const Facts& f, const uint8_t* cdb, uint32_t
   out.reserve(head + 84);
   out.resize(head, 0);
   if (page == scsi::MODE_ALL_PAGES) {
-    for (uint8_t p : {scsi::MODE_CACHING, scsi::MODE_CONTROL, scsi::MODE_POWER_CONDITION,
-                      scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL})
+    for (uint8_t p : {scsi::MODE_READ_WRITE_ERROR_RECOVERY, scsi::MODE_DISCONNECT_RECONNECT, scsi::MODE_CACHING,
+                      scsi::MODE_CONTROL, scsi::MODE_PROTOCOL_SPECIFIC_LU, scsi::MODE_PROTOCOL_SPECIFIC_PORT,
+                      scsi::MODE_POWER_CONDITION, scsi::MODE_INFORMATIONAL_EXCEPTIONS_CONTROL})
       appendModePage(f, p, pc, out);
   } else {
     appendModePage(f, page, pc, out);

@@ -57,7 +57,7 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
     id[262] = drive::kNvmeErrorLogEntries - 1;  // error log page entries (zero-based)
     id[264] = 1;                        // admin vendor-specific commands use the common format
     // Warning and critical composite temperature thresholds, in kelvins.
-    const uint64_t warn = getU(d, "temperatureThresholdC", 60) + 273;
+    const uint64_t warn = static_cast<uint64_t>(std::max<int64_t>(drive::tripTemperatureC(d) + 273, 0));
     le16(266, warn);
     le16(268, warn + 10);
     // Total and unallocated capacity in bytes (128-bit, the low half).
@@ -80,6 +80,11 @@ std::vector<uint8_t> nvmeIdentify(const Json& d, uint8_t cns, uint32_t nsid) {
         "nqn.2014-08.org.nvmexpress:" + std::string(ids) + padded(getS(d, "serial"), 20) + padded(getS(d, "model"), 40);
     std::memcpy(id.data() + 768, nqn.data(), std::min<size_t>(nqn.size(), 255));
     le16(2048, static_cast<uint64_t>(getU(d, "maxPowerCentiwatts", 2500)));  // power state 0
+  } else if (cns == nvme::CNS_ACTIVE_NAMESPACE_LIST) {
+    // Active namespace list: the ids above nsid in increasing order, 4
+    // bytes each, the rest 0.
+    size_t at = 0;
+    for (uint32_t n = nsid + 1; n <= units && at + 4 <= id.size(); ++n, at += 4) le32(at, n);
   } else if (cns == nvme::CNS_NAMESPACE && nsid >= 1 && nsid <= units) {
     // Identify Namespace: size, capacity and use in blocks; one LBA format
     // (number 0, in use) whose data size is the namespace's block size as
@@ -106,12 +111,16 @@ uint16_t nvmeVendorId(const Json& d) { return static_cast<uint16_t>(getU(d, "pci
 // used at 5, 128-bit little-endian counters: data units read at 32 and
 // written at 48, host read commands at 64 and write commands at 80, controller busy time at 96,
 // power cycles at 112, power-on
-// hours at 128, unsafe shutdowns at 144, media errors at 160.
-std::vector<uint8_t> nvmeSmartLog(const Json& d) {
+// hours at 128, unsafe shutdowns at 144, media errors at 160, the minutes
+// over the warning and the critical composite temperature at 192 and 196.
+// Critical warning bit 1: the composite temperature is over the warning
+// threshold (Identify WCTEMP); bit 2: reliability degraded.
+std::vector<uint8_t> nvmeSmartLog(const Json& d, uint64_t nowMs) {
   std::vector<uint8_t> log(512, 0);
   const Json& errors = getO(d, "errors");
-  log[0] = getU(errors, "predictiveFailure", 0) ? 0x04 : 0x00;
-  const uint16_t kelvin = static_cast<uint16_t>(getU(d, "temperatureC", 30) + 273);
+  log[0] = static_cast<uint8_t>((getU(errors, "predictiveFailure", 0) ? nvme::CRITICAL_WARNING_RELIABILITY : 0) |
+                                (overTripTemperature(d) ? nvme::CRITICAL_WARNING_TEMPERATURE : 0));
+  const uint16_t kelvin = temperatureKelvin(d);
   log[1] = static_cast<uint8_t>(kelvin);
   log[2] = static_cast<uint8_t>(kelvin >> 8);
   log[3] = 100;
@@ -127,10 +136,12 @@ std::vector<uint8_t> nvmeSmartLog(const Json& d) {
   put(128, getU(d, "powerOnHours", 0));
   put(144, getU(d, "unsafeShutdowns", 0));
   put(160, getU(errors, "media", 0));
+  wire::storeLe32(log.data() + 192, warningTemperatureMinutes(d, nowMs));
+  wire::storeLe32(log.data() + 196, criticalTemperatureMinutes(d, nowMs));
   return log;
 }
 
-bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out) {
+bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out, uint64_t nowMs) {
   std::vector<uint8_t>& log = *out;
   switch (lid) {
     case nvme::LOG_ERROR_INFORMATION:
@@ -139,7 +150,7 @@ bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out) {
       log.assign(64u * kNvmeErrorLogEntries, 0);
       return true;
     case nvme::LOG_SMART_HEALTH:
-      log = nvmeSmartLog(d);
+      log = nvmeSmartLog(d, nowMs);
       return true;
     case nvme::LOG_FIRMWARE_SLOT: {
       // Slot 1 runs the drive's firmware; a downloaded revision waiting for

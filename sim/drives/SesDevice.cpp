@@ -1,5 +1,5 @@
-// The simulated SES device of an enclosure (SPC-4 INQUIRY, SES-3 diagnostic
-// pages 1 and 2, SPC-4 SET TIMESTAMP, WRITE BUFFER).
+// The simulated SES device of an enclosure (SPC-4 INQUIRY, REQUEST SENSE,
+// SES-3 diagnostic pages 1 and 2, SPC-4 SET TIMESTAMP, WRITE BUFFER).
 #include "sim/drives/SesDevice.h"
 
 #include <algorithm>
@@ -200,6 +200,12 @@ ScsiResult sesScsiCommand(Json& encl, const DriveCdb& c, const uint8_t* data, ui
   switch (cdb[0]) {
     case scsi::OP_TEST_UNIT_READY:
       return ScsiResult{};
+    case scsi::OP_REQUEST_SENSE:
+      // No condition to report: fixed-format NO SENSE, or the descriptor
+      // format when the host asks for it (DESC), cut to the allocation.
+      return answer(cdb[1] & 0x01 ? std::vector<uint8_t>{scsi::SENSE_DESCRIPTOR_CURRENT, 0, 0, 0, 0, 0, 0, 0}
+                                  : fixedSense(scsi::SENSE_NONE),
+                    std::min<uint32_t>(cdb[4], c.allocation));
     case scsi::OP_INQUIRY: {
       uint32_t alloc = std::min<uint32_t>(wire::loadBe16(cdb + 3), c.allocation);
       if ((cdb[1] & scsi::INQUIRY_EVPD) == 0) return answer(inquiry(encl), alloc);

@@ -225,6 +225,9 @@ void pdMarkMissing(FwCommand& c) {
     wrongState(c);
     return;
   }
+  // Marked by the host, not pulled: the drive leaves the array as any other
+  // once its row is taken.
+  (*d)["markedMissing"] = true;
   setDriveState(c.ctrl(), *d, "missing", simNowMs(c.state()));
   c.changed();
 }
@@ -280,9 +283,10 @@ void pdRemoval(FwCommand& c, bool ready) {
 void pdPrepareRemoval(FwCommand& c) { pdRemoval(c, true); }
 void pdUndoPrepareRemoval(FwCommand& c) { pdRemoval(c, false); }
 
-// 0x020B0100: w[0] the target, w[1] the source; the target takes the
-// source's row and copies it back; the source stays online until the copy
-// is done and then leaves the array unconfigured good.
+// 0x020B0100: w[0] the target, w[1] the source; the target copies the
+// source's data; the source stays online in its row until the copy is done,
+// then the target takes the row and the source leaves the array
+// unconfigured good.
 void pdStartCopyback(FwCommand& c) {
   Json* t = driveByRef(c, c.w(0));
   if (!t) return;
@@ -297,12 +301,13 @@ void pdStartCopyback(FwCommand& c) {
     return;
   }
   if (!driveFitsArray(c, *a, *t)) return;
-  for (auto& p : (*a)["drives"])
-    if (p.is_number() && p.get<uint32_t>() == sp) p = tp;
-  // The copyback state runs the copy on the clock (a hot spare that takes
-  // the row is a spare no more).
-  setDriveState(c.ctrl(), *t, "copyback", simNowMs(c.state()));
-  if (Json* op = findOperation(c.ctrl(), "copyback", target(tp))) (*op)["source"] = sp;
+  // The source keeps its row and serves the data until the copy is done;
+  // the target copies it on the clock (a hot spare that becomes the target
+  // is a spare no more) and then takes the row.
+  const uint64_t now = simNowMs(c.state());
+  const uint64_t ms = operationDurationMs(driveUsableBytes(*t), rate(c.ctrl(), "rebuildRate"));
+  startOperation(c.ctrl(), "copyback", target(tp), now, ms)["source"] = sp;
+  setDriveState(c.ctrl(), *t, "copyback", now);
   c.changed();
 }
 
@@ -408,31 +413,6 @@ void pdAbortSecureErase(FwCommand& c) {
   c.changed();
 }
 
-// Logs a hot spare's addition or removal: its kind, enclosure affinity and
-// the arrays it is dedicated to.
-void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, uint64_t nowMs) {
-  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
-  a.pdSpare.pd = pdArg(ctrl, d);
-  const bool dedicated = getS(spare, "type") == "dedicated";
-  a.pdSpare.spareType.zrSpareType.setIsDedicated(dedicated ? 1 : 0);
-  a.pdSpare.spareType.zrSpareType.setIsEnclAffinity(getB(spare, "enclAffinity") ? 1 : 0);
-  // The array indexes follow the record's first one within the union.
-  const size_t room = (sizeof a - offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays)) / sizeof(U16);
-  size_t n = 0;
-  for (const auto& i : getA(spare, "arrays"))
-    if (i.is_number() && n < room) {
-      const U16 index = static_cast<U16>(i.get<uint64_t>());
-      std::memcpy(reinterpret_cast<uint8_t*>(&a) + offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) +
-                      n * sizeof(U16),
-                  &index, sizeof index);
-      ++n;
-    }
-  a.pdSpare.arrayCount = static_cast<U8>(n);
-  const std::string what = kind == FwEvent::SpareAdded ? "Hot spare created on " : "Hot spare removed from ";
-  logEvent(ctrl, nowMs, kind, a, offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) + std::max<size_t>(n, 2) * sizeof(U16),
-           what + pdEventName(ctrl, d) + (dedicated ? " (dedicated)" : " (global)"));
-}
-
 // Whether a virtual drive of a redundant level (not RAID 0 or 00) lies on
 // the array with that index.
 bool rebuildable(const Json& ctrl, uint64_t index) {
@@ -519,15 +499,9 @@ void cfgRemoveHotSpare(FwCommand& c) {
     wrongState(c);
     return;
   }
-  const uint64_t pid = getU(*d, "pid");
-  const uint64_t now = simNowMs(c.state());
-  for (const auto& sp : getA(c.ctrl(), "spares"))
-    if (getU(sp, "pid", 0xFFFF) == pid) {
-      logSpareEvent(c.ctrl(), FwEvent::SpareRemoved, *d, sp, now);
-      break;
-    }
-  // Leaving the hot spare state takes the drive off the spare list.
-  setDriveState(c.ctrl(), *d, "ugood", now);
+  // Leaving the hot spare state takes the drive off the spare list, and
+  // logs it.
+  setDriveState(c.ctrl(), *d, "ugood", simNowMs(c.state()));
   c.changed();
 }
 

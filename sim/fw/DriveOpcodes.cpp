@@ -1,7 +1,9 @@
 // Drive records of the simulated firmware: drive information (static and
 // dynamic records with their populated twins, or the contract of a
-// reduced-information type) and addressable-unit information, in RAID and
-// in HBA personality, from the drive's entry in the state.
+// reduced-information type) and addressable-unit information (with, in RAID
+// personality, the inquiry data the firmware read of each unit when it
+// found the drive), in RAID and in HBA personality, from the drive's entry
+// in the state.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -432,6 +434,50 @@ void auMarks(ZR8_PD_AU_INFO* m) {
 // Units the firmware supports per drive in RAID personality.
 uint32_t fwUnitLimit(const Json& ctrl) { return static_cast<uint32_t>(getU(ctrl, "maxUnitsPerDrive", 8)); }
 
+// The per-unit inquiry arrays (buffers 5 standard INQUIRY, 6 identify data,
+// 7 Device Identification page) from what the firmware read of each unit
+// when it discovered the drive, so that a drive that stopped answering
+// (failed) keeps its vendor, model, serial and names: each element a
+// generic data record of the size buffer 4 gives for its array. False when
+// the host sent no element sizes.
+bool putDiscoveryData(FwCommand& c, const Json& dr, uint32_t units) {
+  uint32_t len = 0;
+  const uint8_t* numbers = c.input(4, &len);
+  if (!numbers || len < sizeof(ZR8_ARRAY_HEADER) + 3 * sizeof(U32)) return false;
+  ZR8_ARRAY_HEADER nh;
+  std::memcpy(&nh, numbers, sizeof nh);
+  if (nh.numberOfArrayElements < 3) return false;
+  const drive::Facts f = drive::factsOf(dr);
+  std::vector<drive::DiscoveryData> kept(units);
+  for (uint32_t i = 0; i < units; ++i) kept[i] = drive::discoveryData(dr, f, i);
+  for (uint32_t k = 5; k <= 7; ++k) {
+    U32 elem = 0;
+    std::memcpy(&elem, numbers + sizeof(ZR8_ARRAY_HEADER) + sizeof elem * (k - 5), sizeof elem);
+    if (elem < sizeof(ZR8_API_HEADER) || elem > 0xFFFF) {
+      uint8_t none = 0;
+      c.putArray(k, &none, 0, 0, kSkipped);
+      continue;
+    }
+    std::vector<uint8_t> elems(static_cast<size_t>(elem) * units, 0);
+    for (uint32_t i = 0; i < units; ++i) {
+      const std::vector<uint8_t>& data = k == 5 ? kept[i].inquiry : k == 6 ? kept[i].identify : kept[i].deviceId;
+      ZR8_API_HEADER h;
+      std::memset(&h, 0, sizeof h);
+      h.info.setType(ZR8_API_HEADER_TYPE_REGULAR);
+      h.info.setStatus(data.empty() ? ZR8_API_BUFFER_STATUS_ERROR : ZR8_API_BUFFER_STATUS_SUCCESS);
+      // The size of the whole answer with its header; the element holds as
+      // much of it as fits.
+      h.availableSizeInBytes = static_cast<U32>(data.size() + sizeof h);
+      uint8_t* e = elems.data() + static_cast<size_t>(elem) * i;
+      std::memcpy(e, &h, sizeof h);
+      const size_t cut = std::min<size_t>(data.size(), elem - sizeof h);
+      if (cut) std::memcpy(e + sizeof h, data.data(), cut);
+    }
+    c.putArray(k, elems.data(), static_cast<uint16_t>(units), static_cast<uint16_t>(elem));
+  }
+  return true;
+}
+
 void auInfo(FwCommand& c) {
   Json& ctrl = c.ctrl();
   const bool raid = raidMode(ctrl);
@@ -524,7 +570,9 @@ void auInfo(FwCommand& c) {
     c.putArray(3, vals.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));
     c.putArray(8, pops.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));
   }
-  // The per-unit inquiry data is left to the host.
+  if (raid && putDiscoveryData(c, dr, units)) return;
+  // Without the element sizes (buffer 4) the per-unit inquiry data is left
+  // to the host.
   for (uint32_t k = 5; k <= 7; ++k) {
     uint8_t none = 0;
     c.putArray(k, &none, 0, 0, kSkipped);

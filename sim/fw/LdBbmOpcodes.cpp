@@ -51,7 +51,6 @@ void ldClearBbm(FwCommand& c) {
     return;
   }
   v->erase("bbm");
-  (*v)["badBlocks"] = false;
   c.changed();
 }
 

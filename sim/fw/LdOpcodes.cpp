@@ -76,7 +76,9 @@ void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPER
   p.accessPolicyStatus = static_cast<U16>(getU(v, "accessStatus", 0));
   p.status.setInitState(static_cast<U32>(getU(v, "initState", getB(v, "initialized") ? 2 : 0)));
   p.status.setIsConsistent(getB(v, "consistent", true) ? 1 : 0);
-  p.status.setBadBlocksExist(getB(v, "badBlocks") ? 1 : 0);
+  // Bad blocks exist while the bad-block log holds an entry.
+  const Json& bbm = getO(v, "bbm");
+  p.status.setBadBlocksExist(getU(bbm, "corrected") + getU(bbm, "uncorrected") ? 1 : 0);
   p.characteristics.setUnmapEnabled(props.unmapEnabled());
   p.characteristics.setWsUnmapEnabled(props.wsUnmapEnabled());
   p.characteristics.setCacheBypassIOSize(props.cacheBypassIOSize());

@@ -41,6 +41,7 @@ const ProfileEntry kRaidDefaults[] = {
     {"supportResizeArray", 1}, {"supportPurgeCacheDuringLDDelete", 1}, {"supportLockmer", 1},
     {"supportLKM", 1}, {"supportEKM", 1}, {"supportLKMToEKM", 1}, {"supportEKMToLKM", 1},
     {"supportSuspendResumeBGops", 1}, {"supportAutoCfgExecuteOnce", 1}, {"ldOperations.supportLdbbm", 1},
+    {"adapterOperations.supportLdbbm", 1},
     {"supportLDSecureErase", 1}, {"ctrlSupportsSAS", 1}, {"ctrlSupportsSATA", 1}, {"ctrlSupportsNVMe", 1},
     {"ctrlSupportsSSD", 1}, {"supportHostInfo", 1}, {"keyProvider.ekmKey", 3},
     {"nvram", 1}, {"flash", 1}, {"memory", 1}, {"tempSensorChip", 1}, {"tempSensorBoard", 1},

@@ -100,8 +100,11 @@ Json buildEnclosuresFixtureController(Json c) {
     e["subtype"] = 1;
     e["oem"] = {{"name", "QVBOX-A"}, {"capabilities", 0x0A}, {"id", 7}};
     Json types = Json::array();
-    types.push_back({{"type", 1}, {"count", 130}, {"status", 1}});
-    types.push_back({{"type", 1}, {"count", 130}, {"status", 1}});
+    // 240 slots in two groups: with the other elements the enclosure stays
+    // below the 256 elements an additional element status descriptor's
+    // one-byte index can name.
+    types.push_back({{"type", 1}, {"count", 120}, {"status", 1}});
+    types.push_back({{"type", 1}, {"count", 120}, {"status", 1}});
     types.push_back({{"type", 3}, {"elements", {element(1, 0, 0, 0x27), element(12, 0, 0, 0x21)}}});
     types.push_back({{"type", 2}, {"elements", {element(2, 0, 0x08, 0x02), element(1, 0, 0, 0)}}});
     types.push_back({{"type", 4}, {"elements", {element(1, 0, 45, 0), element(7, 0, 0, 0)}}});

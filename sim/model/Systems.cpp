@@ -355,7 +355,6 @@ Json buildDefaultSystem() {
   addVd(c, 1, 5, {1}, (hddBlocks / 2) * 2, "data");
   // Three corrected medium errors on the RAID 5.
   c["virtualDrives"][1]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
-  c["virtualDrives"][1]["badBlocks"] = true;
   // Both follow the controller's default power-saving options.
   for (auto& v : c["virtualDrives"]) v["powerSavePolicy"] = 2;
   c["spares"].push_back({{"pid", 5}, {"type", "global"}, {"arrays", Json::array()}, {"enclAffinity", false}});
@@ -495,7 +494,8 @@ Json buildDrivesFixture() {
 }
 
 // Fixture "unusable": one RAID controller with drives it cannot use: a
-// namespace failure (error 81, reason 2) whose recovery is possible, an
+// namespace failure (error 81, reason 2) after a failed initialisation,
+// whose recovery is possible, an
 // error code without a text (7) under recovery, and one that reports no
 // recovery fields and no persistent id; drives 3 and 4 are usable, and
 // drive 5 an NVMe drive that can be reconfigured; drive 6 (252:10) an NVMe
@@ -508,6 +508,7 @@ Json buildUnusableFixture() {
   const uint64_t sas = sasBaseOf(c);
   c["enclosures"].push_back(makeEnclosure(0, 252, 12, "QRX BP12"));
   Json ns = makeDrive(kNvmeSsd, 0, 0, 0, "unusable", 0x7100, sas);
+  ns["unusableReason"] = 1;  // its initialisation failed: the recovery it may have
   ns["recover"] = {{"possible", true}, {"inProgress", false}, {"errorCode", 81}, {"reason", 2}};
   c["drives"].push_back(ns);
   Json other = makeDrive(kSasHdd, 1, 0, 1, "unusable", 0x7101, sas);
@@ -518,10 +519,10 @@ Json buildUnusableFixture() {
   c["drives"].push_back(quiet);
   c["drives"].push_back(makeDrive(kSasHdd, 3, 0, 3, "ugood", 0x7103, sas));
   c["drives"].push_back(makeDrive(kSasHdd, 4, 0, 4, "ugood", 0x7104, sas));
-  // pid 5: an NVMe drive in slot 3 without an enclosure whose two namespaces
-  // offer 512 and 4096 (5) and every format (15); namespace 1 is formatted
-  // with the lowest of two format bits set (6).
-  Json nvme = makeDrive(kNvmeSsd, 5, 0xFFFF, 3, "ugood", 0x7105, sas);
+  // pid 5 (252:5): an NVMe drive whose two namespaces offer 512 and 4096
+  // (5) and every format (15); namespace 1 is formatted with the lowest of
+  // two format bits set (6).
+  Json nvme = makeDrive(kNvmeSsd, 5, 0, 5, "ugood", 0x7105, sas);
   nvme["reconfig"] = {
       {"sizeBlocks", 3125000000ull}, {"unallocatedBlocks", 1000000}, {"management", true}, {"maxNamespaces", 32},
       {"uniformFormat", false},
@@ -562,6 +563,11 @@ Json buildMultipathFixture() {
   virt["type"] = 1;
   virt["receptacles"] = Json::array();
   c["enclosures"] = Json::array({second, primary, single, virt});
+  // The four connectors the enclosures are reached through.
+  c["receptacles"] = Json::array();
+  for (uint32_t i = 0; i < 4; ++i)
+    c["receptacles"].push_back({{"index", i}, {"name", "C" + std::to_string(i)}, {"location", 1}, {"connectorType", 22},
+                                {"connectorId", i}});
   for (uint32_t slot = 0; slot < 4; ++slot) {
     Json d = makeDrive(kSasHdd, slot, 1, slot, "ugood", 0x8100 + slot, sas);
     d["paths"] = Json::array({{{"enclosure", 2}, {"sasAddress", hex16(drivePortAddress(d, 0))}, {"primary", true}, {"receptacle", 0}},
@@ -862,7 +868,6 @@ bool buildFixture(const std::string& name, Json* out) {
     vds[0].erase("name");
     vds[0]["bbm"] = {{"corrected", 3}, {"uncorrected", 0}};
     vds[1]["bbm"] = {{"corrected", 5000000000ull}, {"uncorrected", 4294967297ull}};
-    vds[1]["badBlocks"] = true;
     return true;
   }
   // The default system with an offline RAID 1 on slots 6 and 7 (target 2)

@@ -128,7 +128,28 @@ Json& flashOf(Json& ctrl) {
   wire::storeLe16(man.data() + MPI3_MANIFEST_DEVICE_ID_OFFSET, static_cast<uint16_t>(getU(id, "deviceId")));
   wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_VENDOR_ID_OFFSET, static_cast<uint16_t>(getU(id, "subVendorId")));
   wire::storeLe16(man.data() + MPI3_MANIFEST_SUBSYS_ID_OFFSET, static_cast<uint16_t>(getU(id, "subDeviceId")));
-  man[offsetof(MPI3_MANIFEST_COMPONENT, NumImages)] = 0;
+  // One entry per component of the package: its kind, version and version
+  // text (kept after the package's own text).
+  struct Listed {
+    const char* sig;
+    const uint8_t* version;
+    std::string text;
+  };
+  const Listed listed[] = {
+      {"APP ", appV, getS(getO(ctrl, "firmware"), "firmware", "5.260.02-3997")},
+      {"FMC ", fmcV, "1.2.3.4"},
+      {"BSP ", bspV, getS(getO(ctrl, "firmware"), "nvdata", "5.2600.00-0052")},
+  };
+  man[offsetof(MPI3_MANIFEST_COMPONENT, NumImages)] = static_cast<uint8_t>(sizeof listed / sizeof listed[0]);
+  for (size_t i = 0; i < sizeof listed / sizeof listed[0]; ++i) {
+    MPI3_MANIFEST_ENTRY e;
+    std::memset(&e, 0, sizeof e);
+    std::memcpy(&e.Signature1, listed[i].sig, sizeof e.Signature1);
+    std::memcpy(&e.Version, listed[i].version, sizeof e.Version);
+    e.VersionStringOffset = static_cast<U32>(680 + 64 * i);
+    std::memcpy(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, Entry) + sizeof e * i, &e, sizeof e);
+    std::snprintf(reinterpret_cast<char*>(man.data() + e.VersionStringOffset), 64, "%s", listed[i].text.c_str());
+  }
   std::memcpy(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, PackageVersion), manV, sizeof(MPI3_COMP_IMAGE_VERSION));
   wire::storeLe32(man.data() + offsetof(MPI3_MANIFEST_COMPONENT, PackageVersionStringOffset), 600);
   std::snprintf(reinterpret_cast<char*>(man.data() + 600), 64, "%s", getS(getO(ctrl, "firmware"), "package", "52.26.0-5014").c_str());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/core/Faults.h"
+#include "sim/core/SimClock.h"
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
@@ -78,7 +79,7 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
   if (opcode == nvme::ADMIN_GET_LOG_PAGE && cmdBytes > kCnsByte) {
     // CDW10 bits 0-7: the log page identifier.
     std::vector<uint8_t> log;
-    if (!drive::nvmeLogPage(*d, cmd[kCnsByte], &log)) {
+    if (!drive::nvmeLogPage(*d, cmd[kCnsByte], &log, simNowMs(state))) {
       errorCompletion(r, err, nvme::SC_INVALID_FIELD);
       return DRV_STATUS_SUCCESS;
     }
@@ -95,11 +96,14 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
   }
   const uint8_t cns = cmd[kCnsByte];
   const uint32_t nsid = wire::loadLe32(cmd + kNsidByte);
-  if (cns != nvme::CNS_CONTROLLER && cns != nvme::CNS_NAMESPACE) {
+  if (cns != nvme::CNS_CONTROLLER && cns != nvme::CNS_NAMESPACE && cns != nvme::CNS_ACTIVE_NAMESPACE_LIST) {
     errorCompletion(r, err, nvme::SC_INVALID_FIELD);
     return DRV_STATUS_SUCCESS;
   }
-  if (cns == nvme::CNS_NAMESPACE && (nsid == 0 || nsid > drive::unitCount(*d))) {
+  // The active namespace list starts after nsid; FFFFFFFEh and FFFFFFFFh
+  // are not namespace ids it may start from.
+  if ((cns == nvme::CNS_NAMESPACE && (nsid == 0 || nsid > drive::unitCount(*d))) ||
+      (cns == nvme::CNS_ACTIVE_NAMESPACE_LIST && nsid >= 0xFFFFFFFEu)) {
     errorCompletion(r, err, nvme::SC_INVALID_NAMESPACE);
     return DRV_STATUS_SUCCESS;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "sim/core/Faults.h"
+#include "sim/core/SimClock.h"
 #include "sim/core/Session.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/DriveModels.h"
@@ -133,7 +134,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     const bool out = data && data->type == DRV_BUF_DATA_OUT;
     const uint8_t* outData = out ? data->data : nullptr;
     const uint32_t outLength = out ? std::min(data->length, req.DataLength) : 0;
-    DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN, outData, outLength};
+    DriveCdb cdb{req.CDB, sizeof req.CDB, alloc, req.LUN, outData, outLength, simNowMs(state)};
     if (sesEncl && isExpanderBufferCommand(req.CDB)) {
       res = expanderBufferCommand(ctrl, *sesEncl, cdb, outData, outLength);
       if (req.CDB[0] == scsi::OP_WRITE_BUFFER || req.CDB[2] == expreg::BUFFER_TEXT_COMMAND) Session::instance().markDirty();  // route window, text channel

@@ -34,6 +34,10 @@ constexpr uint8_t kAuOperationCopyback = 4;
 // is offline, missing or rebuilding there, dropped once it is anything else.
 const char* const kFailedMember = "failedMember";
 
+// A member the host marked missing (mark missing), as against one that was
+// pulled: kept while it is missing.
+const char* const kMarkedMissing = "markedMissing";
+
 Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
 
 uint32_t rebuildRate(const Json& ctrl) {
@@ -203,6 +207,29 @@ void logDriveFlashed(Json& ctrl, const Json& drive, const std::string& revision,
            "Firmware of " + pdEventName(ctrl, drive) + " flashed to revision " + revision);
 }
 
+void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pdSpare.pd = pdArg(ctrl, d);
+  const bool dedicated = getS(spare, "type") == "dedicated";
+  a.pdSpare.spareType.zrSpareType.setIsDedicated(dedicated ? 1 : 0);
+  a.pdSpare.spareType.zrSpareType.setIsEnclAffinity(getB(spare, "enclAffinity") ? 1 : 0);
+  // The array indexes follow the record's first one within the union.
+  const size_t room = (sizeof a - offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays)) / sizeof(U16);
+  size_t n = 0;
+  for (const auto& i : getA(spare, "arrays"))
+    if (i.is_number() && n < room) {
+      const U16 index = static_cast<U16>(i.get<uint64_t>());
+      std::memcpy(reinterpret_cast<uint8_t*>(&a) + offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) +
+                      n * sizeof(U16),
+                  &index, sizeof index);
+      ++n;
+    }
+  a.pdSpare.arrayCount = static_cast<U8>(n);
+  const std::string what = kind == FwEvent::SpareAdded ? "Hot spare created on " : "Hot spare removed from ";
+  logEvent(ctrl, nowMs, kind, a, offsetof(ZR8_EVT_ARG_DATA_DETAILS, pdSpare.associatedArrays) + std::max<size_t>(n, 2) * sizeof(U16),
+           what + pdEventName(ctrl, d) + (dedicated ? " (dedicated)" : " (global)"));
+}
+
 namespace {
 
 void logVdEvent(Json& ctrl, FwEvent kind, uint32_t tid, uint64_t nowMs, const char* what) {
@@ -230,10 +257,25 @@ void logVdDeleted(Json& ctrl, uint32_t tid, uint64_t nowMs) {
 
 void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
   if (!findVirtualDrive(ctrl, tid)) return;
+  // The dedicated spares that serve an array now.
+  std::vector<uint32_t> serving;
+  for (const auto& sp : getA(ctrl, "spares"))
+    if (getS(sp, "type") == "dedicated" && !getA(sp, "arrays").empty())
+      serving.push_back(drivePid(sp));
   const std::vector<uint32_t> freed = removeVirtualDrive(ctrl, tid);
   logVdEvent(ctrl, FwEvent::VdDeleted, tid, nowMs, " deleted");
   for (uint32_t pid : freed)
     if (Json* d = findDrive(ctrl, pid)) releaseDrive(ctrl, *d, nowMs);
+  // A dedicated spare whose arrays all went with it is released.
+  std::vector<uint32_t> orphans;
+  for (const auto& sp : getA(ctrl, "spares")) {
+    const uint32_t pid = drivePid(sp);
+    if (getS(sp, "type") == "dedicated" && getA(sp, "arrays").empty() &&
+        std::find(serving.begin(), serving.end(), pid) != serving.end())
+      orphans.push_back(pid);
+  }
+  for (uint32_t pid : orphans)
+    if (Json* d = findDrive(ctrl, pid); d && driveState(*d) == "hotspare") setDriveState(ctrl, *d, "ugood", nowMs);
 }
 
 bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
@@ -247,8 +289,23 @@ void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowM
 
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
   const uint32_t pid = drivePid(drive);
-  const std::string now = driveState(drive);
+  std::string now = driveState(drive);
+  // A drive that fails outside an array (unconfigured, a hot spare) holds
+  // no row to fail in: it is unconfigured bad.
+  if (now == "failed" && !findArrayOfDrive(ctrl, pid)) {
+    drive["state"] = "ubad";
+    now = "ubad";
+  }
   if (from == now) return;
+  // A hot spare that leaves the spares other than by taking a row is
+  // logged as removed.
+  if (from == "hotspare" && now != "rebuild" && now != "copyback")
+    for (const auto& sp : getA(ctrl, "spares"))
+      if (getU(sp, "pid", 0xFFFF) == pid) {
+        logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
+        break;
+      }
+  if (now != "missing") drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
   if (now == "failed")
@@ -270,7 +327,7 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
-      setDriveState(ctrl, drive, now == "failed" ? "ubad" : "ugood", nowMs);
+      setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
@@ -296,6 +353,16 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
       if (std::string(kind) == "copyback")
         logRebuild(ctrl, FwEvent::CopybackStart, drive, op, nowMs, "Copyback started on ");
     }
+  // A copy whose source stops serving data ends: its target leaves (the
+  // source keeps its row and is handed on as any member).
+  if (servesNoData(now))
+    if (const Json* ops = findA(ctrl, "operations"))
+      for (const auto& op : *ops)
+        if (getS(op, "kind") == "copyback" && getU(op, "source", 0xFFFF) == pid) {
+          if (Json* t = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid", 0xFFFF))))
+            setDriveState(ctrl, *t, "ugood", nowMs);
+          break;
+        }
   // Only a member that served data hands its row on (a drive put into an
   // empty row stands offline there until it is rebuilt).
   const bool served = from == "online" || from == "rebuild" || from == "copyback";
@@ -305,6 +372,9 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
 }
 
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
+  // A pulled drive stays absent until it is inserted; one the host only
+  // marked missing leaves as the others do.
+  if (driveState(drive) == "missing" && !getB(drive, kMarkedMissing)) return;
   const bool failed = driveState(drive) == "failed" || getB(drive, kFailedMember);
   setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/core/SimJson.h"
+#include "sim/rules/EventCodes.h"
 
 namespace qvsim {
 
@@ -22,23 +23,27 @@ void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowM
 
 // The drive's state moved from `from` to the one it holds now, at nowMs:
 // the change is logged as its event (previous and new state) and its
-// consequences follow. A drive that fails remembers it until it is good
-// again. A rebuild or copyback it ran ends when it left that state (the
-// rebuild logged failed; the drive it replaced leaves the array; an
-// interrupted copy's source takes its row back and the target leaves,
-// unconfigured bad when it failed, else unconfigured good), and a member
-// put into one of those states runs it on the clock; a hot spare that is
-// one no more leaves the spare list; a member that stopped serving data
-// (offline, failed, missing) hands its row, while the controller's auto
-// rebuild is on, to a usable hot spare that fits the array (one dedicated
-// to it first), which rebuilds the row on the clock while the member keeps
-// its state; the virtual drives on its array follow their members.
+// consequences follow. A drive that fails outside an array is unconfigured
+// bad. A drive that fails remembers it until it is good again. A rebuild
+// or copyback it ran ends when it left that state (the rebuild logged
+// failed; the drive it replaced leaves the array; an interrupted copy's
+// target leaves, unconfigured bad when it failed, else unconfigured good,
+// and the source keeps its row), and a member put into one of those states
+// runs it on the clock; a copy whose source stops serving data ends; a hot
+// spare that is one no more leaves the spare list, logged as removed unless
+// it took a row; a drive that takes a row of a secured drive group is
+// secured; a member that stopped serving data (offline, failed, missing)
+// hands its row, while the controller's auto rebuild is on, to a usable hot
+// spare that fits the array (one dedicated to it first), which rebuilds the
+// row on the clock while the member keeps its state; the virtual drives on
+// its array follow their members.
 // The controller's counts of drives by state follow here as well.
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs);
 
 // A drive leaves the array it held a row in (deleted, cleared, replaced):
 // unconfigured bad when it failed there, even when it was marked missing
-// since, else unconfigured good.
+// since, else unconfigured good; a pulled drive (missing, not marked so by
+// the host) stays missing until it is inserted.
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs);
 
 // The drive a finished or aborted rebuild replaced ("replaces") or a
@@ -57,6 +62,10 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
 // survives offline; else degraded (one short of a double-parity level
 // partially degraded). A row without a drive counts as short.
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs);
+
+// Logs a hot spare's addition or removal (kind SpareAdded or SpareRemoved)
+// with the spare list's entry: its kind, enclosure affinity and arrays.
+void logSpareEvent(Json& ctrl, FwEvent kind, const Json& drive, const Json& spare, uint64_t nowMs);
 
 // Logs that the rebuild op of drive completed at atMs, or how far it is.
 void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs);
@@ -80,7 +89,8 @@ void logDriveSlotChange(Json& ctrl, const Json& drive, bool removed, uint64_t no
 void logDriveFlashed(Json& ctrl, const Json& drive, const std::string& revision, uint64_t nowMs);
 
 // Deletes virtual drive tid (removeVirtualDrive) and logs it; the drives of
-// the arrays that go with it leave them as releaseDrive says.
+// the arrays that go with it leave them as releaseDrive says, and a
+// dedicated spare left with no array is released (unconfigured good).
 void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs);
 
 // The controller's auto rebuild: whether a member that stops serving data

@@ -127,6 +127,11 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
     if (kind == "rebuild" || kind == "copyback") {
       if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
       if (kind == "copyback") logCopybackDone(ctrl, *d, op, atMs);
+      // A finished copy hands the source's row to its target.
+      if (kind == "copyback" && op.contains("source") && op["source"].is_number_unsigned())
+        if (Json* a = findArrayOfDrive(ctrl, op["source"].get<uint32_t>()))
+          for (auto& p : (*a)["drives"])
+            if (p == op["source"]) p = getO(op, "target")["pid"];
       setDriveState(ctrl, *d, "online", atMs);
       releaseReplacedDrive(ctrl, op, atMs);
       refreshVdStatesOfDrive(ctrl, drivePid(target), atMs);

@@ -12,6 +12,7 @@
 #include "sim/core/JsonState.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
+#include "sim/drives/DriveModels.h"
 #include "sim/fw/NoticedChanges.h"
 #include "sim/model/ModelPath.h"
 #include "sim/model/Systems.h"
@@ -208,6 +209,7 @@ int cmdSet(const std::vector<std::string>& args) {
   const Json before = *node;
   *node = value;
   if (key == "state" && before != value) driveStateEdited(st.state(), *parent, before);
+  if (key == "temperatureC" && before != value) drive::temperatureEdited(*parent, before, simNowMs(st.state()));
   if (ctrl) logNoticedChanges(*ctrl, noticed, simNowMs(st.state()));
   if (!saveState(st, &rc)) return rc;
   std::printf("%s = %s\n", path.c_str(), value.dump().c_str());

@@ -107,6 +107,9 @@ TEST_F(DrivePoh, FailureTexts)
     for (const Case& c : cases) {
         stop();
         startFixture("default");
+        // The in-process host's pauses leave the simulated clock as it is:
+        // the drive's short self-test takes no time.
+        setDriveField(0, "shortSelfTestSeconds", 0);
         setDriveField(0, c.key, c.value);
         gPausedSeconds = 0;
         U64 hours = 77;
@@ -136,6 +139,7 @@ TEST_F(DrivePoh, FailedDriveCommands)
         stop();
         startFixture("default", {qvsim::Json{{"match", {{"point", "drive"}, {"value", c.opcode}, {"pid", 0}}},
                                              {"action", {{"sense", "70000400000000000a00000044000000"}}}}});
+        setDriveField(0, "shortSelfTestSeconds", 0);
         U64 hours = 77;
         std::string msg;
         EXPECT_NE(poh(&hours, &msg, false), 0) << c.name;

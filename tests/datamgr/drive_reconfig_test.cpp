@@ -33,7 +33,7 @@ TEST_F(DriveReconfig, RowsOfTheDrive)
     ASSERT_EQ(rows(5, recon, current, supported), 0);
     ASSERT_EQ(recon.Size(), 1u);
     const json::Object& r = row(recon, 0);
-    EXPECT_EQ(member(r, "EID:Slt"), "0:3");
+    EXPECT_EQ(member(r, "EID:Slt"), "252:5");
     EXPECT_EQ(member(r, "PID"), "5");
     EXPECT_EQ(member(r, "TotalCapacity"), "1.6 TB");
     EXPECT_EQ(member(r, "RemainingSize"), "512.0 MB");

@@ -1,6 +1,6 @@
 // SES status pages of an enclosure against the simulator: the element
 // tables of backplane 252 of fixture "enclosures" (conditions, signed
-// voltage, unknown status code, an empty temperature reading, 260 slot
+// voltage, unknown status code, an empty temperature reading, 240 slot
 // elements before the fans, a secondary subenclosure), the default
 // backplane's sections in their fixed order, the element offsets of
 // hand-made Configuration pages, and the fault counts.
@@ -35,9 +35,9 @@ TEST_F(EnclosureSes, ElementTablesOfABackplaneWithFaults)
               "\"SES Ctrl Elec Info\":[{\"SES Ctrl Elec\":0,\"Status\":\"OK\"}]}");
     // The duplicate slot header: the later count; only the primary
     // subenclosure counts (its power supplies stay 2).
-    EXPECT_EQ(st.count[SES_ELMT_DEVICE - 1], 130);
+    EXPECT_EQ(st.count[SES_ELMT_DEVICE - 1], 120);
     EXPECT_EQ(st.count[SES_ELMT_POWER_SUPPLY - 1], 2);
-    EXPECT_EQ(st.size, 8u * 138 + 28);
+    EXPECT_EQ(st.size, 8u * 128 + 28);
     // Two diagnostic pages, each once.
     EXPECT_EQ(scsiOf(0x1C).size(), 2u);
 }
@@ -75,7 +75,7 @@ TEST_F(EnclosureSes, FaultCountsAddSlotsAndTakeTheLastHeader)
     startFixture("enclosures");
     U16 slots = 5, ps = 0, fans = 0, ts = 0, alms = 9, sims = 0;
     ASSERT_EQ(drives()->getFaultyEnclosureStatus(kSes252, slots, ps, fans, ts, alms, sims), 0);
-    EXPECT_EQ(slots, 5 + 260);
+    EXPECT_EQ(slots, 5 + 240);
     EXPECT_EQ(ps, 2);
     EXPECT_EQ(fans, 2);
     EXPECT_EQ(ts, 2);

@@ -61,7 +61,7 @@ TEST_F(EnclosureTable, RowsOfEveryListedEnclosure)
         "\"Multipath\":\"Yes\",\"PS\":2,\"Fans\":2,\"TSs\":2,\"Alms\":1,\"SIM\":1,\"ProdID\":\"QRX BP8-2P      \"}",
         // 252's SES device reports a power supply in AC FAIL: faulty, its
         // counts read from the SES page.
-        "{\"EID\":252,\"State\":\"Faulty\",\"DeviceType\":\"Enclosure\",\"Slots\":260,\"PD\":\"-\","
+        "{\"EID\":252,\"State\":\"Faulty\",\"DeviceType\":\"Enclosure\",\"Slots\":240,\"PD\":\"-\","
         "\"Partner-EID\":\"-\",\"Multipath\":\"No\",\"PS\":2,\"Fans\":2,\"TSs\":2,\"Alms\":0,\"SIM\":1,"
         "\"ProdID\":\"QRX BP4         \"}",
         "{\"EID\":30,\"DeviceType\":\"Enclosure\",\"Slots\":4,\"PD\":0,\"Partner-EID\":\"-\",\"Multipath\":\"No\","
@@ -91,7 +91,7 @@ TEST_F(EnclosureTable, AFaultyEnclosureShowsTheSesCounts)
     json::Array rows;
     ASSERT_EQ(drives()->getEnclArrData(&r, rows, "-"), 0);
     EXPECT_EQ(text(rows[0].ConvertTo<json::Object>()),
-              "{\"EID\":252,\"State\":\"Faulty\",\"DeviceType\":\"Enclosure\",\"Slots\":260,\"PD\":\"-\","
+              "{\"EID\":252,\"State\":\"Faulty\",\"DeviceType\":\"Enclosure\",\"Slots\":240,\"PD\":\"-\","
               "\"Partner-EID\":\"-\",\"Multipath\":\"No\",\"PS\":2,\"Fans\":2,\"TSs\":2,\"Alms\":0,\"SIM\":1,"
               "\"ProdID\":\"QRX BP4         \"}");
 }

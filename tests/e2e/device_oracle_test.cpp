@@ -264,7 +264,8 @@ protected:
     void checkVirtualDrives(vmk_MgmtUserHandle h, const Json& ctrl, const Json& shown);
 
     std::map<std::string, std::string> tools_;
-    unsigned answers_ = 0, decoded_ = 0, hostNames_ = 0;
+    unsigned answers_ = 0, decoded_ = 0, hostNames_ = 0, ataInformation_ = 0, modePages_ = 0, warnings_ = 0,
+             nvmeWarnings_ = 0, extendedSelfTests_ = 0, sesSense_ = 0;
 };
 
 // A drive's detail as quorvex2 printed it in "show all", by its PID.
@@ -308,11 +309,20 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
         const uint8_t page = list.data[i];
         if (page == 0)
             continue;
-        Answer v = scsi(h, pid, {0x12, 1, page, 0, 252, 0}, 252);
+        Answer v = scsi(h, pid, {0x12, 1, page, 0x04, 0x00, 0}, 1024);
         ASSERT_EQ(v.scsiStatus, 0) << "listed VPD page " << +page;
         const std::string out = decode("sg_vpd", {"--inhex=@"}, hexText(v.data), what + " VPD " + std::to_string(page));
         if (page == 0x80) {
             EXPECT_EQ(trim(grab(out, "Unit serial number: (.*)")), serial);
+        }
+        if (page == 0x89) {
+            // SAT ATA information: the IDENTIFY DEVICE data of the drive
+            // behind the translation, as the tool shows it.
+            EXPECT_EQ(v.data.size(), 572u);
+            EXPECT_EQ(trim(grab(out, "model: (.*)")), trim(str(shown, "Model"))) << out;
+            EXPECT_EQ(trim(grab(out, "serial number: (.*)")), serial) << out;
+            EXPECT_EQ(trim(grab(out, "firmware revision: (.*)")), trim(str(shown, "Firmware Revision Level"))) << out;
+            ++ataInformation_;
         }
         if (page == 0x83 && iface != "NVMe") {
             // The target port's NAA is the address the path record carries.
@@ -367,6 +377,36 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
         }
     }
 
+    // A SAS drive's Read-Write Error Recovery, Disconnect-Reconnect and SAS
+    // protocol-specific logical unit and port pages (short format); the
+    // other protocols refuse them.
+    for (const uint8_t page : {0x01, 0x02, 0x18, 0x19}) {
+        SCOPED_TRACE("mode page " + std::to_string(page));
+        const Answer m = scsi(h, pid, {0x5A, 0x08, page, 0, 0, 0, 0, 0, 255, 0}, 255);
+        if (iface != "SAS") {
+            EXPECT_EQ(m.scsiStatus, 2);
+            const std::string sense = decode("sg_decode_sense", {"--file=@"}, hexText(m.sense), what + " mode sense");
+            EXPECT_NE(sense.find("Invalid field in cdb"), std::string::npos) << sense;
+            continue;
+        }
+        ASSERT_EQ(m.scsiStatus, 0);
+        ASSERT_GE(m.data.size(), 10u);
+        EXPECT_EQ(wire::loadBe16(m.data.data()) + 2u, m.data.size()) << "mode data length";
+        EXPECT_EQ(wire::loadBe16(m.data.data() + 6), 0u) << "DBD: no block descriptor";
+        const uint8_t* pg = m.data.data() + 8;
+        EXPECT_EQ(pg[0] & 0x3F, page);
+        EXPECT_EQ(pg[1] + 2u, m.data.size() - 8) << "page length";
+        const unsigned length = page == 0x01 ? 0x0A : page == 0x02 ? 0x0E : page == 0x18 ? 0x06 : 0x0E;
+        EXPECT_EQ(pg[1], length);
+        if (page == 0x18 || page == 0x19) {
+            EXPECT_EQ(pg[2] & 0x0F, 6) << "protocol identifier: SAS";
+        }
+        if (page == 0x19) {
+            EXPECT_EQ(pg[0] & 0x40, 0) << "short format (SPF clear)";
+        }
+        ++modePages_;
+    }
+
     // The log pages the drive lists, each answered and decoded; no other.
     Answer logs = scsi(h, pid, {0x4D, 0, 0x40, 0, 0, 0, 0, 0x10, 0, 0}, 0x1000);
     ASSERT_EQ(logs.scsiStatus, 0);
@@ -385,6 +425,8 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
     }
     EXPECT_EQ(listed, expectedHere);
     const int temperature = d.value("temperatureC", 30), threshold = d.value("temperatureThresholdC", 60);
+    // The one-byte reading: 0 below 0 degrees (FFh means no reading).
+    const int reading = std::min(std::max(temperature, 0), 254);
     const Json errors = d.value("errors", Json::object());
     const uint64_t media = errors.value("media", 0u), other = errors.value("other", 0u),
                    predictive = errors.value("predictiveFailure", 0u);
@@ -400,14 +442,26 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
         if (page == 0x18 && d.value("phyLogPageCode", 0x18) != 0x18)
             continue;  // a drive that answers another page in its place
         const std::string out = decode("sg_logs", {"--in=@"}, hexText(p.data), what + " LOG " + std::to_string(page));
+        if (page == 0x03) {
+            EXPECT_EQ(grab(out, "Total uncorrected errors = (\\d+)"), std::to_string(media)) << out;
+        }
+        if (page == 0x06) {
+            EXPECT_EQ(grab(out, "Non-medium error count = (\\d+)"), std::to_string(other)) << out;
+        }
         if (page == 0x0D) {
-            EXPECT_EQ(grab(out, "Current temperature = (\\d+) C"), std::to_string(temperature)) << out;
+            EXPECT_EQ(grab(out, "Current temperature = (\\d+) C"), std::to_string(reading)) << out;
             EXPECT_EQ(grab(out, "Reference temperature = (\\d+) C"), std::to_string(threshold)) << out;
         }
         if (page == 0x2F) {
-            EXPECT_EQ(grab(out, "[Cc]urrent temperature = (\\d+) C"), std::to_string(temperature)) << out;
+            EXPECT_EQ(grab(out, "[Cc]urrent temperature = (\\d+) C"), std::to_string(reading)) << out;
             EXPECT_EQ(grab(out, "[Tt]hreshold temperature = (\\d+) C"), std::to_string(threshold)) << out;
-            EXPECT_EQ(grab(out, "IE asc = (0x[0-9a-f]+)"), predictive ? "0x5d" : "0x0") << "predicted failure\n" << out;
+            // A predicted failure, else (EWASC on) a temperature over the
+            // trip: WARNING - SPECIFIED TEMPERATURE EXCEEDED.
+            const bool hot = temperature > threshold && d.value("ewasc", true);
+            EXPECT_EQ(grab(out, "IE asc = (0x[0-9a-f]+)"), predictive ? "0x5d" : hot ? "0xb" : "0x0") << out;
+            EXPECT_EQ(grab(out, "ascq = (0x[0-9a-f]+)"), !predictive && hot ? "0x1" : "0x0") << out;
+            if (hot)
+                ++warnings_;
         }
         if (page == 0x18) {
             EXPECT_EQ(grab(out, "\\n\\s*SAS address = (0x[0-9a-f]+)"), pathField(shown, "SASAddress")) << out;
@@ -496,6 +550,26 @@ void DeviceOracle::checkSata(vmk_MgmtUserHandle h, const Json& d, const Json& sh
         EXPECT_NE(sense.find("status=0x41"), std::string::npos) << sense;
     }
     EXPECT_EQ(wire::loadLe16(dir.data.data() + 2 * 0x11), 1u) << "the phy event counters log";
+    // IDENTIFY advertises the self-test feature set: the extended self-test
+    // log is listed and holds the model's log, newest at the index.
+    EXPECT_EQ(wire::loadLe16(dir.data.data() + 2 * 0x07), 1u) << "the extended self-test log";
+    const Answer ext = readLog(0x07);
+    ASSERT_EQ(ext.data.size(), 512u);
+    EXPECT_EQ(ext.data[0], 1) << "extended self-test log version";
+    uint8_t sum = 0;
+    for (uint8_t b : ext.data)
+        sum = static_cast<uint8_t>(sum + b);
+    EXPECT_EQ(sum, 0) << "checksum";
+    const Json tests = d.value("selfTestLog", Json::array());
+    const size_t logged = std::min<size_t>(tests.size(), 19);
+    EXPECT_EQ(wire::loadLe16(ext.data.data() + 2), logged) << "descriptor index: the newest";
+    if (logged) {
+        const uint8_t* newest = ext.data.data() + 4 + 26 * (logged - 1);
+        EXPECT_EQ(newest[0], tests[0].value("code", 1u));
+        EXPECT_EQ(newest[1] >> 4, tests[0].value("result", 0u));
+        EXPECT_EQ(wire::loadLe16(newest + 2), tests[0].value("hours", 0u));
+        ++extendedSelfTests_;
+    }
     Answer unknown = scsi(h, pid, {0x85, 0x06, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xE5, 0}, 0);
     EXPECT_EQ(unknown.scsiStatus, 2);
     const std::string sense = decode("sg_decode_sense", {"--file=@"}, hexText(unknown.sense), what + " aborted command");
@@ -563,6 +637,16 @@ void DeviceOracle::checkNvme(vmk_MgmtUserHandle h, const Json& d, const Json& sh
         EXPECT_EQ(c[73] | c[74] << 8 | c[75] << 16, static_cast<int>(eui >> 40)) << "IEEE OUI";
     }
     EXPECT_EQ(wire::loadLe64(c.data() + 280), total) << "TNVMCAP";
+    // Active namespace list (CNS 02h): the ids above the one given.
+    for (uint32_t after : {0u, 1u}) {
+        const Bytes list = nvmeAdmin(h, pid, command(0x06, after, 2));
+        ASSERT_EQ(list.size(), 4096u) << "active namespace list";
+        for (uint32_t i = 0; i < 1024; ++i) {
+            const uint32_t expected = after + 1 + i <= units ? after + 1 + i : 0;
+            ASSERT_EQ(wire::loadLe32(list.data() + 4 * i), expected) << "entry " << i << " after " << after;
+        }
+    }
+    EXPECT_TRUE(nvmeAdmin(h, pid, command(0x06, 0xFFFFFFFE, 2)).empty()) << "no list after FFFFFFFEh";
 
     // Log pages: error information (01h), SMART / health (02h), firmware
     // slot (03h), commands supported and effects (05h); another refused.
@@ -573,6 +657,10 @@ void DeviceOracle::checkNvme(vmk_MgmtUserHandle h, const Json& d, const Json& sh
     const Bytes health = logPage(0x02, 512);
     ASSERT_EQ(health.size(), 4096u) << "SMART / health log";
     EXPECT_EQ(wire::loadLe16(health.data() + 1), temperature + 273);
+    // Over the warning temperature: the critical warning's temperature bit.
+    EXPECT_EQ((health[0] & 0x02) != 0, temperature > threshold) << "critical warning: temperature";
+    if (temperature > threshold)
+        ++nvmeWarnings_;
     EXPECT_GT(wire::loadLe64(health.data() + 64), 0u) << "host read commands";
     EXPECT_EQ(wire::loadLe64(health.data() + 128), d.value("powerOnHours", 0u));
     const Json errors = d.value("errors", Json::object());
@@ -682,6 +770,13 @@ void DeviceOracle::checkEnclosure(vmk_MgmtUserHandle h, Json ctrl, Json encl, Js
     };
     const Bytes supported = page(0x00);
     EXPECT_EQ(Bytes(supported.begin() + 4, supported.end()), (Bytes{0x00, 0x01, 0x02, 0x07, 0x0A}));
+    // REQUEST SENSE, which every device type answers: nothing to report.
+    const Answer rs = scsi(h, pid, {0x03, 0, 0, 0, 18, 0}, 18);
+    ASSERT_EQ(rs.scsiStatus, 0) << "REQUEST SENSE";
+    EXPECT_EQ(rs.data.size(), 18u);
+    const std::string sense = decode("sg_decode_sense", {"--file=@"}, hexText(rs.data), what + " REQUEST SENSE");
+    EXPECT_NE(sense.find("No Sense"), std::string::npos) << sense;
+    ++sesSense_;
     const Bytes config = page(0x01), st = page(0x02), desc = page(0x07), aes = page(0x0A);
     decode("sg_ses", {"--inhex=@", "--status", "--page=0"}, hexText(supported), what + " page 0x00");
     std::string all = hexText(config) + hexText(st) + hexText(desc) + hexText(aes);
@@ -1030,6 +1125,15 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
             drives[3]["errors"] = {{"media", 5}, {"other", 2}, {"predictiveFailure", 1}, {"shieldCounter", 0}};
             drives[7]["errors"] = {{"media", 3}, {"other", 1}, {"predictiveFailure", 0}, {"shieldCounter", 0}};
             drives[10]["errors"] = {{"media", 4}, {"other", 0}, {"predictiveFailure", 1}, {"shieldCounter", 0}};
+            // Temperatures below 0 and over the trip on a drive of each
+            // protocol; a self-test log on a SATA drive.
+            drives[1]["temperatureC"] = -5;
+            drives[2]["temperatureC"] = 71;
+            drives[8]["temperatureC"] = 71;
+            drives[9]["temperatureC"] = -5;
+            drives[11]["temperatureC"] = 71;
+            drives[8]["selfTestLog"] = Json::array({{{"code", 2}, {"result", 0}, {"hours", 1200}},
+                                                    {{"code", 1}, {"result", 0}, {"hours", 1100}}});
         } else {
             ASSERT_TRUE(qvsim::buildFixture(name, &s));
         }
@@ -1039,6 +1143,12 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
     RecordProperty("decoded", static_cast<int>(decoded_));
     EXPECT_GT(decoded_, 100u) << "answers decoded";
     EXPECT_GT(hostNames_, 0u) << "drives the host names";
+    EXPECT_GT(ataInformation_, 0u) << "SATA drives' ATA information pages";
+    EXPECT_GT(modePages_, 0u) << "SAS drives' protocol mode pages";
+    EXPECT_GT(warnings_, 0u) << "temperature warnings of page 0x2F";
+    EXPECT_GT(nvmeWarnings_, 0u) << "NVMe temperature warnings";
+    EXPECT_GT(extendedSelfTests_, 0u) << "SATA extended self-test log entries";
+    EXPECT_GT(sesSense_, 0u) << "SES devices' REQUEST SENSE";
 }
 
 // A failed, an offline and a missing drive in the enclosure: the slots read

@@ -117,7 +117,7 @@ TEST_F(EnclState, TableOfTheEnclosuresFixtureIsAligned)
                               rule +
                               "\n"
                               "  2 OK     Enclosure      8  4 1           Yes        2    2   2    1   1 QRX BP8-2P       \n"
-                              "252 Faulty Enclosure    260  - -           No         2    2   2    0   1 QRX BP4          \n"
+                              "252 Faulty Enclosure    240  - -           No         2    2   2    0   1 QRX BP4          \n"
                               " 30        Enclosure      4  0 -           No         0    0   1    0   0 NA               \n"
                               " 31 OK     Enclosure      2  0 -           No         0    0   1    0   0 -                \n"
                               " 40 OK     Unknown        2  0 -           No         0    0   1    0   0 NA               \n" +

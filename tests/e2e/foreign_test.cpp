@@ -546,6 +546,29 @@ TEST_F(Foreign, PreviewShowsTheGroupsAsTheyWouldBeImported)
     EXPECT_EQ(data(plain)["Total remaining foreign PDs"], 5);
 }
 
+// A preview shows what the import does: the drive group on 252:3 and 252:12,
+// which the controller marks non-importable and the import leaves foreign,
+// is not in it; the one on 252:7 is, and the import takes exactly that.
+TEST_F(Foreign, PreviewLeavesOutWhatTheImportLeavesForeign)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    RunResult r;
+    const Json preview = qvJson({"/c0/fall", "import", "preview"}, &r);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Json& d = data(preview);
+    EXPECT_EQ(d["Total Foreign Drive Groups"], 1) << d.dump();
+    EXPECT_EQ(eidSlots(d["Foreign Preview"], "EID:Slot"), (std::vector<std::string>{"-", "-", "252:7"})) << d.dump();
+    ASSERT_EQ(d["Foreign VD List"].size(), 1u) << d.dump();
+    EXPECT_EQ(d["Foreign VD List"][0]["Type"], "RAID0");
+    EXPECT_EQ(d["Total Importable Foreign PDs"], 1);
+
+    // (The import itself fails the command: foreign drives remain.)
+    qvJson({"/c0/fall", "import"}, &r);
+    const Json vds = data(qvJson({"/c0/vall", "show"}, &r))["Virtual Drives"];
+    EXPECT_EQ(eidSlots(vds, "Name"), (std::vector<std::string>{"own", "far-single"})) << vds.dump();
+    EXPECT_EQ(eidSlots(vds, "TYPE"), (std::vector<std::string>{"RAID1", "RAID0"})) << vds.dump();
+}
+
 // The references a firmware answer holds are counted from its header
 // alone: never more than were delivered, none for a stride that cannot hold
 // a device id; elements are read a stride apart.
@@ -582,6 +605,8 @@ TEST(ForeignRefs, CountIsBoundedByTheHeader)
 TEST_F(Foreign, ForeignVirtualDrivesShowTheirStates)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "foreign"}));
+    // Both configurations importable, so that the preview shows both.
+    ASSERT_TRUE(sim({"set", "c0/foreignConfigs/0/nonImportable", "[]"}));
     ASSERT_TRUE(sim({"set", "c0/foreignConfigs/0/virtualDrives/0/state", "\"partially-degraded\""}));
     ASSERT_TRUE(sim({"set", "c0/foreignConfigs/1/virtualDrives/0/state", "\"degraded\""}));
     RunResult r;

@@ -1,6 +1,7 @@
-// An NVMe drive's identify data end to end: the library reads the controller
-// identify data of the drive itself, which gives its serial number and its
-// inquiry data on the RAID and the HBA controller.
+// An NVMe drive's identify data end to end: its controller identify data give
+// its serial number and its inquiry data on the RAID controller, whose
+// firmware keeps what it read of the drive at discovery, and on the HBA
+// controller, where the library reads them of the drive itself.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,13 +50,18 @@ TEST_F(NvmeIdentify, SerialNumberAndInquiryDataComeFromTheIdentifyData)
         EXPECT_NE(text.out.find("Serial Number = " + serial + "          \n"), std::string::npos) << text.out;
         EXPECT_NE(text.out.find("Inquiry Data = \n" + firstLine), std::string::npos) << text.out;
 
-        // One NVMe Identify (opcode 0x06) of the controller data (CNS 1).
+        // Behind the HBA one NVMe Identify (opcode 0x06) of the controller
+        // data (CNS 1); the RAID firmware's unit information carries them.
         const std::string stats = readFile(statsFile());
         const std::string request = "mpi 0x24 ";
         size_t at = stats.find(request);
-        ASSERT_NE(at, std::string::npos) << stats;
-        EXPECT_EQ(stats.substr(stats.find(" cmd ", at), 11), " cmd 06:01\"");
-        EXPECT_EQ(stats.find(request, at + 1), std::string::npos) << stats;
+        if (std::string(drive) == "/c0/e252/s10") {
+            EXPECT_EQ(at, std::string::npos) << stats;
+        } else {
+            ASSERT_NE(at, std::string::npos) << stats;
+            EXPECT_EQ(stats.substr(stats.find(" cmd ", at), 11), " cmd 06:01\"");
+            EXPECT_EQ(stats.find(request, at + 1), std::string::npos) << stats;
+        }
 
         Json c = qvJson({drive, "show", "all"});
         const Json& detail = c["Response Data"]["Drives List"][0]["Drive Detailed Information"];

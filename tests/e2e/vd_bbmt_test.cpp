@@ -49,7 +49,7 @@ TEST_F(VdBbmt, WithoutTheCapabilityNothingIsRead)
         EXPECT_EQ(r.exitCode, 255) << verb << r.out;
         EXPECT_EQ(description(ctrl), "Bad Block Management is not supported");
     }
-    EXPECT_EQ(model()["virtualDrives"][1]["badBlocks"], true);
+    EXPECT_EQ(model()["virtualDrives"][1]["bbm"]["corrected"], 3) << "the log is kept";
 }
 
 }  // namespace

@@ -146,12 +146,11 @@ TEST(SimDriveStates, OnlyAFittingSpareTakesARowAndOnlyWithAutoRebuild) {
   }
 }
 
-// A copyback target that fails before the copy is done gives the row back
-// to its source.
+// A copyback target that fails before the copy is done leaves the row with
+// its source, which held it all along.
 TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
   Json s = qvsim::buildDefaultSystem();
   Json& ctrl = s["controllers"][0];
-  ctrl["arrays"][0]["drives"][0] = 6;
   (*driveAt(ctrl, 6))["state"] = "copyback";
   qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
   (*driveAt(ctrl, 6))["state"] = "failed";

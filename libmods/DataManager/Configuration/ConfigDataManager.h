@@ -192,6 +192,10 @@ public:
     // Appends the foreign drives that cannot be imported, then the locked
     // ones, and their rows with "Locked" and "KeyId".
     int getNonImportableDrives(ZR8_REF_ARRAY* unlocked, ZR8_REF_ARRAY* locked, PdList* list, json::Array& rows);
+    // Whether the last foreign configuration read marked the drive of that
+    // persistent id as one the controller cannot import (false when the
+    // controller filled no bitmap).
+    bool isMarkedNonImportable(U16 pid) const;
     // 1 when a drive of the list has that persistent id.
     static int isNonImportableDriveAdded(PdList* list, U16 pid);
 

@@ -183,6 +183,11 @@ int ConfigDataManager::isNonImportableDriveAdded(PdList* list, U16 pid)
     return 0;
 }
 
+bool ConfigDataManager::isMarkedNonImportable(U16 pid) const
+{
+    return contains(markedIds(m_nonImportableDriveBitmapBuffer), pid);
+}
+
 int ConfigDataManager::getImportableDrives(ZR8_REF_ARRAY* unlocked, PdList* list, json::Array& rows)
 {
     if (!list)

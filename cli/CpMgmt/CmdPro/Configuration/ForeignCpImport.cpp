@@ -14,6 +14,7 @@
 #include "libmods/DataManager/RaidElem/Array.h"
 #include "libmods/DataManager/RaidElem/DiskGroup.h"
 #include "libmods/DataManager/RaidElem/ElementIds.h"
+#include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/DataManager/RaidElem/VirtualDisk.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
@@ -130,6 +131,26 @@ int ForeignCp::process_del(Controller* ctrlPtr, KeyValueAdapter& /*KeyValues*/)
     return returnStatus(addRemaining(ctrlPtr), "");
 }
 
+namespace {
+
+// Whether a drive of the arrays is one the controller marked non-importable.
+bool holdsNonImportable(const ConfigDataManager& cfg, ReArrayList* arrays)
+{
+    for (U16 a = 0; a < arrays->getCount(); ++a) {
+        PdList* pds = nullptr;
+        if (!arrays->get(a) || arrays->get(a)->getPdList(&pds) != 0 || !pds)
+            continue;
+        for (U16 i = 0; i < pds->getCount(); ++i) {
+            U16 pid = 0xFFFF;
+            if (pds->get(i) && pds->get(i)->getDeviceId(&pid) == 0 && cfg.isMarkedNonImportable(pid))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int ForeignCp::process_preview(Controller* ctrlPtr, KeyValueAdapter& /*KeyValues*/)
 {
     ConfigDataManager* cfg = ConfigDataManager::getInstance(ctrlPtr);
@@ -180,6 +201,11 @@ int ForeignCp::process_preview(Controller* ctrlPtr, KeyValueAdapter& /*KeyValues
             if (arrStatus != 0)
                 return arrStatus;
             if (!arrays)
+                continue;
+            // The import leaves a drive group holding a drive the controller
+            // marked non-importable foreign: the preview shows it no more
+            // than the import takes it.
+            if (holdsNonImportable(*cfg, arrays))
                 continue;
             VdList* vds = nullptr;
             for (U16 a = 0; a < arrays->getCount(); ++a) {
