@@ -350,8 +350,6 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
       Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
                                 operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
       if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
-      if (std::string(kind) == "copyback")
-        logRebuild(ctrl, FwEvent::CopybackStart, drive, op, nowMs, "Copyback started on ");
     }
   // A copy whose source stops serving data ends: its target leaves (the
   // source keeps its row and is handed on as any member).
@@ -363,6 +361,11 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
             setDriveState(ctrl, *t, "ugood", nowMs);
           break;
         }
+  // A drive put into the copyback state starts its copy, whoever started
+  // the operation.
+  if (now == "copyback" && from != "copyback")
+    if (const Json* op = findOperation(ctrl, "copyback", pidTarget(pid)))
+      logRebuild(ctrl, FwEvent::CopybackStart, drive, *op, nowMs, "Copyback started on ");
   // Only a member that served data hands its row on (a drive put into an
   // empty row stands offline there until it is rebuilt).
   const bool served = from == "online" || from == "rebuild" || from == "copyback";
