@@ -16,6 +16,10 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
+const char kNotRecoverable[] =
+    "Some information could not be retrieved from the drive. A retry is not expected to succeed. Manual "
+    "intervention might be necessary.";
+
 class DriveShow : public e2e::Quorvex2Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim({"init"})); }
@@ -68,15 +72,18 @@ TEST_F(DriveShow, AnEnclosureThatDoesNotExistSelectsNothing)
 
 TEST_F(DriveShow, EveryDriveOfEveryEnclosureInAscendingOrder)
 {
+    // Controller 0's NVMe drives answer the changeable caching page with
+    // ILLEGAL REQUEST: the reason of that failed command is the description.
     struct Case {
         const char* path;
         size_t drives;
-    } cases[] = {{"/c0/eall/sall", 12}, {"/c1/EALL/sall", 4}};
+        const char* description;
+    } cases[] = {{"/c0/eall/sall", 12, kNotRecoverable}, {"/c1/EALL/sall", 4, "Show Drive Information Succeeded."}};
     for (const Case& k : cases) {
         int rc = -1;
         Json c = qvJson({k.path, "show"}, &rc);
         EXPECT_EQ(rc, 0) << k.path;
-        EXPECT_EQ(c["Command Status"]["Description"], "Show Drive Information Succeeded.") << k.path;
+        EXPECT_EQ(c["Command Status"]["Description"], k.description) << k.path;
         EXPECT_FALSE(c["Command Status"].contains("Detailed Status")) << k.path;
         const Json& table = c["Response Data"]["Drive Information"];
         ASSERT_EQ(table.size(), k.drives) << k.path;
@@ -87,6 +94,41 @@ TEST_F(DriveShow, EveryDriveOfEveryEnclosureInAscendingOrder)
             EXPECT_TRUE(ea < eb || (ea == eb && sa < sb)) << a << " before " << b;
         }
     }
+}
+
+// A drive's failed SCSI command: its reason is the description even when the
+// drive is shown, and a size it could not read is "-", never "0 KB"; the
+// reason is that of the controller's own drives.
+TEST_F(DriveShow, WhatCouldNotBeReadIsSaidAndNeverShownAsAValue)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "hba-only"}));
+    // READ CAPACITY (16) answers NOT READY, initializing command required.
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x9E", "--pid", "0", "--sense",
+                     "700002000000000A00000000040200", "--always"}));
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0", "show"}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(c["Command Status"]["Status"], "Success");
+    EXPECT_EQ(c["Command Status"]["Description"],
+              "Some information could not be retrieved from the drive. Check the power state and retry.");
+    ASSERT_EQ(c["Response Data"]["Drive Information"].size(), 1u) << c.dump();
+    EXPECT_EQ(c["Response Data"]["Drive Information"][0]["Size"], "-");
+    ASSERT_EQ(c["Response Data"]["LU/NS Information"].size(), 1u) << c.dump();
+    EXPECT_EQ(c["Response Data"]["LU/NS Information"][0]["Size"], "-");
+    const RunResult text = runQv({"/c0/e252/s0", "show"});
+    EXPECT_EQ(text.out.find("0 KB"), std::string::npos) << text.out;
+
+    // Each controller's answer carries its own drives' reason, never one an
+    // earlier controller's drive left (controller 0's NVMe drives give one).
+    ASSERT_TRUE(sim({"init"}));
+    const RunResult both = runQv({"/call/eall/sall", "show"});
+    EXPECT_EQ(both.exitCode, 0);
+    EXPECT_NE(both.out.find("Controller = 0\nStatus = Success\nDescription = " + std::string(kNotRecoverable) + "\n"),
+              std::string::npos)
+        << both.out;
+    EXPECT_NE(both.out.find("Controller = 1\nStatus = Success\nDescription = Show Drive Information Succeeded.\n"),
+              std::string::npos)
+        << both.out;
 }
 
 TEST_F(DriveShow, TheDetailFormListsEachDrive)

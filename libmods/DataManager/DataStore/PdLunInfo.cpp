@@ -28,14 +28,15 @@ struct PdUnitView {
     {
         return t.ref.lun != 0 ? lunNumber(v.ref.lun) : kNoLun;
     }
+    // "-" for a size that could not be read (its field or the block size
+    // not populated, as after a failed READ CAPACITY), never "0 KB".
     std::string size(const ZR8_PD_AU_INFO& v, const ZR8_PD_AU_INFO& t, U16 driveState) const
     {
-        const U16 sector = t.userDataBlockSize != 0 ? v.userDataBlockSize : 0;
-        U64 blocks;
-        if (supported && (driveState & 4) == 0)
-            blocks = t.coercedSize != 0 ? v.coercedSize : 0;
-        else
-            blocks = t.rawSize != 0 ? v.rawSize : 0;
+        const bool coerced = supported && (driveState & 4) == 0;
+        if ((coerced ? t.coercedSize : t.rawSize) == 0 || t.userDataBlockSize == 0)
+            return "-";
+        const U16 sector = v.userDataBlockSize;
+        const U64 blocks = coerced ? v.coercedSize : v.rawSize;
         if (blocks == 0 || sector == 0)
             return baseUnits ? "0 KB" : "0 KiB";
         return PdDataZfi::sizeText(blocks, sector, baseUnits);

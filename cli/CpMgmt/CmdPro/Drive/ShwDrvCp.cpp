@@ -15,6 +15,7 @@
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
+#include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/json/writer.h"
 
@@ -44,6 +45,9 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         return handleOutput(-1, "");
     }
     DriveDataManager* ddm = DriveDataManager::getInstance(controller->getController());
+    // The reason kept from an earlier command (of this process, or for
+    // another controller) is not this one's.
+    ResponseHandler::clearScsiFailReasonCodeDesc();
     arrStat.Clear();
     ArrayList<PhysicalDevice*> drives;
     json::Array failRows;
@@ -119,15 +123,20 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         objObj["Drives List"] = std::move(rows);
     }
 
-    // A drive's SCSI failure reason describes a failed command only; a
-    // command whose drives were all shown keeps its own text.
+    // The reason a drive's SCSI command failed is the description whenever
+    // there is one, also when every drive was shown: it says why some of
+    // their values are missing.
     char reason[512] = "";
-    if (cmdStatus != 0)
-        getReasonCodeMsg(reason, sizeof(reason));
-    if (reason[0])
+    getReasonCodeMsg(reason, sizeof(reason));
+    // Both shared texts are set, so that neither keeps the value an earlier
+    // controller of the command left in it.
+    if (reason[0]) {
+        OprStr.clear();
         cmdDescription = reason;
-    else
+    } else {
+        cmdDescription.clear();
         OprStr = "Show Drive Information";
+    }
     DEBUG_LOG(3, "ShowDriveCp::process Exiting with %u", static_cast<unsigned>(cmdStatus));
     return handleOutput(cmdStatus, "");
 }
