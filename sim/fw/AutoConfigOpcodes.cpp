@@ -95,7 +95,16 @@ void getAutoConfig(FwCommand& c) {
   c.putRecord(7, &def, sizeof def);
 }
 
-bool validOption(uint32_t o) { return (o & ~kSecure) <= kR0WB; }
+// Whether the controller offers option o as its primary (or secondary)
+// behaviour: one of its supported list for that role (no secondary
+// behaviour at all is always offered).
+bool offered(const Json& ctrl, uint32_t o, bool secondary) {
+  if ((o & ~kSecure) > kR0WB) return false;
+  if (secondary && o == kNone) return true;
+  for (const ZR8_AUTOCFG_SUPPORT& s : supported(ctrl, false))
+    if (s.autoCfgOption == o && (s.flags.isSecondaryAutoCfgOption() != 0) == secondary) return true;
+  return false;
+}
 
 void refuseField(FwCommand& c, uint32_t offset, uint16_t length) {
   c.fail(FW_INVALID_PARAMETER, offset, length | (static_cast<uint32_t>((32 + 1) << 1) << 16));
@@ -121,11 +130,12 @@ bool store(FwCommand& c, uint32_t* applied) {
     r.primaryAutoCfgOption = d.primary;
     r.secondaryAutoCfgOption = d.secondary;
   }
-  if (!validOption(r.primaryAutoCfgOption)) {
+  // An option the controller does not offer is refused as a bad field.
+  if (!offered(ctrl, r.primaryAutoCfgOption, false)) {
     refuseField(c, 12, 4);
     return false;
   }
-  if (!validOption(r.secondaryAutoCfgOption)) {
+  if (!offered(ctrl, r.secondaryAutoCfgOption, true)) {
     refuseField(c, 16, 4);
     return false;
   }

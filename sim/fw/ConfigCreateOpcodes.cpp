@@ -11,6 +11,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/GroupSecurity.h"
@@ -104,18 +105,6 @@ int raidLevelOf(uint8_t prl, uint8_t depth) {
   }
 }
 
-// Drives per span the primary level takes.
-bool countFits(uint8_t prl, uint16_t n, uint8_t depth) {
-  switch (prl) {
-    case 0: return n >= 1;
-    case 1: return n == 2;
-    case 0x11: return n >= 3 || depth > 1 || n == 0;
-    case 5: return n >= 3;
-    case 6: return n >= 4;
-    default: return false;
-  }
-}
-
 void addConfig(FwCommand& c) {
   Json& ctrl = c.ctrl();
   Received arr, map, info, props, params, spans;
@@ -167,9 +156,14 @@ void addConfig(FwCommand& c) {
              static_cast<uint32_t>(getU(*d, "seqNum", 1)) | (uint32_t{e.pdRef.zrDevRef.persistentId} << 16), 2);
       return;
     }
-    if (!seen.insert(e.pdRef.zrDevRef.persistentId).second ||
-        (isNew[i] && (getS(*d, "state") != "ugood" || getB(*d, "foreign")))) {
+    if (!seen.insert(e.pdRef.zrDevRef.persistentId).second || (isNew[i] && getB(*d, "foreign"))) {
       refuse(c, 3, fieldAt(offsetof(ZR8_ZRARRAY_PD_MAP, pdRef)), sizeof(ZR8_REF));
+      return;
+    }
+    // A drive that is not unconfigured good (bad, a member, a spare, a
+    // host drive) cannot join a new array: the drive is in the wrong state.
+    if (isNew[i] && driveState(*d) != "ugood") {
+      c.failForDrive(e.pdRef.zrDevRef.persistentId, ZR8_DCMD_STAT_EXT_PD_WRONG_STATE);
       return;
     }
     // One block size per array: the array's own.
@@ -236,7 +230,7 @@ void addConfig(FwCommand& c) {
       return;
     }
     const uint16_t n = static_cast<uint16_t>(members[lds[l].spanArrays[0]].size());
-    if ((p.numDrivesPerSpan != 0 && p.numDrivesPerSpan != n) || !countFits(p.PRL, p.numDrivesPerSpan, p.spanDepth)) {
+    if ((p.numDrivesPerSpan != 0 && p.numDrivesPerSpan != n) || !levelTakesDrives(p.PRL, p.numDrivesPerSpan, p.spanDepth)) {
       refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numDrivesPerSpan)), sizeof(U16));
       return;
     }
@@ -362,16 +356,23 @@ void addConfig(FwCommand& c) {
               {"cacheBypassSize", pr.cacheBypassIOSize()},
               {"cacheBypassMode", pr.cacheBypassMode()},
               {"secured", p.encryptionType != 0},
-              {"initState", p.status.initState()},
+              {"initState", 0},
+              {"consistent", false},
               {"createdEpoch", simNowMs(c.state()) / 1000}};
     // initState 1 (fast) clears the start of the drive at once; 2 (full)
-    // runs a foreground initialisation; 0 leaves it to background init.
-    if (p.status.initState() == 1) v["initialized"] = true;
+    // runs a foreground initialisation, which sets the virtual drive's
+    // init state when it is done; 0 leaves it to background init. A new
+    // virtual drive is consistent once a full or background
+    // initialisation or a check has run over it.
+    if (p.status.initState() == 1) {
+      v["initialized"] = true;
+      v["initState"] = 1;
+    }
     ctrl["virtualDrives"].push_back(v);
     logVdCreated(ctrl, lds[l].tid, now);
     if (p.status.initState() == 2)
       startVdOperation(ctrl, "fgi", lds[l].tid, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
-    else if (!pr.noBGI && p.status.initState() == 0)
+    else if (!pr.noBGI && p.status.initState() == 0 && vdOperationCheck(ctrl, v, "bgi").allowed())
       startVdOperation(ctrl, "bgi", lds[l].tid, now, operationDurationMs(p.numBlocks * blockSize * n, 30));
     ZR8_REF r;
     r.zrDevRef.persistentId = static_cast<U16>(lds[l].tid);

@@ -19,6 +19,7 @@
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/RecordField.h"
 #include "wire/ZrController.h"
@@ -346,8 +347,12 @@ void setProperties(FwCommand& c) {
   Json& ctrl = c.ctrl();
   Json& props = ctrl["properties"];
   if (!props.is_object()) props = Json::object();
+  const uint32_t rebuildRateBefore = static_cast<uint32_t>(getU(props, "rebuildRate", 30));
   toModel(r, props);
   recordFieldsToModel(r, props);
+  // A running rebuild goes on at the rate just set.
+  paceOperations(ctrl, "rebuildRate", rebuildRateBefore, static_cast<uint32_t>(getU(props, "rebuildRate", 30)),
+                 simNowMs(c.state()));
   ctrl["propertiesRecord"] = bytesToHex(in, sizeof r);
   logEvent(ctrl, simNowMs(c.state()), FwEvent::CtrlPropertyChange, noArgs(), 0, "Controller properties changed");
   c.changed();

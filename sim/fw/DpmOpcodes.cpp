@@ -79,7 +79,9 @@ DriveState driveState(const Json& ctrl, size_t i, uint64_t now) {
   const uint64_t periodMs = static_cast<uint64_t>(prop(ctrl, "period")) * 1000u;
   const uint64_t start = getU(d, "startMs") + getU(d, "delaySec") * 1000u + (i / conc) * periodMs;
   if (at < start) return DriveState::Pending;
-  if (at < start + periodMs) return DriveState::Ongoing;
+  // A stopped monitoring runs on no drive: one it ran on when it stopped
+  // has what it gathered until then.
+  if (at < start + periodMs) return state == 2 ? DriveState::Completed : DriveState::Ongoing;
   return DriveState::Completed;
 }
 

@@ -176,10 +176,9 @@ void pdAbortRebuild(FwCommand& c) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
-  // The drive fails in the row it was rebuilding, as a rebuild that fails
-  // by itself: the rebuild ends, a member it was to replace leaves the
-  // array, and a further usable spare takes the row and rebuilds it.
-  setDriveState(c.ctrl(), *d, "failed", simNowMs(c.state()));
+  // A stopped rebuild is no failure: the drive stands offline in its row
+  // until its rebuild is started again.
+  stopRebuild(c.ctrl(), *d, simNowMs(c.state()));
   c.changed();
 }
 

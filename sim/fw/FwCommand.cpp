@@ -76,6 +76,16 @@ void FwCommand::failForDrive(uint16_t pid, uint16_t extCode) {
   fail(FW_CMD_UNSUPPORTED_FOR_PD, ext.w[0], ext.w[1]);
 }
 
+void FwCommand::failForVd(uint16_t tid, uint16_t extCode, uint8_t ongoing) {
+  ZR8_DCMD_STAT_EXT_DATA ext;
+  std::memset(&ext, 0, sizeof ext);
+  ext.unsupportedCmd.cmdExtStatus = extCode;
+  ext.unsupportedCmd.ldPersistentId = tid;
+  ext.unsupportedCmd.pdPersistentId = 0xFFFF;
+  ext.unsupportedCmd.ongoingOperation = ongoing;
+  fail(FW_CMD_UNSUPPORTED_FOR_LD, ext.w[0], ext.w[1]);
+}
+
 Json* driveOfRef(FwCommand& c) {
   const uint32_t ref = c.w(0);
   const uint32_t pid = ref & 0xFFFFu;

@@ -106,6 +106,10 @@ class FwCommand {
   // (CMD_UNSUPPORTED_FOR_PD); the extended status carries `extCode`, no
   // virtual drive and the drive's id.
   void failForDrive(uint16_t pid, uint16_t extCode = 0);
+  // Refuses a command the virtual drive with target id `tid` cannot take
+  // now (CMD_UNSUPPORTED_FOR_LD); the extended status carries `extCode`,
+  // the virtual drive's id, no drive and the operation it runs (0 none).
+  void failForVd(uint16_t tid, uint16_t extCode, uint8_t ongoing = 0);
   uint16_t fwStatus() const { return fwStatus_; }
   uint32_t ext(unsigned i) const { return i < 2 ? ext_[i] : 0; }
 

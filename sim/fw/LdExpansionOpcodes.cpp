@@ -78,6 +78,15 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
     c.fail(FW_ERROR, kExtDriveCount, 0);
     return false;
   }
+  // The grown spans hold a count of drives the level takes, as a new
+  // virtual drive must (a RAID 1 stays two drives).
+  const Json* first = arrays[0].is_number_unsigned() ? findArray(ctrl, arrays[0].get<uint64_t>()) : nullptr;
+  const uint32_t perSpan = static_cast<uint32_t>(first ? getA(*first, "drives").size() : 0);
+  const uint32_t grown = perSpan + static_cast<uint32_t>(pids.size() / arrays.size());
+  if (!levelTakesDrives(static_cast<uint8_t>(getU(vd, "primaryLevel")), grown, static_cast<uint32_t>(arrays.size()))) {
+    c.failForVd(static_cast<uint16_t>(getU(vd, "targetId")), ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL);
+    return false;
+  }
   for (uint32_t pid : pids) {
     Json* d = findDrive(ctrl, pid);
     if (!d) {
@@ -89,8 +98,9 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       return false;
     }
     // Each drive joins every array of the virtual drive: it holds the
-    // space in use there and mixes with the members (and the drives added
-    // with it) as the controller allows.
+    // space in use there, mixes with the members (and the drives added
+    // with it) as the controller allows, and encrypts when the group is
+    // secured.
     for (const auto& idx : arrays) {
       const Json* a = findArray(ctrl, idx.get<uint64_t>());
       if (!a) continue;
@@ -100,6 +110,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       members.insert(members.end(), pids.begin(), pids.end());
       const uint64_t needed = usedPerDrive(ctrl, idx.get<uint64_t>()) * getU(*a, "blockSize", 512);
       if (!acceptFit(c, memberFit(ctrl, *d, members, needed))) return false;
+      if (!acceptFit(c, securedFit(ctrl, *a, *d))) return false;
     }
   }
   // A smaller drive shrinks the array's size per drive to its own.

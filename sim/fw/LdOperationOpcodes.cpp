@@ -60,9 +60,18 @@ bool removeOp(Json& ctrl, const std::string& kind, const Json& tgt) {
   return false;
 }
 
-void startKind(FwCommand& c, const char* kind, const char* rateName) {
+// Refuses the command, as the firmware does, when the virtual drive may not
+// start an operation of `check` now (vdOperationCheck).
+bool mayStart(FwCommand& c, const Json& v, const char* check) {
+  const VdOperationCheck r = vdOperationCheck(c.ctrl(), v, check);
+  if (r.allowed()) return true;
+  c.failForVd(static_cast<uint16_t>(getU(v, "targetId")), r.ext, r.ongoing);
+  return false;
+}
+
+void startKind(FwCommand& c, const char* kind, const char* check, const char* rateName) {
   Json* v = vdOf(c);
-  if (!v) return;
+  if (!v || !mayStart(c, *v, check)) return;
   startVdOperation(c.ctrl(), kind, static_cast<uint32_t>(getU(*v, "targetId")), simNowMs(c.state()),
                    operationDurationMs(vdBytes(*v), rate(c.ctrl(), rateName)));
   c.changed();
@@ -82,18 +91,21 @@ void abortKind(FwCommand& c, const char* kind) {
 // of the drive at once; a full one runs as an operation.
 void ldStartInit(FwCommand& c) {
   Json* v = vdOf(c);
-  if (!v) return;
+  if (!v || !mayStart(c, *v, "init")) return;
+  // An initialisation takes the place of a background one.
+  removeOp(c.ctrl(), "bgi", vdTarget(*v));
   (*v).erase("bootImage");
   if (c.b(4) == 0) {
     (*v)["initialized"] = true;
+    (*v)["initState"] = 1;
     c.changed();
     return;
   }
-  startKind(c, "fgi", "bgiRate");
+  startKind(c, "fgi", "init", "bgiRate");
 }
 
 void ldAbortInit(FwCommand& c) { abortKind(c, "fgi"); }
-void ldStartCc(FwCommand& c) { startKind(c, "cc", "ccRate"); }
+void ldStartCc(FwCommand& c) { startKind(c, "cc", "cc", "ccRate"); }
 void ldAbortCc(FwCommand& c) { abortKind(c, "cc"); }
 void ldAbortBgi(FwCommand& c) { abortKind(c, "bgi"); }
 
@@ -162,6 +174,7 @@ void ldStartErase(FwCommand& c) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
   }
+  if (!mayStart(c, *v, "erase")) return;
   Json& op = startVdOperation(c.ctrl(), "erase", static_cast<uint32_t>(getU(*v, "targetId")), simNowMs(c.state()),
                             operationDurationMs(vdBytes(*v) * (e.eraseType + 1u), rate(c.ctrl(), "bgiRate")));
   op["eraseType"] = e.eraseType;

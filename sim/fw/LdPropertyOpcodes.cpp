@@ -176,9 +176,11 @@ void ldAllowedOps(FwCommand& c) {
   const bool optimal = getS(*v, "state", "optimal") == "optimal";
   ops.setDeleteLD(1);
   ops.setLocate(1);
-  ops.setStartFastInit(1);
-  ops.setStartFullInit(1);
-  ops.setStartCC(optimal ? 1 : 0);
+  // Initialisation and check as the start commands answer them.
+  const bool init = vdOperationCheck(c.ctrl(), *v, "init").allowed();
+  ops.setStartFastInit(init ? 1 : 0);
+  ops.setStartFullInit(init ? 1 : 0);
+  ops.setStartCC(vdOperationCheck(c.ctrl(), *v, "cc").allowed() ? 1 : 0);
   // No second expansion while one runs; drive addition where the
   // controller offers it (its expansion capability 2).
   const bool expanding = findOperation(c.ctrl(), "oce", Json{{"targetId", getU(*v, "targetId")}}) != nullptr;

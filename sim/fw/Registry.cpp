@@ -115,7 +115,8 @@ void executeFirmwareCommand(const Registry& reg, FwCommand& cmd) {
   const Json* ops = findA(cmd.ctrl(), "operations");
   if (ops && !ops->empty()) {
     const uint64_t now = simNowMs(cmd.state());
-    if (settleOperations(cmd.ctrl(), now, nullptr) + logRebuildQuarters(cmd.ctrl(), now)) cmd.changed();
+    size_t logged = 0;
+    if (settleOperations(cmd.ctrl(), now, nullptr, &logged) + logged) cmd.changed();
   }
   e->handler(cmd);
   if (cmd.fwStatus() == FW_OK) {

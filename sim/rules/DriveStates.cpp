@@ -18,6 +18,7 @@
 #include "sim/rules/Operations.h"
 #include "wire/ZlLibrary.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -39,6 +40,10 @@ const char* const kFailedMember = "failedMember";
 const char* const kMarkedMissing = "markedMissing";
 
 Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
+
+// The change of a drive's state from `from`, as driveStateChanged says; a
+// member that stops serving data hands its row on only when mayHandOver.
+void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver);
 
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
@@ -95,11 +100,11 @@ void logRebuild(Json& ctrl, FwEvent kind, const Json& drive, const Json& op, uin
   logEvent(ctrl, nowMs, kind, a, sizeof a.pdAuProg, std::string(what) + pdEventName(ctrl, drive));
 }
 
-// Removes the operation of kind on pid; the removed operation, or null.
-Json takeOperation(Json& ctrl, const char* kind, uint32_t pid) {
+// Removes the operation of kind on tgt (or on drive pid); the removed
+// operation, or null.
+Json takeOperation(Json& ctrl, const char* kind, const Json& tgt) {
   Json& ops = ctrl["operations"];
   if (!ops.is_array()) return Json();
-  const Json tgt = pidTarget(pid);
   for (auto it = ops.begin(); it != ops.end(); ++it) {
     if (getS(*it, "kind") == kind && getO(*it, "target") == tgt) {
       Json op = *it;
@@ -109,6 +114,32 @@ Json takeOperation(Json& ctrl, const char* kind, uint32_t pid) {
   }
   return Json();
 }
+
+Json takeOperation(Json& ctrl, const char* kind, uint32_t pid) { return takeOperation(ctrl, kind, pidTarget(pid)); }
+
+// Members of the array that do not serve data.
+uint32_t shortMembers(const Json& ctrl, const Json& a) {
+  uint32_t n = 0;
+  for (const auto& p : getA(a, "drives")) {
+    const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
+    const std::string st = d ? driveState(*d) : std::string();
+    if (st != "online" && st != "copyback") ++n;
+  }
+  return n;
+}
+
+// The members per span the array's virtual drives survive losing: the
+// least of their levels' (1 for an array without one).
+uint32_t arrayRedundancy(const Json& ctrl, const Json& a) {
+  const uint64_t index = getU(a, "index", UINT64_MAX);
+  uint32_t r = UINT32_MAX;
+  for (const auto& v : getA(ctrl, "virtualDrives"))
+    if (listHolds(v, "arrays", index)) r = std::min(r, levelRedundancy(getU(v, "raidLevel")));
+  return r == UINT32_MAX ? 1 : r;
+}
+
+// Whether the array still holds the data its missing rows are rebuilt from.
+bool rebuildable(const Json& ctrl, const Json& a) { return shortMembers(ctrl, a) <= arrayRedundancy(ctrl, a); }
 
 // A usable hot spare for the array: a hot spare that fits it, one dedicated
 // to it first, else a global one; its persistent id, or -1.
@@ -134,7 +165,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
 uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   const uint32_t pid = drivePid(member);
   Json* a = findArrayOfDrive(ctrl, pid);
-  if (!a) return pid;
+  if (!a || !rebuildable(ctrl, *a)) return pid;
   const int64_t chosen = spareFor(ctrl, *a);
   if (chosen < 0) return pid;
   const uint32_t sparePid = static_cast<uint32_t>(chosen);
@@ -152,6 +183,40 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   return sparePid;
 }
 
+// A rebuild needs the rows it rebuilds from: when the array of drive pid
+// lost more members than its level survives, each rebuild in it fails and
+// its drive stands offline in its row.
+void failSourcelessRebuilds(Json& ctrl, uint32_t pid, uint64_t nowMs) {
+  const Json* a = findArrayOfDrive(ctrl, pid);
+  if (!a || rebuildable(ctrl, *a)) return;
+  std::vector<uint32_t> rebuilding;
+  for (const auto& row : getA(*a, "drives")) {
+    const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
+    if (d && driveState(*d) == "rebuild") rebuilding.push_back(drivePid(*d));
+  }
+  for (uint32_t r : rebuilding)
+    if (Json* d = findDrive(ctrl, r)) setDriveState(ctrl, *d, "offline", nowMs);
+}
+
+// A hot spare that arrives takes, while the controller's auto rebuild is
+// on, a row whose member stopped serving data in an array it fits and that
+// can be rebuilt, as a member that stops hands its row on.
+void takeWaitingRows(Json& ctrl, uint64_t nowMs) {
+  if (!autoRebuildOn(ctrl)) return;
+  std::vector<uint32_t> waiting;
+  for (const auto& a : getA(ctrl, "arrays"))
+    for (const auto& row : getA(a, "drives")) {
+      const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
+      if (d && servesNoData(driveState(*d))) waiting.push_back(drivePid(*d));
+    }
+  for (uint32_t pid : waiting) {
+    Json* member = findDrive(ctrl, pid);
+    if (!member || !findArrayOfDrive(ctrl, pid)) continue;
+    const uint32_t holder = handToSpare(ctrl, *member, nowMs);
+    if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
+  }
+}
+
 // A virtual drive's state as the event carries it.
 uint8_t ldStateCode(const std::string& state) {
   if (state == "offline") return ZR8_LD_STATE_OFFLINE;
@@ -164,17 +229,6 @@ std::string ldStateText(const std::string& state) {
   std::string t = state == "partially-degraded" ? "PARTIALLY DEGRADED" : state;
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   return t;
-}
-
-// Members of the array that do not serve data.
-uint32_t shortMembers(const Json& ctrl, const Json& a) {
-  uint32_t n = 0;
-  for (const auto& p : getA(a, "drives")) {
-    const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? driveState(*d) : std::string();
-    if (st != "online" && st != "copyback") ++n;
-  }
-  return n;
 }
 
 }  // namespace
@@ -264,8 +318,25 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
       serving.push_back(drivePid(sp));
   const std::vector<uint32_t> freed = removeVirtualDrive(ctrl, tid);
   logVdEvent(ctrl, FwEvent::VdDeleted, tid, nowMs, " deleted");
+  // Its operations end with it, and so do the rebuilds and copies of the
+  // rows that went with its arrays: none of them failed.
+  std::vector<Json> ended;
+  if (Json* ops = findA(ctrl, "operations"))
+    for (auto it = ops->begin(); it != ops->end();) {
+      const Json& t = getO(*it, "target");
+      const bool ofVd = t.contains("targetId") && getU(t, "targetId") == tid;
+      const bool ofRow = t.contains("pid") && std::find(freed.begin(), freed.end(), drivePid(t)) != freed.end() &&
+                         (getS(*it, "kind") == "rebuild" || getS(*it, "kind") == "copyback");
+      if (!ofVd && !ofRow) {
+        ++it;
+        continue;
+      }
+      if (ofRow) ended.push_back(*it);
+      it = ops->erase(it);
+    }
   for (uint32_t pid : freed)
     if (Json* d = findDrive(ctrl, pid)) releaseDrive(ctrl, *d, nowMs);
+  for (const Json& op : ended) releaseReplacedDrive(ctrl, op, nowMs);
   // A dedicated spare whose arrays all went with it is released.
   std::vector<uint32_t> orphans;
   for (const auto& sp : getA(ctrl, "spares")) {
@@ -288,6 +359,22 @@ void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowM
 }
 
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
+  stateChanged(ctrl, drive, from, nowMs, true);
+}
+
+void stopRebuild(Json& ctrl, Json& drive, uint64_t nowMs) {
+  const Json op = takeOperation(ctrl, "rebuild", drivePid(drive));
+  if (op.is_null()) return;
+  logRebuild(ctrl, FwEvent::RebuildStopped, drive, op, nowMs, "Rebuild stopped on ");
+  const std::string from = driveState(drive);
+  drive["state"] = "offline";
+  stateChanged(ctrl, drive, from, nowMs, false);
+  releaseReplacedDrive(ctrl, op, nowMs);
+}
+
+namespace {
+
+void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver) {
   const uint32_t pid = drivePid(drive);
   std::string now = driveState(drive);
   // A drive that fails outside an array (unconfigured, a hot spare) holds
@@ -366,13 +453,22 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
   if (now == "copyback" && from != "copyback")
     if (const Json* op = findOperation(ctrl, "copyback", pidTarget(pid)))
       logRebuild(ctrl, FwEvent::CopybackStart, drive, *op, nowMs, "Copyback started on ");
-  // Only a member that served data hands its row on (a drive put into an
-  // empty row stands offline there until it is rebuilt).
+  // The virtual drives on its array follow first; then only a member that
+  // served data hands its row on (a drive put into an empty row stands
+  // offline there until it is rebuilt, a stopped rebuild waits to be
+  // started again), and the rebuilds of an array that lost its last source
+  // fail.
+  refreshVdStatesOfDrive(ctrl, pid, nowMs);
   const bool served = from == "online" || from == "rebuild" || from == "copyback";
-  const bool handsOver = servesNoData(now) && served && autoRebuildOn(ctrl);
+  const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl);
   const uint32_t holder = handsOver ? handToSpare(ctrl, drive, nowMs) : pid;
-  refreshVdStatesOfDrive(ctrl, holder, nowMs);
+  if (servesNoData(now)) failSourcelessRebuilds(ctrl, holder, nowMs);
+  if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
+  // A hot spare that arrives takes a row that waits for one.
+  if (now == "hotspare" && from != "hotspare") takeWaitingRows(ctrl, nowMs);
 }
+
+}  // namespace
 
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
   // A pulled drive stays absent until it is inserted; one the host only
@@ -406,30 +502,52 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
            vdEventName(tid) + " is now " + ldStateText(to),
            to == "offline" ? ZL8_CLASS_CRITICAL : to == "optimal" ? ZL8_CLASS_INFORMATIONAL : ZL8_CLASS_WARNING);
+  // A background initialisation or a check that has no redundancy left to
+  // work on ends.
+  for (const char* kind : {"bgi", "cc"}) {
+    const uint16_t ext = vdOperationCheck(ctrl, vd, kind).ext;
+    if (ext == ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL || ext == ZR8_DCMD_STAT_EXT_LD_WRONG_STATE)
+      takeOperation(ctrl, kind, Json{{"targetId", tid}});
+  }
+}
+
+uint32_t levelRedundancy(uint64_t raidLevel) {
+  return raidLevel == 6 || raidLevel == 60 ? 2 : raidLevel == 0 ? 0 : 1;
+}
+
+namespace {
+
+// Whether virtual drive v lies on an array holding drive pid.
+bool vdHoldsDrive(const Json& ctrl, const Json& v, uint32_t pid) {
+  for (const auto& idx : getA(v, "arrays")) {
+    const Json* a = idx.is_number() ? findArray(ctrl, idx.get<uint64_t>()) : nullptr;
+    if (a && listHolds(*a, "drives", pid)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
+  uint32_t worst = 0;
+  for (const auto& idx : getA(vd, "arrays")) {
+    if (!idx.is_number()) continue;
+    const Json* a = findArray(ctrl, idx.get<uint64_t>());
+    if (a) worst = std::max(worst, shortMembers(ctrl, *a));
+  }
+  const uint32_t survives = levelRedundancy(getU(vd, "raidLevel", 0));
+  const char* state = worst == 0 ? "optimal"
+                      : worst > survives ? "offline"
+                      : survives == 2 && worst == 1 ? "partially-degraded"
+                                                    : "degraded";
+  setVdState(ctrl, vd, state, nowMs);
 }
 
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs) {
   Json* vds = findA(ctrl, "virtualDrives");
   if (!vds) return;
-  for (auto& v : *vds) {
-    bool touched = false;
-    uint32_t worst = 0;
-    for (const auto& idx : getA(v, "arrays")) {
-      if (!idx.is_number()) continue;
-      const Json* a = findArray(ctrl, idx.get<uint64_t>());
-      if (!a) continue;
-      if (listHolds(*a, "drives", pid)) touched = true;
-      worst = std::max(worst, shortMembers(ctrl, *a));
-    }
-    if (!touched) continue;
-    const uint64_t level = getU(v, "raidLevel", 0);
-    const uint32_t survives = level == 6 || level == 60 ? 2 : level == 0 ? 0 : 1;
-    const char* state = worst == 0 ? "optimal"
-                        : worst > survives ? "offline"
-                        : survives == 2 && worst == 1 ? "partially-degraded"
-                                                      : "degraded";
-    setVdState(ctrl, v, state, nowMs);
-  }
+  for (auto& v : *vds)
+    if (vdHoldsDrive(ctrl, v, pid)) refreshVdState(ctrl, v, nowMs);
 }
 
 }  // namespace qvsim

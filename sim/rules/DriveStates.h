@@ -46,6 +46,12 @@ void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_
 // the host) stays missing until it is inserted.
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs);
 
+// The user stops drive's rebuild: logged as stopped, the drive stands
+// offline in its row (a start of its rebuild takes it up again) and hands
+// it to no spare; the drive it was to replace leaves the array as
+// releaseReplacedDrive says. Nothing happens when it runs no rebuild.
+void stopRebuild(Json& ctrl, Json& drive, uint64_t nowMs);
+
 // The drive a finished or aborted rebuild replaced ("replaces") or a
 // copyback copied ("source") leaves the array it no longer holds a row in,
 // as releaseDrive says. Nothing happens for an operation without such a
@@ -54,13 +60,23 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs);
 
 // Sets a virtual drive's state and logs the change; nothing when it holds
 // that state already. The controller's counts of virtual drives by state
-// follow.
+// follow. A virtual drive left without the redundancy a background
+// initialisation or a consistency check needs ends the one it ran.
 void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
 
+// The members per span a virtual drive of RAID level `raidLevel` (0, 1, 5,
+// 6, 10, 50, 60, ...) survives losing: 0 for RAID 0, 2 for double parity,
+// else 1.
+uint32_t levelRedundancy(uint64_t raidLevel);
+
+// Sets a virtual drive's state from its members: all online optimal;
+// members short of what the RAID level survives offline; else degraded (one
+// short of a double-parity level partially degraded). A row without a
+// drive counts as short.
+void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs);
+
 // Sets the state of every virtual drive on an array holding drive pid from
-// its members: all online optimal; members short of what the RAID level
-// survives offline; else degraded (one short of a double-parity level
-// partially degraded). A row without a drive counts as short.
+// its members, as refreshVdState does.
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs);
 
 // Logs a hot spare's addition or removal (kind SpareAdded or SpareRemoved)
@@ -88,9 +104,11 @@ void logDriveSlotChange(Json& ctrl, const Json& drive, bool removed, uint64_t no
 // Logs that the drive took new firmware, revision `revision`.
 void logDriveFlashed(Json& ctrl, const Json& drive, const std::string& revision, uint64_t nowMs);
 
-// Deletes virtual drive tid (removeVirtualDrive) and logs it; the drives of
-// the arrays that go with it leave them as releaseDrive says, and a
-// dedicated spare left with no array is released (unconfigured good).
+// Deletes virtual drive tid (removeVirtualDrive) and logs it; its
+// operations end at once, with the rebuilds and copies of the rows that go
+// with its arrays, the drives of those arrays leave them as releaseDrive
+// says, and a dedicated spare left with no array is released (unconfigured
+// good).
 void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs);
 
 // The controller's auto rebuild: whether a member that stops serving data

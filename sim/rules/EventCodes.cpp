@@ -19,6 +19,8 @@ const FwEventRow kFwEvents[] = {
      "rebuild done"},
     {FwEvent::RebuildFailed, 0x0065, ZL8_CLASS_CRITICAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
      "rebuild failed"},
+    {FwEvent::RebuildStopped, 0x0064, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "rebuild stopped"},
     {FwEvent::VdCreated, 0x0118, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_VD, ZR8_EVT_ARG_TYPE_LD, "VD created"},
     {FwEvent::VdDeleted, 0x0119, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_VD, ZR8_EVT_ARG_TYPE_LD, "VD deleted"},
     {FwEvent::VdStateChange, 0x0114, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_VD, ZR8_EVT_ARG_TYPE_LD_STATE,
@@ -73,7 +75,7 @@ const FwEventRow kFwEvents[] = {
      "drive firmware flashed"},
 };
 const size_t kFwEventCount = sizeof(kFwEvents) / sizeof(kFwEvents[0]);
-static_assert(sizeof(kFwEvents) / sizeof(kFwEvents[0]) == 34, "one row per event kind");
+static_assert(sizeof(kFwEvents) / sizeof(kFwEvents[0]) == 35, "one row per event kind");
 
 const FwEventRow& fwEventRow(FwEvent kind) {
   for (size_t i = 0; i < kFwEventCount; ++i)

@@ -15,6 +15,7 @@ enum class FwEvent : uint8_t {
   RebuildProgress,   // a rebuild passed a quarter of its way (PD_AU_PROG)
   RebuildDone,       // a rebuild completed (PD_AU_PROG)
   RebuildFailed,     // a rebuild ended without completing (PD_AU_PROG)
+  RebuildStopped,    // the user stopped a rebuild (PD_AU_PROG)
   VdCreated,         // a virtual drive was created (LD)
   VdDeleted,         // a virtual drive was deleted (LD)
   VdStateChange,     // a virtual drive's state changed (LD_STATE)

@@ -60,21 +60,25 @@ FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive) {
   std::vector<uint32_t> members;
   for (const auto& row : getA(array, "drives"))
     if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
-  FitRefusal r = memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
-  // A secured array takes only a drive that can encrypt: the drive-mix
-  // status of a drive that cannot beside one that does.
-  if (r.fits() && !selfEncrypting(drive) && arraySecured(ctrl, array)) {
-    const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
-    uint32_t other = 0xFFFF;
-    for (uint32_t m : members)
-      if (m != pid && findDrive(ctrl, m)) {
-        other = m;
-        break;
-      }
-    r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
-    r.ext0 = pid | other << 16;
-    r.ext1 = ZR8_PDMIX_TYPE_SED;
-  }
+  const FitRefusal r = memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
+  return r.fits() ? securedFit(ctrl, array, drive) : r;
+}
+
+FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive) {
+  FitRefusal r;
+  if (selfEncrypting(drive) || !arraySecured(ctrl, array)) return r;
+  // The drive-mix status of a drive that cannot encrypt beside a member
+  // that does.
+  const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
+  uint32_t other = 0xFFFF;
+  for (const auto& row : getA(array, "drives"))
+    if (row.is_number_unsigned() && row.get<uint32_t>() != pid && findDrive(ctrl, row.get<uint32_t>())) {
+      other = row.get<uint32_t>();
+      break;
+    }
+  r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
+  r.ext0 = pid | other << 16;
+  r.ext1 = ZR8_PDMIX_TYPE_SED;
   return r;
 }
 
@@ -86,6 +90,17 @@ bool acceptFit(FwCommand& c, const FitRefusal& r) {
 
 bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive) {
   return acceptFit(c, memberFit(c.ctrl(), array, drive));
+}
+
+bool levelTakesDrives(uint8_t prl, uint32_t perSpan, uint32_t spanDepth) {
+  switch (prl) {
+    case 0: return perSpan >= 1;
+    case 1: return perSpan == 2;
+    case 0x11: return perSpan >= 3 || spanDepth > 1 || perSpan == 0;
+    case 5: return perSpan >= 3;
+    case 6: return perSpan >= 4;
+    default: return false;
+  }
 }
 
 }  // namespace qvsim

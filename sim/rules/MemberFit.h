@@ -37,11 +37,23 @@ FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint
 // drive-mix status, mix type SED and non-SED).
 FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive);
 
+// The security part of the rule alone: a secured array (a secured virtual
+// drive on it) refuses a drive that cannot encrypt with the drive-mix
+// status, the drive and a member, mix type SED and non-SED.
+FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive);
+
 // Refuses the command with the rule's answer and answers false when
 // `drive` cannot become a member of `array`.
 bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive);
 
 // Refuses the command with r and answers false when r refuses.
 bool acceptFit(FwCommand& c, const FitRefusal& r);
+
+// Whether a virtual drive of primary RAID level prl (0, 1, 5, 6, 0x11) may
+// hold perSpan drives in each of its spanDepth spans: the count a level
+// takes, for a new virtual drive and for one that grows by added drives
+// alike (RAID 0 one or more, RAID 1 two, RAID 5 three or more, RAID 6 four
+// or more, the spanned mirror three or more in one span or two per span).
+bool levelTakesDrives(uint8_t prl, uint32_t perSpan, uint32_t spanDepth);
 
 }  // namespace qvsim

@@ -10,6 +10,8 @@
 #include "sim/model/VdExpansion.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/DriveStates.h"
+#include "wire/ZrCommon.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -55,7 +57,9 @@ OpProgress operationProgress(const Json& op, uint64_t nowMs) {
   p.suspended = getB(op, "suspended");
   uint64_t until = p.suspended ? getU(op, "suspendedAtMs", nowMs) : nowMs;
   uint64_t ran = until > start + paused ? until - start - paused : 0;
-  p.elapsedSecs = static_cast<uint32_t>(ran / 1000);
+  // A rate change keeps the time run so far (elapsedShiftMs).
+  const int64_t elapsed = static_cast<int64_t>(ran) + op.value("elapsedShiftMs", int64_t{0});
+  p.elapsedSecs = static_cast<uint32_t>(std::max<int64_t>(0, elapsed) / 1000);
   if (ran >= duration) {
     p.done = true;
     p.progress = 0xFFFF;
@@ -157,10 +161,13 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
       return;
     }
     if (kind == "fgi" || kind == "bgi") (*v)["initialized"] = true;
+    // A full initialisation leaves the virtual drive initialised in full;
+    // it and a background initialisation or a check leave it consistent.
+    if (kind == "fgi") (*v)["initState"] = 2;
+    if (kind == "cc" || kind == "fgi" || kind == "bgi") (*v)["consistent"] = true;
     if (kind == "oce") finishExpansion(ctrl, *v, op);
-    if (kind == "cc" || kind == "fgi" || kind == "bgi" || kind == "oce") {
-      if (getS(*v, "state") != "offline") setVdState(ctrl, *v, "optimal", atMs);
-    }
+    // Its state follows its members, whatever ended.
+    refreshVdState(ctrl, *v, atMs);
   }
 }
 
@@ -172,44 +179,143 @@ Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64
   return op;
 }
 
-size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs) {
-  size_t logged = 0;
-  if (!findA(ctrl, "operations")) return 0;
-  for (Json& op : ctrl["operations"]) {
-    const std::string kind = getS(op, "kind");
-    if ((kind != "rebuild" && kind != "copyback") || !getO(op, "target").contains("pid")) continue;
-    const OpProgress p = operationProgress(op, nowMs);
-    const uint64_t quarter = p.done ? 0 : static_cast<uint64_t>(p.progress) * 4 / 0x10000;
-    if (quarter <= getU(op, "loggedQuarter")) continue;
-    op["loggedQuarter"] = quarter;
-    if (const Json* d = findDrive(ctrl, drivePid(getO(op, "target")))) {
-      if (kind == "rebuild")
-        logRebuildProgress(ctrl, *d, op, nowMs);
-      else
-        logCopybackProgress(ctrl, *d, op, nowMs);
-      ++logged;
-    }
-  }
-  return logged;
+namespace {
+
+bool isDriveRebuild(const Json& op) { return getS(op, "kind") == "rebuild" && getO(op, "target").contains("pid"); }
+// A copyback onto a drive marks its quarters as a rebuild does.
+bool isDriveCopyback(const Json& op) {
+  return getS(op, "kind") == "copyback" && getO(op, "target").contains("pid");
 }
 
-size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished) {
-  auto it = ctrl.find("operations");
-  if (it == ctrl.end() || !it->is_array() || it->empty()) return 0;
-  Json& ops = *it;
-  size_t done = 0;
-  for (size_t i = 0; i < ops.size();) {
-    if (operationProgress(ops[i], nowMs).done) {
-      Json op = ops[i];
-      ops.erase(ops.begin() + static_cast<long>(i));
+// The moment a rebuild's progress reaches quarter q (1..3) of its way, or
+// UINT64_MAX when it does not by nowMs (suspended before it, or not yet
+// there).
+uint64_t quarterAt(const Json& op, uint64_t q, uint64_t nowMs) {
+  const uint64_t duration = std::max<uint64_t>(1, getU(op, "durationMs", 1));
+  const uint64_t at = getU(op, "startMs") + getU(op, "pausedMs") + (duration * q * 0x4000 + 0xFFFE) / 0xFFFF;
+  const uint64_t until = getB(op, "suspended") ? std::min(nowMs, getU(op, "suspendedAtMs", nowMs)) : nowMs;
+  return at <= until ? at : UINT64_MAX;
+}
+
+uint8_t runningCode(const std::string& kind) {
+  if (kind == "cc") return ZR8_OPERATION_LD_CC;
+  if (kind == "bgi") return ZR8_OPERATION_LD_BGI;
+  if (kind == "fgi") return ZR8_OPERATION_LD_INIT;
+  if (kind == "oce") return ZR8_OPERATION_LD_OCE;
+  if (kind == "erase") return ZR8_OPERATION_LD_ERASE;
+  return ZR8_OPERATION_NONE;
+}
+
+}  // namespace
+
+size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished, size_t* logged) {
+  size_t done = 0, progress = 0;
+  // One happening at a time, the earliest first: an operation's end, or a
+  // rebuild passing its next quarter; an outcome may change what else runs.
+  for (;;) {
+    Json* ops = findA(ctrl, "operations");
+    if (!ops || ops->empty()) break;
+    size_t best = ops->size();
+    uint64_t bestAt = UINT64_MAX;
+    bool ends = false;
+    for (size_t i = 0; i < ops->size(); ++i) {
+      const Json& op = (*ops)[i];
+      if (operationProgress(op, nowMs).done && endOf(op) < bestAt) {
+        best = i;
+        bestAt = endOf(op);
+        ends = true;
+      }
+      const uint64_t next = getU(op, "loggedQuarter") + 1;
+      if ((isDriveRebuild(op) || isDriveCopyback(op)) && next <= 3) {
+        const uint64_t at = quarterAt(op, next, nowMs);
+        if (at < bestAt) {
+          best = i;
+          bestAt = at;
+          ends = false;
+        }
+      }
+    }
+    if (best == ops->size()) break;
+    if (ends) {
+      Json op = (*ops)[best];
+      ops->erase(ops->begin() + static_cast<long>(best));
       applyOutcome(ctrl, op, nowMs);
       if (finished) finished->push_back(op);
       ++done;
-    } else {
-      ++i;
+      continue;
+    }
+    Json& op = (*ops)[best];
+    op["loggedQuarter"] = getU(op, "loggedQuarter") + 1;
+    if (const Json* d = findDrive(ctrl, drivePid(getO(op, "target")))) {
+      if (isDriveCopyback(op))
+        logCopybackProgress(ctrl, *d, op, bestAt);
+      else
+        logRebuildProgress(ctrl, *d, op, bestAt);
+      ++progress;
     }
   }
+  if (logged) *logged = progress;
   return done;
+}
+
+void paceOperations(Json& ctrl, const std::string& rateName, uint32_t before, uint32_t after, uint64_t nowMs) {
+  if (rateName != "rebuildRate") return;
+  before = std::max<uint32_t>(1, std::min<uint32_t>(100, before));
+  after = std::max<uint32_t>(1, std::min<uint32_t>(100, after));
+  if (before == after) return;
+  Json* ops = findA(ctrl, "operations");
+  if (!ops) return;
+  for (Json& op : *ops) {
+    const std::string kind = getS(op, "kind");
+    if ((kind != "rebuild" && kind != "copyback") || operationProgress(op, nowMs).done) continue;
+    const uint64_t start = getU(op, "startMs"), paused = getU(op, "pausedMs");
+    const uint64_t duration = std::max<uint64_t>(1, getU(op, "durationMs", 1));
+    const uint64_t until = getB(op, "suspended") ? getU(op, "suspendedAtMs", nowMs) : nowMs;
+    const uint64_t ran = until > start + paused ? until - start - paused : 0;
+    if (ran >= duration) continue;
+    // The rest takes before/after as long; the timeline is stretched so
+    // that the part done stays the same fraction of the new whole.
+    const uint64_t rest = (duration - ran) * before / after;
+    const uint64_t ranNew = ran * before / after;
+    if (ranNew > until - paused) continue;
+    op["durationMs"] = std::max<uint64_t>(1, ranNew + rest);
+    op["startMs"] = until - paused - ranNew;
+    op["elapsedShiftMs"] = op.value("elapsedShiftMs", int64_t{0}) + static_cast<int64_t>(ran) - static_cast<int64_t>(ranNew);
+  }
+}
+
+VdOperationCheck vdOperationCheck(const Json& ctrl, const Json& vd, const std::string& kind) {
+  VdOperationCheck r;
+  const std::string state = getS(vd, "state", "optimal");
+  static const char* const kNone[] = {nullptr};
+  static const char* const kBesideCheck[] = {"cc", "bgi", "fgi", "oce", "erase", nullptr};
+  static const char* const kBesideInit[] = {"fgi", "oce", "erase", nullptr};
+  static const char* const kBesideErase[] = {"erase", "cc", "fgi", "oce", nullptr};
+  const char* const* excluding = kNone;
+  if (kind == "cc" || kind == "bgi") {
+    if (levelRedundancy(getU(vd, "raidLevel")) == 0) {
+      r.ext = ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL;
+      return r;
+    }
+    if (kind == "cc" ? state != "optimal" : state != "optimal" && state != "partially-degraded") {
+      r.ext = ZR8_DCMD_STAT_EXT_LD_WRONG_STATE;
+      return r;
+    }
+    excluding = kBesideCheck;
+  } else if (kind == "init") {
+    excluding = kBesideInit;
+  } else if (kind == "erase") {
+    excluding = kBesideErase;
+  }
+  const Json target = {{"targetId", getU(vd, "targetId")}};
+  for (const Json& op : getA(ctrl, "operations"))
+    for (const char* const* k = excluding; *k; ++k)
+      if (getS(op, "kind") == *k && getO(op, "target") == target) {
+        r.ext = ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS;
+        r.ongoing = runningCode(*k);
+        return r;
+      }
+  return r;
 }
 
 }  // namespace qvsim

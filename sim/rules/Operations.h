@@ -39,13 +39,37 @@ bool suspendOperation(Json& op, uint64_t nowMs);
 bool resumeOperation(Json& op, uint64_t nowMs);
 // Removes operations complete at nowMs and applies their outcome (a rebuilt
 // or copied-back drive becomes online and the drive it replaced leaves the
-// array, a cleared or erased drive
-// unconfigured-good, a checked or initialised virtual drive optimal), each
-// at the moment it completed, its end logged.
-// Returns the number completed; finished (may be null) receives them.
-size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished);
-// Logs, for each running rebuild that passed another quarter of its way
-// since the last one logged, its progress at nowMs; the number logged.
-size_t logRebuildQuarters(Json& ctrl, uint64_t nowMs);
+// array, a cleared or erased drive unconfigured-good, a checked or
+// initialised virtual drive consistent, its state following its members),
+// each at the moment it completed, its end logged; a rebuild that passed
+// another quarter of its way logs its progress at the moment it passed it.
+// All of it happens in the order of those moments, so that the events are
+// numbered as they happened. Returns the number completed; finished (may be
+// null) receives them, logged (may be null) the number of progress events.
+size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished, size_t* logged = nullptr);
+
+// The controller's rate `rateName` (its properties' "rebuildRate", which
+// paces rebuilds and copybacks) changed from `before` to `after` percent at
+// nowMs: each such operation that runs goes on at the new rate, what it did
+// so far done, the time it ran so far as it was.
+void paceOperations(Json& ctrl, const std::string& rateName, uint32_t before, uint32_t after, uint64_t nowMs);
+
+// Whether the firmware lets virtual drive vd start an operation of kind
+// ("cc", "bgi", "init" for a fast or a full initialisation, "erase") now,
+// as it answers both the allowed-operations record and the start itself: a
+// consistency check or background initialisation needs a RAID level with
+// redundancy (refused 19) and a virtual drive that keeps it (20: a check
+// needs it optimal, a background initialisation at least one parity left),
+// and no operation starts beside one of the virtual drive's that excludes
+// it (26, with the one running): a check beside a check, background or
+// full initialisation, expansion or erase; an initialisation beside a full
+// initialisation, expansion or erase; an erase beside an erase, check, full
+// initialisation or expansion.
+struct VdOperationCheck {
+  uint16_t ext = 0;     // 0 allowed, else the extended status of the refusal
+  uint8_t ongoing = 0;  // the running operation in the way (ZR8_OPERATION), for 26
+  bool allowed() const { return ext == 0; }
+};
+VdOperationCheck vdOperationCheck(const Json& ctrl, const Json& vd, const std::string& kind);
 
 }  // namespace qvsim

@@ -381,10 +381,11 @@ TEST_F(Commit, FirmwareRefusalPassesThroughAndNothingIsMade)
 {
     begin("planning");
     read();
-    // A drive already in an array cannot join a new one.
+    // A drive already in an array cannot join a new one: the firmware
+    // refuses it as a drive in the wrong state (extended status 9).
     std::unique_ptr<UnCfgdVdOnFreshPd> p = fresh(0x00, {{0, 10}}, 7, 512);
     p->setSize(100);
-    EXPECT_EQ(cfg()->commitConfig(*p), 10);
+    EXPECT_EQ(cfg()->commitConfig(*p), 9);
     EXPECT_TRUE(vdModel(3).is_null());
     EXPECT_EQ(newTarget(*p), 0xFFFF);
 

@@ -99,4 +99,19 @@ TEST_F(AutoConfig, ImmediateReportsConfiguredAndFailedDrives)
     EXPECT_EQ(model()["drives"][9]["state"], "ugood");
 }
 
+// The auto-configuration options are those the controller lists.
+TEST_F(AutoConfig, AnAutoConfigurationOptionTheControllerLacksIsRefused)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "set", "autoconfig", "primary", "option=SecureJBOD"}, &rc);
+    EXPECT_NE(rc, 0) << c.dump();
+    EXPECT_EQ(c["Command Status"]["Status"], "Failure") << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Invalid parameter  PrimaryAutoCfgOption") << c.dump();
+    RunResult r = runQv({"/c0", "show", "autoconfig"});
+    EXPECT_EQ(r.out.find("SecureJBOD"), std::string::npos) << r.out;
+    c = qvJson({"/c0", "set", "autoconfig", "primary", "option=R0"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+}
+
 }  // namespace

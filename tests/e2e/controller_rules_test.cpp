@@ -167,49 +167,47 @@ TEST_F(ControllerRules, OnlyASpareThatFitsJoinsAnArray)
 }
 
 // The events of a drive failure a spare takes over and rebuilds: each with
-// its text and its data as the event listing decodes them.
+// its text and its data as the event listing decodes them, in the order
+// they happened (the rebuild's progress at each quarter of its way).
 TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
 {
     int rc = -1;
     Json c = qvJson({"/c0/e252/s2", "set", "offline"}, &rc);
     ASSERT_EQ(rc, 0) << c.dump();
-    // An hour in, a command sees the rebuild past its first quarter.
     ASSERT_TRUE(sim({"clock", "advance", "1h"}));
     EXPECT_EQ(vdState(1), "Dgrd");
     ASSERT_TRUE(sim({"clock", "advance", "1d"}));
     EXPECT_EQ(vdState(1), "Optl");
     EXPECT_EQ(driveRow("252:5"), "Conf Online");
-    EXPECT_EQ(driveRow("252:2"), "UConf Good");
 
-    const std::string ev = latestEvents(10);
+    const std::string ev = latestEvents(13);
     const char* const expected[] = {
         "Event Description: State change on PD 02(e0xfc/s2) from Online to Offline\n",
+        "Event Description: VD 01/1 is now DEGRADED\nEvent Data:\n===========\nTarget Id: 1\n"
+        "Previous state: 3\nNew state: 2\n",
         "Event Description: Hot spare PD 05(e0xfc/s5) took over the row of PD 02(e0xfc/s2) in array 1\n"
         "Event Data:\n===========\n      Source Target ID: 2\n  Destination Target ID:5\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Hot Spare to Rebuild\n",
         "Event Description: Rebuild started on PD 05(e0xfc/s5)\nEvent Data:\n===========\n"
         "LUN/NSID 0/-, Drive PID:5, Enclosure PID:252, Slot Number:5\nOperation Type:Rebuild\n"
         "Elapsed Seconds:0 Percent Complete:0\n",
-        "Event Description: VD 01/1 is now DEGRADED\nEvent Data:\n===========\nTarget Id: 1\n"
-        "Previous state: 3\nNew state: 2\n",
         "Event Description: Rebuild progress on PD 05(e0xfc/s5)\n",
-        "Operation Type:Rebuild\nElapsed Seconds:3600 Percent Complete:",
+        "Operation Type:Rebuild\nElapsed Seconds:2250 Percent Complete:25\n",
+        "Operation Type:Rebuild\nElapsed Seconds:4500 Percent Complete:50\n",
+        "Operation Type:Rebuild\nElapsed Seconds:6750 Percent Complete:75\n",
         "Event Description: Rebuild complete on PD 05(e0xfc/s5)\n",
         "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
-        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
         "Event Description: VD 01/1 is now OPTIMAL\n",
+        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
     };
-    for (const char* e : expected)
-        EXPECT_TRUE(has(ev, e)) << e << "\n---\n" << ev;
-    // The simulated clock also runs with the wall clock: the hour's progress
-    // is 39 % (3,600 of 9,001 seconds), or 40 % once a third of a second more
-    // has passed between the commands.
-    const std::string hour = "Elapsed Seconds:3600 Percent Complete:";
-    const size_t at = ev.find(hour);
-    ASSERT_NE(at, std::string::npos) << ev;
-    const std::string pct = ev.substr(at + hour.size(), ev.find('\n', at) - at - hour.size());
-    EXPECT_TRUE(pct == "39" || pct == "40") << pct;
+    size_t at = 0;
+    for (const char* e : expected) {
+        const size_t found = ev.find(e, at);
+        EXPECT_NE(found, std::string::npos) << e << "\n---\n" << ev;
+        if (found != std::string::npos)
+            at = found;
+    }
 }
 
 // The current write cache follows what the energy pack reports: a pack

@@ -47,10 +47,13 @@ TEST_F(CtrlStateCounts, FollowAFailureTheSpareThatTakesOverAndTheRebuild)
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(counts(), expected(1, 0, 0, 1));
     EXPECT_NE(runQv({"/c0/e252/s5", "show"}).out.find("252:5     5 Conf  Rebuild"), std::string::npos);
-    // A second member fails while the row rebuilds: the RAID-5 goes offline.
+    // A second member fails while the row rebuilds: the RAID-5 goes offline,
+    // the rebuild that lost its source fails and the member it was to
+    // replace leaves the array unconfigured bad.
     r = runQv({"/c0/e252/s3", "set", "failed"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(counts(), expected(0, 1, 0, 2));
+    EXPECT_EQ(counts(), expected(0, 1, 0, 1));
+    EXPECT_NE(runQv({"/c0/e252/s2", "show"}).out.find("252:2     2 UConf Bad "), std::string::npos);
 }
 
 TEST_F(CtrlStateCounts, FollowTheRebuildToItsEnd)

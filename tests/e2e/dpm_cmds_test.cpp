@@ -22,6 +22,23 @@ protected:
     static Json info(const Json& c) { return c["Response Data"]["DPM Info"]; }
 };
 
+// A stopped monitoring runs on no drive: the drives it ran on have what it
+// gathered until then.
+TEST_F(DpmCmds, AStoppedMonitoringHasNoOngoingDrives)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0", "start", "DPM", "drives=252:0-2"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0", "get", "DPM", "status"}, &rc);
+    EXPECT_EQ(drives(info(c)["Ongoing Drives"]), (std::vector<std::string>{"252:0", "252:1", "252:2"}));
+    c = qvJson({"/c0", "stop", "DPM"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    c = qvJson({"/c0", "get", "DPM", "status"}, &rc);
+    EXPECT_EQ(info(c)["DPM State"], "Stopped");
+    EXPECT_FALSE(info(c).contains("Ongoing Drives")) << c.dump();
+    EXPECT_EQ(drives(info(c)["Completed Drives"]), (std::vector<std::string>{"252:0", "252:1", "252:2"}));
+}
+
 TEST_F(DpmCmds, StartRunsTheDrivesAndTheyCompleteWithTheClock)
 {
     int rc = -1;

@@ -58,10 +58,10 @@ TEST_F(DriveOps, RebuildIsSuspendedResumedAndEndsOnTheClock)
     EXPECT_EQ(model("c0/v1")["state"], "optimal");
 }
 
-// A stopped rebuild fails the spare in its row as a rebuild failing by
-// itself does: the member it replaced leaves, and the next usable spare takes
-// the row and rebuilds it.
-TEST_F(DriveOps, AStoppedRebuildHandsTheRowToTheNextSpare)
+// A stopped rebuild is no failure: the spare waits offline in the row it
+// took, no further spare takes it, and a start of its rebuild takes it up
+// again; the member it replaces leaves the array when that one ends.
+TEST_F(DriveOps, AStoppedRebuildWaitsInItsRow)
 {
     int rc = -1;
     ASSERT_TRUE(makeDriveLike(6, 5));  // a second spare that fits the RAID 5
@@ -74,17 +74,18 @@ TEST_F(DriveOps, AStoppedRebuildHandsTheRowToTheNextSpare)
     c = qvJson({"/c0/e252/s5", "stop", "rebuild"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Stop PD Rebuild Succeeded.");
-    EXPECT_EQ(model("c0/e252/s5")["state"], "failed");
+    EXPECT_EQ(model("c0/e252/s5")["state"], "offline");
     EXPECT_EQ(model("c0/e252/s3")["state"], "ugood") << "the replaced member leaves the array";
-    EXPECT_EQ(model("c0/e252/s6")["state"], "rebuild");
-    EXPECT_EQ(operation("rebuild", 6).value("replaces", 0xFFFFu), 5u);
+    EXPECT_EQ(model("c0/e252/s6")["state"], "hotspare");
     EXPECT_TRUE(operation("rebuild", 5).is_null());
     EXPECT_EQ(model("c0/v1")["state"], "degraded");
 
+    c = qvJson({"/c0/e252/s5", "start", "rebuild"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
     ASSERT_TRUE(sim({"clock", "advance", "6h"}));
-    qvJson({"/c0/e252/s6", "show"});  // a command settles what the clock finished
-    EXPECT_EQ(model("c0/e252/s6")["state"], "online");
-    EXPECT_EQ(model("c0/e252/s5")["state"], "ubad");
+    qvJson({"/c0/e252/s5", "show"});  // a command settles what the clock finished
+    EXPECT_EQ(model("c0/e252/s5")["state"], "online");
+    EXPECT_EQ(model("c0/e252/s6")["state"], "hotspare");
     EXPECT_EQ(model("c0/v1")["state"], "optimal");
 }
 

@@ -79,8 +79,9 @@ protected:
 
 const Row kRows[] = {
     {"copyback start, progress and end", "default", {}, {{"/c0/e252/s0", "start", "replacedrive", "target=252:5"},
-      {"qvsim", "clock", "advance", "1h"}, {"/c0/e252/s5", "show"}, {"qvsim", "clock", "advance", "20h"}},
+      {"qvsim", "clock", "advance", "20h"}},
      {"State change on PD 05(e0xfc/s5) from Hot Spare to Copyback", "Copyback started on PD 05(e0xfc/s5)",
+      "Copyback progress on PD 05(e0xfc/s5)", "Copyback progress on PD 05(e0xfc/s5)",
       "Copyback progress on PD 05(e0xfc/s5)", "Copyback complete on PD 05(e0xfc/s5)",
       "State change on PD 05(e0xfc/s5) from Copyback to Online",
       "State change on PD 00(e0xfc/s0) from Online to Unconfigured Good"}},

@@ -76,6 +76,7 @@ TEST_F(GroupSecurity, ASecuredVirtualDriveNeedsTheKeyAndSelfEncryptingDrives)
     // encrypt.
     c = qvJson({"/c0/d1", "set", "security=on"}, &rc);
     EXPECT_EQ(rc, 1) << c.dump();
+    ASSERT_TRUE(hasRows(c)) << c.dump();
     EXPECT_EQ(rows(c)[0]["ErrCd"], 11);
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD is not security capable. "
                                     "Enclosure Persistent Id:252, Slot Number:2");
@@ -194,6 +195,28 @@ TEST_F(GroupSecurity, ASecuredGroupTakesOnlyASelfEncryptingDrive)
     EXPECT_EQ(model("c0/e252/s8")["state"], "hotspare");
     EXPECT_EQ(model("c0/e252/s7")["state"], "failed");
     EXPECT_EQ(model()["virtualDrives"][2]["state"], "degraded");
+}
+
+// A drive added by expansion joins the secured group too: one that cannot
+// encrypt is refused with the drive-mix status; the drives stay as they were.
+TEST_F(GroupSecurity, ExpansionOfASecuredGroupTakesOnlyASelfEncryptingDrive)
+{
+    selfEncrypting({6, 7, 9});
+    int rc = -1;
+    ASSERT_EQ((qvJson({"/c0", "add", "vd", "r5", "drives=252:6,7,9"}, &rc), rc), 0);
+    createKey();
+    ASSERT_EQ((qvJson({"/c0/d2", "set", "security=on"}, &rc), rc), 0);
+    ASSERT_TRUE(sim({"clock", "advance", "12h"}));
+    Json c = qvJson({"/c0/v2", "expand", "drives=252:8"}, &rc);
+    EXPECT_EQ(rc, 255) << c.dump();
+    ASSERT_TRUE(hasRows(c)) << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrCd"], 16) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the "
+                                    "operation. First PD Persistent Id : 8, Second PD Persistent Id : 6. SED and "
+                                    "non-SED mixing for security enabled arrays");
+    EXPECT_EQ(model("c0/e252/s8")["state"], "ugood");
+    EXPECT_EQ(model()["arrays"][2]["drives"], Json::array({6, 7, 9}));
 }
 
 }  // namespace

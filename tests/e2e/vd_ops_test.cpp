@@ -216,13 +216,20 @@ TEST_F(VdOps, ConsistencyCheckNeedsAConsistentDriveOrForce)
 }
 
 // A new virtual drive runs its background initialisation first; an
-// expansion and a consistency check started after it are each shown from
-// their own record of the progress answer.
+// expansion started after it and a consistency check beside both (which
+// the firmware would refuse to start, so it is put in the model) are each
+// shown from their own record of the progress answer.
 TEST_F(VdOps, EachOperationIsShownFromItsOwnRecordWhereverItStands)
 {
     ASSERT_EQ(qv({"/c0", "add", "vd", "r1", "size=100gb", "drives=252:6-7"}).exitCode, 0);
     ASSERT_EQ(qv({"/c0/v2", "expand", "percent=20"}).exitCode, 0);
-    ASSERT_EQ(qv({"/c0/v2", "start", "cc"}).exitCode, 0);
+    EXPECT_NE(qv({"/c0/v2", "start", "cc"}).exitCode, 0);
+    Json ops = model("c0")["operations"];
+    ASSERT_EQ(ops.size(), 2u) << ops.dump();
+    Json cc = ops[0];
+    cc["kind"] = "cc";
+    ops.push_back(cc);
+    ASSERT_TRUE(sim({"set", "c0/operations", ops.dump()}));
     for (const char* op : {"bgi", "oce", "cc"}) {
         RunResult r;
         Json ctrl = qvJson({"/c0/v2", "show", op}, &r);

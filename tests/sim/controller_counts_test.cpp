@@ -49,10 +49,11 @@ TEST_F(ControllerCounts, FollowTheChangesOfTheRun) {
   EXPECT_EQ(d.pdDiskFailedCount, 1);
   EXPECT_EQ(d.ldDegradedCount, 1);
   EXPECT_EQ(d.ldOfflineCount, 0);
-  // A second member fails: the virtual drive goes offline.
+  // A second member fails: the virtual drive goes offline, the spare's
+  // rebuild fails with its source and drive 2 leaves unconfigured bad.
   fail(h, 3);
   d = dynamicInfo(h);
-  EXPECT_EQ(d.pdDiskFailedCount, 2);
+  EXPECT_EQ(d.pdDiskFailedCount, 1);
   EXPECT_EQ(d.ldDegradedCount, 0);
   EXPECT_EQ(d.ldOfflineCount, 1);
   ASSERT_EQ(vmk_MgmtUserDestroy(h), VMK_OK);

@@ -210,3 +210,32 @@ TEST(DriveModels, BootBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The NVMe health log counts the whole minutes a drive spent over its
+// warning (60 degrees) and critical (70) temperatures, across changes of
+// its reading, and warns while it is over the warning temperature.
+TEST(DriveModels, NvmeTemperatureTimeFollowsTheReadings) {
+  const uint64_t t0 = 1'000'000'000;
+  Json d = {{"interface", "NVMe"}, {"temperatureC", 30}};
+  qvsim::drive::temperatureEdited(d, Json(30), t0);
+  d["temperatureC"] = 75;  // over both for 10 minutes
+  qvsim::drive::temperatureEdited(d, Json(30), t0);
+  d["temperatureC"] = 65;  // over the warning only for 5 more
+  qvsim::drive::temperatureEdited(d, Json(75), t0 + 10 * 60000);
+  std::vector<uint8_t> log = qvsim::drive::nvmeSmartLog(d, t0 + 15 * 60000 + 59999);
+  EXPECT_EQ(wire::loadLe32(log.data() + 192), 15u) << "warning composite temperature time";
+  EXPECT_EQ(wire::loadLe32(log.data() + 196), 10u) << "critical composite temperature time";
+  EXPECT_EQ(log[0] & 0x02, 0x02) << "over the warning temperature";
+  EXPECT_EQ(wire::loadLe16(log.data() + 1), 65 + 273);
+  d["temperatureC"] = -5;
+  qvsim::drive::temperatureEdited(d, Json(65), t0 + 20 * 60000);
+  log = qvsim::drive::nvmeSmartLog(d, t0 + 90 * 60000);
+  EXPECT_EQ(wire::loadLe32(log.data() + 192), 20u) << "the time stops under the warning temperature";
+  EXPECT_EQ(log[0] & 0x02, 0);
+  EXPECT_EQ(wire::loadLe16(log.data() + 1), 268) << "kelvins below 0 degrees";
+  EXPECT_EQ(qvsim::drive::temperatureByte(d), 0) << "the one-byte reading";
+}
+
+}  // namespace
