@@ -57,9 +57,12 @@ U32 ZorLIBFacadeZR::getPDAllowedOps(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_ALLOWED_O
 U32 ZorLIBFacadeZR::startDriveSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* eraseInfo) {
     OpLog log(kCls, "startDriveSecureErase", ctrlId);
     if (eraseInfo) {
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::startDriveSecureErase - eraseType:%u ref:0x%X persistentId:%u\n",
-                  static_cast<U32>(eraseInfo->eraseType), eraseInfo->ref.ref,
-                  static_cast<U32>(eraseInfo->ref.zrDevRef.persistentId));
+        DEBUG_LOG(INFO,
+                  "ZorLIBFacadeZR::startDriveSecureErase - eraseType:%u patternA:0x%02X patternB:0x%02X "
+                  "uninterrupted:%u ref:0x%X persistentId:%u\n",
+                  static_cast<U32>(eraseInfo->eraseType), static_cast<U32>(eraseInfo->first.patternA),
+                  static_cast<U32>(eraseInfo->second.patternB), static_cast<U32>(eraseInfo->uninterruptedErase),
+                  eraseInfo->ref.ref, static_cast<U32>(eraseInfo->ref.zrDevRef.persistentId));
     }
     stampRecord(eraseInfo, sizeof(ZR8_SECURE_ERASE_INFO));
     static const SimpleOp op = {"ZorLIBFacadeZR::startDriveSecureErase", ZR8_OPC_PD_START_SECURE_ERASE, kMboxNone, kNoRef};

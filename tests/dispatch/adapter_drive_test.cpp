@@ -187,6 +187,36 @@ TEST_F(AdapterDrive, KeyMaterialNeverReachesTheLog) {
     EXPECT_EQ(std::string::npos, all.str().find("4b 33 79 4d"));
 }
 
+TEST_F(AdapterDrive, SecureEraseLogsItsPatternsAndUninterruptedFlag) {
+    char savedName[sizeof(_logFileName)];
+    std::memcpy(savedName, _logFileName, sizeof(savedName));
+    std::snprintf(_logFileName, sizeof(_logFileName), "/tmp/qv_adapter_erase_%d.log", static_cast<int>(getpid()));
+    std::remove(_logFileName);
+    DebugFileLogger::getInstance(false);
+    const debug_log_level_t before = _logLevel;
+    _logLevel = EVERYTHING;
+    ZR8_SECURE_ERASE_INFO erase;
+    std::memset(&erase, 0, sizeof(erase));
+    erase.eraseType = 2;
+    erase.first.patternA = 0xA5;
+    erase.second.patternB = 0x5A;
+    erase.uninterruptedErase = 1;
+    erase.ref.zrDevRef.persistentId = 7;
+    zr->startDriveSecureErase(0, &erase);
+    _logLevel = before;
+    DebugFileLogger::resetProcessState();
+    std::stringstream all;
+    {
+        std::ifstream in(_logFileName);
+        all << in.rdbuf();
+    }
+    std::remove(_logFileName);
+    std::memcpy(_logFileName, savedName, sizeof(savedName));
+    EXPECT_NE(std::string::npos,
+              all.str().find("startDriveSecureErase - eraseType:2 patternA:0xA5 patternB:0x5A uninterrupted:1 "))
+        << all.str();
+}
+
 TEST_F(AdapterDrive, ScheduleBitmapLengths) {
     ZR8_CC_SCHEDULE_PROPERTIES cc;
     std::memset(&cc, 0, sizeof(cc));

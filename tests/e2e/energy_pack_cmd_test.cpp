@@ -52,6 +52,9 @@ TEST_F(EnergyPackCmd, ShowGivesTheStatusAndWithAllThePropertiesAndVpd)
     EXPECT_EQ(c["Response Data"]["Energy Pack Info"][0]["Type"], "Battery");
     EXPECT_EQ(c["Response Data"]["Properties"]["Auto Learn Mode"], "Auto") << c.dump();
     EXPECT_TRUE(c["Response Data"].contains("VPD Information"));
+    // The battery's design capacity is a charge, not a supercap's farads.
+    EXPECT_EQ(c["Response Data"]["VPD Information"]["Design Capacity(mAh)"], 1400) << c.dump();
+    EXPECT_FALSE(c["Response Data"]["VPD Information"].contains("Design Capacity(mF)"));
 
     // A controller of OEM id 3 shows the detailed status alone.
     ASSERT_TRUE(sim({"set", "c0/identity/oem", "3"}));

@@ -164,7 +164,7 @@ TEST_F(EnergyPack, BatteryVpdAndManufacturingYears)
         json::Object obj;
         ASSERT_EQ(dm()->getEPackVPDInfo(obj), 0);
         EXPECT_EQ(flat(obj), std::string("{Manufacturer:\"QVBATT\",Date of Manufacture:\"") + c.date +
-                                 "\",Device Chemistry:\"LION\",Design Capacity(mF):1400,Design Voltage(mV):4100,"
+                                 "\",Device Chemistry:\"LION\",Design Capacity(mAh):1400,Design Voltage(mV):4100,"
                                  "Specification Info:33,Serial Number:4660,Pack Stat Configuration:\"2A0\","
                                  "Device Name:\"QVBB-2\",Manufacturing Data:\"LOT42\",Transparent Learns:\"Yes\","
                                  "Module Version:\"B1.07\",App Data:7}");
@@ -180,7 +180,7 @@ TEST_F(EnergyPack, BatteryVpdAndManufacturingYears)
     json::Object obj;
     ASSERT_EQ(dm()->getEPackVPDInfo(obj), 0);
     EXPECT_EQ(flat(obj), "{Manufacturer:\"Q V\",Date of Manufacture:\"1999/03/09\",Device Chemistry:\"LION\","
-                         "Design Capacity(mF):1400,Design Voltage(mV):4100,Specification Info:33,Serial Number:4660,"
+                         "Design Capacity(mAh):1400,Design Voltage(mV):4100,Specification Info:33,Serial Number:4660,"
                          "Pack Stat Configuration:\"2A0\",Device Name:\"QVBB-2\",Transparent Learns:\"Yes\","
                          "Module Version:\"B1.07\",App Data:7}");
 }

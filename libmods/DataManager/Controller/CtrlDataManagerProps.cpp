@@ -147,7 +147,8 @@ int CtrlDataManager::setEPackProperties()
 namespace {
 
 // Sets one switch to bit 0 of value and, when that turns it on, clears the
-// other switch.
+// other switch. A value whose bit 0 is clear (2 as well as 0) turns the switch
+// off and leaves the other as it is: turning one off never changes another.
 int setExclusiveSwitch(CtrlDataManager& mgr, const CtrlPropField& own, const CtrlPropField& other, const U8* value,
                        const char* name)
 {

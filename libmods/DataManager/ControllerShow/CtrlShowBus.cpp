@@ -58,7 +58,10 @@ int CtrlDataManager::readPCIInformation()
 {
     if (pciInfo)
         return 0;
-    // A failed read answers the same for the rest of the run, unsent again.
+    // A failed read answers the same for the rest of the run, unsent again:
+    // the library's PCI read retries a busy driver up to ten times a second
+    // apart, and each section of a show that asks would repeat that wait;
+    // the kept status and text are what each of those sections reports.
     if (pciInfoFailure != 0)
         return pciInfoFailure;
     ZL8_PCI_INFORMATION* info = pciInfo.create();

@@ -62,7 +62,9 @@ const VpdMember kBatteryVpd[] = {
     {"Manufacturer", QV_BATTERY(mfgName), VpdFormat::Text},
     {"Date of Manufacture", QV_BATTERY(dateOfMfg), VpdFormat::Date},
     {"Device Chemistry", QV_BATTERY(deviceChemistry), VpdFormat::Text},
-    {"Design Capacity(mF)", QV_BATTERY(designCapacity), VpdFormat::Unsigned},
+    // A battery's design capacity is a charge, in mAh as its gauge's
+    // capacities are; farads are a supercap's.
+    {"Design Capacity(mAh)", QV_BATTERY(designCapacity), VpdFormat::Unsigned},
     {"Design Voltage(mV)", QV_BATTERY(designVoltage), VpdFormat::Unsigned},
     {"Specification Info", QV_BATTERY(specificationInfo), VpdFormat::Unsigned},
     {"Serial Number", QV_BATTERY(serialNumber), VpdFormat::Unsigned},
