@@ -21,6 +21,7 @@ typedef int32_t vmk_ReturnStatus;
 #define VMK_NOT_FOUND 0x0BAD0002   // no driver serves the signature
 #define VMK_BAD_PARAM 0x0BAD0003   // malformed signature, handle or payload
 #define VMK_NOT_SUPPORTED 0x0BAD0005 // unknown callback id
+#define VMK_READ_ONLY 0x0BAD0006     // the host keeps what the request would change read-only; nothing changed
 
 #define VMK_MISC_NAME_MAX 32
 

@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -25,6 +26,12 @@ int VmkuserSystem_ReadKernelLog(VmkKernelLogRecord** records, int* count);
 // VmkuserSystem_Pause: returns once ms milliseconds of the host's time have
 // passed; the calling world waits, nothing else happens. Never fails.
 void VmkuserSystem_Pause(uint32_t ms);
+
+// VmkuserSystem_RunFolder: the host's folder for the run-time files of its
+// management programs (their locks), an existing directory, written to path
+// zero-terminated. Returns 0, or non-zero when the folder is not known or
+// its name does not fit in size bytes.
+int VmkuserSystem_RunFolder(char* path, size_t size);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "cli/Ctm/ChangeSerialiser.h"
 #include "cli/CpMgmt/CmdPro/CLIHelper.h"
 #include "cli/CpMgmt/CmdPro/CpFctry.h"
 #include "cli/CpMgmt/CmdPro/CpRegMw.h"
@@ -270,7 +271,29 @@ int CmdToolManager::processCommand(const std::string& cliOption, CmdObject* cmdO
     for (U16 i = 0; i < list->getCount(); ++i)
         objects.push_back(list->get(i));
 
+    // A run that changes a controller holds the host's change lock from
+    // before its first request (the controllers are found by then) until its
+    // changes are committed: two such runs never interleave their reads and
+    // the writes made from them. A run that only reads takes no lock.
+    std::string refusal;
+    if (!dummyParse && !_gmwcliHelp && verbChangesState(cmd->getTokenId()) && !holdChangeLock(&refusal)) {
+        DEBUG_LOG(1, "CmdToolManager::process the change lock was not had: %s", refusal.c_str());
+        const unsigned char displayId = list->getCount() == 1 ? list->get(0)->getDisplayControllerId()
+                                                               : DISPLAY_ID_NO_CONTROLLER;
+        g_lCtMgmtCtrlCnt = 1;
+        g_lCtMgmtCtrlCntIndex = 1;
+        handleOutput(-1, refusal,
+                     displayId == DISPLAY_ID_ALL_CONTROLLERS || isSASObjController ? DISPLAY_ID_NO_CONTROLLER
+                                                                                   : displayId,
+                     nullptr, false);
+        delete list;
+        releaseCommand(cmd, cmdObjPtr == nullptr, objects);
+        printEnvelopeTail();
+        return -1;
+    }
+
     int status = CpControllerMgmt::getInstance()->process(list);
+    releaseChangeLock();
 
     releaseCommand(cmd, cmdObjPtr == nullptr, objects);
     printEnvelopeTail();

@@ -120,6 +120,7 @@ const ERROR_CODE_TO_DESCRIPTION_MAPS zl8internal_status_maps[] = {
     {0x1000003D, "PSOC image is present in current firmware and in the input firmware package but PNP ID validation failed."},
     {0x10000036, "Image PNP ID validation failed."},
     {0x1000003E, "Host Diagnostic Buffer Type is not supported"},
+    {0x10000040, "The requested operation cannot be performed because the host keeps the state of the controller read-only; nothing was changed."},
     {0, ""},
 };
 

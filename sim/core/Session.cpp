@@ -121,6 +121,7 @@ bool Session::commit() {
   if (st != StoreStatus::Ok) {
     error_ = store_.error();
     commitFailed_ = true;
+    refusedReadOnly_ = st == StoreStatus::ReadOnly;
     report(error_);
     return false;
   }
@@ -142,7 +143,7 @@ bool Session::end() {
   // fails now is lost, and the run is told so.
   const bool saved = flush();
   if (!saved && rerun_) report("a change was not kept: another run changed the state first");
-  commitFailed_ = rerun_ = false;
+  commitFailed_ = rerun_ = refusedReadOnly_ = false;
   const char* statsPath = std::getenv("QUORVEX2_SIM_STATS");
   if (statsPath && *statsPath && !stats_.empty()) stats_.appendTo(statsPath);
   stats_.clear();

@@ -72,6 +72,9 @@ class Session {
   bool flush() { return !store_.isOpen() || !changePending() || commit(); }
   // Whether a commit failed since the last call (and resets).
   bool takeCommitFailed() { return std::exchange(commitFailed_, false); }
+  // Whether a change was refused since the last call because the state is
+  // read-only to this run (and resets); such a refusal is a failed commit too.
+  bool takeRefusedReadOnly() { return std::exchange(refusedReadOnly_, false); }
   // Whether the request must run again, against the rows another run
   // committed, under the write lock this run now holds (and resets).
   bool takeRerun() { return std::exchange(rerun_, false); }
@@ -100,6 +103,7 @@ class Session {
   bool errorShown_ = false;
   bool failed_ = false;  // the state could not be opened in this run
   bool commitFailed_ = false;
+  bool refusedReadOnly_ = false;
   bool rerun_ = false;
   bool wrote_ = false;  // a commit of this session wrote the state
   std::string error_;

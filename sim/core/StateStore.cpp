@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +81,15 @@ bool isDatabase(const std::string& file) {
   return n == sizeof head && std::memcmp(head, "SQLite format 3", 16) == 0;
 }
 
+// What the last call on db failed by: SQLite's text, unless it reports no
+// error (a value it read could not be used), which would name nothing.
+std::string sqliteReason(sqlite3* db) {
+  if (!db) return "not open";
+  const int code = sqlite3_errcode(db);
+  return code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE ? "a value it holds cannot be read"
+                                                                        : sqlite3_errmsg(db);
+}
+
 std::string cannotParse(const std::string& path, const std::string& why) {
   return "the simulator state file '" + path + "' cannot be parsed (" + why +
          "); it was left unchanged: repair it, or reset it with 'qvsim init'";
@@ -87,9 +97,9 @@ std::string cannotParse(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-bool StateStore::fail(const std::string& what) {
-  error_ = what + " the simulator state '" + path_ + "': " +
-           (!cannotWrite_.empty() ? cannotWrite_ : db_ ? sqlite3_errmsg(db_) : "not open");
+bool StateStore::fail(const std::string& what, const char* why) {
+  why_ = !cannotWrite_.empty() ? cannotWrite_ : why ? why : sqliteReason(db_);
+  error_ = what + " the simulator state '" + path_ + "': " + why_;
   return false;
 }
 
@@ -112,30 +122,74 @@ bool StateStore::resolve(const std::string& path) {
 
 StoreStatus StateStore::connect() {
   cannotWrite_.clear();
+  readOnly_.clear();
   error_.clear();
   state_ = Json();
   rows_.clear();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-  if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db_, 60000);
-    exec("PRAGMA journal_mode=WAL");  // a read-only file stays as it is
-    exec("PRAGMA synchronous=FULL");
-    if (exec("SELECT count(*) FROM sqlite_schema") || access(file_.c_str(), F_OK) != 0) return StoreStatus::Ok;
-    const int code = sqlite3_errcode(db_) & 0xFF;
-    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN) return StoreStatus::Ok;
-    // The log's shared index cannot be made (a full file system): the file,
-    // whole between runs, is read as it stands, and every change is refused.
-    cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
-    sqlite3_close(db_);
-    std::string uri = "file:";
-    for (char c : file_) uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
-    if (sqlite3_open_v2((uri + "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK)
+  const bool exists = access(file_.c_str(), F_OK) == 0;
+  std::string why;
+  if (exists && isReadOnlyState(file_, &why)) {
+    // Read as it stands, and every change refused: with the log's index of
+    // a run that writes it meanwhile when there is one, else as the one file
+    // it is between runs (nothing is made beside it, so no file another user
+    // cannot write is left in the owner's folder).
+    readOnly_ = why;
+    const bool logged = access((file_ + "-shm").c_str(), R_OK) == 0 && access((file_ + "-wal").c_str(), R_OK) == 0;
+    if ((logged ? openReadOnly(false) && exec("SELECT count(*) FROM sqlite_schema") : false) || openReadOnly(true))
       return StoreStatus::Ok;
+  } else {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db_, 60000);
+      exec("PRAGMA journal_mode=WAL");
+      exec("PRAGMA synchronous=FULL");
+      if (exec("SELECT count(*) FROM sqlite_schema") || !exists) return StoreStatus::Ok;
+      const int code = sqlite3_errcode(db_) & 0xFF;
+      if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN && code != SQLITE_READONLY)
+        return StoreStatus::Ok;
+      // The log's shared index cannot be made (a full file system): the file,
+      // whole between runs, is read as it stands, and every change is refused.
+      cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
+      if (openReadOnly(true)) return StoreStatus::Ok;
+    }
   }
   fail("cannot open");
   close();
   return StoreStatus::IoError;
+}
+
+bool StateStore::openReadOnly(bool immutable) {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  std::string uri = "file:";
+  for (char c : file_) uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+  if (immutable) uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 60000);
+    return true;
+  }
+  return false;
+}
+
+bool isReadOnlyState(const std::string& file, std::string* why) {
+  const std::string::size_type slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  struct stat st;
+  // No write permission for anyone reads as meant read-only, also to the
+  // superuser, whom access() lets write it.
+  const auto noWriteBit = [&st](const std::string& p) { return stat(p.c_str(), &st) == 0 && (st.st_mode & 0222) == 0; };
+  if (access(file.c_str(), W_OK) != 0)
+    *why = "the file cannot be written: " + std::string(std::strerror(errno));
+  else if (noWriteBit(file))
+    *why = "the file is read-only";
+  else if (access(folder.c_str(), W_OK) != 0)
+    *why = "its folder cannot be written: " + std::string(std::strerror(errno));
+  else if (noWriteBit(folder))
+    *why = "its folder is read-only";
+  else
+    return false;
+  return true;
 }
 
 // Writes state as a new database beside the file and puts it in the file's
@@ -202,7 +256,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
   if (st != StoreStatus::Ok || (st = connect()) != StoreStatus::Ok) return st;
   const int64_t schema = numberOf(db_, "PRAGMA user_version", -1);
   if (schema != kSchemaVersion) {
-    error_ = schema <= 0 ? cannotParse(path, schema < 0 ? sqlite3_errmsg(db_) : "it holds no state")
+    error_ = schema <= 0 ? cannotParse(path, schema < 0 ? sqliteReason(db_) : "it holds no state")
                          : "the simulator state file '" + path + "' is in schema " + std::to_string(schema) +
                                ", which this simulator does not read; it was left unchanged: export it with the "
                                "qvsim that wrote it, and import it here with 'qvsim import FILE'";
@@ -210,7 +264,7 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
   } else if (forWrite ? !beginWrite() : (beginRead(), false)) {
     st = StoreStatus::IoError;
   } else if (!reread()) {
-    error_ = cannotParse(path, sqlite3_errmsg(db_));
+    error_ = cannotParse(path, why_);
     st = StoreStatus::ParseError;
   }
   if (st != StoreStatus::Ok) close();
@@ -236,8 +290,10 @@ bool StateStore::reread() {
   if (!db_) return false;
   Stmt sys(db_, "SELECT members FROM system");
   Json members;
-  if (sys.step() != SQLITE_ROW || !unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
-    return fail("cannot read the system of");
+  const int rc = sys.step();
+  if (rc != SQLITE_ROW) return fail("cannot read the system of", rc == SQLITE_DONE ? "it holds no system row" : nullptr);
+  if (!unpackJson(system_ = sys.blob(0), &members) || !members.is_object())
+    return fail("cannot read the system of", "its system row holds no system");
   dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
   members["controllers"] = std::move(state_["controllers"]);
   state_ = std::move(members);
@@ -289,7 +345,7 @@ bool StateStore::readEvents(size_t at) {
   while ((rc = q.step()) == SQLITE_ROW) {
     Bytes b = q.blob(1);
     Json e;
-    if (!unpackJson(b, &e)) return fail("cannot read the events of");
+    if (!unpackJson(b, &e)) return fail("cannot read the events of", "an event's row holds no event");
     list.push_back(std::move(e));
     kept.emplace_back(static_cast<uint32_t>(q.num(0)), std::move(b));
   }
@@ -313,7 +369,9 @@ bool StateStore::readRows(size_t from, Level level, size_t count) {
   for (size_t at = from; at - from < count; ++at) {
     const int rc = q.step();
     if (rc == SQLITE_DONE && count == kEveryRow) break;
-    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at)) return fail("cannot read a controller of");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("cannot read a controller of");
+    if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at))
+      return fail("cannot read a controller of", "a controller's row is missing");
     Row now{q.blob(1), q.blob(2), q.blob(3), level};
     if (at == rows_.size()) rows_.emplace_back(), list.push_back(Json());
     Row& r = rows_[at];
@@ -327,7 +385,7 @@ bool StateStore::readRows(size_t from, Level level, size_t count) {
     Json value, drives;
     if (!(bodyKept || (unpackJson(level == View ? now.view : now.body, &value) && value.is_object())) ||
         (level == Whole && !unpackJson(now.drives, &drives)))
-      return fail("cannot read a controller of");
+      return fail("cannot read a controller of", "a controller's row holds no controller");
     if (bodyKept) {
       slot.erase(kBodyKey);
       slot["drives"] = std::move(drives);
@@ -435,6 +493,14 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
   const Bytes members = packMembers(state_, "controllers");
   const bool changed = members != system_ || !changes.empty();
   if (!changed && !writing_) return StoreStatus::Ok;  // the snapshot stays
+  if (!readOnly_.empty()) {
+    // Nothing of the change is kept: the rows read again as they stand.
+    const std::string why = "the simulator state file '" + path_ + "' is read-only (" + readOnly_ +
+                            "): the change was not made; the state is left as it is";
+    if (!fresh) reread();
+    error_ = why;
+    return StoreStatus::ReadOnly;
+  }
   bool ok = writing_ || beginWrite();
   // Another run committed since this one read (SQLite's count of others'
   // commits moved): the change is made again against what it committed.

@@ -20,6 +20,7 @@ enum class StoreStatus {
   ParseError,  // the file exists but is not a valid state; it is left untouched
   IoError,     // a directory, the database, a read or a write failed
   Stale,       // commit(): another run committed since this one read
+  ReadOnly,    // a change to a state this run may not write; nothing changed
 };
 
 // One open state database (a path that is a symbolic link stands for its
@@ -61,6 +62,9 @@ class StateStore {
   // committed, at its level (dropping changes), or, none read yet, each row
   // as its view. False when a read fails (error() tells), or nothing is open.
   bool reread();
+  // Why the state is read-only to this run (empty when it may be written):
+  // it is read as it stands and every change is refused (ReadOnly).
+  const std::string& readOnly() const { return readOnly_; }
   // True while this store holds the write lock (after Stale, until commit()).
   bool writing() const { return writing_; }
   // Closes the database. Idempotent.
@@ -105,8 +109,11 @@ class StateStore {
   };
   bool resolve(const std::string& path);  // path_, file_ (its target), its directory made
   StoreStatus connect();                  // opens file_
+  bool openReadOnly(bool immutable);      // opens file_ only to read it
   bool exec(const char* sql);
-  bool fail(const std::string& what);
+  // error_ for `what` failing, by why (else what keeps the file from being
+  // written, else SQLite's error, never its text for no error); false.
+  bool fail(const std::string& what, const char* why = nullptr);
   // Reads count rows from position `from` at `level`, in place of what was
   // read of them.
   bool read(size_t from, Level level, size_t count = 1);
@@ -127,12 +134,19 @@ class StateStore {
   bool inMemory_ = false;             // opened by openFrom
   bool writing_ = false;
   std::string path_, file_, error_;
+  std::string why_;  // the reason of the last fail()
   std::string cannotWrite_;  // why the file is read as it stands, when it is
+  std::string readOnly_;     // why this run may not write the state, when it may not
   Json state_;
   Bytes system_;
   int64_t dataVersion_ = 0;  // SQLite's count of other runs' commits when this one read
   std::vector<Row> rows_;
 };
+
+// True, with the reason, when this run may not write the state file `file`
+// or its folder: either is closed to it, or has no write permission for
+// anyone (the superuser too is kept from writing what is meant read-only).
+bool isReadOnlyState(const std::string& file, std::string* why);
 
 // True when ctrl stands as its view, or was read but for its drive list.
 bool isControllerView(const Json& ctrl);

@@ -321,7 +321,10 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
     rc = answer(s, c, callbackId, param);
     s.flush();
   }
-  if (s.takeCommitFailed()) return VMK_FAILURE;
+  // A change the read-only state could not keep is refused as the host
+  // refuses a change to what it keeps read-only, whatever the handler answered.
+  const bool readOnly = s.takeRefusedReadOnly();
+  if (s.takeCommitFailed() || readOnly) return readOnly ? VMK_READ_ONLY : VMK_FAILURE;
   return rc;
 }
 

@@ -265,7 +265,7 @@ TEST(StatusTexts, DirectLookUps)
 
 TEST(StatusTexts, Tables)
 {
-    EXPECT_EQ(errorTableRows(zl8internal_status_maps), 62u);
+    EXPECT_EQ(errorTableRows(zl8internal_status_maps), 63u);
     EXPECT_EQ(errorTableRows(fw_zr8_dcmd_stat_ext_maps), 60u);
     EXPECT_EQ(errorTableRows(mpi3_iocstatus_maps), 60u);
     EXPECT_EQ(errorTableRows(mpi3_iocloginfo_status_maps), 85u);

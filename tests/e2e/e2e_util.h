@@ -119,8 +119,10 @@ inline RunResult runWithLimit(std::chrono::milliseconds limit, const std::string
                               const std::string& argv0 = "")
 {
     RunResult result;
+    // Closed at exec: a program another thread starts meanwhile must not
+    // keep this run's pipes open (its end of file would wait for that one).
     int outPipe[2], errPipe[2], inPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0) {
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0 || pipe2(inPipe, O_CLOEXEC) != 0) {
         result.err = std::string("pipe: ") + std::strerror(errno);
         return result;
     }

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <functional>
 #include <poll.h>
+#include <sqlite3.h>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -107,6 +108,32 @@ TEST_F(StateStore, AStateThatCannotBeParsedIsReportedAndLeftAlone) {
     EXPECT_EQ(connect(0), 0u) << "no driver without a state";
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileText(), text) << "never overwritten";
+  }
+}
+
+// A damaged database is refused by what is wrong with it, never by SQLite's
+// text for no error.
+TEST_F(StateStore, ADamagedStateIsRefusedByWhatIsWrongWithIt) {
+  const struct {
+    const char* damage;
+    const char* why;
+  } cases[] = {
+      {"UPDATE controllers SET view = x'c1' WHERE pos = 0", "a controller's row holds no controller"},
+      {"DELETE FROM controllers WHERE pos = 0", "a controller's row is missing"},
+      {"UPDATE system SET members = x'c1'", "its system row holds no system"},
+      {"DELETE FROM system", "it holds no system row"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    qvsim::simEndRun();
+    ASSERT_EQ(qvsim::StateStore().reset(statePath_, qvsim::buildDefaultSystem()), qvsim::StoreStatus::Ok);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(statePath_.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    qvsim::StateStore st;
+    ASSERT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError);
+    EXPECT_NE(st.error().find("' cannot be parsed (" + std::string(c.why) + ")"), std::string::npos) << st.error();
   }
 }
 

@@ -726,6 +726,12 @@ const unsigned MSGID_FOLDER_CANNOT_CREATE = 0x8005A;  // "%s": the system's reas
 const unsigned MSGID_FOLDER_IS_LINK = 0x80060;
 // A security key file line whose keyword a tab follows.
 const unsigned MSGID_SCRTY_FILE_TAB_SEPARATOR = 0x80061;
+// A run that changes controllers and cannot hold the host's change lock:
+// another run held it for the whole wait; "%s" the lock file and "%s" the
+// system's reason; the host names no run-time folder.
+const unsigned MSGID_CHANGE_LOCK_BUSY = 0x80062;
+const unsigned MSGID_CHANGE_LOCK_UNUSABLE = 0x80063;
+const unsigned MSGID_CHANGE_LOCK_NO_FOLDER = 0x80064;
 // Output files that were created but could not be written whole.
 const unsigned MSGID_RTT_FILE_WRITE_FAILED = 0x8005B;
 const unsigned MSGID_DIAG_FILE_WRITE_FAILED = 0x8005C;

@@ -751,6 +751,13 @@ const Message gMessages[] = {
     {MSGID_SCRTY_FILE_TAB_SEPARATOR,
      "Invalid input: a tab follows the keyword; write one blank between the keyword and its value"},
     {MSGID_FOLDER_IS_LINK, "The folder is a symbolic link; the tool writes into no folder through a link."},
+    {MSGID_CHANGE_LOCK_BUSY,
+     "Another run of the tool is changing the controllers of this host; nothing was changed: try again once it has "
+     "ended."},
+    {MSGID_CHANGE_LOCK_UNUSABLE, "The lock that keeps changes of two runs apart, '%s', cannot be used (%s); nothing "
+                                 "was changed."},
+    {MSGID_CHANGE_LOCK_NO_FOLDER, "The host names no folder for the lock that keeps changes of two runs apart; "
+                                  "nothing was changed."},
     {MSGID_DIAG_BUFFERS_ABSENT, "Diagnostic Buffers are not present."},
     {MSGID_DIAG_MANAGE_IOC_FAILED, "Diagnostic buffer manage failed with IOC status 0x%04x."},
     {MSGID_DIAG_BUFFER_SIZE_INVALID, "Invalid buffer size."},

@@ -352,6 +352,13 @@ U32 issueMpiCallToDriver(MPI_COMMAND_PARAM* pMpiCommand) {
     cmd.status = DRV_STATUS_NOT_FILLED;
     U32 r = invoke(pMpiCommand->ctrlId, DRV_CB_MPT_COMMAND, &cmd);
     debugLog(ZL8_DBG_DETAIL, "%s: invoke retVal=0x%x ioctlMptCmd.status=0x%x", __func__, r, cmd.status);
+    if (r == VMK_READ_ONLY) {
+      // Whatever the payload holds, the change was not kept.
+      if (pMpiCommand->pRspStatus) pMpiCommand->pRspStatus->comStatus = r;
+      result = ZL8_STATUS_HOST_READ_ONLY;
+      done = true;
+      break;
+    }
     if (r != 0 && cmd.status == DRV_STATUS_NOT_FILLED) {
       if (pMpiCommand->pRspStatus) pMpiCommand->pRspStatus->comStatus = r;
       result = ZL8_STATUS_DRIVER_EXCHANGE_FAILED;

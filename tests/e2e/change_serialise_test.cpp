@@ -1,0 +1,230 @@
+// Runs that change one controller never lose each other's changes: a
+// changing run holds the host's change lock (in the simulated host's
+// run-time folder, the state file's) from before its first request to its
+// end; runs that only read take no lock and never wait for it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e_util.h"
+
+using namespace e2e;
+
+namespace {
+
+const char* const kBusyText =
+    "Description = Another run of the tool is changing the controllers of this host; nothing was changed: try "
+    "again once it has ended.";
+
+class ChangeSerialise : public Quorvex2Test {
+protected:
+    std::string lockFile() const { return dir().file("quorvex2-change.lock"); }
+
+    // Holds the change lock as a run of the tool would; -1 when it could not.
+    int holdLock() const
+    {
+        const int fd = ::open(lockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // A member of the simulated state at `path` (qvsim show), null when unreadable.
+    nlohmann::json stateAt(const std::string& path) const
+    {
+        const RunResult r = run(qvsimPath(), {"show", path}, baseEnv(), dir().path());
+        return nlohmann::json::parse(r.out, nullptr, false);
+    }
+
+    // The start stamp of the one run whose statistics file is path (0 when none).
+    static uint64_t startOf(const std::string& path)
+    {
+        std::istringstream lines(readFile(path));
+        std::string line;
+        uint64_t start = 0;
+        while (std::getline(lines, line)) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.contains("run"))
+                start = j["run"].value("startUs", uint64_t(0));
+        }
+        return start;
+    }
+};
+
+// One change of a writer: its words, the member of the state it sets and
+// the value it sets there.
+struct Change {
+    std::vector<std::string> words;
+    std::string where, member;
+    nlohmann::json value;
+};
+
+// Writer i of round r; two to four writers of a round set one member, each
+// to a value of its own.
+Change changeOf(int r, int i)
+{
+    const int rate = 10 + r * 16 + i;
+    const std::string name = "w" + std::to_string(r) + "x" + std::to_string(i);
+    const bool firstHalf = i < 8;
+    switch (i % 8) {
+    case 0: return {{"/c0", "set", "prrate=" + std::to_string(rate)}, "c0/properties", "patrolReadRate", rate};
+    case 1: return {{"/c0", "set", "ccrate=" + std::to_string(rate)}, "c0/properties", "ccRate", rate};
+    case 2: return {{"/c0", "set", "rebuildrate=" + std::to_string(rate)}, "c0/properties", "rebuildRate", rate};
+    case 3: return {{"/c0", "set", "bgirate=" + std::to_string(rate)}, "c0/properties", "bgiRate", rate};
+    case 5:
+        return {{"/c0/v1", "set", firstHalf ? "rdcache=nora" : "rdcache=ra"}, "c0/virtualDrives/1", "readPolicy",
+                firstHalf ? "nora" : "ra"};
+    case 6:
+        return {{"/c0/v1", "set", firstHalf ? "wrcache=wt" : "wrcache=wb"}, "c0/virtualDrives/1", "writePolicy",
+                firstHalf ? "wt" : "wb"};
+    default: return {{"/c0/v1", "set", "name=" + name}, "c0/virtualDrives/1", "name", name};
+    }
+}
+
+// 16 writers a round, each changing one property of the controller or of
+// one virtual drive (the record each reads whole and writes back), started
+// while the test holds the lock: a report started then ends while they all
+// still wait. Once the lock goes, every change answered Success is in the
+// state, in the order the runs held the lock (their start stamps).
+TEST_F(ChangeSerialise, SixteenWritersLoseNoChangeAndReadersDoNotWaitForThem)
+{
+    ASSERT_TRUE(sim({"init"}));
+    constexpr int kRounds = 3, kWriters = 16;
+    for (int r = 0; r < kRounds; ++r) {
+        SCOPED_TRACE("round " + std::to_string(r));
+        const int lock = holdLock();
+        ASSERT_GE(lock, 0) << lockFile();
+        std::vector<Change> changes;
+        std::vector<RunResult> results(kWriters);
+        std::vector<std::string> stats;
+        std::vector<std::thread> writers;
+        std::atomic<int> ended{0};
+        for (int i = 0; i < kWriters; ++i) {
+            changes.push_back(changeOf(r, i));
+            stats.push_back(dir().file("w" + std::to_string(r) + "-" + std::to_string(i) + ".stats"));
+        }
+        for (int i = 0; i < kWriters; ++i)
+            writers.emplace_back([&, i] {
+                results[i] = runQv(changes[i].words, {{"QUORVEX2_SIM_STATS", stats[i]}});
+                ++ended;
+            });
+        const RunResult report = runQv({"/c0/v1", "show"});
+        const int endedBeforeReport = ended.load();
+        const RunResult properties = runQv({"/c0", "show", "prrate"});
+        EXPECT_EQ(endedBeforeReport, 0) << "no writer can end while the lock is held";
+        EXPECT_EQ(ended.load(), 0);
+        flock(lock, LOCK_UN);
+        ::close(lock);
+        for (std::thread& t : writers)
+            t.join();
+        EXPECT_EQ(report.exitCode, 0) << report.out << report.err;
+        EXPECT_EQ(properties.exitCode, 0) << properties.out << properties.err;
+
+        // The last run (by its start) of each member that answered Success sets it.
+        std::map<std::string, std::pair<uint64_t, nlohmann::json>> last;
+        for (int i = 0; i < kWriters; ++i) {
+            const bool success = results[i].exitCode == 0 &&
+                                 results[i].out.find("Status = Success") != std::string::npos;
+            EXPECT_TRUE(success) << commandLine("quorvex2", changes[i].words) << "\n" << results[i].out << results[i].err;
+            if (!success)
+                continue;
+            const uint64_t start = startOf(stats[i]);
+            ASSERT_NE(start, 0u) << stats[i];
+            auto& slot = last[changes[i].where + "/" + changes[i].member];
+            if (start > slot.first)
+                slot = {start, changes[i].value};
+        }
+        for (const Change& c : changes) {
+            const nlohmann::json at = stateAt(c.where);
+            ASSERT_TRUE(at.is_object()) << c.where;
+            const auto want = last.find(c.where + "/" + c.member);
+            if (want != last.end()) {
+                EXPECT_EQ(at[c.member], want->second.second) << c.where << "/" << c.member;
+            }
+        }
+    }
+}
+
+// The smallest forms of the lost change: two properties of the controller,
+// and two of one virtual drive, set at once; both are kept every time.
+TEST_F(ChangeSerialise, TwoChangesOfOneRecordAtOnceAreBothKept)
+{
+    struct Pair {
+        std::vector<std::string> a, b;
+        std::string where, memberA, memberB;
+        nlohmann::json valueA, valueB;
+    };
+    const Pair pairs[] = {
+        {{"/c0", "set", "prrate=22"}, {"/c0", "set", "ccrate=11"}, "c0/properties", "patrolReadRate", "ccRate", 22,
+         11},
+        {{"/c0/v1", "set", "name=paired"}, {"/c0/v1", "set", "rdcache=nora"}, "c0/virtualDrives/1", "name",
+         "readPolicy", "paired", "nora"},
+    };
+    for (const Pair& p : pairs) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SCOPED_TRACE(p.where + " attempt " + std::to_string(attempt));
+            ASSERT_TRUE(sim({"init"}));
+            RunResult ra, rb;
+            std::thread other([&] { rb = runQv(p.b); });
+            ra = runQv(p.a);
+            other.join();
+            EXPECT_EQ(ra.exitCode, 0) << ra.out << ra.err;
+            EXPECT_EQ(rb.exitCode, 0) << rb.out << rb.err;
+            const nlohmann::json at = stateAt(p.where);
+            ASSERT_TRUE(at.is_object());
+            EXPECT_EQ(at[p.memberA], p.valueA);
+            EXPECT_EQ(at[p.memberB], p.valueB);
+        }
+    }
+}
+
+// A run that cannot have the lock within its wait (here 200 ms, by the
+// setting) fails with the text, changes nothing, and a report still runs.
+// The lock file is made owner-only; one that is a link is never used.
+TEST_F(ChangeSerialise, ARunThatCannotHaveTheLockFailsAndChangesNothing)
+{
+    ASSERT_TRUE(sim({"init"}));
+    const std::string before = simStateText();
+    ASSERT_FALSE(before.empty());
+    const int lock = holdLock();
+    ASSERT_GE(lock, 0);
+    const RunResult r = runQv({"/c0", "set", "prrate=22"}, {{"QUORVEX2_CHANGE_WAIT_MS", "200"}});
+    const RunResult report = runQv({"/c0", "show", "prrate"});
+    ::close(lock);
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_NE(r.out.find("Controller = 0\nStatus = Failure\n" + std::string(kBusyText)), std::string::npos) << r.out;
+    EXPECT_EQ(simStateText(), before) << "nothing changed";
+    EXPECT_EQ(report.exitCode, 0) << report.out;
+    struct stat st;
+    ASSERT_EQ(stat(lockFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A link in the lock file's place is not followed.
+    ASSERT_EQ(unlink(lockFile().c_str()), 0);
+    writeFile(dir().file("elsewhere"), "");
+    ASSERT_EQ(symlink(dir().file("elsewhere").c_str(), lockFile().c_str()), 0);
+    const RunResult linked = runQv({"/c0", "set", "prrate=22"});
+    EXPECT_NE(linked.exitCode, 0);
+    EXPECT_NE(unescape(linked.out).find("Description = The lock that keeps changes of two runs apart, '" + lockFile() +
+                              "', cannot be used (it is a symbolic link); nothing was changed."),
+              std::string::npos)
+        << linked.out;
+    EXPECT_EQ(simStateText(), before);
+}
+
+} // namespace
