@@ -1,5 +1,6 @@
 // Program entry of quorvex2: one command per run, from the command line to the
 // exit status.
+#include <csignal>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -33,6 +34,10 @@ static GlobalConstruction _cnstrct __attribute__((init_priority(101)));
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails (EFBIG) and is reported where
+    // it happens, instead of ending the run unanswered after a change it
+    // made.
+    std::signal(SIGXFSZ, SIG_IGN);
     CmdToolCleaner cleaner;
     std::string commandString;
     // The tool's waits between attempts are the platform's pauses.

@@ -317,10 +317,13 @@ bool StateStore::read(size_t from, Level level, size_t count) {
 
 Json StateStore::summaryOf(size_t at) {
   const int64_t pos = static_cast<int64_t>(at);
-  Stmt ends(db_, "SELECT min(seq), max(seq) FROM events WHERE pos = ?");
-  ends.bind(1, pos);
+  // Each end found through the key alone (min and max in one query would
+  // walk every event of the controller).
+  Stmt first(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq LIMIT 1");
+  Stmt last(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq DESC LIMIT 1");
   uint32_t oldest = 0, newest = 0;
-  if (ends.step() == SQLITE_ROW) oldest = static_cast<uint32_t>(ends.num(0)), newest = static_cast<uint32_t>(ends.num(1));
+  if (first.bind(1, pos).step() == SQLITE_ROW && last.bind(1, pos).step() == SQLITE_ROW)
+    oldest = static_cast<uint32_t>(first.num(0)), newest = static_cast<uint32_t>(last.num(0));
   // Each code found through the index, one step per code.
   std::vector<uint16_t> codes;
   Stmt next(db_, "SELECT min(code) FROM events WHERE pos = ?1 AND code > ?2");

@@ -389,7 +389,7 @@ void addConfig(FwCommand& c) {
       arrays.push_back(newIndex[i]);
       if (const Json* a = findArray(ctrl, newIndex[i])) secured = secured || arraySecured(ctrl, *a);
     }
-    if (secured) secureDriveGroup(ctrl, arrays);
+    if (secured) secureDriveGroup(ctrl, arrays, now);
   }
   c.putArray(8, refs.data(), static_cast<uint16_t>(refs.size()), sizeof(ZR8_REF));
   c.changed();
@@ -409,10 +409,11 @@ void clearConfig(FwCommand& c) {
     ops.erase(std::remove_if(ops.begin(), ops.end(),
                              [](const Json& o) { return getO(o, "target").contains("targetId"); }),
               ops.end());
+  const uint64_t now = simNowMs(c.state());
+  for (const auto& v : getA(ctrl, "virtualDrives")) logVdDeleted(ctrl, static_cast<uint32_t>(getU(v, "targetId")), now);
   ctrl["virtualDrives"] = Json::array();
   ctrl["arrays"] = Json::array();
   ctrl["spares"] = Json::array();
-  const uint64_t now = simNowMs(c.state());
   logEvent(ctrl, now, FwEvent::ConfigCleared, noArgs(), 0, "Configuration cleared");
   // The drives leave: a failed one bad, the others good; a missing one
   // stays missing.

@@ -10,12 +10,14 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
+#include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
+#include "sim/rules/DriveStates.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 #include "wire/ScsiOps.h"
@@ -153,7 +155,9 @@ void mirrorIo(FwCommand& c) {
     } else {
       ScsiResult res;
       if (io.CDB[0] == scsi::OP_WRITE_BUFFER) {
+        const std::string was = getS(*d, "firmware");
         res = writeBufferCommand(*d, "firmware", io.CDB, image, imageLen);
+        if (getS(*d, "firmware") != was) logDriveFlashed(c.ctrl(), *d, getS(*d, "firmware"), simNowMs(c.state()));
       } else {
         res = driveScsiCommand(c.ctrl(), *d, DriveCdb{io.CDB, sizeof io.CDB, 0, io.LUN});
       }

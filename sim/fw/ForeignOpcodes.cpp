@@ -216,7 +216,8 @@ void settleForeign(FwCommand& c, bool import) {
   }
   const uint64_t now = simNowMs(c.state());
   Json kept = Json::array();
-  size_t imported = 0;
+  size_t imported = 0, cleared = 0;
+  bool anyCleared = false;
   for (const auto& f : configs) {
     if (isBlocked(f) || (import && holdsNonImportable(f))) {
       kept.push_back(f);
@@ -225,6 +226,7 @@ void settleForeign(FwCommand& c, bool import) {
     if (import) adopt(ctrl, f);
     const size_t n = releaseForeignDrives(ctrl, f, import, now);
     if (import) imported += n;
+    if (!import) cleared += n, anyCleared = true;
     Json rest = lockedRemainder(f);
     if (!rest.is_null()) kept.push_back(std::move(rest));
   }
@@ -234,6 +236,12 @@ void settleForeign(FwCommand& c, bool import) {
     a.number = imported;
     logEvent(ctrl, now, FwEvent::ForeignImported, a, sizeof a.number,
              "Foreign configuration imported: " + std::to_string(imported) + " drive(s)");
+  }
+  if (anyCleared) {
+    ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+    a.number = cleared;
+    logEvent(ctrl, now, FwEvent::ForeignCleared, a, sizeof a.number,
+             "Foreign configuration cleared: " + std::to_string(cleared) + " drive(s)");
   }
   c.changed();
 }

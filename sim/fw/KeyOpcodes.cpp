@@ -10,9 +10,11 @@
 
 #include "wire/ZrConfig.h"
 #include "wire/ZrController.h"
+#include "sim/core/SimClock.h"
 #include "sim/core/Digest.h"
 #include "sim/fw/ControllerKey.h"
 #include "sim/fw/Registry.h"
+#include "sim/rules/ControllerEvents.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrStatus.h"
 
@@ -101,6 +103,8 @@ void createKey(FwCommand& c) {
   k = Json::object();
   storeKey(k, r);
   std::memset(&r, 0, sizeof r);
+  // The event names no key or key id.
+  logEvent(c.ctrl(), simNowMs(c.state()), FwEvent::KeyCreated, noArgs(), 0, "Controller lock key created");
   c.changed();
 }
 

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "sim/core/SimClock.h"
 #include "sim/core/SimJson.h"
 #include "sim/fw/CapabilityFields.h"
 #include "sim/fw/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -105,6 +107,14 @@ void ldProperties(FwCommand& c) {
   c.putRecord(4, &modifiable, sizeof modifiable);
 }
 
+// A virtual drive's cache policies in event texts: "WB, RA, disk cache
+// default".
+std::string policyText(const ZR8_LD_PROPERTIES& p) {
+  return std::string((p.cachePolicy & kAlwaysWriteBack) ? "AWB" : (p.cachePolicy & kWriteBack) ? "WB" : "WT") +
+         ((p.cachePolicy & kReadAhead) ? ", RA" : ", NR") + ", disk cache " +
+         kDiskCache[p.diskCachePolicy < 3 ? p.diskCachePolicy : 0];
+}
+
 void ldSetProperties(FwCommand& c) {
   uint32_t len = 0;
   const uint8_t* in = c.input(2, &len);
@@ -119,6 +129,8 @@ void ldSetProperties(FwCommand& c) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
   }
+  ZR8_LD_PROPERTIES before;
+  ldPropertiesOf(*v, before);
   char name[17];
   std::memset(name, 0, sizeof name);
   std::memcpy(name, p.name, sizeof p.name);
@@ -132,6 +144,22 @@ void ldSetProperties(FwCommand& c) {
   (*v)["wsUnmap"] = p.wsUnmapEnabled() != 0;
   (*v)["cacheBypassSize"] = p.cacheBypassIOSize();
   (*v)["cacheBypassMode"] = p.cacheBypassMode();
+  ZR8_LD_PROPERTIES after;
+  ldPropertiesOf(*v, after);
+  if (before.cachePolicy != after.cachePolicy || before.diskCachePolicy != after.diskCachePolicy) {
+    const uint32_t tid = static_cast<uint32_t>(getU(*v, "targetId"));
+    ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+    a.ldProp.ld = ldArg(tid);
+    for (auto [to, from] : {std::pair{&a.ldProp.prevProp, &before}, std::pair{&a.ldProp.currentProp, &after}}) {
+      to->ref = from->ref;
+      to->cachePolicy = from->cachePolicy;
+      to->diskCachePolicy = from->diskCachePolicy;
+      to->psPolicy = from->psPolicy;
+      to->noBGI = from->noBGI;
+    }
+    logEvent(c.ctrl(), simNowMs(c.state()), FwEvent::VdPolicyChange, a, sizeof a.ldProp,
+             "Policy change on " + vdEventName(tid) + " to " + policyText(after) + " from " + policyText(before));
+  }
   c.changed();
 }
 

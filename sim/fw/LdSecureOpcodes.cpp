@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/rules/GroupSecurity.h"
@@ -33,7 +34,7 @@ void ldMakeSecure(FwCommand& c) {
     if (idx.is_number_unsigned()) seed.push_back(idx.get<uint64_t>());
   const std::vector<uint64_t> group = driveGroupArrays(ctrl, seed);
   if (!acceptFit(c, securingRefusal(ctrl, groupMembers(ctrl, group)))) return;
-  secureDriveGroup(ctrl, group);
+  secureDriveGroup(ctrl, group, simNowMs(c.state()));
   c.changed();
 }
 

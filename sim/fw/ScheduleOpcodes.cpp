@@ -13,6 +13,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "sim/rules/ControllerEvents.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrController.h"
@@ -240,6 +241,14 @@ void moveNextExecIfDue(Json& j, uint64_t now) {
   if (getB(j, "armed", false) && next > kBootLimitMs && next <= now) moveNextExec(j, now);
 }
 
+// Logs a patrol read cycle's start, end or stop at atMs.
+void logPatrolRead(Json& ctrl, FwEvent kind, uint64_t atMs) {
+  logEvent(ctrl, atMs, kind, noArgs(), 0,
+           kind == FwEvent::PatrolReadStart  ? "Patrol Read started"
+           : kind == FwEvent::PatrolReadDone ? "Patrol Read complete"
+                                             : "Patrol Read stopped");
+}
+
 // Patrol read on the clock: a cycle started by hand or at its scheduled
 // start reads one drive every kMsPerDrive; when every drive is read the
 // cycle ends (state stopped, one more iteration, the drives done become the
@@ -254,6 +263,7 @@ bool settlePatrolRead(Json& state, Json& ctrl) {
     j["state"] = "active";
     j["startedMs"] = next;
     j["progressMs"] = 0;
+    logPatrolRead(ctrl, FwEvent::PatrolReadStart, next);
     changed = true;
   }
   if (stateCode(j) != 2) return changed;
@@ -264,6 +274,9 @@ bool settlePatrolRead(Json& state, Json& ctrl) {
     if (d.contains("pid")) last.push_back(getU(d, "pid"));
   j["lastRun"] = last;
   j["currentRun"] = Json::array();
+  // The cycle ended when its last drive was read.
+  const uint64_t endMs = getU(j, "startedMs", now) + drives * kMsPerDrive - std::min<uint64_t>(getU(j, "progressMs"), drives * kMsPerDrive);
+  logPatrolRead(ctrl, FwEvent::PatrolReadDone, std::min(now, endMs));
   j["state"] = "stopped";
   j["progressMs"] = 0;
   j["iterations"] = getU(j, "iterations", 0) + 1;
@@ -301,6 +314,7 @@ void prStart(FwCommand& c) {
   j["state"] = "active";
   j["startedMs"] = simNowMs(c.state());
   j["progressMs"] = 0;
+  logPatrolRead(c.ctrl(), FwEvent::PatrolReadStart, simNowMs(c.state()));
   c.changed();
 }
 
@@ -314,6 +328,7 @@ void prStop(FwCommand& c) {
   }
   j["state"] = "stopped";
   j["progressMs"] = 0;
+  logPatrolRead(c.ctrl(), FwEvent::PatrolReadStopped, simNowMs(c.state()));
   c.changed();
 }
 

@@ -16,7 +16,9 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/drives/SesSlotPages.h"
 #include "sim/model/LoadedController.h"
+#include "sim/core/SimClock.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveStates.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/mpi/ReplyOverride.h"
@@ -145,7 +147,9 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
         sesMarkSlotStates(ctrl, *sesEncl, res.data);
       if (req.CDB[0] == scsi::OP_MAINTENANCE_OUT || req.CDB[0] == scsi::OP_WRITE_BUFFER) Session::instance().markDirty();
     } else if (req.CDB[0] == scsi::OP_WRITE_BUFFER) {
+      const std::string was = getS(*drive, "firmware");
       res = writeBufferCommand(*drive, "firmware", req.CDB, outData, outLength);
+      if (getS(*drive, "firmware") != was) logDriveFlashed(ctrl, *drive, getS(*drive, "firmware"), simNowMs(state));
       Session::instance().markDirty();
     } else {
       bool changed = false;

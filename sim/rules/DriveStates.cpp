@@ -29,6 +29,7 @@ const char* const kStateOperations[] = {"rebuild", "copyback"};
 
 // The drive-operation code of a rebuild in an event's unit progress.
 constexpr uint8_t kAuOperationRebuild = 1;
+constexpr uint8_t kAuOperationCopyback = 4;
 
 // A drive's "failed" memory: set when it fails in its array, kept while it
 // is offline, missing or rebuilding there, dropped once it is anything else.
@@ -83,14 +84,17 @@ void logDriveState(Json& ctrl, const Json& drive, const std::string& from, const
            stateClass(to));
 }
 
-// Logs a rebuild event of the drive at nowMs with the progress of op.
+// Logs a rebuild or copyback event of the drive at nowMs with the progress
+// of op.
 void logRebuild(Json& ctrl, FwEvent kind, const Json& drive, const Json& op, uint64_t nowMs, const char* what) {
   const OpProgress p = operationProgress(op, nowMs);
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.pdAuProg.pdAu = pdAuArg(ctrl, drive);
-  a.pdAuProg.auOperation = kAuOperationRebuild;
+  const bool copyback = kind == FwEvent::CopybackStart || kind == FwEvent::CopybackProgress ||
+                        kind == FwEvent::CopybackDone || kind == FwEvent::CopybackAborted;
+  a.pdAuProg.auOperation = copyback ? kAuOperationCopyback : kAuOperationRebuild;
   for (ZR8_PROGRESS* pr : {&a.pdAuProg.pdProg, &a.pdAuProg.auProg}) {
-    pr->zrProgress.progress = kind == FwEvent::RebuildDone ? 0xFFFF : p.progress;
+    pr->zrProgress.progress = kind == FwEvent::RebuildDone || kind == FwEvent::CopybackDone ? 0xFFFF : p.progress;
     pr->zrProgress.elapsedSecs = p.elapsedSecs;
   }
   logEvent(ctrl, nowMs, kind, a, sizeof a.pdAuProg, std::string(what) + pdEventName(ctrl, drive));
@@ -242,6 +246,21 @@ void logRebuildProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t 
   logRebuild(ctrl, FwEvent::RebuildProgress, drive, op, atMs, "Rebuild progress on ");
 }
 
+void logCopybackDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
+  logRebuild(ctrl, FwEvent::CopybackDone, drive, op, atMs, "Copyback complete on ");
+}
+
+void logCopybackProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
+  logRebuild(ctrl, FwEvent::CopybackProgress, drive, op, atMs, "Copyback progress on ");
+}
+
+void logDriveFlashed(Json& ctrl, const Json& drive, const std::string& revision, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pd = pdArg(ctrl, drive);
+  logEvent(ctrl, nowMs, FwEvent::PdFirmwareFlashed, a, sizeof a.pd,
+           "Firmware of " + pdEventName(ctrl, drive) + " flashed to revision " + revision);
+}
+
 void logSpareEvent(Json& ctrl, FwEvent kind, const Json& d, const Json& spare, uint64_t nowMs) {
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.pdSpare.pd = pdArg(ctrl, d);
@@ -277,6 +296,17 @@ void logVdEvent(Json& ctrl, FwEvent kind, uint32_t tid, uint64_t nowMs, const ch
 
 void logVdCreated(Json& ctrl, uint32_t tid, uint64_t nowMs) {
   logVdEvent(ctrl, FwEvent::VdCreated, tid, nowMs, " created");
+}
+
+void logDriveSlotChange(Json& ctrl, const Json& drive, bool removed, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.pd = pdArg(ctrl, drive);
+  logEvent(ctrl, nowMs, removed ? FwEvent::PdRemoved : FwEvent::PdInserted, a, sizeof a.pd,
+           (removed ? "Removed: " : "Inserted: ") + pdEventName(ctrl, drive));
+}
+
+void logVdDeleted(Json& ctrl, uint32_t tid, uint64_t nowMs) {
+  logVdEvent(ctrl, FwEvent::VdDeleted, tid, nowMs, " deleted");
 }
 
 void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
@@ -375,6 +405,8 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
     if (op.is_null()) continue;
     if (std::string(kind) == "rebuild" && now != "online")
       logRebuild(ctrl, FwEvent::RebuildFailed, drive, op, nowMs, "Rebuild failed on ");
+    if (std::string(kind) == "copyback" && now != "online")
+      logRebuild(ctrl, FwEvent::CopybackAborted, drive, op, nowMs, "Copyback aborted on ");
     // An interrupted copy gives the row back to its source, which still
     // holds the data; the target is no member any more.
     if (op.contains("source") && op["source"].is_number() && findDrive(ctrl, op["source"].get<uint32_t>())) {
@@ -416,6 +448,11 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
             setDriveState(ctrl, *t, "ugood", nowMs);
           break;
         }
+  // A drive put into the copyback state starts its copy, whoever started
+  // the operation.
+  if (now == "copyback" && from != "copyback")
+    if (const Json* op = findOperation(ctrl, "copyback", pidTarget(pid)))
+      logRebuild(ctrl, FwEvent::CopybackStart, drive, *op, nowMs, "Copyback started on ");
   // The virtual drives on its array follow first; then only a member that
   // served data hands its row on (a drive put into an empty row stands
   // offline there until it is rebuilt, a stopped rebuild waits to be

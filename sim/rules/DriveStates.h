@@ -89,6 +89,20 @@ void logRebuildProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t 
 
 // Logs the creation of virtual drive tid.
 void logVdCreated(Json& ctrl, uint32_t tid, uint64_t nowMs);
+// Logs the deletion of virtual drive tid (one a configuration clear removes).
+void logVdDeleted(Json& ctrl, uint32_t tid, uint64_t nowMs);
+
+// Logs a copyback's completion, respectively its progress, on the drive
+// with op's progress at atMs.
+void logCopybackDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs);
+void logCopybackProgress(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs);
+
+// Logs that the drive was pulled from its slot (removed), respectively put
+// into it.
+void logDriveSlotChange(Json& ctrl, const Json& drive, bool removed, uint64_t nowMs);
+
+// Logs that the drive took new firmware, revision `revision`.
+void logDriveFlashed(Json& ctrl, const Json& drive, const std::string& revision, uint64_t nowMs);
 
 // Deletes virtual drive tid (removeVirtualDrive) and logs it; its
 // operations end at once, with the rebuilds and copies of the rows that go

@@ -45,9 +45,37 @@ const FwEventRow kFwEvents[] = {
      "controller property change"},
     {FwEvent::FirmwareFlashed, 0x0032, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_CONTROLER, ZR8_EVT_ARG_TYPE_STR,
      "firmware flashed"},
+    {FwEvent::CopybackStart, 0x0013, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "copyback start"},
+    {FwEvent::CopybackProgress, 0x0012, ZL8_CLASS_PROGRESS, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "copyback progress"},
+    {FwEvent::CopybackDone, 0x0011, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "copyback done"},
+    {FwEvent::CopybackAborted, 0x0010, ZL8_CLASS_WARNING, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "copyback aborted"},
+    {FwEvent::PatrolReadStart, 0x005E, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_NONE,
+     "patrol read start"},
+    {FwEvent::PatrolReadDone, 0x005D, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_NONE,
+     "patrol read done"},
+    {FwEvent::PatrolReadStopped, 0x005F, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_NONE,
+     "patrol read stopped"},
+    {FwEvent::PdRemoved, 0x0070, ZL8_CLASS_WARNING, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD, "drive removed"},
+    {FwEvent::PdInserted, 0x005B, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD, "drive inserted"},
+    {FwEvent::VdPolicyChange, 0x0115, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_VD, ZR8_EVT_ARG_TYPE_LD_PROP,
+     "VD policy change"},
+    {FwEvent::VdCurrentCache, 0x0116, ZL8_CLASS_WARNING, ZL8_LOCALE_VD, ZR8_EVT_ARG_TYPE_LD_PROP,
+     "VD current cache change"},
+    {FwEvent::KeyCreated, 0x0140, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_CONTROLER, ZR8_EVT_ARG_TYPE_NONE,
+     "lock key created"},
+    {FwEvent::GroupSecured, 0x0141, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_CONFIGURATION, ZR8_EVT_ARG_TYPE_GENERIC,
+     "drive group secured"},
+    {FwEvent::ForeignCleared, 0x0132, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_CONFIGURATION, ZR8_EVT_ARG_TYPE_GENERIC,
+     "foreign configuration cleared"},
+    {FwEvent::PdFirmwareFlashed, 0x0033, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD,
+     "drive firmware flashed"},
 };
 const size_t kFwEventCount = sizeof(kFwEvents) / sizeof(kFwEvents[0]);
-static_assert(sizeof(kFwEvents) / sizeof(kFwEvents[0]) == 20, "one row per event kind");
+static_assert(sizeof(kFwEvents) / sizeof(kFwEvents[0]) == 35, "one row per event kind");
 
 const FwEventRow& fwEventRow(FwEvent kind) {
   for (size_t i = 0; i < kFwEventCount; ++i)

@@ -29,6 +29,21 @@ enum class FwEvent : uint8_t {
   EnclosureChange,   // an enclosure element changed (ENCL_STATE_CHANGE)
   CtrlPropertyChange,  // the controller's properties were written (NONE)
   FirmwareFlashed,   // a controller image was activated (STR: its version)
+  CopybackStart,     // a drive started copying a member's row back (PD_AU_PROG)
+  CopybackProgress,  // a copyback passed a quarter of its way (PD_AU_PROG)
+  CopybackDone,      // a copyback completed (PD_AU_PROG)
+  CopybackAborted,   // a copyback ended without completing (PD_AU_PROG)
+  PatrolReadStart,   // a patrol read cycle started (NONE)
+  PatrolReadDone,    // a patrol read cycle read every drive (NONE)
+  PatrolReadStopped, // a patrol read cycle was stopped (NONE)
+  PdRemoved,         // a drive was pulled from its slot (PD)
+  PdInserted,        // a drive was put into a slot (PD)
+  VdPolicyChange,    // a virtual drive's cache policies were changed (LD_PROP: previous, current)
+  VdCurrentCache,    // a virtual drive's cache now runs write-through or write-back (LD_PROP)
+  KeyCreated,        // the controller's lock key was created (NONE)
+  GroupSecured,      // a drive group was secured (GENERIC: its first array)
+  ForeignCleared,    // foreign configurations were cleared (GENERIC: drives cleared)
+  PdFirmwareFlashed, // a drive took new firmware (PD)
 };
 
 // One event kind: code, class (0 debug .. 6 fault), locale bits and the

@@ -7,6 +7,7 @@
 
 #include "sim/fw/ControllerKey.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
 #include "wire/ZrStatus.h"
 
 namespace qvsim {
@@ -84,13 +85,27 @@ std::vector<uint32_t> groupMembers(const Json& ctrl, const std::vector<uint64_t>
   return pids;
 }
 
-void secureDriveGroup(Json& ctrl, const std::vector<uint64_t>& arrays) {
+void secureDriveGroup(Json& ctrl, const std::vector<uint64_t>& arrays, uint64_t nowMs) {
   const std::vector<uint64_t> group = driveGroupArrays(ctrl, arrays);
+  bool secured = false;
   if (Json* vds = findA(ctrl, "virtualDrives"))
     for (auto& v : *vds)
-      if (onArrays(v, group)) v["secured"] = true;
+      if (onArrays(v, group)) {
+        secured = secured || !getB(v, "secured");
+        v["secured"] = true;
+      }
   for (uint32_t pid : groupMembers(ctrl, group))
-    if (Json* d = pid == kNoDrive ? nullptr : findDrive(ctrl, pid)) secureWithControllerKey(ctrl, *d);
+    if (Json* d = pid == kNoDrive ? nullptr : findDrive(ctrl, pid)) {
+      secured = secured || !getB(*d, "securityEnabled");
+      secureWithControllerKey(ctrl, *d);
+    }
+  // Logged once, when the group was not secured whole yet.
+  if (secured && !group.empty()) {
+    ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+    a.number = group.front();
+    logEvent(ctrl, nowMs, FwEvent::GroupSecured, a, sizeof a.number,
+             "Drive group " + std::to_string(group.front()) + " secured");
+  }
 }
 
 }  // namespace qvsim

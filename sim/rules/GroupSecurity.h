@@ -36,6 +36,7 @@ std::vector<uint32_t> groupMembers(const Json& ctrl, const std::vector<uint64_t>
 // Secures the drive group of those arrays whole: every virtual drive on
 // them secured, every drive in their rows secured with the controller's
 // key. Answers nothing; the caller checked securingRefusal first.
-void secureDriveGroup(Json& ctrl, const std::vector<uint64_t>& arrays);
+// Logs it, at nowMs, when a virtual drive of the group was not secured yet.
+void secureDriveGroup(Json& ctrl, const std::vector<uint64_t>& arrays, uint64_t nowMs);
 
 }  // namespace qvsim

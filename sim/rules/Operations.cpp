@@ -130,6 +130,7 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
     // replaced leaves the array.
     if (kind == "rebuild" || kind == "copyback") {
       if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
+      if (kind == "copyback") logCopybackDone(ctrl, *d, op, atMs);
       // A finished copy hands the source's row to its target.
       if (kind == "copyback" && op.contains("source") && op["source"].is_number_unsigned())
         if (Json* a = findArrayOfDrive(ctrl, op["source"].get<uint32_t>()))
@@ -181,6 +182,10 @@ Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64
 namespace {
 
 bool isDriveRebuild(const Json& op) { return getS(op, "kind") == "rebuild" && getO(op, "target").contains("pid"); }
+// A copyback onto a drive marks its quarters as a rebuild does.
+bool isDriveCopyback(const Json& op) {
+  return getS(op, "kind") == "copyback" && getO(op, "target").contains("pid");
+}
 
 // The moment a rebuild's progress reaches quarter q (1..3) of its way, or
 // UINT64_MAX when it does not by nowMs (suspended before it, or not yet
@@ -221,7 +226,7 @@ size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished,
         ends = true;
       }
       const uint64_t next = getU(op, "loggedQuarter") + 1;
-      if (isDriveRebuild(op) && next <= 3) {
+      if ((isDriveRebuild(op) || isDriveCopyback(op)) && next <= 3) {
         const uint64_t at = quarterAt(op, next, nowMs);
         if (at < bestAt) {
           best = i;
@@ -242,7 +247,10 @@ size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished,
     Json& op = (*ops)[best];
     op["loggedQuarter"] = getU(op, "loggedQuarter") + 1;
     if (const Json* d = findDrive(ctrl, drivePid(getO(op, "target")))) {
-      logRebuildProgress(ctrl, *d, op, bestAt);
+      if (isDriveCopyback(op))
+        logCopybackProgress(ctrl, *d, op, bestAt);
+      else
+        logRebuildProgress(ctrl, *d, op, bestAt);
       ++progress;
     }
   }

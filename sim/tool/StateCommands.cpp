@@ -111,7 +111,12 @@ void driveStateEdited(Json& state, Json& parent, const Json& before) {
     if (!ctrl.is_object() || !ctrl.contains("drives")) continue;
     for (auto& d : ctrl["drives"])
       if (&d == &parent) {
-        driveStateChanged(ctrl, d, before.is_string() ? before.get<std::string>() : std::string(), simNowMs(state));
+        const std::string from = before.is_string() ? before.get<std::string>() : std::string();
+        // A drive set missing here was pulled from its slot; one that comes
+        // back from missing was put in again.
+        const bool pulled = getS(d, "state") == "missing", back = from == "missing";
+        if (pulled != back) logDriveSlotChange(ctrl, d, pulled, simNowMs(state));
+        driveStateChanged(ctrl, d, from, simNowMs(state));
         return;
       }
   }

@@ -279,7 +279,7 @@ TEST_F(ControllerRules, EachChangeIsLoggedAsItsEvent)
          {"Code: 49\nClass: Informational\nLocale: 32\nEvent Description: Controller properties changed\n"}},
         {"energy pack and enclosure conditions",
          {{"qvsim", "set", "--new", "c0/ep/fwStatus", "1"}, {"qvsim", "set", "c0/enclosures/0/state", "faulty"}},
-         2,
+         4,  // the pack's, each write-back virtual drive writing through, the enclosure's
          {"Code: 97\nClass: Critical\nLocale: 8\nEvent Description: Energy pack is now Critical (was Optimal)\n"
           "Event Data:\n===========\nGeneric ID:1\n",
           "Code: 336\nClass: Warning\nLocale: 4\nEvent Description: Enclosure 252 changed its state from 1 to 2\n"
