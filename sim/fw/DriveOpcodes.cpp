@@ -192,6 +192,7 @@ void staticMarks(ZR8_PD_STATIC_INFO* m, bool raid) {
   if (raid) {
     m->scsiDevType = 0xFF;
     m->mediaType = 0xFF;
+    m->capabilities.setT10PowerMode(1);
   }
 }
 
@@ -304,6 +305,9 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   if (raid) {
     s.scsiDevType = 0;
     s.mediaType = ssd ? ZR8_PD_MEDIA_TYPE_FLASH : ZR8_PD_MEDIA_TYPE_ROTATIONAL;
+    // The firmware knows whether a drive takes the T10 idle conditions: a
+    // SAS drive does; SATA and NVMe drives have no such page to change.
+    s.capabilities.setT10PowerMode(memberSv(m.interface) == "SAS" ? 1 : 0);
   }
   ZR8_PD_DYNAMIC_INFO& d = r.d;
   std::memset(&d, 0, sizeof d);

@@ -16,10 +16,6 @@ using e2e::RunResult;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
-const char kNotRecoverable[] =
-    "Some information could not be retrieved from the drive. A retry is not expected to succeed. Manual "
-    "intervention might be necessary.";
-
 class DriveShow : public e2e::Quorvex2Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim({"init"})); }
@@ -72,13 +68,15 @@ TEST_F(DriveShow, AnEnclosureThatDoesNotExistSelectsNothing)
 
 TEST_F(DriveShow, EveryDriveOfEveryEnclosureInAscendingOrder)
 {
-    // Controller 0's NVMe drives answer the changeable caching page with
-    // ILLEGAL REQUEST: the reason of that failed command is the description.
+    // Every drive of the default system answers what it is asked (the RAID
+    // firmware gives the drives' power modes itself, so no drive is asked for
+    // a page it does not have): no reason stands in the description.
     struct Case {
         const char* path;
         size_t drives;
         const char* description;
-    } cases[] = {{"/c0/eall/sall", 12, kNotRecoverable}, {"/c1/EALL/sall", 4, "Show Drive Information Succeeded."}};
+    } cases[] = {{"/c0/eall/sall", 12, "Show Drive Information Succeeded."},
+                 {"/c1/EALL/sall", 4, "Show Drive Information Succeeded."}};
     for (const Case& k : cases) {
         int rc = -1;
         Json c = qvJson({k.path, "show"}, &rc);
@@ -119,11 +117,16 @@ TEST_F(DriveShow, WhatCouldNotBeReadIsSaidAndNeverShownAsAValue)
     EXPECT_EQ(text.out.find("0 KB"), std::string::npos) << text.out;
 
     // Each controller's answer carries its own drives' reason, never one an
-    // earlier controller's drive left (controller 0's NVMe drives give one).
+    // earlier controller's drive left (controller 0's first drive refuses its
+    // MODE SENSE probes with ILLEGAL REQUEST, invalid field in CDB).
     ASSERT_TRUE(sim({"init"}));
+    ASSERT_TRUE(sim({"fault", "add", "--point", "drive", "--value", "0x1A", "--controller", "0", "--pid", "0",
+                     "--sense", "700005000000000A00000000240000", "--always"}));
     const RunResult both = runQv({"/call/eall/sall", "show"});
     EXPECT_EQ(both.exitCode, 0);
-    EXPECT_NE(both.out.find("Controller = 0\nStatus = Success\nDescription = " + std::string(kNotRecoverable) + "\n"),
+    EXPECT_NE(both.out.find("Controller = 0\nStatus = Success\nDescription = Some information could not be retrieved "
+                            "from the drive. A retry is not expected to succeed. Manual intervention might be "
+                            "necessary.\n"),
               std::string::npos)
         << both.out;
     EXPECT_NE(both.out.find("Controller = 1\nStatus = Success\nDescription = Show Drive Information Succeeded.\n"),

@@ -207,6 +207,10 @@ const Tolerated kTolerated[] = {
     {"AddVd AddVdR5", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3", "the safe-mode re-read when the answer is written"},
     {"DeleteConfig", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @4",
      "the safe-mode re-read when the answer is written"},
+    {"AddGlobalSpare DeleteSpare StartLocate", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @2",
+     "the safe-mode re-read when the answer is written"},
+    {"AddDedicatedSpare", "c0 fw:0x01010000 mbox - bufs -0,R336,R216 @3",
+     "the safe-mode re-read when the answer is written"},
     // Other drives than those a change names.
     // (The named drives' reads are not tolerated: 06 and 07 for AddVd, 08
     // for AddVdSized.)
@@ -225,6 +229,13 @@ const Tolerated kTolerated[] = {
      "a locked drive whose key id cannot be read: the unlock sends the key id of the last drive that could be "
      "read"},
     {"ImportForeign", "c0 fw:0x02010000 mbox 03", "a drive of the unlocked group: the import is a partial row"},
+    {"ImportForeign DeleteForeign", "c0 fw:0x02020000 mbox 02 bufs -0,R24,R96,W20",
+     "a foreign drive's units and inquiry data, read again once it is unlocked: the import and the clear take "
+     "their drives from the foreign scan and the firmware makes the change (the state after the run is the clean "
+     "run's)"},
+    {"ImportForeign", "c0 fw:0x02020000 mbox 03 bufs -0,R24,R96,W20",
+     "a foreign drive's units and inquiry data, read again once it is unlocked: the import takes its drives from "
+     "the foreign scan and the firmware makes the change (the state after the run is the clean run's)"},
     // Reports and their optional parts.
     {"ShowAll ShowController ShowAllControllers ShowDriveGroups", "c0 fw:0x02010000",
      "a drive's information that fails once is read again"},

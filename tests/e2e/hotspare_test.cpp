@@ -164,9 +164,7 @@ TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesRead
     int rc = -1;
     Json c = qvJson({"/c0/eall/sall", "show"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
-    // The reason of the NVMe drive's refused caching-page probe.
-    EXPECT_EQ(description(c), "Some information could not be retrieved from the drive. A retry is not expected to "
-                              "succeed. Manual intervention might be necessary.");
+    EXPECT_EQ(description(c), "Show Drive Information Succeeded.");
     const Json& drives = c["Response Data"]["Drive Information"];
     ASSERT_EQ(drives.size(), 15u) << c.dump();
     EXPECT_EQ(drives[8]["EID:Slt"], "252:9");

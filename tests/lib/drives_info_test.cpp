@@ -34,15 +34,9 @@ TEST_F(DriveInfo, RaidPersonalityProbesOnlyWhatTheContractLeavesOut) {
     SCOPED_TRACE(c.pid);
     DcmdPacket p(0, 0x02010000, c.pid, pdInfoLengths());
     ASSERT_EQ(p.pk.run(), 0u);
-    if (c.iface == ZR8_PD_INTERFACE_TYPE_NVME) {
-      // The Power Condition page is not answered through the NVMe
-      // translation: success with information, reason "not recoverable".
-      EXPECT_EQ(p.rsp().ZLExtStat, static_cast<U32>(ZL8_STAT_EXT_DCMD));
-      EXPECT_EQ(p.rsp().status.fwStatus.extStatus.dcmdStat.fwStatus, 1);
-      EXPECT_EQ(p.rsp().status.fwStatus.extStatus.dcmdStat.fwExtStatus[0], 53u | (11u << 16));
-    } else {
-      EXPECT_EQ(p.rsp().ZLExtStat, 0u);
-    }
+    // The firmware gives the T10 power mode itself (an NVMe drive has no
+    // Power Condition page to probe), so no probe fails.
+    EXPECT_EQ(p.rsp().ZLExtStat, 0u);
     auto* st = p.as<ZR8_PD_STATIC_INFO>(2);
     auto* dy = p.as<ZR8_PD_DYNAMIC_INFO>(4);
     auto* sp = p.as<ZR8_PD_STATIC_INFO>(7);
@@ -54,7 +48,7 @@ TEST_F(DriveInfo, RaidPersonalityProbesOnlyWhatTheContractLeavesOut) {
     EXPECT_EQ(sp->sedType, 0xFF);
     EXPECT_EQ(st->mediaType, c.media);
     EXPECT_EQ(st->capabilities.T10PowerMode(), c.t10);
-    EXPECT_EQ(sp->capabilities.T10PowerMode(), c.iface == ZR8_PD_INTERFACE_TYPE_NVME ? 0u : 1u);
+    EXPECT_EQ(sp->capabilities.T10PowerMode(), 1u);
     EXPECT_EQ(dy->auCount, 1);
     EXPECT_EQ(p.pk.bufStatus(2), ZL8_API_BUFFER_STATUS_SUCCESS);
     EXPECT_EQ(p.pk.bufLength(2), 56u);
