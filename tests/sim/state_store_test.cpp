@@ -350,16 +350,17 @@ TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
   EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << "the last run folds the log back";
 }
 
-// A change that cannot be committed (the file cannot be written) is
-// answered as a failure and leaves the model as it was.
+// A change that cannot be committed (the state file has no write
+// permission for anyone, which keeps the superuser from writing it too) is
+// refused by the driver channel as read-only, names the read-only state on
+// standard error without advising a reset, and leaves the model as it was.
 TEST_F(StateStore, AChangeThatCannotBeCommittedFailsAndChangesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes a read-only file (the e2e test uses a full disk)";
   useFixture("default");
   ASSERT_EQ(chmod(statePath_.c_str(), 0444), 0);
   vmk_MgmtUserHandle h = connect(0);
   ASSERT_NE(h, 0u);
   Buf cur(Buf::Read, 144);
-  ASSERT_EQ(sendDcmd(h, 0x01020100, nullptr, {&cur}).fwStatus, 0);
+  ASSERT_EQ(sendDcmd(h, 0x01020100, nullptr, {&cur}).fwStatus, 0) << "a read-only state is read";
   ZR8_CTRL_PROPERTIES p = propertiesOf(cur);
   const uint8_t rate = p.rebuildRate;
   p.rebuildRate = static_cast<uint8_t>(rate == 77 ? 78 : 77);
@@ -368,8 +369,13 @@ TEST_F(StateStore, AChangeThatCannotBeCommittedFailsAndChangesNothing) {
   Buf w(Buf::Write, 144);
   std::memcpy(w.data(), &p, sizeof p);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(sendDcmd(h, 0x01020200, nullptr, {&w}).fwStatus, 3) << "a hardware error";
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the simulator state"), std::string::npos);
+  const DcmdResult refused = sendDcmd(h, 0x01020200, nullptr, {&w});
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(static_cast<uint32_t>(refused.invoke), static_cast<uint32_t>(VMK_READ_ONLY));
+  EXPECT_NE(err.find("' is read-only (the file is read-only): the change was not made; the state is left as it is"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("qvsim init"), std::string::npos) << "no reset advised: " << err;
   ASSERT_EQ(sendDcmd(h, 0x01020100, nullptr, {&cur}).fwStatus, 0);
   EXPECT_EQ(propertiesOf(cur).rebuildRate, rate) << "the model as it was";
   vmk_MgmtUserDestroy(h);
