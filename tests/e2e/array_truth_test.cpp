@@ -11,28 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "e2e_json_cmd.h"
+#include "e2e_array_views.h"
 
 namespace {
 
 using e2e::RunResult;
 using Json = nlohmann::json;
 
-class ArrayTruth : public e2e::JsonCommandTest {
+class ArrayTruth : public e2e::ArrayViewTest {
 protected:
-    std::string driveRow(const std::string& eidSlot)
-    {
-        Json c = qvJson({"/c0/eall/sall", "show"});
-        for (const Json& d : c["Response Data"]["Drive Information"])
-            if (d["EID:Slt"] == eidSlot)
-                return d["State"].get<std::string>() + " " + d["Status"].get<std::string>();
-        return "";
-    }
-    std::string vdState(int vd)
-    {
-        Json c = qvJson({"/c0/v" + std::to_string(vd), "show"});
-        return c["Response Data"]["Virtual Drives"][0]["State"];
-    }
     std::string events()
     {
         RunResult r = runQv({"/c0", "show", "events"});

@@ -9,30 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "e2e_json_cmd.h"
+#include "e2e_array_views.h"
 
 namespace {
 
 using e2e::RunResult;
 using Json = nlohmann::json;
 
-class ControllerRules : public e2e::JsonCommandTest {
+class ControllerRules : public e2e::ArrayViewTest {
 protected:
-    // The drive rows of /c0/eall/sall show keyed "EID:Slt" -> "State"
-    // "Status" (as the text table shows them).
-    std::string driveRow(const std::string& eidSlot)
-    {
-        Json c = qvJson({"/c0/eall/sall", "show"});
-        for (const Json& d : c["Response Data"]["Drive Information"])
-            if (d["EID:Slt"] == eidSlot)
-                return d["State"].get<std::string>() + " " + d["Status"].get<std::string>();
-        return "";
-    }
-    std::string vdState(int vd)
-    {
-        Json c = qvJson({"/c0/v" + std::to_string(vd), "show"});
-        return c["Response Data"]["Virtual Drives"][0]["State"];
-    }
     // The text of the newest n events.
     std::string latestEvents(int n)
     {
