@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sim/core/Session.h"
-#include "sim/driver/Driver.h"
+#include "sim/model/DevHandles.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/model/PortIdentity.h"
 #include "platform/drvmgmt.h"
