@@ -8,7 +8,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/core/SimJson.h"
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 #include "sim/model/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
