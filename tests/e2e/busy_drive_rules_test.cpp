@@ -123,6 +123,18 @@ TEST_F(BusyDriveRules, AnErasingDriveTakesNoNewUseUntilItsEraseEnds)
     EXPECT_EQ(driveRow("252:9"), "Conf Online");
 }
 
+// An erase's end keeps the state the drive holds: a host drive erased is a
+// host drive still.
+TEST_F(BusyDriveRules, AnErasedHostDriveStaysAHostDrive)
+{
+    succeeds({"/c0/e252/s9", "set", "jbod"});
+    const std::string before = driveRow("252:9");
+    succeeds({"/c0/e252/s9", "start", "erase", "type=thorough", "force"});
+    ASSERT_TRUE(sim({"clock", "advance", "5h"}));
+    EXPECT_EQ(driveRow("252:9"), before);
+    EXPECT_EQ(model("c0/e252/s9")["state"], "jbod");
+}
+
 // A drive that fails during its erase ends it and stays bad: the erase's
 // time passing later does not make it good again.
 TEST_F(BusyDriveRules, ADriveThatFailsDuringItsEraseStaysBad)
