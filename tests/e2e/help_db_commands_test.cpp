@@ -593,7 +593,11 @@ const Row kRows[] = {
     {277, "default", "/c0/e252/s1 stop smartselftest", S, ""},
     {278, "default", "/c0/e252/s1 reset phyerrorcounters", S, ""},
     {279, "default", "/c0/e252/s6 start prepforrmvl", S, ""},
-    {280, "default", "/c0/e252/s6 undo prepforrmvl", S, ""},
+    {280, "default", "/c0/e252/s6 undo prepforrmvl", F, "",
+     "252:6 is not prepared for removal (status 11, extended 9)",
+     "The requested operation is not possible because the PD is in the wrong state. Enclosure Persistent Id:252, "
+     "Slot Number:6"},
+    {280, "default", "/c0/e252/s6 undo prepforrmvl", S, "/c0/e252/s6 start prepforrmvl"},
     {281, "default", "/c0/e252/s1 show smart", S, ""},
     {282, "default", "/c0/e252/s1 show poh ignoreselftest", F, "",
      "252:1 keeps no accumulated power-on hours",
