@@ -130,7 +130,7 @@ int CtrlDataManager::stopDPM()
     if (!lib)
         return -1;
     const int status = static_cast<int>(lib->stopDPM(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::stopDPM Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::stopDPM Exiting retCode:%d", status);
     return status;
 }
 
@@ -140,7 +140,7 @@ int CtrlDataManager::deleteDPM()
     if (!lib)
         return -1;
     const int status = static_cast<int>(lib->deleteDPM(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::deleteDPM Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::deleteDPM Exiting retCode:%d", status);
     return status;
 }
 
@@ -160,7 +160,7 @@ int CtrlDataManager::getDPMStatus(json::Object& object)
     m_dpmStatus.adopt(st);
     if (status != 0) {
         m_dpmStatus.reset();
-        DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d", status);
         return status;
     }
     const U8 state = m_dpmStatus ? m_dpmStatus->state : 0xFF;
@@ -178,7 +178,7 @@ int CtrlDataManager::getDPMStatus(json::Object& object)
         if (!list.Empty())
             object[kKeys[i]] = list;
     }
-    DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d\n", result);
+    DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d", result);
     return result;
 }
 
@@ -202,7 +202,7 @@ int CtrlDataManager::readDPMProperties()
         m_populatedDpmProperties.reset();
         m_modifiableDpmProperties.reset();
         m_histBinArray.reset();
-        DEBUG_LOG(3, "CtrlDataManager::readDPMProperties Exiting retCode:%d\n", status != 0 ? status : -1);
+        DEBUG_LOG(3, "CtrlDataManager::readDPMProperties Exiting retCode:%d", status != 0 ? status : -1);
         return status != 0 ? status : -1;
     }
     return 0;
@@ -256,7 +256,7 @@ int CtrlDataManager::setDPMProperties(U16 duration, bool durationValid, U16 raFa
     // The whole record is written back, also when nothing changed.
     status = static_cast<int>(
         ZorLIBFacade::getInstance()->setDPMProperties(static_cast<U32>(getQuellonCtrlId()), m_dpmProperties.get()));
-    DEBUG_LOG(3, "CtrlDataManager::setDPMProperties Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setDPMProperties Exiting retCode:%d", status);
     return status;
 }
 
