@@ -195,6 +195,35 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
     }
 }
 
+// A patrol read shows on the drive it reads, one after the other: the
+// drive being read is in progress while the others are not, and a drive
+// that fails while it is read is read no more.
+TEST_F(ControllerRules, PatrolReadShowsOnTheDriveItReads)
+{
+    const auto reading = [this] {
+        std::vector<std::string> found;
+        Json c = qvJson({"/c0/eall/sall", "show", "patrolread"});
+        for (const Json& d : c["Response Data"])
+            if (d["Status"] != "Not in progress")
+                found.push_back(d["EID:Slt"].get<std::string>() + " " + d["Status"].get<std::string>() + " " +
+                                d["Progress%"].dump());
+        return found;
+    };
+    int rc = -1;
+    Json c = qvJson({"/c0", "start", "patrolread"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:0 In Progress 0"});
+    ASSERT_TRUE(sim({"clock", "advance", "15m"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:1 In Progress 50"});
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "failed"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{});
+    ASSERT_TRUE(sim({"clock", "advance", "10m"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:2 In Progress 50"});
+    c = qvJson({"/c0", "stop", "patrolread"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(reading(), std::vector<std::string>{});
+}
+
 // A copyback whose source fails becomes a rebuild onto its target: the
 // target takes the row and rebuilds it at once while auto rebuild is on
 // (the failed source leaves the array, bad), or stands offline in the row
