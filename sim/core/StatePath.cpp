@@ -45,8 +45,10 @@ bool resolveStateFile(const std::string& path, std::string* file, std::string* w
     struct stat st;
     if (lstat(cur.c_str(), &st) != 0) {
       *file = cur;
-      if (errno == ENOENT) return true;  // created on first use
-      *why = std::strerror(errno);
+      // A state that does not exist yet is created on first use, at the
+      // path named, never through a link: a link naming nothing is refused.
+      if (errno == ENOENT && cur == path) return true;
+      *why = errno == ENOENT ? "its link names '" + cur + "', which does not exist" : std::strerror(errno);
       return false;
     }
     if (S_ISREG(st.st_mode)) {

@@ -493,7 +493,8 @@ void cfgCreateHotSpare(FwCommand& c) {
       }
       // A dedicated spare must be able to take a row of each of its arrays.
       if (!driveFitsArray(c, *found, *d)) return;
-      arrays.push_back(index);
+      // An array named twice is dedicated to once.
+      if (std::find(arrays.begin(), arrays.end(), Json(index)) == arrays.end()) arrays.push_back(index);
     }
   }
   Json& spares = c.ctrl()["spares"];

@@ -1,6 +1,9 @@
 // Default capability profiles of the simulated controllers.
 #include "sim/model/CapabilityProfile.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "sim/model/Systems.h"
 
 namespace qvsim {
@@ -152,6 +155,39 @@ bool buildCapabilityFixture(const std::string& name, Json* out) {
   if (!buildFixture("single-raid", &s)) return false;
   s["controllers"][0]["capabilityProfile"] = profile;
   *out = std::move(s);
+  return true;
+}
+
+}  // namespace qvsim
+
+namespace qvsim {
+
+bool offerRaidLevels(Json& ctrl, const Json& levels, std::string* err) {
+  static const struct {
+    int level;
+    const char* field;
+  } kLevels[] = {{0, "raidLevel_0"},   {1, "raidLevel_1"},   {5, "raidLevel_5"},  {6, "raidLevel_6"},
+                 {10, "raidLevel_10"}, {50, "raidLevel_50"}, {60, "raidLevel_60"}};
+  std::vector<int> offered;
+  bool ok = levels.is_array();
+  for (const auto& l : ok ? levels : Json::array()) {
+    bool known = false;
+    for (const auto& k : kLevels) known = known || (l.is_number_integer() && l.get<int64_t>() == k.level);
+    if (!known) ok = false;
+    else offered.push_back(static_cast<int>(l.get<int64_t>()));
+  }
+  if (!ok) {
+    *err = "raidLevels takes a list of the RAID levels 0, 1, 5, 6, 10, 50 and 60";
+    return false;
+  }
+  Json& profile = ctrl["capabilityProfile"];
+  if (!profile.is_object()) profile = Json::object();
+  for (const auto& k : kLevels) {
+    const bool on = std::find(offered.begin(), offered.end(), k.level) != offered.end();
+    profile[k.field] = on ? 1 : 0;
+    if (k.level == 0) profile["raidLevel_00"] = on ? 1 : 0;
+  }
+  ctrl["capabilities"]["raidLevels"] = levels;
   return true;
 }
 

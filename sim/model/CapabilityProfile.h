@@ -20,6 +20,13 @@ constexpr const char* kNotReported = "not reported";
 // its model names none; the model's "capabilityProfile" entries override it.
 const Json& defaultCapabilityProfile(int personality);
 
+// The RAID levels a controller offers, set as its "capabilities" list
+// (0, 1, 5, 6, 10, 50, 60) and written into its profile's level bits, which
+// the controller reports and the tool checks (RAID 00 with RAID 0). False,
+// with the reason in *err and nothing changed, for a value that is not a
+// list of those levels.
+bool offerRaidLevels(Json& ctrl, const Json& levels, std::string* err);
+
 }  // namespace qvsim
 
 namespace qvsim {

@@ -14,6 +14,7 @@
 #include "sim/core/StateStore.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/NoticedChanges.h"
+#include "sim/model/CapabilityProfile.h"
 #include "sim/model/ModelPath.h"
 #include "sim/model/Systems.h"
 #include "sim/rules/DriveStates.h"
@@ -206,6 +207,9 @@ int cmdSet(const std::vector<std::string>& args) {
   if (!node) return usageError(err + (allowNew ? "" : " (add --new to create it)"));
   Json* ctrl = controllerOfPath(st.state(), path);
   const NoticedState noticed = ctrl ? noticedState(*ctrl) : NoticedState();
+  // The RAID levels a controller offers are its profile's level bits.
+  if (ctrl && key == "raidLevels" && parent == &(*ctrl)["capabilities"] && !offerRaidLevels(*ctrl, value, &err))
+    return usageError(err);
   const Json before = *node;
   *node = value;
   if (key == "state" && before != value) driveStateEdited(st.state(), *parent, before);

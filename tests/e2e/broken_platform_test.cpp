@@ -115,6 +115,8 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
         {"not json", "cannot be parsed"},
         {"unreadable", "cannot read the simulator state file"},
         {"device", "cannot be used (its link names '/dev/zero', which is not a regular file)"},
+        // A state is made only at the path named, never through a link.
+        {"dangling link", "which does not exist); it was left unchanged"},
     };
     for (const Case& c : cases) {
         const std::string name = c.name;
@@ -136,6 +138,8 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
             ASSERT_EQ(chmod(path.c_str(), 0), 0);
         } else if (name == "device") {
             ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        } else if (name == "dangling link") {
+            ASSERT_EQ(symlink(dir().file("nowhere.json").c_str(), path.c_str()), 0);
         }
         struct stat before;
         ASSERT_EQ(lstat(path.c_str(), &before), 0);
@@ -157,6 +161,9 @@ TEST_F(BrokenPlatform, AStateTheSimulatorCannotUseIsAFailure)
         EXPECT_EQ(after.st_mode, before.st_mode) << name;
         if (S_ISREG(before.st_mode)) {
             EXPECT_EQ(e2e::readFile(path), text) << name << ": left untouched";
+        }
+        if (name == "dangling link") {
+            EXPECT_FALSE(e2e::fileExists(dir().file("nowhere.json"))) << "the link's target was made";
         }
         if (name == "directory" || name == "fifo" || name == "device") {
             EXPECT_FALSE(e2e::fileExists(path + "-wal")) << name << ": no log is made beside it";

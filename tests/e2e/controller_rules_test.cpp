@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_array_views.h"
@@ -193,6 +195,56 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         if (found != std::string::npos)
             at = found;
     }
+}
+
+// A dedicated spare named for one group twice serves it once: the spare
+// list and its event name the group once.
+TEST_F(ControllerRules, AGroupNamedTwiceIsDedicatedToOnce)
+{
+    ASSERT_TRUE(makeDriveLike(7, 0));
+    const unsigned long mark = newestEvent();
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s7", "add", "hotspare", "dgs=0,0"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(eventsAfter(mark), (std::vector<std::string>{
+                                     "Hot spare created on PD 07(e0xfc/s7) (dedicated)",
+                                     "State change on PD 07(e0xfc/s7) from Unconfigured Good to Hot Spare"}));
+    EXPECT_TRUE(has(latestEvents(2), "Arrays Dedicated to:0\n")) << latestEvents(2);
+    EXPECT_EQ(model("c0/spares")[1]["arrays"], Json::array({0}));
+}
+
+// The RAID levels a controller offers, set with qvsim, are what it reports
+// and what the tool accepts; a list of other levels is refused by qvsim.
+TEST_F(ControllerRules, TheRaidLevelsSetAreTheOnesOffered)
+{
+    ASSERT_TRUE(sim({"set", "c0/capabilities/raidLevels", "[1,5]"}));
+    int rc = -1;
+    Json c = qvJson({"/c0", "add", "vd", "r0", "drives=252:9"}, &rc);
+    EXPECT_NE(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Invalid RAID level");
+    c = qvJson({"/c0", "add", "vd", "r1", "drives=252:6,7"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    RunResult bad = e2e::run(e2e::qvsimPath(), {"set", "c0/capabilities/raidLevels", "[1,7]"}, baseEnv(), dir().path());
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.err.find("raidLevels takes a list of the RAID levels 0, 1, 5, 6, 10, 50 and 60"), std::string::npos)
+        << bad.err;
+    EXPECT_EQ(model("c0/capabilities/raidLevels"), Json::array({1, 5}));
+}
+
+// Generated controllers keep their PCI bus numbers within a byte: the ones
+// past the first segment's buses sit on the next segments, each address
+// its own.
+TEST_F(ControllerRules, GeneratedControllersHaveBusNumbersOfOneByte)
+{
+    ASSERT_TRUE(sim({"init", "--generate", "64:2"}));
+    std::set<std::pair<uint64_t, uint64_t>> seen;
+    for (int i = 0; i < 64; ++i) {
+        const Json pci = model("c" + std::to_string(i) + "/pci");
+        EXPECT_LE(pci["bus"].get<uint64_t>(), 255u) << i;
+        EXPECT_TRUE(seen.insert({pci["segment"].get<uint64_t>(), pci["bus"].get<uint64_t>()}).second) << i;
+    }
+    RunResult r = runQv({"/c63", "show"});
+    EXPECT_NE(r.out.find("PCI Address = 08:1b:00:0\n"), std::string::npos) << r.out;
 }
 
 // A patrol read shows on the drive it reads, one after the other: the
