@@ -191,7 +191,7 @@ void pdStartClear(FwCommand& c) {
     return;
   }
   startOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))), simNowMs(c.state()),
-                 operationDurationMs(driveUsableBytes(*d), rate(c.ctrl(), "bgiRate")));
+                 operationDurationMs(driveFacts(c.ctrl(), *d).usableBytes(), rate(c.ctrl(), "bgiRate")));
   c.changed();
 }
 
@@ -304,7 +304,7 @@ void pdStartCopyback(FwCommand& c) {
   // the target copies it on the clock (a hot spare that becomes the target
   // is a spare no more) and then takes the row.
   const uint64_t now = simNowMs(c.state());
-  const uint64_t ms = operationDurationMs(driveUsableBytes(*t), rate(c.ctrl(), "rebuildRate"));
+  const uint64_t ms = operationDurationMs(driveFacts(c.ctrl(), *t).usableBytes(), rate(c.ctrl(), "rebuildRate"));
   startOperation(c.ctrl(), "copyback", target(tp), now, ms)["source"] = sp;
   setDriveState(c.ctrl(), *t, "copyback", now);
   c.changed();
@@ -389,7 +389,7 @@ void pdStartSecureErase(FwCommand& c) {
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
   const uint64_t passes = req.eraseType == ZR8_ERASE_THOROUGH ? 3 : 1;
   const uint64_t ms = req.eraseType == ZR8_ERASE_CRYPTOGRAPHIC_ERASE ? 1000
-                      : operationDurationMs(driveUsableBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
+                      : operationDurationMs(driveFacts(c.ctrl(), *d).usableBytes() * passes, rate(c.ctrl(), "bgiRate"));
   Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), simNowMs(c.state()), ms);
   op["request"] = {{"type", req.eraseType},
                    {"patternA", req.first.patternA},

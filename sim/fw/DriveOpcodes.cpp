@@ -166,16 +166,6 @@ bool notReported(const Json& names, const char* field) {
   return false;
 }
 
-// The coerced size of a unit: rounded down to 128 MiB (mode 1) or 1 GiB
-// (mode 2) of the controller's coercion mode.
-uint64_t coercedOf(const Json& ctrl, uint64_t blocks, uint32_t blockSize) {
-  const uint64_t mode = ctrl.contains("properties") ? getU(ctrl["properties"], "coercionMode", 0) : 0;
-  const uint64_t unitBytes = mode == 1 ? (128ull << 20) : mode == 2 ? (1ull << 30) : 0;
-  if (unitBytes == 0 || blockSize == 0) return blocks;
-  const uint64_t per = unitBytes / blockSize;
-  return per == 0 ? blocks : blocks / per * per;
-}
-
 // Reduced-information type: RAID firmware knows its drives fully (0), HBA
 // firmware reports host drives with reduced information (1).
 uint8_t reducedTypeOf(const Json& ctrl) { return raidMode(ctrl) ? 0 : 1; }
@@ -547,7 +537,7 @@ void auInfo(FwCommand& c) {
       v.auStatus = unitStatusOf(dr);
       v.rawSize = drive::unitBlocks(dr, i);
       v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
-      v.coercedSize = coercedOf(ctrl, v.rawSize, v.userDataBlockSize);
+      v.coercedSize = coerceBlocks(ctrl, v.rawSize, v.userDataBlockSize);
       v.security.setLocked(getB(dr, "locked", false) ? 1 : 0);
       v.security.setSecurityEnabled(getB(dr, "securityEnabled", false) ? 1 : 0);
       v.security.setFwManaged(getB(dr, "fwManaged", getB(dr, "securityEnabled", false)) ? 1 : 0);

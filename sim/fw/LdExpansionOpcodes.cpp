@@ -120,7 +120,8 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
     Json* d = findDrive(ctrl, pids[k]);
     if (a) {
       (*a)["drives"].push_back(pids[k]);
-      if (driveUsableBlocks(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = driveUsableBlocks(*d);
+      const uint64_t usable = driveUsableBlocks(ctrl, *d);
+      if (usable < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = usable;
     }
     setDriveState(ctrl, *d, "online", simNowMs(c.state()));
   }

@@ -39,7 +39,7 @@ struct Bits {
 
 const uint8_t kSupportedQueries[] = {0, 1, 2, 16, 17, 18, 23, 25, 27, 64, 66, 67};
 
-const DriveStateName* stateOf(const Json& d) { return driveStateRow(d); }
+
 
 void queryList(FwCommand& c) {
   Json& ctrl = c.ctrl();
@@ -74,15 +74,13 @@ void queryList(FwCommand& c) {
       break;
     case ZR8_QUERY_TYPE_PD_STATE:
       for (const auto& d : drives) {
-        const DriveStateName* st = stateOf(d);
-        if (st && st->pdState == value) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (driveStateRow(d).pdState == value) bits.set(static_cast<uint32_t>(getU(d, "pid")));
       }
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_PD_EXPOSED_TO_HOST:
       for (const auto& d : drives) {
-        const DriveStateName* st = stateOf(d);
-        if (st && (st->pdState == 4 || st->pdState == 5)) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (hostOwned(driveState(d))) bits.set(static_cast<uint32_t>(getU(d, "pid")));
       }
       minBits = 256;
       break;
@@ -93,8 +91,7 @@ void queryList(FwCommand& c) {
       uint32_t behaviour = value & 0x7FFFFFFFu;
       bool configures = behaviour >= 2 && behaviour <= 5;
       for (const auto& d : drives) {
-        const DriveStateName* st = stateOf(d);
-        if (configures && st && st->pdState == 1 && st->auStatus == 3)
+        if (configures && driveState(d) == DriveState::UGood)
           bits.set(static_cast<uint32_t>(getU(d, "pid")));
       }
       minBits = 256;

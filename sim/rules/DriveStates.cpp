@@ -45,6 +45,8 @@ Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
 // member that stops serving data hands its row on only when mayHandOver.
 void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver);
 
+std::string stateNameOf(const Json& d) { return driveStateName(driveState(d)); }
+
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
 }
@@ -122,7 +124,7 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
   uint32_t n = 0;
   for (const auto& p : getA(a, "drives")) {
     const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? driveState(*d) : std::string();
+    const std::string st = d ? stateNameOf(*d) : std::string();
     if (st != "online" && st != "copyback") ++n;
   }
   return n;
@@ -147,7 +149,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
   const uint64_t index = getU(array, "index", 0xFFFF);
   auto usable = [&](const Json& sp, bool dedicated) {
     const Json* sd = findDrive(ctrl, drivePid(sp));
-    if (!sd || driveState(*sd) != "hotspare") return false;
+    if (!sd || stateNameOf(*sd) != "hotspare") return false;
     if (dedicated ? getS(sp, "type") != "dedicated" || !listHolds(sp, "arrays", index)
                   : getS(sp, "type") != "global")
       return false;
@@ -192,7 +194,7 @@ void failSourcelessRebuilds(Json& ctrl, uint32_t pid, uint64_t nowMs) {
   std::vector<uint32_t> rebuilding;
   for (const auto& row : getA(*a, "drives")) {
     const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
-    if (d && driveState(*d) == "rebuild") rebuilding.push_back(drivePid(*d));
+    if (d && stateNameOf(*d) == "rebuild") rebuilding.push_back(drivePid(*d));
   }
   for (uint32_t r : rebuilding)
     if (Json* d = findDrive(ctrl, r)) setDriveState(ctrl, *d, "offline", nowMs);
@@ -207,7 +209,7 @@ void takeWaitingRows(Json& ctrl, uint64_t nowMs) {
   for (const auto& a : getA(ctrl, "arrays"))
     for (const auto& row : getA(a, "drives")) {
       const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
-      if (d && servesNoData(driveState(*d))) waiting.push_back(drivePid(*d));
+      if (d && servesNoData(stateNameOf(*d))) waiting.push_back(drivePid(*d));
     }
   for (uint32_t pid : waiting) {
     Json* member = findDrive(ctrl, pid);
@@ -234,8 +236,7 @@ std::string ldStateText(const std::string& state) {
 }  // namespace
 
 uint8_t unitStatusOf(const Json& drive) {
-  const DriveStateName* st = driveStateRow(drive);
-  return st ? st->auStatus : 0;
+  return driveStateRow(drive).auStatus;
 }
 
 void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
@@ -346,13 +347,13 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
       orphans.push_back(pid);
   }
   for (uint32_t pid : orphans)
-    if (Json* d = findDrive(ctrl, pid); d && driveState(*d) == "hotspare") setDriveState(ctrl, *d, "ugood", nowMs);
+    if (Json* d = findDrive(ctrl, pid); d && stateNameOf(*d) == "hotspare") setDriveState(ctrl, *d, "ugood", nowMs);
 }
 
 bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
 
 void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs) {
-  const std::string from = driveState(drive);
+  const std::string from = stateNameOf(drive);
   if (from == to) return;
   drive["state"] = to;
   driveStateChanged(ctrl, drive, from, nowMs);
@@ -366,7 +367,7 @@ void stopRebuild(Json& ctrl, Json& drive, uint64_t nowMs) {
   const Json op = takeOperation(ctrl, "rebuild", drivePid(drive));
   if (op.is_null()) return;
   logRebuild(ctrl, FwEvent::RebuildStopped, drive, op, nowMs, "Rebuild stopped on ");
-  const std::string from = driveState(drive);
+  const std::string from = stateNameOf(drive);
   drive["state"] = "offline";
   stateChanged(ctrl, drive, from, nowMs, false);
   releaseReplacedDrive(ctrl, op, nowMs);
@@ -376,7 +377,7 @@ namespace {
 
 void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver) {
   const uint32_t pid = drivePid(drive);
-  std::string now = driveState(drive);
+  std::string now = stateNameOf(drive);
   // A drive that fails outside an array (unconfigured, a hot spare) holds
   // no row to fail in: it is unconfigured bad.
   if (now == "failed" && !findArrayOfDrive(ctrl, pid)) {
@@ -435,7 +436,7 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   for (const char* kind : kStateOperations)
     if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid))) {
       Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
-                                operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
+                                operationDurationMs(driveFacts(ctrl, drive).usableBytes(), rebuildRate(ctrl)));
       if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
   // A copy whose source stops serving data ends: its target leaves (the
@@ -473,8 +474,8 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
   // A pulled drive stays absent until it is inserted; one the host only
   // marked missing leaves as the others do.
-  if (driveState(drive) == "missing" && !getB(drive, kMarkedMissing)) return;
-  const bool failed = driveState(drive) == "failed" || getB(drive, kFailedMember);
+  if (stateNameOf(drive) == "missing" && !getB(drive, kMarkedMissing)) return;
+  const bool failed = stateNameOf(drive) == "failed" || getB(drive, kFailedMember);
   setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
 }
 
@@ -485,7 +486,7 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   if (pid == drivePid(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
-  const std::string st = driveState(*d);
+  const std::string st = stateNameOf(*d);
   if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
 }
 

@@ -37,14 +37,14 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
 FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes) {
   FitRefusal r;
   const uint32_t pid = drivePid(drive);
-  if (driveUsableBytes(drive) < neededBytes) {
+  if (driveFacts(ctrl, drive).usableBytes() < neededBytes) {
     r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
     r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
     return r;
   }
   for (uint32_t m : members) {
     const Json* member = findDrive(ctrl, m);
-    if (!member || m == pid || driveState(*member) == "missing") continue;
+    if (!member || m == pid || driveState(*member) == DriveState::Missing) continue;
     const uint8_t mix = forbiddenMix(ctrl, drive, *member);
     if (mix != ZR8_PDMIX_TYPE_NONE) {
       r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
