@@ -78,7 +78,7 @@ int CtrlDataManager::getZrCtrlFuncInfo()
         if (populated)
             ZorLIBFacade::releaseAnswer(populated);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getZrCtrlFuncInfo Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getZrCtrlFuncInfo Exiting retCode:%d", status);
     return status != 0 ? status : (m_ctrlFuncArray ? 0 : -1);
 }
 
