@@ -54,7 +54,7 @@ std::vector<HostDevice> buildHostDevices(const Json& ctrl) {
   for (const auto& d : getA(ctrl, "drives")) {
     if (!hostOwned(driveState(d))) continue;
     const std::string uid = (getSv(d, "interface") == "NVMe" ? "eui." : "naa.") + hex64(driveWwn(d));
-    out.push_back({uid, 0, static_cast<uint32_t>(getU(d, "pid")), 0});
+    out.push_back({uid, 0, drivePid(d), 0});
   }
   return out;
 }

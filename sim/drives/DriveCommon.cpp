@@ -49,7 +49,7 @@ Facts factsOf(const Json& d) {
     for (auto it = d.begin(); it != d.end(); ++it) {
       const std::string_view k = it.key();
       const Json& v = it.value();
-      if (k == "state"sv) f.failed = v.is_string() && text(v) == "failed";
+      if (k == "state"sv) f.failed = v.is_string() && findDriveState(text(v)) == &stateRow(DriveState::Failed);
       else if (k == "interface"sv) iface = text(v);
       else if (k == "powerState"sv) f.stopped = v.is_string() && text(v) == "stopped";
       else if (k == "vendor"sv) f.vendor = text(v);

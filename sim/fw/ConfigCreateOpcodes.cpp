@@ -308,7 +308,7 @@ void addConfig(FwCommand& c) {
   const uint64_t now = simNowMs(c.state());
   for (uint16_t i = 0; i < arr.count; ++i)
     if (isNew[i])
-      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), "online", now);
+      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), DriveState::Online, now);
   for (uint16_t l = 0; l < info.count; ++l) {
     const ZR8_LD_INFO li = info.at<ZR8_LD_INFO>(l);
     const ZR8_LD_PROPERTIES pr = props.at<ZR8_LD_PROPERTIES>(l);
@@ -411,7 +411,7 @@ void clearConfig(FwCommand& c) {
   // stays missing.
   for (uint32_t pid : pids) {
     Json* d = findDrive(ctrl, pid);
-    if (d && getS(*d, "state") != "missing") releaseDrive(ctrl, *d, now);
+    if (d && driveState(*d) != DriveState::Missing) releaseDrive(ctrl, *d, now);
   }
   c.changed();
 }

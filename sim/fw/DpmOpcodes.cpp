@@ -17,6 +17,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "wire/ByteOrder.h"
 #include "wire/Opcodes.h"
@@ -71,7 +72,7 @@ DpmProgress dpmProgress(const Json& ctrl, size_t i, uint64_t now) {
   const Json& drives = getA(d, "drives");
   if (i >= drives.size()) return DpmProgress::None;
   for (const Json& f : getA(d, "failed"))
-    if (f.is_number() && f.get<uint64_t>() == getU(drives[i], "pid")) return DpmProgress::Failed;
+    if (f.is_number() && f.get<uint64_t>() == drivePid(drives[i])) return DpmProgress::Failed;
   const uint64_t state = getU(d, "state");
   if (state == 0) return DpmProgress::None;
   const uint64_t at = state == 2 ? std::min<uint64_t>(now, getU(d, "stopMs", now)) : now;
@@ -99,7 +100,7 @@ void dpmStatus(FwCommand& c) {
     std::vector<uint8_t> map(4 + kBitmapBits / 8, 0);
     wire::storeLe16(map.data(), kBitmapBits);
     for (size_t i = 0; i < drives.size(); ++i) {
-      const uint64_t pid = getU(drives[i], "pid");
+      const uint64_t pid = drivePid(drives[i]);
       if (pid < kBitmapBits && dpmProgress(c.ctrl(), i, now) == order[k]) map[4 + pid / 8] |= 1u << (pid % 8);
     }
     c.putRaw(3 + k, map.data(), static_cast<uint32_t>(map.size()));

@@ -93,7 +93,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       c.fail(FW_DEVICE_NOT_FOUND, pid);
       return false;
     }
-    if (getS(*d, "state") != "ugood") {
+    if (driveState(*d) != DriveState::UGood) {
       c.fail(FW_ERROR, kExtDriveInUse, pid);
       return false;
     }
@@ -123,7 +123,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       const uint64_t usable = driveUsableBlocks(ctrl, *d);
       if (usable < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = usable;
     }
-    setDriveState(ctrl, *d, "online", simNowMs(c.state()));
+    setDriveState(ctrl, *d, DriveState::Online, simNowMs(c.state()));
   }
   return true;
 }
@@ -207,7 +207,7 @@ void ldOceInfo(FwCommand& c) {
         ZR8_REF r;
         std::memset(&r, 0, sizeof r);
         const Json* d = pid.is_number_unsigned() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr;
-        r.zrDevRef.persistentId = d && getS(*d, "state") != "missing" ? pid.get<uint16_t>() : kNoDrive;
+        r.zrDevRef.persistentId = d && driveState(*d) != DriveState::Missing ? pid.get<uint16_t>() : kNoDrive;
         refs.push_back(r);
       }
     }

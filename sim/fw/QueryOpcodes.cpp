@@ -69,18 +69,18 @@ void queryList(FwCommand& c) {
     }
     case ZR8_QUERY_TYPE_DRIVE_LIST:
     case ZR8_QUERY_TYPE_PD_LIST:
-      for (const auto& d : drives) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      for (const auto& d : drives) bits.set(drivePid(d));
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_PD_STATE:
       for (const auto& d : drives) {
-        if (driveStateRow(d).pdState == value) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (driveStateRow(d).pdState == value) bits.set(drivePid(d));
       }
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_PD_EXPOSED_TO_HOST:
       for (const auto& d : drives) {
-        if (hostOwned(driveState(d))) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (hostOwned(driveState(d))) bits.set(drivePid(d));
       }
       minBits = 256;
       break;
@@ -92,7 +92,7 @@ void queryList(FwCommand& c) {
       bool configures = behaviour >= 2 && behaviour <= 5;
       for (const auto& d : drives) {
         if (configures && driveState(d) == DriveState::UGood)
-          bits.set(static_cast<uint32_t>(getU(d, "pid")));
+          bits.set(drivePid(d));
       }
       minBits = 256;
       break;
@@ -100,7 +100,7 @@ void queryList(FwCommand& c) {
     case ZR8_QUERY_TYPE_PD_POWER_STATE:
       for (const auto& d : drives) {
         bool stopped = getS(d, "powerState", "active") == "stopped";
-        if ((value == 1) == stopped) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if ((value == 1) == stopped) bits.set(drivePid(d));
       }
       minBits = 256;
       break;

@@ -2,6 +2,8 @@
 // loaded controller.
 #include "sim/model/ControllerCounts.h"
 
+#include "sim/model/DriveFacts.h"
+
 #include <string_view>
 
 namespace qvsim {
@@ -17,7 +19,6 @@ constexpr const char* kCountsKey = "\u0001~counts";
 // drive and virtual-drive lists they were counted from.
 enum : size_t { kPdFailed, kPdPredictive, kLdDegraded, kLdOffline, kDrives, kVirtualDrives, kSlots };
 
-bool driveFailed(const std::string& state) { return state == "failed"; }
 bool vdDegraded(const std::string& state) { return state == "degraded" || state == "partially-degraded"; }
 bool vdOffline(const std::string& state) { return state == "offline"; }
 
@@ -54,7 +55,7 @@ ControllerCounts countController(const Json& ctrl) {
     // A view lists most drives by their persistent id alone: neither failed
     // nor failing.
     if (!d.is_object()) continue;
-    if (driveFailed(getS(d, "state"))) ++n.pdFailed;
+    if (driveState(d) == DriveState::Failed) ++n.pdFailed;
     if (getU(getO(d, "errors"), "predictiveFailure")) ++n.pdPredictive;
   }
   return n;
@@ -80,8 +81,8 @@ ControllerCounts controllerCounts(Json& ctrl) {
   return n;
 }
 
-void countDriveState(Json& ctrl, const std::string& from, const std::string& to) {
-  adjust(ctrl, kPdFailed, int(driveFailed(to)) - int(driveFailed(from)));
+void countDriveState(Json& ctrl, DriveState from, DriveState to) {
+  adjust(ctrl, kPdFailed, int(to == DriveState::Failed) - int(from == DriveState::Failed));
 }
 
 void countVdState(Json& ctrl, const std::string& from, const std::string& to) {

@@ -1,5 +1,6 @@
 // Topology configuration pages of the simulated controller, built from the
 // controller's "topology" (or the direct-attach default) on every request.
+#include "sim/model/DriveFacts.h"
 #include "sim/mpi/Topology.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ uint64_t hexOf(const Json& o, const char* key, uint64_t def) {
 // device has that persistent id (it attaches as a SAS end device).
 const Json* driveByPid(const Json& ctrl, uint64_t pid) {
   for (const auto& d : getA(ctrl, "drives"))
-    if (getU(d, "pid") == pid) return &d;
+    if (drivePid(d) == pid) return &d;
   if (const Json* e = findSesEnclosure(ctrl, static_cast<uint32_t>(pid))) return &(*e)["ses"];
   return nullptr;
 }
@@ -113,7 +114,7 @@ Model buildModel(const Json& ctrl) {
 
   auto attachDrive = [&](const Json* d, const std::string& to, uint64_t index, uint64_t phy) {
     if (!d) return;
-    uint16_t h = driveDevHandle(static_cast<uint32_t>(getU(*d, "pid")));
+    uint16_t h = driveDevHandle(drivePid(*d));
     bool first = m.drives.find(h) == m.drives.end();
     DriveAt at{d, 0, static_cast<uint8_t>(phy)};
     if (to == "ctrl") {
@@ -193,7 +194,7 @@ Model buildModel(const Json& ctrl) {
     m.switches.push_back(w);
   }
   for (const auto& a : getA(t, "attach"))
-    attachDrive(driveByPid(ctrl, getU(a, "pid")), getS(a, "to", "ctrl"), getU(a, "index"),
+    attachDrive(driveByPid(ctrl, drivePid(a)), getS(a, "to", "ctrl"), getU(a, "index"),
                 getU(a, "phy", getU(a, "port")));
   return m;
 }
@@ -417,7 +418,7 @@ MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DriveP
   MPI3_DEVICE_PAGE0 p;
   std::memset(&p, 0, sizeof p);
   header(p.Header, MPI3_CONFIG_PAGETYPE_DEVICE, 0, sizeof p);
-  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  uint32_t pid = drivePid(d);
   p.DevHandle = driveDevHandle(pid);
   p.MaxTransferSize = 1u << 20;
   p.ParentDevHandle = at.parent;
@@ -493,7 +494,7 @@ SasPortLink driveUplink(const Json& ctrl, const Json& drive) {
   SasPortLink out;
   if (getS(drive, "interface") == "NVMe") return out;
   const Model m = buildModel(ctrl);
-  const auto it = m.drives.find(driveDevHandle(static_cast<uint32_t>(getU(drive, "pid"))));
+  const auto it = m.drives.find(driveDevHandle(drivePid(drive)));
   if (it == m.drives.end()) return out;
   out.attachedPhy = it->second.phy;
   if (it->second.parent == 0) {

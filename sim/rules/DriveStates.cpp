@@ -25,7 +25,10 @@ namespace qvsim {
 namespace {
 
 // Operations of a drive that its state stands for.
-const char* const kStateOperations[] = {"rebuild", "copyback"};
+const struct {
+  DriveState state;
+  const char* kind;
+} kStateOperations[] = {{DriveState::Rebuild, kRebuildOp}, {DriveState::Copyback, kCopybackOp}};
 
 // The drive-operation code of a rebuild in an event's unit progress.
 constexpr uint8_t kAuOperationRebuild = 1;
@@ -43,46 +46,34 @@ Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
 
 // The change of a drive's state from `from`, as driveStateChanged says; a
 // member that stops serving data hands its row on only when mayHandOver.
-void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver);
-
-std::string stateNameOf(const Json& d) { return driveStateName(driveState(d)); }
+void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool mayHandOver);
 
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
 }
 
-bool servesNoData(const std::string& state) {
-  return state == "offline" || state == "failed" || state == "missing";
-}
-
-// A state's text in event descriptions.
-const char* stateText(const std::string& state) {
-  const DriveStateName* st = findDriveState(state);
-  return st ? st->text : "Unknown";
-}
-
 // A drive state as the event's previous and current state carry it: the
 // firmware drive state in the high byte, the unit status in the low one.
-uint16_t stateCode(const std::string& state) {
-  const DriveStateName* st = findDriveState(state);
-  return st ? static_cast<uint16_t>(st->pdState << 8 | st->auStatus) : 0;
+uint16_t stateCode(DriveState state) {
+  const DriveStateName& st = stateRow(state);
+  return static_cast<uint16_t>(st.pdState << 8 | st.auStatus);
 }
 
 // The class of a drive's change to `to`: a failure critical, a drive that
 // stops serving data or goes bad a warning, the rest informational.
-int stateClass(const std::string& to) {
-  if (to == "failed") return ZL8_CLASS_CRITICAL;
-  if (to == "offline" || to == "missing" || to == "ubad") return ZL8_CLASS_WARNING;
+int stateClass(DriveState to) {
+  if (to == DriveState::Failed) return ZL8_CLASS_CRITICAL;
+  if (servesNoData(to) || to == DriveState::UBad) return ZL8_CLASS_WARNING;
   return ZL8_CLASS_INFORMATIONAL;
 }
 
-void logDriveState(Json& ctrl, const Json& drive, const std::string& from, const std::string& to, uint64_t nowMs) {
+void logDriveState(Json& ctrl, const Json& drive, DriveState from, DriveState to, uint64_t nowMs) {
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.pdState.pd = pdArg(ctrl, drive);
   a.pdState.prevState = stateCode(from);
   a.pdState.currentState = stateCode(to);
   logEvent(ctrl, nowMs, FwEvent::PdStateChange, a, sizeof a.pdState,
-           "State change on " + pdEventName(ctrl, drive) + " from " + stateText(from) + " to " + stateText(to),
+           "State change on " + pdEventName(ctrl, drive) + " from " + stateRow(from).text + " to " + stateRow(to).text,
            stateClass(to));
 }
 
@@ -124,8 +115,8 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
   uint32_t n = 0;
   for (const auto& p : getA(a, "drives")) {
     const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? stateNameOf(*d) : std::string();
-    if (st != "online" && st != "copyback") ++n;
+    const DriveState st = d ? driveState(*d) : DriveState::Missing;
+    if (!d || (st != DriveState::Online && st != DriveState::Copyback)) ++n;
   }
   return n;
 }
@@ -149,7 +140,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
   const uint64_t index = getU(array, "index", 0xFFFF);
   auto usable = [&](const Json& sp, bool dedicated) {
     const Json* sd = findDrive(ctrl, drivePid(sp));
-    if (!sd || stateNameOf(*sd) != "hotspare") return false;
+    if (!sd || driveState(*sd) != DriveState::HotSpare) return false;
     if (dedicated ? getS(sp, "type") != "dedicated" || !listHolds(sp, "arrays", index)
                   : getS(sp, "type") != "global")
       return false;
@@ -180,8 +171,8 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   logEvent(ctrl, nowMs, FwEvent::SpareTakeOver, ev, sizeof ev.pdPair,
            "Hot spare " + pdEventName(ctrl, *sd) + " took over the row of " + pdEventName(ctrl, member) +
                " in array " + std::to_string(getU(*a, "index")));
-  setDriveState(ctrl, *sd, "rebuild", nowMs);
-  if (Json* op = findOperation(ctrl, "rebuild", pidTarget(sparePid))) (*op)["replaces"] = pid;
+  setDriveState(ctrl, *sd, DriveState::Rebuild, nowMs);
+  if (Json* op = findOperation(ctrl, kRebuildOp, pidTarget(sparePid))) (*op)["replaces"] = pid;
   return sparePid;
 }
 
@@ -194,10 +185,10 @@ void failSourcelessRebuilds(Json& ctrl, uint32_t pid, uint64_t nowMs) {
   std::vector<uint32_t> rebuilding;
   for (const auto& row : getA(*a, "drives")) {
     const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
-    if (d && stateNameOf(*d) == "rebuild") rebuilding.push_back(drivePid(*d));
+    if (d && driveState(*d) == DriveState::Rebuild) rebuilding.push_back(drivePid(*d));
   }
   for (uint32_t r : rebuilding)
-    if (Json* d = findDrive(ctrl, r)) setDriveState(ctrl, *d, "offline", nowMs);
+    if (Json* d = findDrive(ctrl, r)) setDriveState(ctrl, *d, DriveState::Offline, nowMs);
 }
 
 // A hot spare that arrives takes, while the controller's auto rebuild is
@@ -209,7 +200,7 @@ void takeWaitingRows(Json& ctrl, uint64_t nowMs) {
   for (const auto& a : getA(ctrl, "arrays"))
     for (const auto& row : getA(a, "drives")) {
       const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
-      if (d && servesNoData(stateNameOf(*d))) waiting.push_back(drivePid(*d));
+      if (d && servesNoData(driveState(*d))) waiting.push_back(drivePid(*d));
     }
   for (uint32_t pid : waiting) {
     Json* member = findDrive(ctrl, pid);
@@ -327,7 +318,7 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
       const Json& t = getO(*it, "target");
       const bool ofVd = t.contains("targetId") && getU(t, "targetId") == tid;
       const bool ofRow = t.contains("pid") && std::find(freed.begin(), freed.end(), drivePid(t)) != freed.end() &&
-                         (getS(*it, "kind") == "rebuild" || getS(*it, "kind") == "copyback");
+                         (getS(*it, "kind") == kRebuildOp || getS(*it, "kind") == kCopybackOp);
       if (!ofVd && !ofRow) {
         ++it;
         continue;
@@ -347,66 +338,67 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
       orphans.push_back(pid);
   }
   for (uint32_t pid : orphans)
-    if (Json* d = findDrive(ctrl, pid); d && stateNameOf(*d) == "hotspare") setDriveState(ctrl, *d, "ugood", nowMs);
+    if (Json* d = findDrive(ctrl, pid); d && driveState(*d) == DriveState::HotSpare)
+      setDriveState(ctrl, *d, DriveState::UGood, nowMs);
 }
 
 bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
 
-void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs) {
-  const std::string from = stateNameOf(drive);
+void setDriveState(Json& ctrl, Json& drive, DriveState to, uint64_t nowMs) {
+  const DriveState from = driveState(drive);
   if (from == to) return;
-  drive["state"] = to;
+  storeDriveState(drive, to);
   driveStateChanged(ctrl, drive, from, nowMs);
 }
 
-void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
+void driveStateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs) {
   stateChanged(ctrl, drive, from, nowMs, true);
 }
 
 void stopRebuild(Json& ctrl, Json& drive, uint64_t nowMs) {
-  const Json op = takeOperation(ctrl, "rebuild", drivePid(drive));
+  const Json op = takeOperation(ctrl, kRebuildOp, drivePid(drive));
   if (op.is_null()) return;
   logRebuild(ctrl, FwEvent::RebuildStopped, drive, op, nowMs, "Rebuild stopped on ");
-  const std::string from = stateNameOf(drive);
-  drive["state"] = "offline";
+  const DriveState from = driveState(drive);
+  storeDriveState(drive, DriveState::Offline);
   stateChanged(ctrl, drive, from, nowMs, false);
   releaseReplacedDrive(ctrl, op, nowMs);
 }
 
 namespace {
 
-void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver) {
+void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool mayHandOver) {
   const uint32_t pid = drivePid(drive);
-  std::string now = stateNameOf(drive);
+  DriveState now = driveState(drive);
   // A drive that fails outside an array (unconfigured, a hot spare) holds
   // no row to fail in: it is unconfigured bad.
-  if (now == "failed" && !findArrayOfDrive(ctrl, pid)) {
-    drive["state"] = "ubad";
-    now = "ubad";
+  if (now == DriveState::Failed && !findArrayOfDrive(ctrl, pid)) {
+    now = DriveState::UBad;
+    storeDriveState(drive, now);
   }
   if (from == now) return;
   // A hot spare that leaves the spares other than by taking a row is
   // logged as removed.
-  if (from == "hotspare" && now != "rebuild" && now != "copyback")
+  if (from == DriveState::HotSpare && now != DriveState::Rebuild && now != DriveState::Copyback)
     for (const auto& sp : getA(ctrl, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid) {
         logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
         break;
       }
-  if (now != "missing") drive.erase(kMarkedMissing);
+  if (now != DriveState::Missing) drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
-  if (now == "failed")
+  if (now == DriveState::Failed)
     drive[kFailedMember] = true;
-  else if (now != "offline" && now != "missing" && now != "rebuild")
+  else if (!servesNoData(now) && now != DriveState::Rebuild)
     drive.erase(kFailedMember);
-  for (const char* kind : kStateOperations) {
-    if (from != kind || now == kind) continue;
-    const Json op = takeOperation(ctrl, kind, pid);
+  for (const auto& so : kStateOperations) {
+    if (from != so.state || now == so.state) continue;
+    const Json op = takeOperation(ctrl, so.kind, pid);
     if (op.is_null()) continue;
-    if (std::string(kind) == "rebuild" && now != "online")
+    if (so.state == DriveState::Rebuild && now != DriveState::Online)
       logRebuild(ctrl, FwEvent::RebuildFailed, drive, op, nowMs, "Rebuild failed on ");
-    if (std::string(kind) == "copyback" && now != "online")
+    if (so.state == DriveState::Copyback && now != DriveState::Online)
       logRebuild(ctrl, FwEvent::CopybackAborted, drive, op, nowMs, "Copyback aborted on ");
     // An interrupted copy gives the row back to its source, which still
     // holds the data; the target is no member any more.
@@ -415,7 +407,8 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
-      setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
+      setDriveState(ctrl, drive, now == DriveState::Failed || now == DriveState::UBad ? DriveState::UBad : DriveState::UGood,
+                    nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
@@ -426,33 +419,33 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   if (!getB(drive, "securityEnabled") && selfEncrypting(drive))
     if (const Json* a = findArrayOfDrive(ctrl, pid); a && arraySecured(ctrl, *a)) secureWithControllerKey(ctrl, drive);
   // A drive that is no hot spare any more leaves the spare list.
-  if (from == "hotspare" && now != "hotspare") {
+  if (from == DriveState::HotSpare && now != DriveState::HotSpare) {
     Json& spares = ctrl["spares"];
     if (spares.is_array())
       for (auto it = spares.begin(); it != spares.end();)
         it = drivePid(*it) == pid ? spares.erase(it) : it + 1;
   }
   // A member put into the rebuild or copyback state runs that operation.
-  for (const char* kind : kStateOperations)
-    if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid))) {
-      Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
+  for (const auto& so : kStateOperations)
+    if (now == so.state && from != so.state && findArrayOfDrive(ctrl, pid) &&
+        !findOperation(ctrl, so.kind, pidTarget(pid))) {
+      Json& op = startOperation(ctrl, so.kind, pidTarget(pid), nowMs,
                                 operationDurationMs(driveFacts(ctrl, drive).usableBytes(), rebuildRate(ctrl)));
-      if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
+      if (so.state == DriveState::Rebuild) logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
   // A copy whose source stops serving data ends: its target leaves (the
   // source keeps its row and is handed on as any member).
   if (servesNoData(now))
     if (const Json* ops = findA(ctrl, "operations"))
       for (const auto& op : *ops)
-        if (getS(op, "kind") == "copyback" && getU(op, "source", 0xFFFF) == pid) {
-          if (Json* t = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid", 0xFFFF))))
-            setDriveState(ctrl, *t, "ugood", nowMs);
+        if (getS(op, "kind") == kCopybackOp && getU(op, "source", kNoDrivePid) == pid) {
+          if (Json* t = findDrive(ctrl, drivePid(getO(op, "target")))) setDriveState(ctrl, *t, DriveState::UGood, nowMs);
           break;
         }
   // A drive put into the copyback state starts its copy, whoever started
   // the operation.
-  if (now == "copyback" && from != "copyback")
-    if (const Json* op = findOperation(ctrl, "copyback", pidTarget(pid)))
+  if (now == DriveState::Copyback && from != DriveState::Copyback)
+    if (const Json* op = findOperation(ctrl, kCopybackOp, pidTarget(pid)))
       logRebuild(ctrl, FwEvent::CopybackStart, drive, *op, nowMs, "Copyback started on ");
   // The virtual drives on its array follow first; then only a member that
   // served data hands its row on (a drive put into an empty row stands
@@ -460,13 +453,13 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   // started again), and the rebuilds of an array that lost its last source
   // fail.
   refreshVdStatesOfDrive(ctrl, pid, nowMs);
-  const bool served = from == "online" || from == "rebuild" || from == "copyback";
+  const bool served = servesData(from);
   const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl);
   const uint32_t holder = handsOver ? handToSpare(ctrl, drive, nowMs) : pid;
   if (servesNoData(now)) failSourcelessRebuilds(ctrl, holder, nowMs);
   if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
   // A hot spare that arrives takes a row that waits for one.
-  if (now == "hotspare" && from != "hotspare") takeWaitingRows(ctrl, nowMs);
+  if (now == DriveState::HotSpare && from != DriveState::HotSpare) takeWaitingRows(ctrl, nowMs);
 }
 
 }  // namespace
@@ -474,9 +467,10 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
   // A pulled drive stays absent until it is inserted; one the host only
   // marked missing leaves as the others do.
-  if (stateNameOf(drive) == "missing" && !getB(drive, kMarkedMissing)) return;
-  const bool failed = stateNameOf(drive) == "failed" || getB(drive, kFailedMember);
-  setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
+  const DriveState now = driveState(drive);
+  if (now == DriveState::Missing && !getB(drive, kMarkedMissing)) return;
+  const bool failed = now == DriveState::Failed || getB(drive, kFailedMember);
+  setDriveState(ctrl, drive, failed ? DriveState::UBad : DriveState::UGood, nowMs);
 }
 
 void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
@@ -486,8 +480,8 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   if (pid == drivePid(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
-  const std::string st = stateNameOf(*d);
-  if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
+  const DriveState st = driveState(*d);
+  if (servesNoData(st) || st == DriveState::Online) releaseDrive(ctrl, *d, nowMs);
 }
 
 void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {

@@ -69,7 +69,7 @@ FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive) {
   if (selfEncrypting(drive) || !arraySecured(ctrl, array)) return r;
   // The drive-mix status of a drive that cannot encrypt beside a member
   // that does.
-  const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
+  const uint32_t pid = drivePid(drive);
   uint32_t other = 0xFFFF;
   for (const auto& row : getA(array, "drives"))
     if (row.is_number_unsigned() && row.get<uint32_t>() != pid && findDrive(ctrl, row.get<uint32_t>())) {
