@@ -74,8 +74,8 @@ int arrayCondition(const Json& ctrl, uint32_t pid) {
           if (p.is_number() && p.get<uint64_t>() == pid) holds = true;
     }
     if (!holds) continue;
-    const std::string st = getS(v, "state", "optimal");
-    worst = std::max(worst, st == "offline" ? 2 : st == "optimal" ? 0 : 1);
+    const VdState st = vdState(v);
+    worst = std::max(worst, st == VdState::Offline ? 2 : st == VdState::Optimal ? 0 : 1);
   }
   return worst;
 }

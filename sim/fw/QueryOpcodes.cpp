@@ -115,10 +115,11 @@ void queryList(FwCommand& c) {
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_LD_PRESERVED_CACHE:
+      // Value 0 asks for the cache of a virtual drive that went missing,
+      // 1 for a pinned one.
       for (const auto& v : vds) {
-        std::string pc = getS(v, "preservedCache");
-        if ((value == 0 && pc == "missing") || (value == 1 && pc == "pinned"))
-          bits.set(static_cast<uint32_t>(getU(v, "targetId")));
+        static const char* const kKinds[] = {"missing", "pinned"};
+        if (value < 2 && getSv(v, "preservedCache") == kKinds[value]) bits.set(static_cast<uint32_t>(getU(v, "targetId")));
       }
       // Virtual drives gone from the configuration whose cache is kept.
       if (value == 0)

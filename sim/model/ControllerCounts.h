@@ -34,7 +34,7 @@ void countDriveState(Json& ctrl, DriveState from, DriveState to);
 
 // A virtual drive of ctrl went from state `from` to `to`: the kept counts
 // follow.
-void countVdState(Json& ctrl, const std::string& from, const std::string& to);
+void countVdState(Json& ctrl, VdState from, VdState to);
 
 // Drops the kept counts (a virtual drive or a drive left its list): they are
 // counted again at the next read.

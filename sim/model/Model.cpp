@@ -45,6 +45,21 @@ const DriveStateName* findDriveState(std::string_view name) {
 
 namespace {
 
+const char* const kVdStateNames[] = {"offline", "partially-degraded", "degraded", "optimal"};
+
+}  // namespace
+
+const char* vdStateName(VdState s) { return kVdStateNames[static_cast<size_t>(s)]; }
+
+VdState vdState(const Json& vd) {
+  const std::string_view name = getSv(vd, "state", "optimal");
+  for (size_t i = 0; i < sizeof kVdStateNames / sizeof kVdStateNames[0]; ++i)
+    if (name == kVdStateNames[i]) return static_cast<VdState>(i);
+  return VdState::Optimal;
+}
+
+namespace {
+
 template <class J>
 J* findIn(J& list, const char* key, uint64_t value) {
   if (!list.is_array()) return nullptr;

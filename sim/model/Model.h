@@ -51,6 +51,21 @@ const DriveStateName* findDriveState(std::string_view name);
 // The row of a state.
 inline const DriveStateName& stateRow(DriveState s) { return kDriveStates[static_cast<size_t>(s)]; }
 
+// A virtual drive's state, by the firmware's code (offline 0 .. optimal 3).
+enum class VdState : uint8_t { Offline, PartiallyDegraded, Degraded, Optimal };
+
+// The name a virtual drive's state is stored as ("offline",
+// "partially-degraded", "degraded", "optimal").
+const char* vdStateName(VdState s);
+
+// The state of virtual drive vd: optimal when the model gives none, or a
+// name it does not know.
+VdState vdState(const Json& vd);
+
+// Stores s as the virtual drive's state, and nothing more (setVdState, the
+// rules, changes it with what follows).
+inline void storeVdState(Json& vd, VdState s) { vd["state"] = vdStateName(s); }
+
 // The controller of driver instance `instance`, or null. A controller of a
 // lazily read model that the run has not reached is read first; the const
 // form does not read it and may answer its view (instance, identity and

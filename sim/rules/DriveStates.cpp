@@ -211,15 +211,13 @@ void takeWaitingRows(Json& ctrl, uint64_t nowMs) {
 }
 
 // A virtual drive's state as the event carries it.
-uint8_t ldStateCode(const std::string& state) {
-  if (state == "offline") return ZR8_LD_STATE_OFFLINE;
-  if (state == "partially-degraded") return ZR8_LD_STATE_PARTIALLY_DEGRADED;
-  if (state == "degraded") return ZR8_LD_STATE_DEGRADED;
-  return ZR8_LD_STATE_OPTIMAL;
-}
+uint8_t ldStateCode(VdState state) { return static_cast<uint8_t>(state); }
+static_assert(ZR8_LD_STATE_OFFLINE == 0 && ZR8_LD_STATE_PARTIALLY_DEGRADED == 1 && ZR8_LD_STATE_DEGRADED == 2 &&
+                  ZR8_LD_STATE_OPTIMAL == 3,
+              "the virtual-drive states by the firmware's codes");
 
-std::string ldStateText(const std::string& state) {
-  std::string t = state == "partially-degraded" ? "PARTIALLY DEGRADED" : state;
+std::string ldStateText(VdState state) {
+  std::string t = state == VdState::PartiallyDegraded ? "PARTIALLY DEGRADED" : vdStateName(state);
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   return t;
 }
@@ -484,10 +482,10 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   if (servesNoData(st) || st == DriveState::Online) releaseDrive(ctrl, *d, nowMs);
 }
 
-void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
-  const std::string from = getS(vd, "state", "optimal");
+void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs) {
+  const VdState from = vdState(vd);
   if (from == to) return;
-  vd["state"] = to;
+  storeVdState(vd, to);
   countVdState(ctrl, from, to);
   const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
@@ -496,7 +494,9 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   a.ldState.currentState = ldStateCode(to);
   logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
            vdEventName(tid) + " is now " + ldStateText(to),
-           to == "offline" ? ZL8_CLASS_CRITICAL : to == "optimal" ? ZL8_CLASS_INFORMATIONAL : ZL8_CLASS_WARNING);
+           to == VdState::Offline   ? ZL8_CLASS_CRITICAL
+           : to == VdState::Optimal ? ZL8_CLASS_INFORMATIONAL
+                                    : ZL8_CLASS_WARNING);
   // A background initialisation or a check that has no redundancy left to
   // work on ends.
   for (const char* kind : {"bgi", "cc"}) {
@@ -531,10 +531,10 @@ void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
     if (a) worst = std::max(worst, shortMembers(ctrl, *a));
   }
   const uint32_t survives = levelRedundancy(getU(vd, "raidLevel", 0));
-  const char* state = worst == 0 ? "optimal"
-                      : worst > survives ? "offline"
-                      : survives == 2 && worst == 1 ? "partially-degraded"
-                                                    : "degraded";
+  const VdState state = worst == 0                     ? VdState::Optimal
+                        : worst > survives              ? VdState::Offline
+                        : survives == 2 && worst == 1   ? VdState::PartiallyDegraded
+                                                        : VdState::Degraded;
   setVdState(ctrl, vd, state, nowMs);
 }
 

@@ -63,7 +63,7 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs);
 // that state already. The controller's counts of virtual drives by state
 // follow. A virtual drive left without the redundancy a background
 // initialisation or a consistency check needs ends the one it ran.
-void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
+void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs);
 
 // The members per span a virtual drive of RAID level `raidLevel` (0, 1, 5,
 // 6, 10, 50, 60, ...) survives losing: 0 for RAID 0, 2 for double parity,
