@@ -11,7 +11,7 @@
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
-#include "sim/mpi/Topology.h"
+#include "sim/drives/TopologyModel.h"
 #include "wire/ByteOrder.h"
 #include "wire/ScsiOps.h"
 #include "wire/SesPages.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/fw/ControllerKey.h"
+#include "sim/model/ControllerKey.h"
 #include "sim/model/ControllerCounts.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"

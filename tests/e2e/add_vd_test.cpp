@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_json_member.h"
 #include "e2e_util.h"
 #include "libmods/KelUtil/StrFunc.h"
 
@@ -98,8 +99,8 @@ protected:
         return buf;
     }
 
-    static Json rows(const Json& ctrl) { return ctrl["Response Data"]["VD Information"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
+    static Json rows(const Json& ctrl) { return e2e::listAt(ctrl, {"Response Data", "VD Information"}); }
+    static std::string description(const Json& ctrl) { return e2e::textAt(ctrl, {"Command Status", "Description"}); }
 
     static Json successRow(const Json& vdid, const std::string& size, const std::string& msg = "-")
     {
