@@ -52,6 +52,13 @@ uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
 }
 
+// Whether a drive in `state` holds no row: unconfigured, a hot spare or a
+// host drive.
+bool holdsNoRowState(DriveState state) {
+  const uint16_t pd = stateRow(state).pdState;
+  return pd != 2 && pd != 6;
+}
+
 // A drive state as the event's previous and current state carry it: the
 // firmware drive state in the high byte, the unit status in the low one.
 uint16_t stateCode(DriveState state) {
@@ -153,7 +160,8 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
 }
 
 // The member pid hands its row to a usable spare, which rebuilds it; the
-// member keeps its state until the rebuild ends. Returns the drive that
+// member has left the configuration then and leaves it at once, as
+// releaseDrive says (a failed one unconfigured bad). Returns the drive that
 // holds the row afterwards (pid when no spare took it).
 uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   const uint32_t pid = drivePid(member);
@@ -171,6 +179,7 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   logEvent(ctrl, nowMs, FwEvent::SpareTakeOver, ev, sizeof ev.pdPair,
            "Hot spare " + pdEventName(ctrl, *sd) + " took over the row of " + pdEventName(ctrl, member) +
                " in array " + std::to_string(getU(*a, "index")));
+  releaseDrive(ctrl, member, nowMs);
   setDriveState(ctrl, *sd, DriveState::Rebuild, nowMs);
   if (Json* op = findOperation(ctrl, kRebuildOp, pidTarget(sparePid))) (*op)["replaces"] = pid;
   return sparePid;
@@ -374,6 +383,15 @@ void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool
     now = DriveState::UBad;
     storeDriveState(drive, now);
   }
+  // A drive of the configuration put back into its slot finds its row
+  // again: never unconfigured, a spare or a host drive while it holds one.
+  // One that failed there (or arrives bad) is failed in it, any other
+  // stands offline in it and, while auto rebuild is on, rebuilds it below.
+  const bool putBack = from == DriveState::Missing && holdsNoRowState(now) && findArrayOfDrive(ctrl, pid);
+  if (putBack) {
+    now = getB(drive, kFailedMember) || now == DriveState::UBad ? DriveState::Failed : DriveState::Offline;
+    storeDriveState(drive, now);
+  }
   if (from == now) return;
   // A hot spare that leaves the spares other than by taking a row is
   // logged as removed.
@@ -405,8 +423,10 @@ void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
-      setDriveState(ctrl, drive, now == DriveState::Failed || now == DriveState::UBad ? DriveState::UBad : DriveState::UGood,
-                    nowMs);
+      // A target pulled from its slot stays missing until it is put back.
+      if (now != DriveState::Missing)
+        setDriveState(ctrl, drive,
+                      now == DriveState::Failed || now == DriveState::UBad ? DriveState::UBad : DriveState::UGood, nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
@@ -458,6 +478,11 @@ void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool
   if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
   // A hot spare that arrives takes a row that waits for one.
   if (now == DriveState::HotSpare && from != DriveState::HotSpare) takeWaitingRows(ctrl, nowMs);
+  // A member put back offline rebuilds its row while auto rebuild is on and
+  // its array keeps the data the row is rebuilt from.
+  if (putBack && now == DriveState::Offline && autoRebuildOn(ctrl))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a))
+      setDriveState(ctrl, drive, DriveState::Rebuild, nowMs);
 }
 
 }  // namespace
