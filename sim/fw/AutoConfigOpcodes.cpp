@@ -13,6 +13,7 @@
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrController.h"
@@ -166,6 +167,8 @@ uint32_t nextIndex(const Json& list, const char* key) {
 // Configures one unconfigured-good drive by option; true when it did.
 bool configure(Json& ctrl, Json& d, uint32_t option, uint64_t nowMs) {
   if (driveState(d) != DriveState::UGood) return false;
+  // A drive busy with an erase or prepared for removal is passed over.
+  if (driveEraseRunning(ctrl, drivePid(d)) || preparedForRemoval(d)) return false;
   uint32_t o = option & ~kSecure;
   bool secure = (option & kSecure) && getB(d, "sed", false);
   if (o == kJbod || o == kAdvHost) {

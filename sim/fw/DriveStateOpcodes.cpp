@@ -14,6 +14,7 @@
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -113,7 +114,10 @@ void pdAllowedOps(FwCommand& c) {
   const DriveState state = driveState(*dp);
   a.setLocate(1);
   a.setFwDownload(1);
-  if (state == DriveState::UGood) {
+  // A drive erasing or prepared for removal takes no new use.
+  const uint8_t erasing = driveEraseRunning(ctrl, drivePid(*dp));
+  if (erasing) a.setStopSecureErase(1);
+  if (state == DriveState::UGood && !erasing && !preparedForRemoval(*dp)) {
     a.setMakeSpare(1);
     a.setStartClear(1);
     a.setStartSecureErase(1);

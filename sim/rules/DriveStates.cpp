@@ -13,6 +13,7 @@
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/GroupSecurity.h"
 #include "sim/rules/MemberFit.h"
 #include "sim/rules/Operations.h"
@@ -393,9 +394,9 @@ void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool
     storeDriveState(drive, now);
   }
   if (from == now) return;
-  // A hot spare that leaves the spares other than by taking a row is
-  // logged as removed.
-  if (from == DriveState::HotSpare && now != DriveState::Rebuild && now != DriveState::Copyback)
+  // A hot spare that leaves the spares other than by taking a row (a
+  // copyback target leaves them too) is logged as removed.
+  if (from == DriveState::HotSpare && now != DriveState::Rebuild)
     for (const auto& sp : getA(ctrl, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid) {
         logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
@@ -404,6 +405,10 @@ void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool
   if (now != DriveState::Missing) drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
+  // A drive that stops answering ends its erase; one pulled from its slot
+  // is prepared for removal no more.
+  if (now == DriveState::UBad || now == DriveState::Missing) abortDriveErase(ctrl, drive, nowMs);
+  if (now == DriveState::Missing) forgetRemovalPreparation(drive);
   if (now == DriveState::Failed)
     drive[kFailedMember] = true;
   else if (!servesNoData(now) && now != DriveState::Rebuild)
@@ -527,7 +532,7 @@ void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs) {
   for (const char* kind : {"bgi", "cc"}) {
     const uint16_t ext = vdOperationCheck(ctrl, vd, kind).ext;
     if (ext == ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL || ext == ZR8_DCMD_STAT_EXT_LD_WRONG_STATE)
-      takeOperation(ctrl, kind, Json{{"targetId", tid}});
+      abortVdOperation(ctrl, kind, tid, nowMs);
   }
 }
 
