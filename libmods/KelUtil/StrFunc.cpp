@@ -447,7 +447,7 @@ void handleUT8CharArray(const char* data, U32 maxBytes, char* formattedData, U8 
         formattedData[o] = '\0';
     }
     std::memset(temp, 0, sizeof temp);
-    DEBUG_LOG(INFO, "handleUT8CharArray Exiting\n");
+    DEBUG_LOG(INFO, "handleUT8CharArray Exiting");
 }
 
 void trimSpaces(char* out_buff, const char* in_buff)

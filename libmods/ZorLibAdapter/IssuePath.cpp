@@ -87,7 +87,7 @@ void nameUnreadable(U32 opcode, U32 buffer, U32 received)
         ResponseHandler::PtrRespData->messageToReturn = text;
         ResponseHandler::PtrRespData->errorType = "CLI";
     }
-    DEBUG_LOG(1, "CLI8 : %s\n", text);
+    DEBUG_LOG(1, "CLI8 : %s", text);
 }
 
 // A firmware answer the library did not believe (a returned buffer whose
@@ -258,7 +258,7 @@ constexpr size_t kLocalPacketBytes = 4096;
 int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType, U64 cmd,
                                     ZL8_RSP_STATUS_T& zlResponse, ArrayList<ZL8_DATA_BUF_T>* dataBufList, CMD_PARAM_0 cmdParam0)
 {
-    DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Entering ctrlId=%u\n", ctrlId);
+    DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Entering ctrlId=%u", ctrlId);
     // The packet carries exactly the list's descriptors.
     const U32 count = dataBufList != nullptr ? dataBufList->getCount() : 0;
     // A packet without descriptors still has room for the one the layout declares.
@@ -336,7 +336,7 @@ int ZorLIBFacade::issueZorlibCmd(U32 ctrlId, U32 numDataBufElements, U64 cmdType
     noteReceivedLengths(packet);
 
     __dodelete__(heap);
-    DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Exiting with retCode:%x cmdExtStatus =%u\n",
+    DEBUG_LOG(3, "CLI8 : ZorLIBFacade::issueZorlibCmd Exiting with retCode:%x cmdExtStatus =%u",
               static_cast<unsigned>(status), ext);
     return status;
 }

@@ -75,7 +75,7 @@ bool exactArrayBytes(const void* arr, size_t& out, bool placed) {
     U32 count = placed ? h.numberOfArrayElements : h.availableNumberOfElements;
     out = zrArrayBufferBytes(count, h.sizeOfEachElementInBytes);
     if (out > kMaxAnswerBytes) {
-        DEBUG_LOG(INFO, "CLI8 : adapter refuses an answer of %zu bytes (count:%u stride:%u)\n", out, count,
+        DEBUG_LOG(INFO, "CLI8 : adapter refuses an answer of %zu bytes (count:%u stride:%u)", out, count,
                   static_cast<U32>(h.sizeOfEachElementInBytes));
         return false;
     }
@@ -205,7 +205,7 @@ int buildSimple(U32 ctrlId, Cmd& c, const SimpleOp& op, const DCMD_MBOX* callerM
         if (op.ref == kRefW0) c.mbox().w[0] = ref;
         if (op.ref == kRefW1) c.mbox().w[1] = ref;
     }
-    DEBUG_LOG(INFO, "%s DCMD OpCode: 0x%X\n", op.name, op.opcode);
+    DEBUG_LOG(INFO, "%s DCMD OpCode: 0x%X", op.name, op.opcode);
     for (const Payload& p : payloads) c.add(p.buf, p.length, p.flags);
     return 0;
 }
@@ -296,7 +296,7 @@ int readScheduleWithBitmaps(U32 ctrlId, const char* name, U32 opcode, void** cur
         for (U8* b : probeBm) release(b);
     };
     Cmd c(opcode);
-    DEBUG_LOG(INFO, "%s DCMD OpCode: 0x%X\n", name, opcode);
+    DEBUG_LOG(INFO, "%s DCMD OpCode: 0x%X", name, opcode);
     c.add(probeRec[0], kRec, ZL8_DIR_READ);
     for (U8* b : probeBm) c.add(b, kProbeBitmap, ZL8_DIR_READ, kBitmapFixedBytes);
     for (int i = 1; i < 4; ++i) c.add(probeRec[i], kRec, ZL8_DIR_READ);
@@ -307,7 +307,7 @@ int readScheduleWithBitmaps(U32 ctrlId, const char* name, U32 opcode, void** cur
     }
     U16 bits[3];
     for (int i = 0; i < 3; ++i) bits[i] = bitmapBits(probeBm[i]);
-    DEBUG_LOG(EVERYTHING, "%s - validBits:%u %u %u\n", name, static_cast<U32>(bits[0]), static_cast<U32>(bits[1]),
+    DEBUG_LOG(EVERYTHING, "%s - validBits:%u %u %u", name, static_cast<U32>(bits[0]), static_cast<U32>(bits[1]),
               static_cast<U32>(bits[2]));
     if (bits[0] == 0 && bits[1] == 0 && bits[2] == 0) {
         void** recOuts[4] = {cur, records[0], records[1], records[2]};
@@ -333,7 +333,7 @@ int readScheduleWithBitmaps(U32 ctrlId, const char* name, U32 opcode, void** cur
         len[i] = bitmapBytes(bits[i]);
         bm[i] = allocZeroed(len[i]);
     }
-    DEBUG_LOG(EVERYTHING, "%s - bitmap words:%u %u %u\n", name, zrBitmapWords(bits[0]), zrBitmapWords(bits[1]),
+    DEBUG_LOG(EVERYTHING, "%s - bitmap words:%u %u %u", name, zrBitmapWords(bits[0]), zrBitmapWords(bits[1]),
               zrBitmapWords(bits[2]));
     c.refresh();
     c.clearPayloads();
@@ -452,13 +452,13 @@ void setRetryPause(PauseFn pause) { gPause = pause; }
 void retryPause(unsigned seconds) { (gPause ? gPause : sleepSeconds)(seconds); }
 
 OpLog::OpLog(const char* cls, const char* name, U32 ctrlId) : cls_(cls), name_(name), status_(0) {
-    DEBUG_LOG(INFO, "CLI8 : %s::%s Entering ctrlId=%u\n", cls_, name_, ctrlId);
+    DEBUG_LOG(INFO, "CLI8 : %s::%s Entering ctrlId=%u", cls_, name_, ctrlId);
 }
 
-OpLog::~OpLog() { DEBUG_LOG(INFO, "CLI8 : %s::%s Exiting with retCode:0x%x\n", cls_, name_, static_cast<U32>(status_)); }
+OpLog::~OpLog() { DEBUG_LOG(INFO, "CLI8 : %s::%s Exiting with retCode:0x%x", cls_, name_, static_cast<U32>(status_)); }
 
 void logOpcode(const char* cls, const char* name, U32 opcode) {
-    DEBUG_LOG(INFO, "%s::%s DCMD OpCode: 0x%X\n", cls, name, opcode);
+    DEBUG_LOG(INFO, "%s::%s DCMD OpCode: 0x%X", cls, name, opcode);
 }
 
 }  // namespace zla

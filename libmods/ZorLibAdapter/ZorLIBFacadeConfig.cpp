@@ -127,7 +127,7 @@ U32 ZorLIBFacadeZR::getConfigInfo(U32 ctrlId, ZR8_ZRARRAY_ARRAY** arrays, ZR8_ZR
         exact.len[i] = static_cast<U32>(n);
         exact.buf[i] = allocZeroed(n);
     }
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::getConfigInfo - ldCount:%u spareCount:%u, reading again\n",
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::getConfigInfo - ldCount:%u spareCount:%u, reading again",
               static_cast<U32>(arrayAvail(first.buf[kCfgLd])), static_cast<U32>(arrayAvail(first.buf[kCfgSpare])));
     c.refresh();
     c.clearPayloads();
@@ -468,7 +468,7 @@ U32 ZorLIBFacadeZR::clearPinnedCache(U32 ctrlId, ZR8_REF_ARRAY* ldRefs) {
     OpLog log(kCls, "clearPinnedCache", ctrlId);
     // Without a list there is nothing to send, and nothing was discarded.
     if (!ldRefs) {
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no reference list, nothing sent\n");
+        DEBUG_LOG(INFO, "ZorLIBFacadeZR::clearPinnedCache - no reference list, nothing sent");
         return log.ret(kLocalFailure);
     }
     Cmd c(ZR8_OPC_LD_DISCARD_PINNED_CACHE);

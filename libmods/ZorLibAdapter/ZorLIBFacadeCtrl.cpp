@@ -142,7 +142,7 @@ int ZorLIBFacade::getControllerList(ZL8_CTRL_LIST_T** zlCtrlList) {
     d0->address = reinterpret_cast<U64>(list);
     d0->length = kFirstGuess;
     d0->flags = ZL8_DIR_READ;
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getControllerList - Issuing ZL8_GET_CTRL_LIST...\n");
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getControllerList - Issuing ZL8_GET_CTRL_LIST...");
     ZlLibGatewayFn gw = zlGetLibGateway();
     const U32 ret = gw ? gw(p) : zlCallLibEntry(p);
     release(raw);
@@ -187,7 +187,7 @@ U32 ZorLIBFacade::getSnapdumpInfo(U32 ctrlId, ZR8_SNAPDUMP_INFO_ARRAY** snapdump
         }
         return log.ret(0);
     }
-    DEBUG_LOG(INFO, "ZorLIBFacadeZR::getSnapdumpInfo - Snapdump count:%u\n", static_cast<U32>(count));
+    DEBUG_LOG(INFO, "ZorLIBFacadeZR::getSnapdumpInfo - Snapdump count:%u", static_cast<U32>(count));
     size_t n = 0;
     if (!exactArrayBytes(first, n)) {
         release(first);
@@ -311,7 +311,7 @@ U32 ZorLIBFacade::setEnhancedSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_GENERI
     OpLog log(kCls, "setEnhancedSnapdumpInfo", ctrlId);
     U32 len = 0;
     if (!snapdumpDataLength(data, len)) {
-        DEBUG_LOG(INFO, "ZorLIBFacade::setEnhancedSnapdumpInfo - data of %u bytes refused\n", len);
+        DEBUG_LOG(INFO, "ZorLIBFacade::setEnhancedSnapdumpInfo - data of %u bytes refused", len);
         return log.ret(kLocalFailure);
     }
     U32 ref = 0;
@@ -344,7 +344,7 @@ U32 ZorLIBFacade::getOndemandSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_SNAPDU
     OpLog log(kCls, "getOndemandSnapdumpInfo", ctrlId);
     U32 dataLen = 0;
     if (!snapdumpDataLength(data, dataLen)) {
-        DEBUG_LOG(INFO, "ZorLIBFacade::getOndemandSnapdumpInfo - data of %u bytes refused\n", dataLen);
+        DEBUG_LOG(INFO, "ZorLIBFacade::getOndemandSnapdumpInfo - data of %u bytes refused", dataLen);
         return log.ret(kLocalFailure);
     }
     U32 ref = 0;
@@ -355,7 +355,7 @@ U32 ZorLIBFacade::getOndemandSnapdumpInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_SNAPDU
     c.mbox().b[4] = mbox.b[4];
     c.mbox().b[5] = mbox.b[5];
     if (data) c.mbox().b[4] = 1;
-    DEBUG_LOG(INFO, "ZorLIBFacade::getOndemandSnapdumpInfo DCMD OpCode: 0x%X mbox.b[4]=%u,  mbox.b[5]=%u\n", c.opcode(),
+    DEBUG_LOG(INFO, "ZorLIBFacade::getOndemandSnapdumpInfo DCMD OpCode: 0x%X mbox.b[4]=%u,  mbox.b[5]=%u", c.opcode(),
               static_cast<U32>(c.mbox().b[4]), static_cast<U32>(c.mbox().b[5]));
     c.add(rd(snapdumpInfo), sizeof(ZR8_SNAPDUMP_INFO), ZL8_DIR_READ);
     if (data) {
@@ -419,7 +419,7 @@ U32 ZorLIBFacade::getAutoConfigurationInfo(U32 ctrlId, ZR8_AUTOCFG_PROPERTIES* a
                  alloc(suppAutoCfgImm ? suppAutoCfgImm : &t1), caller(autoCfgDefault_, sizeof(ZR8_AUTOCFG_PROPERTIES), true)};
     static const SimpleOp op = {"ZorLIBFacade::getAutoConfigurationInfo", ZR8_OPC_CFG_AUTOCFG_INFO, kMboxNone, kNoRef};
     int st = readSimpleArrays(ctrlId, op, nullptr, s, 6);
-    DEBUG_LOG(INFO, "ZorLIBFacade::getAutoConfigurationInfo issueZorlibCmd retCode:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(INFO, "ZorLIBFacade::getAutoConfigurationInfo issueZorlibCmd retCode:0x%x", static_cast<U32>(st));
     release(t0);
     release(t1);
     return log.ret(st);
@@ -503,7 +503,7 @@ U32 ZorLIBFacade::getCtrlKekHmacKeyInformation(U32 ctrlId, ZR8_KEK_HMAC_KEY_INFO
     OpLog log(kCls, "getCtrlKekHmacKeyInformation", ctrlId);
     static const SimpleOp op = {"ZorLIBFacade::getCtrlKekHmacKeyInformation", ZR8_OPC_CTRL_KEK_HMAC_INFO, kMboxNone, kNoRef};
     int st = runSimple(ctrlId, op, nullptr, {{rd(keyInfo), sizeof(ZR8_KEK_HMAC_KEY_INFO), ZL8_DIR_READ}});
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlKekHmacKeyInformation - ZL return code:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlKekHmacKeyInformation - ZL return code:0x%x", static_cast<U32>(st));
     return log.ret(st);
 }
 
@@ -523,7 +523,7 @@ U32 ZorLIBFacade::getCtrlDebugPortInformation(U32 ctrlId, ZR8_DEBUG_STATE_INFO**
                         {rd(debugPort), sizeof(ZR8_HW_DEBUG_PORT_INFO), ZL8_DIR_READ},
                         {rd(debugStatePop), sizeof(ZR8_DEBUG_STATE_INFO), ZL8_DIR_READ},
                         {rd(debugPortPop), sizeof(ZR8_HW_DEBUG_PORT_INFO), ZL8_DIR_READ}});
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlDebugPortInformation - ZL return code:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getCtrlDebugPortInformation - ZL return code:0x%x", static_cast<U32>(st));
     return log.ret(st);
 }
 
@@ -540,7 +540,7 @@ int setLinkSpeeds(int ctrlId, const char* name, U32 opcode, void* arr) {
     if (st != 0) return st;
     Cmd c(opcode);
     c.mbox().w[0] = ref;
-    DEBUG_LOG(INFO, "ZorLIBFacade::%s DCMD OpCode: 0x%X\n", name, opcode);
+    DEBUG_LOG(INFO, "ZorLIBFacade::%s DCMD OpCode: 0x%X", name, opcode);
     // Header plus one element per phy or lane; SAS and PCIe elements are alike in size.
     static_assert(sizeof(ZR8_SAS_LINK_SPEED_CONTROL) == sizeof(ZR8_PCIE_LINK_SPEED_CONTROL), "link speed rows");
     const U32 len = static_cast<U32>(zrArrayBufferBytes(arrayAvail(arr), sizeof(ZR8_SAS_LINK_SPEED_CONTROL)));

@@ -156,7 +156,7 @@ U32 ZorLIBFacade::getQueryList(U32 ctrlId, DCMD_MBOX mbox, ZR8_BITMAP** zrBitmap
     c.mbox().b[0] = mbox.b[0];
     c.mbox().w[1] = mbox.w[1];
     U8* bitmap = allocZeroed(kFirstGuess);
-    DEBUG_LOG(INFO, "ZorLIBFacade::getQueryList DCMD OpCode: 0x%X QueryType:%d QueryValue:%d\n", kOpQueryList,
+    DEBUG_LOG(INFO, "ZorLIBFacade::getQueryList DCMD OpCode: 0x%X QueryType:%d QueryValue:%d", kOpQueryList,
               mbox.b[0], mbox.w[1]);
     c.add(bitmap, kFirstGuess, ZL8_DIR_READ, kBitmapFixedBytes);
     int status = c.send(ctrlId);

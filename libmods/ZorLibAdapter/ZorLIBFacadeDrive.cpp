@@ -17,7 +17,7 @@ constexpr U32 kOpStopLocate = ZR8_OPC_PD_STOP_LOCATE;
 
 U32 ZorLIBFacadeZR::issueDriveOperation(U32 ctrlId, U32 opcode, DCMD_MBOX mbox, ZR8_SECURITY_STR* psid) {
     OpLog log(kCls, "issueDriveOperation", ctrlId);
-    DEBUG_LOG(INFO, "ZorLIBFacadeZR::issueDriveOperation DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X s[0]=%u s[1]=%u\n",
+    DEBUG_LOG(INFO, "ZorLIBFacadeZR::issueDriveOperation DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X s[0]=%u s[1]=%u",
               opcode, mbox.w[0], mbox.w[1], static_cast<U32>(mbox.s[0]), static_cast<U32>(mbox.s[1]));
     Cmd c(opcode);
     // Locate names the drive by persistent id and duration (two 16-bit
@@ -30,7 +30,7 @@ U32 ZorLIBFacadeZR::issueDriveOperation(U32 ctrlId, U32 opcode, DCMD_MBOX mbox, 
     }
     if (psid) {
         // Only the length: the PSID characters never reach the log.
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::issueDriveOperation - PSID length:%u\n", static_cast<U32>(psid->length));
+        DEBUG_LOG(INFO, "ZorLIBFacadeZR::issueDriveOperation - PSID length:%u", static_cast<U32>(psid->length));
         if (psid->length != 0) c.add(psid, sizeof(ZR8_SECURITY_STR), ZL8_DIR_WRITE);
     }
     return log.ret(c.send(ctrlId));
@@ -59,7 +59,7 @@ U32 ZorLIBFacadeZR::startDriveSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* era
     if (eraseInfo) {
         DEBUG_LOG(INFO,
                   "ZorLIBFacadeZR::startDriveSecureErase - eraseType:%u patternA:0x%02X patternB:0x%02X "
-                  "uninterrupted:%u ref:0x%X persistentId:%u\n",
+                  "uninterrupted:%u ref:0x%X persistentId:%u",
                   static_cast<U32>(eraseInfo->eraseType), static_cast<U32>(eraseInfo->first.patternA),
                   static_cast<U32>(eraseInfo->second.patternB), static_cast<U32>(eraseInfo->uninterruptedErase),
                   eraseInfo->ref.ref, static_cast<U32>(eraseInfo->ref.zrDevRef.persistentId));
@@ -87,7 +87,7 @@ U32 ZorLIBFacadeZR::abortDriveSecureErase(U32 ctrlId, DCMD_MBOX mbox) {
 
 U32 ZorLIBFacadeZR::issueVirtualDiskOperation(U32 ctrlId, U32 opcode, DCMD_MBOX mbox) {
     OpLog log(kCls, "issueVirtualDiskOperation", ctrlId);
-    DEBUG_LOG(INFO, "ZorLIBFacadeZR::issueVirtualDiskOperation DCMD OpCode: 0x%X w[0]=0x%X b[4]=%u\n", opcode,
+    DEBUG_LOG(INFO, "ZorLIBFacadeZR::issueVirtualDiskOperation DCMD OpCode: 0x%X w[0]=0x%X b[4]=%u", opcode,
               mbox.w[0], static_cast<U32>(mbox.b[4]));
     Cmd c(opcode);
     c.mbox() = mbox;
@@ -116,7 +116,7 @@ U32 ZorLIBFacadeZR::clearLdBBMT(U32 ctrlId, DCMD_MBOX mbox) {
 U32 ZorLIBFacadeZR::startLDSecureErase(U32 ctrlId, ZR8_SECURE_ERASE_INFO* eraseInfo) {
     OpLog log(kCls, "startLDSecureErase", ctrlId);
     if (eraseInfo) {
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::startLDSecureErase - eraseType:%u\n",
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::startLDSecureErase - eraseType:%u",
                   static_cast<U32>(eraseInfo->eraseType));
     }
     stampRecord(eraseInfo, sizeof(ZR8_SECURE_ERASE_INFO));

@@ -21,7 +21,7 @@ void* rd(T** p) {
 // array holds elements.
 bool mapAgain(Cmd& c, Slot* s, int) {
     if (c.fitted()) return false;
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getControllerFuncMapInfo - mapCount:%u refArrCount=%u\n",
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getControllerFuncMapInfo - mapCount:%u refArrCount=%u",
               static_cast<U32>(arrayAvail(s[0].buf)), static_cast<U32>(arrayAvail(s[1].buf)));
     return arrayAvail(s[0].buf) != 0;
 }
@@ -32,7 +32,7 @@ int readFuncMap(U32 ctrlId, const char* name, U32 opcode, U8 ctrlFuncID, void** 
     Slot s[2] = {alloc(first ? first : &t0), alloc(second ? second : &t1)};
     Cmd c(opcode);
     c.mbox().s[0] = ctrlFuncID;
-    DEBUG_LOG(INFO, "ZorLIBFacade::%s DCMD OpCode: 0x%X mbox.s[0]=%u\n", name, opcode, static_cast<U32>(ctrlFuncID));
+    DEBUG_LOG(INFO, "ZorLIBFacade::%s DCMD OpCode: 0x%X mbox.s[0]=%u", name, opcode, static_cast<U32>(ctrlFuncID));
     int st = readArrays(ctrlId, c, s, 2, nullptr, mapAgain);
     release(t0);
     release(t1);
@@ -75,7 +75,7 @@ U32 ZorLIBFacade::setControllerFuncPDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_R
     OpLog log(kCls, "setControllerFuncPDMap", ctrlId);
     Cmd c(ZR8_OPC_FUNC_SET_PD_MAP);
     copyMbox(c.mbox(), mbox, kMboxW0W1);
-    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncPDMap DCMD OpCode: 0x%X mbox.w[1]=%u\n", c.opcode(), c.mbox().w[1]);
+    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncPDMap DCMD OpCode: 0x%X mbox.w[1]=%u", c.opcode(), c.mbox().w[1]);
     stampType(zrPdFuncRefArr, ZR8_API_HEADER_TYPE_ARRAY);
     c.add(zrPdFuncRefArr, static_cast<U32>(zrArrayBufferBytes(arrayAvail(zrPdFuncRefArr), sizeof(ZR8_PD_AU_REF))),
           ZL8_DIR_WRITE);
@@ -86,7 +86,7 @@ U32 ZorLIBFacade::setControllerFuncLDMap(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARR
     OpLog log(kCls, "setControllerFuncLDMap", ctrlId);
     Cmd c(ZR8_OPC_FUNC_SET_LD_MAP);
     copyMbox(c.mbox(), mbox, kMboxW0W1);
-    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncLDMap DCMD OpCode: 0x%X mbox.w[1]=%u\n", c.opcode(), c.mbox().w[1]);
+    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncLDMap DCMD OpCode: 0x%X mbox.w[1]=%u", c.opcode(), c.mbox().w[1]);
     stampType(zrLdRefArr, ZR8_API_HEADER_TYPE_ARRAY);
     c.add(zrLdRefArr, refArrayBytes(zrLdRefArr), ZL8_DIR_WRITE);
     return log.ret(c.send(ctrlId));
@@ -100,7 +100,7 @@ U32 ZorLIBFacade::getControllerFuncProfileInfo(U32 ctrlId, ZR8_CTRL_FUNC_PROFILE
 }
 
 U32 ZorLIBFacade::setControllerFuncProfileInfo(U32 ctrlId, U8 profileID, bool optForce) {
-    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncProfileInfo - Entering ctrlId=%u profileID=%u optForce=%d\n", ctrlId,
+    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncProfileInfo - Entering ctrlId=%u profileID=%u optForce=%d", ctrlId,
               static_cast<U32>(profileID), optForce ? 1 : 0);
     U32 ref = 0;
     int st = readCtrlRef(ctrlId, ref);
@@ -109,10 +109,10 @@ U32 ZorLIBFacade::setControllerFuncProfileInfo(U32 ctrlId, U8 profileID, bool op
     c.mbox().w[0] = ref;
     c.mbox().b[4] = profileID;
     c.mbox().b[5] = optForce ? 1 : 0;
-    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncProfileInfo DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X\n", c.opcode(),
+    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncProfileInfo DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X", c.opcode(),
               c.mbox().w[0], c.mbox().w[1]);
     st = c.send(ctrlId);
-    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncProfileInfo Exiting with retCode:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(INFO, "ZorLIBFacade::setControllerFuncProfileInfo Exiting with retCode:0x%x", static_cast<U32>(st));
     return st;
 }
 
@@ -165,21 +165,21 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
         if (bits[i] != 0) allZero = false;
         if (size[i] > kFirstGuess) fit = false;
     }
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidOngPdBits:%u\n", static_cast<U32>(bits[0]));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidCompPdBits:%u\n", static_cast<U32>(bits[1]));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidPendPdBits:%u\n", static_cast<U32>(bits[2]));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidFailPdBits:%u\n", static_cast<U32>(bits[3]));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidOngPdBits:%u", static_cast<U32>(bits[0]));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidCompPdBits:%u", static_cast<U32>(bits[1]));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidPendPdBits:%u", static_cast<U32>(bits[2]));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - numOfValidFailPdBits:%u", static_cast<U32>(bits[3]));
     if (allZero) return log.ret(finish());
     static const char* const kTitles[4] = {
         "ZorLIBFacade::getDPMStatus - ongoingDpmPdMap :  ", "ZorLIBFacade::getDPMStatus - CompletedPdMap :  ",
         "ZorLIBFacade::getDPMStatus - PendingDpmPdMap :  ", "ZorLIBFacade::getDPMStatus - failedDpmPdMap : "};
     for (int i = 0; i < 4; ++i) {
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - bitmapSize[%d] :%u\n", i, size[i]);
-        DEBUG_LOG(INFO, "%s\n", kTitles[i]);
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - bitmapSize[%d] :%u", i, size[i]);
+        DEBUG_LOG(INFO, "%s", kTitles[i]);
         DEBUG_LOG_HEXDUMP(INFO, bm[i], static_cast<int>(size[i] < kFirstGuess ? size[i] : kFirstGuess));
     }
     if (fit) return log.ret(finish());
-    DEBUG_LOG(INFO, "ZorLIBFacade::getDPMStatus bufferlength was not enough, Fire\t again \n");
+    DEBUG_LOG(INFO, "ZorLIBFacade::getDPMStatus bufferlength was not enough, Fire\t again ");
     release(status);
     for (U8*& b : bm) release(b);
     status = allocZeroed(sizeof(ZR8_DPM_STATUS));
@@ -190,7 +190,7 @@ U32 ZorLIBFacade::getDPMStatus(U32 ctrlId, ZR8_DPM_STATUS** dpmStatus, ZR8_BITMA
     c.add(status, sizeof(ZR8_DPM_STATUS), ZL8_DIR_READ);
     for (int i = 0; i < 4; ++i) c.add(bm[i], size[i], ZL8_DIR_READ, kBitmapFixedBytes);
     st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - return code:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMStatus - return code:0x%x", static_cast<U32>(st));
     if (st != 0) return log.ret(fail(st));
     return log.ret(finish());
 }
@@ -216,7 +216,7 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
     logOpcode(kCls, "getDPMProperties", c.opcode());
     for (int i = 0; i < 4; ++i) c.add(work[i], len[i], ZL8_DIR_READ);
     int st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - tmpHistBinArray->arrayHeader.availableNumberOfElements:%u\n",
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - tmpHistBinArray->arrayHeader.availableNumberOfElements:%u",
               static_cast<U32>(arrayAvail(work[3])));
     if (st != 0) {
         for (U8* w : work) release(w);
@@ -233,8 +233,8 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
         for (U8* w : work) release(w);
         return log.ret(kLocalFailure);
     }
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - histArrCount:%u\n", static_cast<U32>(arrayAvail(work[3])));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - histArrSize:%u\n", static_cast<U32>(hist));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - histArrCount:%u", static_cast<U32>(arrayAvail(work[3])));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDPMProperties - histArrSize:%u", static_cast<U32>(hist));
     U8* fresh[4];
     U32 flen[4] = {sizeof(ZR8_DPM_PROPERTIES), sizeof(ZR8_DPM_PROPERTIES), sizeof(ZR8_DPM_PROPERTIES),
                    static_cast<U32>(hist)};
@@ -243,7 +243,7 @@ U32 ZorLIBFacade::getDPMProperties(U32 ctrlId, ZR8_DPM_PROPERTIES** dpmProp, ZR8
     c.clearPayloads();
     for (int i = 0; i < 4; ++i) c.add(fresh[i], flen[i], ZL8_DIR_READ);
     st = c.send(ctrlId);
-    DEBUG_LOG(INFO, "ZorLIBFacade::getDPMProperties - histBinArray : %u \n", static_cast<U32>(arrayAvail(fresh[3])));
+    DEBUG_LOG(INFO, "ZorLIBFacade::getDPMProperties - histBinArray : %u ", static_cast<U32>(arrayAvail(fresh[3])));
     DEBUG_LOG_HEXDUMP(INFO, fresh[3], static_cast<int>(flen[3]));
     for (U8* w : work) release(w);
     // The second-read buffers are the caller's whatever the status.
@@ -270,7 +270,7 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
     for (int i = 0; i < 5; ++i) work[i] = allocZeroed(len[i]);
     Cmd c(ZR8_OPC_DPM_DATA);
     copyMbox(c.mbox(), mbox, kMboxW0);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - dcmdPassthru->mbox.w[0]:%u\n", c.mbox().w[0]);
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - dcmdPassthru->mbox.w[0]:%u", c.mbox().w[0]);
     logOpcode(kCls, "getDpmData", c.opcode());
     for (int i = 0; i < 5; ++i) c.add(work[i], len[i], ZL8_DIR_READ);
     int st = c.send(ctrlId);
@@ -281,9 +281,9 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
     size_t exact[3] = {};
     bool bounded = true;
     for (int i = 0; i < 3; ++i) bounded = exactArrayBytes(work[i], exact[i]) && bounded;
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - dpmDataArrCount:%u\n", static_cast<U32>(arrayAvail(work[0])));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - genDataArrCount:%u\n", static_cast<U32>(arrayAvail(work[1])));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - histArrCount:%u\n", static_cast<U32>(arrayAvail(work[2])));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - dpmDataArrCount:%u", static_cast<U32>(arrayAvail(work[0])));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - genDataArrCount:%u", static_cast<U32>(arrayAvail(work[1])));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - histArrCount:%u", static_cast<U32>(arrayAvail(work[2])));
     auto storeOrRelease = [&](U8** b) {
         for (int i = 0; i < 5; ++i) {
             if (outs[i]) {
@@ -308,7 +308,7 @@ U32 ZorLIBFacade::getDpmData(U32 ctrlId, DCMD_MBOX mbox, ZR8_DPM_DATA_ARRAY** dp
     c.clearPayloads();
     for (int i = 0; i < 5; ++i) c.add(fresh[i], flen[i], ZL8_DIR_READ);
     st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - second read return code:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDpmData - second read return code:0x%x", static_cast<U32>(st));
     for (int i = 0; i < 3; ++i) release(work[i]);
     if (st != 0) {
         for (U8* f : fresh) release(f);
@@ -323,10 +323,10 @@ U32 ZorLIBFacade::startDPM(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* zrArrRef) 
     Cmd c(ZR8_OPC_DPM_START);
     copyMbox(c.mbox(), mbox, 0x0F);
     const U32 len = zrArrRef ? refArrayBytes(zrArrRef) : 0;
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::startDPM - numDrives:%u Array size:%u\n",
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::startDPM - numDrives:%u Array size:%u",
               static_cast<U32>(arrayAvail(zrArrRef)), len);
     logOpcode(kCls, "startDPM", c.opcode());
-    DEBUG_LOG(INFO, "ZorLIBFacade::startDPM dcmdPassthru->mbox.s[0] : %u, dcmdPassthru->mbox.s[1] : %u\n",
+    DEBUG_LOG(INFO, "ZorLIBFacade::startDPM dcmdPassthru->mbox.s[0] : %u, dcmdPassthru->mbox.s[1] : %u",
               static_cast<U32>(c.mbox().s[0]), static_cast<U32>(c.mbox().s[1]));
     stampType(zrArrRef, ZR8_API_HEADER_TYPE_ARRAY);
     c.add(zrArrRef, len, ZL8_DIR_WRITE);

@@ -106,7 +106,7 @@ int ZorLIBFacade::readFileComponentImageDetails(U8* fileBufferPtr, U64 fileLengt
     OpLog log(kCls, "readFileComponentImageDetails", ZL8_NO_CTRL_ID);
     // A package longer than a descriptor can describe is refused, never cut.
     if (fileLength > 0xFFFFFFFFull) {
-        DEBUG_LOG(INFO, "ZorLIBFacade::readFileComponentImageDetails - package of %llu bytes refused\n",
+        DEBUG_LOG(INFO, "ZorLIBFacade::readFileComponentImageDetails - package of %llu bytes refused",
                   static_cast<unsigned long long>(fileLength));
         return log.ret(kLocalFailure);
     }
@@ -220,7 +220,7 @@ int ZorLIBFacade::issueMPIMessagePassthru(int ctrlId, U8* mpiRequestBuffer, U8* 
 int ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload(int ctrlId, U8* mpiRequestBuffer, U8* mpiReplyBuffer,
                                                           U8* /*mpi3StatusReply*/, U8* dataBuffer, U32 dataBufSize) {
     OpLog log(kCls, "issueMPIMessagePassthruDiagBufferUpload", ctrlId);
-    DEBUG_LOG(INFO, "ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload requestSize:%d replySize:%d mpi3StatusReplySize:%d\n",
+    DEBUG_LOG(INFO, "ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload requestSize:%d replySize:%d mpi3StatusReplySize:%d",
               static_cast<int>(sizeof(MPI3_DIAG_BUFFER_UPLOAD_REQUEST)),
               static_cast<int>(sizeof(MPI3_DIAG_BUFFER_UPLOAD_REPLY)),
               static_cast<int>(sizeof(MPI3_STATUS_REPLY_DESCRIPTOR)));
@@ -228,7 +228,7 @@ int ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload(int ctrlId, U8* mpiReq
     c.add(mpiRequestBuffer, sizeof(MPI3_DIAG_BUFFER_UPLOAD_REQUEST), ZL8_DIR_WRITE);
     c.add(mpiReplyBuffer, sizeof(MPI3_DIAG_BUFFER_UPLOAD_REPLY), ZL8_DIR_READ);
     if (dataBuffer) c.add(dataBuffer, dataBufSize, ZL8_DIR_READ);
-    DEBUG_LOG(INFO, "ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload dataBufElements:%u dataBufSize:%u\n",
+    DEBUG_LOG(INFO, "ZorLIBFacade::issueMPIMessagePassthruDiagBufferUpload dataBufElements:%u dataBufSize:%u",
               static_cast<U32>(c.payloadCount()), dataBufSize);
     return log.ret(c.send(static_cast<U32>(ctrlId)));
 }
@@ -269,7 +269,7 @@ int ZorLIBFacade::getTopology(int ctrlId, U8** topologyControllerDevice) {
     std::memcpy(&h, probe, sizeof(h));
     release(probe);
     const size_t size = h.availableSizeInBytes;
-    DEBUG_LOG(INFO, "ZorLIBFacade::getTopology - topologySize:%lld\n", static_cast<long long>(size));
+    DEBUG_LOG(INFO, "ZorLIBFacade::getTopology - topologySize:%lld", static_cast<long long>(size));
     // The announced size drives an allocation: refuse what no topology needs.
     if (size > kMaxAnswerBytes) return log.ret(kLocalFailure);
     U8* topo = allocZeroed(size);
@@ -373,7 +373,7 @@ int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_IN
     c.add(componentImageUpload, sizeof(ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T), ZL8_DIR_WRITE);
     c.add(header, kHeaderBytes, ZL8_DIR_READ);
     int st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::uploadComponentImage - Component upload:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::uploadComponentImage - Component upload:0x%x", static_cast<U32>(st));
     if (st != 0) {
         release(header);
         return log.ret(st);
@@ -383,7 +383,7 @@ int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_IN
     release(header);
     const size_t size = h.ImageSize;
     if (size > kMaxImageBytes) {
-        DEBUG_LOG(INFO, "ZorLIBFacade::uploadComponentImage - image size %zu refused\n", size);
+        DEBUG_LOG(INFO, "ZorLIBFacade::uploadComponentImage - image size %zu refused", size);
         return log.ret(kLocalFailure);
     }
     U8* image = allocZeroed(size);
@@ -394,16 +394,16 @@ int ZorLIBFacade::uploadComponentImage(U32 ctrlId, ZL8_COMPONENT_IMAGE_UPLOAD_IN
     c.add(componentImageUpload, sizeof(ZL8_COMPONENT_IMAGE_UPLOAD_INFO_T), ZL8_DIR_WRITE);
     c.add(image, static_cast<U32>(size), ZL8_DIR_READ);
     st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::uploadComponentImage - Component upload retCode:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::uploadComponentImage - Component upload retCode:0x%x", static_cast<U32>(st));
     if (!imgBuffer) release(image);
     return log.ret(st);
 }
 
 int ZorLIBFacade::issueCtrlRestart(U32 ctrlId) {
-    DEBUG_LOG(INFO, "CLI8 : ZorLIBFacade::issueCtrlRestart Entering ctrlId=%u\n", ctrlId);
+    DEBUG_LOG(INFO, "CLI8 : ZorLIBFacade::issueCtrlRestart Entering ctrlId=%u", ctrlId);
     Cmd c(ZL8_CTRL_CMD_TYPE, ZL8_RESET_ADAPTER);
     int st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::issueCtrlRestart Exiting with return code:%d\n", st);
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::issueCtrlRestart Exiting with return code:%d", st);
     return st;
 }
 
@@ -429,7 +429,7 @@ int ZorLIBFacade::getDiagBufferQuery(U32 ctrlId, ZL8_HOST_DIAG_BUFFER_STATUS** b
         const U16 count = arrayAvail(buf + kArrayAt);
         if (count >= 2) {
             const size_t size = static_cast<size_t>(arrayStride(buf + kArrayAt)) * (count - 1u) + kOneBuffer;
-            DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDiagBufferQuery - totBuffSize:%lld\n", static_cast<long long>(size));
+            DEBUG_LOG(EVERYTHING, "ZorLIBFacade::getDiagBufferQuery - totBuffSize:%lld", static_cast<long long>(size));
             release(buf);
             if (size > kMaxAnswerBytes) return log.ret(kLocalFailure);
             buf = allocZeroed(size);

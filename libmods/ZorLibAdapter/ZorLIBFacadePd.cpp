@@ -125,7 +125,7 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
             }
             nlen[i] = static_cast<U32>(n);
         }
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::getDriveAUInfo - sizes ref:%u info:%u scsi:%u inq:%u vpd:%u pop:%u\n",
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::getDriveAUInfo - sizes ref:%u info:%u scsi:%u inq:%u vpd:%u pop:%u",
                   nlen[kRef], nlen[kInfo], nlen[kScsi], nlen[kInq], nlen[kVpd], nlen[kPop]);
         releaseAll(buf);
         for (int i = 0; i < kSlots; ++i) {
@@ -133,7 +133,7 @@ U32 ZorLIBFacade::getDriveAUInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_AU_REF_ARRAY
             buf[i] = nbuf[i];
             len[i] = nlen[i];
         }
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::getDriveAUInfo - reissuing the getDriveAUInfo\n");
+        DEBUG_LOG(INFO, "ZorLIBFacadeZR::getDriveAUInfo - reissuing the getDriveAUInfo");
         c.refresh();
         c.clearPayloads();
         addAll(buf, len);
@@ -188,7 +188,7 @@ U32 ZorLIBFacade::getEnclInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_ENCL_INFO_ARRAY** 
         if (cmd.fitted()) return false;
         DEBUG_LOG(INFO,
                   "ZorLIBFacade::getEnclInfo - EnclCount:%u EnclSlotMapCount:%u EnclPartnerListCount:%u "
-                  "SizeOfEachEnclPartnerList:%u EnclReceptacleMapCount:%u enclOEMCount:%u\n",
+                  "SizeOfEachEnclPartnerList:%u EnclReceptacleMapCount:%u enclOEMCount:%u",
                   static_cast<U32>(arrayAvail(sl[0].buf)), static_cast<U32>(arrayAvail(sl[1].buf)),
                   static_cast<U32>(arrayAvail(sl[2].buf)), static_cast<U32>(arrayStride(sl[2].buf)),
                   static_cast<U32>(arrayAvail(sl[3].buf)), static_cast<U32>(arrayAvail(sl[4].buf)));
@@ -302,12 +302,12 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     stampMirrorRefs(pdRefArr);
     stampType(scsiIOReq, ZR8_API_HEADER_TYPE_REGULAR);
     const U32 refLen = static_cast<U32>(zrArrayBufferBytes(n, sizeof(ZR8_REF)));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO pdRefArr\n");
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO pdRefArr");
     DEBUG_LOG_HEXDUMP(EVERYTHING, pdRefArr, static_cast<int>(refLen));
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO scsiIOReq\n");
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO scsiIOReq");
     DEBUG_LOG_HEXDUMP(EVERYTHING, scsiIOReq, static_cast<int>(reqLen));
     if (imageData) {
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO imageData\n");
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO imageData");
         DEBUG_LOG_HEXDUMP(EVERYTHING, imageData, static_cast<int>(totalImageSize < 100 ? totalImageSize : 100));
     }
     c.add(pdRefArr, refLen, ZL8_DIR_WRITE);
@@ -315,7 +315,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     c.add(imageData, imageData ? totalImageSize : 0, ZL8_DIR_WRITE);
     c.add(stat, static_cast<U32>(statBytes), ZL8_DIR_READ);
     int st = c.send(ctrlId);
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO drvIOStat\n");
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO drvIOStat");
     DEBUG_LOG_HEXDUMP(EVERYTHING, stat, static_cast<int>(statBytes));
 
     const U32 entries = statusEntries(stat, statBytes);
@@ -323,7 +323,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
     for (U32 i = 0; i < entries; ++i) {
         if (wantsRetry(entryAt(stat, i))) ++retry;
     }
-    DEBUG_LOG(INFO, "ZorLIBFacade::sendDriveMirrorIO pdRetryCount = %u\n", retry);
+    DEBUG_LOG(INFO, "ZorLIBFacade::sendDriveMirrorIO pdRetryCount = %u", retry);
     if (retry == 0) {
         if (!drvIOStat) release(stat);
         return st;
@@ -356,7 +356,7 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
         c.add(imageData, imageData ? totalImageSize : 0, ZL8_DIR_WRITE);
         c.add(passStat, static_cast<U32>(passStatBytes), ZL8_DIR_READ);
         st = c.send(ctrlId);
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO retryDrvIOStat\n");
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO retryDrvIOStat");
         DEBUG_LOG_HEXDUMP(EVERYTHING, passStat, static_cast<int>(passStatBytes));
         // Merge each answer into the first caller entry of the same drive.
         const U32 passEntries = statusEntries(passStat, passStatBytes);
@@ -382,9 +382,9 @@ int ZorLIBFacade::sendDriveMirrorIO(U32 ctrlId, DCMD_MBOX mbox, ZR8_REF_ARRAY* p
         retry = again;
         if (retry != 0) retryPause(1);
     }
-    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO drvIOStat\n");
+    DEBUG_LOG(EVERYTHING, "ZorLIBFacade::sendDriveMirrorIO drvIOStat");
     DEBUG_LOG_HEXDUMP(EVERYTHING, stat, static_cast<int>(statBytes));
-    DEBUG_LOG(INFO, "ZorLIBFacade::sendDriveMirrorIO Exiting after retry retCode:0x%x\n", static_cast<U32>(st));
+    DEBUG_LOG(INFO, "ZorLIBFacade::sendDriveMirrorIO Exiting after retry retCode:0x%x", static_cast<U32>(st));
     if (!drvIOStat) release(stat);
     return st;
 }
@@ -403,7 +403,7 @@ U32 ZorLIBFacade::getReconfigurInfo(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_RECO
                  alloc(fmtInfoArr ? reinterpret_cast<void**>(fmtInfoArr) : &t1), caller(reconfPopInfo, sizeof(ZR8_PD_NVME_RECONFIGURE_INFO), true)};
     Cmd c(ZR8_OPC_PD_RECONFIG_INFO);
     copyMbox(c.mbox(), mbox, kMboxW0);
-    DEBUG_LOG(INFO, "ZorLIBFacade::getReconfigurInfo DCMD OpCode: 0x%X w[0]=0x%X\n", c.opcode(), c.mbox().w[0]);
+    DEBUG_LOG(INFO, "ZorLIBFacade::getReconfigurInfo DCMD OpCode: 0x%X w[0]=0x%X", c.opcode(), c.mbox().w[0]);
     int st = readArrays(ctrlId, c, s, 4);
     release(t0);
     release(t1);
@@ -414,7 +414,7 @@ U32 ZorLIBFacade::issueDriveReconfigure(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_
     OpLog log(kCls, "issueDriveReconfigure", ctrlId);
     Cmd c(ZR8_OPC_PD_START_RECONFIG);
     copyMbox(c.mbox(), mbox, kMboxW0W1);
-    DEBUG_LOG(INFO, "ZorLIBFacade::issueDriveReconfigure DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X\n", c.opcode(),
+    DEBUG_LOG(INFO, "ZorLIBFacade::issueDriveReconfigure DCMD OpCode: 0x%X w[0]=0x%X w[1]=0x%X", c.opcode(),
               c.mbox().w[0], c.mbox().w[1]);
     c.add(fmtInfo, sizeof(ZR8_PD_NVME_FORMAT_INFO_ARRAY), ZL8_DIR_WRITE);
     return log.ret(c.send(ctrlId));
@@ -423,7 +423,7 @@ U32 ZorLIBFacade::issueDriveReconfigure(U32 ctrlId, DCMD_MBOX mbox, ZR8_PD_NVME_
 U32 ZorLIBFacade::setDrivePowerState(U32 ctrlId, U32 powerStateType, ZR8_BITMAP* requestedDrives, ZR8_BITMAP** succDrives,
                                      int bitmapSize) {
     OpLog log(kCls, "setDrivePowerState", ctrlId);
-    DEBUG_LOG(INFO, "ZorLIBFacade::setDrivePowerState Entering. powerStateType:%u, bitmapSize:%d\n", powerStateType,
+    DEBUG_LOG(INFO, "ZorLIBFacade::setDrivePowerState Entering. powerStateType:%u, bitmapSize:%d", powerStateType,
               bitmapSize);
     if (bitmapSize < 0) return log.ret(kLocalFailure);
     Cmd c(ZR8_OPC_PD_SET_POWER_STATE);

@@ -29,7 +29,7 @@ U32 writeBitmapBytes(const ZR8_BITMAP* bm) {
 U32 ZorLIBFacadeZR::createCtrlLockKey(U32 ctrlId, ZR8_CTRL_LOCK_KEY* lockKey) {
     OpLog log(kCls, "createCtrlLockKey", ctrlId);
     if (lockKey) {
-        DEBUG_LOG(INFO, "ZorLIBFacadeZR::createCtrlLockKey - keyId:%u lockKey:%u secretKey:%u\n",
+        DEBUG_LOG(INFO, "ZorLIBFacadeZR::createCtrlLockKey - keyId:%u lockKey:%u secretKey:%u",
                   static_cast<U32>(lockKey->validValues.keyId()), static_cast<U32>(lockKey->validValues.lockKey()),
                   static_cast<U32>(lockKey->validValues.secretKey()));
     }
@@ -142,7 +142,7 @@ U32 ZorLIBFacadeZR::getPrStatus(U32 ctrlId, ZR8_PR_STATUS** prStatus) {
 U32 ZorLIBFacadeZR::setPrProperties(U32 ctrlId, ZR8_PR_PROPERTIES* prProps, ZR8_BITMAP* excludedLds) {
     OpLog log(kCls, "setPrProperties", ctrlId);
     if (prProps) {
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::setPrProperties - opMode:%u validBits:%u\n",
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::setPrProperties - opMode:%u validBits:%u",
                   static_cast<U32>(prProps->opMode), static_cast<U32>(bitmapBits(excludedLds)));
     }
     stampRecord(prProps, sizeof(ZR8_PR_PROPERTIES));
@@ -154,7 +154,7 @@ U32 ZorLIBFacadeZR::setPrProperties(U32 ctrlId, ZR8_PR_PROPERTIES* prProps, ZR8_
 U32 ZorLIBFacadeZR::setCcProperties(U32 ctrlId, ZR8_CC_SCHEDULE_PROPERTIES* ccProps, ZR8_BITMAP* excludedLds) {
     OpLog log(kCls, "setCcProperties", ctrlId);
     if (ccProps) {
-        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::setCcProperties - opMode:%u validBits:%u\n",
+        DEBUG_LOG(EVERYTHING, "ZorLIBFacadeZR::setCcProperties - opMode:%u validBits:%u",
                   static_cast<U32>(ccProps->opMode), static_cast<U32>(bitmapBits(excludedLds)));
     }
     stampRecord(ccProps, sizeof(ZR8_CC_SCHEDULE_PROPERTIES));

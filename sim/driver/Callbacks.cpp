@@ -18,10 +18,6 @@
 
 namespace qvsim {
 
-uint16_t driveDevHandle(uint32_t pid) { return static_cast<uint16_t>(0x0011 + pid); }
-uint16_t vdDevHandle(uint32_t targetId) { return static_cast<uint16_t>(0x0800 + targetId); }
-uint32_t vdTargetId(uint32_t targetId) { return 0x400 + targetId; }
-
 namespace {
 
 void putText(char* dst, size_t size, const std::string& text) {
@@ -215,20 +211,6 @@ bool refreshTriggers(Json& ctrl, uint8_t region) {
 }
 
 }  // namespace
-
-// Host diagnostic buffers kept per controller: {type, status, trigger, size};
-// by default the trace (1), firmware (2) and terminal-log (0x30) buffers,
-// posted and running.
-Json& hostDiagBuffers(Json& ctrl) {
-  // An empty list is a controller without host buffers.
-  Json& h = ctrl["hostDiagBuffers"];
-  if (!h.is_array()) {
-    h = Json::array({{{"type", 1}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 1024}},
-                     {{"type", 2}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 2048}},
-                     {{"type", 0x30}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 64}}});
-  }
-  return h;
-}
 
 // The callbacks discovery sends to every controller read what a view keeps.
 Reads callbackReads(uint32_t id) {

@@ -9,6 +9,8 @@
 #include "sim/core/SimJson.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/ControllerView.h"
+#include "sim/model/DevHandles.h"
+#include "sim/mpi/DiagBuffers.h"
 
 namespace qvsim {
 
@@ -68,15 +70,5 @@ Reads mpiCommandReads(const MpiRequest& r);
 // Handles one MPI request (callback 0x13); mpi as for driverCallback.
 // Returns the driver status to write into the payload's status field.
 uint32_t driverMpiRequest(Json& state, Json& ctrl, uint32_t instance, void* payload, MpiRequest* mpi);
-
-// Device handle of a drive / virtual drive in the driver's target list.
-uint16_t driveDevHandle(uint32_t pid);
-uint16_t vdDevHandle(uint32_t targetId);
-// Target id of a virtual drive in the target list (drives use their pid).
-uint32_t vdTargetId(uint32_t targetId);
-
-// The controller's host diagnostic buffers ("hostDiagBuffers"), the
-// defaults filled in when the model has none.
-Json& hostDiagBuffers(Json& ctrl);
 
 }  // namespace qvsim

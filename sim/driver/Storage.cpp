@@ -11,7 +11,7 @@
 #include "sim/core/Session.h"
 #include "sim/core/Stats.h"
 #include "sim/driver/Driver.h"
-#include "sim/fw/LdRecords.h"
+#include "sim/model/LdRecords.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"

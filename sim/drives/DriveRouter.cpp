@@ -3,7 +3,7 @@
 
 #include "sim/drives/DriveModels.h"
 #include "sim/model/LoadedController.h"
-#include "sim/mpi/Topology.h"
+#include "sim/drives/TopologyModel.h"
 #include "wire/ScsiOps.h"
 
 namespace qvsim {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/mpi/Topology.h"
+#include "sim/drives/TopologyModel.h"
 #include "wire/ByteOrder.h"
 #include "wire/ExpanderRegisters.h"
 #include "wire/ScsiOps.h"

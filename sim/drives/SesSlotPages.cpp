@@ -10,7 +10,7 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
-#include "sim/mpi/Topology.h"
+#include "sim/drives/TopologyModel.h"
 #include "wire/ByteOrder.h"
 #include "wire/ScsiOps.h"
 #include "wire/SesPages.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "sim/drives/DriveModels.h"
-#include "sim/fw/LdRecords.h"
+#include "sim/model/LdRecords.h"
 #include "wire/ByteOrder.h"
 #include "wire/ScsiOps.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "wire/ZrConfig.h"
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"

@@ -10,6 +10,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"

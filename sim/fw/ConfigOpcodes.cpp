@@ -6,7 +6,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/fw/ConfigRecords.h"
-#include "sim/fw/LdRecords.h"
+#include "sim/model/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"

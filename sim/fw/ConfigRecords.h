@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/fw/FwCommand.h"
-#include "sim/fw/LdRecords.h"
+#include "sim/model/LdRecords.h"
 #include "wire/ZrConfig.h"
 
 namespace qvsim {

@@ -9,8 +9,8 @@
 
 #include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
-#include "sim/fw/CapabilityFields.h"
-#include "sim/fw/ControllerKey.h"
+#include "sim/model/CapabilityFields.h"
+#include "sim/model/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/ControllerCounts.h"
 #include "sim/model/LoadedController.h"

@@ -16,7 +16,7 @@
 #include "sim/core/Hex.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 #include "sim/fw/Registry.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/Operations.h"

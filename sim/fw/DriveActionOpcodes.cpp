@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sim/core/SimClock.h"
+#include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"

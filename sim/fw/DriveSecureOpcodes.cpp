@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "sim/fw/ControllerKey.h"
+#include "sim/model/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "sim/core/SimClock.h"
-#include "sim/fw/EnergyPackHealth.h"
+#include "sim/model/EnergyPackHealth.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/rules/Operations.h"
@@ -242,20 +242,6 @@ void setProperties(FwCommand& c) {
 }
 
 }  // namespace
-
-const char* energyPackCondition(const Json& ctrl) {
-  if (!hasPack(ctrl)) return "absent";
-  const Json& p = pack(ctrl);
-  const uint64_t status = getU(p, "fwStatus", 0);
-  if (status & getU(p, "errorMask", kEnergyPackErrorMask)) return "Critical";
-  if (status & getU(p, "warningMask", kEnergyPackWarningMask)) return "Need attention";
-  return "Optimal";
-}
-
-bool energyPackProtectsCache(const Json& ctrl) {
-  const std::string c = energyPackCondition(ctrl);
-  return c != "absent" && c != "Critical";
-}
 
 void registerEnergyPackOpcodes(Registry& r) {
   r.add(ZR8_OPC_EPACK_STATUS, energyPackStatus, "energy-pack status");

@@ -12,9 +12,10 @@
 #include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/Digest.h"
-#include "sim/fw/ControllerKey.h"
+#include "sim/model/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrStatus.h"
 
@@ -192,14 +193,6 @@ void secretKey(FwCommand& c) {
   k["lockedAtBoot"] = false;
   k["tries"] = 0;
   c.changed();
-}
-
-// Whether a drive of the controller's own is secured (a foreign drive
-// locked under another system's key does not count).
-bool holdsSecuredDrive(const Json& ctrl) {
-  for (const auto& d : getA(ctrl, "drives"))
-    if (getB(d, "securityEnabled") && !getB(d, "foreign")) return true;
-  return false;
 }
 
 // Destroy: refused while a drive is secured under the key, which would

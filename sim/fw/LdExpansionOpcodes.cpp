@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "sim/core/SimClock.h"
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
+#include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"

@@ -8,8 +8,8 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/core/SimJson.h"
-#include "sim/fw/CapabilityFields.h"
-#include "sim/fw/LdRecords.h"
+#include "sim/model/CapabilityFields.h"
+#include "sim/model/LdRecords.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
@@ -18,54 +18,6 @@
 #include "wire/ZrConfig.h"
 
 namespace qvsim {
-
-namespace {
-
-// Cache policy bits: write back, write back without a battery, read ahead.
-constexpr uint8_t kWriteBack = 1;
-constexpr uint8_t kAlwaysWriteBack = 2;
-constexpr uint8_t kReadAhead = 4;
-
-// Drive write cache of the model by code: default, enabled, disabled.
-const char* const kDiskCache[] = {"default", "enabled", "disabled"};
-
-uint8_t cachePolicyOf(const Json& v) {
-  uint8_t p = 0;
-  const std::string w = getS(v, "writePolicy", "wt");
-  if (w == "wb") p |= kWriteBack;
-  if (w == "awb") p |= kWriteBack | kAlwaysWriteBack;
-  if (getS(v, "readPolicy", "nora") == "ra") p |= kReadAhead;
-  return p;
-}
-
-uint8_t diskCacheOf(const Json& v) {
-  const std::string d = getS(v, "diskCache", "default");
-  for (uint8_t i = 0; i < 3; ++i)
-    if (d == kDiskCache[i]) return i;
-  return 0;
-}
-
-void baseRecord(ZR8_LD_PROPERTIES& p, const Json& v) {
-  std::memset(&p, 0, sizeof p);
-  p.ref.zrDevRef.persistentId = static_cast<U16>(getU(v, "targetId"));
-  p.ref.zrDevRef.seqNum = static_cast<U16>(getU(v, "seqNum", 1));
-}
-
-}  // namespace
-
-void ldPropertiesOf(const Json& v, ZR8_LD_PROPERTIES& cur) {
-  baseRecord(cur, v);
-  const std::string name = getS(v, "name");
-  std::strncpy(cur.name, name.c_str(), sizeof cur.name - 1);
-  cur.cachePolicy = cachePolicyOf(v);
-  cur.diskCachePolicy = diskCacheOf(v);
-  cur.psPolicy = static_cast<U8>(getU(v, "powerSavePolicy", 0));
-  cur.noBGI = getB(v, "noBgi") ? 1 : 0;
-  cur.setUnmapEnabled(getB(v, "unmap") ? 1 : 0);
-  cur.setWsUnmapEnabled(getB(v, "wsUnmap") ? 1 : 0);
-  cur.setCacheBypassIOSize(static_cast<U32>(getU(v, "cacheBypassSize", 0)));
-  cur.setCacheBypassMode(static_cast<U32>(getU(v, "cacheBypassMode", 0)));
-}
 
 namespace {
 
@@ -78,7 +30,7 @@ void ldProperties(FwCommand& c) {
   ZR8_LD_PROPERTIES cur, marks;
   ldPropertiesOf(*v, cur);
   // Every property is reported and may be changed.
-  baseRecord(marks, *v);
+  ldPropertiesBase(marks, *v);
   std::memset(marks.name, 0xFF, sizeof marks.name - 1);
   marks.cachePolicy = marks.diskCachePolicy = marks.noBGI = 0xFF;
   marks.psPolicy = getU(*v, "powerSavePolicy", 0) ? 0xFF : 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/core/SimClock.h"
+#include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/rules/GroupSecurity.h"

@@ -2,7 +2,7 @@
 #include "sim/fw/NoticedChanges.h"
 
 #include "sim/fw/EnclosureState.h"
-#include "sim/fw/EnergyPackHealth.h"
+#include "sim/model/EnergyPackHealth.h"
 #include "sim/rules/ControllerEvents.h"
 #include "wire/ZlLibrary.h"
 

@@ -12,7 +12,7 @@
 
 #include "sim/core/Hex.h"
 #include "sim/core/Session.h"
-#include "sim/driver/Driver.h"
+#include "sim/model/DevHandles.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/mpi/PageStore.h"
 #include "sim/model/Model.h"

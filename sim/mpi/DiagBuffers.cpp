@@ -3,11 +3,25 @@
 #include <algorithm>
 
 #include "sim/core/Session.h"
-#include "sim/driver/Driver.h"
+#include "sim/mpi/DiagBuffers.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "platform/drvmgmt.h"
 
 namespace qvsim {
+
+// Host diagnostic buffers kept per controller: {type, status, trigger, size};
+// by default the trace (1), firmware (2) and terminal-log (0x30) buffers,
+// posted and running.
+Json& hostDiagBuffers(Json& ctrl) {
+  // An empty list is a controller without host buffers.
+  Json& h = ctrl["hostDiagBuffers"];
+  if (!h.is_array()) {
+    h = Json::array({{{"type", 1}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 1024}},
+                     {{"type", 2}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 2048}},
+                     {{"type", 0x30}, {"status", 2}, {"trigger", 0}, {"sizeKiB", 64}}});
+  }
+  return h;
+}
 
 namespace {
 

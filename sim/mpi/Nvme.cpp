@@ -10,7 +10,7 @@
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/Session.h"
-#include "sim/driver/Driver.h"
+#include "sim/model/DevHandles.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"

@@ -9,7 +9,7 @@
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/Session.h"
-#include "sim/driver/Driver.h"
+#include "sim/model/DevHandles.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/ExpanderChip.h"
 #include "sim/drives/FirmwareDownload.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "sim/fw/ControllerKey.h"
+#include "sim/model/ControllerKey.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
 #include "wire/ZrStatus.h"
@@ -106,6 +106,12 @@ void secureDriveGroup(Json& ctrl, const std::vector<uint64_t>& arrays, uint64_t 
     logEvent(ctrl, nowMs, FwEvent::GroupSecured, a, sizeof a.number,
              "Drive group " + std::to_string(group.front()) + " secured");
   }
+}
+
+bool holdsSecuredDrive(const Json& ctrl) {
+  for (const auto& d : getA(ctrl, "drives"))
+    if (getB(d, "securityEnabled") && !getB(d, "foreign")) return true;
+  return false;
 }
 
 }  // namespace qvsim

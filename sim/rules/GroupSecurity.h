@@ -39,4 +39,8 @@ std::vector<uint32_t> groupMembers(const Json& ctrl, const std::vector<uint64_t>
 // Logs it, at nowMs, when a virtual drive of the group was not secured yet.
 void secureDriveGroup(Json& ctrl, const std::vector<uint64_t>& arrays, uint64_t nowMs);
 
+// Whether a drive of the controller's own is secured (a foreign drive
+// locked under another system's key does not count).
+bool holdsSecuredDrive(const Json& ctrl);
+
 }  // namespace qvsim

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/GroupSecurity.h"
@@ -80,16 +80,6 @@ FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive) {
   r.ext0 = pid | other << 16;
   r.ext1 = ZR8_PDMIX_TYPE_SED;
   return r;
-}
-
-bool acceptFit(FwCommand& c, const FitRefusal& r) {
-  if (r.fits()) return true;
-  c.fail(r.status, r.ext0, r.ext1);
-  return false;
-}
-
-bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive) {
-  return acceptFit(c, memberFit(c.ctrl(), array, drive));
 }
 
 bool levelTakesDrives(uint8_t prl, uint32_t perSpan, uint32_t spanDepth) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "sim/core/SimJson.h"
-#include "sim/fw/FwCommand.h"
 
 namespace qvsim {
 
@@ -41,13 +40,6 @@ FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive);
 // drive on it) refuses a drive that cannot encrypt with the drive-mix
 // status, the drive and a member, mix type SED and non-SED.
 FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive);
-
-// Refuses the command with the rule's answer and answers false when
-// `drive` cannot become a member of `array`.
-bool driveFitsArray(FwCommand& c, const Json& array, const Json& drive);
-
-// Refuses the command with r and answers false when r refuses.
-bool acceptFit(FwCommand& c, const FitRefusal& r);
 
 // Whether a virtual drive of primary RAID level prl (0, 1, 5, 6, 0x11) may
 // hold perSpan drives in each of its spanDepth spans: the count a level

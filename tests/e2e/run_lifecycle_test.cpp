@@ -3,6 +3,7 @@
 // switch, secret masking in the log, normalisation and the exit status.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <sys/utsname.h>
 #include <vector>
@@ -225,6 +226,51 @@ TEST_F(RunLifecycle, LogfileSendsTheDocumentsToTheFile)
     RunResult unnamed = runQv({"/c1", "show", "logfile"});
     EXPECT_EQ(unnamed.out, enveloped(""));
     EXPECT_EQ(e2e::readFile(dir().file("QuorSAS2.log")), textRecord("Failure", "Controller 1 not found", "1"));
+}
+
+// A message ends its line; only the messages whose documented text itself
+// ends in a newline leave an empty line after them. With a configuration file
+// every line goes to the file at once, so no buffer flush adds an empty line.
+TEST_F(RunLifecycle, OnlyMessagesEndingInANewlineLeaveAnEmptyLogLine)
+{
+    ASSERT_TRUE(sim({"init"}));
+    e2e::writeFile(dir().file("quorvex2conf.ini"), "DEBUGLEVEL = 4\n");
+    RunResult r = runQv({"/c0", "show", "all"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    // The messages of such a run whose text ends in a newline, by their start.
+    const std::vector<std::string> endInNewline = {
+        "CLI8 : ZorLIBFacade::fireZorlibCommand Entering",
+        "CLI8 : ZorLIBFacade::fireZorlibCommand Exiting with retCode:",
+        "CLI8 : DriveDataManager::readBasicDriveInfo - Entering",
+        "CtrlDataManager getZrCtrlInfo - Entering",
+        "CtrlDataManager getZrCtrlInfo - Exiting with retCode:",
+        "CtrlDataManager::getShowProperties Entering",
+        "CtrlDataManager::getShowProperties Exit",
+        "DEBUG_LOG_HEXDUMP: Entered with dataLength:",
+        "DEBUG_LOG_HEXDUMP: Exiting ",
+        "DriveDataManager getInstance Entering",
+        "VolumeDataManager getInstance Entering",
+    };
+    std::istringstream lines(debugLog());
+    std::string line, previous;
+    size_t count = 0, empty = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        if (line.empty()) {
+            ++empty;
+            const size_t at = previous.find(" : ");
+            const std::string message = at == std::string::npos ? previous : previous.substr(at + 3);
+            bool documented = false;
+            for (const std::string& start : endInNewline)
+                documented = documented || message.compare(0, start.size(), start) == 0;
+            EXPECT_TRUE(documented) << "an empty line after: " << previous;
+        }
+        previous = line;
+    }
+    // The run logged its work, and some of it with the documented empty lines.
+    EXPECT_GT(count, 1000u);
+    EXPECT_GT(empty, 0u);
+    EXPECT_LT(empty * 4, count);
 }
 
 TEST(ExitStatus, StatusToExitCode)

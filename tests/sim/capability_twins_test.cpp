@@ -2,7 +2,7 @@
 // alike on every controller of every built-in system.
 #include <gtest/gtest.h>
 
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 #include "sim/fw/CapabilityTwins.h"
 #include "sim/model/Systems.h"
 

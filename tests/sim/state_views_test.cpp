@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "sim/core/Session.h"
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 #include "sim/model/CapabilityProfile.h"
 #include "sim/model/Model.h"
 #include "platform/vmkstorage.h"

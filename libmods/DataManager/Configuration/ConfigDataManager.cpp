@@ -75,10 +75,10 @@ ConfigDataManager::~ConfigDataManager()
     // The elements go first (drives, drive groups, arrays, virtual drives
     // with their spans, spares), then the containers that listed them, then
     // the records the elements pointed into.
-    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting PD List\n");
-    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting DG List\n");
-    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting Array List\n");
-    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting VD List\n");
+    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting PD List");
+    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting DG List");
+    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting Array List");
+    DEBUG_LOG(4, "ConfigDataManager::freeList - Deleting VD List");
     freeRaidElementGraph(elements_);
     deleteAll(pdLists_);
     deleteAll(dgLists_);
@@ -220,30 +220,30 @@ QV_CFG_RECORD_SETTER(setNonImportableDriveBufferBitmap, ZR8_BITMAP_BUFFER, m_non
 
 bool ConfigDataManager::getisConfigAlreadyUpdated() const
 {
-    DEBUG_LOG(4, "ConfigDataManager::getisConfigAlreadyUpdated - m_isConfigUpdated:%d\n", m_isConfigUpdated ? 1 : 0);
+    DEBUG_LOG(4, "ConfigDataManager::getisConfigAlreadyUpdated - m_isConfigUpdated:%d", m_isConfigUpdated ? 1 : 0);
     return m_isConfigUpdated;
 }
 
 void ConfigDataManager::setisConfigAlreadyUpdated(bool value)
 {
-    DEBUG_LOG(4, "ConfigDataManager::setisConfigAlreadyUpdated - Before updation m_isConfigUpdated:%d\n",
+    DEBUG_LOG(4, "ConfigDataManager::setisConfigAlreadyUpdated - Before updation m_isConfigUpdated:%d",
               m_isConfigUpdated ? 1 : 0);
     m_isConfigUpdated = value;
-    DEBUG_LOG(4, "ConfigDataManager::setisConfigAlreadyUpdated - After updation m_isConfigUpdated:%d\n",
+    DEBUG_LOG(4, "ConfigDataManager::setisConfigAlreadyUpdated - After updation m_isConfigUpdated:%d",
               m_isConfigUpdated ? 1 : 0);
 }
 
 bool ConfigDataManager::getisDriveAlreadyUpdated() const
 {
-    DEBUG_LOG(4, "ConfigDataManager::getisDriveAlreadyUpdated - m_isDriveUpdated:%d\n", m_isDriveUpdated ? 1 : 0);
+    DEBUG_LOG(4, "ConfigDataManager::getisDriveAlreadyUpdated - m_isDriveUpdated:%d", m_isDriveUpdated ? 1 : 0);
     return m_isDriveUpdated;
 }
 
 void ConfigDataManager::setisDriveAlreadyUpdated(bool value)
 {
-    DEBUG_LOG(4, "ConfigDataManager::setisDriveAlreadyUpdated - Before updation m_isDriveUpdated:%d\n",
+    DEBUG_LOG(4, "ConfigDataManager::setisDriveAlreadyUpdated - Before updation m_isDriveUpdated:%d",
               m_isDriveUpdated ? 1 : 0);
     m_isDriveUpdated = value;
-    DEBUG_LOG(4, "ConfigDataManager::setisDriveAlreadyUpdated - After updation m_isDriveUpdated:%d\n",
+    DEBUG_LOG(4, "ConfigDataManager::setisDriveAlreadyUpdated - After updation m_isDriveUpdated:%d",
               m_isDriveUpdated ? 1 : 0);
 }

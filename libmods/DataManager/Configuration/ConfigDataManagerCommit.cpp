@@ -79,7 +79,7 @@ int drivePdRef(PhysicalDevice* pd, ZR8_REF* ref)
     U16 pid = 0, seq = 0;
     int st = pd->getDeviceId(&pid);
     if (st != 0) {
-        DEBUG_LOG(1, "CLI8 : ConfigDataManager::fillConfigStructs - Failed to get drive device id\n");
+        DEBUG_LOG(1, "CLI8 : ConfigDataManager::fillConfigStructs - Failed to get drive device id");
         return st;
     }
     st = pd->getSeqNum(&seq);
@@ -212,7 +212,7 @@ int ConfigDataManager::fillConfigStructsForFreshPds(UnCfgdVdOnFreshPd& r, std::u
 
     PdListList* lists = *r.getPdListList();
     if (!lists || lists->getCount() == 0 || !lists->get(0)) {
-        DEBUG_LOG(1, "CLI8 : ConfigDataManager::fillConfigStructsForFreshPds - pdLstLstPtrP is NULL\n");
+        DEBUG_LOG(1, "CLI8 : ConfigDataManager::fillConfigStructsForFreshPds - pdLstLstPtrP is NULL");
         return -1;
     }
     const U16 spans = lists->getCount();
@@ -474,7 +474,7 @@ int ConfigDataManager::commitR0EachConfig(UnCfgdVdOnFreshPd& r, ADD_VD_EACH_PROP
         return -1;
     PdListList* lists = *r.getPdListList();
     if (!lists || lists->getCount() == 0 || !lists->get(0)) {
-        DEBUG_LOG(1, "CLI8 : ConfigDataManager::commitR0EachConfig - pdLstLstPtrP is NULL\n");
+        DEBUG_LOG(1, "CLI8 : ConfigDataManager::commitR0EachConfig - pdLstLstPtrP is NULL");
         return -1;
     }
     PdList* pds = lists->get(0);

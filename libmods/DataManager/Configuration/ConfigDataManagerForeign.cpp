@@ -112,7 +112,7 @@ int ConfigDataManager::getForeignConfig()
     U16 maxPid = 0;
     if (!zr || !ctrl || ctrl->getMaxPersistentId(&maxPid) != 0) {
         DEBUG_LOG(3, "ConfigDataManager::getForeignConfig Could not read the max persistent id supported by the "
-                     "controller\n");
+                     "controller");
         return -1;
     }
     const U32 size = foreignBitmapBytes(maxPid);

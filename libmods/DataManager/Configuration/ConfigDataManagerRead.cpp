@@ -141,7 +141,7 @@ int ConfigDataManager::readDrives(bool reloadEnclosures)
                                                                       &paths, nullptr, nullptr, nullptr);
             if (ds != 0 || !paths) {
                 if (ds == 0)
-                    DEBUG_LOG(1, "ConfigDataManager::updateConfig - pdStaticInfo OR pdPathInfoArray is NULL\n");
+                    DEBUG_LOG(1, "ConfigDataManager::updateConfig - pdStaticInfo OR pdPathInfoArray is NULL");
                 ZorLIBFacade::releaseAnswer(paths);
                 if (ds == ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
                     continue;  // gone since the list was read

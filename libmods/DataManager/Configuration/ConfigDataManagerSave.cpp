@@ -100,7 +100,7 @@ int ConfigDataManager::saveConfig(Controller*, ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZR
 
     const U32 arrayCount = recordCount(arrays);
     const U32 spareCount = recordCount(spares);
-    DEBUG_LOG(4, "ConfigDataManager::saveConfig - ldCount:%u arrayCount:%u spanCount:%u spareCount:%u\n",
+    DEBUG_LOG(4, "ConfigDataManager::saveConfig - ldCount:%u arrayCount:%u spanCount:%u spareCount:%u",
               recordCount(ldInfo), arrayCount, recordCount(spans), spareCount);
     NewLists made;
     made.dgs = new DgList(4);
@@ -192,7 +192,7 @@ int ConfigDataManager::saveConfig(Controller*, ZR8_ZRARRAY_ARRAY* arrays, ZR8_ZR
             // still reads.
             Array* array = searchArrayList(made.arrays, e.associatedArrayRef.zrArrRef.index);
             if (!array) {
-                DEBUG_LOG(4, "ConfigDataManager::saveConfig - dedicated spare %u names array %u without VD\n",
+                DEBUG_LOG(4, "ConfigDataManager::saveConfig - dedicated spare %u names array %u without VD",
                           static_cast<unsigned>(rec->pdRef.zrDevRef.persistentId),
                           static_cast<unsigned>(e.associatedArrayRef.zrArrRef.index));
                 continue;

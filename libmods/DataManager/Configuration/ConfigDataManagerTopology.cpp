@@ -12,7 +12,7 @@ int ConfigDataManager::getDGInfo(json::Object& object)
     if (st != 0)
         return st;
     if (!m_dgListPtr_) {
-        DEBUG_LOG(3, "ConfigDataManager::getDGInfo DG List is NULL\n");
+        DEBUG_LOG(3, "ConfigDataManager::getDGInfo DG List is NULL");
         return 0;
     }
     if (m_dgListPtr_->getCount() == 0)

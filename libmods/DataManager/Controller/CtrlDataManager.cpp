@@ -44,18 +44,18 @@ CtrlDataManager* CtrlDataManager::getInstance(Controller* controllerPtr)
         CtrlDataManager* mgr = m_CtrlDataMgrList[i];
         if (mgr && mgr->getController() == controllerPtr) {
             mgr->m_QuellonCtrlId = libraryCtrlId(controllerPtr);
-            DEBUG_LOG(4, "CtrlDataManager getInstance - returning the instance of slot %u\n", i);
+            DEBUG_LOG(4, "CtrlDataManager getInstance - returning the instance of slot %u", i);
             return mgr;
         }
     }
     if (m_CtrlDataMgrCount >= CTRL_DATA_MGR_MAX_INSTANCES) {
-        DEBUG_LOG(1, "CtrlDataManager getInstance - no free slot for another controller\n");
+        DEBUG_LOG(1, "CtrlDataManager getInstance - no free slot for another controller");
         return nullptr;
     }
     CtrlDataManager* mgr = new CtrlDataManager(controllerPtr);
     mgr->m_QuellonCtrlId = libraryCtrlId(controllerPtr);
     m_CtrlDataMgrList[m_CtrlDataMgrCount] = mgr;
-    DEBUG_LOG(4, "CtrlDataManager getInstance - created the instance of slot %u\n", m_CtrlDataMgrCount);
+    DEBUG_LOG(4, "CtrlDataManager getInstance - created the instance of slot %u", m_CtrlDataMgrCount);
     ++m_CtrlDataMgrCount;
     return mgr;
 }
@@ -75,7 +75,7 @@ int CtrlDataManager::getZrCtrlInfo(bool forceFlag)
 {
     DEBUG_LOG(3, "CtrlDataManager getZrCtrlInfo - Entering\n");
     if (m_zrStaticCtrlInfo_ && m_zrDynamicCtrlInfo_ && !forceFlag) {
-        DEBUG_LOG(3, "CtrlDataManager getZrCtrlInfo - returning the cached controller information\n");
+        DEBUG_LOG(3, "CtrlDataManager getZrCtrlInfo - returning the cached controller information");
         return 0;
     }
     m_zrCtrlReceptacleInfoArray_.reset();
@@ -101,7 +101,7 @@ int CtrlDataManager::getZrCtrlInfo(bool forceFlag)
         m_zrPopulatedStaticCtrlInfo_.reset();
         m_zrPopulatedDynamicCtrlInfo_.reset();
         m_zrCtrlReceptacleInfoArray_.reset();
-        DEBUG_LOG(3, "CtrlDataManager getZrCtrlInfo - failed to read the controller information\n");
+        DEBUG_LOG(3, "CtrlDataManager getZrCtrlInfo - failed to read the controller information");
     }
     DEBUG_LOG(3, "CtrlDataManager getZrCtrlInfo - Exiting with retCode:%d\n", status);
     return status;
@@ -109,10 +109,10 @@ int CtrlDataManager::getZrCtrlInfo(bool forceFlag)
 
 int CtrlDataManager::getZrCtrlProp()
 {
-    DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - Entering");
     if (m_zrCtrlProperties_ && m_zrPopualtedCtrlProperties_ && m_zrModifiableCtrlProperties_ &&
         m_zrFactoryDefaultProperties_) {
-        DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - returning the cached controller properties\n");
+        DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - returning the cached controller properties");
         return 0;
     }
     ZR8_CTRL_PROPERTIES* cur = m_zrCtrlProperties_.create();
@@ -127,11 +127,11 @@ int CtrlDataManager::getZrCtrlProp()
         m_zrModifiableCtrlProperties_.reset();
         m_zrFactoryDefaultProperties_.reset();
         m_zrLastGoodCtrlProperties_.reset();
-        DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - failed to read the controller properties\n");
+        DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - failed to read the controller properties");
     } else {
         std::memcpy(m_zrLastGoodCtrlProperties_.create(), cur, sizeof(ZR8_CTRL_PROPERTIES));
     }
-    DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - Exiting with retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager getZrCtrlProp - Exiting with retCode:%d", status);
     return status;
 }
 
@@ -139,9 +139,9 @@ int CtrlDataManager::getCtrlInfo(ZR8_CTRL_STATIC_INFO* ctrlStat, ZR8_CTRL_DYNAMI
                                  ZR8_CTRL_STATIC_INFO* populatedStaticCtrlInfo,
                                  ZR8_CTRL_DYNAMIC_INFO* populatedDynamicCtrlInfo)
 {
-    DEBUG_LOG(3, "CtrlDataManager getCtrlInfo - Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager getCtrlInfo - Entering");
     if (!ctrlStat || !ctrlDyn || !populatedStaticCtrlInfo || !populatedDynamicCtrlInfo) {
-        DEBUG_LOG(3, "CtrlDataManager getCtrlInfo - Exiting with retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager getCtrlInfo - Exiting with retCode:%d", -1);
         return -1;
     }
     OwnedRecord<ZR8_CTRL_OEM_INFO> scratchOem;
@@ -154,30 +154,30 @@ int CtrlDataManager::getCtrlInfo(ZR8_CTRL_STATIC_INFO* ctrlStat, ZR8_CTRL_DYNAMI
     m_zrCtrlReceptacleInfoArray_.adopt(status == 0 ? rec : nullptr);
     if (status != 0 && rec)
         ZorLIBFacade::releaseAnswer(rec);
-    DEBUG_LOG(3, "CtrlDataManager getCtrlInfo - Exiting with retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager getCtrlInfo - Exiting with retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::getCtrlProp(ZR8_CTRL_PROPERTIES* ctrlProp, ZR8_CTRL_PROPERTIES* ctrlPopProp,
                                  ZR8_CTRL_PROPERTIES* ctrlModProp)
 {
-    DEBUG_LOG(3, "CtrlDataManager getCtrlProp - Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager getCtrlProp - Entering");
     if (!ctrlProp || !ctrlPopProp || !ctrlModProp) {
-        DEBUG_LOG(3, "CtrlDataManager getCtrlProp - Exiting with retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager getCtrlProp - Exiting with retCode:%d", -1);
         return -1;
     }
     OwnedRecord<ZR8_CTRL_PROPERTIES> scratchDefault;
     ZR8_CTRL_PROPERTIES* def = scratchDefault.create();
     const int status = static_cast<int>(ZorLIBFacade::getInstance()->getCtrlProperties(
         static_cast<U32>(getQuellonCtrlId()), &ctrlProp, &ctrlPopProp, &ctrlModProp, &def));
-    DEBUG_LOG(3, "CtrlDataManager getCtrlProp - Exiting with retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager getCtrlProp - Exiting with retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::issueCtrlRestart()
 {
-    DEBUG_LOG(3, "CtrlDataManager issueCtrlRestart - Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager issueCtrlRestart - Entering");
     const int status = ZorLIBFacade::getInstance()->issueCtrlRestart(static_cast<U32>(getQuellonCtrlId()));
-    DEBUG_LOG(3, "CtrlDataManager issueCtrlRestart - Exiting with retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager issueCtrlRestart - Exiting with retCode:%d", status);
     return status;
 }

@@ -131,7 +131,7 @@ int CtrlDataManager::getAutoConfigDriveList(U32 autoCfgType, ZR8_BITMAP** bitMap
 
 int CtrlDataManager::setPdPowerState(U32 powerStateType, ZR8_BITMAP** requestedDrives, ZR8_BITMAP** tempSuccDrives)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setPdPowerState Entering powerStateType=%u\n", powerStateType);
+    DEBUG_LOG(3, "CtrlDataManager::setPdPowerState Entering powerStateType=%u", powerStateType);
     U32 bytes = 8;
     getDriveBitmapSize(&bytes);
     ZR8_BITMAP* succ = newBitmap(bytes);
@@ -147,7 +147,7 @@ int CtrlDataManager::setPdPowerState(U32 powerStateType, ZR8_BITMAP** requestedD
         static_cast<U32>(getQuellonCtrlId()), powerStateType, *requestedDrives, &out, static_cast<int>(bytes)));
     if (!tempSuccDrives)
         ZorLIBFacade::releaseAnswer(succ);
-    DEBUG_LOG(3, "CtrlDataManager::setPdPowerState Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setPdPowerState Exiting retCode:%d", status);
     return status;
 }
 
@@ -220,7 +220,7 @@ int CtrlDataManager::setAutoConfigInfo(bool isDefaults, bool isImmediate, bool i
                                        ZR8_AUTOCFG_PROPERTIES* cfgParams, ZR8_BITMAP** m_immDrives,
                                        ZR8_BITMAP** tempSuccDrives)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setAutoConfigInfo Entering defaults=%d immediate=%d secondary=%d\n",
+    DEBUG_LOG(3, "CtrlDataManager::setAutoConfigInfo Entering defaults=%d immediate=%d secondary=%d",
               isDefaults ? 1 : 0, isImmediate ? 1 : 0, isSecondary ? 1 : 0);
     U32 bytes = 8;
     getDriveBitmapSize(&bytes);
@@ -244,6 +244,6 @@ int CtrlDataManager::setAutoConfigInfo(bool isDefaults, bool isImmediate, bool i
     }
     if (!tempSuccDrives)
         ZorLIBFacade::releaseAnswer(succ);
-    DEBUG_LOG(3, "CtrlDataManager::setAutoConfigInfo Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setAutoConfigInfo Exiting retCode:%d", status);
     return status;
 }

@@ -72,7 +72,7 @@ int adapterStateOf(int ctrlId, bool* listed, U8* state)
 
 int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
 {
-    DEBUG_LOG(3, "CtrlDataManager::ackEvent Entering seq:%u\n", userSeqNum);
+    DEBUG_LOG(3, "CtrlDataManager::ackEvent Entering seq:%u", userSeqNum);
     const U32 ctrlId = static_cast<U32>(getQuellonCtrlId());
     auto say = [&](const std::string& text) {
         if (errMsg)
@@ -131,7 +131,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
     for (const ZL8_EVENT_INFO& e : bootEvents)
         if (e.eventFlags == kFlagLeaveSafeMode && e.seqNumber <= userSeqNum)
             exitMode = kLeaveSafeMode;
-    DEBUG_LOG(4, "CtrlDataManager::ackEvent boot events:%u safeModeExit:%u\n",
+    DEBUG_LOG(4, "CtrlDataManager::ackEvent boot events:%u safeModeExit:%u",
               static_cast<U32>(bootEvents.size()), exitMode);
     ZL8_BOOT_EVENT_IN ack;
     std::memset(&ack, 0, sizeof ack);
@@ -139,7 +139,7 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
     ack.safeModeExit = exitMode;
     status = ZorLIBFacade::getInstance()->ackEventSeqNum(ctrlId, &ack);
     if (status != 0 || exitMode != kLeaveSafeMode) {
-        DEBUG_LOG(3, "CtrlDataManager::ackEvent Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::ackEvent Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     for (int round = 0; round < kWatchRounds; ++round) {
@@ -149,12 +149,12 @@ int CtrlDataManager::ackEvent(unsigned int userSeqNum, std::string* errMsg)
         status = adapterStateOf(getQuellonCtrlId(), &listed, &state);
         if (status != 0)
             return status;
-        DEBUG_LOG(4, "CtrlDataManager::ackEvent round:%d listed:%d state:%u\n", round, listed ? 1 : 0, state);
+        DEBUG_LOG(4, "CtrlDataManager::ackEvent round:%d listed:%d state:%u", round, listed ? 1 : 0, state);
         if (listed && state == kAdapterStateFault) {
             say(CtMessage(MSGID_ACK_REBOOT_NEEDED).getMessageString());
             break;
         }
     }
-    DEBUG_LOG(3, "CtrlDataManager::ackEvent Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::ackEvent Exiting status:0");
     return 0;
 }

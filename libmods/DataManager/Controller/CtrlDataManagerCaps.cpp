@@ -32,10 +32,10 @@ U32 fieldOf(const void* record, const CtrlCapField& f)
 template <typename T>
 int CtrlDataManager::answerCapability(const CtrlCapField& field, T* out, const char* name)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s Entering\n", name);
+    DEBUG_LOG(3, "CtrlDataManager::%s Entering", name);
     const int status = getZrCtrlInfo(false);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d\n", name, status);
+        DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d", name, status);
         return status;
     }
     const bool dynamic = field.record == CtrlCapRecord::Dynamic;
@@ -47,7 +47,7 @@ int CtrlDataManager::answerCapability(const CtrlCapField& field, T* out, const c
     const U32 value = fieldOf(cur, field);
     if (write && out)
         *out = capValue<T>(value);
-    DEBUG_LOG(3, "CtrlDataManager::%s written:%d value:%u Exiting retCode:%d\n", name, write ? 1 : 0,
+    DEBUG_LOG(3, "CtrlDataManager::%s written:%d value:%u Exiting retCode:%d", name, write ? 1 : 0,
               write ? static_cast<unsigned>(value) : 0u, status);
     return status;
 }
@@ -95,7 +95,7 @@ int CtrlDataManager::isOCESupportedWithVDExpansion(bool* isSupported)
 
 int CtrlDataManager::isHostSecurityOnAdvHostPDEnabled(bool* isEnabled, U8* isPopulated)
 {
-    DEBUG_LOG(3, "CtrlDataManager::isHostSecurityOnAdvHostPDEnabled Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::isHostSecurityOnAdvHostPDEnabled Entering");
     const int status = getZrCtrlProp();
     if (status == 0) {
         const CtrlPropField& f = ctrlprop::kHostSecurityOnAdvHostPD;
@@ -105,29 +105,29 @@ int CtrlDataManager::isHostSecurityOnAdvHostPDEnabled(bool* isEnabled, U8* isPop
         if (isEnabled)
             *isEnabled = recordFieldGet(m_zrCtrlProperties_.get(), f.offset, f.bytes, f.bit, f.bits) != 0;
     }
-    DEBUG_LOG(3, "CtrlDataManager::isHostSecurityOnAdvHostPDEnabled Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::isHostSecurityOnAdvHostPDEnabled Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::getUpdatedSafeModeStatus(bool* safeMode)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getUpdatedSafeModeStatus Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getUpdatedSafeModeStatus Entering");
     const int status = getZrCtrlInfo(true);
     if (status == 0 && safeMode)
         *safeMode = fieldOf(m_zrDynamicCtrlInfo_.get(), ctrlcap::kSafeModeBoot) != 0;
-    DEBUG_LOG(3, "CtrlDataManager::getUpdatedSafeModeStatus Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getUpdatedSafeModeStatus Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::isSRL03Supported(bool* supported)
 {
-    DEBUG_LOG(3, "CtrlDataManager::isSRL03Supported Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::isSRL03Supported Entering");
     const int status = getZrCtrlInfo(false);
     // The firmware's SRL 03 bit is not honoured: sizes are always planned as
     // for a controller without it.
     if (status == 0 && supported)
         *supported = false;
-    DEBUG_LOG(3, "CtrlDataManager::isSRL03Supported Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::isSRL03Supported Exiting retCode:%d", status);
     return status;
 }
 
@@ -143,7 +143,7 @@ bool populatedAndSet(CtrlDataManager& mgr, const CtrlCapField& f, const char* na
     const bool answer = status != 0 ? unreadAnswer
                                     : fieldOf(mgr.m_zrPopulatedStaticCtrlInfo_.get(), f) != 0 &&
                                           fieldOf(mgr.m_zrStaticCtrlInfo_.get(), f) != 0;
-    DEBUG_LOG(3, "CtrlDataManager::%s answer:%d retCode:%d\n", name, answer ? 1 : 0, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s answer:%d retCode:%d", name, answer ? 1 : 0, status);
     return answer;
 }
 

@@ -133,7 +133,7 @@ bool differs(const Row& r, const U8* cur, const U8* pop, const U8* def, U16 base
 
 int CtrlDataManager::compDefaultCtrlProps(json::Object& ctrlProp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultCtrlProps Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultCtrlProps Entering");
     const int status = getZrCtrlProp();
     if (status != 0)
         return status;
@@ -179,13 +179,13 @@ int CtrlDataManager::compDefaultCtrlProps(json::Object& ctrlProp)
                              {"ldDefaultSSD", "SSD Policies", 60, d->ldDefaultSSD},
                              {"ldDefaultNVMe", "NVMe Policies", 76, d->ldDefaultNVMe}};
     for (const Group& g : groups) {
-        DEBUG_LOG(3, "CtrlDataManager::getDefaultCtrlProps %s strip=%d dskCac=%d cachepol=%d \n", g.name,
+        DEBUG_LOG(3, "CtrlDataManager::getDefaultCtrlProps %s strip=%d dskCac=%d cachepol=%d ", g.name,
                   g.dflt.stripSize, g.dflt.diskCachePolicy, g.dflt.cachePolicy);
         json::Array arr;
         walk(cmp::kPolicyRows, cmp::kPolicyRowCount, g.offset, g.offset == 60, arr);
         if (!arr.Empty())
             ctrlProp[g.table] = arr;
     }
-    DEBUG_LOG(3, "CtrlDataManager::compDefaultCtrlProps Exiting retCode=%d\n", 0);
+    DEBUG_LOG(3, "CtrlDataManager::compDefaultCtrlProps Exiting retCode=%d", 0);
     return 0;
 }

@@ -66,7 +66,7 @@ namespace {
 
 int passThroughDefault(CtrlDataManager& m, const char* name, U8 drvType, DefaultField f, U8& out)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s Entering drvType=%u\n", name, drvType);
+    DEBUG_LOG(3, "CtrlDataManager::%s Entering drvType=%u", name, drvType);
     int status = m.getZrCtrlProp();
     if (status == 0) {
         const ZR8_CTRL_PROPERTIES::ldDefault_t* cur = block(m.m_zrCtrlProperties_.get(), drvType);
@@ -78,7 +78,7 @@ int passThroughDefault(CtrlDataManager& m, const char* name, U8 drvType, Default
                 status = -1;
         }
     }
-    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d\n", name, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d", name, status);
     return status;
 }
 
@@ -124,7 +124,7 @@ int CtrlDataManager::getDefaultCacheBypassMode(U8 drvType, U8& cbmode)
 
 int CtrlDataManager::getDefaultWriteCachePol(U8 drvType, U8& wrCache)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultWriteCachePol Entering drvType=%u\n", drvType);
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultWriteCachePol Entering drvType=%u", drvType);
     U8 c = 0;
     const int status = cachePolicyOf(*this, drvType, c);
     if (status == 0 || status == -1) {
@@ -135,18 +135,18 @@ int CtrlDataManager::getDefaultWriteCachePol(U8 drvType, U8& wrCache)
         else
             wrCache = kPolWriteThrough;
     }
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultWriteCachePol Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultWriteCachePol Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::getDefaultReadCachePol(U8 drvType, U8& rdCache)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultReadCachePol Entering drvType=%u\n", drvType);
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultReadCachePol Entering drvType=%u", drvType);
     U8 c = 0;
     const int status = cachePolicyOf(*this, drvType, c);
     if (status == 0 || status == -1)
         rdCache = (c & kReadAhead) ? kPolReadAhead : kPolNoReadAhead;
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultReadCachePol Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultReadCachePol Exiting retCode:%d", status);
     return status;
 }
 
@@ -155,13 +155,13 @@ int CtrlDataManager::getCtrlSASAddress(U64* sasAddr)
     const int status = getZrCtrlInfo(false);
     if (status == 0 && sasAddr)
         *sasAddr = m_zrStaticCtrlInfo_->sasAddr;
-    DEBUG_LOG(3, "CtrlDataManager::getCtrlSASAddress Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getCtrlSASAddress Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::isOSDriveOrLD(U16 persistentID, U8* exposedType, U8 objType)
 {
-    DEBUG_LOG(3, "CtrlDataManager::isOSDriveOrLD Entering persistentID=%u objType=%u\n", persistentID, objType);
+    DEBUG_LOG(3, "CtrlDataManager::isOSDriveOrLD Entering persistentID=%u objType=%u", persistentID, objType);
     U8 answer = kBootUnknown;
     int result = 1;
     bool decided = false;
@@ -212,7 +212,7 @@ int CtrlDataManager::isOSDriveOrLD(U16 persistentID, U8* exposedType, U8 objType
     }
     if (exposedType)
         *exposedType = answer;
-    DEBUG_LOG(3, "CtrlDataManager::isOSDriveOrLD Exiting exposedType=%u result=%d\n", answer, result);
+    DEBUG_LOG(3, "CtrlDataManager::isOSDriveOrLD Exiting exposedType=%u result=%d", answer, result);
     return result;
 }
 
@@ -284,7 +284,7 @@ int queryHasBit(U32 ctrlId, U8 type, bool* problem)
 int CtrlDataManager::isFWCompatible(bool* queryListComptability, bool* featureCompatibilityError,
                                     bool* featureCompatibilityWarning)
 {
-    DEBUG_LOG(3, "CtrlDataManager::isFWCompatible Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::isFWCompatible Entering");
     bool dummy[3];
     bool* out[3] = {queryListComptability ? queryListComptability : &dummy[0],
                     featureCompatibilityError ? featureCompatibilityError : &dummy[1],
@@ -306,6 +306,6 @@ int CtrlDataManager::isFWCompatible(bool* queryListComptability, bool* featureCo
             }
         }
     }
-    DEBUG_LOG(3, "CtrlDataManager::isFWCompatible Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::isFWCompatible Exiting retCode:%d", status);
     return status;
 }

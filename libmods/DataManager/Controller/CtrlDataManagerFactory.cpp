@@ -6,30 +6,30 @@
 
 int CtrlDataManager::setFactoryDefaults(bool resetProfile)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setFactoryDefaults Entering resetProfile=%d\n", resetProfile ? 1 : 0);
+    DEBUG_LOG(3, "CtrlDataManager::setFactoryDefaults Entering resetProfile=%d", resetProfile ? 1 : 0);
     ZorLIBFacade* fa = ZorLIBFacade::getInstance();
     int status = getZrCtrlInfo(false);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::setFactoryDefaults - Failed to get controller information retCode = %d\n",
+        DEBUG_LOG(3, "CtrlDataManager::setFactoryDefaults - Failed to get controller information retCode = %d",
                   status);
         return status;
     }
     status = static_cast<int>(fa->setFactoryDefaultSettings(static_cast<U32>(getQuellonCtrlId()), resetProfile));
-    DEBUG_LOG(3, "CtrlDataManager::setFactoryDefaults Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setFactoryDefaults Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::setFactoryRepurpose()
 {
-    DEBUG_LOG(3, "CtrlDataManager::setFactoryRepurpose Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::setFactoryRepurpose Entering");
     ZorLIBFacade* fa = ZorLIBFacade::getInstance();
     int status = getZrCtrlInfo(false);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::setFactoryRepurpose - Failed to get controller information retCode = %d\n",
+        DEBUG_LOG(3, "CtrlDataManager::setFactoryRepurpose - Failed to get controller information retCode = %d",
                   status);
         return status;
     }
     status = static_cast<int>(fa->setFactoryRepurpose(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::setFactoryRepurpose Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setFactoryRepurpose Exiting retCode:%d", status);
     return status;
 }

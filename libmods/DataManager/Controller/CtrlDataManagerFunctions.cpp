@@ -78,7 +78,7 @@ int CtrlDataManager::getZrCtrlFuncInfo()
         if (populated)
             ZorLIBFacade::releaseAnswer(populated);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getZrCtrlFuncInfo Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getZrCtrlFuncInfo Exiting retCode:%d", status);
     return status != 0 ? status : (m_ctrlFuncArray ? 0 : -1);
 }
 
@@ -104,6 +104,14 @@ int CtrlDataManager::getCtrlFunctionIDByIndex(U8 index, U8* funcId)
     if (viewOf(m_ctrlFuncArray.get()).read(index, e) && funcId)
         *funcId = e.ref.zrCtrlFuncRef.ctrlFuncId;
     return 0;
+}
+
+bool CtrlDataManager::isCtrlFunctionReportedAt(U32 index)
+{
+    if (getZrCtrlFuncInfo() != 0)
+        return false;
+    ZR8_CTRL_FUNC_INFO pop;
+    return viewOf(m_ctrlFuncPopuArray.get()).read(index, pop) && pop.ref.zrCtrlFuncRef.ctrlFuncId != 0;
 }
 
 bool CtrlDataManager::isCtrlFunctionEnabled(U8 funcId)
@@ -219,10 +227,10 @@ int CtrlDataManager::getCtrlFunctionInfo(KeyValueAdapter& attributes, U8 ctrlFun
     if (ctrlFuncID == kAllFunctions) {
         for (U32 i = 0; i < values.count(); ++i) {
             ZR8_CTRL_FUNC_INFO cur, pop;
+            if (!isCtrlFunctionReportedAt(i))
+                continue;
             values.read(i, cur);
             populatedOf(i, pop);
-            if (pop.ref.zrCtrlFuncRef.ctrlFuncId == 0)
-                continue;
             show(cur, pop);
         }
     } else {

@@ -52,7 +52,7 @@ int CtrlDataManager::getSnapdumpProperties(ZR8_SNAPDUMP_PROPERTIES* value, ZR8_S
             m_snapdumpProperties.reset();
             m_snapdumpPopulatedProperties.reset();
             m_snapdumpModifyProperties.reset();
-            DEBUG_LOG(4, "CtrlDataManager getSnapdumpProperties - read failed:0x%X\n", static_cast<U32>(status));
+            DEBUG_LOG(4, "CtrlDataManager getSnapdumpProperties - read failed:0x%X", static_cast<U32>(status));
             return status;
         }
     }
@@ -80,7 +80,7 @@ int CtrlDataManager::getAutoCfgProperties(ZR8_AUTOCFG_PROPERTIES* value, ZR8_AUT
             ZorLIBFacade::releaseAnswer(immediate);
         if (status != 0) {
             m_autoCfgCopies.reset();
-            DEBUG_LOG(4, "CtrlDataManager getAutoCfgProperties - read failed:0x%X\n", static_cast<U32>(status));
+            DEBUG_LOG(4, "CtrlDataManager getAutoCfgProperties - read failed:0x%X", static_cast<U32>(status));
             return status;
         }
     }

@@ -6,7 +6,7 @@
 
 int CtrlDataManager::getHostInformation(const ZR8_HOST_INFO** out)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getHostInformation Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getHostInformation Entering");
     if (out)
         *out = nullptr;
     if (!m_hostInfo) {
@@ -18,12 +18,12 @@ int CtrlDataManager::getHostInformation(const ZR8_HOST_INFO** out)
             ZorLIBFacade::releaseAnswer(gen);
         if (status != 0) {
             m_hostInfo.reset();
-            DEBUG_LOG(3, "CtrlDataManager::getHostInformation Exiting retCode:0x%X\n", static_cast<U32>(status));
+            DEBUG_LOG(3, "CtrlDataManager::getHostInformation Exiting retCode:0x%X", static_cast<U32>(status));
             return status;
         }
     }
     if (out)
         *out = m_hostInfo.get();
-    DEBUG_LOG(3, "CtrlDataManager::getHostInformation Exiting retCode:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getHostInformation Exiting retCode:0");
     return 0;
 }

@@ -26,13 +26,13 @@ bool capacityInMiB(U64 raw, U8 units, int64_t* mib)
 
 int CtrlDataManager::getBadBlockCount(json::Object& objResp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Entering");
     ZR8_NVCACHE_INFO info;
     std::memset(&info, 0, sizeof info);
     const int status =
         static_cast<int>(ZorLIBFacade::getInstance()->getNVCacheInfo(static_cast<U32>(getQuellonCtrlId()), &info));
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     int64_t total = 0, bad = 0;
@@ -41,12 +41,12 @@ int CtrlDataManager::getBadBlockCount(json::Object& objResp)
         objResp["NVCache Flash Capacity(MiB)"] = json::Number(total);
         objResp["Bad Block Capacity(MiB)"] = json::Number(bad);
     } else {
-        DEBUG_LOG(1, "CtrlDataManager::getBadBlockCount - capacity unit %u out of range\n",
+        DEBUG_LOG(1, "CtrlDataManager::getBadBlockCount - capacity unit %u out of range",
                   static_cast<U32>(info.capacityUnits));
     }
     objResp["Allowable bad blocks consumed(%)"] =
         json::Number(static_cast<int64_t>(info.badBlockConsumptionPercentage));
-    DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getBadBlockCount Exiting status:0");
     return 0;
 }
 
@@ -64,13 +64,13 @@ json::Object propertyRow(const char* name, int64_t value)
 
 int CtrlDataManager::startFlashErase(json::Array& rows)
 {
-    DEBUG_LOG(3, "CtrlDataManager::startFlashErase Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::startFlashErase Entering");
     ZR8_NVCACHE_INFO info;
     std::memset(&info, 0, sizeof info);
     const int status = static_cast<int>(
         ZorLIBFacade::getInstance()->issueFlashEraseOperation(static_cast<U32>(getQuellonCtrlId()), &info));
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     int64_t total = 0, bad = 0;
@@ -81,21 +81,21 @@ int CtrlDataManager::startFlashErase(json::Array& rows)
         rows.Insert(propertyRow("NVCache Flash Capacity(MiB)", total));
         rows.Insert(propertyRow("Bad Block Capacity(MiB)", bad));
     } else {
-        DEBUG_LOG(1, "CtrlDataManager::startFlashErase - capacity unit %u out of range\n",
+        DEBUG_LOG(1, "CtrlDataManager::startFlashErase - capacity unit %u out of range",
                   static_cast<U32>(info.capacityUnits));
     }
     rows.Insert(propertyRow("Allowable bad blocks consumed(%)",
                             static_cast<int64_t>(info.badBlockConsumptionPercentage)));
-    DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::startFlashErase Exiting status:0");
     return 0;
 }
 
 int CtrlDataManager::setFlashRekey()
 {
-    DEBUG_LOG(3, "CtrlDataManager::setFlashRekey Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::setFlashRekey Entering");
     int status = getZrCtrlInfo(false);
     if (status == 0)
         status = static_cast<int>(ZorLIBFacade::getInstance()->setNVCacheRekey(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::setFlashRekey Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::setFlashRekey Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }

@@ -39,7 +39,7 @@ int passThrough(int ctrlId, ZL8_CONFIG_PAGE_INFO& info, U8* page, U16 bytes, U8 
 
 int CtrlDataManager::getMfgPageHeaderLength(U8 pageNumber, U8 pageType, U16* pageLength, U32 pageAddress)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getMfgPageHeaderLength Entering page type 0x%02X number %u\n", pageType,
+    DEBUG_LOG(3, "CtrlDataManager::getMfgPageHeaderLength Entering page type 0x%02X number %u", pageType,
               pageNumber);
     ZL8_CONFIG_PAGE_INFO info = requestOf(pageNumber, kActionPageHeader, pageType, 0, pageAddress);
     U8 header[kHeaderReadBytes] = {};
@@ -49,17 +49,17 @@ int CtrlDataManager::getMfgPageHeaderLength(U8 pageNumber, U8 pageType, U16* pag
         std::memcpy(&h, header, sizeof(h));
         *pageLength = status == 0 ? h.pageLength : 0;
     }
-    DEBUG_LOG(3, "CtrlDataManager::getMfgPageHeaderLength Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getMfgPageHeaderLength Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8** pageData,
                                            U32 pageAddress)
 {
-    DEBUG_LOG(3, "CtrlDataManager::readMfgConfigPageData Entering page type 0x%02X number %u length %u\n",
+    DEBUG_LOG(3, "CtrlDataManager::readMfgConfigPageData Entering page type 0x%02X number %u length %u",
               pageType, pageNumber, pageLength);
     if (pageLength > kMaxPageUnits || !pageData) {
-        DEBUG_LOG(3, "CtrlDataManager::readMfgConfigPageData - page length out of range; Exiting retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager::readMfgConfigPageData - page length out of range; Exiting retCode:%d", -1);
         return -1;
     }
     const U16 bytes = static_cast<U16>(pageLength * 4u);
@@ -70,7 +70,7 @@ int CtrlDataManager::readMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType
         *pageData = buffer;
     else
         delete[] buffer;
-    DEBUG_LOG(3, "CtrlDataManager::readMfgConfigPageData Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::readMfgConfigPageData Exiting retCode:%d", status);
     return status;
 }
 
@@ -141,10 +141,10 @@ int CtrlDataManager::getConfigPageFresh(U8 pageNumber, U8 action, U8 pageType, U
 
 int CtrlDataManager::writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageType, U16 pageLength, U8* pageData)
 {
-    DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData Entering page type 0x%02X number %u length %u\n",
+    DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData Entering page type 0x%02X number %u length %u",
               pageType, pageNumber, pageLength);
     if (pageLength < 2 || pageLength > kMaxPageUnits || !pageData) {
-        DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData - page length out of range; Exiting retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData - page length out of range; Exiting retCode:%d", -1);
         return -1;
     }
     const U16 bytes = static_cast<U16>(pageLength * 4u);
@@ -163,6 +163,6 @@ int CtrlDataManager::writeMfgConfigPageData(U8 pageNumber, U8 action, U8 pageTyp
     for (size_t i = readPages_.size(); i-- > 0;)
         if (readPages_[i].pageNumber == pageNumber && readPages_[i].pageType == pageType)
             readPages_.erase(readPages_.begin() + static_cast<std::ptrdiff_t>(i));
-    DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::writeMfgConfigPageData Exiting retCode:%d", status);
     return status;
 }

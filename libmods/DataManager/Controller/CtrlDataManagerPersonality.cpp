@@ -48,7 +48,7 @@ int CtrlDataManager::getPersonality()
 {
     int status = getZrCtrlInfo(false);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getPersonality - Failed to get controller information retCode = %d\n", status);
+        DEBUG_LOG(3, "CtrlDataManager::getPersonality - Failed to get controller information retCode = %d", status);
         return status;
     }
     if (m_personalityInfoArray)
@@ -58,7 +58,7 @@ int CtrlDataManager::getPersonality()
         ZorLIBFacade::getInstance()->getControllerPersonality(static_cast<U32>(getQuellonCtrlId()), &arr));
     if (status == 0)
         m_personalityInfoArray.adopt(arr);
-    DEBUG_LOG(3, "CtrlDataManager::getPersonality Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getPersonality Exiting retCode:%d", status);
     return status;
 }
 
@@ -195,7 +195,7 @@ int CtrlDataManager::setPersonality(U32 personality, U8 forceOption)
 {
     int status = getZrCtrlInfo(false);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::setPersonality - Failed to get controller information retCode = %d\n", status);
+        DEBUG_LOG(3, "CtrlDataManager::setPersonality - Failed to get controller information retCode = %d", status);
         return status;
     }
     DCMD_MBOX mbox;
@@ -204,7 +204,7 @@ int CtrlDataManager::setPersonality(U32 personality, U8 forceOption)
     mbox.s[2] = static_cast<U16>(personality & 0xFFFF);
     mbox.b[6] = forceOption;
     status = ZorLIBFacade::getInstance()->setControllerPersonality(getQuellonCtrlId(), mbox);
-    DEBUG_LOG(3, "CtrlDataManager::setPersonality Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setPersonality Exiting retCode:%d", status);
     return status;
 }
 

@@ -162,7 +162,7 @@ struct Rows {
 
 int CtrlDataManager::processShowPSCmd(json::Array& arrSuccess, json::Array& arrErr)
 {
-    DEBUG_LOG(3, "CtrlDataManager::processShowPSCmd Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::processShowPSCmd Entering");
     Rows r{*this, arrSuccess, arrErr, json::Object()};
     int status = getZrCtrlInfo(false);
     if (status == 0)
@@ -237,13 +237,13 @@ int CtrlDataManager::processShowPSCmd(json::Array& arrSuccess, json::Array& arrE
     } else {
         r.failure(kLabelCount, -1, kUnavailable, kCli);
     }
-    DEBUG_LOG(3, "CtrlDataManager::processShowPSCmd Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::processShowPSCmd Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, json::Array& arrErr)
 {
-    DEBUG_LOG(3, "CtrlDataManager::processSetPSCmd Entering ds_on=%d type=%d\n", dsCmdFull.ds_on, dsCmdFull.type);
+    DEBUG_LOG(3, "CtrlDataManager::processSetPSCmd Entering ds_on=%d type=%d", dsCmdFull.ds_on, dsCmdFull.type);
     Rows r{*this, arrSuccess, arrErr, json::Object()};
     int retCode = getZrCtrlInfo(false);
     if (retCode != 0) {
@@ -349,6 +349,6 @@ int CtrlDataManager::processSetPSCmd(setDS& dsCmdFull, json::Array& arrSuccess, 
     }
 
     const int result = retCode != 0 ? retCode : (partialErr ? -1 : 0);
-    DEBUG_LOG(3, "CtrlDataManager::processSetPSCmd Exiting retCode:%d\n", result);
+    DEBUG_LOG(3, "CtrlDataManager::processSetPSCmd Exiting retCode:%d", result);
     return result;
 }

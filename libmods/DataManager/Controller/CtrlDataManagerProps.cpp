@@ -27,7 +27,7 @@ void storeField(ZR8_CTRL_PROPERTIES* rec, const CtrlPropField& f, U32 value)
 
 void logLoadFailure(const char* name, int status)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s - Failed to get controller properties retCode = %d\n", name, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s - Failed to get controller properties retCode = %d", name, status);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void logLoadFailure(const char* name, int status)
 int CtrlDataManager::getPropertyField(const CtrlPropField& field, U32* value, bool* isPopulated, bool* isModifiable,
                                       const char* name)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s Entering\n", name);
+    DEBUG_LOG(3, "CtrlDataManager::%s Entering", name);
     const int status = getZrCtrlProp();
     if (status != 0) {
         logLoadFailure(name, status);
@@ -46,13 +46,13 @@ int CtrlDataManager::getPropertyField(const CtrlPropField& field, U32* value, bo
         *isPopulated = fieldOf(m_zrPopualtedCtrlProperties_.get(), field) != 0;
     if (isModifiable)
         *isModifiable = fieldOf(m_zrModifiableCtrlProperties_.get(), field) != 0;
-    DEBUG_LOG(3, "CtrlDataManager::%s value:%u Exiting retCode:%d\n", name, *value, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s value:%u Exiting retCode:%d", name, *value, status);
     return status;
 }
 
 int CtrlDataManager::setPropertyField(const CtrlPropField& field, U32 value, const char* name)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s Entering\n", name);
+    DEBUG_LOG(3, "CtrlDataManager::%s Entering", name);
     const int status = getZrCtrlProp();
     if (status != 0) {
         logLoadFailure(name, status);
@@ -60,7 +60,7 @@ int CtrlDataManager::setPropertyField(const CtrlPropField& field, U32 value, con
     }
     storeField(m_zrCtrlProperties_.get(), field, value);
     m_zrCtrlPropertiesChanged = true;
-    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d\n", name, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d", name, status);
     return status;
 }
 
@@ -97,14 +97,14 @@ int CtrlDataManager::beginCtrlPropUpdate()
 
 int CtrlDataManager::endCtrlPropUpdate()
 {
-    DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate Entering");
     if (!m_zrCtrlPropertiesChanged) {
-        DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate - nothing changed\n");
+        DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate - nothing changed");
         return 0;
     }
     m_zrCtrlPropertiesChanged = false;
     if (!m_zrCtrlProperties_) {
-        DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate Exiting retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate Exiting retCode:%d", -1);
         return -1;
     }
     const int status = ZorLIBFacade::getInstance()->setControllerProperties(getQuellonCtrlId(), m_zrCtrlProperties_.get());
@@ -115,25 +115,25 @@ int CtrlDataManager::endCtrlPropUpdate()
     } else if (m_zrLastGoodCtrlProperties_) {
         // The firmware kept its values: so does the cache.
         std::memcpy(m_zrCtrlProperties_.get(), m_zrLastGoodCtrlProperties_.get(), kCtrlPropertiesBytes);
-        DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate - refused; the accepted properties are restored\n");
+        DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate - refused; the accepted properties are restored");
     }
-    DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::endCtrlPropUpdate Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::endEPackPropUpdate()
 {
-    DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Entering");
     if (!m_ePackPropertiesChanged)
         return 0;
     m_ePackPropertiesChanged = false;
     if (!ePackProperties) {
-        DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Exiting retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Exiting retCode:%d", -1);
         return -1;
     }
     const int status = static_cast<int>(
         ZorLIBFacade::getInstance()->setEnergyPackProperties(static_cast<U32>(getQuellonCtrlId()), ePackProperties.get()));
-    DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::endEPackPropUpdate Exiting retCode:%d", status);
     return status;
 }
 
@@ -164,7 +164,7 @@ int setExclusiveSwitch(CtrlDataManager& mgr, const CtrlPropField& own, const Ctr
     if (on)
         storeField(mgr.m_zrCtrlProperties_.get(), other, 0);
     mgr.m_zrCtrlPropertiesChanged = true;
-    DEBUG_LOG(3, "CtrlDataManager::%s value:%u Exiting retCode:0\n", name, on);
+    DEBUG_LOG(3, "CtrlDataManager::%s value:%u Exiting retCode:0", name, on);
     return 0;
 }
 
@@ -190,7 +190,7 @@ int CtrlDataManager::setLockmerOnUnconfiguredPD(U8* value)
 
 int CtrlDataManager::getName(char* namePtrP, bool* isPopulated, bool* isModifiable)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getName Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getName Entering");
     const int status = getZrCtrlProp();
     if (status != 0) {
         logLoadFailure("getName", status);
@@ -206,15 +206,15 @@ int CtrlDataManager::getName(char* namePtrP, bool* isPopulated, bool* isModifiab
         *isPopulated = populated;
     if (isModifiable)
         *isModifiable = m_zrModifiableCtrlProperties_->name[0] != 0;
-    DEBUG_LOG(3, "CtrlDataManager::getName Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getName Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::setName(const char* namePtr)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setName Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::setName Entering");
     if (!namePtr || std::strlen(namePtr) >= kNameBytes) {
-        DEBUG_LOG(3, "CtrlDataManager::setName - no name or a name of more than %u characters\n",
+        DEBUG_LOG(3, "CtrlDataManager::setName - no name or a name of more than %u characters",
                   static_cast<unsigned>(kNameBytes - 1));
         return -1;
     }
@@ -226,7 +226,7 @@ int CtrlDataManager::setName(const char* namePtr)
     std::memset(m_zrCtrlProperties_->name, 0, kNameBytes);
     std::memcpy(m_zrCtrlProperties_->name, namePtr, std::strlen(namePtr));
     m_zrCtrlPropertiesChanged = true;
-    DEBUG_LOG(3, "CtrlDataManager::setName Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setName Exiting retCode:%d", status);
     return status;
 }
 
@@ -296,7 +296,7 @@ int CtrlDataManager::setEIDRetentionInSec(U8 i2cTransport, U8 pcieTransport)
 
 int CtrlDataManager::setAllCopyback(U32* enable, U8* copyback, U8* hddSmart, U8* ssdSmart)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setAllCopyback Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::setAllCopyback Entering");
     if (!enable)
         return -1;
     const int status = getZrCtrlProp();
@@ -319,7 +319,7 @@ int CtrlDataManager::setAllCopyback(U32* enable, U8* copyback, U8* hddSmart, U8*
             *it.out = 1;
     }
     m_zrCtrlPropertiesChanged = true;
-    DEBUG_LOG(3, "CtrlDataManager::setAllCopyback Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setAllCopyback Exiting retCode:%d", status);
     return status;
 }
 

@@ -39,7 +39,7 @@ U32 supportedLevelBits(const ZR8_CTRL_STATIC_INFO* cur, const ZR8_CTRL_STATIC_IN
 
 int CtrlDataManager::getSupportedRaidLevels(RaidLevelList** raidLevelListPtr)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getSupportedRaidLevels Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getSupportedRaidLevels Entering");
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -61,13 +61,13 @@ int CtrlDataManager::getSupportedRaidLevels(RaidLevelList** raidLevelListPtr)
         if (bits & r.bit)
             list->add(r.code);
     *raidLevelListPtr = list;
-    DEBUG_LOG(3, "CtrlDataManager::getSupportedRaidLevels count:%u Exiting retCode:%d\n", list->getCount(), status);
+    DEBUG_LOG(3, "CtrlDataManager::getSupportedRaidLevels count:%u Exiting retCode:%d", list->getCount(), status);
     return status;
 }
 
 int CtrlDataManager::isSupportedRAIDLevel(U8 raidLevel, bool* isSupported)
 {
-    DEBUG_LOG(3, "CtrlDataManager::isSupportedRAIDLevel Entering level 0x%02X\n", raidLevel);
+    DEBUG_LOG(3, "CtrlDataManager::isSupportedRAIDLevel Entering level 0x%02X", raidLevel);
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -87,7 +87,7 @@ int CtrlDataManager::isSupportedRAIDLevel(U8 raidLevel, bool* isSupported)
     const bool answer = (bits & wanted) != 0;
     if (isSupported)
         *isSupported = answer;
-    DEBUG_LOG(3, "CtrlDataManager::isSupportedRAIDLevel answer:%d Exiting retCode:%d\n", answer ? 1 : 0, status);
+    DEBUG_LOG(3, "CtrlDataManager::isSupportedRAIDLevel answer:%d Exiting retCode:%d", answer ? 1 : 0, status);
     return status;
 }
 
@@ -118,12 +118,12 @@ bool minimumDrivesOf(const ZR8_CTRL_STATIC_INFO& s, U8 raidLevel, U32 spans, con
             const U32 r10 = s.raidLevels.raidLevel_10() ? p.minPdRaidLevel_10() / spans : absent;
             const U32 r1e = s.raidLevels.raidLevel_1E_RLQ0() ? p.minPdRaidLevel_1E_RLQ0() : absent;
             const U32 r1e0 = s.raidLevels.raidLevel_1E0_RLQ0() ? p.minPdRaidLevel_1E0_RLQ0() / spans : absent;
-            DEBUG_LOG(3, "CtrlDataManager::%s - r10MinPd:%u r1EMinPd:%u r1E0MinPd:%u\n", caller, r10, r1e, r1e0);
+            DEBUG_LOG(3, "CtrlDataManager::%s - r10MinPd:%u r1EMinPd:%u r1E0MinPd:%u", caller, r10, r1e, r1e0);
             *out = std::min({r10, r1e, r1e0});
             return true;
         }
         default:
-            DEBUG_LOG(3, "CtrlDataManager::%s - unknown level; Exiting retCode:%d\n", caller, -1);
+            DEBUG_LOG(3, "CtrlDataManager::%s - unknown level; Exiting retCode:%d", caller, -1);
             return false;
     }
 }
@@ -132,7 +132,7 @@ bool minimumDrivesOf(const ZR8_CTRL_STATIC_INFO& s, U8 raidLevel, U32 spans, con
 
 int CtrlDataManager::getMinimumDrives(U8* minPds, U8 RaidLevel)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives Entering level 0x%02X\n", RaidLevel);
+    DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives Entering level 0x%02X", RaidLevel);
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -141,13 +141,13 @@ int CtrlDataManager::getMinimumDrives(U8* minPds, U8 RaidLevel)
         return -1;
     if (minPds)
         *minPds = sat8(v);
-    DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives minPds:%u Exiting retCode:%d\n", v, status);
+    DEBUG_LOG(3, "CtrlDataManager::getMinimumDrives minPds:%u Exiting retCode:%d", v, status);
     return status;
 }
 
 int CtrlDataManager::getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan Entering level 0x%02X\n", RaidLevel);
+    DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan Entering level 0x%02X", RaidLevel);
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -156,13 +156,13 @@ int CtrlDataManager::getMinPdPerSpan(U8* minPdPerSpan, U8 RaidLevel)
         return -1;
     if (minPdPerSpan)
         *minPdPerSpan = sat8(v);
-    DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan minPdPerSpan:%u Exiting retCode:%d\n", v, status);
+    DEBUG_LOG(3, "CtrlDataManager::getMinPdPerSpan minPdPerSpan:%u Exiting retCode:%d", v, status);
     return status;
 }
 
 int CtrlDataManager::getMaxPdPerSpan(U8* maxPdPerSpan, U8 RaidLevel)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan Entering level 0x%02X\n", RaidLevel);
+    DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan Entering level 0x%02X", RaidLevel);
     bool prl11 = false;
     const int status = isPRL11Supported(&prl11);
     if (status != 0)
@@ -183,17 +183,17 @@ int CtrlDataManager::getMaxPdPerSpan(U8* maxPdPerSpan, U8 RaidLevel)
             const U32 r10 = s.raidLevels.raidLevel_10() ? p.maxPdRaidLevel_10() / 2u : 0u;
             const U32 r1e = s.raidLevels.raidLevel_1E_RLQ0() ? p.maxPdRaidLevel_1E_RLQ0() : 0u;
             const U32 r1e0 = s.raidLevels.raidLevel_1E0_RLQ0() ? p.maxPdRaidLevel_1E0_RLQ0() / 2u : 0u;
-            DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan - r10MaxPd:%u r1EMaxPd:%u r1E0MaxPd:%u\n", r10, r1e, r1e0);
+            DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan - r10MaxPd:%u r1EMaxPd:%u r1E0MaxPd:%u", r10, r1e, r1e0);
             v = std::max({r10, r1e, r1e0});
             break;
         }
         default:
-            DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan - unknown level; Exiting retCode:%d\n", -1);
+            DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan - unknown level; Exiting retCode:%d", -1);
             return -1;
     }
     if (maxPdPerSpan)
         *maxPdPerSpan = sat8(v);
-    DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan maxPdPerSpan:%u Exiting retCode:%d\n", v, status);
+    DEBUG_LOG(3, "CtrlDataManager::getMaxPdPerSpan maxPdPerSpan:%u Exiting retCode:%d", v, status);
     return status;
 }
 

@@ -85,7 +85,7 @@ U8 preservedCachePopulated(CtrlDataManager& dm)
 void ruleDdrErrors(StatusContext& c)
 {
     const U16 n = c.dm.m_zrDynamicCtrlInfo_->memUnCorrectableErrorCount;
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - memUnCorrectableErrorCount:%u\n", n);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - memUnCorrectableErrorCount:%u", n);
     if (n != 0)
         c.r.add(kDdrErrors, CTRL_RATING_CRITICAL);
 }
@@ -93,7 +93,7 @@ void ruleDdrErrors(StatusContext& c)
 void ruleSafeMode(StatusContext& c)
 {
     const U32 safe = c.dm.m_zrDynamicCtrlInfo_->adapterStatus.safeModeBoot();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - safeModeBoot:%u\n", safe);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - safeModeBoot:%u", safe);
     if (safe)
         c.r.add(kSafeMode, CTRL_RATING_CRITICAL);
 }
@@ -110,11 +110,11 @@ void ruleEPackErrors(StatusContext& c)
     if (!energyPackPresent(c.dm))
         return;
     c.lastStatus = c.dm.getEPackStatus();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - getEPackStatus:0x%X\n", static_cast<U32>(c.lastStatus));
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - getEPackStatus:0x%X", static_cast<U32>(c.lastStatus));
     if (c.lastStatus != 0 || !c.dm.ePackStatus)
         return;
     const ZR8_ENERGY_PACK_STATUS* st = c.dm.ePackStatus.get();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - fwStatus:0x%X errorMask:0x%X\n",
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - fwStatus:0x%X errorMask:0x%X",
               st->fwStatus, st->fwStatusErrorMask);
     if (st->fwStatus & st->fwStatusErrorMask)
         c.r.add(kEPackErrors, CTRL_RATING_CRITICAL);
@@ -136,7 +136,7 @@ void ruleEPackWarnings(StatusContext& c)
     if (c.lastStatus != 0 || !c.dm.ePackStatus)
         return;
     const ZR8_ENERGY_PACK_STATUS* st = c.dm.ePackStatus.get();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - warningMask:0x%X\n", st->fwStatusWarningMask);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - warningMask:0x%X", st->fwStatusWarningMask);
     if (st->fwStatus & st->fwStatusWarningMask)
         c.r.add(kEPackWarnings, CTRL_RATING_ATTENTION);
 }
@@ -147,7 +147,7 @@ void ruleElements(StatusContext& c)
 {
     CtrlStatusLists lists;
     const int status = refreshCtrlStatusLists(c.dm.getController(), &lists);
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - configuration refresh:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - configuration refresh:0x%X", static_cast<U32>(status));
     if (status != 0)
         return;
     rateDrives(lists.pds, c.r);
@@ -158,7 +158,7 @@ void ruleEnclosures(StatusContext& c)
 {
     std::vector<CtrlEnclosureState> encls;
     const int status = readCtrlStatusEnclosures(c.dm.getController(), &encls);
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - enclosures:%u status:0x%X\n",
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - enclosures:%u status:0x%X",
               static_cast<U32>(encls.size()), static_cast<U32>(status));
     if (status == 0)
         rateEnclosures(encls, c.r);
@@ -174,7 +174,7 @@ void ruleForeign(StatusContext& c)
 void ruleReboot(StatusContext& c)
 {
     const U32 v = c.dm.m_zrDynamicCtrlInfo_->adapterStatus.systemRebootRequired();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - systemRebootRequired:%u\n", v);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - systemRebootRequired:%u", v);
     if (v)
         c.r.add(kReboot, CTRL_RATING_ATTENTION);
 }
@@ -182,7 +182,7 @@ void ruleReboot(StatusContext& c)
 void ruleShutdown(StatusContext& c)
 {
     const U32 v = c.dm.m_zrDynamicCtrlInfo_->adapterStatus.systemShutdownRequired();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - systemShutdownRequired:%u\n", v);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - systemShutdownRequired:%u", v);
     if (v)
         c.r.add(kShutdown, CTRL_RATING_ATTENTION);
 }
@@ -190,7 +190,7 @@ void ruleShutdown(StatusContext& c)
 void ruleRekey(StatusContext& c)
 {
     const U32 v = c.dm.m_zrDynamicCtrlInfo_->adapterStatus.lockKeyRekeyPending();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - lockKeyRekeyPending:%u\n", v);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - lockKeyRekeyPending:%u", v);
     if (v)
         c.r.add(kRekey, CTRL_RATING_ATTENTION);
 }
@@ -206,7 +206,7 @@ void ruleIocFacts(StatusContext& c)
     MPI3_IOC_FACTS_DATA facts;
     std::memcpy(&facts, data, sizeof facts);
     const U32 nvme = c.dm.m_zrStaticCtrlInfo_->pdSupport.ctrlSupportsNVMe();
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - IOC facts:0x%X NVMe:%u IOCExceptions:0x%X\n",
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus - IOC facts:0x%X NVMe:%u IOCExceptions:0x%X",
               static_cast<U32>(status), nvme, facts.IOCExceptions);
     if (status != 0)
         return;
@@ -382,12 +382,12 @@ void rateRecoveryDrives(const ArrayList<PhysicalDevice*>* pds, CtrlRating& r)
 
 int CtrlDataManager::getControllerStatus(U8* ctrlStatus, ArrayList<std::string>* statusReason)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Entering");
     int status = getZrCtrlInfo(false);
     if (status == 0)
         status = getZrCtrlProp();
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Exiting load status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Exiting load status:0x%X", static_cast<U32>(status));
         return status;
     }
     CtrlRating r(statusReason);
@@ -395,14 +395,14 @@ int CtrlDataManager::getControllerStatus(U8* ctrlStatus, ArrayList<std::string>*
     for (Rule rule : kCriticalRules)
         rule(c);
     if (r.rating == CTRL_RATING_CRITICAL) {
-        DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Exiting rating:%u\n", r.rating);
+        DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Exiting rating:%u", r.rating);
         if (ctrlStatus)
             *ctrlStatus = r.rating;
         return 0;
     }
     for (Rule rule : kAttentionRules)
         rule(c);
-    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Exiting rating:%u\n", r.rating);
+    DEBUG_LOG(3, "CtrlDataManager::getControllerStatus Exiting rating:%u", r.rating);
     if (ctrlStatus)
         *ctrlStatus = r.rating;
     return 0;

@@ -60,35 +60,35 @@ struct tm* CtrlDataManager::getDstAdjustedLocalTime(time_t* eventTimePtr)
 
 int CtrlDataManager::getIOCTimestamp(U64* timestamp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getIOCTimestamp Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getIOCTimestamp Entering");
     MPI3_IOUNIT_CONTROL_REPLY reply;
     const int status = sendIoUnitControl(getQuellonCtrlId(), MPI3_IOUCTL_OP_GET_TIMESTAMP, 0, &reply);
     if (status == 0 && timestamp)
         *timestamp = reply.Value64[0];
-    DEBUG_LOG(3, "CtrlDataManager::getIOCTimestamp Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getIOCTimestamp Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::setIOCTimestamp(struct tm* timestamp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp Entering");
     // A time without day and year would set the clock to 1970: refused, as
     // is one the C library cannot convert.
     if (!timestamp || (timestamp->tm_mday == 0 && timestamp->tm_year == 0)) {
-        DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp - no time given; Exiting retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp - no time given; Exiting retCode:%d", -1);
         return -1;
     }
     struct tm local = *timestamp;
     local.tm_isdst = -1;
     const time_t seconds = mktime(&local);
     if (seconds == static_cast<time_t>(-1) || seconds < 0) {
-        DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp - the time cannot be converted; Exiting retCode:%d\n", -1);
+        DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp - the time cannot be converted; Exiting retCode:%d", -1);
         return -1;
     }
     const U64 ms = static_cast<U64>(seconds) * 1000u;
     MPI3_IOUNIT_CONTROL_REPLY reply;
     const int status = sendIoUnitControl(getQuellonCtrlId(), MPI3_IOUCTL_OP_UPDATE_TIMESTAMP, ms, &reply);
-    DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setIOCTimestamp Exiting retCode:%d", status);
     return status;
 }
 

@@ -77,7 +77,7 @@ U8 CtrlDataManager::getFormatedData(json::Object& section, const U8* vpd, size_t
     while (pos < limit) {
         const U8 tag = vpd[pos];
         if (tag <= kLastSmallTag) {
-            DEBUG_LOG(4, "CtrlDataManager::getFormatedData small tag 0x%02X at %u\n", static_cast<U32>(tag),
+            DEBUG_LOG(4, "CtrlDataManager::getFormatedData small tag 0x%02X at %u", static_cast<U32>(tag),
                       static_cast<U32>(pos));
             return tag == kTagEnd ? 0 : 1;
         }
@@ -93,15 +93,15 @@ U8 CtrlDataManager::getFormatedData(json::Object& section, const U8* vpd, size_t
 
 int CtrlDataManager::getVpdInfo(json::Object& objVpdInfo, std::string& displayMessage)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Entering");
     U8* page = nullptr;
     U16 pageLength = 0;
     const int status = GetConfigPageByPagenum(1, MPI3_CONFIG_ACTION_READ_CURRENT, MPI3_CONFIG_PAGETYPE_MANUFACTURING,
                                               &page, pageLength, 0);
     if (status != 0) {
         delete[] page;
-        DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Failed to read MAN_PAGE_1\n");
-        DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Failed to read MAN_PAGE_1");
+        DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     // A short page holds fewer VPD bytes: only those present are walked and
@@ -128,7 +128,7 @@ int CtrlDataManager::getVpdInfo(json::Object& objVpdInfo, std::string& displayMe
         objVpdInfo["VPD Data"] = json::String(hex, json::HexDump);
     }
     delete[] page;
-    DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Exiting status:%d programmed:%d walk:%u\n", result, programmed ? 1 : 0,
+    DEBUG_LOG(3, "CtrlDataManager::getVpdInfo Exiting status:%d programmed:%d walk:%u", result, programmed ? 1 : 0,
               static_cast<U32>(walk));
     return result;
 }

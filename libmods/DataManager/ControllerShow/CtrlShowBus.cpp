@@ -83,7 +83,7 @@ int CtrlDataManager::pciInformationFailure(std::string& msg, std::string& errTyp
 
 int CtrlDataManager::readCtrlBus(json::Object& objHostIntf, json::Object& objDevIntf)
 {
-    DEBUG_LOG(3, "CtrlDataManager::readCtrlBus Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::readCtrlBus Entering");
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -106,7 +106,7 @@ int CtrlDataManager::readCtrlBus(json::Object& objHostIntf, json::Object& objDev
                       static_cast<int>(pciInfo->capability.linkCapability.u.bits.linkWidth()));
         objHostIntf["PCIe Link Width"] = json::String(buf);
     }
-    DEBUG_LOG(3, "CtrlDataManager::readCtrlBus - m_zrPopulatedDynamicCtrlInfo_->hostInterface.currentPciLinkSpeed:%d\n",
+    DEBUG_LOG(3, "CtrlDataManager::readCtrlBus - m_zrPopulatedDynamicCtrlInfo_->hostInterface.currentPciLinkSpeed:%d",
               dp.hostInterface.currentPciLinkSpeed);
     if (dp.hostInterface.currentPciLinkSpeed != 0)
         objHostIntf["Current Max PCI Link Speed"] = json::String(linkRateText(dy.hostInterface.currentPciLinkSpeed));
@@ -136,19 +136,19 @@ int CtrlDataManager::readCtrlBus(json::Object& objHostIntf, json::Object& objDev
             std::snprintf(buf, sizeof buf, id.format, id.value);
             objDevIntf[id.key] = json::String(buf);
         }
-    DEBUG_LOG(3, "CtrlDataManager::readCtrlBus Exiting retCode:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::readCtrlBus Exiting retCode:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getPCIInformation(json::Array* arrSuccess)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getPCIInformation Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getPCIInformation Entering");
     const int status = readPCIInformation();
     if (status == 0 && arrSuccess) {
         json::Object row;
         formOpStat(0, "PCI Address", pciAddress(*pciInfo), row, "", "", CLI_NO_PID);
         arrSuccess->Insert(row);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getPCIInformation Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getPCIInformation Exiting retCode:%d", status);
     return status;
 }

@@ -67,7 +67,7 @@ U32 word(const CtrlDataManager& dm, U16 offset, bool populated)
 
 int CtrlDataManager::getShowCapabilities(json::Object& section)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getShowCapabilities Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getShowCapabilities Entering");
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -84,6 +84,6 @@ int CtrlDataManager::getShowCapabilities(json::Object& section)
     // Written when the value copy names a media type at all.
     if (pd & ((1u << 9) | (1u << 10)))
         section["Supported Drive Media Types"] = json::String(listOf(pd, pdPop, kMedia));
-    DEBUG_LOG(3, "CtrlDataManager::getShowCapabilities Exiting retCode:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getShowCapabilities Exiting retCode:0");
     return 0;
 }

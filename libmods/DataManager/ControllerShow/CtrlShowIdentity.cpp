@@ -130,7 +130,7 @@ int writeControllerTime(CtrlDataManager& dm, json::Object& obj)
     const int status = dm.getIOCTimestamp(&ts);
     if (status != 0)
         return status;
-    DEBUG_LOG(3, "CtrlDataManager - IOCTimestamp:%llu\n", static_cast<unsigned long long>(ts));
+    DEBUG_LOG(3, "CtrlDataManager - IOCTimestamp:%llu", static_cast<unsigned long long>(ts));
     std::string text;
     if (CtrlDataManager::firmwareTimeText(ts, CtrlDataManager::FwTimeForm::Display, text))
         obj["Controller Time(Milliseconds after boot)"] = json::String(text);
@@ -258,7 +258,7 @@ std::string componentSecurityVersion(const ZL8_FLASH_COMPONENT_INFO_T& c)
 
 int CtrlDataManager::readBasicCtrlInfo(json::Object& ctrlInfoJson)
 {
-    DEBUG_LOG(3, "CtrlDataManager::readBasicCtrlInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::readBasicCtrlInfo Entering");
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -300,19 +300,19 @@ int CtrlDataManager::readBasicCtrlInfo(json::Object& ctrlInfoJson)
         m_zrPopulatedStaticCtrlInfo_->adapterOperations.supportPlatformSecurity())
         getPlatformSecurityInfo(ctrlInfoJson, false);
     if (bothHostInfo(*this)) {
-        DEBUG_LOG(3, "CtrlDataManager::getSecureEKMSDetails - reading host information\n");
+        DEBUG_LOG(3, "CtrlDataManager::getSecureEKMSDetails - reading host information");
         ZR8_HOST_INFO h;
         status = readHostInfo(*this, h);
         if (status == 0)
             writePciSlot(h, true, ctrlInfoJson);
     }
-    DEBUG_LOG(3, "CtrlDataManager::readBasicCtrlInfo Exiting retCode:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::readBasicCtrlInfo Exiting retCode:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getCtrlSummary(json::Object& ctrlSummary)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getCtrlSummary Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getCtrlSummary Entering");
     const int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -376,20 +376,20 @@ int CtrlDataManager::getCtrlSummary(json::Object& ctrlSummary)
     }
     ctrlSummary["SerialNumber"] =
         json::String(m_zrStaticCtrlInfo_->serialNumber[0] != 0 ? printableSerial(*m_zrStaticCtrlInfo_) : "-");
-    DEBUG_LOG(3, "CtrlDataManager::getCtrlSummary Exiting retCode:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getCtrlSummary Exiting retCode:0");
     return 0;
 }
 
 int CtrlDataManager::getBasics(json::Object& objBasic)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getBasics Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getBasics Entering");
     int result = getZrCtrlInfo(false);
     if (result != 0)
         return result;
-    DEBUG_LOG(3, "CtrlDataManager::getBasics - Reading MPI3_MAN_PAGE0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getBasics - Reading MPI3_MAN_PAGE0");
     const PageCopy page0 = readPage0(*this);
     result = page0.status;
-    DEBUG_LOG(3, "CtrlDataManager::getBasics - MPI3_MAN_PAGE0 read retCode:%d\n", page0.status);
+    DEBUG_LOG(3, "CtrlDataManager::getBasics - MPI3_MAN_PAGE0 read retCode:%d", page0.status);
     if (page0.held()) {
         writePage0Texts(page0, objBasic);
         objBasic["Board Mfg Date(yyyy/mm/dd)"] = json::String(mfgDate(page0));
@@ -398,7 +398,7 @@ int CtrlDataManager::getBasics(json::Object& objBasic)
     }
     const PageCopy page2 = readPage(*this, 2, MPI3_CONFIG_PAGETYPE_MANUFACTURING, sizeof(MPI3_MAN_PAGE2));
     result = page2.status;
-    DEBUG_LOG(3, "CtrlDataManager::getBasics - MPI3_MAN_PAGE2 read retCode:%d\n", page2.status);
+    DEBUG_LOG(3, "CtrlDataManager::getBasics - MPI3_MAN_PAGE2 read retCode:%d", page2.status);
     if (page2.held()) {
         const bool valid = page2.bytes[offsetof(MPI3_MAN_PAGE2, Flags)] & 0x01;
         objBasic["Custom Serial Number"] =
@@ -415,12 +415,12 @@ int CtrlDataManager::getBasics(json::Object& objBasic)
     objBasic["OEM"] = json::String(oemName(m_zrStaticCtrlInfo_->oem));
     objBasic["SubOEMID"] = json::Number(static_cast<int64_t>(m_zrStaticCtrlInfo_->subOem));
     if (bothHostInfo(*this)) {
-        DEBUG_LOG(3, "CtrlDataManager::getBasics - reading host info to get PCI Slot Num\n");
+        DEBUG_LOG(3, "CtrlDataManager::getBasics - reading host info to get PCI Slot Num");
         ZR8_HOST_INFO h;
         result = readHostInfo(*this, h);
         if (result == 0)
             writePciSlot(h, false, objBasic);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getBasics Exiting retCode:0x%X\n", static_cast<U32>(result));
+    DEBUG_LOG(3, "CtrlDataManager::getBasics Exiting retCode:0x%X", static_cast<U32>(result));
     return result;
 }

@@ -254,7 +254,7 @@ int CtrlDataManager::getShowProperties(json::Object& section)
     if (status == 0)
         status = getZrCtrlProp();
     if (status != 0 || !m_zrCtrlProperties_ || !m_zrPopualtedCtrlProperties_) {
-        DEBUG_LOG(3, "CtrlDataManager::getShowProperties Exit retCode:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getShowProperties Exit retCode:0x%X", static_cast<U32>(status));
         return status;
     }
     writeRows(*this, kRatesAndPolicies, section);

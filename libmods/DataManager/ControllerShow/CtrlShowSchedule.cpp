@@ -29,10 +29,10 @@ U64 timeAt(const ZR8_PR_PROPERTIES* p, size_t at)
 
 int CtrlDataManager::getShowNextSchdTask(json::Object& section)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getShowNextSchdTask Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getShowNextSchdTask Entering");
     const int status = getPrProperties();
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getShowNextSchdTask Exiting retCode:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getShowNextSchdTask Exiting retCode:0x%X", static_cast<U32>(status));
         return status;
     }
     const ZR8_PR_PROPERTIES* v = m_prProperties.get();
@@ -68,6 +68,6 @@ int CtrlDataManager::getShowNextSchdTask(json::Object& section)
             section["Next Patrol Read Start time(LocalTime yyyy/mm/dd hh:mm:sec)"] = json::String(t ? buf : "Unknown");
         }
     }
-    DEBUG_LOG(3, "CtrlDataManager::getShowNextSchdTask Exiting retCode:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getShowNextSchdTask Exiting retCode:0");
     return 0;
 }

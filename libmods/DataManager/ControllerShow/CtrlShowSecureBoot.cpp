@@ -109,15 +109,15 @@ int CtrlDataManager::getSecureBootDetails(json::Object& objResp, bool details)
 {
     std::vector<U8> page;
     const int status = readShowPage(*this, 8, MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, &page);
-    DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails getManufacturingPage - IOUnitPage8 retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails getManufacturingPage - IOUnitPage8 retCode:%d", status);
     if (status != 0 || page.size() < kKeyAt) {
-        DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails Exiting retCode:%d", status);
         return status;
     }
     const U8 mode = page[8], state = page[9], flags = page[10];
     const U8 numSlots = page[12], available = page[13], keyAlgo = page[14], hash = page[15];
     objResp["Secure Boot State"] = json::String(stateText(state));
-    DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails IOUnitPage8 SBMode:%d\n", mode);
+    DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails IOUnitPage8 SBMode:%d", mode);
     objResp["Secure Boot Mode"] = json::String(modeText(mode));
     const bool keyInPage17 = (flags & MPI3_IOUNIT8_FLAGS_KEY_IN_PAGE17) != 0;
     objResp["Total Number Of Key Slots"] = json::Number(static_cast<int64_t>(numSlots));
@@ -143,7 +143,7 @@ int CtrlDataManager::getSecureBootDetails(json::Object& objResp, bool details)
         } else if (keyInPage17) {
             getCurrentKeyFromIOUnit17(objResp);
         }
-        DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails ptrIOUnitPage8->Flags:%d\n", flags);
+        DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails ptrIOUnitPage8->Flags:%d", flags);
         const bool meta = (flags & 0x07) == 1;
         json::Array slots;
         for (size_t i = 0; size.digestBytes != 0 && i < numSlots; ++i) {
@@ -167,7 +167,7 @@ int CtrlDataManager::getSecureBootDetails(json::Object& objResp, bool details)
         if (!slots.Empty())
             objResp["Security Key Information"] = slots;
     }
-    DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getSecureBootDetails Exiting retCode:%d", status);
     return status;
 }
 
@@ -178,7 +178,7 @@ int CtrlDataManager::getCurrentKeyFromIOUnit17(json::Object& objResp)
     for (U32 instance = 0; instance == 0 || instance < count; ++instance) {
         std::vector<U8> page;
         status = readShowPage(*this, 17, MPI3_CONFIG_PAGETYPE_IO_UNIT, instance, &page);
-        DEBUG_LOG(3, "CtrlDataManager::getCurrentKeyFromIOUnit17 getManufacturingPage - IOUnitPage17 retCode:%d\n",
+        DEBUG_LOG(3, "CtrlDataManager::getCurrentKeyFromIOUnit17 getManufacturingPage - IOUnitPage17 retCode:%d",
                   status);
         if (status != 0 || page.size() < kPage17KeyAt)
             break;
@@ -196,8 +196,8 @@ int CtrlDataManager::getCurrentKeyFromIOUnit17(json::Object& objResp)
         objResp[title] = key;
         if (instance == 0)
             count = page[8];
-        DEBUG_LOG(3, "CtrlDataManager::getCurrentKeyFromIOUnit17 pageAddr=%u, numInstances=%u\n", instance + 1, count);
+        DEBUG_LOG(3, "CtrlDataManager::getCurrentKeyFromIOUnit17 pageAddr=%u, numInstances=%u", instance + 1, count);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getCurrentKeyFromIOUnit17 Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getCurrentKeyFromIOUnit17 Exiting retCode:%d", status);
     return status;
 }

@@ -103,11 +103,11 @@ void writeRating(CtrlDataManager& dm, json::Object& obj)
     ArrayList<std::string> reasons(4);
     U8 rating = 255;
     const int status = dm.getControllerStatus(&rating, &reasons);
-    DEBUG_LOG(3, "CtrlDataManager::getShowStatus - getControllerStatus:0x%X rating:%u\n", static_cast<U32>(status),
+    DEBUG_LOG(3, "CtrlDataManager::getShowStatus - getControllerStatus:0x%X rating:%u", static_cast<U32>(status),
               rating);
     if (status != 0)
         return;
-    DEBUG_LOG(3, "CtrlDataManager::getShowStatus - reasons:%u\n", reasons.getCount());
+    DEBUG_LOG(3, "CtrlDataManager::getShowStatus - reasons:%u", reasons.getCount());
     std::string text;
     for (U16 i = 0; i < reasons.getCount(); ++i) {
         if (i != 0)
@@ -165,7 +165,7 @@ std::string reconfigureText(U8 value, U8 populated)
 
 int CtrlDataManager::getShowStatus(json::Object& objResp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getShowStatus Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getShowStatus Entering");
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -183,6 +183,6 @@ int CtrlDataManager::getShowStatus(json::Object& objResp)
     status = getCurrentPersonality(&id, name);
     objResp["Controller Personality"] = json::String(status == 0 ? name : "Unknown");
     writeRows(*this, kFunctionRows, objResp);
-    DEBUG_LOG(3, "CtrlDataManager::getShowStatus Exiting retCode:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getShowStatus Exiting retCode:0x%X", static_cast<U32>(status));
     return status;
 }

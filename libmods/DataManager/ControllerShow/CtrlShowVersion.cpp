@@ -63,23 +63,23 @@ void CtrlDataManager::formatComponentVersion(ZL8_FLASH_COMPONENT_VERSION_T compV
 
 int CtrlDataManager::getVersion(json::Object& objResp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getVersion Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getVersion Entering");
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
     objResp["Package Version"] = json::String(fieldText(m_zrDynamicCtrlInfo_->packageVersion, 128));
     if (getFlashComponentVersionInfo() == 0 && compPackageManifestInfo) {
         const std::vector<ZL8_FLASH_COMPONENT_INFO_T> comps = manifestComponents(compPackageManifestInfo.get());
-        DEBUG_LOG(3, "CtrlDataManager::getVersion - FlashComponentCount:%u\n", static_cast<U32>(comps.size()));
+        DEBUG_LOG(3, "CtrlDataManager::getVersion - FlashComponentCount:%u", static_cast<U32>(comps.size()));
         for (const ZL8_FLASH_COMPONENT_INFO_T& c : comps) {
-            DEBUG_LOG(3, "CtrlDataManager::getVersion - FlashComponentName:%s\n",
+            DEBUG_LOG(3, "CtrlDataManager::getVersion - FlashComponentName:%s",
                       fieldText(c.name, sizeof c.name).c_str());
             writeComponent(c, objResp);
         }
     }
     std::vector<U8> page;
     const int page10 = readShowPage(*this, 10, MPI3_CONFIG_PAGETYPE_IO_UNIT, 0, &page);
-    DEBUG_LOG(3, "CtrlDataManager::getVersion - getManufacturingPage page10:%d\n", page10);
+    DEBUG_LOG(3, "CtrlDataManager::getVersion - getManufacturingPage page10:%d", page10);
     if (page10 == 0 && page.size() >= sizeof(MPI3_IO_UNIT_PAGE10) && (page[8] & 0x80)) {
         MPI3_IO_UNIT_PAGE10 p;
         std::memcpy(&p, page.data(), sizeof p);
@@ -111,6 +111,6 @@ int CtrlDataManager::getVersion(json::Object& objResp)
                                                       fieldText(l->minor, 4) + fieldText(l->patch, 4) +
                                                       fieldText(l->debug, 4));
     }
-    DEBUG_LOG(3, "CtrlDataManager::getVersion Exiting retCode:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getVersion Exiting retCode:0x%X", static_cast<U32>(status));
     return status;
 }

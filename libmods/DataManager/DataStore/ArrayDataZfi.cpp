@@ -71,7 +71,7 @@ int ArrayDataZfi::isArrMissing(bool* missing)
 
 int ArrayDataZfi::reSizeArray(U64* size)
 {
-    DEBUG_LOG(3, "ArrayDataZfi reSizeArray - Entering\n");
+    DEBUG_LOG(3, "ArrayDataZfi reSizeArray - Entering");
     QuellonCtrlId* ctrlId = dynamic_cast<QuellonCtrlId*>(controllerIdPtr_);
     if (!zrArrayPtr_ || !ctrlId || !size)
         return -1;
@@ -86,6 +86,6 @@ int ArrayDataZfi::reSizeArray(U64* size)
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->reSizeArray(ctrlId->getCtrlId(), mbox, &request));
     if (status == 0)
         zrArrayPtr_->sizeInBlocksPerAu = *size;
-    DEBUG_LOG(3, "ArrayDataZfi reSizeArray - Exiting with %d\n", status);
+    DEBUG_LOG(3, "ArrayDataZfi reSizeArray - Exiting with %d", status);
     return status;
 }

@@ -71,10 +71,10 @@ int PdDataZfi::fetchDriveRecords(U32 ctrlId, U16 persistentId)
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.s[0] = persistentId;
-    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - drive information of device %u\n", static_cast<unsigned>(persistentId));
+    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - drive information of device %u", static_cast<unsigned>(persistentId));
     U32 status = ZorLIBFacade::getInstance()->getDriveInfo(ctrlId, mbox, &st, &ddf, &dyn, &oem, &paths, &stPop,
                                                            &dynPop, &fips);
-    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - drive information of device %u: status 0x%x\n",
+    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - drive information of device %u: status 0x%x",
               static_cast<unsigned>(persistentId), status);
     if (status != 0) {
         releaseDriveRecords();
@@ -127,11 +127,11 @@ int PdDataZfi::fetchUnits(U32 ctrlId, U16 persistentId, bool wantUnits, bool wan
     ZR8_GENERIC_DATA_ARRAY* scsi = nullptr;
     ZR8_GENERIC_DATA_ARRAY* inq = nullptr;
     ZR8_GENERIC_DATA_ARRAY* vpd = nullptr;
-    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - unit information of device %u\n", static_cast<unsigned>(persistentId));
+    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - unit information of device %u", static_cast<unsigned>(persistentId));
     U32 status = ZorLIBFacade::getInstance()->getDriveAUInfo(
         ctrlId, mbox, &refs, &info, reinterpret_cast<ZR8_GENERIC_NUMBER_ARRAY*>(&numbers), &scsi, &inq, &vpd,
         &infoPop, wantUnits, wantInquiry);
-    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - unit information of device %u: status 0x%x\n",
+    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - unit information of device %u: status 0x%x",
               static_cast<unsigned>(persistentId), status);
     if (status != 0)
         return static_cast<int>(status);
@@ -166,7 +166,7 @@ int PdDataZfi::fetchUnits(U32 ctrlId, U16 persistentId, bool wantUnits, bool wan
 int PdDataZfi::getZrPdInfo(bool getAUInfo, bool getAUInquiryBuffers, bool forceDriveInfoGet)
 {
     if (!pdIdZfiPtr_) {
-        DEBUG_LOG(1, "PdDataZfi getZrPdInfo - no drive identifier\n");
+        DEBUG_LOG(1, "PdDataZfi getZrPdInfo - no drive identifier");
         return -1;
     }
     // Most calls find the records read already and ask for no units.
@@ -180,7 +180,7 @@ int PdDataZfi::getZrPdInfo(bool getAUInfo, bool getAUInquiryBuffers, bool forceD
     // reduced-information type, whose all-ones fields are no drive's values
     // (a block size of 65535 bytes).
     if (persistentId == PD_DEVICE_ID_NONE) {
-        DEBUG_LOG(3, "PdDataZfi getZrPdInfo - a missing member has no records to read\n");
+        DEBUG_LOG(3, "PdDataZfi getZrPdInfo - a missing member has no records to read");
         return -1;
     }
     if (fetchRecords) {
@@ -248,7 +248,7 @@ void PdDataZfi::rebuildSizeRecord()
     U64 coerced = 0;
     computeCoercedSizeFromLun(&coerced);
     size->coercedSize = coerced;
-    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - %u units, raw %llu, coerced %llu blocks\n", static_cast<unsigned>(n),
+    DEBUG_LOG(3, "PdDataZfi getZrPdInfo - %u units, raw %llu, coerced %llu blocks", static_cast<unsigned>(n),
               static_cast<unsigned long long>(size->rawSize), static_cast<unsigned long long>(size->coercedSize));
 }
 

@@ -57,7 +57,7 @@ std::string PdDataZfi::speedText(U8 code) { return pdDetailName(kPdSpeedNames, c
 
 int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDriveName)
 {
-    DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - Entering");
     PdDetailContext cx;
     cx.ctrlDataMgr = controllerPtr_ ? CtrlDataManager::getInstance(controllerPtr_) : nullptr;
     if (QuellonCtrlId* q = dynamic_cast<QuellonCtrlId*>(controllerIdPtr_)) {
@@ -69,7 +69,7 @@ int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDri
         cx.ctrlDataMgr->isDriveReprovisionWithPSIDSupported(&cx.isPSIDSupported);
     int status = getZrPdInfo(kPdAuInfo, kPdAuInquiry, kPdCachedRead);
     if (status != 0) {
-        DEBUG_LOG(4, "PdDataZfi::PdInfoDetail - Getting PD Info failed:%d\n", status);
+        DEBUG_LOG(4, "PdDataZfi::PdInfoDetail - Getting PD Info failed:%d", status);
         return status;
     }
     if (cx.ctrlDataMgr)
@@ -97,7 +97,7 @@ int PdDataZfi::PdInfoDetail(json::Object& PdDataDetail, char* ctrlID, bool osDri
     cx.driveScsiInquiryLength =
         driveScsiInquiryData_ ? static_cast<U16>(driveScsiInquiryData_->header.availableSizeInBytes) : 0;
     cx.vpd83DataLength = drivePage83Data_ ? drivePage83Data_->header.availableSizeInBytes : 0;
-    DEBUG_LOG(4, "PdDataZf::PdInfoDetail - inquiryDataLength:%d driveScsiInquiryLength:%d vpd83DataLength:%d\n",
+    DEBUG_LOG(4, "PdDataZf::PdInfoDetail - inquiryDataLength:%d driveScsiInquiryLength:%d vpd83DataLength:%d",
               static_cast<int>(cx.inquiryDataLength), cx.driveScsiInquiryLength, static_cast<int>(cx.vpd83DataLength));
 
     json::Object propObj;
@@ -141,7 +141,7 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
         getSATAPDRevision(sataRev);
     bool gotSerial = false;
     if (cx.interfaceType != ZR8_PD_INTERFACE_TYPE_NVME && isDrivePageSupported(0x80)) {
-        DEBUG_LOG(4, "PdDataZf::PdInfoDetail - Unit serial number page is supported\n");
+        DEBUG_LOG(4, "PdDataZf::PdInfoDetail - Unit serial number page is supported");
         char serial[256] = "";
         if (getVPDPage80(serial, sizeof serial) == 0 && serial[0] != '\0') {
             propObj["Serial Number"] = json::String(trim(serial));
@@ -155,7 +155,7 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
             ++from;
         propObj["Serial Number"] = json::String(filteredText(sataRev + from, 20 - from));
     }
-    DEBUG_LOG(4, "PdDataZf::PdInfoDetail - GotSerialNumber:%d\n", gotSerial ? 1 : 0);
+    DEBUG_LOG(4, "PdDataZf::PdInfoDetail - GotSerialNumber:%d", gotSerial ? 1 : 0);
 
     if (scsiInq) {
         std::string vendor;
@@ -262,7 +262,7 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
     if (!shieldOk)
         return;
     const U64 ms = dyn.shieldDiagCompletionTime;
-    DEBUG_LOG(3, "PdDataZf::PdInfoDetail - MilliSeconds:%lld\n", static_cast<long long>(ms));
+    DEBUG_LOG(3, "PdDataZf::PdInfoDetail - MilliSeconds:%lld", static_cast<long long>(ms));
     if (dynPop.shieldDiagCompletionTime == 0)
         return;
     if (ms == 0) {

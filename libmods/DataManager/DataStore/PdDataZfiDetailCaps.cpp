@@ -58,13 +58,13 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
     std::string eraseTypeBuf, aueEraseTypeBuf;
     bool eraseSupported = false;
     if (cdm && cdm->isDriveEraseSupported(&eraseSupported) == 0 && eraseSupported) {
-        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - Calling getDriveSecureEraseInfo\n");
+        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - Calling getDriveSecureEraseInfo");
         ZR8_SECURE_ERASE_INFO_ARRAY* erase = nullptr;
         const int status = getDriveSecureEraseInfo(&erase);
-        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - getDriveSecureEraseInfo retCode:%d\n", status);
+        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - getDriveSecureEraseInfo retCode:%d", status);
         if (status == 0 && erase) {
             const ZrArrayView view = recordView(erase);
-            DEBUG_LOG(3, "PdDataZf::PdInfoDetail - driveEraseTypeCount:%u\n", view.count());
+            DEBUG_LOG(3, "PdDataZf::PdInfoDetail - driveEraseTypeCount:%u", view.count());
             for (U32 i = 0; i < view.count(); ++i) {
                 ZR8_SECURE_ERASE_INFO element;
                 view.read(i, element);
@@ -161,7 +161,7 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
         st.mediaType == ZR8_PD_MEDIA_TYPE_FLASH) {
         const U32 poh = dyn.ssdPowerOnHours;
         const U32 used = dyn.ssdPercentUsed;
-        DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - ssdPOH:%d, ssdPercentUsed:%d\n", static_cast<int>(poh),
+        DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - ssdPOH:%d, ssdPercentUsed:%d", static_cast<int>(poh),
                   static_cast<int>(used));
         U32 left = 100;
         // The wear is known only when reported and not 255: without it the
@@ -189,7 +189,7 @@ void PdDataZfi::detailCapabilities(json::Object& propObj, const PdDetailContext&
                     days = 0;
                 } else if (poh != 0 && left != 100) {
                     days = ((poh * 100u) / used - poh) / 24u;
-                    DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - percentLeft:%d, remainingDays:%d\n",
+                    DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - percentLeft:%d, remainingDays:%d",
                               static_cast<int>(left), static_cast<int>(days));
                 }
                 if (days > kMaxRemainingDays)

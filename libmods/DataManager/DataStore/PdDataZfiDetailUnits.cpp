@@ -45,12 +45,12 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
 
     // Paths, and the names of the connectors they use.
     const U16 paths = pathCount();
-    DEBUG_LOG(3, "PdDataZf::PdInfoDetail - pathInfoCount:%d\n", paths);
+    DEBUG_LOG(3, "PdDataZf::PdInfoDetail - pathInfoCount:%d", paths);
     json::Array portObj;
     std::string connectorText;
     for (U16 i = 0; i < paths; ++i) {
         const ZR8_PD_PATH_INFO* p = pathAt(i);
-        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - isPathInfoValid:%d devSpeed=%d\n", p->isPathInfoValid(),
+        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - isPathInfoValid:%d devSpeed=%d", p->isPathInfoValid(),
                   p->deviceLinkSpeed);
         if (!p->isPathInfoValid())
             continue;
@@ -68,7 +68,7 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
         pathObj["Path"] = json::String(pdDetailName(kPdPathRoleNames, p->isPrimaryPath(), ""));
         if (p->receptacleIndex != kNoReceptacle) {
             pathObj["ConnectorIndex"] = json::Number(p->receptacleIndex);
-            DEBUG_LOG(4, "PdDataZfi::PdInfoDetail tempPdPath->receptacleIndex: %d\n", p->receptacleIndex);
+            DEBUG_LOG(4, "PdDataZfi::PdInfoDetail tempPdPath->receptacleIndex: %d", p->receptacleIndex);
             bool found = false;
             char name[20] = {0};
             U8 location = 0, type = 0, connectorId = 0;
@@ -76,13 +76,13 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
                                                             &connectorId)
                                    : -1;
             if (status == 0 && found) {
-                DEBUG_LOG(4, "PdDataZfi::PdInfoDetail connectorId: %d; \n", connectorId);
+                DEBUG_LOG(4, "PdDataZfi::PdInfoDetail connectorId: %d; ", connectorId);
                 if (connectorText.empty())
                     connectorText = std::string(name) + " ";
                 else if (connectorText.find(name) == std::string::npos)
                     connectorText += "& " + std::string(name) + " ";
             } else {
-                DEBUG_LOG(4, "PdDataZfi::PdInfoDetail getReceptacleInfo retCode: %d, receptacleFound:%d\n", status,
+                DEBUG_LOG(4, "PdDataZfi::PdInfoDetail getReceptacleInfo retCode: %d, receptacleFound:%d", status,
                           found ? 1 : 0);
             }
         }
@@ -103,7 +103,7 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
     U8 lastConnectorId = 0;
     for (U16 i = 0; i < paths; ++i) {
         const ZR8_PD_PATH_INFO* p = pathAt(i);
-        DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - receptacleIndex:%d connectorId=%d\n", p->receptacleIndex,
+        DEBUG_LOG(3, "PdDataZfi::PdInfoDetail - receptacleIndex:%d connectorId=%d", p->receptacleIndex,
                   lastConnectorId);
         if (p->receptacleIndex == kNoReceptacle || !cdm)
             continue;
@@ -161,7 +161,7 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
         const ZR8_PD_AU_INFO& t = *unitTwinAt(i);
         const U32 nsId = ref.ns;
         const U64 lunId = lunNumber(ref.lun);
-        DEBUG_LOG(4, "PdDataZf::PdInfo - NamespaceID:%lld LunID:%lld\n", static_cast<long long>(nsId),
+        DEBUG_LOG(4, "PdDataZf::PdInfo - NamespaceID:%lld LunID:%lld", static_cast<long long>(nsId),
                   static_cast<long long>(lunId));
         json::Object lunPropObj;
         if (t.auUnusableReason != 0 && v.auUnusableReason != 0)
@@ -197,13 +197,13 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
         const bool fwManagedPopulated = t.security.fwManaged() != 0;
         if (fwManagedPopulated)
             lunPropObj["FW managed drive security"] = json::String(yesNo(v.security.fwManaged()));
-        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - isFWManagedPopulated:%d pdAUInfo->security.fwManaged:%d\n",
+        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - isFWManagedPopulated:%d pdAUInfo->security.fwManaged:%d",
                   fwManagedPopulated ? 1 : 0, v.security.fwManaged());
         if (fwManagedPopulated && cdm) {
             bool hostSecurity = false;
             U8 hostSecurityPopulated = 0;
             const int status = cdm->isHostSecurityOnAdvHostPDEnabled(&hostSecurity, &hostSecurityPopulated);
-            DEBUG_LOG(3, "PdDataZf::PdInfoDetail - pdfwState:%d isHostSecurityEnabledPopulated:%d isHostSecurityEnabled:%d\n",
+            DEBUG_LOG(3, "PdDataZf::PdInfoDetail - pdfwState:%d isHostSecurityEnabledPopulated:%d isHostSecurityEnabled:%d",
                       cx.pdfwState, hostSecurityPopulated, hostSecurity ? 1 : 0);
             if (status == 0 && cx.pdfwState == ZR8_PD_STATE_ADV_HOST && !v.security.fwManaged() &&
                 hostSecurityPopulated && hostSecurity)
@@ -211,7 +211,7 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
         }
         DEBUG_LOG(3,
                   "PdDataZf::PdInfoDetail - displaySecurityProps=%d fwmanaged=%d currSecure=%d popLocked=%d "
-                  "currLocked=%d popDataband=%d currDataBand=%d\n",
+                  "currLocked=%d popDataband=%d currDataBand=%d",
                   displaySecurityProps ? 1 : 0, v.security.fwManaged(), v.security.securityEnabled(),
                   t.security.locked(), v.security.locked(), t.security.databandNotLocked(),
                   v.security.databandNotLocked());
@@ -234,7 +234,7 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
             else
                 lunPropObj["PI type"] = json::Number(v.properties.piType());
         }
-        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - pdAUInfo->userDataBlockSize:%d\n", v.userDataBlockSize);
+        DEBUG_LOG(3, "PdDataZf::PdInfoDetail - pdAUInfo->userDataBlockSize:%d", v.userDataBlockSize);
         if (t.userDataBlockSize != 0)
             lunPropObj["Number of bytes of user data in LBA"] = json::String(logical);
         wce = false;
@@ -251,7 +251,7 @@ void PdDataZfi::detailConnections(json::Object& propObj, const PdDetailContext& 
             if (VolumeDataManager* vdm = VolumeDataManager::getInstance(controllerPtr_)) {
                 char name[100] = {0};
                 U32 nameSpaceId = 0;
-                DEBUG_LOG(4, "PdDataZf::PdInfoDetail - devID:%d, pdAURef->lun:%lld\n", cx.devID,
+                DEBUG_LOG(4, "PdDataZf::PdInfoDetail - devID:%d, pdAURef->lun:%lld", cx.devID,
                           static_cast<long long>(ref.lun));
                 if (vdm->getLunOSDriveName(cx.devID, name, &nameSpaceId, ref.lun) == 0 && name[0])
                     lunPropObj["OS Drive Name"] = json::String(name);

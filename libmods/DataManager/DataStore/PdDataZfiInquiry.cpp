@@ -93,11 +93,11 @@ int PdDataZfi::getVPDPage80(char* serialNum, size_t serialNumSize)
         return status;
     U8 first[64] = {0};
     status = inquiryPage(libraryCtrlId(), pid, 0x80, sizeof first, first, sizeof first);
-    DEBUG_LOG(3, "PdDataZfi getVPDPage80 - device %u status 0x%x\n", static_cast<unsigned>(pid), status);
+    DEBUG_LOG(3, "PdDataZfi getVPDPage80 - device %u status 0x%x", static_cast<unsigned>(pid), status);
     if (status != 0 || first[1] != 0x80 || !serialNum || serialNumSize == 0)
         return status;
     const U32 length = (static_cast<U32>(first[2]) << 8) | first[3];
-    DEBUG_LOG(4, "PdDataZfi getVPDPage80 - page length %u\n", length);
+    DEBUG_LOG(4, "PdDataZfi getVPDPage80 - page length %u", length);
     if (length + 4 <= sizeof first) {
         appendPrintable(serialNum, serialNumSize, first, 4, 4 + length);
         return 0;

@@ -80,7 +80,7 @@ int PdDataZfi::getKeyID(std::string& keyID, ZR8_REF_ARRAY** matchingDriveRefArra
     ZR8_REF_ARRAY* refs = nullptr;
     status = static_cast<int>(ZorLIBFacadeZR::getInstance()->getDriveKeyID(ctrlId, mbox, &key, &refs));
     keyID = "-";
-    DEBUG_LOG(3, "PdDataZfi getKeyID - device %u: status 0x%x\n", static_cast<unsigned>(pid), status);
+    DEBUG_LOG(3, "PdDataZfi getKeyID - device %u: status 0x%x", static_cast<unsigned>(pid), status);
     if (status != 0 || !key || key->length == 0) {
         ZorLIBFacade::releaseAnswer(key);
         ZorLIBFacade::releaseAnswer(refs);

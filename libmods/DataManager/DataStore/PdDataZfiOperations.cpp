@@ -47,23 +47,23 @@ U8 rowIndex(PdOp op)
 
 int PdDataZfi::beginOperation(const char* name, ZorLIBFacadeZR** zr, U32* ctrlId)
 {
-    DEBUG_LOG(3, "PdDataZfi %s - entry\n", name);
+    DEBUG_LOG(3, "PdDataZfi %s - entry", name);
     progressKept_.clear();  // the operation may start, stop or move one
     *ctrlId = libraryCtrlId();
     *zr = ZorLIBFacadeZR::getInstance();
     if (!*zr) {
-        DEBUG_LOG(1, "PdDataZfi %s - no controller-access adapter\n", name);
+        DEBUG_LOG(1, "PdDataZfi %s - no controller-access adapter", name);
         return -1;
     }
     int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
-        DEBUG_LOG(1, "PdDataZfi %s - drive information: status 0x%x\n", name, static_cast<unsigned>(status));
+        DEBUG_LOG(1, "PdDataZfi %s - drive information: status 0x%x", name, static_cast<unsigned>(status));
     return status;
 }
 
 int PdDataZfi::endOperation(const char* name, int status)
 {
-    DEBUG_LOG(3, "PdDataZfi %s - status 0x%x\n", name, static_cast<unsigned>(status));
+    DEBUG_LOG(3, "PdDataZfi %s - status 0x%x", name, static_cast<unsigned>(status));
     return status;
 }
 
@@ -179,7 +179,7 @@ int PdDataZfi::pdReprovision(std::string& PSIDString)
     // A PSID the record cannot hold whole is refused rather than cut: a cut
     // PSID would be a different one.
     if (PSIDString.size() > kPsidMaxChars) {
-        DEBUG_LOG(1, "PdDataZfi pdReprovision - PSID longer than %u characters\n",
+        DEBUG_LOG(1, "PdDataZfi pdReprovision - PSID longer than %u characters",
                   static_cast<unsigned>(kPsidMaxChars));
         return endOperation("pdReprovision", -1);
     }
@@ -266,9 +266,9 @@ int PdDataZfi::removeHotSpare()
 
 int PdDataZfi::makeSpare(ArrayList<Array*>* reArrLstPtr, bool isEnclAffinity)
 {
-    DEBUG_LOG(3, "PdDataZfi makeSpare - entry\n");
+    DEBUG_LOG(3, "PdDataZfi makeSpare - entry");
     if (!ConfigDataManager::getInstance(controllerPtr_)) {
-        DEBUG_LOG(1, "PdDataZfi makeSpare - no configuration data manager\n");
+        DEBUG_LOG(1, "PdDataZfi makeSpare - no configuration data manager");
         return -1;
     }
     ZorLIBFacadeZR* zr = nullptr;
@@ -281,7 +281,7 @@ int PdDataZfi::makeSpare(ArrayList<Array*>* reArrLstPtr, bool isEnclAffinity)
     // A dedicated spare without arrays would reach the firmware as a
     // dedicated spare of nothing.
     if (dedicated && n == 0) {
-        DEBUG_LOG(1, "PdDataZfi makeSpare - dedicated spare without arrays\n");
+        DEBUG_LOG(1, "PdDataZfi makeSpare - dedicated spare without arrays");
         return endOperation("makeSpare", -1);
     }
     const ZR8_REF pdRef = zrPdStaticInfoPtr_->ref;

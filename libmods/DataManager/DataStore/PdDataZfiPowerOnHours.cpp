@@ -81,7 +81,7 @@ int PdDataZfi::requestSenseData(int deviceId, int& nSense, int& nASQ, int& nASCQ
     nSense = sense[2] & 0x0F;
     nASQ = sense[12];
     nASCQ = sense[13];
-    DEBUG_LOG(4, "PdDataZfi::requestSenseData - nSense=%d, nASQ=%d, nASCQ=%d\n", nSense, nASQ, nASCQ);
+    DEBUG_LOG(4, "PdDataZfi::requestSenseData - nSense=%d, nASQ=%d, nASCQ=%d", nSense, nASQ, nASCQ);
     return 0;
 }
 
@@ -97,7 +97,7 @@ bool PdDataZfi::isDriveLogPageSupported(U8 pageCode)
         for (U32 i = 4; i < 4 + length && i < sizeof page && !supported; ++i)
             supported = page[i] == pageCode;
     }
-    DEBUG_LOG(4, "PdDataZfi::isDriveLogPageSupported pageSupported=%d \n", supported ? 1 : 0);
+    DEBUG_LOG(4, "PdDataZfi::isDriveLogPageSupported pageSupported=%d ", supported ? 1 : 0);
     return supported;
 }
 
@@ -113,7 +113,7 @@ int PdDataZfi::getSASPdPOH(U8* pPdDataBuff)
 
 int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
 {
-    DEBUG_LOG(3, "PdDataZfi::getPDPowerOnHours - Entering ignore=%d\n", ignore ? 1 : 0);
+    DEBUG_LOG(3, "PdDataZfi::getPDPowerOnHours - Entering ignore=%d", ignore ? 1 : 0);
     int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
@@ -133,7 +133,7 @@ int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
         unsigned polls = 1;
         while (key == 2 && asc == 0x04 && ascq == 0x09) {
             if (polls >= kMaxSelfTestPolls) {
-                DEBUG_LOG(4, "PdDataZfi::getPDPowerOnHours - self-test still running after %u polls\n", polls);
+                DEBUG_LOG(4, "PdDataZfi::getPDPowerOnHours - self-test still running after %u polls", polls);
                 errorMsg = messageText(CLI_SELF_TEST_FAIL_PD);
                 return -1;
             }
@@ -176,7 +176,7 @@ int PdDataZfi::getPDPowerOnHours(U64* poh, std::string& errorMsg, bool ignore)
     }
     if (poh)
         *poh = hours;
-    DEBUG_LOG(4, "Drive deviceID=%d (PdDataZfi::getPDPowerOnHours) poh=%llx\n", pid,
+    DEBUG_LOG(4, "Drive deviceID=%d (PdDataZfi::getPDPowerOnHours) poh=%llx", pid,
               static_cast<unsigned long long>(hours));
     return 0;
 }

@@ -45,7 +45,7 @@ void PdDataZfi::fillProgressRow(json::Object& row, const std::string& eidSlot, i
 
 int PdDataZfi::PdProgInfo(json::Object& objPd)
 {
-    DEBUG_LOG(3, "PdDataZfi::PdProgInfo Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::PdProgInfo Entering");
     int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
@@ -58,7 +58,7 @@ int PdDataZfi::PdProgInfo(json::Object& objPd)
 
     ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
     status = getProgress(&prog);
-    DEBUG_LOG(4, "PdDataZfi::PdProgInfo  - Getting PD progress - retCode:%d\n", status);
+    DEBUG_LOG(4, "PdDataZfi::PdProgInfo  - Getting PD progress - retCode:%d", status);
     if (status != 0)
         return status;
     if (!prog || prog->arrayHeader.availableNumberOfElements == 0 || prog->arrayHeader.numberOfArrayElements == 0) {

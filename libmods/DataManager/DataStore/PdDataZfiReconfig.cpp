@@ -53,7 +53,7 @@ const Elem* elementAt(const Array* a, const Elem* first, U16 i)
 int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json::Array& arrCurrFmtInfo,
                                      json::Array& arrSuppFmtInfo)
 {
-    DEBUG_LOG(3, "PdDataZfi::showDriveReconfigInfo Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::showDriveReconfigInfo Entering");
     int status = getZrPdInfo(kPdNoAuInfo, kPdNoAuInquiry, kPdCachedRead);
     if (status != 0)
         return status;
@@ -111,10 +111,10 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
     }
 
     const U16 optionCount = heldCount(options, sizeof(ZR8_PD_NVME_RECONFIGURE_FORMAT_INFO));
-    DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo Reconf noOfElemCnt=%d\n", optionCount);
+    DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo Reconf noOfElemCnt=%d", optionCount);
     for (U16 i = 0; i < optionCount; ++i) {
         const ZR8_PD_NVME_RECONFIGURE_FORMAT_INFO* e = elementAt(options, &options->_reconfigOptionsArray, i);
-        DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo i=%d PDID=%d NS=%d reconfigureOptions=%ld MetaType=%d\n", i,
+        DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo i=%d PDID=%d NS=%d reconfigureOptions=%ld MetaType=%d", i,
                   pid, static_cast<int>(e->ns), static_cast<long>(e->reconfigureOptions), e->metadataTypeOptions);
         row.Clear();
         row["PID"] = json::Number(pid);
@@ -130,10 +130,10 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
     }
 
     const U16 formatCount = heldCount(formats, sizeof(ZR8_PD_NVME_FORMAT_INFO));
-    DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo Supported FmtInfo noOfElemCnt=%d\n", formatCount);
+    DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo Supported FmtInfo noOfElemCnt=%d", formatCount);
     for (U16 i = 0; i < formatCount; ++i) {
         const ZR8_PD_NVME_FORMAT_INFO* e = elementAt(formats, &formats->_formatInfoArray, i);
-        DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo i=%d PDID=%d ns=%ld sizein512Blks=%ld configuration=%d\n", i,
+        DEBUG_LOG(4, "PdDataZfi::showDriveReconfigInfo i=%d PDID=%d ns=%ld sizein512Blks=%ld configuration=%d", i,
                   pid, static_cast<long>(e->ns), static_cast<long>(e->sizeIn512Blocks), e->configuration);
         row.Clear();
         row["PID"] = json::Number(pid);
@@ -151,6 +151,6 @@ int PdDataZfi::showDriveReconfigInfo(U8 pdType, json::Array& arrReconInfo, json:
 
     ZorLIBFacade::releaseAnswer(options);
     ZorLIBFacade::releaseAnswer(formats);
-    DEBUG_LOG(3, "PdDataZfi::showDriveReconfigInfo Exiting with retCode:%d\n", 0);
+    DEBUG_LOG(3, "PdDataZfi::showDriveReconfigInfo Exiting with retCode:%d", 0);
     return 0;
 }

@@ -28,10 +28,10 @@ int PdDataZfi::sendSmartCommand(PdSmartOp op, const char* name, U8* buffer, U8 a
     U16 pid = 0;
     getDeviceInterface(&iface);
     getDeviceId(&pid);
-    DEBUG_LOG(4, "PdDataZfi::%s - Drive deviceID=%d interfaceType=%d\n", name, pid, iface);
+    DEBUG_LOG(4, "PdDataZfi::%s - Drive deviceID=%d interfaceType=%d", name, pid, iface);
     const PdSmartRow* row = smartRow(op, iface);
     if (!row) {
-        DEBUG_LOG(4, "PdDataZfi::%s - no command for interfaceType=%d\n", name, iface);
+        DEBUG_LOG(4, "PdDataZfi::%s - no command for interfaceType=%d", name, iface);
         return -1;
     }
     ZL8_SCSI_PASSTHRU_T req;
@@ -51,19 +51,19 @@ int PdDataZfi::sendSmartCommand(PdSmartOp op, const char* name, U8* buffer, U8 a
         buf.flags = row->flags;
     }
     const int status = ZorLIBFacade::getInstance()->issueSCSIPassthru(static_cast<int>(ctrlId), &req, &buf);
-    DEBUG_LOG(4, "PdDataZfi::%s - issueSCSIPassthru retCode:%d\n", name, status);
+    DEBUG_LOG(4, "PdDataZfi::%s - issueSCSIPassthru retCode:%d", name, status);
     return status;
 }
 
 int PdDataZfi::getATASmartReadValues(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getATASmartReadValues - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getATASmartReadValues - Entering");
     return sendSmartCommand(PdSmartOp::AtaSmartReadValues, "getATASmartReadValues", buffer, 0, 0, 0);
 }
 
 int PdDataZfi::getSmartDataInfo(U8* buffer, U8 pagecode)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartDataInfo - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartDataInfo - Entering");
     return sendSmartCommand(PdSmartOp::DataInfo, "getSmartDataInfo", buffer, pagecode, 0, 0);
 }
 
@@ -75,56 +75,56 @@ int PdDataZfi::startstopSmartSelftest(U8 selftestcode)
 
 int PdDataZfi::getSmartTemperature(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartTemperature - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartTemperature - Entering");
     return sendSmartCommand(PdSmartOp::Temperature, "getSmartTemperature", buffer, 0, 0, 0);
 }
 
 int PdDataZfi::getSmartAccumulatePower(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartAccumulatePower - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartAccumulatePower - Entering");
     return sendSmartCommand(PdSmartOp::AccumulatePower, "getSmartAccumulatePower", buffer, 0, 0, 0);
 }
 
 int PdDataZfi::getSmartStartStopCycleCounterLog(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartStartStopCycleCounterLog - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartStartStopCycleCounterLog - Entering");
     return sendSmartCommand(PdSmartOp::StartStopCycle, "getSmartStartStopCycleCounterLog", buffer, 0, 0, 0);
 }
 
 int PdDataZfi::getSmartSelfTestLogInfo(U8* buffer, U8 ll_code)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartSelfTestLogInfo - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartSelfTestLogInfo - Entering");
     return sendSmartCommand(PdSmartOp::SelfTestLog, "getSmartSelfTestLogInfo", buffer, ll_code, 0, 0);
 }
 
 int PdDataZfi::getSmartErrorCounterLog(U8* buffer, U8 pageCode, U8 respLen, U16 dataLength)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartErrorCounterLog - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartErrorCounterLog - Entering");
     return sendSmartCommand(PdSmartOp::ErrorCounterLog, "getSmartErrorCounterLog", buffer, pageCode, respLen,
                             dataLength);
 }
 
 int PdDataZfi::setSmartState(U8* buffer, U8 stateStatus)
 {
-    DEBUG_LOG(3, "PdDataZfi::setSmartState - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::setSmartState - Entering");
     return sendSmartCommand(PdSmartOp::SetState, "setSmartState", buffer, stateStatus, 0, 0);
 }
 
 int PdDataZfi::getSmartParamsCompliance(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartParamsCompliance - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartParamsCompliance - Entering");
     return sendSmartCommand(PdSmartOp::ParamsCompliance, "getSmartParamsCompliance", buffer, 0, 0, 0);
 }
 
 int PdDataZfi::getSmartFormFactor(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartFormFactor - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartFormFactor - Entering");
     return sendSmartCommand(PdSmartOp::FormFactor, "getSmartFormFactor", buffer, 0, 0, 0);
 }
 
 int PdDataZfi::getSmartTransportProtocol(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getSmartTransportProtocol - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getSmartTransportProtocol - Entering");
     return sendSmartCommand(PdSmartOp::TransportProtocol, "getSmartTransportProtocol", buffer, 0, 0, 0);
 }
 
@@ -132,11 +132,11 @@ int PdDataZfi::getSmartTransportProtocol(U8* buffer)
 // all namespaces; sent whatever the drive's interface.
 int PdDataZfi::getnvmeSmartStateInfo(U8* buffer)
 {
-    DEBUG_LOG(3, "PdDataZfi::getnvmeSmartStateInfo - Entering\n");
+    DEBUG_LOG(3, "PdDataZfi::getnvmeSmartStateInfo - Entering");
     const U32 ctrlId = libraryCtrlId();
     U16 pid = 0;
     getDeviceId(&pid);
-    DEBUG_LOG(4, "PdDataZfi::getnvmeSmartStateInfo - Drive deviceID=%d\n", pid);
+    DEBUG_LOG(4, "PdDataZfi::getnvmeSmartStateInfo - Drive deviceID=%d", pid);
     ZL8_NVME_ENCAPSULATION_T req;
     std::memset(&req, 0, sizeof req);
     req.header.info.setType(ZL8_API_HEADER_TYPE_REGULAR);
@@ -159,6 +159,6 @@ int PdDataZfi::getnvmeSmartStateInfo(U8* buffer)
     buf.length = 512;
     buf.flags = kPtDataIn;
     const int status = ZorLIBFacade::getInstance()->issueNVMEPassthru(static_cast<int>(ctrlId), &req, &buf);
-    DEBUG_LOG(4, "PdDataZfi::getnvmeSmartStateInfo - issueNVMEPassthru retCode:%d\n", status);
+    DEBUG_LOG(4, "PdDataZfi::getnvmeSmartStateInfo - issueNVMEPassthru retCode:%d", status);
     return status;
 }

@@ -44,9 +44,9 @@ int PdDataZfi::getUnusableDriveDetails(json::Object& objPd)
     const ZR8_PD_DYNAMIC_INFO& v = *zrPdDynamicInfoPtr_;
     const ZR8_PD_DYNAMIC_INFO& pop = *zrPdDynamicInfoPopulatedPtr_;
     const U8 reason = pop.recover.recoveryCode != 0 ? (v.recover.recoveryCode & kRecoveryReasonMask) : 0;
-    DEBUG_LOG(3, "PdDataZfi::getUnusableDriveDetails isPossible : %d, isInProg : %d\n",
+    DEBUG_LOG(3, "PdDataZfi::getUnusableDriveDetails isPossible : %d, isInProg : %d",
               static_cast<int>(v.recover.isPossible()), static_cast<int>(v.recover.isInProg()));
-    DEBUG_LOG(3, "PdDataZfi::getUnusableDriveDetails recoveryCode : %d, reason : %d, errorCode : %d\n",
+    DEBUG_LOG(3, "PdDataZfi::getUnusableDriveDetails recoveryCode : %d, reason : %d, errorCode : %d",
               static_cast<int>(v.recover.recoveryCode), static_cast<int>(reason), static_cast<int>(v.recover.errorCode));
 
     if (pop.ref.zrDevRef.persistentId != 0)
@@ -57,6 +57,6 @@ int PdDataZfi::getUnusableDriveDetails(json::Object& objPd)
     objPd["Recovery in Progress"] = json::String(pop.recover.isInProg() ? yesNo(v.recover.isInProg()) : "-");
     if (pop.recover.errorCode != 0)
         objPd["Error Details"] = json::String(unusableErrorText(v.recover.errorCode, reason));
-    DEBUG_LOG(3, "PdDataZfi::getUnusableDriveDetails Exit\n");
+    DEBUG_LOG(3, "PdDataZfi::getUnusableDriveDetails Exit");
     return 0;
 }

@@ -72,7 +72,7 @@ int UnCfgdVdOnFreeSpOnPd::getArrSpaceInfo(ArraySpaceInfo** arrSpaceInfoPtrP)
 
 int UnCfgdVdOnFreeSpOnPd::getConfigurableFreeSpaceList(ArrayList<ArraySpaceInfo*>** arrSpInfoLstPtrP)
 {
-    DEBUG_LOG(3, "UnCfgdVdOnFreeSpOnPd::getConfigurableFreeSpaceList Entering\n");
+    DEBUG_LOG(3, "UnCfgdVdOnFreeSpOnPd::getConfigurableFreeSpaceList Entering");
     if (!arrSpInfoLstPtrP || !dskGrpPtr_)
         return -1;
     ReArrayList* arrays = nullptr;
@@ -97,7 +97,7 @@ int UnCfgdVdOnFreeSpOnPd::getConfigurableFreeSpaceList(ArrayList<ArraySpaceInfo*
         if (status != 0)
             return status;
     }
-    DEBUG_LOG(3, "UnCfgdVdOnFreeSpOnPd::getConfigurableFreeSpaceList Exiting retCode:0\n");
+    DEBUG_LOG(3, "UnCfgdVdOnFreeSpOnPd::getConfigurableFreeSpaceList Exiting retCode:0");
     return 0;
 }
 
@@ -125,7 +125,7 @@ int UnCfgdVdOnFreeSpOnPd::getAvailableVdSize(U64* vdSize)
         sum += share;
     }
     *vdSize = sum;
-    DEBUG_LOG(4, "UnCfgdVdOnFreeSpOnPd::getAvailableVdSize level 0x%02X extent %llu available %llu\n", raidLevel_,
+    DEBUG_LOG(4, "UnCfgdVdOnFreeSpOnPd::getAvailableVdSize level 0x%02X extent %llu available %llu", raidLevel_,
               static_cast<unsigned long long>(f), static_cast<unsigned long long>(sum));
     return 0;
 }
@@ -231,7 +231,7 @@ int UnCfgdVdOnFreeSpOnPd::validSizeOnUnequalArrays(ReArrayList* arrays, const Re
     if (dataOfDriveShare(arrays, row, q, &data) != 0)
         return -1;
     *valVdSize = data;
-    DEBUG_LOG(4, "UnCfgdVdOnFreeSpOnPd unequal arrays: size %llu per drive %llu valid %llu\n",
+    DEBUG_LOG(4, "UnCfgdVdOnFreeSpOnPd unequal arrays: size %llu per drive %llu valid %llu",
               static_cast<unsigned long long>(gvnVdSize), static_cast<unsigned long long>(q),
               static_cast<unsigned long long>(data));
     return 0;

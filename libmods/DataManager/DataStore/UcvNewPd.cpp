@@ -69,7 +69,7 @@ UnCfgdVdOnFreshPd::~UnCfgdVdOnFreshPd() {}
 
 int UnCfgdVdOnFreshPd::getConfigurablePdList(PdList** pdListPtrP)
 {
-    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::getConfigurablePdList Entering\n");
+    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::getConfigurablePdList Entering");
     DriveDataManager* drives = DriveDataManager::getInstance(controllerPtr_);
     if (!ConfigDataManager::getInstance(controllerPtr_) || !drives)
         return -1;
@@ -96,7 +96,7 @@ int UnCfgdVdOnFreshPd::getConfigurablePdList(PdList** pdListPtrP)
         return -1;
     }
     *pdListPtrP = configurablePdListPtr_.get();
-    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::getConfigurablePdList %u drives Exiting retCode:0\n",
+    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::getConfigurablePdList %u drives Exiting retCode:0",
               configurablePdListPtr_->getCount());
     return 0;
 }
@@ -189,7 +189,7 @@ int UnCfgdVdOnFreshPd::getMinPdSzInAllLsts(PdListList* pdListListPtr, U64* minPd
 
 int UnCfgdVdOnFreshPd::validatePdLst(bool* valid)
 {
-    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::validatePdLst Entering level 0x%02X\n", raidLevel_);
+    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::validatePdLst Entering level 0x%02X", raidLevel_);
     *valid = false;
     if (!pdListListPtr_ || raidLevel_ == REQ_RAID_NONE)
         return -1;
@@ -202,7 +202,7 @@ int UnCfgdVdOnFreshPd::validatePdLst(bool* valid)
     if (raidLevel_ == REQ_RAID10 && spans == 1)
         spanned = false;
     if (spanned && pdPerSpan_ == 0) {
-        DEBUG_LOG(3, "UnCfgdVdOnFreshPd::validatePdLst - spanned without drives per span\n");
+        DEBUG_LOG(3, "UnCfgdVdOnFreshPd::validatePdLst - spanned without drives per span");
         return -1;
     }
     U8 minPd = 0, maxPd = 0, maxSpans = 0, minSpans = 0;
@@ -217,7 +217,7 @@ int UnCfgdVdOnFreshPd::validatePdLst(bool* valid)
         return status;
     if (raidLevel_ == REQ_RAID10)
         minSpans = 1;
-    DEBUG_LOG(4, "UnCfgdVdOnFreshPd::validatePdLst spans %u [%u, %u] drives per span [%u, %u]\n", spans, minSpans,
+    DEBUG_LOG(4, "UnCfgdVdOnFreshPd::validatePdLst spans %u [%u, %u] drives per span [%u, %u]", spans, minSpans,
               maxSpans, minPd, maxPd);
     if (spans < minSpans || spans > maxSpans)
         return -1;
@@ -260,7 +260,7 @@ int UnCfgdVdOnFreshPd::validatePdLst(bool* valid)
         }
     }
     *valid = true;
-    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::validatePdLst valid Exiting retCode:0\n");
+    DEBUG_LOG(3, "UnCfgdVdOnFreshPd::validatePdLst valid Exiting retCode:0");
     return 0;
 }
 
@@ -304,7 +304,7 @@ int UnCfgdVdOnFreshPd::getAvailableVdSize(U64* vdSize)
         sum += share;
     }
     *vdSize = sum;
-    DEBUG_LOG(4, "UnCfgdVdOnFreshPd::getAvailableVdSize level 0x%02X available %llu blocks\n", raidLevel_,
+    DEBUG_LOG(4, "UnCfgdVdOnFreshPd::getAvailableVdSize level 0x%02X available %llu blocks", raidLevel_,
               static_cast<unsigned long long>(sum));
     return 0;
 }

@@ -97,7 +97,7 @@ int VdDataZfi::getZrLdProperties()
     U32 ctrl = 0;
     if (!vdIdZfiPtr_ || !ctrlId(&ctrl))
         return 0;
-    DEBUG_LOG(3, "VdDataZfi getZrLdProperties - Entering\n");
+    DEBUG_LOG(3, "VdDataZfi getZrLdProperties - Entering");
     ZR8_LD_PROPERTIES* cur = zrLdPropertiesPtr_.create();
     ZR8_LD_PROPERTIES* pop = zrLdPopulatedPropertiesPtr_.create();
     ZR8_LD_PROPERTIES* mod = zrLdModifiablePropertiesPtr_.create();
@@ -109,10 +109,10 @@ int VdDataZfi::getZrLdProperties()
         zrLdPropertiesPtr_.clear();
         zrLdPopulatedPropertiesPtr_.clear();
         zrLdModifiablePropertiesPtr_.clear();
-        DEBUG_LOG(3, "VdDataZfi getZrLdProperties - failed with %d\n", status);
+        DEBUG_LOG(3, "VdDataZfi getZrLdProperties - failed with %d", status);
         return status;
     }
-    DEBUG_LOG(3, "VdDataZfi getZrLdProperties - Exiting with 0\n");
+    DEBUG_LOG(3, "VdDataZfi getZrLdProperties - Exiting with 0");
     return 0;
 }
 
@@ -152,7 +152,7 @@ int VdDataZfi::readZrLdInfo()
     U32 ctrl = 0;
     if (!vdIdZfiPtr_ || !ctrlId(&ctrl))
         return -1;
-    DEBUG_LOG(3, "VdDataZfi getZrLdInfo - Entering\n");
+    DEBUG_LOG(3, "VdDataZfi getZrLdInfo - Entering");
     ZR8_LD_INFO* info = nullptr;
     ZR8_LD_PROPERTIES* props = nullptr;
     ZR8_LD_PARAMETERS* params = nullptr;
@@ -162,7 +162,7 @@ int VdDataZfi::readZrLdInfo()
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->getVolumeInfo(
         ctrl, vdIdZfiPtr_->getTargetId(), &info, &props, &params, &spans, &auMap, &vpd));
     if (status != 0) {
-        DEBUG_LOG(3, "VdDataZfi getZrLdInfo - failed with %d\n", status);
+        DEBUG_LOG(3, "VdDataZfi getZrLdInfo - failed with %d", status);
         if (vdForeign)
             return 0;
         zrLdInfoPtr_.clear();
@@ -185,7 +185,7 @@ int VdDataZfi::readZrLdInfo()
     } else {
         zrLdPropertiesPtr_.adopt(props);
     }
-    DEBUG_LOG(3, "VdDataZfi getZrLdInfo - Exiting with 0\n");
+    DEBUG_LOG(3, "VdDataZfi getZrLdInfo - Exiting with 0");
     return 0;
 }
 
@@ -397,7 +397,7 @@ int VdDataZfi::endUpdate()
     U32 ctrl = 0;
     if (!ctrlId(&ctrl))
         return -1;
-    DEBUG_LOG(3, "VdDataZfi endUpdate - Entering\n");
+    DEBUG_LOG(3, "VdDataZfi endUpdate - Entering");
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->setLDProperties(ctrl, zrLdPropertiesPtr_.get()));
     if (status == 0) {
         std::memcpy(&committedProperties_, zrLdPropertiesPtr_.get(), sizeof committedProperties_);
@@ -412,7 +412,7 @@ int VdDataZfi::endUpdate()
         if (!vdForeign)
             getZrLdProperties();
     }
-    DEBUG_LOG(3, "VdDataZfi endUpdate - Exiting with %d\n", status);
+    DEBUG_LOG(3, "VdDataZfi endUpdate - Exiting with %d", status);
     return status;
 }
 

@@ -155,10 +155,10 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
     props["VD Ready for OS Requests"] = json::String(yesNo(!prm.status.notReady()));
     props["Reached LD BBM failure threshold"] = json::String(yesNo(prm.status.ldbbmThresholdExceed()));
 
-    DEBUG_LOG(4, "VdDataZf::getVdDetldInfo - Getting LD progress\n");
+    DEBUG_LOG(4, "VdDataZf::getVdDetldInfo - Getting LD progress");
     ZR8_LD_PROGRESS* prog = nullptr;
     int status = getProgress(&prog);
-    DEBUG_LOG(4, "VdDataZf::getVdDetldInfo - Getting LD progress - retCode:%d\n", status);
+    DEBUG_LOG(4, "VdDataZf::getVdDetldInfo - Getting LD progress - retCode:%d", status);
     if (status == 0 && prog)
         props["Background Operations"] = json::String(operationText(*prog));
 
@@ -166,15 +166,15 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
     const bool haveCtrl = ctrlId(&ctrl);
     bool eraseSupported = false;
     if (haveCtrl && cdm && cdm->isVDEraseSupported(&eraseSupported) == 0 && eraseSupported) {
-        DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - Calling getDriveSecureEraseInfo\n");
+        DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - Calling getDriveSecureEraseInfo");
         ZR8_SECURE_ERASE_INFO_ARRAY* list = nullptr;
         status = static_cast<int>(ZorLIBFacadeZR::getInstance()->getVDSecureEraseInfo(ctrl, target, &list));
-        DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - getDriveSecureEraseInfo retCode:%d\n", status);
+        DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - getDriveSecureEraseInfo retCode:%d", status);
         OwnedRecord<ZR8_SECURE_ERASE_INFO_ARRAY> owned;
         owned.adopt(list);
         if (status == 0 && list) {
             const ZrArrayView view = recordView(list);
-            DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - eraseTypeCount:%u\n", view.count());
+            DEBUG_LOG(3, "VdDataZfi::getVdDetldInfo - eraseTypeCount:%u", view.count());
             std::string text;
             for (U32 i = 0; i < view.count(); ++i) {
                 ZR8_SECURE_ERASE_INFO element;
@@ -206,7 +206,7 @@ void VdDataZfi::addDetailProperties(json::Object& props, bool osDriveName)
 
     char created[64] = "";
     status = getVdCreatedDateTime(created);
-    DEBUG_LOG(4, "VdDataZfi::getVdDetldInfo retCode:%d\n", status);
+    DEBUG_LOG(4, "VdDataZfi::getVdDetldInfo retCode:%d", status);
     if (status == 0)
         props["Creation Time(LocalTime yyyy/mm/dd hh:mm:sec)"] = json::String(created);
 
@@ -286,7 +286,7 @@ int VdDataZfi::getVdDetldInfo(json::Object& objVd, char* ctrlID, bool osDriveNam
     if (status != 0)
         return status;
     if (!vdIdZfiPtr_) {
-        DEBUG_LOG(1, "VdDataZfi::getVdDetldInfo vdIdZfiPtr_ is NULL. Exiting\n");
+        DEBUG_LOG(1, "VdDataZfi::getVdDetldInfo vdIdZfiPtr_ is NULL. Exiting");
         return -1;
     }
     const U16 target = vdIdZfiPtr_->getTargetId();

@@ -57,9 +57,9 @@ int VdDataZfi::startVdOperations(U32 ldDcmdOpCode, U32 param)
     mbox.s[0] = vdIdZfiPtr_->getTargetId();
     mbox.s[1] = vdIdZfiPtr_->getSeqNumber();
     mbox.b[4] = static_cast<U8>(param & 0xFF);
-    DEBUG_LOG(3, "VdDataZfi startVdOperations - opcode 0x%08x param %u\n", ldDcmdOpCode, param & 0xFF);
+    DEBUG_LOG(3, "VdDataZfi startVdOperations - opcode 0x%08x param %u", ldDcmdOpCode, param & 0xFF);
     int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->issueVirtualDiskOperation(ctrl, ldDcmdOpCode, mbox));
-    DEBUG_LOG(3, "VdDataZfi startVdOperations - Exiting with %d\n", status);
+    DEBUG_LOG(3, "VdDataZfi startVdOperations - Exiting with %d", status);
     return status;
 }
 

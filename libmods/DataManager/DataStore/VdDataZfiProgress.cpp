@@ -37,9 +37,9 @@ void VdDataZfi::fillProgressRow(json::Object& row, U8 dgIndex, U16 targetId, con
 
 int VdDataZfi::getVdProgInfo(json::Object& objVd)
 {
-    DEBUG_LOG(3, "VdDataZfi::getVdProgInfo Entering \n");
+    DEBUG_LOG(3, "VdDataZfi::getVdProgInfo Entering ");
     if (!vdIdZfiPtr_) {
-        DEBUG_LOG(1, "VdDataZfi::getVdProgInfo vdIdZfiPtr_ is NULL. Exiting\n");
+        DEBUG_LOG(1, "VdDataZfi::getVdProgInfo vdIdZfiPtr_ is NULL. Exiting");
         return -1;
     }
     const U16 targetId = vdIdZfiPtr_->getTargetId();
@@ -48,22 +48,22 @@ int VdDataZfi::getVdProgInfo(json::Object& objVd)
     if (!ConfigDataManager::getInstance(controllerPtr_))
         return 0;
     int status = getZrLdProperties();
-    DEBUG_LOG(1, "VdDataZfi::getVdProgInfo - getZrLdProperties retCode=%d\n", status);
+    DEBUG_LOG(1, "VdDataZfi::getVdProgInfo - getZrLdProperties retCode=%d", status);
     if (status != 0)
         return status;
     U8 dgIndex = 0;
     status = getDgIndex(targetId, &dgIndex);
     if (status != 0)
         return status;
-    DEBUG_LOG(4, "VdDataZf::getVdProgInfo - Getting LD progress\n");
+    DEBUG_LOG(4, "VdDataZf::getVdProgInfo - Getting LD progress");
     ZR8_LD_PROGRESS* prog = nullptr;
     status = getProgress(&prog);
-    DEBUG_LOG(4, "VdDataZf::getVdProgInfo - Getting LD progress - retCode:%d\n", status);
+    DEBUG_LOG(4, "VdDataZf::getVdProgInfo - Getting LD progress - retCode:%d", status);
     if (status != 0)
         return status;
     if (!prog || prog->operation == 0)
         return 0;
     fillProgressRow(objVd, dgIndex, targetId, *prog);
-    DEBUG_LOG(3, "VdDataZfi::getVdProgInfo Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "VdDataZfi::getVdProgInfo Exiting retCode:%d", status);
     return 0;
 }

@@ -94,7 +94,7 @@ std::string VdDataZfi::dgVdText(U16 targetId)
 int VdDataZfi::getVdInfo(json::Object& objVd)
 {
     if (!vdIdZfiPtr_) {
-        DEBUG_LOG(1, "VdDataZfi::getVdInfo vdIdZfiPtr_ is NULL. Exiting\n");
+        DEBUG_LOG(1, "VdDataZfi::getVdInfo vdIdZfiPtr_ is NULL. Exiting");
         return -1;
     }
     const U16 target = vdIdZfiPtr_->getTargetId();
@@ -104,7 +104,7 @@ int VdDataZfi::getVdInfo(json::Object& objVd)
     int status = getZrLdProperties();
     if (status != 0)
         return status;
-    DEBUG_LOG(3, "VdDataZf::getVdInfo - Calling getDgIndex\n");
+    DEBUG_LOG(3, "VdDataZf::getVdInfo - Calling getDgIndex");
     objVd["DG/VD"] = json::String(dgVdText(target));
     char level[16] = "";
     objVd["TYPE"] = json::String(getRAIDLvl(level) == 0 ? std::string("RAID") + level : std::string("-"));
@@ -138,7 +138,7 @@ int VdDataZfi::getForeignVdInfo(json::Object& objVd)
 {
     DEBUG_LOG(3, "ForeignCp::getForeignVdInfo - Entering\n");
     if (!vdIdZfiPtr_) {
-        DEBUG_LOG(1, "VdDataZfi::getForeignVdInfo vdIdZfiPtr_ is NULL. Exiting\n");
+        DEBUG_LOG(1, "VdDataZfi::getForeignVdInfo vdIdZfiPtr_ is NULL. Exiting");
         return -1;
     }
     const U8 base = sizeBaseUnits(controllerPtr_);
@@ -168,14 +168,14 @@ std::string VdDataZfi::getLegends(int)
 
 int VdDataZfi::getVDLunInfo(json::Array& arrLun)
 {
-    DEBUG_LOG(3, "VdDataZfi::getVDLunInfo Entering\n");
+    DEBUG_LOG(3, "VdDataZfi::getVDLunInfo Entering");
     int status = getZrLdInfo();
     if (status != 0)
         return status;
     if (!pdAUArrayMapPtr_)
         return -1;
     if (!vdIdZfiPtr_) {
-        DEBUG_LOG(1, "VdDataZfi::getVDLunInfo vdIdZfiPtr_ is NULL. Exiting\n");
+        DEBUG_LOG(1, "VdDataZfi::getVDLunInfo vdIdZfiPtr_ is NULL. Exiting");
         return -1;
     }
     const U16 target = vdIdZfiPtr_->getTargetId();
@@ -195,7 +195,7 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
     status = cfg ? cfg->getPdListInLd(&drives, target) : -1;
     if (status != 0)
         return status;
-    DEBUG_LOG(1, "VdDataZfi::getVDLunInfo pdInLdCount:%d\n", drives.getCount());
+    DEBUG_LOG(1, "VdDataZfi::getVDLunInfo pdInLdCount:%d", drives.getCount());
     bool multi = false;
     for (U16 i = 0; i < drives.getCount() && !multi; ++i) {
         PhysicalDevice* pd = drives.get(i);
@@ -205,7 +205,7 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
             multi = status == 0 && m;
         }
     }
-    DEBUG_LOG(1, "VdDataZfi::getVDLunInfo vdHasMultiLunDrives:%d\n", multi ? 1 : 0);
+    DEBUG_LOG(1, "VdDataZfi::getVDLunInfo vdHasMultiLunDrives:%d", multi ? 1 : 0);
     bool added = false;
     if (multi) {
         for (const ZR8_PD_AU_REF& unit : units) {
@@ -235,6 +235,6 @@ int VdDataZfi::getVDLunInfo(json::Array& arrLun)
     // Rows once added stand, whatever the last query answered.
     if (added)
         status = 0;
-    DEBUG_LOG(3, "VdDataZfi::getVDLunInfo Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "VdDataZfi::getVDLunInfo Exiting retCode:%d", status);
     return status;
 }

@@ -122,7 +122,7 @@ int CtrlDataManager::stopDPM()
     if (!lib)
         return -1;
     const int status = static_cast<int>(lib->stopDPM(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::stopDPM Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::stopDPM Exiting retCode:%d", status);
     return status;
 }
 
@@ -132,7 +132,7 @@ int CtrlDataManager::deleteDPM()
     if (!lib)
         return -1;
     const int status = static_cast<int>(lib->deleteDPM(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::deleteDPM Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::deleteDPM Exiting retCode:%d", status);
     return status;
 }
 
@@ -152,7 +152,7 @@ int CtrlDataManager::getDPMStatus(json::Object& object)
     m_dpmStatus.adopt(st);
     if (status != 0) {
         m_dpmStatus.reset();
-        DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d", status);
         return status;
     }
     const U8 state = m_dpmStatus ? m_dpmStatus->state : 0xFF;
@@ -170,7 +170,7 @@ int CtrlDataManager::getDPMStatus(json::Object& object)
         if (!list.Empty())
             object[kKeys[i]] = list;
     }
-    DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d\n", result);
+    DEBUG_LOG(3, "CtrlDataManager::getDPMStatus Exiting retCode:%d", result);
     return result;
 }
 
@@ -194,7 +194,7 @@ int CtrlDataManager::readDPMProperties()
         m_populatedDpmProperties.reset();
         m_modifiableDpmProperties.reset();
         m_histBinArray.reset();
-        DEBUG_LOG(3, "CtrlDataManager::readDPMProperties Exiting retCode:%d\n", status != 0 ? status : -1);
+        DEBUG_LOG(3, "CtrlDataManager::readDPMProperties Exiting retCode:%d", status != 0 ? status : -1);
         return status != 0 ? status : -1;
     }
     return 0;
@@ -237,7 +237,7 @@ int CtrlDataManager::setDPMProperties(U16 duration, bool durationValid, U16 raFa
     // The whole record is written back, also when nothing changed.
     status = static_cast<int>(
         ZorLIBFacade::getInstance()->setDPMProperties(static_cast<U32>(getQuellonCtrlId()), m_dpmProperties.get()));
-    DEBUG_LOG(3, "CtrlDataManager::setDPMProperties Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setDPMProperties Exiting retCode:%d", status);
     return status;
 }
 

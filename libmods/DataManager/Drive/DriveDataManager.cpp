@@ -55,9 +55,9 @@ DriveDataManager* DriveDataManager::getInstance(Controller* ctrl)
     if (!mgr)
         return nullptr;
     if (created)
-        DEBUG_LOG(4, "DriveDataManager::getInstance - Creating new instance and returning\n");
+        DEBUG_LOG(4, "DriveDataManager::getInstance - Creating new instance and returning");
     else
-        DEBUG_LOG(4, "DriveDataManager::getInstance - Returning already configured instance\n");
+        DEBUG_LOG(4, "DriveDataManager::getInstance - Returning already configured instance");
     mgr->refreshIdentity();
     return mgr;
 }
@@ -78,7 +78,7 @@ void DriveDataManager::refreshIdentity()
 
 int DriveDataManager::getPDExposedToHostList()
 {
-    DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Entering");
     if (pdExposedToHostDevices)
         return 0;
     DCMD_MBOX mbox;
@@ -89,7 +89,7 @@ int DriveDataManager::getPDExposedToHostList()
         static_cast<int>(ZorLIBFacade::getInstance()->getQueryList(static_cast<U32>(getQuellonCtrlId()), mbox, &bm));
     if (status != 0) {
         ZorLIBFacade::releaseAnswer(bm);
-        DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Exiting retCode:%d", status);
         return status;
     }
     pdExposedToHostDevices = new ArrayList<U16>(4);
@@ -102,7 +102,7 @@ int DriveDataManager::getPDExposedToHostList()
                     pdExposedToHostDevices->add(static_cast<U16>(8 * k + b));
     }
     ZorLIBFacade::releaseAnswer(bm);
-    DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Exiting retCode:0\n");
+    DEBUG_LOG(3, "DriveDataManager::getPDExposedToHostList Exiting retCode:0");
     return 0;
 }
 
@@ -115,7 +115,7 @@ int DriveDataManager::isPDExposedToHost(U16 persistentId, bool& isExposed)
     for (U16 i = 0; i < pdExposedToHostDevices->getCount(); ++i)
         if ((*pdExposedToHostDevices)[i] == persistentId)
             isExposed = true;
-    DEBUG_LOG(4, "DriveDataManager::isPDExposedToHost pid %u exposed %d\n", persistentId, isExposed ? 1 : 0);
+    DEBUG_LOG(4, "DriveDataManager::isPDExposedToHost pid %u exposed %d", persistentId, isExposed ? 1 : 0);
     return status;
 }
 

@@ -91,7 +91,7 @@ struct ImageFile {
     {
         if (file.readExact(into, n))
             return true;
-        DEBUG_LOG(1, "DriveDataManager: image read of %u bytes failed\n", n);
+        DEBUG_LOG(1, "DriveDataManager: image read of %u bytes failed", n);
         errMsg = withUserFileReason(cliMessageText(CLI_STAT_FILE_READ_FAIL), file.status());
         return false;
     }
@@ -172,21 +172,21 @@ U32 alignedLength(U64 length)
 
 int DriveDataManager::issueDriveFWDownloadCommand(U8 downloadType, U32 drivePid, int timeout, ZR8_REF_ARRAY* refs)
 {
-    DEBUG_LOG(3, "DriveDataManager::issueDriveFWDownloadCommand Entering type %u pid 0x%x\n", downloadType, drivePid);
+    DEBUG_LOG(3, "DriveDataManager::issueDriveFWDownloadCommand Entering type %u pid 0x%x", downloadType, drivePid);
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.w[0] = drivePid;
     mbox.b[4] = static_cast<U8>(timeout & 0xFF);
     const U32 opcode = downloadType == 0 ? ZR8_OPC_PD_FW_DOWNLOAD_PREPARE : ZR8_OPC_PD_FW_DOWNLOAD_COMPLETE;
     const int status = ZorLIBFacade::getInstance()->sendDriveFWDownloadCommand(getQuellonCtrlId(), opcode, mbox, refs);
-    DEBUG_LOG(3, "DriveDataManager::issueDriveFWDownloadCommand Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issueDriveFWDownloadCommand Exiting retCode:%d", status);
     return status;
 }
 
 int DriveDataManager::issue_Mode5_PDFWDownload(const char* fileName, U16 devicePid, U8 /*interfaceType*/,
                                                std::string& errMsg, U8 bufferId)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_PDFWDownload Entering pid %u\n", devicePid);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_PDFWDownload Entering pid %u", devicePid);
     ImageFile img;
     int status = openImage(*this, fileName, img, errMsg);
     if (status != 0)
@@ -197,7 +197,7 @@ int DriveDataManager::issue_Mode5_PDFWDownload(const char* fileName, U16 deviceP
         return -1;
     status = sendWriteBuffer(getQuellonCtrlId(), devicePid, scsi::WRITE_BUFFER_DOWNLOAD_SAVE, bufferId, 0, static_cast<U32>(img.length),
                              buf.data(), static_cast<U32>(buf.size()));
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_PDFWDownload Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_PDFWDownload Exiting retCode:%d", status);
     return status;
 }
 
@@ -247,34 +247,34 @@ int DriveDataManager::issue_Mode7_PDFWDownload(const char* fileName, U16 deviceP
                                                std::string& errMsg, U32 deviceRef, U16 timeout, bool doPrepare,
                                                U8 bufferId, U32 chunkSize)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode7_PDFWDownload Entering pid %u\n", devicePid);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode7_PDFWDownload Entering pid %u", devicePid);
     const int status =
         chunkedDownload(*this, fileName, devicePid, errMsg, 0x07, bufferId, chunkSize, doPrepare, deviceRef, timeout);
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode7_PDFWDownload Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode7_PDFWDownload Exiting retCode:%d", status);
     return status;
 }
 
 int DriveDataManager::issue_ModeE_PDFWDownload(const char* fileName, U16 drivePid, std::string& errMsg, U8 bufferId,
                                                U32 chunkSize)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_ModeE_PDFWDownload Entering pid %u\n", drivePid);
+    DEBUG_LOG(3, "DriveDataManager::issue_ModeE_PDFWDownload Entering pid %u", drivePid);
     const int status = chunkedDownload(*this, fileName, drivePid, errMsg, 0x0E, bufferId, chunkSize, false, 0, 0);
-    DEBUG_LOG(3, "DriveDataManager::issue_ModeE_PDFWDownload Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_ModeE_PDFWDownload Exiting retCode:%d", status);
     return status;
 }
 
 int DriveDataManager::issue_ModeF_PDFWDownload(U16 drivePid, U8 bufferId)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_PDFWDownload Entering pid %u\n", drivePid);
+    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_PDFWDownload Entering pid %u", drivePid);
     const int status = sendWriteBuffer(getQuellonCtrlId(), drivePid, scsi::WRITE_BUFFER_ACTIVATE_DEFERRED, bufferId, 0, 0, nullptr, 0);
-    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_PDFWDownload Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_PDFWDownload Exiting retCode:%d", status);
     return status;
 }
 
 int DriveDataManager::issue_Mode5_Parallel_Download(bool doPrepare, const char* fileName, ZR8_REF_ARRAY* pdRef,
                                                     std::string& errMsg, ZR8_PD_IO_STATUS_ARRAY** stat)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_Parallel_Download Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_Parallel_Download Entering");
     ImageFile img;
     int status = openImage(*this, fileName, img, errMsg);
     if (status != 0)
@@ -286,7 +286,7 @@ int DriveDataManager::issue_Mode5_Parallel_Download(bool doPrepare, const char* 
     status = ZorLIBFacade::getInstance()->sendDriveMirrorIO(
         static_cast<U32>(getQuellonCtrlId()), mirrorMailbox(doPrepare), pdRef,
         reinterpret_cast<ZR8_GENERIC_DATA*>(req.data()), stat, image.data(), static_cast<U32>(image.size()));
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_Parallel_Download Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode5_Parallel_Download Exiting retCode:%d", status);
     return status;
 }
 
@@ -298,7 +298,7 @@ void DriveDataManager::repopulatePdRefAndStat(ZR8_REF_ARRAY** pdRef, ZR8_PD_IO_S
     const ZR8_PD_IO_STATUS_ARRAY* ms = *mirrorStat;
     // Zeroes of an array the controller did not fill would read as success.
     if (ms->arrayHeader.info.status() != kArrayStatusValid) {
-        DEBUG_LOG(1, "DriveDataManager::repopulatePdRefAndStat status array not valid (status %u)\n",
+        DEBUG_LOG(1, "DriveDataManager::repopulatePdRefAndStat status array not valid (status %u)",
                   ms->arrayHeader.info.status());
         return;
     }
@@ -361,7 +361,7 @@ int DriveDataManager::issue_Mode_7_E_Parallel_Download(const char* fileName, U8 
                                                        ZR8_REF_ARRAY** pdRef, std::string& errMsg,
                                                        ZR8_PD_IO_STATUS_ARRAY** pdStat, U32 chunkSize)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode_7_E_Parallel_Download Entering mode 0x%x\n", mode);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode_7_E_Parallel_Download Entering mode 0x%x", mode);
     if (chunkSize == 0 || !pdRef || !*pdRef) {
         errMsg = cliMessageText(CLI_STAT_FILE_READ_FAIL);
         return -1;
@@ -404,7 +404,7 @@ int DriveDataManager::issue_Mode_7_E_Parallel_Download(const char* fileName, U8 
             break;
         if (status != 0 && status != 2) {
             ZorLIBFacade::releaseAnswer(mirrorStat);
-            DEBUG_LOG(3, "DriveDataManager::issue_Mode_7_E_Parallel_Download Exiting retCode:%d\n", status);
+            DEBUG_LOG(3, "DriveDataManager::issue_Mode_7_E_Parallel_Download Exiting retCode:%d", status);
             return status;
         }
         if (offset >= img.length)
@@ -412,18 +412,18 @@ int DriveDataManager::issue_Mode_7_E_Parallel_Download(const char* fileName, U8 
     }
     repopulate(&mirrorStat);
     ZorLIBFacade::releaseAnswer(mirrorStat);
-    DEBUG_LOG(3, "DriveDataManager::issue_Mode_7_E_Parallel_Download Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_Mode_7_E_Parallel_Download Exiting retCode:%d", status);
     return status;
 }
 
 int DriveDataManager::issue_ModeF_Parallel_Download(bool doPrepare, ZR8_REF_ARRAY* pdRef,
                                                     ZR8_PD_IO_STATUS_ARRAY** stat)
 {
-    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_Parallel_Download Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_Parallel_Download Entering");
     std::vector<U8> req = mirrorRequest(scsi::WRITE_BUFFER_ACTIVATE_DEFERRED, 0, 0);
     const int status = ZorLIBFacade::getInstance()->sendDriveMirrorIO(
         static_cast<U32>(getQuellonCtrlId()), mirrorMailbox(doPrepare), pdRef,
         reinterpret_cast<ZR8_GENERIC_DATA*>(req.data()), stat, nullptr, 0);
-    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_Parallel_Download Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::issue_ModeF_Parallel_Download Exiting retCode:%d", status);
     return status;
 }

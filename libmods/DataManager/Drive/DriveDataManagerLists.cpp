@@ -111,7 +111,7 @@ int DriveDataManager::readBasicDriveInfo(json::Object& driveInfo)
         pd->getAllLunInfo(luns);
         handled.insert(id);
     }
-    DEBUG_LOG(4, "Drive count:%d\n", count);
+    DEBUG_LOG(4, "Drive count:%d", count);
     if (!drives.Empty()) {
         driveInfo["Physical Drives"] = json::Number(count);
         driveInfo[withPdWord("%s LIST")] = std::move(drives);
@@ -157,15 +157,15 @@ int DriveDataManager::readDriveProgInfo(json::Object& driveProgInfo)
 
 int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
 {
-    DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable Entering");
     if (m_ctrlPersonality == 0) {
-        DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable - Controller is in EHBA personality.Exiting.\n");
+        DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable - Controller is in EHBA personality.Exiting.");
         return 0;
     }
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg || !ZorLIBFacade::getInstance())
         return -1;
-    DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable - Getting config information...\n");
+    DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable - Getting config information...");
     int status = cfg->updateConfig(controllerPtr_);
     if (status != 0)
         return status;
@@ -184,7 +184,7 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
         ReArrayList* arrays = nullptr;
         if (dgs->get(gi)->getArrayList(&arrays) != 0 || !arrays)
             continue;
-        DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, array count:%d\n", g, arrays->getCount());
+        DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, array count:%d", g, arrays->getCount());
         // Drives per array: those of the group's first present array; for a
         // group whose arrays are all missing, the configuration's drive map.
         bool perArrayKnown = false;
@@ -201,7 +201,7 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
             const U8 a = static_cast<U8>(ai);
             Array* arr = arrays->get(ai);
             const bool missing = isArrayMissing(arr, &status);
-            DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d missing=%d\n", g, a, missing);
+            DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d missing=%d", g, a, missing);
             if (missing) {
                 U32 n = perArray;
                 // A missing array answers no reference of its own: its
@@ -228,7 +228,7 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
                     continue;
                 }
                 const bool pdMissing = isMissingPosition(member);
-                DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d rowNum=%d pdmissing=%d\n", g,
+                DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable  - DG=%d, arrayNum:%d rowNum=%d pdmissing=%d", g,
                           a, r, pdMissing);
                 if (pdMissing)
                     addRow(g, a, r);
@@ -239,7 +239,7 @@ int DriveDataManager::getMissingDrvTable(json::Object& missingDriveInfo)
         missingDriveInfo["Missing Drives Count"] = json::Number(static_cast<int>(rows.Size()));
         missingDriveInfo["Missing Drives"] = rows;
     }
-    DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable MissinfDriveCount=%d Exiting - retCode:%d\n",
+    DEBUG_LOG(3, "DriveDataManager::getMissingDrvTable MissinfDriveCount=%d Exiting - retCode:%d",
               static_cast<int>(rows.Size()), status);
     return unread != 0 ? unread : status;
 }

@@ -95,8 +95,8 @@ bool DriveDataManager::firstEnclIsAll(KeyValueAdapter& kv)
 
 int DriveDataManager::isEnclIdPartOfMasterEnclList(U16 enclId, ArrayList<U16>* list)
 {
-    DEBUG_LOG(3, "DriveDataManager::isEnclIdPartOfMasterEnclList - Entering\n");
-    DEBUG_LOG(4, "DriveDataManager::isEnclIdPartOfMasterEnclList - EnclID to be found:%d\n", enclId);
+    DEBUG_LOG(3, "DriveDataManager::isEnclIdPartOfMasterEnclList - Entering");
+    DEBUG_LOG(4, "DriveDataManager::isEnclIdPartOfMasterEnclList - EnclID to be found:%d", enclId);
     if (!list)
         return 0;
     for (U16 i = 0; i < list->getCount(); ++i)
@@ -108,7 +108,7 @@ int DriveDataManager::isEnclIdPartOfMasterEnclList(U16 enclId, ArrayList<U16>* l
 void DriveDataManager::buildDrvManagerCmdStatus(U16 enclId, U16 slotNumber, U16 drivePid, const std::string& cmdDescStr,
                                                 const std::string& errMsg, int statusCode)
 {
-    DEBUG_LOG(3, "DriveDataManager::buildDrvManagerCmdStatus Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::buildDrvManagerCmdStatus Entering");
     char eidSlt[50];
     if (slotNumber == kNoId)
         std::snprintf(eidSlt, sizeof eidSlt, "%d:-", enclId);
@@ -131,7 +131,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
                                        ArrayList<PhysicalDevice*>* drvListPtr, json::Array& arrList,
                                        bool updateConfig)
 {
-    DEBUG_LOG(3, "DriveDataManager::extractDriveList Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::extractDriveList Entering");
     if (!ZorLIBFacade::getInstance() || !cmdObjectPtr || !drvListPtr || !cmdObjectPtr->getAttributeList())
         return -1;
     // The command's controller is this manager's own (one manager per
@@ -144,7 +144,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
     ConfigDataManager* cfg = ConfigDataManager::getInstance(ctrl);
     if (!cfg)
         return -1;
-    DEBUG_LOG(4, "DriveDataManager::extractDriveList - Updating the config...\n");
+    DEBUG_LOG(4, "DriveDataManager::extractDriveList - Updating the config...");
     int status = ConfigDataManager::updateConfig(ctrl, updateConfig, true, false, false, false);
     if (status != 0)
         return status;
@@ -164,7 +164,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
 
     PdList* pds = cfg->getPdList();
     if (!pds || pds->getCount() == 0) {
-        DEBUG_LOG(4, "DriveDataManager::extractDriveList - PD List is NULL\n");
+        DEBUG_LOG(4, "DriveDataManager::extractDriveList - PD List is NULL");
         return everything ? 0 : -1;
     }
 
@@ -191,7 +191,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
     ArrayList<U16> user;
     if (enclAll) {
         for (U16 i = 0; i < master.getCount(); ++i) {
-            DEBUG_LOG(4, "DriveDataManager::extractDriveList - Adding EnclId:%d to userEnclIdList\n", master.get(i));
+            DEBUG_LOG(4, "DriveDataManager::extractDriveList - Adding EnclId:%d to userEnclIdList", master.get(i));
             user.add(master.get(i));
         }
     } else {
@@ -199,7 +199,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
         for (unsigned n = 0; valueAt(kv, TOKEN_OBJ_ENCLOSURE, n, &id); ++n) {
             if (id == kNoId)
                 continue;
-            DEBUG_LOG(4, "DriveDataManager::extractDriveList - Adding user provided EnclId:%d\n", id);
+            DEBUG_LOG(4, "DriveDataManager::extractDriveList - Adding user provided EnclId:%d", id);
             user.add(id);
         }
     }
@@ -251,7 +251,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
         arrList = arrDriveStatus;
 
     if (drvListPtr->getCount() == 0) {
-        DEBUG_LOG(4, "DriveDataManager::extractDriveList - drvListPtr is NULL\n");
+        DEBUG_LOG(4, "DriveDataManager::extractDriveList - drvListPtr is NULL");
         // A drive the controller holds but that could not be read is never
         // answered as no drive: its row names it and the read's status is
         // the answer.
@@ -272,7 +272,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
 
 int DriveDataManager::GivenPdsValid(KeyValueAdapter& keyValues)
 {
-    DEBUG_LOG(3, "DriveDataManager::GivenPdsValid - Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::GivenPdsValid - Entering");
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     PdList* pds = cfg ? cfg->getPdList() : nullptr;
     if (!pds || pds->getCount() == 0)
@@ -297,7 +297,7 @@ int DriveDataManager::GivenPdsValid(KeyValueAdapter& keyValues)
                 }
             }
         }
-        DEBUG_LOG(3, "DriveDataManager::GivenPdsValid - Exiting found=%d\n", found ? 1 : 0);
+        DEBUG_LOG(3, "DriveDataManager::GivenPdsValid - Exiting found=%d", found ? 1 : 0);
         if (!found)
             return 0;
     }

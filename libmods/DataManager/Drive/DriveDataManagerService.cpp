@@ -36,7 +36,7 @@ void DriveDataManager::setHostClock(HostClock clock)
 
 int DriveDataManager::getUnusableDriveList(ZR8_BITMAP** bitMap)
 {
-    DEBUG_LOG(3, "DriveDataManager::getUnusableDriveList Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getUnusableDriveList Entering");
     ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
     if (!zr)
         return -1;
@@ -45,7 +45,7 @@ int DriveDataManager::getUnusableDriveList(ZR8_BITMAP** bitMap)
     mbox.b[0] = kQueryPdState;
     mbox.w[1] = kPdStateUnusable;
     const int status = static_cast<int>(zr->getQueryList(static_cast<U32>(getQuellonCtrlId()), mbox, bitMap));
-    DEBUG_LOG(3, "DriveDataManager::getUnusableDriveList Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::getUnusableDriveList Exiting retCode:%d", status);
     return status;
 }
 
@@ -93,11 +93,11 @@ void DriveDataManager::swapBytes(const void* src, void* dest, U32 len)
 int DriveDataManager::getFaultyEnclosureStatus(U16 enclPID, U16& slotCount, U16& psCnt, U16& fanCnt, U16& tsCnt,
                                                U16& almCnt, U16& simCnt)
 {
-    DEBUG_LOG(3, "DriveDataManager::getFaultyEnclosureStatus Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getFaultyEnclosureStatus Entering");
     _ENCL_CONFIG_T config;
     const int status = issueEnclConfig(enclPID, &config);
     if (status != 0) {
-        DEBUG_LOG(3, "DriveDataManager::getFaultyEnclosureStatus Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "DriveDataManager::getFaultyEnclosureStatus Exiting retCode:%d", status);
         return status;
     }
     const U32 headers = config.page[10];
@@ -131,13 +131,13 @@ int DriveDataManager::getFaultyEnclosureStatus(U16 enclPID, U16& slotCount, U16&
             break;
         }
     }
-    DEBUG_LOG(3, "DriveDataManager::getFaultyEnclosureStatus Exiting retCode:0\n");
+    DEBUG_LOG(3, "DriveDataManager::getFaultyEnclosureStatus Exiting retCode:0");
     return 0;
 }
 
 int DriveDataManager::startDPM(ArrayList<PhysicalDevice*>* pdList, int delay, int maxconcupd)
 {
-    DEBUG_LOG(3, "DriveDataManager::startDPM Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::startDPM Entering");
     ZorLIBFacade* zl = ZorLIBFacade::getInstance();
     if (!zl)
         return -1;
@@ -165,13 +165,13 @@ int DriveDataManager::startDPM(ArrayList<PhysicalDevice*>* pdList, int delay, in
     mbox.s[0] = static_cast<U16>(delay);
     mbox.s[1] = static_cast<U16>(maxconcupd);
     const int status = static_cast<int>(zl->startDPM(static_cast<U32>(getQuellonCtrlId()), mbox, refs));
-    DEBUG_LOG(3, "DriveDataManager::startDPM Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::startDPM Exiting retCode:%d", status);
     return status;
 }
 
 int DriveDataManager::setEnclosureTime(U16 deviceId)
 {
-    DEBUG_LOG(3, "DriveDataManager::setEnclosureTime Entering device %u\n", deviceId);
+    DEBUG_LOG(3, "DriveDataManager::setEnclosureTime Entering device %u", deviceId);
     const U64 ms = static_cast<U64>(gHostClock()) * 1000ull;
     ZL8_SCSI_PASSTHRU_T req;
     std::memset(&req, 0, sizeof req);
@@ -190,7 +190,7 @@ int DriveDataManager::setEnclosureTime(U16 deviceId)
     buf.length = kTimestampParameterBytes;
     buf.flags = 1;  // to the device
     const int status = ZorLIBFacade::getInstance()->issueSCSIPassthru(getQuellonCtrlId(), &req, &buf);
-    DEBUG_LOG(3, "DriveDataManager::setEnclosureTime Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::setEnclosureTime Exiting retCode:%d", status);
     return status;
 }
 

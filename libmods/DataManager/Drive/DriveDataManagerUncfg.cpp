@@ -6,7 +6,7 @@
 
 int DriveDataManager::getUncfgPdList(PdList** pdListPtrP)
 {
-    DEBUG_LOG(3, "DriveDataManager::getUncfgPdList Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getUncfgPdList Entering");
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg || !pdListPtrP)
         return -1;
@@ -22,7 +22,7 @@ int DriveDataManager::getUncfgPdList(PdList** pdListPtrP)
         if (pd && pd->isConfigurable(&configurable, nullptr) == 0 && configurable)
             out->add(pd);
     }
-    DEBUG_LOG(3, "DriveDataManager::getUncfgPdList Exiting UncfgDrive count:%d\n", out->getCount());
+    DEBUG_LOG(3, "DriveDataManager::getUncfgPdList Exiting UncfgDrive count:%d", out->getCount());
     *pdListPtrP = out;
     return 0;
 }

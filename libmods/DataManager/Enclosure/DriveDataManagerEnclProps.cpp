@@ -100,7 +100,7 @@ void DriveDataManager::getConnectorTypeStr(U8 connectorType, char* connTypeStr)
 
 int DriveDataManager::getEnclosureSerialNum(U16 enclSesPersistentId, U8** serialNum, U32* serialNumLength)
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclosureSerialNum Entering %u\n", enclSesPersistentId);
+    DEBUG_LOG(3, "DriveDataManager::getEnclosureSerialNum Entering %u", enclSesPersistentId);
     std::vector<U8> list;
     int status = vpdPage(getQuellonCtrlId(), enclSesPersistentId, 0x00, kVpdListFirstBytes, list);
     if (status != 0)
@@ -117,7 +117,7 @@ int DriveDataManager::getEnclosureSerialNum(U16 enclSesPersistentId, U8** serial
         if (list[i] == 0x80)
             listed = true;
     if (!listed) {
-        DEBUG_LOG(3, "DriveDataManager::getEnclosureSerialNum Exiting: no unit serial number page\n");
+        DEBUG_LOG(3, "DriveDataManager::getEnclosureSerialNum Exiting: no unit serial number page");
         return -1;
     }
     const U32 s = std::min<U32>(std::max<U32>(kVpdListFirstBytes, len), kMaxAllocation);
@@ -144,7 +144,7 @@ int DriveDataManager::getEnclosureSerialNum(U16 enclSesPersistentId, U8** serial
         if (serialNumLength)
             *serialNumLength = s;
     }
-    DEBUG_LOG(3, "DriveDataManager::getEnclosureSerialNum Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::getEnclosureSerialNum Exiting retCode:%d", status);
     return status;
 }
 
@@ -194,7 +194,7 @@ int DriveDataManager::getEnclReceptacleInfo(U16 enclId, json::Array* receptacleA
 
 int DriveDataManager::getEnclObjData(CLI_ENCL_INFO* enclPtr, json::Object& enclObjData)
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclObjData Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclObjData Entering");
     if (!enclPtr || !ConfigDataManager::getInstance(getController()))
         return -1;
     int status = getEnclosureInfo();
@@ -327,6 +327,6 @@ int DriveDataManager::getEnclObjData(CLI_ENCL_INFO* enclPtr, json::Object& enclO
         props["Connector Information"] = connectors;
     std::snprintf(text, sizeof text, "Enclosure /c%d/e%d Properties", getQuellonCtrlId(), enclPtr->deviceId);
     enclObjData[text] = props;
-    DEBUG_LOG(3, "DriveDataManager::getEnclObjData Exiting retCode:0\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclObjData Exiting retCode:0");
     return 0;
 }

@@ -53,7 +53,7 @@ int DriveDataManager::extractEnclInquiryData(const U8* inquiryData, ENCL_INQUIRY
 
 int DriveDataManager::getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersistentId)
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclInquiryData Entering %u\n", enclSesPersistentId);
+    DEBUG_LOG(3, "DriveDataManager::getEnclInquiryData Entering %u", enclSesPersistentId);
     if (!stdInquiryData || !*stdInquiryData)
         return -1;
     for (const auto& kept : m_enclInquiries) {
@@ -79,7 +79,7 @@ int DriveDataManager::getEnclInquiryData(U8** stdInquiryData, U16 enclSesPersist
     if (status == 0)
         m_enclInquiries.emplace_back(enclSesPersistentId,
                                      std::vector<U8>(*stdInquiryData, *stdInquiryData + ENCL_INQUIRY_BYTES));
-    DEBUG_LOG(3, "DriveDataManager::getEnclInquiryData Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::getEnclInquiryData Exiting retCode:%d", status);
     return status;
 }
 
@@ -101,7 +101,7 @@ bool DriveDataManager::isEnclosureDeviceKnown(U16 deviceId)
 
 int DriveDataManager::getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclArrData, std::string partPids)
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclArrData Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclArrData Entering");
     if (!enclPtr || !ConfigDataManager::getInstance(getController()))
         return -1;
     const bool multipath = isEnclosureInMultipath(enclPtr->deviceId);
@@ -161,7 +161,7 @@ int DriveDataManager::getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclAr
         json::Object stat;
         enclDetailedErrStatus(enclPtr->deviceId, -1, cliMessageText(CLI_FAIL_GET_PHYSICAL_PD_INFO), stat, "CLI");
         arrStat.Insert(stat);
-        DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:-2\n");
+        DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:-2");
         return -2;
     } else {
         std::string prod = "NA";
@@ -178,13 +178,13 @@ int DriveDataManager::getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclAr
         row["ProdID"] = json::String(prod);
     }
     enclArrData.Insert(row);
-    DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:0\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:0");
     return 0;
 }
 
 int DriveDataManager::readBasicEnclInfo(json::Object& enclObjInfo)
 {
-    DEBUG_LOG(3, "DriveDataManager::readBasicEnclInfo Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::readBasicEnclInfo Entering");
     ArrayList<CLI_ENCL_INFO*> list(4);
     if (getAllEnclosureList(&list) != 0)
         return 0;
@@ -213,7 +213,7 @@ int DriveDataManager::readBasicEnclInfo(json::Object& enclObjInfo)
     }
     for (U16 i = 0; i < list.getCount(); ++i)
         delete list[i];
-    DEBUG_LOG(3, "DriveDataManager::readBasicEnclInfo Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::readBasicEnclInfo Exiting retCode:%d", status);
     return status;
 }
 

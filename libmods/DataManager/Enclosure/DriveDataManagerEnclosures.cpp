@@ -112,7 +112,7 @@ void DriveDataManager::reloadEnclosureInfo()
 
 int DriveDataManager::getEnclosureInfo()
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclosureInfo Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclosureInfo Entering");
     if (m_enclArrayInfo && m_enclSlotMapArrayInfo && m_enclPartnerListArrayInfo && m_enclReceptacleMapArrayInfo &&
         m_enclOEMInfoArray)
         return 0;
@@ -134,7 +134,7 @@ int DriveDataManager::getEnclosureInfo()
     m_enclOEMInfoArray.adopt(oem);
     if (status != 0)
         reloadEnclosureInfo();
-    DEBUG_LOG(3, "DriveDataManager::getEnclosureInfo Exiting retVal:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::getEnclosureInfo Exiting retVal:%d", status);
     return status;
 }
 
@@ -153,7 +153,7 @@ U32 DriveDataManager::getEnclNumDrives(U32 enclPersistentId, const ZR8_ENCL_SLOT
 
 int DriveDataManager::getAllEnclosureList(ArrayList<CLI_ENCL_INFO*>* cliEnclInfoList)
 {
-    DEBUG_LOG(3, "DriveDataManager::getAllEnclosureList Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getAllEnclosureList Entering");
     const int status = getEnclosureInfo();
     if (status != 0)
         return status;
@@ -185,7 +185,7 @@ int DriveDataManager::getAllEnclosureList(ArrayList<CLI_ENCL_INFO*>* cliEnclInfo
         else
             delete info;
     }
-    DEBUG_LOG(3, "DriveDataManager::getAllEnclosureList Exiting\n");
+    DEBUG_LOG(3, "DriveDataManager::getAllEnclosureList Exiting");
     return 0;
 }
 

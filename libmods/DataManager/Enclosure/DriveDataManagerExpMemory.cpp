@@ -69,7 +69,7 @@ int DriveDataManager::expBufferCommand(U16 enclSesPersistentId, const U8* cdb, U
     buf.length = length;
     buf.flags = toDevice ? kToDevice : kFromDevice;
     const int status = ZorLIBFacade::getInstance()->issueSCSIPassthru(getQuellonCtrlId(), &req, &buf);
-    DEBUG_LOG(4, "DriveDataManager::expBufferCommand %02X %02X %02X length %u retCode:%d\n", cdb[0], cdb[1], cdb[2],
+    DEBUG_LOG(4, "DriveDataManager::expBufferCommand %02X %02X %02X length %u retCode:%d", cdb[0], cdb[1], cdb[2],
               length, status);
     return status;
 }

@@ -48,7 +48,7 @@ int enclStatusEntryIndex(const _ENCL_STATUS_EX_T& st, U8 type, U32 i)
 
 int DriveDataManager::getEnclosurePages(U16 enclDevId, U8 pageCode, U16 buffLen, void* pBuffer)
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclosurePages Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclosurePages Entering");
     std::vector<U8> buf(buffLen, 0);
     ZL8_SCSI_PASSTHRU_T req;
     std::memset(&req, 0, sizeof req);
@@ -68,18 +68,18 @@ int DriveDataManager::getEnclosurePages(U16 enclDevId, U8 pageCode, U16 buffLen,
     const int status = ZorLIBFacade::getInstance()->issueSCSIPassthru(getQuellonCtrlId(), &req, &data);
     if (status == 0 && pBuffer && buffLen)
         std::memcpy(pBuffer, buf.data(), buffLen);
-    DEBUG_LOG(3, "DriveDataManager::getEnclosurePages Exiting page %u retCode:%d\n", pageCode, status);
+    DEBUG_LOG(3, "DriveDataManager::getEnclosurePages Exiting page %u retCode:%d", pageCode, status);
     return status;
 }
 
 int DriveDataManager::issueEnclConfig(U16 enclDeviceId, _ENCL_CONFIG_T* pEnclConfig)
 {
-    DEBUG_LOG(3, "DriveDataManager::issueEnclConfig Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::issueEnclConfig Entering");
     std::memset(pEnclConfig, 0, sizeof *pEnclConfig);
     const int status = getEnclosurePages(enclDeviceId, SES_DPO_CONFIG_DP, SES_CONFIG_PAGE_BYTES, pEnclConfig->page);
     if (status != 0) {
         std::memset(pEnclConfig, 0, sizeof *pEnclConfig);
-        DEBUG_LOG(3, "DriveDataManager::issueEnclConfig Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "DriveDataManager::issueEnclConfig Exiting retCode:%d", status);
         return status;
     }
     // The enclosure descriptors: the primary one, then one per secondary
@@ -100,9 +100,9 @@ int DriveDataManager::issueEnclConfig(U16 enclDeviceId, _ENCL_CONFIG_T* pEnclCon
             break;
         pEnclConfig->typeDsrptTxtLen += pEnclConfig->page[hdr + 3];
     }
-    DEBUG_LOG(4, "DriveDataManager::issueEnclConfig types %u headers at %u\n", pEnclConfig->totalElemTypeCnt,
+    DEBUG_LOG(4, "DriveDataManager::issueEnclConfig types %u headers at %u", pEnclConfig->totalElemTypeCnt,
               pEnclConfig->typeDsrptHdrOffset + kEnclosureDescriptorListStart);
-    DEBUG_LOG(3, "DriveDataManager::issueEnclConfig Exiting retCode:0\n");
+    DEBUG_LOG(3, "DriveDataManager::issueEnclConfig Exiting retCode:0");
     return 0;
 }
 
@@ -141,7 +141,7 @@ int DriveDataManager::fillEnclStatus(const _ENCL_CONFIG_T* pEnclConfig, _ENCL_ST
                 // The gap goes to the debug log only: printing the command's
                 // document here as a failure would end an enclosure show that
                 // goes on to succeed, its status and its exit code disagreeing.
-                DEBUG_LOG(1, "DriveDataManager::fillEnclStatus no status element for type %u element %u\n", type, i);
+                DEBUG_LOG(1, "DriveDataManager::fillEnclStatus no status element for type %u element %u", type, i);
                 break;
             }
             const int index = enclStatusEntryIndex(*pEnclStatus, type, i);
@@ -157,11 +157,11 @@ int DriveDataManager::fillEnclStatus(const _ENCL_CONFIG_T* pEnclConfig, _ENCL_ST
 
 int DriveDataManager::getEnclStatus(U16 enclPID, _ENCL_STATUS_EX_T* pEnclStatus, json::Object& objEnclStatus)
 {
-    DEBUG_LOG(3, "DriveDataManager::getEnclStatus Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::getEnclStatus Entering");
     _ENCL_CONFIG_T config;
     int status = issueEnclConfig(enclPID, &config);
     if (status != 0) {
-        DEBUG_LOG(3, "DriveDataManager::getEnclStatus Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "DriveDataManager::getEnclStatus Exiting retCode:%d", status);
         return status;
     }
     // Counts of the primary subenclosure's types; a type listed twice takes
@@ -184,13 +184,13 @@ int DriveDataManager::getEnclStatus(U16 enclPID, _ENCL_STATUS_EX_T* pEnclStatus,
     std::vector<U8> page(length, 0);
     status = getEnclosurePages(enclPID, SES_DPO_STS_DP, length, page.data());
     if (status != 0) {
-        DEBUG_LOG(3, "DriveDataManager::getEnclStatus Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "DriveDataManager::getEnclStatus Exiting retCode:%d", status);
         return status;
     }
     pEnclStatus->size = size;
     std::memcpy(pEnclStatus->count, counts, sizeof counts);
     status = fillEnclStatus(&config, pEnclStatus, page.data(), length);
     populateEnclStatus(pEnclStatus, objEnclStatus);
-    DEBUG_LOG(3, "DriveDataManager::getEnclStatus Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::getEnclStatus Exiting retCode:%d", status);
     return status;
 }

@@ -62,7 +62,7 @@ int DriveDataManager::getExpanderPhyErrorCounters(U8 phyId, U64 sasAddr,
 
 int DriveDataManager::getExpanderPhyErrorCounters(json::Array& arrPhyErrObj, std::string* errMsg, U16 enclId)
 {
-    DEBUG_LOG(3, "DriveDataManager::getExpanderPhyErrorCounters Entering enclosure %u\n", enclId);
+    DEBUG_LOG(3, "DriveDataManager::getExpanderPhyErrorCounters Entering enclosure %u", enclId);
     const SAS_ADDRESS_ENCLID_MAP* exp = nullptr;
     for (U8 i = 0; i < expanderCount && !exp; ++i)
         if (m_expanderMapPtr[i].enclId == enclId)
@@ -110,6 +110,6 @@ int DriveDataManager::getExpanderPhyErrorCounters(json::Array& arrPhyErrObj, std
         ShwPhyErrorCount(enclId, p, c[0], c[1], c[2], c[3], row);
         arrPhyErrObj.Insert(row);
     }
-    DEBUG_LOG(3, "DriveDataManager::getExpanderPhyErrorCounters Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::getExpanderPhyErrorCounters Exiting retCode:%d", status);
     return status;
 }

@@ -216,7 +216,7 @@ int DriveDataManager::expGetTotalRouteTable(_SMP_REPORT_EXP_ROUTE_TABLE_LIST_RES
 
 int DriveDataManager::getExpanderPhyInformation(U16 enclId, bool edfbFlag, bool daFlag, bool speedFlag, FILE* tfp)
 {
-    DEBUG_LOG(3, "DriveDataManager::getExpanderPhyInformation Entering enclosure %u\n", enclId);
+    DEBUG_LOG(3, "DriveDataManager::getExpanderPhyInformation Entering enclosure %u", enclId);
     const SAS_ADDRESS_ENCLID_MAP* exp = nullptr;
     for (U8 i = 0; i < expanderCount && !exp; ++i)
         if (m_expanderMapPtr[i].enclId == enclId)
@@ -267,7 +267,7 @@ int DriveDataManager::getExpanderPhyInformation(U16 enclId, bool edfbFlag, bool 
 
 int DriveDataManager::getExpanderRouteInformation(U16 enclId, FILE* tfp)
 {
-    DEBUG_LOG(3, "DriveDataManager::getExpanderRouteInformation Entering enclosure %u\n", enclId);
+    DEBUG_LOG(3, "DriveDataManager::getExpanderRouteInformation Entering enclosure %u", enclId);
     const SAS_ADDRESS_ENCLID_MAP* exp = nullptr;
     for (U8 i = 0; i < expanderCount && !exp; ++i)
         if (m_expanderMapPtr[i].enclId == enclId)

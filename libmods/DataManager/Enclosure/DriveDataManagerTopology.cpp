@@ -72,7 +72,7 @@ int DriveDataManager::readTopology()
         m_topologyInfo = buf;
     else
         ZorLIBFacade::releaseAnswer(buf);
-    DEBUG_LOG(3, "DriveDataManager::readTopology retCode:%d\n", status);
+    DEBUG_LOG(3, "DriveDataManager::readTopology retCode:%d", status);
     return status;
 }
 
@@ -91,7 +91,7 @@ int DriveDataManager::getExpanderReportGeneralInfo(U64 sasAddr, _SMP_RESPONSE_RE
         *response = rsp;
     else
         delete rsp;
-    DEBUG_LOG(4, "DriveDataManager::getExpanderReportGeneralInfo 0x%llx retCode:%d\n",
+    DEBUG_LOG(4, "DriveDataManager::getExpanderReportGeneralInfo 0x%llx retCode:%d",
               static_cast<unsigned long long>(sasAddr), status);
     return status;
 }
@@ -186,7 +186,7 @@ int DriveDataManager::getEnclPDInfo(U32 EnclPersistenId, ZR8_PD_PATH_INFO_ARRAY*
     m_pathInfoCache.emplace_back(static_cast<U16>(EnclPersistenId), paths);
     if (status == 0)
         *array = paths;
-    DEBUG_LOG(4, "DriveDataManager::getEnclPDInfo %u retCode:%d\n", EnclPersistenId, status);
+    DEBUG_LOG(4, "DriveDataManager::getEnclPDInfo %u retCode:%d", EnclPersistenId, status);
     return status == 0 && !paths ? -1 : status;
 }
 
@@ -322,10 +322,10 @@ int DriveDataManager::lookupExpander(U16 offsetToArrayHeader, U16 numPhys, U64 s
 
 int DriveDataManager::formExpanderTopology()
 {
-    DEBUG_LOG(3, "DriveDataManager::formExpanderTopology Entering\n");
+    DEBUG_LOG(3, "DriveDataManager::formExpanderTopology Entering");
     int status = readTopology();
     if (status != 0 || !m_topologyInfo) {
-        DEBUG_LOG(3, "DriveDataManager::formExpanderTopology Exiting retCode:%d\n", status);
+        DEBUG_LOG(3, "DriveDataManager::formExpanderTopology Exiting retCode:%d", status);
         return status;
     }
     std::memset(expanderMapPtr, 0, sizeof expanderMapPtr);
@@ -352,7 +352,7 @@ int DriveDataManager::formExpanderTopology()
         if (!IsExpVisited(e.sasAddr, e.IOUnitPortNum))
             lookupExpander(e.offsetToArrayHeader, e.numPhys, e.sasAddr, e.IOUnitPortNum, e.enclLogID);
     }
-    DEBUG_LOG(3, "DriveDataManager::formExpanderTopology Exiting expanders %u tied %u\n", expanderMapIndex,
+    DEBUG_LOG(3, "DriveDataManager::formExpanderTopology Exiting expanders %u tied %u", expanderMapIndex,
               expanderCount);
     return status;
 }

@@ -126,7 +126,7 @@ int CtrlDataManager::getEPackStatus()
         ePackStatus.reset();
         ePackDetailedStatus.reset();
         ePackPopulatedDetailedStatus.reset();
-        DEBUG_LOG(4, "CtrlDataManager::getEPackStatus - read failed:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(4, "CtrlDataManager::getEPackStatus - read failed:0x%X", static_cast<U32>(status));
     }
     return status;
 }
@@ -144,7 +144,7 @@ int CtrlDataManager::getEPackProperties()
         ePackProperties.reset();
         ePackPopulatedProperties.reset();
         ePackModifiableProperties.reset();
-        DEBUG_LOG(4, "CtrlDataManager::getEPackProperties - read failed:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(4, "CtrlDataManager::getEPackProperties - read failed:0x%X", static_cast<U32>(status));
     }
     return status;
 }

@@ -64,7 +64,7 @@ int CtrlDataManager::setEPackAutoLearnMode(U8 autoLearnMode, U8 ePackType)
 
 int CtrlDataManager::startEnergyPackLearn()
 {
-    DEBUG_LOG(3, "CtrlDataManager::startEnergyPackLearn Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::startEnergyPackLearn Entering");
     const int load = getZrCtrlInfo(false);
     if (load != 0)
         return load;
@@ -73,6 +73,6 @@ int CtrlDataManager::startEnergyPackLearn()
     mbox.w[0] = m_zrStaticCtrlInfo_->ref.ref;
     const int status =
         static_cast<int>(ZorLIBFacade::getInstance()->startEPackLearn(static_cast<U32>(getQuellonCtrlId()), mbox));
-    DEBUG_LOG(3, "CtrlDataManager::startEnergyPackLearn Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::startEnergyPackLearn Exiting retCode:%d", status);
     return status;
 }

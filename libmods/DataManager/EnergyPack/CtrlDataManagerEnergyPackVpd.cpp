@@ -188,7 +188,7 @@ int CtrlDataManager::getEPackVpd()
     if (status != 0) {
         ePackVpdInfo.reset();
         ePackPopulatedVpdInfo.reset();
-        DEBUG_LOG(4, "CtrlDataManager::getEPackVpd - read failed:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(4, "CtrlDataManager::getEPackVpd - read failed:0x%X", static_cast<U32>(status));
     }
     return status;
 }

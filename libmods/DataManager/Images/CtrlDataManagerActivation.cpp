@@ -59,6 +59,6 @@ int CtrlDataManager::deleteOfflineActivation()
     ZL8_CI_DOWNLOAD_STAT st;
     std::memset(&st, 0, sizeof st);
     const int status = downloadComponentImage(kActionCancelOffline, nullptr, 0, 0, st);
-    DEBUG_LOG(3, "CtrlDataManager::deleteOfflineActivation Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::deleteOfflineActivation Exiting retCode:%d", status);
     return status;
 }

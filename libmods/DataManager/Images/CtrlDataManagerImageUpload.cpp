@@ -17,7 +17,7 @@ constexpr size_t kImageSizeOffset = 24;
 
 int CtrlDataManager::getComponentImage(U8 componentType, U8 location, FileHandle* filePtr, bool* written)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getComponentImage Entering type:%u location:%u\n",
+    DEBUG_LOG(3, "CtrlDataManager::getComponentImage Entering type:%u location:%u",
               static_cast<U32>(componentType), static_cast<U32>(location));
     if (written)
         *written = false;
@@ -34,7 +34,7 @@ int CtrlDataManager::getComponentImage(U8 componentType, U8 location, FileHandle
         // the first header read made room for.
         U32 size = wire::loadLe32(image + kImageSizeOffset);
         if (size > allocated) {
-            DEBUG_LOG(1, "CtrlDataManager::getComponentImage - image size %u beyond %u, cut\n", size, allocated);
+            DEBUG_LOG(1, "CtrlDataManager::getComponentImage - image size %u beyond %u, cut", size, allocated);
             size = allocated;
         }
         const size_t done = FileIO::getInstance()->fwrite(image, size, 1, filePtr);
@@ -42,6 +42,6 @@ int CtrlDataManager::getComponentImage(U8 componentType, U8 location, FileHandle
             *written = done == 1 || size == 0;
     }
     ZorLIBFacade::releaseAnswer(image);
-    DEBUG_LOG(3, "CtrlDataManager::getComponentImage Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getComponentImage Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }

@@ -31,25 +31,25 @@ int componentImageCommand(int ctrlId, U8 action, U8* image, U32 length, U8 flush
 int CtrlDataManager::downloadComponentImage(U8 action, U8* imageBuf, U32 totalImageSize, U8 writeCacheFlushRate,
                                             ZL8_CI_DOWNLOAD_STAT& componentImageDownloadResp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::downloadComponentImage Entering action:%u\n", static_cast<U32>(action));
+    DEBUG_LOG(3, "CtrlDataManager::downloadComponentImage Entering action:%u", static_cast<U32>(action));
     ZL8_CI_DOWNLOAD_STAT stat;
     const bool withImage = action == 1;
     const int status = componentImageCommand(getQuellonCtrlId(), action, withImage ? imageBuf : nullptr,
                                              withImage ? totalImageSize : 0, writeCacheFlushRate, &stat);
     if (status == 0 || status == kFmcNotUpdated)
         componentImageDownloadResp = stat;
-    DEBUG_LOG(3, "CtrlDataManager::downloadComponentImage Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::downloadComponentImage Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::activateComponentImage(U8 action, ZL8_CI_DOWNLOAD_STAT& componentImageDownloadResp)
 {
-    DEBUG_LOG(3, "CtrlDataManager::activateComponentImage Entering action:%u\n", static_cast<U32>(action));
+    DEBUG_LOG(3, "CtrlDataManager::activateComponentImage Entering action:%u", static_cast<U32>(action));
     ZL8_CI_DOWNLOAD_STAT stat;
     const int status = componentImageCommand(getQuellonCtrlId(), action, nullptr, 0, 0, &stat);
     if (status == 0)
         componentImageDownloadResp = stat;
-    DEBUG_LOG(3, "CtrlDataManager::activateComponentImage Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::activateComponentImage Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
@@ -80,7 +80,7 @@ int CtrlDataManager::readComponentPackage(U8* fileBufferPtr, U64 fileLength,
     const int status =
         ZorLIBFacade::getInstance()->readFileComponentImageDetails(fileBufferPtr, fileLength, &list, &manifest);
     if (status != 0) {
-        DEBUG_LOG(4, "CtrlDataManager::readComponentPackage - parse failed:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(4, "CtrlDataManager::readComponentPackage - parse failed:0x%X", static_cast<U32>(status));
         return status;
     }
     if (flashComponentInfoList)
@@ -96,7 +96,7 @@ int CtrlDataManager::readComponentPackage(U8* fileBufferPtr, U64 fileLength,
 
 int CtrlDataManager::getFlashComponentVersionInfo()
 {
-    DEBUG_LOG(3, "CtrlDataManager::getFlashComponentVersionInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getFlashComponentVersionInfo Entering");
     compPackageManifestInfo.reset();
     ZL8_DRIVER_VERSION_T* drv = driverVersion.create();
     ZL8_LIBRARY_VER_T* lib = libVersion.create();
@@ -111,7 +111,7 @@ int CtrlDataManager::getFlashComponentVersionInfo()
     } else {
         compPackageManifestInfo.adopt(manifest);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getFlashComponentVersionInfo Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getFlashComponentVersionInfo Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 

@@ -76,7 +76,7 @@ struct BufferQuery {
 int CtrlDataManager::issueDiagBufferRegister(unsigned char type)
 {
     const int status = ZorLIBFacade::getInstance()->issueDiagBufferRegister(static_cast<U32>(getQuellonCtrlId()), type);
-    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferRegister type:%u Exiting status:0x%X\n", type,
+    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferRegister type:%u Exiting status:0x%X", type,
               static_cast<U32>(status));
     return status;
 }
@@ -94,7 +94,7 @@ bool CtrlDataManager::isDiagBufferAllocated(unsigned char type)
 
 int CtrlDataManager::getDiagBufferQuery(json::Object& out, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDiagBufferQuery Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDiagBufferQuery Entering");
     BufferQuery q;
     const int status = ZorLIBFacade::getInstance()->getDiagBufferQuery(static_cast<U32>(getQuellonCtrlId()), &q.rec);
     if (status != 0 || !q.rec)
@@ -123,7 +123,7 @@ int CtrlDataManager::issueDiagBufferManage(unsigned char type, unsigned char act
     int status = ZorLIBFacade::getInstance()->issueMPIMessagePassthru(getQuellonCtrlId(), request, reply, kFnManage, 1,
                                                                       nullptr, 0);
     const U16 ioc = wire::loadLe16(reply);
-    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferManage type:0x%x action:%u status:0x%X IOCStatus:0x%x\n", type,
+    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferManage type:0x%x action:%u status:0x%X IOCStatus:0x%x", type,
               action, static_cast<U32>(status), ioc);
     // The controller refusing the action is a failure, not a success.
     if (status == 0 && ioc != 0) {
@@ -138,7 +138,7 @@ int CtrlDataManager::issueDiagBufferManage(unsigned char type, unsigned char act
 int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, unsigned int length,
                                        std::string fileName, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDiagBufferRead type:%u offset:%u length:%u\n", type, offset, length);
+    DEBUG_LOG(3, "CtrlDataManager::getDiagBufferRead type:%u offset:%u length:%u", type, offset, length);
     // The answer needs length + 16 bytes: 0 and sizes that do not fit are
     // refused.
     if (length == 0 || length > 0xFFFFFFFFu - 16u) {
@@ -178,14 +178,14 @@ int CtrlDataManager::getDiagBufferRead(unsigned char type, unsigned int offset, 
 int CtrlDataManager::issueDiagBufferRefresh(unsigned char pageType)
 {
     const int status = ZorLIBFacade::getInstance()->issueDiagBufferRefresh(static_cast<U32>(getQuellonCtrlId()), pageType);
-    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferRefresh region:%u Exiting status:0x%X\n", pageType,
+    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferRefresh region:%u Exiting status:0x%X", pageType,
               static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileName, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferUpload Entering type:0x%x\n", type);
+    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferUpload Entering type:0x%x", type);
     // The terminal log grows run after run: appended, never through a link.
     UserFileWriter out;
     const UserFileStatus opened = out.append(fileName, true);
@@ -234,6 +234,6 @@ int CtrlDataManager::issueDiagBufferUpload(unsigned char type, std::string fileN
         message = withUserFileReason(CtMessage(MSGID_TERMLOG_FILE).getMessageString(), written);
         status = -1;
     }
-    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferUpload Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::issueDiagBufferUpload Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }

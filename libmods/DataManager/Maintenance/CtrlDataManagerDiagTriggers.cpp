@@ -78,7 +78,7 @@ const char* valueOf(const KeyValueAdapter& o, int token)
 
 int CtrlDataManager::getDiagTriggerElementInfo(KeyValueAdapter options, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDiagTriggerElementInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDiagTriggerElementInfo Entering");
     TriggerPage page;
     const int status = readTriggerPage(*this, page);
     if (status != 0)
@@ -113,13 +113,13 @@ int CtrlDataManager::getDiagTriggerElementInfo(KeyValueAdapter options, std::str
         objObj["Diagnostic MPI Trigger Info"] = mpi;
     if (!global && events.Empty() && scsi.Empty() && mpi.Empty())
         message = CtMessage(MSGID_DIAG_NO_TRIGGERS).getMessageString();
-    DEBUG_LOG(3, "CtrlDataManager::getDiagTriggerElementInfo Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDiagTriggerElementInfo Exiting status:0");
     return 0;
 }
 
 int CtrlDataManager::deleteDiagTriggerElements(KeyValueAdapter options, std::string& /*message*/)
 {
-    DEBUG_LOG(3, "CtrlDataManager::deleteDiagTriggerElements Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::deleteDiagTriggerElements Entering");
     TriggerPage page;
     int status = readTriggerPage(*this, page);
     if (status != 0)
@@ -142,14 +142,14 @@ int CtrlDataManager::deleteDiagTriggerElements(KeyValueAdapter options, std::str
     }
     fresh.bytes[28] = static_cast<U8>(kept);
     status = writeTriggerPage(*this, fresh);
-    DEBUG_LOG(3, "CtrlDataManager::deleteDiagTriggerElements Exiting status:0x%X kept:%u\n",
+    DEBUG_LOG(3, "CtrlDataManager::deleteDiagTriggerElements Exiting status:0x%X kept:%u",
               static_cast<U32>(status), static_cast<U32>(kept));
     return status;
 }
 
 int CtrlDataManager::addDiagTriggerElement(KeyValueAdapter options, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::addDiagTriggerElement Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::addDiagTriggerElement Entering");
     TriggerPage page;
     int status = readTriggerPage(*this, page);
     if (status != 0)
@@ -219,6 +219,6 @@ int CtrlDataManager::addDiagTriggerElement(KeyValueAdapter options, std::string&
             wire::storeLe32(e + 4, logInfo);
         }
     status = writeTriggerPage(*this, page);
-    DEBUG_LOG(3, "CtrlDataManager::addDiagTriggerElement Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::addDiagTriggerElement Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }

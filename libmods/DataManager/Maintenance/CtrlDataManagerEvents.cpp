@@ -47,7 +47,7 @@ int writeFileHead(FileHandle* fh, int ctrlId, unsigned long long count)
 
 int CtrlDataManager::getEventSeqInfo(json::Object& objEventInfo)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getEventSeqInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getEventSeqInfo Entering");
     int status = getZrCtrlInfo(false);
     ZL8_EVENT_SEQ_NUM seq;
     if (status == 0)
@@ -60,21 +60,21 @@ int CtrlDataManager::getEventSeqInfo(json::Object& objEventInfo)
         objEventInfo["Reboot Sequence Number"] = json::String(decimal(seq.boot));
         objEventInfo["Last Acknowledged Sequence Number"] = json::String(decimal(seq.lastAcknowledged));
     }
-    DEBUG_LOG(3, "CtrlDataManager::getEventSeqInfo Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getEventSeqInfo Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::clearEventLog()
 {
-    DEBUG_LOG(3, "CtrlDataManager::clearEventLog Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::clearEventLog Entering");
     const int status = ZorLIBFacade::getInstance()->clearEventLog(static_cast<U32>(getQuellonCtrlId()));
-    DEBUG_LOG(3, "CtrlDataManager::clearEventLog Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::clearEventLog Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getSpecificEventSeqInfo(unsigned short eventOption, unsigned long long* seqNumber)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getSpecificEventSeqInfo Entering option:%u\n", eventOption);
+    DEBUG_LOG(3, "CtrlDataManager::getSpecificEventSeqInfo Entering option:%u", eventOption);
     int status = getZrCtrlInfo(false);
     ZL8_EVENT_SEQ_NUM seq;
     if (status == 0)
@@ -96,16 +96,16 @@ int CtrlDataManager::getSpecificEventSeqInfo(unsigned short eventOption, unsigne
             if (p.option == eventOption)
                 value = seq.*(p.field);
         *seqNumber = value;
-        DEBUG_LOG(4, "CtrlDataManager::getSpecificEventSeqInfo value:%u\n", value);
+        DEBUG_LOG(4, "CtrlDataManager::getSpecificEventSeqInfo value:%u", value);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getSpecificEventSeqInfo Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getSpecificEventSeqInfo Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getEventCount(unsigned int seqNum, unsigned short locale, unsigned char eventClass,
                                    unsigned long long* count)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getEventCount Entering seq:%u locale:0x%x class:%u\n", seqNum, locale,
+    DEBUG_LOG(3, "CtrlDataManager::getEventCount Entering seq:%u locale:0x%x class:%u", seqNum, locale,
               eventClass);
     ZL8_EVENT_IN in;
     ZL8_EVENT_COUNT out;
@@ -117,7 +117,7 @@ int CtrlDataManager::getEventCount(unsigned int seqNum, unsigned short locale, u
     const int status = ZorLIBFacade::getInstance()->getEventCount(static_cast<U32>(getQuellonCtrlId()), &in, &out);
     if (status == 0 && count)
         *count = out.eventCount;
-    DEBUG_LOG(3, "CtrlDataManager::getEventCount Exiting status:0x%X count:%u\n", static_cast<U32>(status),
+    DEBUG_LOG(3, "CtrlDataManager::getEventCount Exiting status:0x%X count:%u", static_cast<U32>(status),
               out.eventCount);
     return status;
 }
@@ -125,7 +125,7 @@ int CtrlDataManager::getEventCount(unsigned int seqNum, unsigned short locale, u
 int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long long eventLocale,
                                     unsigned long long eventClass, std::string fileName, std::string* errMsg)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getEventDetail Entering seq:%llu\n", seqNum);
+    DEBUG_LOG(3, "CtrlDataManager::getEventDetail Entering seq:%llu", seqNum);
     const U16 locale = static_cast<U16>(eventLocale);
     const U8 cls = static_cast<U8>(eventClass);
     ZL8_EVENT_SEQ_NUM seq;
@@ -183,13 +183,13 @@ int CtrlDataManager::getEventDetail(unsigned long long seqNum, unsigned long lon
     } else {
         evsink::screen("\n\n");
     }
-    DEBUG_LOG(3, "CtrlDataManager::getEventDetail Exiting status:0 processed:%llu\n", processed);
+    DEBUG_LOG(3, "CtrlDataManager::getEventDetail Exiting status:0 processed:%llu", processed);
     return 0;
 }
 
 int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::string fileName, std::string* errMsg)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getLatestEvents Entering class:%d events:%d\n", userEventClass, userEvents);
+    DEBUG_LOG(3, "CtrlDataManager::getLatestEvents Entering class:%d events:%d", userEventClass, userEvents);
     unsigned long long oldest = 0, newest = 0;
     int status = getSpecificEventSeqInfo(5, &oldest);
     if (status == 0)
@@ -263,6 +263,6 @@ int CtrlDataManager::getLatestEvents(int userEventClass, int userEvents, std::st
     } else {
         evsink::screen("\n \n");
     }
-    DEBUG_LOG(3, "CtrlDataManager::getLatestEvents Exiting status:0 printed:%lld\n", printed);
+    DEBUG_LOG(3, "CtrlDataManager::getLatestEvents Exiting status:0 printed:%lld", printed);
     return 0;
 }

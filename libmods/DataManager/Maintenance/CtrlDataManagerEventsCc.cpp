@@ -57,7 +57,7 @@ struct Target {
 int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned char eventClass,
                                              unsigned int eventLocale, std::string fileName, std::string* errMsg)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getCCInconsistentEvents Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getCCInconsistentEvents Entering");
     const U16 locale = static_cast<U16>(eventLocale);
     const int displayId = getController() && getController()->getControllerId()
                               ? getController()->getControllerId()->getDisplayId()
@@ -205,6 +205,6 @@ int CtrlDataManager::getCCInconsistentEvents(KeyValueAdapter KeyValues, unsigned
         say(withVdWord("%s not found."));
         return -1;
     }
-    DEBUG_LOG(3, "CtrlDataManager::getCCInconsistentEvents Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getCCInconsistentEvents Exiting status:0");
     return 0;
 }

@@ -71,7 +71,7 @@ void CtrlDataManager::getRTTStatus(unsigned char rttStatus, std::string& errMsg)
 
 int CtrlDataManager::getRTTDump(char* folderName)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getRTTDump Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getRTTDump Entering");
     const int ctrlId = getQuellonCtrlId();
     const time_t now = std::time(nullptr);
     struct tm local;
@@ -79,7 +79,7 @@ int CtrlDataManager::getRTTDump(char* folderName)
     localtime_r(&now, &local);
     auto row = [&](int status, const std::string& text, const char* type) {
         buildDriverRTTCmdStatus(ctrlId, status, text, type);
-        DEBUG_LOG(3, "CtrlDataManager::getRTTDump Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getRTTDump Exiting status:0x%X", static_cast<U32>(status));
         return status;
     };
     auto driverRow = [&](U32 rttStatus) {
@@ -174,6 +174,6 @@ int CtrlDataManager::getRTTDump(char* folderName)
         return row(status, CtMessage(MSGID_RTT_PARAMS_SET_FAILED).getMessageString(), "CLI");
     if (U32 rs = wire::loadLe32(params.data() + 4))
         return driverRow(rs);
-    DEBUG_LOG(3, "CtrlDataManager::getRTTDump Exiting status:0 file:%s\n", name);
+    DEBUG_LOG(3, "CtrlDataManager::getRTTDump Exiting status:0 file:%s", name);
     return 0;
 }

@@ -61,7 +61,7 @@ ZrArrayView viewOf(const void* list)
 
 int CtrlDataManager::startDiag(unsigned int duration, json::Array* out)
 {
-    DEBUG_LOG(3, "CtrlDataManager::startDiag Entering duration:%u\n", duration);
+    DEBUG_LOG(3, "CtrlDataManager::startDiag Entering duration:%u", duration);
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -102,7 +102,7 @@ int CtrlDataManager::startDiag(unsigned int duration, json::Array* out)
     }
     ZorLIBFacade::releaseAnswer(results);
     ZorLIBFacade::releaseAnswer(names);
-    DEBUG_LOG(3, "CtrlDataManager::startDiag Exiting status:0x%X supported:%d\n", static_cast<U32>(status),
+    DEBUG_LOG(3, "CtrlDataManager::startDiag Exiting status:0x%X supported:%d", static_cast<U32>(status),
               supported ? 1 : 0);
     return status;
 }

@@ -112,14 +112,14 @@ int CtrlDataManager::readSnapdumpProp(json::Array* arrInfo)
 
 int CtrlDataManager::getSnapdumpInfo(json::Array* arrInfo, U32* snapdumpCountInt)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Entering");
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
     ZR8_SNAPDUMP_INFO_ARRAY* arr = nullptr;
     status = static_cast<int>(ZorLIBFacade::getInstance()->getSnapdumpInfo(static_cast<U32>(getQuellonCtrlId()), &arr));
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     // The count the controller claims, as far as its own list bears it out.
@@ -139,13 +139,13 @@ int CtrlDataManager::getSnapdumpInfo(json::Array* arrInfo, U32* snapdumpCountInt
             arrInfo->Insert(row);
     }
     ZorLIBFacade::releaseAnswer(arr);
-    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpInfo Exiting status:0");
     return 0;
 }
 
 int CtrlDataManager::getAllSnapdumps(json::Array* arrInfo, char* folderName)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getAllSnapdumps Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getAllSnapdumps Entering");
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -167,7 +167,7 @@ int CtrlDataManager::getAllSnapdumps(json::Array* arrInfo, char* folderName)
         if (arrInfo)
             arrInfo->Insert(row);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getAllSnapdumps Exiting status:0x%X\n", static_cast<U32>(result));
+    DEBUG_LOG(3, "CtrlDataManager::getAllSnapdumps Exiting status:0x%X", static_cast<U32>(result));
     return result;
 }
 
@@ -184,7 +184,7 @@ std::string CtrlDataManager::snapdumpFileName(const char* folderName, const std:
 int CtrlDataManager::getSnapdumpData(U8 snapDumpId, U32 snapDumpSizeInBytes, U64 snapdumpTime, std::string* errMsg,
                                      std::string* errType, char* folderName)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpData Entering id:%u size:%u\n", static_cast<U32>(snapDumpId),
+    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpData Entering id:%u size:%u", static_cast<U32>(snapDumpId),
               snapDumpSizeInBytes);
     int status = getZrCtrlInfo(false);
     if (status != 0)
@@ -238,7 +238,7 @@ int CtrlDataManager::getSnapdumpData(U8 snapDumpId, U32 snapDumpSizeInBytes, U64
         const U32 count = avail >= 8 ? avail - 8 : 0;
         if (count == 0 || count > kChunkBytes) {
             // Neither stall on one offset nor read past the answer buffer.
-            DEBUG_LOG(1, "CtrlDataManager::getSnapdumpData - chunk of %u bytes at offset %u\n", count, offset);
+            DEBUG_LOG(1, "CtrlDataManager::getSnapdumpData - chunk of %u bytes at offset %u", count, offset);
             result = fail(CLI_SNAPDUMP_CHUNK_INVALID, -1);
             break;
         }
@@ -262,7 +262,7 @@ int CtrlDataManager::getSnapdumpData(U8 snapDumpId, U32 snapDumpSizeInBytes, U64
         if (!written.ok())
             result = fail(CLI_SNAPDUMP_FILE_WRITE_FAIL, -1, written);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpData Exiting status:0x%X\n", static_cast<U32>(result));
+    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpData Exiting status:0x%X", static_cast<U32>(result));
     return result;
 }
 

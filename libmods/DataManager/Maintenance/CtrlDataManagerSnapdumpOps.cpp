@@ -66,7 +66,7 @@ std::string bounded(const std::string& text)
 
 int CtrlDataManager::getSnapdumpById(unsigned char id, json::Array* out)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpById Entering id:%u\n", id);
+    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpById Entering id:%u", id);
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -74,7 +74,7 @@ int CtrlDataManager::getSnapdumpById(unsigned char id, json::Array* out)
     status = static_cast<int>(ZorLIBFacade::getInstance()->getSnapdumpInfo(static_cast<U32>(getQuellonCtrlId()), &arr));
     if (status != 0) {
         ZorLIBFacade::releaseAnswer(arr);
-        DEBUG_LOG(3, "CtrlDataManager::getSnapdumpById Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getSnapdumpById Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     bool found = false;
@@ -114,13 +114,13 @@ int CtrlDataManager::getSnapdumpById(unsigned char id, json::Array* out)
     }
     if (out && !row.Empty())
         out->Insert(row);
-    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpById Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getSnapdumpById Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::setEnhancedSnapdump(unsigned int faultCode, std::string debugFile, json::Array* out)
 {
-    DEBUG_LOG(3, "CtrlDataManager::setEnhancedSnapdump Entering fault:0x%X\n", faultCode);
+    DEBUG_LOG(3, "CtrlDataManager::setEnhancedSnapdump Entering fault:0x%X", faultCode);
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -142,7 +142,7 @@ int CtrlDataManager::setEnhancedSnapdump(unsigned int faultCode, std::string deb
     }
     if (out && !row.Empty())
         out->Insert(row);
-    DEBUG_LOG(3, "CtrlDataManager::setEnhancedSnapdump Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::setEnhancedSnapdump Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
@@ -160,14 +160,14 @@ int CtrlDataManager::prepareSnapdumpCapture(bool* prepared)
     const U32 adapterStatus = wire::loadLe32(reinterpret_cast<const U8*>(m_zrDynamicCtrlInfo_.get()) + 172);
     if (((adapterStatus >> 17) & 1u) == 0)
         status = static_cast<int>(ZorLIBFacade::getInstance()->issueSnapdumpPrepare(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(4, "CtrlDataManager::prepareSnapdumpCapture ready:%u status:0x%X\n", (adapterStatus >> 17) & 1u,
+    DEBUG_LOG(4, "CtrlDataManager::prepareSnapdumpCapture ready:%u status:0x%X", (adapterStatus >> 17) & 1u,
               static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Array* out)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getEnhancedOndemandSnapdump Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getEnhancedOndemandSnapdump Entering");
     std::vector<U8> request;
     const std::string refusal = readRequestFile(debugFile, request);
     if (!refusal.empty()) {
@@ -184,7 +184,7 @@ int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Ar
     status = prepareSnapdumpCapture(&prepared);
     if (status != 0)
         return status;
-    DEBUG_LOG(4, "CtrlDataManager::getEnhancedOndemandSnapdump request of %u bytes\n",
+    DEBUG_LOG(4, "CtrlDataManager::getEnhancedOndemandSnapdump request of %u bytes",
               static_cast<U32>(request.size()));
     DEBUG_LOG_HEXDUMP(4, request.data(), static_cast<int>(request.size()));
     status = getZrCtrlInfo(false);
@@ -214,13 +214,13 @@ int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Ar
                            errType);
     if (out)
         out->Insert(row);
-    DEBUG_LOG(3, "CtrlDataManager::getEnhancedOndemandSnapdump Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getEnhancedOndemandSnapdump Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getDefaultOndemandSnapdump(json::Array* out, KeyValueAdapter options)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultOndemandSnapdump Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultOndemandSnapdump Entering");
     int status = getZrCtrlInfo(false);
     if (status == 0)
         status = getSnapdumpProp();
@@ -258,7 +258,7 @@ int CtrlDataManager::getDefaultOndemandSnapdump(json::Array* out, KeyValueAdapte
         n > 0 ? reinterpret_cast<ZR8_GENERIC_NUMBER_ARRAY*>(functions.data()) : nullptr,
         n > 0 ? &resultList : nullptr));
     if (n > 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getDefaultOndemandSnapdump functions and results\n");
+        DEBUG_LOG(3, "CtrlDataManager::getDefaultOndemandSnapdump functions and results");
         DEBUG_LOG_HEXDUMP(3, functions.data(), static_cast<int>(functions.size()));
         DEBUG_LOG_HEXDUMP(3, results.data(), static_cast<int>(results.size()));
     }
@@ -292,7 +292,7 @@ int CtrlDataManager::getDefaultOndemandSnapdump(json::Array* out, KeyValueAdapte
     }
     if (out)
         out->Insert(row);
-    DEBUG_LOG(3, "CtrlDataManager::getDefaultOndemandSnapdump Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getDefaultOndemandSnapdump Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
@@ -301,7 +301,7 @@ int CtrlDataManager::clearAllSnapdump()
     int status = getZrCtrlInfo(false);
     if (status == 0)
         status = static_cast<int>(ZorLIBFacade::getInstance()->clearSnapdump(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::clearAllSnapdump Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::clearAllSnapdump Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
@@ -315,7 +315,7 @@ int CtrlDataManager::clearEnhancedSnapdump()
         status = static_cast<int>(
             ZorLIBFacade::getInstance()->clearEnhancedDebugSnapdump(static_cast<U32>(getQuellonCtrlId()), mbox));
     }
-    DEBUG_LOG(3, "CtrlDataManager::clearEnhancedSnapdump Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::clearEnhancedSnapdump Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
@@ -345,6 +345,6 @@ int CtrlDataManager::setSnapdumpProperties(unsigned char maxPowerCyclePersistent
     m_snapdumpProperties->maxPowerCyclePersistent = maxPowerCyclePersistent;
     status = static_cast<int>(ZorLIBFacade::getInstance()->setSnapdumpProp(static_cast<U32>(getQuellonCtrlId()),
                                                                              m_snapdumpProperties.get()));
-    DEBUG_LOG(3, "CtrlDataManager::setSnapdumpProperties Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::setSnapdumpProperties Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }

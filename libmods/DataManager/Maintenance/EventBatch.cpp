@@ -38,7 +38,7 @@ int EventBatch::read(U32 ctrlId, U32 start, U16 locale, U8 eventClass)
     offer(desc_, kDescBytes);
     offer(arg_, kArgBytes);
     offer(format_, kFormatBytes);
-    DEBUG_LOG(4, "EventBatch::read start:%u locale:0x%x class:%u\n", start, locale, eventClass);
+    DEBUG_LOG(4, "EventBatch::read start:%u locale:0x%x class:%u", start, locale, eventClass);
     const int status = ZorLIBFacade::getInstance()->getEventLog(
         ctrlId, &in, reinterpret_cast<ZL8_EVENT_INFO_LIST*>(info_.data()),
         reinterpret_cast<ZL8_EVENT_DESCRIPTION_LIST*>(desc_.data()),

@@ -239,7 +239,7 @@ int CtrlDataManager::setCcScProperties()
         return -1;
     const int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->setCcProperties(
         static_cast<U32>(getQuellonCtrlId()), m_ccProperties.get(), m_ccExcludedLdMap.get()));
-    DEBUG_LOG(3, "CtrlDataManager::setCcScProperties Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setCcScProperties Exiting retCode:%d", status);
     return status;
 }
 

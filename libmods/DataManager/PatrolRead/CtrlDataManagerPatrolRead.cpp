@@ -32,7 +32,7 @@ sched::Cache<ZR8_PR_PROPERTIES> cacheOf(CtrlDataManager& m)
 
 int control(CtrlDataManager& m, const char* name, U32 opcode, U8 byte4)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s Entering\n", name);
+    DEBUG_LOG(3, "CtrlDataManager::%s Entering", name);
     U32 ref = 0;
     int status = m.getCtrlRef(&ref);
     if (status == 0) {
@@ -43,7 +43,7 @@ int control(CtrlDataManager& m, const char* name, U32 opcode, U8 byte4)
         status = static_cast<int>(
             ZorLIBFacadeZR::getInstance()->issuePROperation(static_cast<U32>(m.getQuellonCtrlId()), opcode, mbox));
     }
-    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d\n", name, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d", name, status);
     return status;
 }
 
@@ -306,7 +306,7 @@ int CtrlDataManager::setPrProperties()
         return -1;
     const int status = static_cast<int>(ZorLIBFacadeZR::getInstance()->setPrProperties(
         static_cast<U32>(getQuellonCtrlId()), m_prProperties.get(), m_excludedLdMap.get()));
-    DEBUG_LOG(3, "CtrlDataManager::setPrProperties Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setPrProperties Exiting retCode:%d", status);
     return status;
 }
 

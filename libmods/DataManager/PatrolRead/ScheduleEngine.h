@@ -95,7 +95,7 @@ int load(Cache<T>& c, Read read)
         settle(*bo[i], b[i], bb[i]);
     if (status != 0)
         c.drop();
-    DEBUG_LOG(3, "CtrlDataManager %s schedule load retCode:%d\n", c.rules.name, status);
+    DEBUG_LOG(3, "CtrlDataManager %s schedule load retCode:%d", c.rules.name, status);
     return status;
 }
 
@@ -161,7 +161,7 @@ inline int setExclusions(ZR8_BITMAP* bm, const ArrayList<unsigned short>* ids, b
     }
     for (U16 i = 0; i < list.getCount(); ++i) {
         if (list.get(i) >= bm->numberOfValidBits) {
-            DEBUG_LOG(1, "CtrlDataManager - excluded id %u lies past the %u ids of the bitmap\n", list.get(i),
+            DEBUG_LOG(1, "CtrlDataManager - excluded id %u lies past the %u ids of the bitmap", list.get(i),
                       bm->numberOfValidBits);
             return -1;
         }

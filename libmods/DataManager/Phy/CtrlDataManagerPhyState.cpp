@@ -249,7 +249,7 @@ int CtrlDataManager::setPCIePhyState(KeyValueAdapter& KeyValues, json::Array& pc
                 continue;
             U8* host = unit0.phyFlags(i, kPcieIoUnit0PhyData, kPcieIoUnit0PhyBytes, 12);
             if (host && (*host & kHostPhy)) {
-                DEBUG_LOG(4, "CtrlDataManager::setPCIePhyState - Phy:%d is a host phy\n", static_cast<int>(i));
+                DEBUG_LOG(4, "CtrlDataManager::setPCIePhyState - Phy:%d is a host phy", static_cast<int>(i));
                 continue;
             }
             setDisabled(unit1.phyFlags(i, kIoUnit1PhyData, kIoUnit1PhyBytes, 16), off);
@@ -329,7 +329,7 @@ int CtrlDataManager::setSASPhyState(KeyValueAdapter& KeyValues, json::Array& sas
             U8* persist = persistent.phyFlags(i, kIoUnit1PhyData, kIoUnit1PhyBytes, 16);
             U8* host = unit0.phyFlags(i, kPcieIoUnit0PhyData, kPcieIoUnit0PhyBytes, 12);
             if ((persist && (*persist & kPhyDisabled)) || (host && (*host & kHostPhy))) {
-                DEBUG_LOG(4, "CtrlDataManager::setSASPhyState - Phy:%d is either a Host Phy or its disabled\n",
+                DEBUG_LOG(4, "CtrlDataManager::setSASPhyState - Phy:%d is either a Host Phy or its disabled",
                           static_cast<int>(i));
                 continue;
             }

@@ -187,7 +187,7 @@ int CtrlDataManager::getSASPhyInformation()
         m_sasPhyConnectionsArray.adopt(arr);
     else if (arr)
         ZorLIBFacade::releaseAnswer(arr);
-    DEBUG_LOG(3, "CtrlDataManager::getSASPhyInformation Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getSASPhyInformation Exiting retCode:%d", status);
     return status;
 }
 
@@ -201,7 +201,7 @@ int CtrlDataManager::getPCIeLaneInformation()
         m_pcieLaneConnectionsArray.adopt(arr);
     else if (arr)
         ZorLIBFacade::releaseAnswer(arr);
-    DEBUG_LOG(3, "CtrlDataManager::getPCIeLaneInformation Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getPCIeLaneInformation Exiting retCode:%d", status);
     return status;
 }
 
@@ -339,7 +339,7 @@ void CtrlDataManager::formPCIeLaneObject(const ZR8_PCIE_LANE_CONNECTION* lane, j
 
 int CtrlDataManager::readSASPhyInfo(KeyValueAdapter& attributes, json::Array& phys, json::Array& failures)
 {
-    DEBUG_LOG(3, "CtrlDataManager::readSASPhyInfo Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::readSASPhyInfo Entering");
     // Manufacturing page 0 tells whether the lanes carry link numbers; a
     // page that cannot be read only leaves the link numbers out.
     bool withLinks = false;
@@ -375,7 +375,7 @@ int CtrlDataManager::readSASPhyInfo(KeyValueAdapter& attributes, json::Array& ph
         forEachEntry<ZR8_SAS_PHY_CONNECTION>(m_sasPhyConnectionsArray.get(), add);
     else
         forEachNamed(*this, &CtrlDataManager::isSASPhyValid, sel.numbers, CLI_SAS_PHY_NUMBER_INVALID, failures, add);
-    DEBUG_LOG(3, "CtrlDataManager::readSASPhyInfo Exiting retCode:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::readSASPhyInfo Exiting retCode:0");
     return 0;
 }
 
@@ -572,7 +572,7 @@ int CtrlDataManager::setPCIeLinkSpeed(U8 linkNumber, U8 speedCode)
     std::memset(&mbox, 0, sizeof mbox);
     mbox.w[0] = m_zrStaticCtrlInfo_->ref.ref;
     status = ZorLIBFacade::getInstance()->setPCIeLanespeedControl(getQuellonCtrlId(), mbox, a);
-    DEBUG_LOG(3, "CtrlDataManager::setPCIeLinkSpeed link:%u speed:%u Exiting retCode:%d\n", linkNumber, speedCode,
+    DEBUG_LOG(3, "CtrlDataManager::setPCIeLinkSpeed link:%u speed:%u Exiting retCode:%d", linkNumber, speedCode,
               status);
     return status;
 }

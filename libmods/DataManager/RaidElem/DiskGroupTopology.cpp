@@ -76,7 +76,7 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
     cdm->getSupportedSizeBaseUnits(&baseUnits);
     ReArrayList* arrays = nullptr;
     if (getArrayList(&arrays) != 0 || !arrays) {
-        DEBUG_LOG(3, "DiskGrp::getDgTopology array list is NULL\n");
+        DEBUG_LOG(3, "DiskGrp::getDgTopology array list is NULL");
         return unread;
     }
     const U16 arrayCount = arrays->getCount();
@@ -106,7 +106,7 @@ int DiskGroup::getDgTopology(json::Array& arr, unsigned char dgindex, bool isfor
     VdList* vds = nullptr;
     Array* first = arrayCount > 0 ? arrays->get(0) : nullptr;
     if (!first || first->getVdList(&vds) != 0 || !vds || vds->getCount() == 0 || !vds->get(0)) {
-        DEBUG_LOG(3, "DiskGrp::getDgTopology vdlist is NULL\n");
+        DEBUG_LOG(3, "DiskGrp::getDgTopology vdlist is NULL");
         return unread;
     }
     VirtualDisk* vd = vds->get(0);

@@ -50,7 +50,7 @@ void fillCtrlLockKey(ZR8_CTRL_LOCK_KEY& k, U32 ref, const std::string& lockKey, 
 
 void logLockKey(const char* op, const ZR8_CTRL_LOCK_KEY& k)
 {
-    DEBUG_LOG(4, "CtrlDataManager::%s - validValues:0x%x binding:%u lengths keyId:%u lockKey:%u secretKey:%u\n", op,
+    DEBUG_LOG(4, "CtrlDataManager::%s - validValues:0x%x binding:%u lengths keyId:%u lockKey:%u secretKey:%u", op,
               static_cast<U32>(k.validValues.raw), static_cast<U32>(k.lockKey.lockKeyBinding),
               static_cast<U32>(k.keyId.length), static_cast<U32>(k.lockKey.key.length),
               static_cast<U32>(k.secretKey.key.length));
@@ -61,9 +61,9 @@ void logLockKey(const char* op, const ZR8_CTRL_LOCK_KEY& k)
 int CtrlDataManager::createLockKey(const std::string& securityKey, const std::string& passPhrase,
                                    const std::string& keyID, bool useEkms)
 {
-    DEBUG_LOG(3, "CtrlDataManager::createLockKey Entering useEkms=%d\n", useEkms ? 1 : 0);
+    DEBUG_LOG(3, "CtrlDataManager::createLockKey Entering useEkms=%d", useEkms ? 1 : 0);
     if (!fits(securityKey) || !fits(passPhrase) || !fits(keyID)) {
-        DEBUG_LOG(1, "CtrlDataManager::createLockKey - a string exceeds %u bytes\n",
+        DEBUG_LOG(1, "CtrlDataManager::createLockKey - a string exceeds %u bytes",
                   static_cast<U32>(kMaxSecurityString));
         return -1;
     }
@@ -81,16 +81,16 @@ int CtrlDataManager::createLockKey(const std::string& securityKey, const std::st
     logLockKey("createLockKey", k);
     status = static_cast<int>(ZorLIBFacadeZR::getInstance()->createCtrlLockKey(static_cast<U32>(getQuellonCtrlId()), &k));
     std::memset(&k, 0, sizeof k);
-    DEBUG_LOG(3, "CtrlDataManager::createLockKey Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::createLockKey Exiting retCode:%d", status);
     return status;
 }
 
 int CtrlDataManager::rekeyLock(const std::string& existingSecurityKey, const std::string& passPhrase,
                                const std::string& securityKey, const std::string& keyId, bool useEkms)
 {
-    DEBUG_LOG(3, "CtrlDataManager::rekeyLock Entering useEkms=%d\n", useEkms ? 1 : 0);
+    DEBUG_LOG(3, "CtrlDataManager::rekeyLock Entering useEkms=%d", useEkms ? 1 : 0);
     if (!fits(existingSecurityKey) || !fits(passPhrase) || !fits(securityKey) || !fits(keyId)) {
-        DEBUG_LOG(1, "CtrlDataManager::rekeyLock - a string exceeds %u bytes\n", static_cast<U32>(kMaxSecurityString));
+        DEBUG_LOG(1, "CtrlDataManager::rekeyLock - a string exceeds %u bytes", static_cast<U32>(kMaxSecurityString));
         return -1;
     }
     int status = getZrCtrlInfo(false);
@@ -112,13 +112,13 @@ int CtrlDataManager::rekeyLock(const std::string& existingSecurityKey, const std
     else
         k.lockKey.lockKeyBinding = passPhrase.empty() ? kBindingController : kBindingUser;
     logLockKey("rekeyLock", k);
-    DEBUG_LOG(4, "CtrlDataManager::rekeyLock - current binding:%u current key length:%u\n",
+    DEBUG_LOG(4, "CtrlDataManager::rekeyLock - current binding:%u current key length:%u",
               static_cast<U32>(binding), static_cast<U32>(existing.key.length));
     status = static_cast<int>(
         ZorLIBFacadeZR::getInstance()->rekeyController(static_cast<U32>(getQuellonCtrlId()), &existing, &k));
     std::memset(&k, 0, sizeof k);
     std::memset(&existing, 0, sizeof existing);
-    DEBUG_LOG(3, "CtrlDataManager::rekeyLock Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::rekeyLock Exiting retCode:%d", status);
     return status;
 }
 
@@ -128,7 +128,7 @@ typedef U32 (ZorLIBFacadeZR::*RefCommand)(U32, DCMD_MBOX);
 
 int sendWithRef(CtrlDataManager& m, const char* name, RefCommand cmd)
 {
-    DEBUG_LOG(3, "CtrlDataManager::%s Entering\n", name);
+    DEBUG_LOG(3, "CtrlDataManager::%s Entering", name);
     int status = m.getZrCtrlInfo(false);
     if (status == 0) {
         DCMD_MBOX mbox;
@@ -136,7 +136,7 @@ int sendWithRef(CtrlDataManager& m, const char* name, RefCommand cmd)
         mbox.w[0] = m.m_zrStaticCtrlInfo_->ref.ref;
         status = static_cast<int>((ZorLIBFacadeZR::getInstance()->*cmd)(static_cast<U32>(m.getQuellonCtrlId()), mbox));
     }
-    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d\n", name, status);
+    DEBUG_LOG(3, "CtrlDataManager::%s Exiting retCode:%d", name, status);
     return status;
 }
 
@@ -148,7 +148,7 @@ int CtrlDataManager::clearEscrowKey() { return sendWithRef(*this, "clearEscrowKe
 
 int CtrlDataManager::unlockController(const std::string& unlockKey)
 {
-    DEBUG_LOG(3, "CtrlDataManager::unlockController Entering length:%u\n", static_cast<U32>(unlockKey.size()));
+    DEBUG_LOG(3, "CtrlDataManager::unlockController Entering length:%u", static_cast<U32>(unlockKey.size()));
     if (!fits(unlockKey))
         return -1;
     ZR8_SECURITY_STR s;
@@ -161,7 +161,7 @@ int CtrlDataManager::unlockController(const std::string& unlockKey)
     const int status = static_cast<int>(
         ZorLIBFacadeZR::getInstance()->setControllerSecretKey(static_cast<U32>(getQuellonCtrlId()), mbox, &s));
     std::memset(&s, 0, sizeof s);
-    DEBUG_LOG(3, "CtrlDataManager::unlockController Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::unlockController Exiting retCode:%d", status);
     return status;
 }
 
@@ -181,14 +181,14 @@ int CtrlDataManager::getKeyID(std::string& keyID)
         std::memset(rec, 0, sizeof *rec);
         ZorLIBFacade::releaseAnswer(rec);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getKeyID Exiting retCode:%d length:%u\n", status, static_cast<U32>(keyID.size()));
+    DEBUG_LOG(3, "CtrlDataManager::getKeyID Exiting retCode:%d length:%u", status, static_cast<U32>(keyID.size()));
     return status;
 }
 
 int CtrlDataManager::unlockForeignDrives(const std::string& passPhrase, const std::string& keyId,
                                          ArrayList<U32>& pdRefList, ZR8_BITMAP** unlockedDriveBitmap)
 {
-    DEBUG_LOG(3, "CtrlDataManager::unlockForeignDrives Entering drives:%u\n", static_cast<U32>(pdRefList.getCount()));
+    DEBUG_LOG(3, "CtrlDataManager::unlockForeignDrives Entering drives:%u", static_cast<U32>(pdRefList.getCount()));
     int status = getZrCtrlInfo(false);
     if (status != 0)
         return status;
@@ -224,7 +224,7 @@ int CtrlDataManager::unlockForeignDrives(const std::string& passPhrase, const st
     std::memset(&key, 0, sizeof key);
     if (!unlockedDriveBitmap)
         ZorLIBFacade::releaseAnswer(bm);
-    DEBUG_LOG(3, "CtrlDataManager::unlockForeignDrives Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::unlockForeignDrives Exiting retCode:%d", status);
     return status;
 }
 
@@ -233,7 +233,7 @@ int CtrlDataManager::setHmacRekey()
     int status = getZrCtrlInfo(false);
     if (status == 0)
         status = static_cast<int>(ZorLIBFacade::getInstance()->setKekHmacRekey(static_cast<U32>(getQuellonCtrlId())));
-    DEBUG_LOG(3, "CtrlDataManager::setHmacRekey Exiting retCode:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::setHmacRekey Exiting retCode:%d", status);
     return status;
 }
 

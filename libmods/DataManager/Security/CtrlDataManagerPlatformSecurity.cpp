@@ -136,7 +136,7 @@ int CtrlDataManager::getPlatformSecurityInfo(ZR8_CTRL_PSEC_INFO* info)
         PsecRead r;
         const int status = readPsec(getQuellonCtrlId(), r);
         if (status != 0) {
-            DEBUG_LOG(4, "CtrlDataManager getPlatformSecurityInfo - read failed:0x%X\n", static_cast<U32>(status));
+            DEBUG_LOG(4, "CtrlDataManager getPlatformSecurityInfo - read failed:0x%X", static_cast<U32>(status));
             return status;
         }
         std::memcpy(m_psecInfo.create(), &r.info, sizeof r.info);
@@ -148,11 +148,11 @@ int CtrlDataManager::getPlatformSecurityInfo(ZR8_CTRL_PSEC_INFO* info)
 
 int CtrlDataManager::getPlatformSecurityInfo(json::Object& ctrlInfoJson, bool isDet)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Entering detailed:%d\n", isDet ? 1 : 0);
+    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Entering detailed:%d", isDet ? 1 : 0);
     PsecRead r;
     const int status = readPsec(getQuellonCtrlId(), r);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     const ZR8_CTRL_PSEC_INFO& info = r.info;
@@ -219,7 +219,7 @@ int CtrlDataManager::getPlatformSecurityInfo(json::Object& ctrlInfoJson, bool is
         slotRows.Insert(row);
     }
     ctrlInfoJson["Slot Status Details"] = slotRows;
-    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecurityInfo Exiting status:0");
     return 0;
 }
 

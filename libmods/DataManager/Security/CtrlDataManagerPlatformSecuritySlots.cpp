@@ -56,7 +56,7 @@ int openSlot(int ctrlId, U8 slotGroup, U8 slot, ZR8_CTRL_PSEC_INFO& info, DCMD_M
     std::memset(&info, 0, sizeof info);
     const int status = static_cast<int>(ZorLIBFacade::getInstance()->getSPDMPsecInfo(
         static_cast<U32>(ctrlId), &info, nullptr, nullptr, nullptr, nullptr));
-    DEBUG_LOG(3, "CtrlDataManager platform security slot - capability read status:0x%X groups:%u slots:%u max:%u\n",
+    DEBUG_LOG(3, "CtrlDataManager platform security slot - capability read status:0x%X groups:%u slots:%u max:%u",
               static_cast<U32>(status), static_cast<U32>(info.slotGroupCount), static_cast<U32>(info.slotCount),
               info.maxCertChainLengthInBytes);
     if (status != 0)
@@ -92,7 +92,7 @@ int writeReply(const std::vector<U8>& reply, U32 capacity, const std::string& fi
     out.write(reply.data() + sizeof(ZR8_API_HEADER), n);
     st = out.commit();
     if (!st.ok()) {
-        DEBUG_LOG(1, "CtrlDataManager platform security slot - writing %u bytes failed\n", n);
+        DEBUG_LOG(1, "CtrlDataManager platform security slot - writing %u bytes failed", n);
         message = withUserFileReason(text(MSGID_PSEC_CSR_WRITE), st);
         return -1;
     }
@@ -104,7 +104,7 @@ int writeReply(const std::vector<U8>& reply, U32 capacity, const std::string& fi
 int CtrlDataManager::exportPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string subject, std::string fileName,
                                          std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::exportPlatfrmSecCSR Entering slotgroup:%u slot:%u\n", static_cast<U32>(slotGroup),
+    DEBUG_LOG(3, "CtrlDataManager::exportPlatfrmSecCSR Entering slotgroup:%u slot:%u", static_cast<U32>(slotGroup),
               static_cast<U32>(slot));
     ZR8_CTRL_PSEC_INFO info;
     DCMD_MBOX mbox;
@@ -121,19 +121,19 @@ int CtrlDataManager::exportPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string subj
         if (status == 0)
             status = writeReply(reply, info.maxCertChainLengthInBytes, fileName, message);
     }
-    DEBUG_LOG(3, "CtrlDataManager::exportPlatfrmSecCSR Exiting status:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::exportPlatfrmSecCSR Exiting status:%d", status);
     return status;
 }
 
 int CtrlDataManager::importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string fileName, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Entering slotgroup:%u slot:%u\n", static_cast<U32>(slotGroup),
+    DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Entering slotgroup:%u slot:%u", static_cast<U32>(slotGroup),
               static_cast<U32>(slot));
     ZR8_CTRL_PSEC_INFO info;
     DCMD_MBOX mbox;
     int status = openSlot(getQuellonCtrlId(), slotGroup, slot, info, mbox, message);
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:%d\n", status);
+        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:%d", status);
         return status;
     }
     // The chain is read whole, bounded by the slot's largest chain.
@@ -143,31 +143,31 @@ int CtrlDataManager::importPlatfrmSecCSR(U8 slotGroup, U8 slot, std::string file
         char limit[96];
         std::snprintf(limit, sizeof limit, text(MSGID_PSEC_FILE_SIZE).c_str(), info.maxCertChainLengthInBytes);
         message = limit;
-        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting file refused as too large\n");
+        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting file refused as too large");
         return -1;
     }
     if (!st.ok()) {
         message = readRefusal(text(MSGID_PSEC_OPEN_FILE), st);
-        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:-1\n");
+        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:-1");
         return -1;
     }
     const U32 size = static_cast<U32>(file.size());
     std::vector<U8> chain = genericBlock(size);
     if (!file.readExact(chain.data() + sizeof(ZR8_API_HEADER), size)) {
         message = withUserFileReason(text(MSGID_PSEC_OPEN_FILE), file.status());
-        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting short read\n");
+        DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting short read");
         return -1;
     }
     file.close();
     status = static_cast<int>(
         ZorLIBFacade::getInstance()->importPsecCSR(static_cast<U32>(getQuellonCtrlId()), mbox, asGeneric(chain)));
-    DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::importPlatfrmSecCSR Exiting status:%d", status);
     return status;
 }
 
 int CtrlDataManager::invalidatePlatfrmSecSlot(U8 slotGroup, U8 slot, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::invalidatePlatfrmSecSlot Entering slotgroup:%u slot:%u\n",
+    DEBUG_LOG(3, "CtrlDataManager::invalidatePlatfrmSecSlot Entering slotgroup:%u slot:%u",
               static_cast<U32>(slotGroup), static_cast<U32>(slot));
     ZR8_CTRL_PSEC_INFO info;
     DCMD_MBOX mbox;
@@ -177,13 +177,13 @@ int CtrlDataManager::invalidatePlatfrmSecSlot(U8 slotGroup, U8 slot, std::string
         status = static_cast<int>(
             ZorLIBFacade::getInstance()->invalidateSlotPsecCSR(static_cast<U32>(getQuellonCtrlId()), mbox));
     }
-    DEBUG_LOG(3, "CtrlDataManager::invalidatePlatfrmSecSlot Exiting status:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::invalidatePlatfrmSecSlot Exiting status:%d", status);
     return status;
 }
 
 int CtrlDataManager::getPlatformSecSlotCSR(U8 slotGroup, U8 slot, std::string fileName, std::string& message)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecSlotCSR Entering slotgroup:%u slot:%u\n",
+    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecSlotCSR Entering slotgroup:%u slot:%u",
               static_cast<U32>(slotGroup), static_cast<U32>(slot));
     ZR8_CTRL_PSEC_INFO info;
     DCMD_MBOX mbox;
@@ -196,6 +196,6 @@ int CtrlDataManager::getPlatformSecSlotCSR(U8 slotGroup, U8 slot, std::string fi
         if (status == 0)
             status = writeReply(reply, info.maxCertChainLengthInBytes, fileName, message);
     }
-    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecSlotCSR Exiting status:%d\n", status);
+    DEBUG_LOG(3, "CtrlDataManager::getPlatformSecSlotCSR Exiting status:%d", status);
     return status;
 }

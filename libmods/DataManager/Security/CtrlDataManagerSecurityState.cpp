@@ -66,7 +66,7 @@ std::string CtrlDataManager::debugMethodText(U16 dbgMethod)
 
 int CtrlDataManager::getKekHmacDetails(json::Object& objKekHmac)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getKekHmacDetails Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getKekHmacDetails Entering");
     OwnedRecord<ZR8_KEK_HMAC_KEY_INFO> info;
     ZR8_KEK_HMAC_KEY_INFO* p = info.create();
     const int status = static_cast<int>(
@@ -75,13 +75,13 @@ int CtrlDataManager::getKekHmacDetails(json::Object& objKekHmac)
         objKekHmac["Total Number of Key Slots"] = json::Number(static_cast<int64_t>(info->slotCount));
         objKekHmac["Number of Key Slots Used"] = json::Number(static_cast<int64_t>(info->usedSlotCount));
     }
-    DEBUG_LOG(3, "CtrlDataManager::getKekHmacDetails Exiting status:0x%X\n", static_cast<U32>(status));
+    DEBUG_LOG(3, "CtrlDataManager::getKekHmacDetails Exiting status:0x%X", static_cast<U32>(status));
     return status;
 }
 
 int CtrlDataManager::getDebugPortStateDetails(json::Object& objdebugInfo)
 {
-    DEBUG_LOG(3, "CtrlDataManager::getDebugPortStateDetails Entering\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDebugPortStateDetails Entering");
     OwnedRecord<ZR8_DEBUG_STATE_INFO> state, statePop;
     OwnedRecord<ZR8_HW_DEBUG_PORT_INFO> port, portPop;
     ZR8_DEBUG_STATE_INFO* s = state.create();
@@ -91,7 +91,7 @@ int CtrlDataManager::getDebugPortStateDetails(json::Object& objdebugInfo)
     const int status = static_cast<int>(ZorLIBFacade::getInstance()->getCtrlDebugPortInformation(
         static_cast<U32>(getQuellonCtrlId()), &s, &p, &sp, &pp));
     if (status != 0) {
-        DEBUG_LOG(3, "CtrlDataManager::getDebugPortStateDetails Exiting status:0x%X\n", static_cast<U32>(status));
+        DEBUG_LOG(3, "CtrlDataManager::getDebugPortStateDetails Exiting status:0x%X", static_cast<U32>(status));
         return status;
     }
     const U32 ports = p->hwDebugPort.flags.raw;
@@ -115,6 +115,6 @@ int CtrlDataManager::getDebugPortStateDetails(json::Object& objdebugInfo)
     }
     if (any)
         objdebugInfo["Hardware Debug Port States"] = portStates;
-    DEBUG_LOG(3, "CtrlDataManager::getDebugPortStateDetails Exiting status:0\n");
+    DEBUG_LOG(3, "CtrlDataManager::getDebugPortStateDetails Exiting status:0");
     return 0;
 }

@@ -54,26 +54,26 @@ int VolumeDataManager::getLDExposedToHostList()
 {
     if (ldExposedToHostDevices)
         return 0;
-    DEBUG_LOG(3, "VolumeDataManager::getLDExposedToHostList Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::getLDExposedToHostList Entering");
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.b[0] = ZR8_QUERY_TYPE_LD_EXPOSED_TO_HOST;
     ZR8_BITMAP* bm = nullptr;
     const int st =
         static_cast<int>(ZorLIBFacade::getInstance()->getQueryList(static_cast<U32>(m_QuellonCtrlId), mbox, &bm));
-    DEBUG_LOG(3, "VolumeDataManager::getLDExposedToHostList retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getLDExposedToHostList retCode:%d", st);
     if (st != 0) {
         ZorLIBFacade::releaseAnswer(bm);
         return st;
     }
     ldExposedToHostDevices = new ArrayList<U16>(4);
     const U32 bits = bm ? bm->numberOfValidBits : 0;
-    DEBUG_LOG(4, "VolumeDataManager::getLDExposedToHostList - LD Exposed to OS Count:%d\n", bits);
+    DEBUG_LOG(4, "VolumeDataManager::getLDExposedToHostList - LD Exposed to OS Count:%d", bits);
     const U8* bytes = bm ? reinterpret_cast<const U8*>(bm->w) : nullptr;
     for (U32 n = 0; n < bits && n < 0x10000; ++n)
         if (bytes[n / 8] & (1u << (n % 8)))
             ldExposedToHostDevices->add(static_cast<U16>(n));
-    DEBUG_LOG(3, "VolumeDataManager::getLDExposedToHostList - ldExposedToHostDevices->getCount(): %d\n",
+    DEBUG_LOG(3, "VolumeDataManager::getLDExposedToHostList - ldExposedToHostDevices->getCount(): %d",
               ldExposedToHostDevices->getCount());
     ZorLIBFacade::releaseAnswer(bm);
     return 0;
@@ -81,13 +81,13 @@ int VolumeDataManager::getLDExposedToHostList()
 
 int VolumeDataManager::isLDExposedToHost(U16 persistentId, bool& isExposed)
 {
-    DEBUG_LOG(4, "VolumeDataManager::isExposedToHost Entering persistentId:%d\n", persistentId);
+    DEBUG_LOG(4, "VolumeDataManager::isExposedToHost Entering persistentId:%d", persistentId);
     const int st = getLDExposedToHostList();
     isExposed = false;
     if (st == 0 && ldExposedToHostDevices)
         for (U16 i = 0; i < ldExposedToHostDevices->getCount() && !isExposed; ++i)
             isExposed = ldExposedToHostDevices->get(i) == persistentId;
-    DEBUG_LOG(3, "VolumeDataManager::isExposedToHost Exiting retCode:%d persistenId:%d isExposed:%d\n", st,
+    DEBUG_LOG(3, "VolumeDataManager::isExposedToHost Exiting retCode:%d persistenId:%d isExposed:%d", st,
               persistentId, isExposed ? 1 : 0);
     return st;
 }

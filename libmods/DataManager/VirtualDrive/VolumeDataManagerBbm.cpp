@@ -75,8 +75,8 @@ json::Object missingDriveRow()
 
 int VolumeDataManager::getLdBBMLog(U16 targetId, json::Array* arrVd)
 {
-    DEBUG_LOG(3, "Entering VolumeDataManager::getLdBBMLog - Entering\n");
-    DEBUG_LOG(4, "VolumeDataManager::getLdBBMLog LD targetId=%d \n", targetId);
+    DEBUG_LOG(3, "Entering VolumeDataManager::getLdBBMLog - Entering");
+    DEBUG_LOG(4, "VolumeDataManager::getLdBBMLog LD targetId=%d ", targetId);
     ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
     if (!zr)
         return -1;
@@ -92,13 +92,13 @@ int VolumeDataManager::getLdBBMLog(U16 targetId, json::Array* arrVd)
     if (!vd)
         return 0;
     const int ret = appendBbmRow(vd, targetId, *rec, arrVd);
-    DEBUG_LOG(4, "Exiting VolumeDataManager::getLdBBMLog :: retCode=%d\n", ret);
+    DEBUG_LOG(4, "Exiting VolumeDataManager::getLdBBMLog :: retCode=%d", ret);
     return ret;
 }
 
 int VolumeDataManager::getLdBBMLogAll(json::Array* arrVd)
 {
-    DEBUG_LOG(3, "Entering VolumeDataManager::getLdBBMLogAll - Entering\n");
+    DEBUG_LOG(3, "Entering VolumeDataManager::getLdBBMLogAll - Entering");
     VdList* list = heldVdList(controllerPtr_);
     if (!list)
         return 0;
@@ -110,7 +110,7 @@ int VolumeDataManager::getLdBBMLogAll(json::Array* arrVd)
     OwnedRecord<ZR8_LD_BBM_LOG_ARRAY> logs;
     logs.adopt(raw);
     if (st != 0) {
-        DEBUG_LOG(3, "VolumeDataManager::getLdBBMLogAll Exit getLdBBMLogAll returned error = %d \n", st);
+        DEBUG_LOG(3, "VolumeDataManager::getLdBBMLogAll Exit getLdBBMLogAll returned error = %d ", st);
         return st;
     }
     int ret = 0;
@@ -121,18 +121,18 @@ int VolumeDataManager::getLdBBMLogAll(json::Array* arrVd)
         const U32 n = view.stride() < sizeof entry ? view.stride() : static_cast<U32>(sizeof entry);
         std::memcpy(&entry, view.element(i), n);
         const U16 ldNumber = entry.ref.zrDevRef.persistentId;
-        DEBUG_LOG(3, "VolumeDataManager::getLdBBMLogAll - ldNumber = %d\n", ldNumber);
+        DEBUG_LOG(3, "VolumeDataManager::getLdBBMLogAll - ldNumber = %d", ldNumber);
         VirtualDisk* vd = findByDisplayId(list, ldNumber);
         if (vd)
             ret = appendBbmRow(vd, ldNumber, entry, arrVd);
     }
-    DEBUG_LOG(4, "Exiting VolumeDataManager::getLdBBMLogAll retCode=%d\n", ret);
+    DEBUG_LOG(4, "Exiting VolumeDataManager::getLdBBMLogAll retCode=%d", ret);
     return ret;
 }
 
 int VolumeDataManager::displayOCEInformation(U16 vdPersistentId, json::Object& oceObj)
 {
-    DEBUG_LOG(3, "VolumeDataManager::displayOCEInformation Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::displayOCEInformation Entering");
     ConfigDataManager* cdm = ConfigDataManager::getInstance(controllerPtr_);
     ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
     if (!cdm || !zr)
@@ -147,7 +147,7 @@ int VolumeDataManager::displayOCEInformation(U16 vdPersistentId, json::Object& o
     OwnedRecord<ZR8_REF_ARRAY> refs;
     refs.adopt(raw);
     if (st != 0) {
-        DEBUG_LOG(4, "VolumeDataManager::displayOCEInformation Exiting retCode:%d\n", st);
+        DEBUG_LOG(4, "VolumeDataManager::displayOCEInformation Exiting retCode:%d", st);
         return st;
     }
     json::Array rows;
@@ -177,6 +177,6 @@ int VolumeDataManager::displayOCEInformation(U16 vdPersistentId, json::Object& o
             std::snprintf(title, sizeof title, "Ongoing OCE PDs");
         oceObj[title] = rows;
     }
-    DEBUG_LOG(4, "VolumeDataManager::displayOCEInformation Exiting retCode:%d\n", st);
+    DEBUG_LOG(4, "VolumeDataManager::displayOCEInformation Exiting retCode:%d", st);
     return st;
 }

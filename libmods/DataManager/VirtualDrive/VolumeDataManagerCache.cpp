@@ -36,7 +36,7 @@ void copyName(const U8* entry, U32 stride, char* osDiskName, U32* namespaceID)
 
 int VolumeDataManager::getPreservedCacheVDBitmap(ZR8_BITMAP** preserveCacheVD, U8 queryValue)
 {
-    DEBUG_LOG(3, "VolumeDataManager::getPreservedCacheVDBitmap - Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::getPreservedCacheVDBitmap - Entering");
     DCMD_MBOX mbox;
     std::memset(&mbox, 0, sizeof mbox);
     mbox.b[0] = kQueryPreservedCache;
@@ -44,13 +44,13 @@ int VolumeDataManager::getPreservedCacheVDBitmap(ZR8_BITMAP** preserveCacheVD, U
     std::memcpy(&mbox.b[4], &value, sizeof value);
     const int st = static_cast<int>(
         ZorLIBFacade::getInstance()->getQueryList(static_cast<U32>(m_QuellonCtrlId), mbox, preserveCacheVD));
-    DEBUG_LOG(3, "VolumeDataManager::getPreservedCacheVDBitmap - Exiting with retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getPreservedCacheVDBitmap - Exiting with retCode:%d", st);
     return st;
 }
 
 int VolumeDataManager::clearPreservedCacheData(U16 targetId, U16 seqNumber)
 {
-    DEBUG_LOG(3, "VolumeDataManager::clearPreservedCacheData - Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::clearPreservedCacheData - Entering");
     ZorLIBFacadeZR* zr = ZorLIBFacadeZR::getInstance();
     if (!zr)
         return -1;
@@ -61,15 +61,15 @@ int VolumeDataManager::clearPreservedCacheData(U16 targetId, U16 seqNumber)
     list.arrayHeader.sizeOfEachElementInBytes = sizeof(ZR8_REF);
     list.refArray[0].zrDevRef.persistentId = targetId;
     list.refArray[0].zrDevRef.seqNum = seqNumber;
-    DEBUG_LOG(4, "VdDataZfi::clearPreservedCacheData - targetId:%d SeqNumber:%d\n", targetId, seqNumber);
+    DEBUG_LOG(4, "VdDataZfi::clearPreservedCacheData - targetId:%d SeqNumber:%d", targetId, seqNumber);
     const int st = static_cast<int>(zr->clearPinnedCache(static_cast<U32>(m_QuellonCtrlId), &list));
-    DEBUG_LOG(3, "VolumeDataManager::clearPreservedCacheData - Exiting with retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::clearPreservedCacheData - Exiting with retCode:%d", st);
     return st;
 }
 
 int VolumeDataManager::getOSDriveNameDetails()
 {
-    DEBUG_LOG(3, "VolumeDataManager::getOSDriveNameDetails Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::getOSDriveNameDetails Entering");
     if (osDeviceNameList_)
         return 0;
     ZL8_OS_DEVICE_NAME_LIST_T* list = nullptr;
@@ -79,7 +79,7 @@ int VolumeDataManager::getOSDriveNameDetails()
         osDeviceNameList_ = list;
     else if (list)
         ZorLIBFacade::releaseAnswer(list);
-    DEBUG_LOG(3, "VolumeDataManager::getOSDriveNameDetails Exiting with retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getOSDriveNameDetails Exiting with retCode:%d", st);
     return st;
 }
 
@@ -113,34 +113,34 @@ int VolumeDataManager::findOsName(const ZL8_OS_DEVICE_NAME_LIST_T* list, OsNameO
 
 int VolumeDataManager::getOSDriveName(int persistentId, char* osDiskName, U32* namespaceID)
 {
-    DEBUG_LOG(3, "int VolumeDataManager::getOSDriveName Entering\n");
+    DEBUG_LOG(3, "int VolumeDataManager::getOSDriveName Entering");
     const int st = getOSDriveNameDetails();
     if (st != 0)
         return st;
     findOsName(osDeviceNameList_, OsNameOf::Drive, persistentId, false, 0, osDiskName, namespaceID);
-    DEBUG_LOG(3, "VolumeDataManager::getOSDriveName - Exiting retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getOSDriveName - Exiting retCode:%d", st);
     return st;
 }
 
 int VolumeDataManager::getVDOSDriveName(int targetId, char* osDiskName, U32* namespaceID)
 {
-    DEBUG_LOG(3, "int VolumeDataManager::getVDOSDriveName Entering\n");
+    DEBUG_LOG(3, "int VolumeDataManager::getVDOSDriveName Entering");
     const int st = getOSDriveNameDetails();
     if (st != 0)
         return st;
     findOsName(osDeviceNameList_, OsNameOf::VirtualDrive, targetId, false, 0, osDiskName, namespaceID);
-    DEBUG_LOG(3, "VolumeDataManager::getVDOSDriveName - Exiting retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getVDOSDriveName - Exiting retCode:%d", st);
     return st;
 }
 
 int VolumeDataManager::getLunOSDriveName(int persistentId, char* osDiskName, U32* namespaceID, U64 lun)
 {
-    DEBUG_LOG(3, "int VolumeDataManager::getLunOSDriveName Entering\n");
+    DEBUG_LOG(3, "int VolumeDataManager::getLunOSDriveName Entering");
     const int st = getOSDriveNameDetails();
     if (st != 0)
         return st;
     findOsName(osDeviceNameList_, OsNameOf::Drive, persistentId, true, lun, osDiskName, namespaceID);
-    DEBUG_LOG(3, "VolumeDataManager::getLunOSDriveName - Exiting retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getLunOSDriveName - Exiting retCode:%d", st);
     return st;
 }
 

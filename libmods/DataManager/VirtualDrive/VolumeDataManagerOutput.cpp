@@ -61,12 +61,12 @@ int VolumeDataManager::readBasicVolumeInfo(json::Object& volumeInfo)
 
 int VolumeDataManager::readVolumeProgressInfo(json::Object& volumeProgInfo)
 {
-    DEBUG_LOG(3, "Entering VolumeDataManager::readVolumeProgressInfo\n");
+    DEBUG_LOG(3, "Entering VolumeDataManager::readVolumeProgressInfo");
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     if (!cfg)
         return -1;
     int status = cfg->updateConfig(controllerPtr_);
-    DEBUG_LOG(3, "VolumeDataManager::readVolumeProgressInfo failed with updateConfig retCode- %d\n", status);
+    DEBUG_LOG(3, "VolumeDataManager::readVolumeProgressInfo failed with updateConfig retCode- %d", status);
     if (status != 0)
         return status;
     VdList* vds = cfg->getVdList();
@@ -83,6 +83,6 @@ int VolumeDataManager::readVolumeProgressInfo(json::Object& volumeProgInfo)
     if (!progress.Empty())
         volumeProgInfo[std::string(gResStr && gResStr->STR_VD_OBJ ? gResStr->STR_VD_OBJ : "VD") +
                        " Operations Progress Information"] = progress;
-    DEBUG_LOG(3, "Exiting VolumeDataManager::readVolumeProgressInfo \n");
+    DEBUG_LOG(3, "Exiting VolumeDataManager::readVolumeProgressInfo ");
     return status;
 }

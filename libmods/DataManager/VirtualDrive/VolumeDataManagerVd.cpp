@@ -74,15 +74,15 @@ VirtualDisk* VolumeDataManager::searchVd(VdId* vdIdPtr)
 
 int VolumeDataManager::getVd(VdId* vdIdPtr, VirtualDisk** vdPtrP)
 {
-    DEBUG_LOG(3, "VolumeDataManager::getVd - Entering\n");
-    DEBUG_LOG(4, "VolumeDataManager::getVd - Searching for VD in existing VD List\n");
+    DEBUG_LOG(3, "VolumeDataManager::getVd - Entering");
+    DEBUG_LOG(4, "VolumeDataManager::getVd - Searching for VD in existing VD List");
     VirtualDisk* found = searchVd(vdIdPtr);
     if (found) {
         if (vdPtrP)
             *vdPtrP = found;
         return 0;
     }
-    DEBUG_LOG(3, "VolumeDataManager::getVd - VD Pointer was NULL.Creating a new one...\n");
+    DEBUG_LOG(3, "VolumeDataManager::getVd - VD Pointer was NULL.Creating a new one...");
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     VdIdZfi* id = dynamic_cast<VdIdZfi*>(vdIdPtr);
     if (!cfg || !id || !ZorLIBFacadeZR::getInstance())
@@ -91,8 +91,8 @@ int VolumeDataManager::getVd(VdId* vdIdPtr, VirtualDisk** vdPtrP)
     const U16 target = id->getTargetId();
     if (display == 0xFFFF)
         return -1;
-    DEBUG_LOG(4, "VolumeDataManager::getVd - VD Display ID:%d\n", display);
-    DEBUG_LOG(4, "VolumeDataManager::getVd - VD Target ID:%d\n", target);
+    DEBUG_LOG(4, "VolumeDataManager::getVd - VD Display ID:%d", display);
+    DEBUG_LOG(4, "VolumeDataManager::getVd - VD Target ID:%d", target);
     ZR8_BITMAP* bm = nullptr;
     const int qs = static_cast<int>(queryLdList(static_cast<U32>(m_QuellonCtrlId), &bm));
     if (qs != 0) {
@@ -104,7 +104,7 @@ int VolumeDataManager::getVd(VdId* vdIdPtr, VirtualDisk** vdPtrP)
         return -1;
     const std::vector<U16> present = idsOf(bm);
     ZorLIBFacade::releaseAnswer(bm);
-    DEBUG_LOG(4, "VolumeDataManager::getVd - Total LD Count:%d\n", static_cast<int>(present.size()));
+    DEBUG_LOG(4, "VolumeDataManager::getVd - Total LD Count:%d", static_cast<int>(present.size()));
     // Membership decides: target ids need not be dense (0 and 5 may be all).
     bool listed = false;
     for (U16 t : present)
@@ -149,11 +149,11 @@ int VolumeDataManager::getVd(VdId* vdIdPtr, VirtualDisk** vdPtrP)
 
 int VolumeDataManager::deleteVd(U16 ldTargetId, U8 discardcache)
 {
-    DEBUG_LOG(3, "VolumeDataManager::deleteVd - Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::deleteVd - Entering");
     if (!CtrlDataManager::getInstance(controllerPtr_) || !getInstance(controllerPtr_) ||
         !ZorLIBFacadeZR::getInstance())
         return -1;
-    DEBUG_LOG(4, "VolumeDataManager::deleteVd - PID of to_be_deleted LD:%d\n", ldTargetId);
+    DEBUG_LOG(4, "VolumeDataManager::deleteVd - PID of to_be_deleted LD:%d", ldTargetId);
     ZR8_LD_INFO* info = nullptr;
     ZR8_LD_PROPERTIES* props = nullptr;
     ZR8_LD_PARAMETERS* params = nullptr;
@@ -165,17 +165,17 @@ int VolumeDataManager::deleteVd(U16 ldTargetId, U8 discardcache)
     if (st == 0 && (!info || !props))
         st = -1;
     if (st != 0) {
-        DEBUG_LOG(4, "VolumeDataManager::deleteVd - Failed to get LD info - retCode:%d LD PersistentID:%d\n", st,
+        DEBUG_LOG(4, "VolumeDataManager::deleteVd - Failed to get LD info - retCode:%d LD PersistentID:%d", st,
                   ldTargetId);
     } else {
-        DEBUG_LOG(3, "VolumeDataManager::deleteVd - LD to be deleted found! ldprop_ref=%x ldinfo_ref=%x\n",
+        DEBUG_LOG(3, "VolumeDataManager::deleteVd - LD to be deleted found! ldprop_ref=%x ldinfo_ref=%x",
                   props->ref.ref, info->ref.ref);
         DCMD_MBOX mbox;
         std::memset(&mbox, 0, sizeof mbox);
         mbox.w[0] = props->ref.ref;
         mbox.b[4] = discardcache;
         st = static_cast<int>(ZorLIBFacadeZR::getInstance()->deleteLD(static_cast<U32>(m_QuellonCtrlId), mbox));
-        DEBUG_LOG(3, "VolumeDataManager::deleteVd - Exiting - retCode:%d\n", st);
+        DEBUG_LOG(3, "VolumeDataManager::deleteVd - Exiting - retCode:%d", st);
     }
     for (void* r : {static_cast<void*>(info), static_cast<void*>(props), static_cast<void*>(params),
                     static_cast<void*>(spans), static_cast<void*>(auMap), static_cast<void*>(vpd)})
@@ -210,7 +210,7 @@ bool VolumeDataManager::isTargetIdAlreadyUsed(U16 targetId, bool)
 
 int VolumeDataManager::getVDCount(int* vdCount)
 {
-    DEBUG_LOG(4, "VolumeDataManager::getVDCount - Entering\n");
+    DEBUG_LOG(4, "VolumeDataManager::getVDCount - Entering");
     if (!ConfigDataManager::getInstance(controllerPtr_))
         return -1;
     const int st = ConfigDataManager::updateConfig(controllerPtr_);
@@ -219,29 +219,29 @@ int VolumeDataManager::getVDCount(int* vdCount)
     VdList* list = ConfigDataManager::getInstance(controllerPtr_)->getVdList();
     if (list) {
         *vdCount = list->getCount();
-        DEBUG_LOG(4, "VolumeDataManager::getVDCount - VD Count:%d\n", *vdCount);
+        DEBUG_LOG(4, "VolumeDataManager::getVDCount - VD Count:%d", *vdCount);
     } else {
         *vdCount = 0;
-        DEBUG_LOG(4, "VolumeDataManager::getVDCount - VD Count is 0\n");
+        DEBUG_LOG(4, "VolumeDataManager::getVDCount - VD Count is 0");
     }
     return 0;
 }
 
 int VolumeDataManager::getNonOptVdCount(U16* nOptVdCnt)
 {
-    DEBUG_LOG(3, "VolumeDataManager::getNonOptVdCount Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::getNonOptVdCount Entering");
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
     VdList* list = cfg ? cfg->getVdList() : nullptr;
     if (!list) {
         *nOptVdCnt = 0;
         return 0;
     }
-    DEBUG_LOG(4, "VolumeDataManager::getNonOptVdCount VD Count:%d\n", list->getCount());
+    DEBUG_LOG(4, "VolumeDataManager::getNonOptVdCount VD Count:%d", list->getCount());
     U16 count = 0;
     for (U16 i = 0; i < list->getCount(); ++i) {
         U8 state = 0;
         const int st = list->get(i) ? list->get(i)->getState(&state) : -1;
-        DEBUG_LOG(4, "VolumeDataManager::getNonOptVdCount getState retCode:%d vdState:%d\n", st, state);
+        DEBUG_LOG(4, "VolumeDataManager::getNonOptVdCount getState retCode:%d vdState:%d", st, state);
         if (st == 0 && state != 3)
             ++count;
     }
@@ -278,9 +278,9 @@ int VolumeDataManager::GivenVdsValid(KeyValueAdapter& keyValues)
 
 int VolumeDataManager::getLDIDBitmap(ZR8_BITMAP** ldIdBitmap)
 {
-    DEBUG_LOG(3, "VolumeDataManager::getLDIDBitmap - Entering\n");
+    DEBUG_LOG(3, "VolumeDataManager::getLDIDBitmap - Entering");
     const int st = static_cast<int>(queryLdList(static_cast<U32>(m_QuellonCtrlId), ldIdBitmap));
-    DEBUG_LOG(3, "VolumeDataManager::getLDIDBitmap - Exiting with retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getLDIDBitmap - Exiting with retCode:%d", st);
     return st;
 }
 
@@ -289,7 +289,7 @@ int VolumeDataManager::getZrLdList(ZR8_BITMAP** bitMap)
     int st = -1;
     if (ZorLIBFacadeZR::getInstance())
         st = static_cast<int>(queryLdList(static_cast<U32>(m_QuellonCtrlId), bitMap));
-    DEBUG_LOG(3, "VolumeDataManager::getZrLdList Exiting with retCode:%d\n", st);
+    DEBUG_LOG(3, "VolumeDataManager::getZrLdList Exiting with retCode:%d", st);
     return st;
 }
 

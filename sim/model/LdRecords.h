@@ -1,11 +1,23 @@
-// The virtual-drive property record of the simulated firmware, built from
-// the model; shared by the property read and the information read.
+// The virtual-drive records of the simulated firmware, built from the model:
+// shared by the property read, the information read and the virtual drive's
+// own SCSI pages.
 #pragma once
 
 #include "sim/core/SimJson.h"
 #include "wire/ZrConfig.h"
 
 namespace qvsim {
+
+// Cache policy bits: write back, write back without a battery, read ahead.
+constexpr uint8_t kWriteBack = 1;
+constexpr uint8_t kAlwaysWriteBack = 2;
+constexpr uint8_t kReadAhead = 4;
+
+// Drive write cache of the model by code: default, enabled, disabled.
+const char* const kDiskCache[] = {"default", "enabled", "disabled"};
+
+// The record's reference to the model's virtual drive `v`, the rest zero.
+void ldPropertiesBase(ZR8_LD_PROPERTIES& p, const Json& v);
 
 // The current property values of the model's virtual drive `v`.
 void ldPropertiesOf(const Json& v, ZR8_LD_PROPERTIES& p);

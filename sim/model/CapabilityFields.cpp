@@ -4,7 +4,7 @@
 // drive counts per RAID level, the configuration limits, the persistent-id
 // and key-length limits. A name is the record's field name; where two
 // groups share one, "group.field" tells them apart.
-#include "sim/fw/CapabilityFields.h"
+#include "sim/model/CapabilityFields.h"
 
 #include <cstring>
 #include <map>
