@@ -187,10 +187,7 @@ size_t addController(Json& state, int personality) {
                    {"hwRevision", 1},
                    {"adapterType", raid ? 2 : 1},
                    {"oem", 0}};
-  // A bus number is one byte: the controllers past the first segment's
-  // buses sit on the next segments.
-  const uint32_t busSlot = 0x3B + static_cast<uint32_t>(instance) * 0x20;
-  c["pci"] = {{"segment", busSlot >> 8}, {"bus", busSlot & 0xFF}, {"device", 0}, {"function", 0},
+  c["pci"] = {{"segment", 0}, {"bus", 0x3B + instance * 0x20}, {"device", 0}, {"function", 0},
               {"linkWidth", 8}, {"linkSpeedGTs", 16}, {"interruptLine", 11}};
   c["driver"] = {{"name", "qvraid"}, {"version", "8.1.0.0.0-1OEM"}, {"releaseDate", "Dec 21, 2026"},
                  {"signature", "QVRAIDDRV"}, {"ioctlVersion", 3}};

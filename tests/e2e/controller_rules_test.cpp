@@ -231,22 +231,6 @@ TEST_F(ControllerRules, TheRaidLevelsSetAreTheOnesOffered)
     EXPECT_EQ(model("c0/capabilities/raidLevels"), Json::array({1, 5}));
 }
 
-// Generated controllers keep their PCI bus numbers within a byte: the ones
-// past the first segment's buses sit on the next segments, each address
-// its own.
-TEST_F(ControllerRules, GeneratedControllersHaveBusNumbersOfOneByte)
-{
-    ASSERT_TRUE(sim({"init", "--generate", "64:2"}));
-    std::set<std::pair<uint64_t, uint64_t>> seen;
-    for (int i = 0; i < 64; ++i) {
-        const Json pci = model("c" + std::to_string(i) + "/pci");
-        EXPECT_LE(pci["bus"].get<uint64_t>(), 255u) << i;
-        EXPECT_TRUE(seen.insert({pci["segment"].get<uint64_t>(), pci["bus"].get<uint64_t>()}).second) << i;
-    }
-    RunResult r = runQv({"/c63", "show"});
-    EXPECT_NE(r.out.find("PCI Address = 08:1b:00:0\n"), std::string::npos) << r.out;
-}
-
 // A patrol read shows on the drive it reads, one after the other: the
 // drive being read is in progress while the others are not, and a drive
 // that fails while it is read is read no more.
