@@ -488,7 +488,8 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   // A member put back offline rebuilds its row while auto rebuild is on and
   // its array keeps the data the row is rebuilt from.
   if (putBack && now == "offline" && autoRebuildOn(ctrl))
-    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a)) setDriveState(ctrl, drive, "rebuild", nowMs);
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a))
+      setDriveState(ctrl, drive, "rebuild", nowMs);
 }
 
 }  // namespace

@@ -97,13 +97,16 @@ int holdChangeLock(ChangeLock& lock) {
     case ChangeLock::Held:
       return 0;
     case ChangeLock::Busy:
-      std::fprintf(stderr, "qvsim: a run of the tool is changing this simulated system; nothing was changed: try again once it has ended\n");
+      std::fprintf(stderr,
+                   "qvsim: a run of the tool is changing this simulated system; nothing was changed: try again once "
+                   "it has ended\n");
       return 2;
     case ChangeLock::Unusable:
       if (access(folder, W_OK) != 0) return 0;
       break;
   }
-  std::fprintf(stderr, "qvsim: the change lock '%s' cannot be used (%s); nothing was changed\n", lock.file().c_str(), lock.error().c_str());
+  std::fprintf(stderr, "qvsim: the change lock '%s' cannot be used (%s); nothing was changed\n", lock.file().c_str(),
+               lock.error().c_str());
   return 2;
 }
 
