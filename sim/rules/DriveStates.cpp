@@ -513,19 +513,40 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
 }
 
+namespace {
+
+// Logs that virtual drive tid is now in state `to`, having been in the
+// state of event code `prev`.
+void logVdState(Json& ctrl, uint32_t tid, uint8_t prev, const std::string& to, uint64_t nowMs) {
+  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
+  a.ldState.ld = ldArg(tid);
+  a.ldState.prevState = prev;
+  a.ldState.currentState = ldStateCode(to);
+  logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
+           vdEventName(tid) + " is now " + ldStateText(to),
+           to == "offline" ? ZL8_CLASS_CRITICAL : to == "optimal" ? ZL8_CLASS_INFORMATIONAL : ZL8_CLASS_WARNING);
+}
+
+// The state a virtual drive's members give it, as refreshVdState says.
+const char* memberVdState(const Json& ctrl, const Json& vd);
+
+}  // namespace
+
+void vdArrived(Json& ctrl, Json& vd, uint64_t nowMs) {
+  const std::string from = getS(vd, "state", "optimal");
+  const std::string to = memberVdState(ctrl, vd);
+  vd["state"] = to;
+  countVdState(ctrl, from, to);
+  logVdState(ctrl, static_cast<uint32_t>(getU(vd, "targetId")), ZR8_LD_STATE_OFFLINE, to, nowMs);
+}
+
 void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   const std::string from = getS(vd, "state", "optimal");
   if (from == to) return;
   vd["state"] = to;
   countVdState(ctrl, from, to);
   const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
-  ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
-  a.ldState.ld = ldArg(tid);
-  a.ldState.prevState = ldStateCode(from);
-  a.ldState.currentState = ldStateCode(to);
-  logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
-           vdEventName(tid) + " is now " + ldStateText(to),
-           to == "offline" ? ZL8_CLASS_CRITICAL : to == "optimal" ? ZL8_CLASS_INFORMATIONAL : ZL8_CLASS_WARNING);
+  logVdState(ctrl, tid, ldStateCode(from), to, nowMs);
   // A background initialisation or a check that has no redundancy left to
   // work on ends.
   for (const char* kind : {"bgi", "cc"}) {
@@ -552,7 +573,9 @@ bool vdHoldsDrive(const Json& ctrl, const Json& v, uint32_t pid) {
 
 }  // namespace
 
-void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
+namespace {
+
+const char* memberVdState(const Json& ctrl, const Json& vd) {
   uint32_t worst = 0;
   for (const auto& idx : getA(vd, "arrays")) {
     if (!idx.is_number()) continue;
@@ -560,12 +583,15 @@ void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
     if (a) worst = std::max(worst, shortMembers(ctrl, *a));
   }
   const uint32_t survives = levelRedundancy(getU(vd, "raidLevel", 0));
-  const char* state = worst == 0 ? "optimal"
-                      : worst > survives ? "offline"
-                      : survives == 2 && worst == 1 ? "partially-degraded"
-                                                    : "degraded";
-  setVdState(ctrl, vd, state, nowMs);
+  return worst == 0                    ? "optimal"
+         : worst > survives            ? "offline"
+         : survives == 2 && worst == 1 ? "partially-degraded"
+                                       : "degraded";
 }
+
+}  // namespace
+
+void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) { setVdState(ctrl, vd, memberVdState(ctrl, vd), nowMs); }
 
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs) {
   Json* vds = findA(ctrl, "virtualDrives");
