@@ -11,8 +11,10 @@
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/EraseInfoRow.h"
+#include "sim/fw/PatrolRead.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -27,7 +29,7 @@ const struct {
   const char* kind;
   uint8_t code;
 } kDriveOperations[] = {
-    {"rebuild", ZR8_PD_AU_OPERATION_REBUILD},   {"patrolRead", ZR8_PD_AU_OPERATION_PR},
+    {"rebuild", ZR8_PD_AU_OPERATION_REBUILD},
     {"clear", ZR8_PD_AU_OPERATION_CLEAR},       {"copyback", ZR8_PD_AU_OPERATION_COPYBACK},
     {"erase", ZR8_PD_AU_OPERATION_ERASE},       {"sanitize", ZR8_PD_AU_OPERATION_SANITIZE},
     {"reconfigure", ZR8_PD_AU_OPERATION_NVME_RECONFIGURE},
@@ -64,6 +66,8 @@ void pdProgress(FwCommand& c) {
       break;
     }
   }
+  // The drive a patrol read is reading.
+  if (code == ZR8_PD_AU_OPERATION_NONE && patrolReadReads(c.state(), ctrl, pid, &prog)) code = ZR8_PD_AU_OPERATION_PR;
   const uint32_t units = drive::unitCount(*dp);
   const bool nvme = getS(*dp, "interface") == "NVMe";
   std::vector<ZR8_PD_AU_PROGRESS> out(units);
@@ -112,7 +116,10 @@ void pdAllowedOps(FwCommand& c) {
   const std::string state = getS(*dp, "state", "ugood");
   a.setLocate(1);
   a.setFwDownload(1);
-  if (state == "ugood") {
+  // A drive erasing or prepared for removal takes no new use.
+  const uint8_t erasing = driveEraseRunning(ctrl, static_cast<uint32_t>(getU(*dp, "pid")));
+  if (erasing) a.setStopSecureErase(1);
+  if (state == "ugood" && !erasing && !preparedForRemoval(*dp)) {
     a.setMakeSpare(1);
     a.setStartClear(1);
     a.setStartSecureErase(1);

@@ -13,6 +13,7 @@
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/GroupSecurity.h"
 #include "sim/rules/MemberFit.h"
 #include "sim/rules/Operations.h"
@@ -47,6 +48,13 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
 
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
+}
+
+// Whether a drive in `state` holds no row: unconfigured, a hot spare or a
+// host drive.
+bool holdsNoRowState(const std::string& state) {
+  const DriveStateName* st = findDriveState(state);
+  return st && st->pdState != 2 && st->pdState != 6;
 }
 
 bool servesNoData(const std::string& state) {
@@ -160,7 +168,8 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
 }
 
 // The member pid hands its row to a usable spare, which rebuilds it; the
-// member keeps its state until the rebuild ends. Returns the drive that
+// member has left the configuration then and leaves it at once, as
+// releaseDrive says (a failed one unconfigured bad). Returns the drive that
 // holds the row afterwards (pid when no spare took it).
 uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   const uint32_t pid = drivePid(member);
@@ -178,9 +187,42 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   logEvent(ctrl, nowMs, FwEvent::SpareTakeOver, ev, sizeof ev.pdPair,
            "Hot spare " + pdEventName(ctrl, *sd) + " took over the row of " + pdEventName(ctrl, member) +
                " in array " + std::to_string(getU(*a, "index")));
+  releaseDrive(ctrl, member, nowMs);
   setDriveState(ctrl, *sd, "rebuild", nowMs);
   if (Json* op = findOperation(ctrl, "rebuild", pidTarget(sparePid))) (*op)["replaces"] = pid;
   return sparePid;
+}
+
+// The target of the copy whose source is drive pid, or kNoDrivePid.
+uint32_t copyTargetOf(const Json& ctrl, uint32_t pid) {
+  for (const auto& op : getA(ctrl, "operations"))
+    if (getS(op, "kind") == "copyback" && getU(op, "source", kNoDrivePid) == pid)
+      return static_cast<uint32_t>(getU(getO(op, "target"), "pid", kNoDrivePid));
+  return kNoDrivePid;
+}
+
+// The source of a copy stopped serving data: the copy ends and becomes a
+// rebuild of the source's row onto its target, which takes the row while
+// the array keeps the data to rebuild it from (rebuilding at once while the
+// controller's auto rebuild is on, else standing offline in the row, ready
+// for its rebuild); the source leaves the array. Without that data the
+// target leaves, unconfigured good. Returns the drive that holds the row.
+uint32_t handToCopyTarget(Json& ctrl, Json& source, uint32_t targetPid, uint64_t nowMs) {
+  const uint32_t pid = drivePid(source);
+  Json* t = findDrive(ctrl, targetPid);
+  Json* a = findArrayOfDrive(ctrl, pid);
+  if (!t) return pid;
+  const Json op = takeOperation(ctrl, "copyback", targetPid);
+  if (!op.is_null()) logRebuild(ctrl, FwEvent::CopybackAborted, *t, op, nowMs, "Copyback aborted on ");
+  if (!a || shortMembers(ctrl, *a) > arrayRedundancy(ctrl, *a)) {
+    setDriveState(ctrl, *t, "ugood", nowMs);
+    return pid;
+  }
+  for (auto& p : (*a)["drives"])
+    if (p.is_number() && p.get<uint32_t>() == pid) p = targetPid;
+  setDriveState(ctrl, *t, autoRebuildOn(ctrl) ? "rebuild" : "offline", nowMs);
+  releaseDrive(ctrl, source, nowMs);
+  return targetPid;
 }
 
 // A rebuild needs the rows it rebuilds from: when the array of drive pid
@@ -383,10 +425,19 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
     drive["state"] = "ubad";
     now = "ubad";
   }
+  // A drive of the configuration put back into its slot finds its row
+  // again: never unconfigured, a spare or a host drive while it holds one.
+  // One that failed there (or arrives bad) is failed in it, any other
+  // stands offline in it and, while auto rebuild is on, rebuilds it below.
+  const bool putBack = from == "missing" && holdsNoRowState(now) && findArrayOfDrive(ctrl, pid);
+  if (putBack) {
+    now = getB(drive, kFailedMember) || now == "ubad" ? "failed" : "offline";
+    drive["state"] = now;
+  }
   if (from == now) return;
-  // A hot spare that leaves the spares other than by taking a row is
-  // logged as removed.
-  if (from == "hotspare" && now != "rebuild" && now != "copyback")
+  // A hot spare that leaves the spares other than by taking a row (a
+  // copyback target leaves them too) is logged as removed.
+  if (from == "hotspare" && now != "rebuild")
     for (const auto& sp : getA(ctrl, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid) {
         logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
@@ -395,6 +446,10 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   if (now != "missing") drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
+  // A drive that stops answering ends its erase; one pulled from its slot
+  // is prepared for removal no more.
+  if (now == "ubad" || now == "missing") abortDriveErase(ctrl, drive, nowMs);
+  if (now == "missing") forgetRemovalPreparation(drive);
   if (now == "failed")
     drive[kFailedMember] = true;
   else if (now != "offline" && now != "missing" && now != "rebuild")
@@ -414,7 +469,8 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
-      setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
+      // A target pulled from its slot stays missing until it is put back.
+      if (now != "missing") setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
@@ -438,16 +494,6 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
                                 operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
       if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
-  // A copy whose source stops serving data ends: its target leaves (the
-  // source keeps its row and is handed on as any member).
-  if (servesNoData(now))
-    if (const Json* ops = findA(ctrl, "operations"))
-      for (const auto& op : *ops)
-        if (getS(op, "kind") == "copyback" && getU(op, "source", 0xFFFF) == pid) {
-          if (Json* t = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid", 0xFFFF))))
-            setDriveState(ctrl, *t, "ugood", nowMs);
-          break;
-        }
   // A drive put into the copyback state starts its copy, whoever started
   // the operation.
   if (now == "copyback" && from != "copyback")
@@ -460,12 +506,20 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   // fail.
   refreshVdStatesOfDrive(ctrl, pid, nowMs);
   const bool served = from == "online" || from == "rebuild" || from == "copyback";
-  const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl);
-  const uint32_t holder = handsOver ? handToSpare(ctrl, drive, nowMs) : pid;
+  // The source of a copy hands its row to the copy's target, not a spare.
+  const uint32_t copier = servesNoData(now) ? copyTargetOf(ctrl, pid) : kNoDrivePid;
+  const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl) && copier == kNoDrivePid;
+  const uint32_t holder = copier != kNoDrivePid ? handToCopyTarget(ctrl, drive, copier, nowMs)
+                          : handsOver           ? handToSpare(ctrl, drive, nowMs)
+                                                : pid;
   if (servesNoData(now)) failSourcelessRebuilds(ctrl, holder, nowMs);
   if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
   // A hot spare that arrives takes a row that waits for one.
   if (now == "hotspare" && from != "hotspare") takeWaitingRows(ctrl, nowMs);
+  // A member put back offline rebuilds its row while auto rebuild is on and
+  // its array keeps the data the row is rebuilt from.
+  if (putBack && now == "offline" && autoRebuildOn(ctrl))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a)) setDriveState(ctrl, drive, "rebuild", nowMs);
 }
 
 }  // namespace
@@ -507,12 +561,19 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   for (const char* kind : {"bgi", "cc"}) {
     const uint16_t ext = vdOperationCheck(ctrl, vd, kind).ext;
     if (ext == ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL || ext == ZR8_DCMD_STAT_EXT_LD_WRONG_STATE)
-      takeOperation(ctrl, kind, Json{{"targetId", tid}});
+      abortVdOperation(ctrl, kind, tid, nowMs);
   }
 }
 
 uint32_t levelRedundancy(uint64_t raidLevel) {
   return raidLevel == 6 || raidLevel == 60 ? 2 : raidLevel == 0 ? 0 : 1;
+}
+
+uint32_t redundancyLeftOfDrive(Json& ctrl, uint32_t pid) {
+  const Json* a = findArrayOfDrive(ctrl, pid);
+  if (!a) return UINT32_MAX;
+  const uint32_t survives = arrayRedundancy(ctrl, *a), short_ = shortMembers(ctrl, *a);
+  return survives > short_ ? survives - short_ : 0;
 }
 
 namespace {

@@ -35,8 +35,10 @@ void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowM
 // secured; a member that stopped serving data (offline, failed, missing)
 // hands its row, while the controller's auto rebuild is on, to a usable hot
 // spare that fits the array (one dedicated to it first), which rebuilds the
-// row on the clock while the member keeps its state; the virtual drives on
-// its array follow their members.
+// row on the clock while the member leaves the array as releaseDrive says;
+// a drive of the configuration put back (from missing) takes its row again,
+// failed when it failed there, else offline and rebuilding it while auto
+// rebuild is on; the virtual drives on its array follow their members.
 // The controller's counts of drives by state follow here as well.
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs);
 
@@ -68,6 +70,12 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
 // 6, 10, 50, 60, ...) survives losing: 0 for RAID 0, 2 for double parity,
 // else 1.
 uint32_t levelRedundancy(uint64_t raidLevel);
+
+// The members per span the array holding drive pid may still lose without
+// losing data: the least redundancy of its virtual drives' levels less its
+// members that serve no data (0 for RAID 0 and for an array that lost what
+// its level survives); UINT32_MAX for a drive that holds no row.
+uint32_t redundancyLeftOfDrive(Json& ctrl, uint32_t pid);
 
 // Sets a virtual drive's state from its members: all online optimal;
 // members short of what the RAID level survives offline; else degraded (one

@@ -172,6 +172,7 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Previous state: 3\nNew state: 2\n",
         "Event Description: Hot spare PD 05(e0xfc/s5) took over the row of PD 02(e0xfc/s2) in array 1\n"
         "Event Data:\n===========\n      Source Target ID: 2\n  Destination Target ID:5\n",
+        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Hot Spare to Rebuild\n",
         "Event Description: Rebuild started on PD 05(e0xfc/s5)\nEvent Data:\n===========\n"
         "LUN/NSID 0/-, Drive PID:5, Enclosure PID:252, Slot Number:5\nOperation Type:Rebuild\n"
@@ -184,7 +185,6 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
         "Event Description: VD 01/1 is now OPTIMAL\n",
-        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
     };
     size_t at = 0;
     for (const char* e : expected) {
@@ -192,6 +192,80 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         EXPECT_NE(found, std::string::npos) << e << "\n---\n" << ev;
         if (found != std::string::npos)
             at = found;
+    }
+}
+
+// A patrol read shows on the drive it reads, one after the other: the
+// drive being read is in progress while the others are not, and a drive
+// that fails while it is read is read no more.
+TEST_F(ControllerRules, PatrolReadShowsOnTheDriveItReads)
+{
+    const auto reading = [this] {
+        std::vector<std::string> found;
+        Json c = qvJson({"/c0/eall/sall", "show", "patrolread"});
+        for (const Json& d : c["Response Data"])
+            if (d["Status"] != "Not in progress")
+                found.push_back(d["EID:Slt"].get<std::string>() + " " + d["Status"].get<std::string>() + " " +
+                                d["Progress%"].dump());
+        return found;
+    };
+    int rc = -1;
+    Json c = qvJson({"/c0", "start", "patrolread"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:0 In Progress 0"});
+    ASSERT_TRUE(sim({"clock", "advance", "15m"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:1 In Progress 50"});
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "failed"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{});
+    ASSERT_TRUE(sim({"clock", "advance", "10m"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:2 In Progress 50"});
+    c = qvJson({"/c0", "stop", "patrolread"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(reading(), std::vector<std::string>{});
+}
+
+// A copyback whose source fails becomes a rebuild onto its target: the
+// target takes the row and rebuilds it at once while auto rebuild is on
+// (the failed source leaves the array, bad), or stands offline in the row
+// ready for its rebuild while it is off; the virtual drive is whole again
+// once the rebuild is done.
+TEST_F(ControllerRules, ACopybackWhoseSourceFailsBecomesARebuildOntoItsTarget)
+{
+    for (const bool autoRebuild : {true, false}) {
+        SCOPED_TRACE(autoRebuild ? "auto rebuild on" : "auto rebuild off");
+        ASSERT_TRUE(sim({"init"}));
+        int rc = -1;
+        Json c;
+        if (!autoRebuild) {
+            c = qvJson({"/c0", "set", "autorebuild=off"}, &rc);
+            ASSERT_EQ(rc, 0) << c.dump();
+        }
+        c = qvJson({"/c0/e252/s3", "start", "replacedrive", "target=252:5"}, &rc);
+        ASSERT_EQ(rc, 0) << c.dump();
+        ASSERT_TRUE(sim({"clock", "advance", "60m"}));
+        const unsigned long mark = newestEvent();
+        ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "failed"}));
+        ASSERT_TRUE(sim({"clock", "advance", "10m"}));
+        EXPECT_EQ(driveRow("252:3"), "UConf Bad");
+        EXPECT_EQ(driveRow("252:5"), autoRebuild ? "Conf Rebuild" : "Conf Offline");
+        EXPECT_EQ(vdState(1), "Dgrd");
+        std::vector<std::string> expected = {"State change on PD 03(e0xfc/s3) from Online to Failed",
+                                             "VD 01/1 is now DEGRADED", "Copyback aborted on PD 05(e0xfc/s5)"};
+        if (autoRebuild) {
+            expected.push_back("State change on PD 05(e0xfc/s5) from Copyback to Rebuild");
+            expected.push_back("Rebuild started on PD 05(e0xfc/s5)");
+        } else {
+            expected.push_back("State change on PD 05(e0xfc/s5) from Copyback to Offline");
+        }
+        expected.push_back("State change on PD 03(e0xfc/s3) from Failed to Unconfigured Bad");
+        EXPECT_EQ(eventsAfter(mark), expected);
+        if (!autoRebuild) {
+            c = qvJson({"/c0/e252/s5", "start", "rebuild"}, &rc);
+            ASSERT_EQ(rc, 0) << c.dump();
+        }
+        ASSERT_TRUE(sim({"clock", "advance", "1d"}));
+        EXPECT_EQ(driveRow("252:5"), "Conf Online");
+        EXPECT_EQ(vdState(1), "Optl");
     }
 }
 
@@ -254,7 +328,7 @@ TEST_F(ControllerRules, EachChangeIsLoggedAsItsEvent)
           "Event Description: State change on PD 05(e0xfc/s5) from Unconfigured Good to Hot Spare\n"}},
         {"configuration cleared",
          {{"/c0", "delete", "config", "force"}},
-         7,
+         8,
          {"Code: 304\nClass: Informational\nLocale: 64\nEvent Description: Configuration cleared\n"
           "Event Data:\n===========\nNone\n",
           "Event Description: State change on PD 00(e0xfc/s0) from Online to Unconfigured Good\n"}},
