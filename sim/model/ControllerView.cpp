@@ -12,7 +12,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
   if (!ctrl.is_object()) return view;
   for (auto it = ctrl.begin(); it != ctrl.end(); ++it) {
     const std::string& key = it.key();
-    if (!key.empty() && key[0] == '\1') continue;
+    if (!key.empty() && key[0] == '\1') continue;  // kept by the run for itself
     if (key == "drives" && it->is_array() && !drivesAsViewed) {
       Json& list = view["drives"] = Json::array();
       for (const Json& d : *it) {
@@ -20,17 +20,17 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
         // reads as any other there. A count of 0 reads as the count absent.
         // A drive that is neither stands as its bare persistent id; one the
         // host sees is listed with the names its device name is made of.
-        const bool failed = getS(d, "state") == "failed";
+        const DriveStateName& st = driveStateRow(d);
+        const bool failed = st.state == DriveState::Failed;
         const uint64_t predictive = getU(getO(d, "errors"), "predictiveFailure");
-        const DriveStateName* st = driveStateRow(d);
-        const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
+        const bool hostDrive = hostOwned(st.state);
         if (!failed && !predictive && !hostDrive && d.contains("pid")) {
           list.push_back(d["pid"]);
           continue;
         }
         Json p = Json::object();
         if (d.contains("pid")) p["pid"] = d["pid"];
-        if (failed) p["state"] = "failed";
+        if (failed) storeDriveState(p, DriveState::Failed);
         if (hostDrive)
           for (const char* k : {"state", "interface", "sasAddress", "wwn", "paths"})
             if (d.contains(k)) p[k] = d[k];
@@ -64,8 +64,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
           if (v.contains(k)) p[k] = v[k];
         list.push_back(std::move(p));
       }
-    } else if (key != "lanes" && key != "events") {  // the lanes are not read by discovery; the events
-                                                     // are rows of their own (sim/model/EventStore.h)
+    } else if (key != "lanes") {  // not read by discovery
       view[key] = *it;
     }
   }

@@ -34,6 +34,14 @@ Json* LoadedController::drive(Json& ctrl, uint32_t pid) const {
   return const_cast<Json*>(&(*drives_)[it->second]);
 }
 
+const DriveFacts& LoadedController::facts(const Json& d) const {
+  const uint32_t pid = drivePid(d);
+  if (pid == kNoDrivePid) return unnamed_ = driveFacts(*ctrl_, d);
+  auto it = facts_.find(pid);
+  if (it == facts_.end()) it = facts_.emplace(pid, driveFacts(*ctrl_, d)).first;
+  return it->second;
+}
+
 void LoadedController::build(const Json& ctrl, bool lasting) {
   ctrl_ = &ctrl;
   lasting_ = lasting;
@@ -42,6 +50,7 @@ void LoadedController::build(const Json& ctrl, bool lasting) {
   enclosures_.clear();
   drives_ = nullptr;
   drivePositions_.clear();
+  facts_.clear();
   kept_.clear();
 }
 
@@ -82,15 +91,8 @@ void LoadedController::findDrives() const {
 
 namespace {
 
-// How a controller of the session's model stands read.
-enum class Level { View, Body, Whole };
-
-Level levelOf(const Json& ctrl) {
-  return isControllerView(ctrl) ? Level::View : isControllerBody(ctrl) ? Level::Body : Level::Whole;
-}
-
 struct Kept {
-  Level level = Level::Whole;
+  Reads level = Reads::Whole;
   LoadedController members;
 };
 
@@ -133,7 +135,7 @@ const LoadedController& loadedController(const Json& ctrl, bool changedNow) {
     fresh->build(ctrl, false);
     return *fresh;
   }
-  const Level level = levelOf(ctrl);
+  const Reads level = readLevelOf(ctrl);
   auto it = kept->byController.find(&ctrl);
   if (it == kept->byController.end()) {
     it = kept->byController.emplace(&ctrl, Kept()).first;

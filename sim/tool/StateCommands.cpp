@@ -9,11 +9,13 @@
 #include <map>
 #include <string>
 
+#include "sim/SimControl.h"
 #include "sim/core/JsonState.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/NoticedChanges.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/ModelPath.h"
 #include "sim/model/Systems.h"
 #include "sim/rules/DriveStates.h"
@@ -46,7 +48,7 @@ int stateError(const StateStore& st) {
 // Opens the state (created from the default when missing); forWrite holds
 // the write lock until the state is saved.
 bool openState(StateStore& st, int* rc, bool forWrite = false) {
-  StoreStatus s = st.open(stateFilePath(), true, forWrite);
+  StoreStatus s = st.open(stateFilePath(), simStoreModel(), true, forWrite);
   if (s == StoreStatus::Ok) return true;
   *rc = stateError(st);
   return false;
@@ -96,7 +98,7 @@ int cmdInit(const std::vector<std::string>& args) {
   // A reset replaces whatever the file holds, also a file that cannot be
   // parsed: that is what the user asks for.
   StateStore st;
-  if (st.reset(stateFilePath(), fresh) != StoreStatus::Ok) return stateError(st);
+  if (st.reset(stateFilePath(), fresh, simStoreModel()) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: %s, %zu controller(s), %zu drive(s)\n", st.path().c_str(), what.c_str(),
               getA(fresh, "controllers").size(), driveCount(fresh));
   return 0;
@@ -111,10 +113,11 @@ void driveStateEdited(Json& state, Json& parent, const Json& before) {
     if (!ctrl.is_object() || !ctrl.contains("drives")) continue;
     for (auto& d : ctrl["drives"])
       if (&d == &parent) {
-        const std::string from = before.is_string() ? before.get<std::string>() : std::string();
+        DriveState from = DriveState::UGood;
+        if (before.is_string()) parseDriveState(before.get_ref<const std::string&>(), &from);
         // A drive set missing here was pulled from its slot; one that comes
         // back from missing was put in again.
-        const bool pulled = getS(d, "state") == "missing", back = from == "missing";
+        const bool pulled = driveState(d) == DriveState::Missing, back = from == DriveState::Missing;
         if (pulled != back) logDriveSlotChange(ctrl, d, pulled, simNowMs(state));
         driveStateChanged(ctrl, d, from, simNowMs(state));
         return;
@@ -130,7 +133,8 @@ int cmdShow(const std::vector<std::string>& args) {
   int rc = 0;
   if (!openState(st, &rc)) return rc;
   std::string err;
-  Json* node = resolvePath(st.state(), args.empty() ? "" : args[0], false, &err);
+  Json whole = st.fileState();
+  Json* node = resolvePath(whole, args.empty() ? "" : args[0], false, &err);
   if (!node) return usageError(err);
   std::printf("%s\n", node->dump(2).c_str());
   return 0;
@@ -142,7 +146,7 @@ int cmdExport(const std::vector<std::string>& args) {
   int rc = 0;
   if (!openState(st, &rc)) return rc;
   std::string why;
-  if (!writeJsonState(args[0], st.state(), &why)) {
+  if (!writeJsonState(args[0], st.fileState(), &why)) {
     std::fprintf(stderr, "qvsim: %s\n", why.c_str());
     return 2;
   }
@@ -158,7 +162,7 @@ int cmdImport(const std::vector<std::string>& args) {
     return 2;
   }
   StateStore st;
-  if (st.reset(stateFilePath(), state) != StoreStatus::Ok) return stateError(st);
+  if (st.reset(stateFilePath(), state, simStoreModel()) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: imported '%s', %zu controller(s), %zu drive(s)\n", st.path().c_str(), args[0].c_str(),
               getA(state, "controllers").size(), driveCount(state));
   return 0;
