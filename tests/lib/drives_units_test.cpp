@@ -224,9 +224,13 @@ TEST_F(Units, ADriveAndAVirtualDriveOfOneNumberKeepTheirOwnAnswers) {
     SCOPED_TRACE(volumeFirst ? "the virtual drive first" : "the drive first");
     zlKeptAnswersDropAll();
     for (int round = 0; round < 2; ++round) {
-      if (volumeFirst) EXPECT_EQ(lastBlock(true), vdLast);
+      if (volumeFirst) {
+        EXPECT_EQ(lastBlock(true), vdLast);
+      }
       EXPECT_EQ(lastBlock(false), driveLast);
-      if (!volumeFirst) EXPECT_EQ(lastBlock(true), vdLast);
+      if (!volumeFirst) {
+        EXPECT_EQ(lastBlock(true), vdLast);
+      }
     }
   }
   zlKeptAnswersDropAll();

@@ -4,8 +4,11 @@
 #include "SimHarness.h"
 
 #include <cstring>
+#include <memory>
 
+#include "sim/core/StateStore.h"
 #include "sim/model/DriveFacts.h"
+#include "sim/model/Events.h"
 #include "sim/model/EventStore.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
@@ -169,36 +172,65 @@ TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare") << "no spare takes a row the source holds";
 }
 
-// The descriptions of the events ctrl holds that start with prefix.
-std::vector<std::string> eventsStartingWith(Json& ctrl, const std::string& prefix) {
-  std::vector<std::string> out;
-  Json* list = qvsim::eventList(ctrl);
-  if (!list) return ADD_FAILURE() << "no event list", out;
-  for (const Json& e : *list) {
-    const std::string d = qvsim::getS(e, "description");
-    if (d.rfind(prefix, 0) == 0) out.push_back(d);
+// A state with its event log in a store, as a run has it.
+class SimDriveStateEvents : public SimTest {
+ protected:
+  Json* open(Json s) {
+    writeState(s);
+    store_ = std::make_unique<qvsim::StateStore>();
+    EXPECT_EQ(store_->open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << store_->error();
+    return store_->load(0, true);
   }
-  return out;
-}
+  // The descriptions of the events ctrl keeps that start with prefix.
+  static std::vector<std::string> eventsStartingWith(const Json& ctrl, const std::string& prefix) {
+    std::vector<std::string> out;
+    EXPECT_TRUE(qvsim::readEvents(ctrl, 0, [&](const Json& e) {
+      const std::string d = qvsim::getS(e, "description");
+      if (d.rfind(prefix, 0) == 0) out.push_back(d);
+      return true;
+    }));
+    return out;
+  }
+  std::unique_ptr<qvsim::StateStore> store_;
+};
 
 // A copy ends without completing whenever its target leaves the copyback
 // state for any state but online, and the log says so each time.
-TEST(SimDriveStates, ACopyThatEndsUndoneIsLoggedAbortedWhateverTheTargetBecomes) {
+TEST_F(SimDriveStateEvents, ACopyThatEndsUndoneIsLoggedAbortedWhateverTheTargetBecomes) {
   const struct {
     const char* now;
     bool aborted;
   } rows[] = {{"failed", true}, {"offline", true}, {"ugood", true}, {"missing", true}, {"online", false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.now);
-    Json s = qvsim::buildDefaultSystem();
-    Json& ctrl = s["controllers"][0];
-    ctrl["events"] = Json::array();
+    Json* c = open(qvsim::buildDefaultSystem());
+    ASSERT_NE(c, nullptr);
+    Json& ctrl = *c;
     (*driveAt(ctrl, 6))["state"] = "copyback";
     qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
     (*driveAt(ctrl, 6))["state"] = r.now;
     qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), qvsim::DriveState::Copyback, 2000);
     EXPECT_EQ(qvsim::findOperation(ctrl, "copyback", Json{{"pid", 6}}), nullptr);
     EXPECT_EQ(eventsStartingWith(ctrl, "Copyback aborted on ").size(), r.aborted ? 1u : 0u);
+  }
+}
+
+// After the log is cleared the numbering goes on past the clear, not from 1,
+// and past the newest event kept when that is higher.
+TEST_F(SimDriveStateEvents, EventsAreNumberedPastTheLastClear) {
+  const struct {
+    uint32_t clear, kept;  // kept: events 1..kept in the log
+    uint32_t next;
+  } rows[] = {{40, 0, 41}, {40, 50, 51}, {0, 0, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE("clear " + std::to_string(r.clear) + ", kept " + std::to_string(r.kept));
+    Json s = qvsim::buildDefaultSystem();
+    s["controllers"][0]["events"] = qvsim::generatedEvents(r.kept, 1797000000000ull);
+    s["controllers"][0]["pel"]["clear"] = r.clear;
+    Json* c = open(s);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(qvsim::newestEventSeq(*c), r.kept);
+    EXPECT_EQ(qvsim::logEvent(*c, 5000, qvsim::FwEvent::CtrlReset, qvsim::noArgs(), 0, "reset"), r.next);
   }
 }
 
@@ -227,24 +259,6 @@ TEST(SimDriveStates, OnlyTheControllersOwnSecuredDrivesHoldItsKey) {
   EXPECT_FALSE(qvsim::holdsSecuredDrive(ctrl)) << "a foreign secured drive";
   (*driveAt(ctrl, 7))["foreign"] = false;
   EXPECT_TRUE(qvsim::holdsSecuredDrive(ctrl));
-}
-
-// After the log is cleared the numbering goes on past the clear, not from 1,
-// and past the newest event kept when that is higher.
-TEST(SimDriveStates, EventsAreNumberedPastTheLastClear) {
-  const struct {
-    uint32_t clear, kept;  // kept: events 1..kept in the log
-    uint32_t next;
-  } rows[] = {{40, 0, 41}, {40, 50, 51}, {0, 0, 1}};
-  for (const auto& r : rows) {
-    SCOPED_TRACE("clear " + std::to_string(r.clear) + ", kept " + std::to_string(r.kept));
-    Json s = qvsim::buildDefaultSystem();
-    Json& ctrl = s["controllers"][0];
-    ctrl["events"] = Json::array();
-    for (uint32_t i = 1; i <= r.kept; ++i) ctrl["events"].push_back({{"seq", i}, {"code", 1}, {"description", "x"}});
-    ctrl["pel"]["clear"] = r.clear;
-    EXPECT_EQ(qvsim::logEvent(ctrl, 5000, qvsim::FwEvent::CtrlReset, qvsim::noArgs(), 0, "reset"), r.next);
-  }
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ TEST(SimOperations, TheExclusionTableHoldsBothWays) {
       qvsim::startOperation(ctrl, kinds[r], Json{{"targetId", 1}}, 1000, 100000);
       const qvsim::VdOperationCheck c = qvsim::vdOperationCheck(ctrl, *vd, kinds[a]);
       EXPECT_EQ(c.ext != 0, refused[a][r]);
-      if (refused[a][r]) EXPECT_EQ(c.ext, ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS);
+      if (refused[a][r]) {
+        EXPECT_EQ(c.ext, ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS);
+      }
       // Beside the same operation on another virtual drive, nothing is refused.
       Json* other = qvsim::findVirtualDrive(ctrl, 0);
       ASSERT_NE(other, nullptr);
