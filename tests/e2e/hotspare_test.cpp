@@ -156,10 +156,10 @@ TEST_F(HotSpare, DeleteShowsTheFirmwareTextForANonSpare)
     EXPECT_TRUE(spare(5).is_null());
 }
 
-TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesReadable)
+TEST_F(HotSpare, ASpareDedicatedToTwoArraysLeavesTheDrivesReadable)
 {
-    // Fixture "drives": 252:9 is dedicated to arrays 0 and 1, which carry no
-    // virtual drive.
+    // Fixture "drives": 252:9 is dedicated to arrays 0 and 1, each holding
+    // a virtual drive.
     ASSERT_TRUE(sim({"init", "--fixture", "drives"}));
     int rc = -1;
     Json c = qvJson({"/c0/eall/sall", "show"}, &rc);

@@ -241,16 +241,16 @@ TEST_F(PhyCmds, ALowerMaximumCapsTheNegotiatedRate)
         RunResult r;
         qvJson(k.set, &r);
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        const Json c = qvJson({"/c0/p0", "show"}, &r);
-        const Json& row = response(c)[k.table][0];
-        EXPECT_EQ(row["NegSpeed"], k.negotiated) << k.table << c.dump();
+        const Json data = response(qvJson({"/c0/p0", "show"}, &r));
+        const Json& row = data[k.table][0];
+        EXPECT_EQ(row["NegSpeed"], k.negotiated) << k.table << data.dump();
         EXPECT_EQ(row["MaxSpeed"], k.maximum) << k.table;
     }
     RunResult r;
     qvJson({"/c0/pall", "set", "saslinkspeed=24"}, &r);
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const Json c = qvJson({"/c0/p0", "show"}, &r);
-    EXPECT_EQ(response(c)["SAS Phy Information"][0]["NegSpeed"], "6.0Gb/s");
+    const Json data = response(qvJson({"/c0/p0", "show"}, &r));
+    EXPECT_EQ(data["SAS Phy Information"][0]["NegSpeed"], "6.0Gb/s");
 }
 
 TEST_F(PhyCmds, StateWithoutTypeChangesSasThenPcieAndUnsupportedSpeedIsARow)
