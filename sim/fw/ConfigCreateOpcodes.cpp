@@ -10,6 +10,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/fw/DriveJoin.h"
 #include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
@@ -48,14 +49,6 @@ struct Received {
 // the element, as the host reads the refusals of this command (it names
 // offset 13 of the LD information array positionInArray).
 uint32_t fieldAt(size_t fieldOffset) { return static_cast<uint32_t>(fieldOffset); }
-
-// What a drive offers an array, in blocks: all its units (the namespaces of
-// an NVMe drive), as its unit records report them.
-uint64_t memberBlocks(const Json& d) {
-  uint64_t n = 0;
-  for (uint32_t u = 0; u < drive::unitCount(d); ++u) n += drive::unitBlocks(d, u);
-  return n;
-}
 
 bool readArray(FwCommand& c, uint32_t k, uint16_t elemSize, Received* out) {
   uint32_t len = 0;
@@ -163,10 +156,12 @@ void addConfig(FwCommand& c) {
     }
     // A drive that is not unconfigured good (bad, a member, a spare, a
     // host drive) cannot join a new array: the drive is in the wrong state.
-    if (isNew[i] && driveState(*d) != "ugood") {
+    if (isNew[i] && driveState(*d) != DriveState::UGood) {
       c.failForDrive(e.pdRef.zrDevRef.persistentId, ZR8_DCMD_STAT_EXT_PD_WRONG_STATE);
       return;
     }
+    // Nor can one that runs an erase or is prepared for removal.
+    if (isNew[i] && !driveFreeForUse(c, *d)) return;
     // One block size per array: the array's own.
     if (getU(*d, "blockSize", 512) != arr.at<ZR8_ZRARRAY>(i).userDataBlockSize) {
       refuse(c, 2, fieldAt(offsetof(ZR8_ZRARRAY, userDataBlockSize)), sizeof(U16));
@@ -249,7 +244,7 @@ void addConfig(FwCommand& c) {
     for (uint16_t i : lds[l].spanArrays) {
       for (uint32_t pid : members[i]) {
         const Json* d = findDrive(ctrl, pid);
-        if (p.startBlock + p.numBlocks > memberBlocks(*d)) {
+        if (p.startBlock + p.numBlocks > driveUsableBlocks(ctrl, *d)) {
           refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numBlocks)), sizeof(U64));
           return;
         }
@@ -317,7 +312,7 @@ void addConfig(FwCommand& c) {
   const uint64_t now = simNowMs(c.state());
   for (uint16_t i = 0; i < arr.count; ++i)
     if (isNew[i])
-      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), "online", now);
+      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), DriveState::Online, now);
   for (uint16_t l = 0; l < info.count; ++l) {
     const ZR8_LD_INFO li = info.at<ZR8_LD_INFO>(l);
     const ZR8_LD_PROPERTIES pr = props.at<ZR8_LD_PROPERTIES>(l);
@@ -414,14 +409,14 @@ void clearConfig(FwCommand& c) {
   for (const auto& v : getA(ctrl, "virtualDrives")) logVdDeleted(ctrl, static_cast<uint32_t>(getU(v, "targetId")), now);
   ctrl["virtualDrives"] = Json::array();
   ctrl["arrays"] = Json::array();
-  ctrl["spares"] = Json::array();
   logEvent(ctrl, now, FwEvent::ConfigCleared, noArgs(), 0, "Configuration cleared");
-  // The drives leave: a failed one bad, the others good; a missing one
-  // stays missing.
+  // The drives leave: a failed one bad, the others good (a spare logged as
+  // removed from the spares); a missing one stays missing.
   for (uint32_t pid : pids) {
     Json* d = findDrive(ctrl, pid);
-    if (d && getS(*d, "state") != "missing") releaseDrive(ctrl, *d, now);
+    if (d && driveState(*d) != DriveState::Missing) releaseDrive(ctrl, *d, now);
   }
+  ctrl["spares"] = Json::array();
   c.changed();
 }
 

@@ -8,12 +8,16 @@
 #include "sim/fw/ConfigRecords.h"
 #include "sim/model/LdRecords.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/rules/DriveStates.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrCommon.h"
 #include "wire/ZrDrive.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -46,18 +50,17 @@ ZR8_ZRARRAY_PD_MAP mapEntry(const Json& ctrl, const Json& arr, const Json& membe
   if (member.is_object()) {
     m.enclPersistentId = static_cast<U16>(getU(member, "enclosure", kNone));
     m.slot = static_cast<U16>(getU(member, "slot", kNone));
-    m.pdState = findDriveState("missing")->pdState;
+    m.pdState = stateRow(DriveState::Missing).pdState;
     return m;
   }
   const Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
   if (!d) return m;
-  const std::string state = getS(*d, "state", "online");
+  const DriveStateName& st = driveStateRow(*d);
   m.enclPersistentId = enclosureOf(ctrl, *d);
   m.slot = static_cast<U16>(getU(*d, "slot", kNone));
-  const DriveStateName* st = findDriveState(state);
-  m.pdState = static_cast<U16>(st ? st->pdState : 2);
-  if (state != "missing") {
-    m.pdRef.zrDevRef.persistentId = static_cast<U16>(getU(*d, "pid"));
+  m.pdState = st.pdState;
+  if (st.state != DriveState::Missing) {
+    m.pdRef.zrDevRef.persistentId = static_cast<U16>(drivePid(*d));
     m.pdRef.zrDevRef.seqNum = static_cast<U16>(getU(*d, "seqNum", 1));
   }
   return m;
@@ -215,6 +218,12 @@ void deleteLd(FwCommand& c) {
   const uint32_t current = static_cast<uint32_t>(getU(vds[at], "seqNum", 1));
   if (seq != current) {
     c.fail(FW_INVALID_SEQUENCE_NUMBER, current | (static_cast<uint32_t>(tid) << 16), 1);
+    return;
+  }
+  // A virtual drive whose data is being moved across its arrays is not
+  // deleted until its reconstruction is done.
+  if (findOperation(ctrl, "oce", Json{{"targetId", tid}})) {
+    c.failForVd(tid, ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS, ZR8_OPERATION_LD_OCE);
     return;
   }
   deleteVirtualDrive(ctrl, tid, simNowMs(c.state()));

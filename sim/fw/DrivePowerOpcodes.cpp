@@ -10,6 +10,7 @@
 
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
@@ -28,7 +29,7 @@ void setPowerState(FwCommand& c) {
   std::set<uint32_t> ids = bitmapIds(in, len), done;
   if (Json* drives = findA(c.ctrl(), "drives"))
     for (auto& d : *drives) {
-      uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+      uint32_t pid = drivePid(d);
       if (!ids.count(pid)) continue;
       done.insert(pid);
       if (getS(d, "powerState", "active") == want) continue;

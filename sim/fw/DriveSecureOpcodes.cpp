@@ -41,7 +41,7 @@ void pdReprovision(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
   if (!isSed(*d)) {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return;
   }
   uint32_t len = 0;
@@ -65,9 +65,8 @@ void pdReprovision(FwCommand& c) {
 void pdSecureJbod(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
-  const std::string state = getS(*d, "state");
-  if (getS(*d, "sed", "none") == "none" || (state != "jbod" && state != "advhost")) {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+  if (getS(*d, "sed", "none") == "none" || !hostOwned(driveState(*d))) {
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return;
   }
   secured(c, *d);
@@ -77,8 +76,8 @@ void pdSecureJbod(FwCommand& c) {
 void pdSecureUgood(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
-  if (getS(*d, "sed", "none") == "none" || getS(*d, "state") != "ugood") {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+  if (getS(*d, "sed", "none") == "none" || driveState(*d) != DriveState::UGood) {
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return;
   }
   if (!hasLockKey(c.ctrl())) {

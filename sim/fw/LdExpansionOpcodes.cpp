@@ -10,6 +10,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityFields.h"
+#include "sim/fw/DriveJoin.h"
 #include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
@@ -27,7 +28,6 @@ namespace qvsim {
 namespace {
 
 // Extended codes of a refused expansion.
-constexpr uint32_t kExtOceRunning = 38;   // an expansion already runs
 constexpr uint32_t kExtDriveInUse = 39;   // a drive to add is not unconfigured-good
 constexpr uint32_t kExtDriveCount = 41;   // the drives do not divide over the spans
 constexpr uint16_t kNoDrive = 0xFFFF;
@@ -94,10 +94,11 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       c.fail(FW_DEVICE_NOT_FOUND, pid);
       return false;
     }
-    if (getS(*d, "state") != "ugood") {
+    if (driveState(*d) != DriveState::UGood) {
       c.fail(FW_ERROR, kExtDriveInUse, pid);
       return false;
     }
+    if (!driveFreeForUse(c, *d)) return false;
     // Each drive joins every array of the virtual drive: it holds the
     // space in use there, mixes with the members (and the drives added
     // with it) as the controller allows, and encrypts when the group is
@@ -121,9 +122,10 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
     Json* d = findDrive(ctrl, pids[k]);
     if (a) {
       (*a)["drives"].push_back(pids[k]);
-      if (driveUsableBlocks(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = driveUsableBlocks(*d);
+      const uint64_t usable = driveUsableBlocks(ctrl, *d);
+      if (usable < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = usable;
     }
-    setDriveState(ctrl, *d, "online", simNowMs(c.state()));
+    setDriveState(ctrl, *d, DriveState::Online, simNowMs(c.state()));
   }
   return true;
 }
@@ -158,8 +160,9 @@ void ldStartOce(FwCommand& c) {
     c.fail(FW_INVALID_PARAMETER, 12, 2 | ((kLocPayload1 << 1) << 16));
     return;
   }
-  if (findOperation(ctrl, "oce", targetOf(*v))) {
-    c.fail(FW_ERROR, kExtOceRunning, 0);
+  // No expansion beside one, a check, a full initialisation or an erase.
+  if (const VdOperationCheck r = vdOperationCheck(ctrl, *v, "oce"); !r.allowed()) {
+    c.failForVd(tid, r.ext, r.ongoing);
     return;
   }
   // An expansion into free space needs free space directly behind the
@@ -207,7 +210,7 @@ void ldOceInfo(FwCommand& c) {
         ZR8_REF r;
         std::memset(&r, 0, sizeof r);
         const Json* d = pid.is_number_unsigned() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr;
-        r.zrDevRef.persistentId = d && getS(*d, "state") != "missing" ? pid.get<uint16_t>() : kNoDrive;
+        r.zrDevRef.persistentId = d && driveState(*d) != DriveState::Missing ? pid.get<uint16_t>() : kNoDrive;
         refs.push_back(r);
       }
     }
