@@ -193,6 +193,9 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
   m->ref.zrDevRef.persistentId = 0xFFFF;
   m->ref.zrDevRef.seqNum = 0xFFFF;
   m->pdState = 0xFFFF;
+  // Whether the firmware supports the drive: given for every drive, behind
+  // the HBA too.
+  m->status.setIsSupported(1);
   m->powerState = 0xFF;
   m->reducedInfoType = 0xFF;
   if (raid) {

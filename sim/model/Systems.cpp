@@ -796,8 +796,10 @@ Json buildForeignFixture() {
 // Fixture "foreign-keys": a RAID controller whose drives all came from
 // another system: an unlocked foreign RAID 1 with one virtual drive on
 // 252:0-1, a foreign RAID 0 on 252:2-3 whose drives are locked under key id
-// "KID-7731" (key "Abc123Secret", kept as a salted digest), and a foreign
-// global spare 252:4; the other drives are unconfigured.
+// "KID-7731" (key "Abc123Secret", kept as a salted digest) on
+// self-encrypting drives, and a foreign global spare 252:4; the other
+// drives are unconfigured. The controller holds a lock key of its own (key
+// id "QVK-LOCAL"), which an imported secured group is re-keyed to.
 Json buildForeignKeysFixture() {
   Json s = emptyState();
   size_t ci = addController(s, 2);
@@ -808,6 +810,12 @@ Json buildForeignKeysFixture() {
   const std::string salt = "51560e10f0e1a7c3";
   const std::string key = "Abc123Secret";
   const std::string digest = saltedDigest(salt, reinterpret_cast<const uint8_t*>(key.data()), key.size());
+  const std::string ownSalt = "9b1c44d02e7f6a35", ownKey = "Local#Key2026";
+  c["lockKey"] = {{"binding", 1},
+                  {"keyId", "QVK-LOCAL"},
+                  {"salt", ownSalt},
+                  {"keyDigest", saltedDigest(ownSalt, reinterpret_cast<const uint8_t*>(ownKey.data()), ownKey.size())},
+                  {"tries", 0}};
   for (uint32_t slot = 0; slot < 8; ++slot) {
     Json d = makeDrive(kSasHdd, slot, 0, slot, "ugood", 0x7700 + slot, sas);
     if (slot <= 4) {
@@ -819,6 +827,7 @@ Json buildForeignKeysFixture() {
       d["securityEnabled"] = true;
       d["foreignKey"] = true;
       d["keyId"] = "KID-7731";
+      d["sed"] = "enterprise";
       d["lockKeySalt"] = salt;
       d["lockKeyDigest"] = digest;
     }
