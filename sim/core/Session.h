@@ -38,6 +38,9 @@ class Session {
   // program that runs many commands in one process, each from the same
   // system. system must outlive the sessions; null goes back to the file.
   void useSystemInMemory(const Json* system) { memorySystem_ = system; }
+  // What a missing state file is made from (StateStore::buildMissingWith):
+  // handed down by the platform layer that begins the session.
+  void buildMissingWith(SystemBuilder build) { store_.buildMissingWith(build); }
   bool isOpen() const { return store_.isOpen(); }
 
   // The whole model (every controller read).

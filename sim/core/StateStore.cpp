@@ -14,7 +14,6 @@
 
 #include "sim/core/JsonState.h"
 #include "sim/model/EventStore.h"
-#include "sim/model/Systems.h"
 
 namespace qvsim {
 
@@ -248,11 +247,11 @@ StoreStatus StateStore::importJson() {
 StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool forWrite) {
   if (!resolve(path)) return StoreStatus::IoError;
   const bool missing = access(file_.c_str(), F_OK) != 0;
-  if (missing && !createIfMissing) {
+  if (missing && (!createIfMissing || !buildMissing_)) {
     error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(ENOENT);
     return StoreStatus::IoError;
   }
-  StoreStatus st = missing ? place(buildDefaultSystem(), false) : isDatabase(file_) ? StoreStatus::Ok : importJson();
+  StoreStatus st = missing ? place(buildMissing_(), false) : isDatabase(file_) ? StoreStatus::Ok : importJson();
   if (st != StoreStatus::Ok || (st = connect()) != StoreStatus::Ok) return st;
   const int64_t schema = numberOf(db_, "PRAGMA user_version", -1);
   if (schema != kSchemaVersion) {

@@ -14,6 +14,10 @@ struct sqlite3;
 
 namespace qvsim {
 
+// Builds the system a missing state file is made from: the default system,
+// which the layer above the store hands down (sim/fixtures/Systems.h).
+using SystemBuilder = Json (*)();
+
 // Outcome of a store operation.
 enum class StoreStatus {
   Ok,
@@ -39,8 +43,10 @@ class StateStore {
 
   // Opens the database and reads the system's members and every
   // controller's view (a missing file made from the default system when
-  // createIfMissing); forWrite holds the write lock until save(). On
-  // ParseError or IoError, error() tells what and names the file.
+  // createIfMissing and a builder was handed down: buildMissingWith);
+  // forWrite holds the write lock until save(). On ParseError or IoError,
+  // error() tells what and names the file.
+  void buildMissingWith(SystemBuilder build) { buildMissing_ = build; }
   StoreStatus open(const std::string& path, bool createIfMissing = true, bool forWrite = false);
   // Opens a model held in memory instead of a database: a copy of system,
   // every controller read whole. A commit keeps the change in this model
@@ -133,6 +139,7 @@ class StateStore {
   sqlite3* db_ = nullptr;
   bool inMemory_ = false;             // opened by openFrom
   bool writing_ = false;
+  SystemBuilder buildMissing_ = nullptr;
   std::string path_, file_, error_;
   std::string why_;  // the reason of the last fail()
   std::string cannotWrite_;  // why the file is read as it stands, when it is

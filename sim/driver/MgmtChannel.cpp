@@ -13,6 +13,7 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
+#include "sim/driver/BeginSession.h"
 #include "sim/driver/Driver.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
@@ -270,7 +271,7 @@ vmk_ReturnStatus vmk_MgmtUserInit(vmk_MgmtApiSignature* signature, vmk_uint64 /*
   if (!signature || !handle) return VMK_BAD_PARAM;
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
-  if (!s.begin()) return VMK_FAILURE;
+  if (!beginSession(s)) return VMK_FAILURE;
   char name[VMK_MISC_NAME_MAX + 1];
   std::memcpy(name, signature->name.string, VMK_MISC_NAME_MAX);
   name[VMK_MISC_NAME_MAX] = 0;
@@ -300,7 +301,7 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
   std::lock_guard<std::recursive_mutex> g(s.mutex());
   auto it = connections().find(handle);
   if (it == connections().end() || !it->second.begun) return VMK_BAD_PARAM;
-  if (!s.begin()) return VMK_FAILURE;
+  if (!beginSession(s)) return VMK_FAILURE;
   Connection& c = it->second;
   s.stats().countCallback(static_cast<uint32_t>(callbackId));
   if (callbackId < DRV_CB_FIRST || callbackId > DRV_CB_LAST || callbackId == DRV_CB_EVENT_NOTICE ||

@@ -4,6 +4,7 @@
 
 #include "sim/core/Faults.h"
 #include "sim/core/StateStore.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/tool/ToolCommands.h"
 
 namespace qvsim {
@@ -128,6 +129,7 @@ int faultAdd(const std::vector<std::string>& a) {
   if (!validateFault(rule, &err)) return usageError(err);
 
   StateStore st;
+  st.buildMissingWith(buildDefaultSystem);
   StoreStatus s = st.open(stateFilePath(), true, true);
   if (s != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
@@ -162,6 +164,7 @@ int cmdFault(const std::vector<std::string>& args) {
   if (args[0] == "clear" && (args.size() > 2 || (args.size() == 2 && !parseNumber(args[1], &id))))
     return usageError("fault clear takes an optional rule ID");
   StateStore st;
+  st.buildMissingWith(buildDefaultSystem);
   StoreStatus s = st.open(stateFilePath(), true, true);
   if (s != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());

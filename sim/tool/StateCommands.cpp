@@ -15,7 +15,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/NoticedChanges.h"
 #include "sim/model/ModelPath.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/rules/DriveStates.h"
 #include "sim/tool/ToolCommands.h"
 
@@ -46,6 +46,7 @@ int stateError(const StateStore& st) {
 // Opens the state (created from the default when missing); forWrite holds
 // the write lock until the state is saved.
 bool openState(StateStore& st, int* rc, bool forWrite = false) {
+  st.buildMissingWith(buildDefaultSystem);
   StoreStatus s = st.open(stateFilePath(), true, forWrite);
   if (s == StoreStatus::Ok) return true;
   *rc = stateError(st);
