@@ -49,6 +49,13 @@ uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
 }
 
+// Whether a drive in `state` holds no row: unconfigured, a hot spare or a
+// host drive.
+bool holdsNoRowState(const std::string& state) {
+  const DriveStateName* st = findDriveState(state);
+  return st && st->pdState != 2 && st->pdState != 6;
+}
+
 bool servesNoData(const std::string& state) {
   return state == "offline" || state == "failed" || state == "missing";
 }
@@ -160,7 +167,8 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
 }
 
 // The member pid hands its row to a usable spare, which rebuilds it; the
-// member keeps its state until the rebuild ends. Returns the drive that
+// member has left the configuration then and leaves it at once, as
+// releaseDrive says (a failed one unconfigured bad). Returns the drive that
 // holds the row afterwards (pid when no spare took it).
 uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   const uint32_t pid = drivePid(member);
@@ -178,6 +186,7 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   logEvent(ctrl, nowMs, FwEvent::SpareTakeOver, ev, sizeof ev.pdPair,
            "Hot spare " + pdEventName(ctrl, *sd) + " took over the row of " + pdEventName(ctrl, member) +
                " in array " + std::to_string(getU(*a, "index")));
+  releaseDrive(ctrl, member, nowMs);
   setDriveState(ctrl, *sd, "rebuild", nowMs);
   if (Json* op = findOperation(ctrl, "rebuild", pidTarget(sparePid))) (*op)["replaces"] = pid;
   return sparePid;
@@ -383,6 +392,15 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
     drive["state"] = "ubad";
     now = "ubad";
   }
+  // A drive of the configuration put back into its slot finds its row
+  // again: never unconfigured, a spare or a host drive while it holds one.
+  // One that failed there (or arrives bad) is failed in it, any other
+  // stands offline in it and, while auto rebuild is on, rebuilds it below.
+  const bool putBack = from == "missing" && holdsNoRowState(now) && findArrayOfDrive(ctrl, pid);
+  if (putBack) {
+    now = getB(drive, kFailedMember) || now == "ubad" ? "failed" : "offline";
+    drive["state"] = now;
+  }
   if (from == now) return;
   // A hot spare that leaves the spares other than by taking a row is
   // logged as removed.
@@ -414,7 +432,8 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
       if (Json* a = findArrayOfDrive(ctrl, pid))
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
-      setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
+      // A target pulled from its slot stays missing until it is put back.
+      if (now != "missing") setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
@@ -466,6 +485,10 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
   // A hot spare that arrives takes a row that waits for one.
   if (now == "hotspare" && from != "hotspare") takeWaitingRows(ctrl, nowMs);
+  // A member put back offline rebuilds its row while auto rebuild is on and
+  // its array keeps the data the row is rebuilt from.
+  if (putBack && now == "offline" && autoRebuildOn(ctrl))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a)) setDriveState(ctrl, drive, "rebuild", nowMs);
 }
 
 }  // namespace

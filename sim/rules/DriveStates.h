@@ -35,8 +35,10 @@ void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowM
 // secured; a member that stopped serving data (offline, failed, missing)
 // hands its row, while the controller's auto rebuild is on, to a usable hot
 // spare that fits the array (one dedicated to it first), which rebuilds the
-// row on the clock while the member keeps its state; the virtual drives on
-// its array follow their members.
+// row on the clock while the member leaves the array as releaseDrive says;
+// a drive of the configuration put back (from missing) takes its row again,
+// failed when it failed there, else offline and rebuilding it while auto
+// rebuild is on; the virtual drives on its array follow their members.
 // The controller's counts of drives by state follow here as well.
 void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs);
 

@@ -8,6 +8,7 @@
 #include "libmods/KelUtil/json/elements.h"
 #include "sim/core/Session.h"
 #include "sim/model/Model.h"
+#include "support/sim_drive.h"
 
 namespace drivehealth {
 
@@ -31,7 +32,7 @@ inline void setDriveField(unsigned pid, const char* key, const qvsim::Json& valu
 {
     qvsim::Session& s = qvsim::Session::instance();
     std::lock_guard<std::recursive_mutex> lock(s.mutex());
-    (*qvsim::findDrive(s.state()["controllers"][0], pid))[key] = value;
+    testsupport::driveOf(s.state()["controllers"][0], pid)[key] = value;
     s.markDirty();
 }
 
@@ -39,7 +40,7 @@ inline qvsim::Json driveModel(unsigned pid)
 {
     qvsim::Session& s = qvsim::Session::instance();
     std::lock_guard<std::recursive_mutex> lock(s.mutex());
-    return *qvsim::findDrive(s.state()["controllers"][0], pid);
+    return testsupport::driveOf(s.state()["controllers"][0], pid);
 }
 
 }  // namespace drivehealth

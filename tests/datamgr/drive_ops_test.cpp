@@ -15,6 +15,7 @@
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
 #include "libmods/ZorLibAdapter/ZorLIBFacade.h"
 #include "sim/model/Model.h"
+#include "support/sim_drive.h"
 
 using namespace ctrldm;
 
@@ -101,7 +102,7 @@ protected:
     {
         qvsim::Session& s = qvsim::Session::instance();
         std::lock_guard<std::recursive_mutex> lock(s.mutex());
-        (*qvsim::findDrive(s.state()["controllers"][0], pid))["state"] = state;
+        testsupport::driveOf(s.state()["controllers"][0], pid)["state"] = state;
         s.markDirty();
     }
     // Gives drive pid the kind (media, interface, size) of drive like, so
@@ -112,7 +113,7 @@ protected:
         std::lock_guard<std::recursive_mutex> lock(s.mutex());
         qvsim::Json& c = s.state()["controllers"][0];
         for (const char* k : {"media", "interface", "blocks", "blockSize"})
-            (*qvsim::findDrive(c, pid))[k] = (*qvsim::findDrive(c, like))[k];
+            testsupport::driveOf(c, pid)[k] = testsupport::driveOf(c, like)[k];
         s.markDirty();
     }
 };

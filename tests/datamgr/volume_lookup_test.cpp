@@ -11,6 +11,7 @@
 #include "datamgr/config_support.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "sim/model/Model.h"
+#include "support/sim_drive.h"
 #include "source/common/inc/zorlib.h"
 #include "wire/Opcodes.h"
 
@@ -55,7 +56,7 @@ protected:
     {
         std::vector<std::string> out;
         for (int pid : pids)
-            out.push_back(qvsim::getS(*qvsim::findDrive(ctrl, pid), "state"));
+            out.push_back(qvsim::getS(testsupport::driveOf(ctrl, pid), "state"));
         return out;
     }
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_json_member.h"
 #include "e2e_util.h"
 #include "libmods/KelUtil/StrFunc.h"
 
@@ -98,8 +99,8 @@ protected:
         return buf;
     }
 
-    static Json rows(const Json& ctrl) { return ctrl["Response Data"]["VD Information"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
+    static Json rows(const Json& ctrl) { return e2e::listAt(ctrl, {"Response Data", "VD Information"}); }
+    static std::string description(const Json& ctrl) { return e2e::textAt(ctrl, {"Command Status", "Description"}); }
 
     static Json successRow(const Json& vdid, const std::string& size, const std::string& msg = "-")
     {
@@ -187,6 +188,39 @@ TEST_F(AddVd, EachR0VirtualDriveOfTargetIdZeroShowsItsNumberAndSize)
     EXPECT_TRUE(second["VDID"].is_number()) << ctrl.dump();
     EXPECT_NE(first["VDSize"], "-");
     EXPECT_EQ(first["VDSize"], second["VDSize"]);
+}
+
+// One RAID 0 per drive: an answer that lists fewer new virtual drives than
+// drives planned fails the command, and each drive the answer leaves out gets
+// a failed row naming it (an answer of a single byte, an answer the firmware
+// never wrote, an answer of one virtual drive for two drives).
+TEST_F(AddVd, EachR0DriveLeftOutOfTheAnswerIsAFailedRow)
+{
+    const Json missing = Json::parse(R"({"VDID":"-","VDSize":"-","Drive":"252:9","Status":"Failed",
+                                         "ErrType":"CLI","ErrCd":2316,"Msg":"Failed to retrieve configuration."})");
+    struct Case {
+        const char* reply;
+        unsigned listed;
+    };
+    for (const Case& c : {Case{"2=00", 0}, Case{"7=00", 0}, Case{"8=3a00010001000400" "05000000", 1}}) {
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04020000", "--controller", "0",
+                         "--reply", c.reply, "--always"}));
+        RunResult r;
+        const Json ctrl = add({"each", "r0", "drives=252:8-9"}, &r);
+        EXPECT_EQ(r.exitCode, 58) << c.reply << r.out;
+        EXPECT_EQ(description(ctrl), "VD creation failed.") << c.reply;
+        ASSERT_EQ(rows(ctrl).size(), 2u) << c.reply << ctrl.dump();
+        EXPECT_EQ(rows(ctrl)[1], missing) << c.reply;
+        if (c.listed == 0) {
+            Json first = missing;
+            first["Drive"] = "252:8";
+            EXPECT_EQ(rows(ctrl)[0], first) << c.reply;
+        } else {
+            EXPECT_EQ(rows(ctrl)[0]["VDID"], 5) << ctrl.dump();
+            EXPECT_EQ(rows(ctrl)[0]["Status"], "Success");
+        }
+    }
 }
 
 // An NVMe drive of two namespaces offers both to a RAID 0, alone or one per

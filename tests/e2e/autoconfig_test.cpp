@@ -9,7 +9,7 @@ using e2e::RunResult;
 
 class AutoConfig : public e2e::JsonCommandTest {
 protected:
-    static Json results(const Json& ctrl) { return ctrl["Response Data"]["Set Auto-configure behavior"]; }
+    static Json results(const Json& ctrl) { return e2e::listAt(ctrl, {"Response Data", "Set Auto-configure behavior"}); }
 };
 
 TEST_F(AutoConfig, ShowOnBothPersonalities)

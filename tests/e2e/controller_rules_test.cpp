@@ -172,6 +172,7 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Previous state: 3\nNew state: 2\n",
         "Event Description: Hot spare PD 05(e0xfc/s5) took over the row of PD 02(e0xfc/s2) in array 1\n"
         "Event Data:\n===========\n      Source Target ID: 2\n  Destination Target ID:5\n",
+        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Hot Spare to Rebuild\n",
         "Event Description: Rebuild started on PD 05(e0xfc/s5)\nEvent Data:\n===========\n"
         "LUN/NSID 0/-, Drive PID:5, Enclosure PID:252, Slot Number:5\nOperation Type:Rebuild\n"
@@ -184,7 +185,6 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
         "Operation Type:Rebuild\nElapsed Seconds:9001 Percent Complete:100\n",
         "Event Description: State change on PD 05(e0xfc/s5) from Rebuild to Online\n",
         "Event Description: VD 01/1 is now OPTIMAL\n",
-        "Event Description: State change on PD 02(e0xfc/s2) from Offline to Unconfigured Good\n",
     };
     size_t at = 0;
     for (const char* e : expected) {

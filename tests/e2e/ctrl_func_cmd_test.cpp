@@ -27,26 +27,37 @@ protected:
     }
 };
 
+// The functions of "pfall" are the ones its show lists, in the controller's
+// order: function 2, which the controller does not report, is neither shown
+// nor changed.
 TEST_F(CtrlFuncCmd, StateOffForAllFunctions)
 {
-    // The supervisor function's state cannot be changed: one refusal, the
-    // others are written.
     RunResult r;
+    Json shown = qvJson({"/c0/pfall", "show"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<int> listed;
+    for (const Json& f : shown["Response Data"]["Controller Function Information"])
+        listed.push_back(f["FuncID"].get<int>());
+    EXPECT_EQ(listed, (std::vector<int>{0, 1}));
+
+    // The supervisor function's state cannot be changed: one refusal, the
+    // other is written.
     Json c = qvJson({"/c0/pfall", "set", "state=off"}, &r);
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(rows(c), Json::array({failedRow(0, "State", "Non-Modifiable property")}));
-    EXPECT_EQ(props(c), (Json::array({successRow(1, "State", "OFF"), successRow(2, "State", "OFF")})));
-    EXPECT_EQ(fwCount("0x06020200"), 2);
+    EXPECT_EQ(props(c), (Json::array({successRow(1, "State", "OFF")})));
+    EXPECT_EQ(fwCount("0x06020200"), 1);
 
     ASSERT_TRUE(sim({"set", "c0/functions/0/supervisor", "false"}));
     ASSERT_TRUE(sim({"set", "c0/functions/1/enabled", "true"}));
+    ASSERT_TRUE(sim({"set", "c0/functions/2/enabled", "true"}));
     c = qvJson({"/c0/pfall", "set", "state=off"}, &r);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(hasRows(c));
-    EXPECT_EQ(props(c), (Json::array({successRow(0, "State", "OFF"), successRow(1, "State", "OFF"),
-                                      successRow(2, "State", "OFF")})));
-    for (const Json& f : model("c0/functions"))
-        EXPECT_EQ(f["enabled"], false) << f.dump();
+    EXPECT_EQ(props(c), (Json::array({successRow(0, "State", "OFF"), successRow(1, "State", "OFF")})));
+    EXPECT_EQ(model("c0/functions/0/enabled"), false);
+    EXPECT_EQ(model("c0/functions/1/enabled"), false);
+    EXPECT_EQ(model("c0/functions/2/enabled"), true);
     EXPECT_EQ(c.dump().find("\"FunctionID\":255"), std::string::npos);
 }
 
@@ -95,20 +106,29 @@ TEST_F(CtrlFuncCmd, NameWithAControlByte)
     EXPECT_EQ(fwCount("0x06020200"), 0);
 }
 
+// A function maps nothing when it has no entry, and when its only entry is
+// a drive exposed to it for management only (that entry is still listed).
 TEST_F(CtrlFuncCmd, MapShowWithoutMaps)
 {
-    ASSERT_TRUE(sim({"set", "c0/functions/1/pdMap", "[]"}));
-    ASSERT_TRUE(sim({"set", "c0/functions/1/ldMap", "[]"}));
-    RunResult r;
-    Json c = qvJson({"/c0/pfall", "show", "map"}, &r);
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(description(c), "Controller function map not present.");
+    for (const char* pdMap : {"[]", "[{\"pid\":2,\"managementOnly\":true}]"}) {
+        ASSERT_TRUE(sim({"init", "--fixture", "multifunction"}));
+        ASSERT_TRUE(sim({"set", "c0/functions/1/pdMap", pdMap}));
+        ASSERT_TRUE(sim({"set", "c0/functions/1/ldMap", "[]"}));
+        RunResult r;
+        Json c = qvJson({"/c0/pfall", "show", "map"}, &r);
+        EXPECT_EQ(r.exitCode, 0) << pdMap << r.out;
+        EXPECT_EQ(description(c), "Controller function map not present.") << pdMap;
 
-    c = qvJson({"/c0/pf1", "show", "map"}, &r);
-    EXPECT_EQ(r.exitCode, 255);
-    ASSERT_TRUE(hasRows(c)) << c.dump();
-    EXPECT_EQ(rows(c)[0]["Prop"], "Function Map");
-    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Function Map not found.");
+        c = qvJson({"/c0/pf1", "show", "map"}, &r);
+        EXPECT_EQ(r.exitCode, 255) << pdMap;
+        ASSERT_TRUE(hasRows(c)) << c.dump();
+        EXPECT_EQ(rows(c)[0]["Prop"], "Function Map") << pdMap;
+        EXPECT_EQ(rows(c)[0]["ErrMsg"], "Function Map not found.") << pdMap;
+        const size_t listed = c["Response Data"].contains("Controller Function PD Information")
+                                  ? c["Response Data"]["Controller Function PD Information"].size()
+                                  : 0;
+        EXPECT_EQ(listed, std::string(pdMap) == "[]" ? 0u : 1u) << pdMap;
+    }
 }
 
 // Every map entry of a function has its row: the drive exposed for

@@ -472,6 +472,15 @@ TEST_F(CtrlSet, AnOptionGivenTwiceTakesEachOccurrencesOwnValues)
                                           row("Drive Detection Type", "Enabled, High latency is Not OK"),
                                           row("Drive Corrective Action", "Take Corrective Action")}));
     EXPECT_EQ(recordByte(92) & 0x3, 2);
+
+    // The second occurrence lacks a sub-option the first has: it sets only
+    // its own, never the first's.
+    c = set({"pdfaileventoptions", "detectiontype=1", "correctiveaction=1", "pdfaileventoptions", "detectiontype=2"},
+            &exitCode);
+    EXPECT_EQ(exitCode, 0) << c.dump();
+    EXPECT_EQ(properties(c), Json::array({row("Drive Detection Type", "Enabled, High latency is OK"),
+                                          row("Drive Corrective Action", "Take Corrective Action"),
+                                          row("Drive Detection Type", "Enabled, High latency is Not OK")}));
 }
 
 TEST_F(CtrlSet, EveryPropertyKeyAnswersInOneTransaction)

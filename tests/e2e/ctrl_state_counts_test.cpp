@@ -42,14 +42,15 @@ TEST_F(CtrlStateCounts, FollowAFailureTheSpareThatTakesOverAndTheRebuild)
     ASSERT_TRUE(sim({"init"}));
     EXPECT_EQ(counts(), expected(0, 0, 0, 0));
     // A member of the RAID-5 fails: its virtual drive degrades and the
-    // global hot spare (slot 5) takes its row and rebuilds it.
+    // global hot spare (slot 5) takes its row and rebuilds it; the failed
+    // drive leaves the array unconfigured bad at once.
     RunResult r = runQv({"/c0/e252/s2", "set", "failed"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(counts(), expected(1, 0, 0, 1));
+    EXPECT_EQ(counts(), expected(1, 0, 0, 0));
     EXPECT_NE(runQv({"/c0/e252/s5", "show"}).out.find("252:5     5 Conf  Rebuild"), std::string::npos);
-    // A second member fails while the row rebuilds: the RAID-5 goes offline,
-    // the rebuild that lost its source fails and the member it was to
-    // replace leaves the array unconfigured bad.
+    EXPECT_NE(runQv({"/c0/e252/s2", "show"}).out.find("252:2     2 UConf Bad "), std::string::npos);
+    // A second member fails while the row rebuilds: the RAID-5 goes offline
+    // and the rebuild that lost its source fails.
     r = runQv({"/c0/e252/s3", "set", "failed"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(counts(), expected(0, 1, 0, 1));
@@ -60,9 +61,9 @@ TEST_F(CtrlStateCounts, FollowTheRebuildToItsEnd)
 {
     ASSERT_TRUE(sim({"init"}));
     ASSERT_EQ(runQv({"/c0/e252/s2", "set", "failed"}).exitCode, 0);
-    EXPECT_EQ(counts(), expected(1, 0, 0, 1));
+    EXPECT_EQ(counts(), expected(1, 0, 0, 0));
     // The spare's rebuild ends on the clock: the virtual drive is optimal
-    // again, the failed drive leaves the array unconfigured bad.
+    // again; the failed drive left the array unconfigured bad.
     ASSERT_TRUE(sim({"clock", "advance", "2d"}));
     EXPECT_EQ(counts(), expected(0, 0, 0, 0));
     EXPECT_NE(runQv({"/c0/e252/s2", "show"}).out.find("252:2     2 UConf Bad "), std::string::npos);

@@ -60,10 +60,11 @@ protected:
 // The low 8 bits of status -1: the exit code of a refused command.
 constexpr int kRefused = 255;
 
+// The banner is the whole output: it ends with its own two newlines.
 TEST_F(DispatchRun, VersionBannerInEveryFormWithoutCommandStatus)
 {
     const std::string banner = e2e::envelopeHead() + "\n      Quorvex2 SAS Customization Utility Ver " +
-                               QV_VERSION_TEXT + "\n\n\n" + e2e::envelopeTail();
+                               QV_VERSION_TEXT + "\n\n" + e2e::envelopeTail();
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
              {"v"}, {"version"}, {"VERSION"}, {"V"}, {"v", "J"}}) {
         RunResult r = qv(words);

@@ -19,7 +19,7 @@ protected:
             out.push_back(d["EID:Slt"]);
         return out;
     }
-    static Json info(const Json& c) { return c["Response Data"]["DPM Info"]; }
+    static Json info(const Json& c) { return e2e::listAt(c, {"Response Data", "DPM Info"}); }
 };
 
 // A stopped monitoring runs on no drive: the drives it ran on have what it

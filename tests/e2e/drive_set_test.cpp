@@ -51,9 +51,9 @@ TEST_F(DriveSet, OfflineMemberDegradesItsVirtualDriveAndItsSpareRebuilds)
     EXPECT_EQ(description(c), "Set PD Offline Succeeded.");
     EXPECT_EQ(model("c0/v0")["state"], "degraded");
     // The global spare took the row and rebuilds it on the clock; the
-    // member stays offline until the rebuild is done, then leaves the array.
+    // member has left the array.
     EXPECT_EQ(model("c0/e252/s5")["state"], "rebuild");
-    EXPECT_EQ(model("c0/e252/s0")["state"], "offline");
+    EXPECT_EQ(model("c0/e252/s0")["state"], "ugood");
     EXPECT_EQ(model("c0/arrays/0/drives"), Json::array({5, 1}));
     ASSERT_TRUE(sim({"clock", "advance", "6h"}));
     qvJson({"/c0/e252/s5", "show"});

@@ -68,9 +68,9 @@ TEST_F(DriveStateRefusals, EachRefusedTransitionByItsStatusText)
         const std::string path = "/c0/e252/s" + std::to_string(c.slot);
         SCOPED_TRACE(std::string(c.from) + ": " + path + " " + c.command);
         ASSERT_TRUE(sim({"init"}));
-        // A member failing hands its row to a usable spare: without one it
-        // stays a failed member.
-        if (std::string(c.from) == "failed") {
+        // A member failing or going offline hands its row to a usable
+        // spare: without one it stays a member.
+        if (std::string(c.from) == "failed" || std::string(c.from) == "offline") {
             ASSERT_TRUE(sim({"set", "c0/e252/s5/state", "ugood"}));
         }
         ASSERT_TRUE(sim({"set", "c0/e252/s" + std::to_string(c.slot) + "/state", c.from}));

@@ -54,9 +54,10 @@ const StateRow kRows[] = {
     // The global spare takes the offline member's row and rebuilds it.
     {"rebuilding spare", "default", {{"/c0/e252/s3", "set", "offline"}, {"qvsim", "clock", "advance", "30m"}},
      "252:5", "rebuild", "Conf", "Rebuild", "1", 1, "Dgrd", Topo::Row, "Rebuild", nullptr},
+    // The member whose row the spare took has left the configuration.
     {"member replaced by a rebuilding spare", "default",
-     {{"/c0/e252/s3", "set", "offline"}, {"qvsim", "clock", "advance", "30m"}}, "252:3", "offline", "Conf",
-     "Offline", "-", -1, "", Topo::None, "", nullptr},
+     {{"/c0/e252/s3", "set", "offline"}, {"qvsim", "clock", "advance", "30m"}}, "252:3", "ugood", "UConf",
+     "Good", "-", -1, "", Topo::None, "", nullptr},
     // A member put into the rebuild state by hand rebuilds on the clock.
     {"rebuilding member", "default", {{"qvsim", "set", "c0/e252/s4/state", "rebuild"}}, "252:4", "rebuild", "Conf",
      "Rebuild", "1", 1, "Dgrd", Topo::Row, "Rebuild", nullptr},
@@ -370,9 +371,11 @@ TEST_F(DriveStateViews, TheMonitorsFilterFindsAFailedAndAnOfflineDrive)
 {
     ASSERT_TRUE(sim({"init"}));
     int rc = -1;
-    qvJson({"/c0/e252/s3", "set", "offline"}, &rc);  // the spare rebuilds it
+    qvJson({"/c0/e252/s5", "delete", "hotspare"}, &rc);  // no spare takes their rows
     ASSERT_EQ(rc, 0);
-    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "failed"}));  // no spare left
+    qvJson({"/c0/e252/s3", "set", "offline"}, &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(sim({"set", "c0/e252/s0/state", "failed"}));
     RunResult r = qv({"/call/eall/sall", "show", "J"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::string body = e2e::unescape(r.out);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_json_member.h"
 #include "e2e_util.h"
 
 namespace e2e {
@@ -92,10 +93,14 @@ protected:
         return true;
     }
 
-    static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }
-    static std::string status(const Json& ctrl) { return ctrl["Command Status"]["Status"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
-    static bool hasRows(const Json& ctrl) { return ctrl["Command Status"].contains("Detailed Status"); }
+    // The rows, status and description of the controller's answer; a
+    // member the answer lacks fails the calling test (e2e_json_member.h).
+    static Json rows(const Json& ctrl) { return listAt(ctrl, {"Command Status", "Detailed Status"}); }
+    static std::string status(const Json& ctrl) { return textAt(ctrl, {"Command Status", "Status"}); }
+    static std::string description(const Json& ctrl) { return textAt(ctrl, {"Command Status", "Description"}); }
+    // Whether the answer has rows; fails the calling test when it has no
+    // command status at all.
+    static bool hasRows(const Json& ctrl) { return member(ctrl, "Command Status").contains("Detailed Status"); }
 };
 
 }  // namespace e2e

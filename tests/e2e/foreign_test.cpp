@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/CpMgmt/CmdPro/Configuration/ForeignCp.h"
+#include "e2e_json_member.h"
 #include "e2e_util.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
     {
         return ctrl.contains("Response Data") ? ctrl["Response Data"] : Json::object();
     }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
+    static std::string description(const Json& ctrl) { return e2e::textAt(ctrl, {"Command Status", "Description"}); }
 
     std::string keyFile(const std::string& name, const std::string& text)
     {

@@ -47,7 +47,7 @@ protected:
         return false;
     }
     // The single row of an add vd answer.
-    static Json vdRow(const Json& c) { return c["Response Data"]["VD Information"].at(0); }
+    static Json vdRow(const Json& c) { return e2e::listAt(c, {"Response Data", "VD Information"}).at(0); }
 };
 
 // One rule for create and make-secure: no key, status 130; drives that

@@ -22,7 +22,7 @@ protected:
         }
         return n;
     }
-    static Json response(const Json& ctrl) { return ctrl["Response Data"]; }
+    static Json response(const Json& ctrl) { return e2e::member(ctrl, "Response Data"); }
     // The texts stand in the output in this order (the parsed answer does
     // not keep its members' order).
     static bool inOrder(const std::string& out, const std::vector<std::string>& texts)

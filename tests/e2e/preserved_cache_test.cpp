@@ -10,7 +10,7 @@ using e2e::RunResult;
 class PreservedCacheCmd : public e2e::JsonCommandTest {
 protected:
     void SetUp() override { ASSERT_TRUE(sim({"init", "--fixture", "preserved-cache"})); }
-    static Json table(const Json& ctrl) { return ctrl["Response Data"]; }
+    static Json table(const Json& ctrl) { return e2e::member(ctrl, "Response Data"); }
 };
 
 TEST_F(PreservedCacheCmd, ShowListsMissingThenOffline)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -92,6 +93,26 @@ TEST_F(ReadOnlyState, AnotherUsersReadLeavesTheOwnersStateWritable)
     EXPECT_NE(theirs.out.find("Status = Failure"), std::string::npos) << theirs.out;
     EXPECT_EQ(theirs.err.find("qvsim init"), std::string::npos) << theirs.err;
     EXPECT_EQ(patrolReadRate(), 22);
+}
+
+// The host diagnostic buffer's driver calls refused for the read-only state
+// are answered as every change is, not as an unknown error.
+TEST_F(ReadOnlyState, DiagnosticBufferChangesNameIt)
+{
+    const std::vector<std::vector<std::string>> commands = {{"/c0", "db", "register", "type=trace"},
+                                                            {"/c0", "db", "refresh", "region=current"}};
+    for (const std::vector<std::string>& words : commands) {
+        SCOPED_TRACE(words[2]);
+        ASSERT_TRUE(sim({"init", "--fixture", "snapdumps"}));
+        const std::string before = simStateText();
+        ASSERT_EQ(chmod(simState().c_str(), 0444), 0);
+        const RunResult r = runQv(words);
+        chmod(simState().c_str(), 0644);
+        EXPECT_EQ(r.exitCode, 0x40) << r.out << r.err;
+        EXPECT_NE(r.out.find("Controller = 0\nStatus = Failure\n" + std::string(kReadOnlyText)), std::string::npos)
+            << r.out;
+        EXPECT_EQ(simStateText(), before);
+    }
 }
 
 } // namespace

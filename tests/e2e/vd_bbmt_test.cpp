@@ -8,7 +8,7 @@ using e2e::RunResult;
 
 class VdBbmt : public e2e::JsonCommandTest {
 protected:
-    static Json table(const Json& ctrl) { return ctrl["Response Data"]["VD Bad Block Management Table"]; }
+    static Json table(const Json& ctrl) { return e2e::listAt(ctrl, {"Response Data", "VD Bad Block Management Table"}); }
 };
 
 TEST_F(VdBbmt, ShowThenClearThenEmpty)

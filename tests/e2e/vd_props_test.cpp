@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_json_member.h"
 #include "e2e_util.h"
 
 namespace {
@@ -53,8 +54,8 @@ protected:
         return Json::parse(simStateText())["controllers"][0]["virtualDrives"][index];
     }
 
-    static Json rows(const Json& ctrl) { return ctrl["Command Status"]["Detailed Status"]; }
-    static std::string description(const Json& ctrl) { return ctrl["Command Status"]["Description"]; }
+    static Json rows(const Json& ctrl) { return e2e::listAt(ctrl, {"Command Status", "Detailed Status"}); }
+    static std::string description(const Json& ctrl) { return e2e::textAt(ctrl, {"Command Status", "Description"}); }
 };
 
 TEST_F(VdProps, WriteThroughClearsBothWriteBackBitsAndKeepsReadAhead)

@@ -43,14 +43,14 @@ TEST_F(ControllerCounts, FollowTheChangesOfTheRun) {
   EXPECT_EQ(d.pdDiskFailedCount, 0);
   EXPECT_EQ(d.ldDegradedCount, 0);
   // A member of the RAID-5 (drives 2, 3, 4) fails: the hot spare takes its
-  // row, the virtual drive is degraded.
+  // row, the virtual drive is degraded and drive 2 leaves unconfigured bad.
   fail(h, 2);
   d = dynamicInfo(h);
-  EXPECT_EQ(d.pdDiskFailedCount, 1);
+  EXPECT_EQ(d.pdDiskFailedCount, 0);
   EXPECT_EQ(d.ldDegradedCount, 1);
   EXPECT_EQ(d.ldOfflineCount, 0);
-  // A second member fails: the virtual drive goes offline, the spare's
-  // rebuild fails with its source and drive 2 leaves unconfigured bad.
+  // A second member fails: the virtual drive goes offline and the spare's
+  // rebuild fails with its source.
   fail(h, 3);
   d = dynamicInfo(h);
   EXPECT_EQ(d.pdDiskFailedCount, 1);

@@ -52,14 +52,16 @@ Json* driveAt(Json& ctrl, uint32_t pid) { return qvsim::findDrive(ctrl, pid); }
 
 // Default system: RAID 5 on drives 2, 3, 4 (array 1, target 1), global
 // spare 5.
-TEST(SimDriveStates, AFailedMemberKeepsItsStateUntilTheSparesRebuildEnds) {
+// A failed member whose row a spare takes has left the configuration: it is
+// unconfigured bad at once, and stays so when the rebuild ends.
+TEST(SimDriveStates, AFailedMemberLeavesAsTheSpareTakesItsRow) {
   Json s = qvsim::buildDefaultSystem();
   Json& ctrl = s["controllers"][0];
   (*driveAt(ctrl, 3))["state"] = "failed";
   qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 3), "online", 1000);
   EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({2, 5, 4})) << "the spare took the row";
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "rebuild");
-  EXPECT_EQ((*driveAt(ctrl, 3))["state"], "failed");
+  EXPECT_EQ((*driveAt(ctrl, 3))["state"], "ubad");
   EXPECT_TRUE(ctrl["spares"].empty());
   EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 1)->at("state"), "degraded");
   Json* op = qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}});
@@ -68,7 +70,7 @@ TEST(SimDriveStates, AFailedMemberKeepsItsStateUntilTheSparesRebuildEnds) {
 
   ASSERT_EQ(qvsim::settleOperations(ctrl, 1000 + (*op)["durationMs"].get<uint64_t>(), nullptr), 1u);
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "online");
-  EXPECT_EQ((*driveAt(ctrl, 3))["state"], "ubad") << "a failed drive leaves the array unconfigured bad";
+  EXPECT_EQ((*driveAt(ctrl, 3))["state"], "ubad") << "a failed drive stays unconfigured bad";
   EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 1)->at("state"), "optimal");
 }
 

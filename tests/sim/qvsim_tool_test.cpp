@@ -51,10 +51,10 @@ TEST_F(QvsimTool, InitThenShowGivesTheDefaultSystem) {
 TEST_F(QvsimTool, SetChangesOneFieldAndRefusesBadInput) {
   ASSERT_EQ(run("init"), 0);
   std::string out;
-  EXPECT_EQ(run("set c0/e252/s3/state offline", &out), 0) << out;
+  EXPECT_EQ(run("set c0/e252/s6/state ubad", &out), 0) << out;
   EXPECT_EQ(run("set c0/adapterState fault"), 0);
   Json s = readState();
-  EXPECT_EQ(s["controllers"][0]["drives"][3]["state"], "offline");
+  EXPECT_EQ(s["controllers"][0]["drives"][6]["state"], "ubad");
   EXPECT_EQ(s["controllers"][0]["adapterState"], 2);
   struct Case {
     const char* args;
@@ -80,10 +80,10 @@ TEST_F(QvsimTool, SetChangesOneFieldAndRefusesBadInput) {
   }
   EXPECT_EQ(readState(), s) << "refused commands change nothing";
   // A plain word stays a string; --text stores a JSON-looking text as it stands.
-  EXPECT_EQ(run("set c0/e252/s4/state failed", &out), 0) << out;
+  EXPECT_EQ(run("set c0/e252/s7/state jbod", &out), 0) << out;
   EXPECT_EQ(run("set c0/properties/name --text '{braces}'", &out), 0) << out;
   s = readState();
-  EXPECT_EQ(s["controllers"][0]["drives"][4]["state"], "failed");
+  EXPECT_EQ(s["controllers"][0]["drives"][7]["state"], "jbod");
   EXPECT_EQ(s["controllers"][0]["properties"]["name"], "{braces}");
 }
 

@@ -138,6 +138,9 @@ TEST(LinkedList, IndexThatCannotExistNeverAliasesContentsOrOtherLists)
     EXPECT_EQ(*a.end(), 0);
 }
 
+// Two lists are equal when they hold equal elements in order, not whatever
+// they hold: otherwise two documents of different members would be equal,
+// and finding or removing a list in a list of lists would take the first.
 TEST(LinkedList, EqualityIsElementWise)
 {
     UTILS::List<int> a;
@@ -152,6 +155,13 @@ TEST(LinkedList, EqualityIsElementWise)
     EXPECT_FALSE(a == b);
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(a == a);
+
+    UTILS::List<UTILS::List<int>> lists;
+    lists.add(a);
+    lists.add(b);
+    lists.remove_obj(b);
+    ASSERT_EQ(lists.getCount(), 1u);
+    EXPECT_TRUE(*lists.first() == a);
 }
 
 TEST(LinkedList, CopiesAreIndependent)

@@ -408,7 +408,10 @@ int CpControllerMgmt::runWrappers(std::vector<CpController*>& wrappers, ParsedOb
         if (run.rc == -9 && !CLIHelper::errorHandled && id != CTRL_DISPLAY_ID_NONE)
             handleOuput(-1, "Un-supported command", id, sasTextOf(command));
     }
-    std::fputc('\n', stdout);
+    // Every command's output ends with a newline of its own, save the
+    // version banner: its two closing newlines are the whole end of it.
+    if (!command || command->getTokenId() != TOKEN_APPVERSION)
+        std::fputc('\n', stdout);
     return run.rc;
 }
 

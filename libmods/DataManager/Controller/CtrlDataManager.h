@@ -815,6 +815,10 @@ public:
     int getCtrlFunctionCount(U16* count);
     // Leaves *funcId as it was for a position past the end.
     int getCtrlFunctionIDByIndex(U8 index, U8* funcId);
+    // Whether the function at that position of the list is reported: its
+    // populated twin names it (a twin of function id 0 marks the function as
+    // absent). Every walk over all functions, show or set, takes only these.
+    bool isCtrlFunctionReportedAt(U32 index);
     bool isCtrlFunctionEnabled(U8 funcId);
     bool isUsrReqFuncPresent(KeyValueAdapter& attributes, U8 funcId);
     int getCtrlFunctionProperty(U8 funcId, ZR8_CTRL_FUNC_PROPERTIES* value, ZR8_CTRL_FUNC_PROPERTIES* populated,
@@ -831,6 +835,8 @@ public:
     // Function maps (CtrlDataManagerFunctionMaps.cpp): one function's rows
     // (and with fillRefMap the rows of what may still be mapped); the show
     // map of the requested functions; one map change with its summary.
+    // *funcMapFound is set by an entry that maps an object to the function,
+    // not by one exposed for management only.
     int getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,
                              bool* funcMapFound);
     int getCtrlFunctionLdMap(U8 funcID, json::Array& funcMap, bool fillRefMap, json::Array& funcRefMap,

@@ -175,7 +175,9 @@ int CtrlDataManager::getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool 
         ZR8_CTRL_FUNC_PD_AU_MAP e;
         v.read(i, e);
         // An entry exposed for management only is listed too, "Mapped" "No":
-        // the function sees the drive, though it cannot use it.
+        // the function sees the drive, though it cannot use it, so it makes
+        // no map of the function ("Function Map not found." when it is the
+        // function's only entry).
         if (e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId != funcID)
             continue;
         std::string eidSlt, state;
@@ -185,7 +187,7 @@ int CtrlDataManager::getCtrlFunctionPdMap(U8 funcID, json::Array& funcMap, bool 
         json::Object row;
         formPDFuncMapOpStat(row, funcID, isCtrlFunctionEnabled(funcID), eidSlt, id, state, e.exposure.managementOnly());
         funcMap.Insert(row);
-        if (funcMapFound)
+        if (funcMapFound && !e.exposure.managementOnly())
             *funcMapFound = true;
     }
     if (fillRefMap && ownRefs) {
@@ -233,7 +235,7 @@ int CtrlDataManager::getCtrlFunctionLdMap(U8 funcID, json::Array& funcMap, bool 
         json::Object row;
         formLDFuncMapOpStat(row, funcID, isCtrlFunctionEnabled(funcID), id, stateOf(id), e.exposure.managementOnly());
         funcMap.Insert(row);
-        if (funcMapFound)
+        if (funcMapFound && !e.exposure.managementOnly())
             *funcMapFound = true;
     }
     if (fillRefMap && ownRefs) {

@@ -106,6 +106,14 @@ int CtrlDataManager::getCtrlFunctionIDByIndex(U8 index, U8* funcId)
     return 0;
 }
 
+bool CtrlDataManager::isCtrlFunctionReportedAt(U32 index)
+{
+    if (getZrCtrlFuncInfo() != 0)
+        return false;
+    ZR8_CTRL_FUNC_INFO pop;
+    return viewOf(m_ctrlFuncPopuArray.get()).read(index, pop) && pop.ref.zrCtrlFuncRef.ctrlFuncId != 0;
+}
+
 bool CtrlDataManager::isCtrlFunctionEnabled(U8 funcId)
 {
     if (getZrCtrlFuncInfo() != 0)
@@ -219,10 +227,10 @@ int CtrlDataManager::getCtrlFunctionInfo(KeyValueAdapter& attributes, U8 ctrlFun
     if (ctrlFuncID == kAllFunctions) {
         for (U32 i = 0; i < values.count(); ++i) {
             ZR8_CTRL_FUNC_INFO cur, pop;
+            if (!isCtrlFunctionReportedAt(i))
+                continue;
             values.read(i, cur);
             populatedOf(i, pop);
-            if (pop.ref.zrCtrlFuncRef.ctrlFuncId == 0)
-                continue;
             show(cur, pop);
         }
     } else {

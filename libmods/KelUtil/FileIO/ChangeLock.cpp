@@ -3,12 +3,12 @@
 #include "libmods/KelUtil/FileIO/ChangeLock.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,48 +17,31 @@ const char* const ChangeLock::kFileName = "quorvex2-change.lock";
 
 namespace {
 
-// The wait's timer only has to interrupt the blocked flock.
-void onWaitTimer(int) {}
+// The pause between two tries of a wait.
+constexpr unsigned kRetryMs = 5;
 
-// Blocks on flock(LOCK_EX) until it succeeds or waitMs have passed: a real
-// interval timer interrupts the call (its first expiry at the deadline, then
-// every few milliseconds, so that an expiry just before the call is entered
-// only delays the end by that much). The caller's handler and timer are put
-// back. True when the lock was had; false with errno on failure or timeout
-// (EWOULDBLOCK).
-bool waitForLock(int fd, unsigned waitMs)
+// Tries the lock without blocking, then again after short sleeps until
+// waitMs milliseconds of real time have passed (a wait of 0 tries once).
+// The process's signals and timers are left alone. True when the lock was
+// had; false with errno on failure, EWOULDBLOCK when it stayed held.
+bool takeWithin(int fd, unsigned waitMs)
 {
-    struct sigaction wait = {}, before = {};
-    wait.sa_handler = onWaitTimer;
-    sigemptyset(&wait.sa_mask);
-    wait.sa_flags = 0;  // no restart: the timer ends the blocked call
-    if (sigaction(SIGALRM, &wait, &before) != 0)
-        return false;
-    struct itimerval timer = {}, timerBefore = {};
-    timer.it_value.tv_sec = waitMs / 1000;
-    timer.it_value.tv_usec = static_cast<suseconds_t>(waitMs % 1000) * 1000;
-    timer.it_interval.tv_usec = 5000;
-    setitimer(ITIMER_REAL, &timer, &timerBefore);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    bool had = false;
-    int err = EWOULDBLOCK;
     while (true) {
-        if (flock(fd, LOCK_EX) == 0) {
-            had = true;
-            break;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            errno = EWOULDBLOCK;
+            return false;
         }
-        if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
+        const long pause = std::min<long>(static_cast<long>(left), kRetryMs * 1000L);
+        struct timespec ts = {0, pause * 1000L};
+        nanosleep(&ts, nullptr);  // woken early by a signal: tried again sooner
     }
-    setitimer(ITIMER_REAL, &timerBefore, nullptr);
-    sigaction(SIGALRM, &before, nullptr);
-    if (!had)
-        errno = err;
-    return had;
 }
 
 } // namespace
@@ -84,12 +67,16 @@ ChangeLock::Result ChangeLock::take(const std::string& folder, unsigned waitMs)
         error_ = "it belongs to another user";
     } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         error_ = "others may write it";
+    } else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        // A file others may open is one others may hold the lock through,
+        // keeping every change of the host waiting.
+        error_ = "others may open it";
     }
     if (!error_.empty()) {
         ::close(fd);
         return Unusable;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno == EWOULDBLOCK && waitMs > 0 && waitForLock(fd, waitMs))) {
+    if (takeWithin(fd, waitMs)) {
         fd_ = fd;
         return Held;
     }

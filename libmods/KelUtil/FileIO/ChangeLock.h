@@ -23,9 +23,11 @@ public:
 
     // Takes the lock in `folder` (an existing directory, used as given),
     // waiting at most waitMs milliseconds of real time for a run that holds
-    // it. The file is created owner-only and never reached through a link;
-    // one that is not a regular file, or is another user's, or can be written
-    // by others, is Unusable. Held at once when this object holds it already.
+    // it (tried again after short sleeps; a wait of 0 tries once; the
+    // process's signals and timers are not touched). The file is created
+    // owner-only and never reached through a link; one that is not a regular
+    // file, or is another user's, or grants its group or others any
+    // permission, is Unusable. Held at once when this object holds it already.
     Result take(const std::string& folder, unsigned waitMs);
     // Lets the lock go. Idempotent.
     void release();

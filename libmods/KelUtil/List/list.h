@@ -199,6 +199,11 @@ public:
     }
 
     // Element-wise equality: the same count and equal elements in order.
+    // Lists are not all equal to one another whatever they hold: equality
+    // that ignored the elements would make every two documents built on
+    // lists compare equal (two JSON objects of different members alike), and
+    // a search or removal in a list of lists would take the first list
+    // whatever it was asked for.
     bool operator==(const List& rhs) const
     {
         if (this == &rhs) {

@@ -103,10 +103,16 @@ void markUnrecoverable(U32 ctrlId) {
   }
 }
 
+// The library's status for a callback the host refused as a change to what
+// it keeps read-only (nothing was changed); any other result as it is.
+U32 hostStatusOf(U32 invokeResult) {
+  return invokeResult == VMK_READ_ONLY ? (U32)ZL8_STATUS_HOST_READ_ONLY : invokeResult;
+}
+
 // The adapter-state rule applied after a callback whose payload carries
 // ret_val: a "check the adapter" answer makes the adapter state decide.
 U32 applyAdapterStateRule(U32 ctrlId, U32 invokeResult, U32 retVal, U32* pComStatus) {
-  U32 result = invokeResult;
+  U32 result = hostStatusOf(invokeResult);
   if (retVal != DRV_STATUS_IOC_STATE && retVal != DRV_STATUS_ADAPTER_CHECK) return result;
   U8 state = 0;
   if (!readAdapterState(ctrlId, &state)) return result;
@@ -131,7 +137,7 @@ U32 applyAdapterStateRule(U32 ctrlId, U32 invokeResult, U32 retVal, U32* pComSta
 // result is the call's status; otherwise the driver's status. Stored in the
 // communication status too.
 U32 diagCallStatus(U32 invokeResult, U32 retVal, U32* pComStatus) {
-  const U32 status = invokeResult != 0 ? invokeResult : retVal;
+  const U32 status = invokeResult != 0 ? hostStatusOf(invokeResult) : retVal;
   if (pComStatus) *pComStatus = status;
   return status;
 }

@@ -165,6 +165,20 @@ int AddVDCp::processR0each(CpController* ctrl, CmdObject* cmd)
             row["Msg"] = json::String("-");
             rows.Insert(row);
         }
+        // An answer that lists fewer new virtual drives than drives planned
+        // leaves those drives without one: each gets a failed row naming it
+        // and the command fails, as a single virtual drive whose creation the
+        // answer does not show does. Reading the answer's rows alone would
+        // answer success with nothing created.
+        for (U16 i = count; i < usable->getCount(); ++i) {
+            json::Object row;
+            row["VDID"] = json::String("-");
+            row["VDSize"] = json::String("-");
+            row["Drive"] = json::String(driveText(usable->get(i)));
+            failureFields(row, CLI_STAT_CONFIG_READ_FAIL, "CLI", cliMessageText(CLI_STAT_CONFIG_READ_FAIL), "Msg");
+            rows.Insert(row);
+            partial = true;
+        }
     }
     if (!rows.Empty())
         objObj[tokenAttr] = rows;

@@ -279,6 +279,11 @@ bool CtrlFunc::setProperties(Run& run, const char* /*rowLabel*/)
     }
     U8 funcId = run.funcId;
     for (U16 i = 0; i < n; ++i) {
+        // All functions are the functions the show lists: one the controller
+        // does not report (its populated twin names no function) is neither
+        // listed nor changed.
+        if (run.allFuncs && !run.dm->isCtrlFunctionReportedAt(i))
+            continue;
         if (run.allFuncs)
             run.dm->getCtrlFunctionIDByIndex(static_cast<U8>(i), &funcId);
         else if (const KeyValue* f = kv.get(TOKEN_OBJ_FUNC, i))
