@@ -42,33 +42,11 @@ bool prefixThenDigit(const std::string& word, const char* prefix)
     return word.size() > n && startsWithNoCase(word, prefix) && isDigit(word[n]);
 }
 
-// The list part of an object word in its generic form: "," per comma, and an
-// "x" after it when a digit follows the comma.
-std::string listSuffix(const std::string& rest)
-{
-    std::string out;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == ',') {
-            out += ',';
-            if (i + 1 < rest.size() && isDigit(rest[i + 1]))
-                out += 'x';
-        }
-    }
-    return out;
-}
-
-// Appends the generic form of an object word that may hold a list: the word,
-// then the list part followed by a blank when there is one.
-void appendWithList(std::string& out, const char* generic, const std::string& rest)
-{
-    out += generic;
-    out += ' ';
-    std::string suffix = listSuffix(rest);
-    if (!suffix.empty()) {
-        out += suffix;
-        out += ' ';
-    }
-}
+// A controller word that holds a list (c0,1 or sas0x..,0x..) asks for the
+// usage lines of one controller: the help grammar has forms for /cx and
+// /sasx only, so the list part is dropped and the first controller named
+// stands for the list.
+std::string firstOfList(const std::string& rest) { return rest.substr(0, rest.find(',')); }
 
 struct GenericWord {
     const char* prefix;     // object letters followed by a digit
@@ -91,11 +69,10 @@ const GenericWord kGenericWords[] = {
 void rewriteWord(const std::string& word, std::string& out, HelpRewriteState& st)
 {
     if (startsWithNoCase(word, "sas0x")) {
-        std::string rest = word.substr(5);
-        appendWithList(out, "sasx", rest);
+        out += "sasx ";
         st.sasObj = true;
         st.sasSeen = true;
-        st.sasAddr = rest.substr(0, 49);
+        st.sasAddr = firstOfList(word.substr(5)).substr(0, 49);
         return;
     }
     if (prefixThenDigit(word, "c")) {
@@ -106,7 +83,7 @@ void rewriteWord(const std::string& word, std::string& out, HelpRewriteState& st
                 n = n * 10 + (word[i] - '0');
             ++i;
         }
-        appendWithList(out, "cx", word.substr(2));
+        out += "cx ";
         st.ctrlId = static_cast<int>(n);
         return;
     }

@@ -121,6 +121,9 @@ TEST_F(Capabilities, FailedLoadAnswersItsStatusAndTheUnreadAnswers)
     EXPECT_EQ(list, nullptr);
 }
 
+// The populated copy gates the bit as for every other capability: a
+// reported bit is believed, an unreported one is not (the other way round
+// would answer the opposite of what the controller reports).
 TEST_F(Capabilities, EmulatedDrivesCountOnlyWhenReported)
 {
     const qvsim::Json profiles[] = {{{"supportEmulatedDrives", 1}}, {{"supportEmulatedDrives", 0}},

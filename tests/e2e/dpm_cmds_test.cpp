@@ -134,6 +134,41 @@ TEST_F(DpmCmds, PropertiesAreShownAndChangedWhereModifiable)
     EXPECT_EQ(p["Command Type"], "Read, Write");
 }
 
+// A property the controller keeps fixed is refused by name and the set
+// fails with nothing written, as the other property setters refuse one.
+TEST_F(DpmCmds, AFixedPropertyIsRefusedAndNothingIsWritten)
+{
+    ASSERT_TRUE(sim({"set", "c0/dpm", R"({"modifiable":["raFactor"]})", "--new"}));
+    struct Case {
+        Words words;
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {{"/c0", "set", "DPM", "duration=7"}, {"Duration"}},
+        {{"/c0", "set", "DPM", "duration=7", "raFactor=20"}, {"Duration"}},
+    };
+    for (const Case& k : cases) {
+        int rc = -1;
+        const Json c = qvJson(k.words, &rc);
+        EXPECT_EQ(rc, 255) << k.words.size();
+        EXPECT_EQ(status(c), "Failure");
+        ASSERT_EQ(rows(c).size(), k.refused.size()) << c.dump();
+        for (size_t i = 0; i < k.refused.size(); ++i)
+            EXPECT_EQ(rows(c)[i], Json({{"Prop", k.refused[i]}, {"Status", "Failed"}, {"ErrType", "CLI"},
+                                        {"ErrCd", 255}, {"ErrMsg", "Non-Modifiable property"}}));
+        EXPECT_FALSE(c.contains("Response Data")) << c.dump();
+        EXPECT_EQ(fwCount("0x0B030000"), 0);
+    }
+    ASSERT_TRUE(sim({"set", "c0/dpm", R"({"modifiable":["period"]})"}));
+    int rc = -1;
+    Json c = qvJson({"/c0", "set", "DPM", "raFactor=20"}, &rc);
+    EXPECT_EQ(rc, 255);
+    EXPECT_EQ(rows(c)[0]["Prop"], "Running average factor") << c.dump();
+    c = qvJson({"/c0", "get", "DPM", "config"}, &rc);
+    EXPECT_EQ(c["Response Data"]["DPM Properties"]["Duration"], 60);
+    EXPECT_EQ(c["Response Data"]["DPM Properties"]["Running average factor"], 10);
+}
+
 TEST_F(DpmCmds, DataShowPerTypeWithLegendsAndAFailingDrive)
 {
     // Drive 252:1 (pid 1) has no data to give.

@@ -189,6 +189,30 @@ TEST_F(FlashCmds, ActivationStatusFailureRow)
     EXPECT_EQ(rows(c)[0]["Status"], "Failed");
 }
 
+// The status rows were read but the versions were not: the command fails
+// with a row naming the version read, and its exit code is that read's.
+TEST_F(FlashCmds, AFailedVersionReadFailsTheCommandBesideTheStatusRows)
+{
+    ASSERT_TRUE(sim({"fault", "add", "--point", "mpi", "--value", "0x10", "--page", "0:0", "--ioc-status", "0x22",
+                     "--always"}));
+    RunResult r;
+    const Json c = qvJson({"/c0", "get", "activation", "status"}, &r);
+    EXPECT_EQ(r.exitCode, 0x22);
+    EXPECT_EQ(status(c), "Failure");
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["Operation"], "Current Component Versions");
+    EXPECT_EQ(rows(c)[0]["Status"], "Failed");
+    EXPECT_EQ(rows(c)[0]["ErrCd"], 0x22);
+    EXPECT_EQ(description(c), rows(c)[0]["ErrMsg"]);
+    EXPECT_EQ(c["Response Data"]["Activation Status Information"].size(), 6u);
+    EXPECT_FALSE(c["Response Data"].contains("Current Component Version Information"));
+
+    const RunResult t = qv({"/c0", "get", "activation", "status"});
+    EXPECT_EQ(t.exitCode, 0x22);
+    EXPECT_NE(t.out.find("Status = Failure\n"), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("Pending Count - Number of Component Images"), std::string::npos) << t.out;
+}
+
 TEST_F(FlashCmds, ARefusedActivationCarriesTheComponentImageStatusAndItsReason)
 {
     // Nothing is pending: the firmware refuses the cancel as out of

@@ -234,6 +234,27 @@ TEST_F(HelpCommand, ControllerBySasAddress)
     EXPECT_LT(all.find("\n\nController : 0X5025156000000000\n\n\n"), all.find(header));
 }
 
+// Help for a list of controllers gives the usage lines of the /cx shape for
+// the first controller listed, by number or by SAS address.
+TEST_F(HelpCommand, AControllerListGetsTheUsageOfItsFirstController)
+{
+    const struct {
+        std::vector<std::string> list;
+        std::vector<std::string> single;
+    } cases[] = {
+        {{"/c0,1", "show", "help"}, {"/c0", "show", "help"}},
+        {{"/c1,0", "show", "help"}, {"/c1", "show", "help"}},
+        {{"/sas0x5025156000000000,0x5025156000010000", "show", "help"}, {"/sas0x5025156000000000", "show", "help"}},
+    };
+    for (const auto& c : cases) {
+        int rc = -1;
+        const std::string out = help(c.list, &rc);
+        EXPECT_EQ(rc, 0) << c.list[0] << "\n" << out.substr(0, 300);
+        EXPECT_NE(out.find("\nquorvex2 /cx show \n"), std::string::npos) << c.list[0];
+        EXPECT_EQ(out, help(c.single)) << c.list[0];
+    }
+}
+
 TEST_F(HelpCommand, SasAddressThatNoControllerHas)
 {
     const std::string out = help({"/sas0x1234", "help"});

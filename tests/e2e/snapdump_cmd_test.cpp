@@ -125,6 +125,22 @@ TEST_F(SnapdumpCmd, ADumpWhoseFileCannotBeCreatedFailsWithErrorCode0xFF)
     EXPECT_EQ(failed["ErrCd"], missing["Response Data"]["Snapdump Info"][0]["ErrCd"]);
 }
 
+// The on-demand capture refuses an empty debug file with -1 as a 32-bit
+// word, and sends nothing.
+TEST_F(SnapdumpCmd, AnEmptyDebugFileIsRefusedWithErrorCode0xFFFFFFFF)
+{
+    const std::string empty = dir().file("empty.dbg");
+    e2e::writeFile(empty, "");
+    RunResult r = qv({"/c0", "get", "snapdump", "ondemand", "debugfile=" + empty});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("\n 0 Failed CLI     0xFFFFFFFF Empty File given. \n"), std::string::npos) << r.out;
+    int exitCode = -1;
+    const Json c = answer({"/c0", "get", "snapdump", "ondemand", "debugfile=" + empty}, &exitCode);
+    EXPECT_EQ(exitCode, 255);
+    EXPECT_EQ(c["Response Data"]["Enhanced OnDemand Snapdump Info"][0]["ErrCd"], 0xFFFFFFFFu) << c.dump();
+    EXPECT_EQ(controllerModel()["snapdumps"].size(), 2u);
+}
+
 TEST_F(SnapdumpCmd, CaptureAndDeleteNeedForce)
 {
     int exitCode = -1;

@@ -52,20 +52,31 @@ TEST_F(Dpm, PropertiesByThePopulatedCopy)
     }
 }
 
-TEST_F(Dpm, SetWritesTheWholeRecordAndDropsUnmodifiableValues)
+TEST_F(Dpm, SetWritesTheWholeRecordAndRefusesUnmodifiableValues)
 {
     startWithDpm(qvsim::Json{{"modifiable", {"raFactor"}}});
-    json::Object unused;
-    EXPECT_EQ(dm()->setDPMProperties(300, true, 20, true, unused), 0);
+    json::Object refused;
+    EXPECT_EQ(dm()->setDPMProperties(0, false, 20, true, refused), 0);
+    EXPECT_TRUE(refused.Empty());
     EXPECT_EQ(sentCount(ZR8_OPC_DPM_SET_PROPS), 1);
     json::Object obj;
     EXPECT_EQ(dm()->getDPMProperties(obj), 0);
-    const std::string f = flat(obj);
+    std::string f = flat(obj);
+    EXPECT_NE(f.find("Running average factor:20,Duration:60"), std::string::npos) << f;
+    // A duration the controller keeps fixed is refused by name, not dropped:
+    // nothing is written, the factor named beside it neither.
+    EXPECT_EQ(dm()->setDPMProperties(300, true, 30, true, refused), -1);
+    EXPECT_EQ(flat(refused), "{Duration:\"Non-Modifiable property\"}");
+    EXPECT_EQ(sentCount(ZR8_OPC_DPM_SET_PROPS), 1);
+    obj.Clear();
+    EXPECT_EQ(dm()->getDPMProperties(obj), 0);
+    f = flat(obj);
     EXPECT_NE(f.find("Running average factor:20,Duration:60"), std::string::npos) << f;
     // Nothing valid: still written.
-    EXPECT_EQ(dm()->setDPMProperties(0, false, 0, false, unused), 0);
+    refused.Clear();
+    EXPECT_EQ(dm()->setDPMProperties(0, false, 0, false, refused), 0);
     EXPECT_EQ(sentCount(ZR8_OPC_DPM_SET_PROPS), 2);
-    EXPECT_EQ(sentCount(ZR8_OPC_DPM_PROPS), 3);  // read afresh by every call
+    EXPECT_EQ(sentCount(ZR8_OPC_DPM_PROPS), 5);  // read afresh by every call
 }
 
 TEST_F(Dpm, FailedPropertyReadWritesNothing)

@@ -330,7 +330,8 @@ TEST_F(Events, EveryArgumentTypeHasItsLines)
         const std::string block = blockOf(screen, c.seq);
         EXPECT_NE(block.find(c.lines), std::string::npos) << "event " << c.seq << ":\n" << block;
     }
-    // Type 73 prints its line into the file as well.
+    // Type 73 prints its line into the file as well: a file is the same
+    // listing kept, and "None" there would drop the priority the event names.
     EXPECT_NE(blockOf(file, 140).find("Rebuild operating mode Priority: Host I/O\n"), std::string::npos);
 }
 

@@ -145,7 +145,8 @@ TEST_F(SnapdumpOps, DebugFilesDriveTheRequestsAndEmptyOnesSendNothing)
     const std::string empty = writeFile("empty.dbg", "");
     json::Array rows;
     EXPECT_EQ(dm()->getEnhancedOndemandSnapdump(empty, &rows), -1);
-    EXPECT_EQ(flat(rows), "[{ID:0,Status:\"Failed\",ErrType:\"CLI\",ErrCd:#255,Msg:\"Empty File given.\"}]");
+    EXPECT_EQ(flat(rows),
+              "[{ID:0,Status:\"Failed\",ErrType:\"CLI\",ErrCd:#4294967295,Msg:\"Empty File given.\"}]");
     json::Array set;
     EXPECT_EQ(dm()->setEnhancedSnapdump(0x1234, empty, &set), -1);
     EXPECT_EQ(flat(set), "[{Prop:\"Enhanced Snapdump\",Status:\"Failed\",ErrType:\"CLI\",ErrCd:#-1,"

@@ -50,8 +50,10 @@ const Case kExamples[] = {
     {"/c0/d1/p2 show help ", true, "/ cx / dx / px show help "},
     // Runs of blanks produce no empty words in help mode.
     {"  /c0   show  help ", true, "/ cx show help "},
-    // A controller list keeps its list shape.
-    {"/c0,1 show help ", true, "/ cx ,x show help "},
+    // A controller list asks for the usage lines of one controller.
+    {"/c0,1 show help ", true, "/ cx show help "},
+    {"/c12,3,,4 show help ", true, "/ cx show help "},
+    {"/sas0x5025156000000000,0x5025156000000001 show help ", true, "/ sasx show help "},
     {"", false, ""},
 };
 
@@ -86,6 +88,14 @@ TEST(Normalise, HelpRewriteRecordsWhatWasNamed)
     normaliseCommandString("/sasall show help ", true, &sasall);
     EXPECT_TRUE(sasall.allCtrl);
     EXPECT_TRUE(sasall.sasObj);
+
+    // A list names its first controller.
+    HelpRewriteState list;
+    normaliseCommandString("/c12,3 show help ", true, &list);
+    EXPECT_EQ(list.ctrlId, 12);
+    HelpRewriteState sasList;
+    normaliseCommandString("/sas0x5025156000000000,0x5025156000000001 show help ", true, &sasList);
+    EXPECT_EQ(sasList.sasAddr, "5025156000000000");
 
     // A SAS address longer than the 49 characters kept is cut there.
     HelpRewriteState longSas;

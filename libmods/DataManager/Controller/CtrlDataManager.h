@@ -795,9 +795,12 @@ public:
     int getDPMStatus(json::Object& object);
     // The properties the populated copy marks, in table order.
     int getDPMProperties(json::Object& object);
-    // Sets the duration and the running-average factor where valid and
-    // modifiable, then writes the whole record (also unchanged).
-    int setDPMProperties(U16 duration, bool durationValid, U16 raFactor, bool raFactorValid, json::Object& object);
+    // Sets the duration and the running-average factor where valid, then
+    // writes the whole record (also unchanged). A valid value whose field the
+    // controller does not let change is refused: its property name goes into
+    // `refused` (the value: the non-modifiable text), nothing is written and
+    // the result is -1. Else the read's failure or the write's status.
+    int setDPMProperties(U16 duration, bool durationValid, U16 raFactor, bool raFactorValid, json::Object& refused);
     // One drive's data: histogram rows (bins with a count), long-command
     // rows (none without a time unit), running averages and totals.
     int getShowDpmHISTData(U16 persistentId, json::Array& rows);

@@ -235,7 +235,11 @@ bool CtrlDataManager::isEmulatedDrivesSupported()
 {
     if (getZrCtrlInfo(false) != 0)
         return false;
-    // The bit counts only where the firmware reports it.
+    // The bit counts only where the firmware reports it, as for every other
+    // capability bit. Taking a reported bit as "not supported" and an
+    // unreported one at its value would answer the opposite of what the
+    // controller says: a controller that reports emulated drives would never
+    // show whether a virtual drive has one.
     return m_zrPopulatedStaticCtrlInfo_->adapterOperations.supportEmulatedDrives() != 0 &&
            m_zrStaticCtrlInfo_->adapterOperations.supportEmulatedDrives() != 0;
 }

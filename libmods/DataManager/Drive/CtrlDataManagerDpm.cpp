@@ -1,11 +1,14 @@
 // CtrlDataManager: drive performance monitoring. Stop and delete, the state
 // with the drives in each state, the properties (read afresh on every call)
 // and one drive's collected data as rows.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/CtUtil/CtMesg/CtMessage.h"
+#include "cli/CtUtil/CtMesg/CtMsgIds.h"
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/DataManager/RecordView.h"
 #include "libmods/DataManager/Drive/DriveDataManager.h"
@@ -34,6 +37,11 @@ constexpr DpmPropRow kDpmProps[] = {
     {"Duration", 26, 2},
 };
 static_assert(sizeof(kDpmProps) / sizeof(kDpmProps[0]) == 8, "DPM property rows");
+// The rows of the two properties the user may set.
+constexpr size_t kDpmRaFactorRow = 6;
+constexpr size_t kDpmDurationRow = 7;
+static_assert(kDpmProps[kDpmRaFactorRow].offset == offsetof(ZR8_DPM_PROPERTIES, raFactor), "raFactor row");
+static_assert(kDpmProps[kDpmDurationRow].offset == offsetof(ZR8_DPM_PROPERTIES, period), "period row");
 
 // Unit texts of a histogram bound; codes above 4 have none ("-").
 const char* const kBinUnits[] = {"-", "ns", "us", "ms", "s"};
@@ -225,14 +233,25 @@ int CtrlDataManager::getDPMProperties(json::Object& object)
 }
 
 int CtrlDataManager::setDPMProperties(U16 duration, bool durationValid, U16 raFactor, bool raFactorValid,
-                                      json::Object& /*object*/)
+                                      json::Object& refused)
 {
     int status = readDPMProperties();
     if (status != 0)
         return status;
-    if (durationValid && m_modifiableDpmProperties->period != 0)
+    // A value the user named for a field the controller keeps fixed is
+    // refused, not dropped: dropping it answered Success for a change that
+    // never happened. Nothing is written then, so a failed set changes
+    // nothing.
+    const json::String fixed(cliMessageText(CLI_STAT_NON_MODIFIABLE));
+    if (durationValid && m_modifiableDpmProperties->period == 0)
+        refused[kDpmProps[kDpmDurationRow].name] = fixed;
+    if (raFactorValid && m_modifiableDpmProperties->raFactor == 0)
+        refused[kDpmProps[kDpmRaFactorRow].name] = fixed;
+    if (!refused.Empty())
+        return -1;
+    if (durationValid)
         m_dpmProperties->period = duration;
-    if (raFactorValid && m_modifiableDpmProperties->raFactor != 0)
+    if (raFactorValid)
         m_dpmProperties->raFactor = raFactor;
     // The whole record is written back, also when nothing changed.
     status = static_cast<int>(

@@ -172,7 +172,7 @@ int CtrlDataManager::getEnhancedOndemandSnapdump(std::string debugFile, json::Ar
     const std::string refusal = readRequestFile(debugFile, request);
     if (!refusal.empty()) {
         json::Object row;
-        formSnapdumpOpStat(0, kSnapdumpFailedStatus, refusal, row, "CLI");
+        formSnapdumpOpStat(0, kSnapdumpDebugFileRefused, refusal, row, "CLI");
         if (out)
             out->Insert(row);
         return -1;

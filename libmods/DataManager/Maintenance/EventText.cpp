@@ -145,6 +145,9 @@ const Item kItems[] = {
     {53, Blk::Msg, MSGID_EVT_DIAG_PASS, 0, {u32(0), txt(4, 64), E}},
     {54, Blk::Msg, MSGID_EVT_DIAG_FAIL, 0, {u32(0), u32(4), u8(8), u8(9), txt(12, 64), E}},
     {57, Blk::Time, MSGID_EVT_ELAPSED, 0, {E}},
+    // The rebuild priority goes into a file as onto the screen: a file is the
+    // same listing kept, and a "None" there would say the event carried no
+    // data while it names the priority the controller changed to.
     {73, Blk::Msg, MSGID_EVT_REBUILD_MODE, 0, {{Src::Rebuild, 0, 0}, E}},
     {77, Blk::Encl, 0, 0, {E}},
     {77, Blk::Msg, MSGID_EVT_STATE, 0, {u16(32), u16(34), E}},

@@ -274,11 +274,21 @@ int DPMStatCp::setDPMProp(CpController* cpControllerPtr, ParsedObject* parsedObj
             return -1;
         }
     }
-    json::Object unused;
+    json::Object refused;
+    const int status = cdm->setDPMProperties(duration, durationValid, raFactor, raFactorValid, refused);
+    if (!refused.Empty()) {
+        // One row per named property the controller does not let change.
+        const std::string text = cliMessageText(CLI_STAT_NON_MODIFIABLE);
+        for (json::Object::const_iterator it = refused.Begin(); it != refused.End(); ++it) {
+            json::Object errObj;
+            formOpStat(-1, it->name, text, errObj, "CLI");
+            arrStat.Insert(errObj);
+        }
+        partialErr = 1;
+        return -1;
+    }
     json::Array rows;
-    return handleResult(Result::SetProps,
-                        cdm->setDPMProperties(duration, durationValid, raFactor, raFactorValid, unused), &rows,
-                        nullptr);
+    return handleResult(Result::SetProps, status, &rows, nullptr);
 }
 
 void registerDPMStatCp()

@@ -14,4 +14,8 @@ public:
     int process(CpController* controller, ParsedObject* command) override;
     // The two legend lines.
     static std::string getLegends();
+
+private:
+    // Adds the failure row of the named read and marks the command failed.
+    void addFailure(int status, const char* operation);
 };
