@@ -374,7 +374,7 @@ int FirmwareFailuresParser::GetScsiFailReasonCodeDesc(__RESP_PARAMS* resp)
 {
     const U8 reason = extOf(resp).okWithInfo.reasonCode;
     if (reason == 0)
-        resp->reasonCodeDesc = "Some drive properties might not be available because a SCSI command has failed.";
+        resp->reasonCodeDesc = ResponseHandler::kScsiCommandFailedNote;
     else if (reason >= 8 && reason <= 11)
         resp->reasonCodeDesc = lookupErrorDescription(kReasonCodeLines, reason);
     return 0;

@@ -166,6 +166,19 @@ void ResponseHandler::clearScsiFailReasonCodeDesc()
         PtrRespData->reasonCodeDesc.clear();
 }
 
+const char* const ResponseHandler::kScsiCommandFailedNote =
+    "Some drive properties might not be available because a SCSI command has failed.";
+
+void ResponseHandler::noteScsiCommandFailed()
+{
+    if (PtrRespData == nullptr) {
+        PtrRespData = new __RESP_PARAMS();
+        clearZl8ResponseData();
+    }
+    if (PtrRespData->reasonCodeDesc.empty())
+        PtrRespData->reasonCodeDesc = kScsiCommandFailedNote;
+}
+
 void ResponseHandler::getScsiFailReasonCodeDesc(__RESP_PARAMS* out)
 {
     if (out == nullptr || PtrRespData == nullptr || PtrRespData->reasonCodeDesc.empty())

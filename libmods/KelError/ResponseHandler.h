@@ -75,6 +75,10 @@ public:
     static void clearZl8ResponseData();
     static void clearScsiFailReasonCodeDesc();
     static void getScsiFailReasonCodeDesc(__RESP_PARAMS* out);
+    // Keeps the reason a drive value is missing because a SCSI command to
+    // the drive failed (kScsiCommandFailedNote), unless a reason is kept already.
+    static void noteScsiCommandFailed();
+    static const char* const kScsiCommandFailedNote;
 
     static std::string getSCSIStatusMsg(U16 scsiStatus);
     static std::string getIOCLogStatusText(U16 iocStatus);

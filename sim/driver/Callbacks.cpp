@@ -12,6 +12,7 @@
 #include "sim/drives/SesDevice.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
 #include "platform/drvmgmt.h"
 #include "wire/ByteOrder.h"
 #include "wire/ZlLibrary.h"
@@ -268,6 +269,7 @@ int32_t driverCallback(Json& state, Json& ctrl, uint32_t instance, uint32_t id, 
       ctrl["seqNum"] = (getU(ctrl, "seqNum", 1) % 0xFFFF) + 1;
       ctrl["bootMs"] = simNowMs(state);
       ctrl["resetCount"] = getU(ctrl, "resetCount") + 1;
+      logControllerReset(ctrl, simNowMs(state));
       // Images waiting for an offline activation become current.
       applyPendingOfflineActivation(ctrl, simNowMs(state));
       s.markDirty();

@@ -12,6 +12,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrController.h"
@@ -165,6 +166,8 @@ uint32_t nextIndex(const Json& list, const char* key) {
 // Configures one unconfigured-good drive by option; true when it did.
 bool configure(Json& ctrl, Json& d, uint32_t option, uint64_t nowMs) {
   if (getS(d, "state") != "ugood") return false;
+  // A drive busy with an erase or prepared for removal is passed over.
+  if (driveEraseRunning(ctrl, static_cast<uint32_t>(getU(d, "pid"))) || preparedForRemoval(d)) return false;
   uint32_t o = option & ~kSecure;
   bool secure = (option & kSecure) && getB(d, "sed", false);
   if (o == kJbod || o == kAdvHost) {

@@ -10,6 +10,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/fw/DriveJoin.h"
 #include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
@@ -167,6 +168,8 @@ void addConfig(FwCommand& c) {
       c.failForDrive(e.pdRef.zrDevRef.persistentId, ZR8_DCMD_STAT_EXT_PD_WRONG_STATE);
       return;
     }
+    // Nor can one that runs an erase or is prepared for removal.
+    if (isNew[i] && !driveFreeForUse(c, *d)) return;
     // One block size per array: the array's own.
     if (getU(*d, "blockSize", 512) != arr.at<ZR8_ZRARRAY>(i).userDataBlockSize) {
       refuse(c, 2, fieldAt(offsetof(ZR8_ZRARRAY, userDataBlockSize)), sizeof(U16));
@@ -414,14 +417,14 @@ void clearConfig(FwCommand& c) {
   for (const auto& v : getA(ctrl, "virtualDrives")) logVdDeleted(ctrl, static_cast<uint32_t>(getU(v, "targetId")), now);
   ctrl["virtualDrives"] = Json::array();
   ctrl["arrays"] = Json::array();
-  ctrl["spares"] = Json::array();
   logEvent(ctrl, now, FwEvent::ConfigCleared, noArgs(), 0, "Configuration cleared");
-  // The drives leave: a failed one bad, the others good; a missing one
-  // stays missing.
+  // The drives leave: a failed one bad, the others good (a spare logged as
+  // removed from the spares); a missing one stays missing.
   for (uint32_t pid : pids) {
     Json* d = findDrive(ctrl, pid);
     if (d && getS(*d, "state") != "missing") releaseDrive(ctrl, *d, now);
   }
+  ctrl["spares"] = Json::array();
   c.changed();
 }
 

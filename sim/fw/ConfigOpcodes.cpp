@@ -11,9 +11,12 @@
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/rules/DriveStates.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrCommon.h"
 #include "wire/ZrDrive.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -215,6 +218,12 @@ void deleteLd(FwCommand& c) {
   const uint32_t current = static_cast<uint32_t>(getU(vds[at], "seqNum", 1));
   if (seq != current) {
     c.fail(FW_INVALID_SEQUENCE_NUMBER, current | (static_cast<uint32_t>(tid) << 16), 1);
+    return;
+  }
+  // A virtual drive whose data is being moved across its arrays is not
+  // deleted until its reconstruction is done.
+  if (findOperation(ctrl, "oce", Json{{"targetId", tid}})) {
+    c.failForVd(tid, ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS, ZR8_OPERATION_LD_OCE);
     return;
   }
   deleteVirtualDrive(ctrl, tid, simNowMs(c.state()));

@@ -11,11 +11,13 @@
 #include <string>
 
 #include "sim/core/SimClock.h"
+#include "sim/fw/DriveJoin.h"
 #include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/DriveStates.h"
 #include "sim/rules/MemberFit.h"
 #include "sim/rules/Operations.h"
@@ -136,8 +138,9 @@ void pdSetState(FwCommand& c) {
       allowed = from == 1 || from == 4 || from == 5 || (from == 6 && force);
       break;
     case 4:
-    case 5:  // host drives come from unconfigured good drives
+    case 5:  // host drives come from unconfigured good drives that are free
       allowed = cur == "ugood" || from == pdState;
+      if (allowed && from != pdState && !driveFreeForUse(c, *d)) return;
       break;
     case 6:
       allowed = from == 1;
@@ -262,7 +265,7 @@ void pdReplaceMissing(FwCommand& c) {
     wrongState(c);
     return;
   }
-  if (!driveFitsArray(c, *a, *d)) return;
+  if (!driveFreeForUse(c, *d) || !driveFitsArray(c, *a, *d)) return;
   const uint64_t now = simNowMs(c.state());
   const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
   rows[row] = pid;
@@ -273,11 +276,21 @@ void pdReplaceMissing(FwCommand& c) {
   c.changed();
 }
 
-// 0x02090100 / 0x02090200.
+// 0x02090100 / 0x02090200: only an unconfigured good drive that runs no
+// erase is prepared for removal (a member, a spare or a host drive serves
+// data; each is refused with its state, as the allowed operations say); it
+// is spun down until the undo or until it is pulled. The undo takes only a
+// drive so prepared.
 void pdRemoval(FwCommand& c, bool ready) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  (*d)["readyForRemoval"] = ready;
+  const uint16_t pid = static_cast<uint16_t>(drivePid(*d));
+  if (ready ? driveState(*d) != "ugood" || preparedForRemoval(*d) : !preparedForRemoval(*d)) {
+    c.failForDrive(pid, ZR8_DCMD_STAT_EXT_PD_WRONG_STATE);
+    return;
+  }
+  if (ready && !driveFreeForUse(c, *d)) return;
+  setPreparedForRemoval(c.ctrl(), *d, ready, simNowMs(c.state()));
   c.changed();
 }
 void pdPrepareRemoval(FwCommand& c) { pdRemoval(c, true); }
@@ -300,7 +313,7 @@ void pdStartCopyback(FwCommand& c) {
     wrongState(c);
     return;
   }
-  if (!driveFitsArray(c, *a, *t)) return;
+  if (!driveFreeForUse(c, *t) || !driveFitsArray(c, *a, *t)) return;
   // The source keeps its row and serves the data until the copy is done;
   // the target copies it on the clock (a hot spare that becomes the target
   // is a spare no more) and then takes the row.
@@ -382,6 +395,8 @@ void pdStartSecureErase(FwCommand& c) {
     wrongState(c);
     return;
   }
+  // One erase at a time, and none on a drive spun down for its removal.
+  if (!driveFreeForUse(c, *d)) return;
   const bool sanitize = req.eraseType >= ZR8_ERASE_SANITIZE_OVERWRITE && req.eraseType <= ZR8_ERASE_SANITIZE_ANTIFREEZE_LOCK;
   if (req.eraseType > ZR8_ERASE_THOROUGH && req.eraseType != ZR8_ERASE_CRYPTOGRAPHIC_ERASE && !sanitize) {
     c.fail(FW_INVALID_PARAMETER, 12, (2u << 1) << 16);
@@ -391,13 +406,15 @@ void pdStartSecureErase(FwCommand& c) {
   const uint64_t passes = req.eraseType == ZR8_ERASE_THOROUGH ? 3 : 1;
   const uint64_t ms = req.eraseType == ZR8_ERASE_CRYPTOGRAPHIC_ERASE ? 1000
                       : operationDurationMs(driveUsableBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
-  Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), simNowMs(c.state()), ms);
+  const uint64_t now = simNowMs(c.state());
+  Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), now, ms);
   op["request"] = {{"type", req.eraseType},
                    {"patternA", req.first.patternA},
                    {"patternB", req.second.patternB},
                    {"uninterrupted", req.uninterruptedErase},
                    {"overwriteCount", req.sanitizeErase.overwriteCount()},
                    {"invert", req.sanitizeErase.invert()}};
+  logDriveErase(c.ctrl(), FwEvent::EraseStart, *d, op, now);
   c.changed();
 }
 
@@ -405,8 +422,7 @@ void pdStartSecureErase(FwCommand& c) {
 void pdAbortSecureErase(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  const Json tgt = target(static_cast<uint32_t>(getU(*d, "pid")));
-  if (!removeOperation(c.ctrl(), "erase", tgt) && !removeOperation(c.ctrl(), "sanitize", tgt)) {
+  if (!abortDriveErase(c.ctrl(), *d, simNowMs(c.state()))) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
@@ -438,6 +454,7 @@ void cfgCreateHotSpare(FwCommand& c) {
     wrongState(c);
     return;
   }
+  if (!driveFreeForUse(c, *d)) return;
   const bool dedicated = sp.spareType.zrSpareType.isDedicated() != 0;
   Json arrays = Json::array();
   if (dedicated) {

@@ -13,6 +13,7 @@
 #include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -112,7 +113,10 @@ void pdAllowedOps(FwCommand& c) {
   const std::string state = getS(*dp, "state", "ugood");
   a.setLocate(1);
   a.setFwDownload(1);
-  if (state == "ugood") {
+  // A drive erasing or prepared for removal takes no new use.
+  const uint8_t erasing = driveEraseRunning(ctrl, static_cast<uint32_t>(getU(*dp, "pid")));
+  if (erasing) a.setStopSecureErase(1);
+  if (state == "ugood" && !erasing && !preparedForRemoval(*dp)) {
     a.setMakeSpare(1);
     a.setStartClear(1);
     a.setStartSecureErase(1);

@@ -67,12 +67,13 @@ uint32_t FwCommand::putRaw(uint32_t k, const void* data, uint32_t size) {
   return n;
 }
 
-void FwCommand::failForDrive(uint16_t pid, uint16_t extCode) {
+void FwCommand::failForDrive(uint16_t pid, uint16_t extCode, uint8_t ongoing) {
   ZR8_DCMD_STAT_EXT_DATA ext;
   std::memset(&ext, 0, sizeof ext);
   ext.unsupportedCmd.cmdExtStatus = extCode;
   ext.unsupportedCmd.ldPersistentId = 0xFFFF;
   ext.unsupportedCmd.pdPersistentId = pid;
+  ext.unsupportedCmd.ongoingOperation = ongoing;
   fail(FW_CMD_UNSUPPORTED_FOR_PD, ext.w[0], ext.w[1]);
 }
 

@@ -104,8 +104,8 @@ class FwCommand {
   }
   // Refuses a command the drive with persistent id `pid` cannot take
   // (CMD_UNSUPPORTED_FOR_PD); the extended status carries `extCode`, no
-  // virtual drive and the drive's id.
-  void failForDrive(uint16_t pid, uint16_t extCode = 0);
+  // virtual drive, the drive's id and the operation it runs (0 none).
+  void failForDrive(uint16_t pid, uint16_t extCode = 0, uint8_t ongoing = 0);
   // Refuses a command the virtual drive with target id `tid` cannot take
   // now (CMD_UNSUPPORTED_FOR_LD); the extended status carries `extCode`,
   // the virtual drive's id, no drive and the operation it runs (0 none).

@@ -10,6 +10,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/model/CapabilityFields.h"
+#include "sim/fw/DriveJoin.h"
 #include "sim/fw/FitAnswer.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
@@ -27,7 +28,6 @@ namespace qvsim {
 namespace {
 
 // Extended codes of a refused expansion.
-constexpr uint32_t kExtOceRunning = 38;   // an expansion already runs
 constexpr uint32_t kExtDriveInUse = 39;   // a drive to add is not unconfigured-good
 constexpr uint32_t kExtDriveCount = 41;   // the drives do not divide over the spans
 constexpr uint16_t kNoDrive = 0xFFFF;
@@ -98,6 +98,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       c.fail(FW_ERROR, kExtDriveInUse, pid);
       return false;
     }
+    if (!driveFreeForUse(c, *d)) return false;
     // Each drive joins every array of the virtual drive: it holds the
     // space in use there, mixes with the members (and the drives added
     // with it) as the controller allows, and encrypts when the group is
@@ -158,8 +159,9 @@ void ldStartOce(FwCommand& c) {
     c.fail(FW_INVALID_PARAMETER, 12, 2 | ((kLocPayload1 << 1) << 16));
     return;
   }
-  if (findOperation(ctrl, "oce", targetOf(*v))) {
-    c.fail(FW_ERROR, kExtOceRunning, 0);
+  // No expansion beside one, a check, a full initialisation or an erase.
+  if (const VdOperationCheck r = vdOperationCheck(ctrl, *v, "oce"); !r.allowed()) {
+    c.failForVd(tid, r.ext, r.ongoing);
     return;
   }
   // An expansion into free space needs free space directly behind the

@@ -48,18 +48,6 @@ Json* vdOf(FwCommand& c) {
   return v;
 }
 
-bool removeOp(Json& ctrl, const std::string& kind, const Json& tgt) {
-  Json& ops = ctrl["operations"];
-  if (!ops.is_array()) return false;
-  for (auto it = ops.begin(); it != ops.end(); ++it) {
-    if (getS(*it, "kind") == kind && getO(*it, "target") == tgt) {
-      ops.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
 // Refuses the command, as the firmware does, when the virtual drive may not
 // start an operation of `check` now (vdOperationCheck).
 bool mayStart(FwCommand& c, const Json& v, const char* check) {
@@ -80,8 +68,9 @@ void startKind(FwCommand& c, const char* kind, const char* check, const char* ra
 void abortKind(FwCommand& c, const char* kind) {
   Json* v = vdOf(c);
   if (!v) return;
-  if (!removeOp(c.ctrl(), kind, vdTarget(*v))) {
-    c.fail(FW_ERROR, kExtNoOperation, 0);
+  const uint16_t tid = static_cast<uint16_t>(getU(*v, "targetId"));
+  if (!abortVdOperation(c.ctrl(), kind, tid, simNowMs(c.state()))) {
+    c.failForVd(tid, kExtNoOperation);
     return;
   }
   c.changed();
@@ -92,8 +81,8 @@ void abortKind(FwCommand& c, const char* kind) {
 void ldStartInit(FwCommand& c) {
   Json* v = vdOf(c);
   if (!v || !mayStart(c, *v, "init")) return;
-  // An initialisation takes the place of a background one.
-  removeOp(c.ctrl(), "bgi", vdTarget(*v));
+  // An initialisation takes the place of a background one, which ends.
+  abortVdOperation(c.ctrl(), "bgi", static_cast<uint32_t>(getU(*v, "targetId")), simNowMs(c.state()));
   (*v).erase("bootImage");
   if (c.b(4) == 0) {
     (*v)["initialized"] = true;
@@ -152,10 +141,8 @@ void suspendOrResume(FwCommand& c, bool suspend) {
   // A suspend with nothing running is "not in progress", one of an operation
   // that is suspended already "already suspended"; a resume of anything that
   // is not suspended is "not in suspend".
-  if (!suspend)
-    c.fail(FW_ERROR, kExtNotSuspended, 0);
-  else
-    c.fail(FW_ERROR, found ? kExtAlreadySuspended : kExtNoOperation, 0);
+  c.failForVd(static_cast<uint16_t>(getU(*v, "targetId")),
+              !suspend ? kExtNotSuspended : found ? kExtAlreadySuspended : kExtNoOperation);
 }
 
 // 0x03100200: the erase runs as an operation that keeps its type, patterns
@@ -191,8 +178,9 @@ void ldStopErase(FwCommand& c) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
   }
-  if (!removeOp(c.ctrl(), "erase", vdTarget(*v))) {
-    c.fail(FW_ERROR, kExtNoOperation, 0);
+  const uint16_t tid = static_cast<uint16_t>(getU(*v, "targetId"));
+  if (!abortVdOperation(c.ctrl(), "erase", tid, simNowMs(c.state()))) {
+    c.failForVd(tid, kExtNoOperation);
     return;
   }
   c.changed();

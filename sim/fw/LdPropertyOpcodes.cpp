@@ -133,10 +133,9 @@ void ldAllowedOps(FwCommand& c) {
   ops.setStartFastInit(init ? 1 : 0);
   ops.setStartFullInit(init ? 1 : 0);
   ops.setStartCC(vdOperationCheck(c.ctrl(), *v, "cc").allowed() ? 1 : 0);
-  // No second expansion while one runs; drive addition where the
+  // An expansion as its start answers it; drive addition where the
   // controller offers it (its expansion capability 2).
-  const bool expanding = findOperation(c.ctrl(), "oce", Json{{"targetId", getU(*v, "targetId")}}) != nullptr;
-  const bool oce = optimal && !expanding && getB(*v, "oceSupported", true);
+  const bool oce = optimal && vdOperationCheck(c.ctrl(), *v, "oce").allowed() && getB(*v, "oceSupported", true);
   ops.setStartOCEWithinArray(oce ? 1 : 0);
   ops.setStartOCEWithAddPD(oce && controllerCapability(c.ctrl(), "supportOCE") == 2 ? 1 : 0);
   c.putRecord(2, &ops, sizeof ops);

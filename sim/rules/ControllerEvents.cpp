@@ -48,6 +48,13 @@ uint32_t logEvent(Json& ctrl, uint64_t atMs, FwEvent kind, const ZR8_EVT_ARG_DAT
   return seq;
 }
 
+void logControllerReset(Json& ctrl, uint64_t atMs) {
+  const uint32_t seq = logEvent(ctrl, atMs, FwEvent::CtrlReset, noArgs(), 0, "Controller reset by the host");
+  Json& pel = ctrl["pel"];
+  if (!pel.is_object()) pel = Json::object();
+  pel["boot"] = seq;
+}
+
 ZR8_EVT_ARG_DATA_DETAILS noArgs() {
   ZR8_EVT_ARG_DATA_DETAILS a;
   std::memset(&a, 0, sizeof a);

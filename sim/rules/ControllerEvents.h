@@ -20,6 +20,10 @@ namespace qvsim {
 uint32_t logEvent(Json& ctrl, uint64_t atMs, FwEvent kind, const ZR8_EVT_ARG_DATA_DETAILS& args, size_t argBytes,
                   const std::string& text, int cls = -1);
 
+// Logs that the host reset the controller at atMs; the controller boots
+// anew, so the log's reboot sequence number becomes this event's.
+void logControllerReset(Json& ctrl, uint64_t atMs);
+
 // The argument union cleared, for an event's data.
 ZR8_EVT_ARG_DATA_DETAILS noArgs();
 

@@ -13,6 +13,7 @@
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/GroupSecurity.h"
 #include "sim/rules/MemberFit.h"
 #include "sim/rules/Operations.h"
@@ -402,9 +403,9 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
     drive["state"] = now;
   }
   if (from == now) return;
-  // A hot spare that leaves the spares other than by taking a row is
-  // logged as removed.
-  if (from == "hotspare" && now != "rebuild" && now != "copyback")
+  // A hot spare that leaves the spares other than by taking a row (a
+  // copyback target leaves them too) is logged as removed.
+  if (from == "hotspare" && now != "rebuild")
     for (const auto& sp : getA(ctrl, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid) {
         logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
@@ -413,6 +414,10 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   if (now != "missing") drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
+  // A drive that stops answering ends its erase; one pulled from its slot
+  // is prepared for removal no more.
+  if (now == "ubad" || now == "missing") abortDriveErase(ctrl, drive, nowMs);
+  if (now == "missing") forgetRemovalPreparation(drive);
   if (now == "failed")
     drive[kFailedMember] = true;
   else if (now != "offline" && now != "missing" && now != "rebuild")
@@ -530,7 +535,7 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   for (const char* kind : {"bgi", "cc"}) {
     const uint16_t ext = vdOperationCheck(ctrl, vd, kind).ext;
     if (ext == ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL || ext == ZR8_DCMD_STAT_EXT_LD_WRONG_STATE)
-      takeOperation(ctrl, kind, Json{{"targetId", tid}});
+      abortVdOperation(ctrl, kind, tid, nowMs);
   }
 }
 

@@ -73,9 +73,23 @@ const FwEventRow kFwEvents[] = {
      "foreign configuration cleared"},
     {FwEvent::PdFirmwareFlashed, 0x0033, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD,
      "drive firmware flashed"},
+    {FwEvent::PdRemovalPrepared, 0x0170, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD,
+     "drive prepared for removal"},
+    {FwEvent::PdRemovalUndone, 0x0171, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD,
+     "drive removal preparation undone"},
+    {FwEvent::EraseStart, 0x0172, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "drive erase start"},
+    {FwEvent::EraseDone, 0x0173, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "drive erase done"},
+    {FwEvent::EraseAborted, 0x0174, ZL8_CLASS_WARNING, ZL8_LOCALE_PD, ZR8_EVT_ARG_TYPE_PD_AU_PROG,
+     "drive erase aborted"},
+    {FwEvent::VdOperationAborted, 0x0175, ZL8_CLASS_WARNING, ZL8_LOCALE_VD, ZR8_EVT_ARG_TYPE_LD_PROG,
+     "VD operation aborted"},
+    {FwEvent::CtrlReset, 0x0176, ZL8_CLASS_INFORMATIONAL, ZL8_LOCALE_CONTROLER, ZR8_EVT_ARG_TYPE_NONE,
+     "controller reset"},
 };
 const size_t kFwEventCount = sizeof(kFwEvents) / sizeof(kFwEvents[0]);
-static_assert(sizeof(kFwEvents) / sizeof(kFwEvents[0]) == 35, "one row per event kind");
+static_assert(sizeof(kFwEvents) / sizeof(kFwEvents[0]) == 42, "one row per event kind");
 
 const FwEventRow& fwEventRow(FwEvent kind) {
   for (size_t i = 0; i < kFwEventCount; ++i)

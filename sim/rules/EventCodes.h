@@ -44,6 +44,13 @@ enum class FwEvent : uint8_t {
   GroupSecured,      // a drive group was secured (GENERIC: its first array)
   ForeignCleared,    // foreign configurations were cleared (GENERIC: drives cleared)
   PdFirmwareFlashed, // a drive took new firmware (PD)
+  PdRemovalPrepared, // a drive was prepared for removal: spun down (PD)
+  PdRemovalUndone,   // a drive's preparation for removal was undone (PD)
+  EraseStart,        // a drive's erase or sanitize started (PD_AU_PROG)
+  EraseDone,         // a drive's erase or sanitize completed (PD_AU_PROG)
+  EraseAborted,      // a drive's erase or sanitize ended without completing (PD_AU_PROG)
+  VdOperationAborted,  // a virtual drive's background operation ended without completing (LD_PROG)
+  CtrlReset,         // the host reset the controller (NONE)
 };
 
 // One event kind: code, class (0 debug .. 6 fault), locale bits and the

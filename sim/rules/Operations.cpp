@@ -9,6 +9,7 @@
 #include "sim/model/Model.h"
 #include "sim/model/VdExpansion.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveActivity.h"
 #include "sim/rules/DriveStates.h"
 #include "wire/ZrCommon.h"
 #include "wire/ZrStatus.h"
@@ -57,9 +58,11 @@ OpProgress operationProgress(const Json& op, uint64_t nowMs) {
   p.suspended = getB(op, "suspended");
   uint64_t until = p.suspended ? getU(op, "suspendedAtMs", nowMs) : nowMs;
   uint64_t ran = until > start + paused ? until - start - paused : 0;
-  // A rate change keeps the time run so far (elapsedShiftMs).
-  const int64_t elapsed = static_cast<int64_t>(ran) + op.value("elapsedShiftMs", int64_t{0});
-  p.elapsedSecs = static_cast<uint32_t>(std::max<int64_t>(0, elapsed) / 1000);
+  // The time run is counted at the rate the operation runs at now (a rate
+  // change restates the part done as the time it takes at the new rate), so
+  // that the time run and the part done give the one estimate of the time
+  // left: the work left at the current rate.
+  p.elapsedSecs = static_cast<uint32_t>(ran / 1000);
   if (ran >= duration) {
     p.done = true;
     p.progress = 0xFFFF;
@@ -104,19 +107,21 @@ uint64_t endOf(const Json& op) {
   return getU(op, "startMs") + std::max<uint64_t>(1, getU(op, "durationMs", 1)) + getU(op, "pausedMs");
 }
 
-// Logs the start or the end of a virtual drive's operation with its
-// progress at atMs.
-void logVdOperation(Json& ctrl, uint32_t tid, const Json& op, bool start, uint64_t atMs) {
+// Logs the start, the end or the end without completing (kind
+// VdOperationStart, VdOperationEnd, VdOperationAborted) of a virtual
+// drive's operation with its progress at atMs.
+void logVdOperation(Json& ctrl, uint32_t tid, const Json& op, FwEvent kind, uint64_t atMs) {
   const OpProgress p = operationProgress(op, atMs);
+  const bool start = kind == FwEvent::VdOperationStart;
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.ldProg.ld = ldArg(tid);
   a.ldProg.operation = ldOperationCode(getS(op, "kind"));
-  a.ldProg.prog.zrProgress.progress = start ? 0 : 0xFFFF;
+  a.ldProg.prog.zrProgress.progress = start ? 0 : kind == FwEvent::VdOperationEnd ? 0xFFFF : p.progress;
   a.ldProg.prog.zrProgress.elapsedSecs = start ? 0 : p.elapsedSecs;
   static const char* const names[] = {"", "Consistency Check", "Background Initialization",
                                       "Foreground Initialization", "Online Capacity Expansion", "Erase"};
-  logEvent(ctrl, atMs, start ? FwEvent::VdOperationStart : FwEvent::VdOperationEnd, a, sizeof a.ldProg,
-           std::string(names[a.ldProg.operation]) + (start ? " started on " : " complete on ") + vdEventName(tid));
+  const char* what = start ? " started on " : kind == FwEvent::VdOperationEnd ? " complete on " : " aborted on ";
+  logEvent(ctrl, atMs, kind, a, sizeof a.ldProg, std::string(names[a.ldProg.operation]) + what + vdEventName(tid));
 }
 
 void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
@@ -140,7 +145,10 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
       releaseReplacedDrive(ctrl, op, atMs);
       refreshVdStatesOfDrive(ctrl, drivePid(target), atMs);
     }
-    if (kind == "clear" || kind == "erase" || kind == "sanitize") setDriveState(ctrl, *d, "ugood", atMs);
+    if (kind == "clear") setDriveState(ctrl, *d, "ugood", atMs);
+    // An erase leaves the drive in the state it holds: the one it had, or
+    // one it reached meanwhile.
+    if (kind == "erase" || kind == "sanitize") logDriveErase(ctrl, FwEvent::EraseDone, *d, op, atMs);
     // A namespace takes the format it was reconfigured to; the requested
     // metadata type (1 none, 2-4 protection types 1-3) is reported as its bit.
     if (kind == "reconfigure") {
@@ -155,7 +163,7 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
     Json* v = findVirtualDrive(ctrl, tid);
     if (!v) return;
     // An erase asked to delete the virtual drive when done.
-    if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, false, atMs);
+    if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, FwEvent::VdOperationEnd, atMs);
     if (kind == "erase" && getB(op, "deleteVd")) {
       deleteVirtualDrive(ctrl, tid, atMs);
       return;
@@ -175,8 +183,22 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
 
 Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs, uint64_t durationMs) {
   Json& op = startOperation(ctrl, kind, Json{{"targetId", tid}}, nowMs, durationMs);
-  if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, true, nowMs);
+  if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, FwEvent::VdOperationStart, nowMs);
   return op;
+}
+
+bool abortVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs) {
+  Json* ops = findA(ctrl, "operations");
+  if (!ops) return false;
+  const Json target = {{"targetId", tid}};
+  for (auto it = ops->begin(); it != ops->end(); ++it) {
+    if (getS(*it, "kind") != kind || getO(*it, "target") != target) continue;
+    const Json op = *it;
+    ops->erase(it);
+    if (ldOperationCode(kind)) logVdOperation(ctrl, tid, op, FwEvent::VdOperationAborted, nowMs);
+    return true;
+  }
+  return false;
 }
 
 namespace {
@@ -280,18 +302,35 @@ void paceOperations(Json& ctrl, const std::string& rateName, uint32_t before, ui
     if (ranNew > until - paused) continue;
     op["durationMs"] = std::max<uint64_t>(1, ranNew + rest);
     op["startMs"] = until - paused - ranNew;
-    op["elapsedShiftMs"] = op.value("elapsedShiftMs", int64_t{0}) + static_cast<int64_t>(ran) - static_cast<int64_t>(ranNew);
   }
 }
 
-VdOperationCheck vdOperationCheck(const Json& ctrl, const Json& vd, const std::string& kind) {
+namespace {
+
+// The operations of one virtual drive that never run side by side, each
+// pair read both ways: neither starts while the other runs. A background
+// initialisation, which the firmware starts by itself, starts beside none
+// of them; a full initialisation takes a running one's place.
+const char* const kExclusivePairs[][2] = {
+    {"cc", "cc"},   {"cc", "bgi"},   {"cc", "fgi"},    {"cc", "oce"},   {"cc", "erase"}, {"fgi", "fgi"},
+    {"fgi", "oce"}, {"fgi", "erase"}, {"oce", "oce"}, {"oce", "erase"}, {"erase", "erase"},
+};
+
+// Whether an operation of kind may not start beside one of `running`.
+bool excludes(const std::string& kind, const std::string& running) {
+  if (kind == "bgi") return running == "cc" || running == "bgi" || running == "fgi" || running == "oce" || running == "erase";
+  for (const auto& p : kExclusivePairs)
+    if ((kind == p[0] && running == p[1]) || (kind == p[1] && running == p[0])) return true;
+  return false;
+}
+
+}  // namespace
+
+VdOperationCheck vdOperationCheck(const Json& ctrl, const Json& vd, const std::string& asked) {
   VdOperationCheck r;
   const std::string state = getS(vd, "state", "optimal");
-  static const char* const kNone[] = {nullptr};
-  static const char* const kBesideCheck[] = {"cc", "bgi", "fgi", "oce", "erase", nullptr};
-  static const char* const kBesideInit[] = {"fgi", "oce", "erase", nullptr};
-  static const char* const kBesideErase[] = {"erase", "cc", "fgi", "oce", nullptr};
-  const char* const* excluding = kNone;
+  // A fast or a full initialisation is refused where a full one would be.
+  const std::string kind = asked == "init" ? "fgi" : asked;
   if (kind == "cc" || kind == "bgi") {
     if (levelRedundancy(getU(vd, "raidLevel")) == 0) {
       r.ext = ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL;
@@ -301,20 +340,14 @@ VdOperationCheck vdOperationCheck(const Json& ctrl, const Json& vd, const std::s
       r.ext = ZR8_DCMD_STAT_EXT_LD_WRONG_STATE;
       return r;
     }
-    excluding = kBesideCheck;
-  } else if (kind == "init") {
-    excluding = kBesideInit;
-  } else if (kind == "erase") {
-    excluding = kBesideErase;
   }
   const Json target = {{"targetId", getU(vd, "targetId")}};
   for (const Json& op : getA(ctrl, "operations"))
-    for (const char* const* k = excluding; *k; ++k)
-      if (getS(op, "kind") == *k && getO(op, "target") == target) {
-        r.ext = ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS;
-        r.ongoing = runningCode(*k);
-        return r;
-      }
+    if (getO(op, "target") == target && excludes(kind, getS(op, "kind"))) {
+      r.ext = ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS;
+      r.ongoing = runningCode(getS(op, "kind"));
+      return r;
+    }
   return r;
 }
 

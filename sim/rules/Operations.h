@@ -30,6 +30,10 @@ Json& startOperation(Json& ctrl, const std::string& kind, const Json& target, ui
 // Starts the operation of kind (cc, bgi, fgi, oce, erase) on virtual drive
 // tid as startOperation does and logs its start; returns it.
 Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs, uint64_t durationMs);
+// Ends the operation of kind on virtual drive tid without completing it
+// (the user stopped it, another took its place, the virtual drive lost what
+// it needs) and logs that at nowMs; false when none runs.
+bool abortVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs);
 // The operation of kind on target, or null.
 Json* findOperation(Json& ctrl, const std::string& kind, const Json& target);
 // Progress of op at nowMs.
@@ -51,20 +55,23 @@ size_t settleOperations(Json& ctrl, uint64_t nowMs, std::vector<Json>* finished,
 // The controller's rate `rateName` (its properties' "rebuildRate", which
 // paces rebuilds and copybacks) changed from `before` to `after` percent at
 // nowMs: each such operation that runs goes on at the new rate, what it did
-// so far done, the time it ran so far as it was.
+// so far done, the time it ran so far restated as the time the part done
+// takes at the new rate (so its progress gives the time left at that rate).
 void paceOperations(Json& ctrl, const std::string& rateName, uint32_t before, uint32_t after, uint64_t nowMs);
 
 // Whether the firmware lets virtual drive vd start an operation of kind
-// ("cc", "bgi", "init" for a fast or a full initialisation, "erase") now,
+// ("cc", "bgi", "init" for a fast or a full initialisation, "oce",
+// "erase") now,
 // as it answers both the allowed-operations record and the start itself: a
 // consistency check or background initialisation needs a RAID level with
 // redundancy (refused 19) and a virtual drive that keeps it (20: a check
 // needs it optimal, a background initialisation at least one parity left),
 // and no operation starts beside one of the virtual drive's that excludes
-// it (26, with the one running): a check beside a check, background or
-// full initialisation, expansion or erase; an initialisation beside a full
-// initialisation, expansion or erase; an erase beside an erase, check, full
-// initialisation or expansion.
+// it (26, with the one running), each pair excluding both ways: a check
+// beside a check, background or full initialisation, expansion or erase; a
+// full initialisation beside a full initialisation, expansion or erase; an
+// expansion beside an expansion or erase; an erase beside an erase. A
+// background initialisation starts beside none of these.
 struct VdOperationCheck {
   uint16_t ext = 0;     // 0 allowed, else the extended status of the refusal
   uint8_t ongoing = 0;  // the running operation in the way (ZR8_OPERATION), for 26

@@ -139,6 +139,18 @@ TEST_F(ArrayTruth, AnOperationBesideOneThatExcludesItIsRefused)
          "CC",
          26,
          inProgress + "1   Operation type Erase operation"},
+        {"check beside an expansion",
+         {{"/c0/v1", "expand", "percent=20"}},
+         {"/c0/v1", "start", "cc"},
+         "CC",
+         26,
+         inProgress + "1   Operation type OCE operation"},
+        {"full initialisation beside a check",
+         {{"/c0/v1", "start", "cc"}},
+         {"/c0/v1", "start", "init", "full", "force"},
+         "INIT",
+         26,
+         inProgress + "1   Operation type Check consistency operation"},
         {"full initialisation beside an erase",
          {{"/c0/v1", "start", "erase", "type=normal"}},
          {"/c0/v1", "start", "init", "full", "force"},
@@ -164,6 +176,43 @@ TEST_F(ArrayTruth, AnOperationBesideOneThatExcludesItIsRefused)
         // Nothing restarted: the operations run on as they were.
         EXPECT_EQ(operations(), before);
     }
+}
+
+// The exclusion holds both ways: an expansion is refused beside a check as
+// a check is beside an expansion, and a virtual drive under reconstruction
+// is not deleted until its expansion is done. Only what was done is logged.
+TEST_F(ArrayTruth, AnExpansionWaitsForACheckAndADeleteForTheExpansion)
+{
+    const std::string inProgress =
+        "The requested operation cannot be performed because the operation is currently in progress. "
+        "VD Persistent Id:1   Operation type ";
+    unsigned long mark = newestEvent();
+    ok({"/c0/v1", "start", "cc"});
+    const Json before = operations();
+    int rc = -1;
+    Json c = qvJson({"/c0/v1", "expand", "percent=20"}, &rc);
+    EXPECT_EQ(rc, 255) << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], inProgress + "Check consistency operation") << c.dump();
+    EXPECT_EQ(operations(), before);
+    ok({"/c0/v1", "stop", "cc"});
+    EXPECT_EQ(eventsAfter(mark), (std::vector<std::string>{"Consistency Check started on VD 01/1",
+                                                           "Consistency Check aborted on VD 01/1"}));
+
+    mark = newestEvent();
+    ok({"/c0/v1", "expand", "percent=20"});
+    c = qvJson({"/c0/v1", "del", "force"}, &rc);
+    EXPECT_EQ(rc, 255) << c.dump();
+    EXPECT_EQ(description(c), inProgress + "OCE operation") << c.dump();
+    EXPECT_EQ(vdState(1), "Optl");
+    ASSERT_TRUE(sim({"clock", "advance", "12h"}));
+    ok({"/c0/v1", "del", "force"});
+    EXPECT_EQ(eventsAfter(mark), (std::vector<std::string>{"Online Capacity Expansion started on VD 01/1",
+                                                           "Online Capacity Expansion complete on VD 01/1",
+                                                           "VD 01/1 deleted",
+                                                           "State change on PD 02(e0xfc/s2) from Online to Unconfigured Good",
+                                                           "State change on PD 03(e0xfc/s3) from Online to Unconfigured Good",
+                                                           "State change on PD 04(e0xfc/s4) from Online to Unconfigured Good"}));
 }
 
 // A spare that arrives while a row waits for one takes it and rebuilds.
@@ -215,6 +264,27 @@ TEST_F(ArrayTruth, ARebuildRateSetDuringARebuildAppliesToIt)
     ASSERT_TRUE(sim({"clock", "advance", "1h"}));
     EXPECT_EQ(vdState(1), "Optl");
     EXPECT_EQ(driveRow("252:5"), "Conf Online");
+}
+
+// A rebuild's estimate is the work left at the rate it runs at: after the
+// rate drops to 1 percent it shrinks by the time that passes, never grows,
+// and a rebuild started again gives one as soon as it has begun.
+TEST_F(ArrayTruth, ARebuildEstimateIsTheWorkLeftAtItsRate)
+{
+    const auto estimate = [this] {
+        Json c = qvJson({"/c0/e252/s5", "show", "rebuild"});
+        return c["Response Data"][0].value("Estimated Time Left", "");
+    };
+    ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "failed"}));
+    ASSERT_TRUE(sim({"clock", "advance", "40m"}));
+    ok({"/c0", "set", "rebuildrate=1"});
+    EXPECT_EQ(estimate(), "2 Days 7 Hours 0 Minutes");
+    ASSERT_TRUE(sim({"clock", "advance", "10h"}));
+    EXPECT_EQ(estimate(), "1 Days 21 Hours 0 Minutes");
+    ok({"/c0/e252/s5", "stop", "rebuild"});
+    ok({"/c0/e252/s5", "start", "rebuild"});
+    ASSERT_TRUE(sim({"clock", "advance", "1h"}));
+    EXPECT_EQ(estimate(), "3 Days 2 Hours 4 Minutes");
 }
 
 // Operations that end during one clock step are logged in the order they

@@ -254,7 +254,7 @@ TEST_F(ControllerRules, EachChangeIsLoggedAsItsEvent)
           "Event Description: State change on PD 05(e0xfc/s5) from Unconfigured Good to Hot Spare\n"}},
         {"configuration cleared",
          {{"/c0", "delete", "config", "force"}},
-         7,
+         8,
          {"Code: 304\nClass: Informational\nLocale: 64\nEvent Description: Configuration cleared\n"
           "Event Data:\n===========\nNone\n",
           "Event Description: State change on PD 00(e0xfc/s0) from Online to Unconfigured Good\n"}},

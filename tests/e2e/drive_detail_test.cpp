@@ -151,3 +151,50 @@ TEST_F(DriveDetail, PhysicalSectorSizeOfA512AndA512eDriveOnBothPersonalities)
             EXPECT_EQ(f, c.physical);
     }
 }
+
+// A drive value the drive did not give because its inquiry failed is left
+// out with the note that a SCSI command failed, never without a word: a
+// target list that stays busy, and one the driver never answered, leave the
+// SAS drives without serial and firmware release numbers; SATA and NVMe
+// drives keep the serial of their identify data, padded to its width.
+TEST_F(DriveDetail, ASerialNumberLeftOutForAFailedInquiryIsNoted)
+{
+    const std::string note = "Some drive properties might not be available because a SCSI command has failed.";
+    struct Case {
+        const char* fault;  // null: none
+        const char* value;
+    };
+    for (const Case& c : {Case{nullptr, nullptr}, Case{"--driver-status", "0x0BAD0004"},
+                          Case{"--invoke-failure", "0x0BAD0001"}}) {
+        const std::string what = c.fault ? c.fault : "no fault";
+        ASSERT_TRUE(sim({"init"}));
+        if (c.fault)
+            ASSERT_TRUE(
+                sim({"fault", "add", "--point", "callback", "--value", "0x18", "--controller", "0", c.fault, c.value,
+                     "--always"}));
+        int rc = -1;
+        const Json ctrl = qvJson({"/c0/eall/sall", "show", "all"}, &rc);
+        EXPECT_EQ(rc, 0) << what;
+        EXPECT_EQ(ctrl["Command Status"]["Description"],
+                  c.fault ? note : std::string("Show Drive Information Succeeded."))
+            << what;
+        unsigned sas = 0, padded = 0;
+        for (const Json& d : ctrl["Response Data"]["Drives List"]) {
+            const Json& detail = d["Drive Detailed Information"];
+            const std::string intf = d["Drive Information"]["Intf"];
+            if (intf == "SAS") {
+                ++sas;
+                EXPECT_EQ(detail.contains("Serial Number"), c.fault == nullptr) << what << detail.dump();
+                EXPECT_EQ(detail.contains("Firmware Release Number"), c.fault == nullptr) << what;
+            } else {
+                ASSERT_TRUE(detail.contains("Serial Number")) << what << detail.dump();
+                const std::string serial = detail["Serial Number"];
+                if (!serial.empty() && serial.back() == ' ')
+                    ++padded;
+            }
+        }
+        EXPECT_EQ(sas, 6u) << what;
+        if (c.fault)
+            EXPECT_GT(padded, 0u) << what;
+    }
+}

@@ -1,8 +1,11 @@
 // What the tool shows of controller 0's arrays, for the end-to-end tests of
-// the controller's rules: a drive's row and a virtual drive's state.
+// the controller's rules: a drive's row, a virtual drive's state and the
+// events logged since a moment.
 #pragma once
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e_json_cmd.h"
 
@@ -25,6 +28,29 @@ protected:
     {
         Json c = qvJson({"/c0/v" + std::to_string(vd), "show"});
         return c["Response Data"]["Virtual Drives"][0]["State"];
+    }
+    // The newest sequence number of controller 0's log.
+    unsigned long newestEvent()
+    {
+        Json c = qvJson({"/c0", "show", "eventseqinfo"});
+        return std::stoul(c["Response Data"]["Newest Sequence Number"].get<std::string>());
+    }
+    // The descriptions of the events numbered above `after`, oldest first.
+    std::vector<std::string> eventsAfter(unsigned long after)
+    {
+        RunResult r = runQv({"/c0", "show", "events", "type=includedeleted"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> out;
+        std::istringstream in(r.out);
+        std::string line;
+        unsigned long seq = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("Sequence Number: ", 0) == 0)
+                seq = std::stoul(line.substr(17));
+            else if (line.rfind("Event Description: ", 0) == 0 && seq > after)
+                out.push_back(line.substr(19));
+        }
+        return out;
     }
 };
 

@@ -29,6 +29,7 @@
 #include "e2e_util.h"
 #include "sim_drive_image.h"
 #include "tests/lib/fwpkg_builder.h"
+#include "wire/ZrEvent.h"
 
 namespace {
 
@@ -490,6 +491,10 @@ Json systemOf(const std::string& stateText)
                 else
                     stack.push_back(&it.value()), ++it;
             }
+            // An operation's progress in an event's data follows the clock.
+            const int argType = j->value("argType", -1);
+            if (argType == ZR8_EVT_ARG_TYPE_LD_PROG || argType == ZR8_EVT_ARG_TYPE_PD_AU_PROG)
+                j->erase("args");
         } else if (j->is_array()) {
             // A background initialisation the firmware starts on its own
             // ends on the wall clock, within a run or not.

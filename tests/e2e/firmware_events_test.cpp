@@ -8,11 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "e2e_json_cmd.h"
+#include "e2e_array_views.h"
 #include "sim_drive_image.h"
 
 namespace {
@@ -31,7 +30,7 @@ struct Row {
     std::vector<std::string> events;  // the descriptions the action logged, oldest first
 };
 
-class FirmwareEvents : public e2e::JsonCommandTest {
+class FirmwareEvents : public e2e::ArrayViewTest {
 protected:
     void step(Words w)
     {
@@ -52,35 +51,13 @@ protected:
         e2e::writeFile(path, e2e::simDriveImage("Q7A1", 20000));
         return path;
     }
-    // The newest sequence number of controller 0's log.
-    unsigned long newest()
-    {
-        Json c = qvJson({"/c0", "show", "eventseqinfo"});
-        return std::stoul(c["Response Data"]["Newest Sequence Number"].get<std::string>());
-    }
-    // The descriptions of the events numbered above `after`, oldest first.
-    std::vector<std::string> eventsAfter(unsigned long after)
-    {
-        RunResult r = runQv({"/c0", "show", "events", "type=includedeleted"});
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        std::vector<std::string> out;
-        std::istringstream in(r.out);
-        std::string line;
-        unsigned long seq = 0;
-        while (std::getline(in, line)) {
-            if (line.rfind("Sequence Number: ", 0) == 0)
-                seq = std::stoul(line.substr(17));
-            else if (line.rfind("Event Description: ", 0) == 0 && seq > after)
-                out.push_back(line.substr(19));
-        }
-        return out;
-    }
 };
 
 const Row kRows[] = {
     {"copyback start, progress and end", "default", {}, {{"/c0/e252/s0", "start", "replacedrive", "target=252:5"},
       {"qvsim", "clock", "advance", "20h"}},
-     {"State change on PD 05(e0xfc/s5) from Hot Spare to Copyback", "Copyback started on PD 05(e0xfc/s5)",
+     {"Hot spare removed from PD 05(e0xfc/s5) (global)",
+      "State change on PD 05(e0xfc/s5) from Hot Spare to Copyback", "Copyback started on PD 05(e0xfc/s5)",
       "Copyback progress on PD 05(e0xfc/s5)", "Copyback progress on PD 05(e0xfc/s5)",
       "Copyback progress on PD 05(e0xfc/s5)", "Copyback complete on PD 05(e0xfc/s5)",
       "State change on PD 05(e0xfc/s5) from Copyback to Online",
@@ -120,6 +97,16 @@ const Row kRows[] = {
      {{"/c0/fall", "delete", "securityKey=Abc123Secret"}}, {"Foreign configuration cleared: 5 drive(s)"}},
     {"drive firmware flashed", "default", {}, {{"/c0/e252/s0", "download", "@image", "mode=7"}},
      {"Firmware of PD 00(e0xfc/s0) flashed to revision Q7A1"}},
+    {"a background initialisation ends when its virtual drive loses its redundancy", "default",
+     {{"/c0", "add", "vd", "r1", "drives=252:6,7"}}, {{"qvsim", "set", "c0/e252/s6/state", "failed"}},
+     {"State change on PD 06(e0xfc/s6) from Online to Failed", "VD 02/2 is now DEGRADED",
+      "Background Initialization aborted on VD 02/2"}},
+    {"a full initialisation takes a background one's place", "default",
+     {{"/c0", "add", "vd", "r1", "drives=252:6,7"}}, {{"/c0/v2", "start", "init", "full", "force"}},
+     {"Background Initialization aborted on VD 02/2", "Foreground Initialization started on VD 02/2"}},
+    {"a check the user stops", "default", {}, {{"/c0/v1", "start", "cc"}, {"/c0/v1", "stop", "cc"}},
+     {"Consistency Check started on VD 01/1", "Consistency Check aborted on VD 01/1"}},
+    {"a controller reset", "default", {}, {{"/c0", "reset"}}, {"Controller reset by the host"}},
     {"a configuration clear deletes its virtual drives", "default", {}, {{"/c0", "delete", "config", "force"}},
      {"VD 00/0 deleted", "VD 01/1 deleted", "Configuration cleared",
       "State change on PD 00(e0xfc/s0) from Online to Unconfigured Good",
@@ -127,8 +114,23 @@ const Row kRows[] = {
       "State change on PD 02(e0xfc/s2) from Online to Unconfigured Good",
       "State change on PD 03(e0xfc/s3) from Online to Unconfigured Good",
       "State change on PD 04(e0xfc/s4) from Online to Unconfigured Good",
+      "Hot spare removed from PD 05(e0xfc/s5) (global)",
       "State change on PD 05(e0xfc/s5) from Hot Spare to Unconfigured Good"}},
 };
+
+// A reset starts a new boot of the controller: the log's reboot sequence
+// number is the reset's event.
+TEST_F(FirmwareEvents, AResetMovesTheRebootSequenceNumber)
+{
+    const auto rebootSeq = [this] {
+        Json c = qvJson({"/c0", "show", "eventseqinfo"});
+        return c["Response Data"]["Reboot Sequence Number"].get<std::string>();
+    };
+    const std::string before = rebootSeq();
+    step({"/c0", "reset"});
+    EXPECT_NE(rebootSeq(), before);
+    EXPECT_EQ(rebootSeq(), std::to_string(newestEvent()));
+}
 
 TEST_F(FirmwareEvents, EachActionIsLoggedAsItsEventsInOrder)
 {
@@ -137,7 +139,7 @@ TEST_F(FirmwareEvents, EachActionIsLoggedAsItsEventsInOrder)
         ASSERT_TRUE(std::string(row.fixture) == "default" ? sim({"init"}) : sim({"init", "--fixture", row.fixture}));
         for (const Words& w : row.setup)
             step(w);
-        const unsigned long before = newest();
+        const unsigned long before = newestEvent();
         for (const Words& w : row.action)
             step(w);
         EXPECT_EQ(eventsAfter(before), row.events);

@@ -145,12 +145,10 @@ TEST_F(VdOps, InvalidNumberRowsFailStopResumeAndSuspend)
 // operation is running.
 TEST_F(VdOps, RefusedSuspendAndResumeCarryTheirOwnExtendedStatus)
 {
-    const std::string notRunning =
-        "The requested operation cannot be completed because of a firmware error 27 and sub error code 0";
-    const std::string refusedSuspend =
-        "The requested operation cannot be completed because of a firmware error 28 and sub error code 0";
+    const std::string notRunning = "The request failed because no operation is in progress. VD Persistent Id:1 ";
+    const std::string refusedSuspend = "The request failed because the operation is already suspended. VD Persistent Id:1 ";
     const std::string refusedResume =
-        "The requested operation cannot be completed because of a firmware error 29 and sub error code 0";
+        "The request failed because the operation is not in suspended state. VD Persistent Id:1 ";
     const struct {
         const char* what;
         Words before;  // run first, each must succeed

@@ -77,8 +77,9 @@ public:
     // low four bits; only the last eight digits remain).
     static U32 hex2int(const char* hex);
     // Whether the drive lists pageCode among its VPD pages (SCSI INQUIRY
-    // with EVPD, page 0x00, read once per run); false when it cannot be read.
-    bool isDrivePageSupported(U8 pageCode);
+    // with EVPD, page 0x00, read once per run); false when it cannot be read,
+    // and then *unreadable (when given) is true.
+    bool isDrivePageSupported(U8 pageCode, bool* unreadable = nullptr);
     int getFirmwareReleaseNumber(char* releaseNum);
     // Appends the printable bytes of the unit serial number page, cut to
     // `serialNumSize` bytes with the terminating zero.

@@ -14,6 +14,7 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/DataManager/DataStore/PdDetailContext.h"
 #include "libmods/DataManager/DataStore/PdDetailTables.h"
+#include "libmods/KelError/ResponseHandler.h"
 #include "libmods/KelUtil/FileIO/FileLogger.h"
 #include "libmods/KelUtil/StrFunc.h"
 #include "libmods/KelUtil/json/writer.h"
@@ -140,13 +141,19 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
     if (cx.interfaceType == ZR8_PD_INTERFACE_TYPE_SATA && identify)
         getSATAPDRevision(sataRev);
     bool gotSerial = false;
-    if (cx.interfaceType != ZR8_PD_INTERFACE_TYPE_NVME && isDrivePageSupported(0x80)) {
+    // A serial number the drive did not give because its inquiry failed
+    // (not because the drive has no such page) is left out with the
+    // command's note that a SCSI command failed, never without a word.
+    bool serialFailed = false;
+    if (cx.interfaceType != ZR8_PD_INTERFACE_TYPE_NVME && isDrivePageSupported(0x80, &serialFailed)) {
         DEBUG_LOG(4, "PdDataZf::PdInfoDetail - Unit serial number page is supported");
         char serial[256] = "";
-        if (getVPDPage80(serial, sizeof serial) == 0 && serial[0] != '\0') {
+        const int s = getVPDPage80(serial, sizeof serial);
+        if (s == 0 && serial[0] != '\0') {
             propObj["Serial Number"] = json::String(trim(serial));
             gotSerial = true;
         }
+        serialFailed = s != 0;
     } else if (cx.interfaceType == ZR8_PD_INTERFACE_TYPE_NVME && identify) {
         propObj["Serial Number"] = json::String(filteredText(identify + 4, 20));
     } else if (cx.interfaceType == ZR8_PD_INTERFACE_TYPE_SATA && identify) {
@@ -156,6 +163,8 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
         propObj["Serial Number"] = json::String(filteredText(sataRev + from, 20 - from));
     }
     DEBUG_LOG(4, "PdDataZf::PdInfoDetail - GotSerialNumber:%d", gotSerial ? 1 : 0);
+    if (serialFailed && propObj.Find("Serial Number") == propObj.End())
+        ResponseHandler::noteScsiCommandFailed();
 
     if (scsiInq) {
         std::string vendor;
@@ -207,12 +216,17 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
     } else if (cx.interfaceType == ZR8_PD_INTERFACE_TYPE_SAS) {
         if (scsiInq) {
             propObj["Firmware Revision Level"] = json::String(filteredText(scsiInq + 32, 4));
-            if (isDrivePageSupported(0xC0)) {
+            bool releaseFailed = false;
+            if (isDrivePageSupported(0xC0, &releaseFailed)) {
                 char release[32] = {0};
-                if (getFirmwareReleaseNumber(release) == 0 && release[0] != '\0')
+                const int s = getFirmwareReleaseNumber(release);
+                if (s == 0 && release[0] != '\0')
                     propObj["Firmware Release Number"] =
                         json::String(filteredText(reinterpret_cast<const U8*>(release), 8));
+                releaseFailed = s != 0;
             }
+            if (releaseFailed)
+                ResponseHandler::noteScsiCommandFailed();
         }
     } else if (cx.interfaceType == ZR8_PD_INTERFACE_TYPE_NVME) {
         firmware = identify ? filteredText(identify + 64, 8) : scsiInq ? filteredText(scsiInq + 32, 4) : "";

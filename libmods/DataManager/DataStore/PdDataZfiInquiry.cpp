@@ -48,7 +48,7 @@ void appendPrintable(char* text, size_t size, const U8* data, U32 from, U32 to)
 
 }  // namespace
 
-bool PdDataZfi::isDrivePageSupported(U8 pageCode)
+bool PdDataZfi::isDrivePageSupported(U8 pageCode, bool* unreadable)
 {
     if (vpdPagesRead_ == 0) {
         U16 pid = 0xFFFF;
@@ -60,6 +60,8 @@ bool PdDataZfi::isDrivePageSupported(U8 pageCode)
         for (U32 i = 4; vpdPagesRead_ == 1 && i < 4 + length && i < sizeof page; ++i)
             vpdPages_.push_back(page[i]);
     }
+    if (unreadable)
+        *unreadable = vpdPagesRead_ != 1;
     for (U8 p : vpdPages_)
         if (p == pageCode)
             return true;
