@@ -18,9 +18,11 @@
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/rules/DriveStates.h"
+#include "sim/rules/Operations.h"
 #include "wire/Mpi3.h"
 #include "wire/Opcodes.h"
 #include "wire/ScsiOps.h"
+#include "wire/ZrCommon.h"
 #include "wire/ZrDrive.h"
 #include "wire/ZrStatus.h"
 
@@ -105,7 +107,38 @@ void setWindow(FwCommand& c, bool open) {
   c.changed();
 }
 
-void downloadPrepare(FwCommand& c) { setWindow(c, true); }
+// Whether new firmware may be activated on drive pid now, as the prepare
+// for an activating download asks: not on a drive that rebuilds its row
+// (the drive's status with the extended status of an operation in
+// progress, the rebuild), nor on a member of an array that could not lose
+// it without losing data (the virtual drive's level has no redundancy,
+// extended 19, or it has lost what it had, extended 20), since the drive
+// restarts to activate it. Refuses the command and answers false when not.
+bool mayActivateOn(FwCommand& c, uint32_t pid) {
+  Json* d = findDrive(c.ctrl(), pid);
+  if (!d) return true;
+  if (findOperation(c.ctrl(), "rebuild", Json{{"pid", pid}})) {
+    c.failForDrive(static_cast<uint16_t>(pid), ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS, ZR8_OPERATION_PD_REBUILD);
+    return false;
+  }
+  if (redundancyLeftOfDrive(c.ctrl(), pid) == 0) {
+    bool redundantLevel = false;
+    const Json* a = findArrayOfDrive(c.ctrl(), pid);
+    for (const auto& v : getA(c.ctrl(), "virtualDrives"))
+      if (a && listHolds(v, "arrays", getU(*a, "index")) && levelRedundancy(getU(v, "raidLevel")) > 0)
+        redundantLevel = true;
+    c.failForDrive(static_cast<uint16_t>(pid),
+                   redundantLevel ? ZR8_DCMD_STAT_EXT_LD_WRONG_STATE : ZR8_DCMD_STAT_EXT_LD_WRONG_RAID_LEVEL);
+    return false;
+  }
+  return true;
+}
+
+void downloadPrepare(FwCommand& c) {
+  for (uint32_t pid : windowDrives(c))
+    if (!mayActivateOn(c, pid)) return;
+  setWindow(c, true);
+}
 void downloadComplete(FwCommand& c) { setWindow(c, false); }
 
 void fillSense(ZR8_PD_IO_STATUS& s, const std::vector<uint8_t>& sense) {

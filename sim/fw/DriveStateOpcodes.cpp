@@ -11,6 +11,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/EraseInfoRow.h"
+#include "sim/fw/PatrolRead.h"
 #include "sim/fw/Registry.h"
 #include "sim/model/Model.h"
 #include "sim/rules/DriveActivity.h"
@@ -28,7 +29,7 @@ const struct {
   const char* kind;
   uint8_t code;
 } kDriveOperations[] = {
-    {"rebuild", ZR8_PD_AU_OPERATION_REBUILD},   {"patrolRead", ZR8_PD_AU_OPERATION_PR},
+    {"rebuild", ZR8_PD_AU_OPERATION_REBUILD},
     {"clear", ZR8_PD_AU_OPERATION_CLEAR},       {"copyback", ZR8_PD_AU_OPERATION_COPYBACK},
     {"erase", ZR8_PD_AU_OPERATION_ERASE},       {"sanitize", ZR8_PD_AU_OPERATION_SANITIZE},
     {"reconfigure", ZR8_PD_AU_OPERATION_NVME_RECONFIGURE},
@@ -65,6 +66,8 @@ void pdProgress(FwCommand& c) {
       break;
     }
   }
+  // The drive a patrol read is reading.
+  if (code == ZR8_PD_AU_OPERATION_NONE && patrolReadReads(c.state(), ctrl, pid, &prog)) code = ZR8_PD_AU_OPERATION_PR;
   const uint32_t units = drive::unitCount(*dp);
   const bool nvme = getS(*dp, "interface") == "NVMe";
   std::vector<ZR8_PD_AU_PROGRESS> out(units);

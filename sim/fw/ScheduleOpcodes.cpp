@@ -12,8 +12,10 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
+#include "sim/fw/PatrolRead.h"
 #include "sim/fw/Registry.h"
 #include "sim/rules/ControllerEvents.h"
+#include "sim/rules/DriveStates.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrController.h"
@@ -194,16 +196,46 @@ uint8_t stateCode(const Json& j) {
   return 0;
 }
 
-uint16_t drivesDone(const Json& state, const Json& ctrl, const Json& j) {
+// The time the cycle has read for so far.
+uint64_t cycleMs(const Json& state, const Json& j) {
   uint64_t ms = getU(j, "progressMs", 0);
   if (stateCode(j) == 2) {
     uint64_t now = simNowMs(state), started = getU(j, "startedMs", now);
     if (now > started) ms += now - started;
   }
-  uint64_t done = ms / kMsPerDrive;
+  return ms;
+}
+
+uint16_t drivesDone(const Json& state, const Json& ctrl, const Json& j) {
+  uint64_t done = cycleMs(state, j) / kMsPerDrive;
   uint64_t drives = getA(ctrl, "drives").size();
   return static_cast<uint16_t>(std::min<uint64_t>(done, drives));
 }
+
+}  // namespace
+
+bool patrolReadReads(const Json& state, const Json& ctrl, uint32_t pid, OpProgress* progress) {
+  const Json& j = getO(ctrl, kPatrol.section);
+  const uint8_t code = stateCode(j);
+  if (code != 2 && code != 3) return false;
+  const Json& drives = getA(ctrl, "drives");
+  const uint64_t ms = cycleMs(state, j), at = ms / kMsPerDrive;
+  if (at >= drives.size()) return false;
+  const Json& d = drives[static_cast<size_t>(at)];
+  // A drive that answers no reads is passed over.
+  const uint8_t unit = unitStatusOf(d);
+  if (getU(d, "pid", 0xFFFF) != pid || (unit != 3 && unit != 5 && unit != 6 && unit != 9)) return false;
+  if (progress) {
+    const uint64_t into = ms % kMsPerDrive;
+    progress->progress = static_cast<uint16_t>(into * 0xFFFF / kMsPerDrive);
+    progress->elapsedSecs = static_cast<uint32_t>(into / 1000);
+    progress->suspended = code == 3;
+    progress->done = false;
+  }
+  return true;
+}
+
+namespace {
 
 // Milliseconds of a frequency {unit, value}; 0 for unit 1 (none) or 0.
 uint64_t freqMs(const Json& f) {

@@ -193,6 +193,38 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
   return sparePid;
 }
 
+// The target of the copy whose source is drive pid, or kNoDrivePid.
+uint32_t copyTargetOf(const Json& ctrl, uint32_t pid) {
+  for (const auto& op : getA(ctrl, "operations"))
+    if (getS(op, "kind") == "copyback" && getU(op, "source", kNoDrivePid) == pid)
+      return static_cast<uint32_t>(getU(getO(op, "target"), "pid", kNoDrivePid));
+  return kNoDrivePid;
+}
+
+// The source of a copy stopped serving data: the copy ends and becomes a
+// rebuild of the source's row onto its target, which takes the row while
+// the array keeps the data to rebuild it from (rebuilding at once while the
+// controller's auto rebuild is on, else standing offline in the row, ready
+// for its rebuild); the source leaves the array. Without that data the
+// target leaves, unconfigured good. Returns the drive that holds the row.
+uint32_t handToCopyTarget(Json& ctrl, Json& source, uint32_t targetPid, uint64_t nowMs) {
+  const uint32_t pid = drivePid(source);
+  Json* t = findDrive(ctrl, targetPid);
+  Json* a = findArrayOfDrive(ctrl, pid);
+  if (!t) return pid;
+  const Json op = takeOperation(ctrl, "copyback", targetPid);
+  if (!op.is_null()) logRebuild(ctrl, FwEvent::CopybackAborted, *t, op, nowMs, "Copyback aborted on ");
+  if (!a || shortMembers(ctrl, *a) > arrayRedundancy(ctrl, *a)) {
+    setDriveState(ctrl, *t, "ugood", nowMs);
+    return pid;
+  }
+  for (auto& p : (*a)["drives"])
+    if (p.is_number() && p.get<uint32_t>() == pid) p = targetPid;
+  setDriveState(ctrl, *t, autoRebuildOn(ctrl) ? "rebuild" : "offline", nowMs);
+  releaseDrive(ctrl, source, nowMs);
+  return targetPid;
+}
+
 // A rebuild needs the rows it rebuilds from: when the array of drive pid
 // lost more members than its level survives, each rebuild in it fails and
 // its drive stands offline in its row.
@@ -462,16 +494,6 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
                                 operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
       if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
-  // A copy whose source stops serving data ends: its target leaves (the
-  // source keeps its row and is handed on as any member).
-  if (servesNoData(now))
-    if (const Json* ops = findA(ctrl, "operations"))
-      for (const auto& op : *ops)
-        if (getS(op, "kind") == "copyback" && getU(op, "source", 0xFFFF) == pid) {
-          if (Json* t = findDrive(ctrl, static_cast<uint32_t>(getU(getO(op, "target"), "pid", 0xFFFF))))
-            setDriveState(ctrl, *t, "ugood", nowMs);
-          break;
-        }
   // A drive put into the copyback state starts its copy, whoever started
   // the operation.
   if (now == "copyback" && from != "copyback")
@@ -484,8 +506,12 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   // fail.
   refreshVdStatesOfDrive(ctrl, pid, nowMs);
   const bool served = from == "online" || from == "rebuild" || from == "copyback";
-  const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl);
-  const uint32_t holder = handsOver ? handToSpare(ctrl, drive, nowMs) : pid;
+  // The source of a copy hands its row to the copy's target, not a spare.
+  const uint32_t copier = servesNoData(now) ? copyTargetOf(ctrl, pid) : kNoDrivePid;
+  const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl) && copier == kNoDrivePid;
+  const uint32_t holder = copier != kNoDrivePid ? handToCopyTarget(ctrl, drive, copier, nowMs)
+                          : handsOver           ? handToSpare(ctrl, drive, nowMs)
+                                                : pid;
   if (servesNoData(now)) failSourcelessRebuilds(ctrl, holder, nowMs);
   if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
   // A hot spare that arrives takes a row that waits for one.
@@ -541,6 +567,13 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
 
 uint32_t levelRedundancy(uint64_t raidLevel) {
   return raidLevel == 6 || raidLevel == 60 ? 2 : raidLevel == 0 ? 0 : 1;
+}
+
+uint32_t redundancyLeftOfDrive(Json& ctrl, uint32_t pid) {
+  const Json* a = findArrayOfDrive(ctrl, pid);
+  if (!a) return UINT32_MAX;
+  const uint32_t survives = arrayRedundancy(ctrl, *a), short_ = shortMembers(ctrl, *a);
+  return survives > short_ ? survives - short_ : 0;
 }
 
 namespace {

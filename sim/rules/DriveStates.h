@@ -71,6 +71,12 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
 // else 1.
 uint32_t levelRedundancy(uint64_t raidLevel);
 
+// The members per span the array holding drive pid may still lose without
+// losing data: the least redundancy of its virtual drives' levels less its
+// members that serve no data (0 for RAID 0 and for an array that lost what
+// its level survives); UINT32_MAX for a drive that holds no row.
+uint32_t redundancyLeftOfDrive(Json& ctrl, uint32_t pid);
+
 // Sets a virtual drive's state from its members: all online optimal;
 // members short of what the RAID level survives offline; else degraded (one
 // short of a double-parity level partially degraded). A row without a

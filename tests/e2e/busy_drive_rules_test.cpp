@@ -1,8 +1,10 @@
 // A drive busy with something of its own, through the tool: prepared for
 // removal (refused on a drive that serves data or is a spare, spun down
-// until the undo or a pull) and an erase running (refused as a member, a
-// spare and a host drive; its end keeps the state the drive reached), each
-// step's events in order and the drive list agreeing.
+// until the undo or a pull), an erase running (refused as a member, a spare
+// and a host drive; its end keeps the state the drive reached) and new
+// firmware to activate (refused on a rebuilding drive and on a member its
+// array cannot lose), each step's events in order and the drive list
+// agreeing.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "e2e_array_views.h"
+#include "sim_drive_image.h"
 
 namespace {
 
@@ -149,6 +152,47 @@ TEST_F(BusyDriveRules, ADriveThatFailsDuringItsEraseStaysBad)
               (Strings{"State change on PD 09(e0xfc/s9) from Unconfigured Good to Unconfigured Bad",
                        "Erase aborted on PD 09(e0xfc/s9)"}));
     EXPECT_TRUE(model("c0").value("operations", Json::array()).empty());
+}
+
+// Drive firmware that is activated as it is downloaded is refused on a
+// drive that rebuilds its row and on a member of an array that would lose
+// its data while the drive restarts (a degraded RAID 5, a RAID 0): the
+// drives keep their revision and nothing is logged. Once the rebuild is
+// done the same download takes.
+TEST_F(BusyDriveRules, FirmwareIsActivatedOnlyWhereTheArrayCanSpareTheDrive)
+{
+    const std::string image = dir().file("fw.bin");
+    e2e::writeFile(image, e2e::simDriveImage("Q7A1", 20000));
+    const Words download = {"download", "file=" + image, "mode=7"};
+    const auto to = [&download](int slot) {
+        Words w = {"/c0/e252/s" + std::to_string(slot)};
+        w.insert(w.end(), download.begin(), download.end());
+        return w;
+    };
+    succeeds({"/c0", "add", "vd", "r0", "drives=252:6"});
+    ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "failed"}));
+    ASSERT_TRUE(sim({"clock", "advance", "40m"}));
+    ASSERT_EQ(driveRow("252:5"), "Conf Rebuild");
+    const unsigned long mark = newestEvent();
+    refused(to(5), 255,
+            "The requested operation cannot be performed because the operation is currently in progress. "
+            "Enclosure Persistent Id:252, Slot Number:5  Operation type Rebuild operation");
+    refused(to(2), 255,
+            "The requested operation is not possible because the Virtual Drive is in the wrong state. "
+            "Enclosure Persistent Id:252, Slot Number:2");
+    refused(to(6), 255,
+            "The requested operation is not possible for the current RAID level. Enclosure Persistent Id:252, "
+            "Slot Number:6");
+    for (const char* slot : {"s2", "s5", "s6"})
+        EXPECT_NE(model(std::string("c0/e252/") + slot)["firmware"], "Q7A1") << slot;
+    EXPECT_EQ(eventsAfter(mark), Strings{});
+    EXPECT_EQ(driveRow("252:5"), "Conf Rebuild");
+
+    ASSERT_TRUE(sim({"clock", "advance", "1d"}));
+    ASSERT_EQ(vdState(1), "Optl");
+    const unsigned long done = newestEvent();
+    succeeds(to(5));
+    EXPECT_EQ(eventsAfter(done), Strings{"Firmware of PD 05(e0xfc/s5) flashed to revision Q7A1"});
 }
 
 }  // namespace

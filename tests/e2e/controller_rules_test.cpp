@@ -195,6 +195,80 @@ TEST_F(ControllerRules, ASpareTakeOverAndItsRebuildAreLogged)
     }
 }
 
+// A patrol read shows on the drive it reads, one after the other: the
+// drive being read is in progress while the others are not, and a drive
+// that fails while it is read is read no more.
+TEST_F(ControllerRules, PatrolReadShowsOnTheDriveItReads)
+{
+    const auto reading = [this] {
+        std::vector<std::string> found;
+        Json c = qvJson({"/c0/eall/sall", "show", "patrolread"});
+        for (const Json& d : c["Response Data"])
+            if (d["Status"] != "Not in progress")
+                found.push_back(d["EID:Slt"].get<std::string>() + " " + d["Status"].get<std::string>() + " " +
+                                d["Progress%"].dump());
+        return found;
+    };
+    int rc = -1;
+    Json c = qvJson({"/c0", "start", "patrolread"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:0 In Progress 0"});
+    ASSERT_TRUE(sim({"clock", "advance", "15m"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:1 In Progress 50"});
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/state", "failed"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{});
+    ASSERT_TRUE(sim({"clock", "advance", "10m"}));
+    EXPECT_EQ(reading(), std::vector<std::string>{"252:2 In Progress 50"});
+    c = qvJson({"/c0", "stop", "patrolread"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(reading(), std::vector<std::string>{});
+}
+
+// A copyback whose source fails becomes a rebuild onto its target: the
+// target takes the row and rebuilds it at once while auto rebuild is on
+// (the failed source leaves the array, bad), or stands offline in the row
+// ready for its rebuild while it is off; the virtual drive is whole again
+// once the rebuild is done.
+TEST_F(ControllerRules, ACopybackWhoseSourceFailsBecomesARebuildOntoItsTarget)
+{
+    for (const bool autoRebuild : {true, false}) {
+        SCOPED_TRACE(autoRebuild ? "auto rebuild on" : "auto rebuild off");
+        ASSERT_TRUE(sim({"init"}));
+        int rc = -1;
+        Json c;
+        if (!autoRebuild) {
+            c = qvJson({"/c0", "set", "autorebuild=off"}, &rc);
+            ASSERT_EQ(rc, 0) << c.dump();
+        }
+        c = qvJson({"/c0/e252/s3", "start", "replacedrive", "target=252:5"}, &rc);
+        ASSERT_EQ(rc, 0) << c.dump();
+        ASSERT_TRUE(sim({"clock", "advance", "60m"}));
+        const unsigned long mark = newestEvent();
+        ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "failed"}));
+        ASSERT_TRUE(sim({"clock", "advance", "10m"}));
+        EXPECT_EQ(driveRow("252:3"), "UConf Bad");
+        EXPECT_EQ(driveRow("252:5"), autoRebuild ? "Conf Rebuild" : "Conf Offline");
+        EXPECT_EQ(vdState(1), "Dgrd");
+        std::vector<std::string> expected = {"State change on PD 03(e0xfc/s3) from Online to Failed",
+                                             "VD 01/1 is now DEGRADED", "Copyback aborted on PD 05(e0xfc/s5)"};
+        if (autoRebuild) {
+            expected.push_back("State change on PD 05(e0xfc/s5) from Copyback to Rebuild");
+            expected.push_back("Rebuild started on PD 05(e0xfc/s5)");
+        } else {
+            expected.push_back("State change on PD 05(e0xfc/s5) from Copyback to Offline");
+        }
+        expected.push_back("State change on PD 03(e0xfc/s3) from Failed to Unconfigured Bad");
+        EXPECT_EQ(eventsAfter(mark), expected);
+        if (!autoRebuild) {
+            c = qvJson({"/c0/e252/s5", "start", "rebuild"}, &rc);
+            ASSERT_EQ(rc, 0) << c.dump();
+        }
+        ASSERT_TRUE(sim({"clock", "advance", "1d"}));
+        EXPECT_EQ(driveRow("252:5"), "Conf Online");
+        EXPECT_EQ(vdState(1), "Optl");
+    }
+}
+
 // The current write cache follows what the energy pack reports: a pack
 // with an error bit ("Cannot support cache offload.") or no pack at all
 // turns write back into write through; always-write-back stays.
