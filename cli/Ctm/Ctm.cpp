@@ -276,7 +276,7 @@ int CmdToolManager::processCommand(const std::string& cliOption, CmdObject* cmdO
     // changes are committed: two such runs never interleave their reads and
     // the writes made from them. A run that only reads takes no lock.
     std::string refusal;
-    if (!dummyParse && !_gmwcliHelp && verbChangesState(cmd->getTokenId()) && !holdChangeLock(&refusal)) {
+    if (!dummyParse && !_gmwcliHelp && commandChangesState(cmd) && !holdChangeLock(&refusal)) {
         DEBUG_LOG(1, "CmdToolManager::process the change lock was not had: %s", refusal.c_str());
         const unsigned char displayId = list->getCount() == 1 ? list->get(0)->getDisplayControllerId()
                                                                : DISPLAY_ID_NO_CONTROLLER;

@@ -10,6 +10,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/driver/Driver.h"
 #include "sim/drives/SesDevice.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
@@ -137,7 +138,7 @@ std::vector<DRV_TARGET_ENTRY> buildTargets(const Json& ctrl) {
   std::vector<DRV_TARGET_ENTRY> list;
   for (const auto& d : getA(ctrl, "drives")) {
     // A controller's view may list a drive by its persistent id alone.
-    uint32_t pid = static_cast<uint32_t>(d.is_number_unsigned() ? d.get<uint64_t>() : getU(d, "pid"));
+    uint32_t pid = static_cast<uint32_t>(d.is_number_unsigned() ? d.get<uint64_t>() : drivePid(d));
     DRV_TARGET_ENTRY e{};
     e.dev_handle = driveDevHandle(pid);
     e.persistent_id = static_cast<uint16_t>(pid);

@@ -53,10 +53,9 @@ std::vector<HostDevice> buildHostDevices(const Json& ctrl) {
     out.push_back({"naa." + hexBytes(vpd + 8, 16), 1, vdTargetId(tid), 0});
   }
   for (const auto& d : getA(ctrl, "drives")) {
-    const DriveStateName* st = driveStateRow(d);
-    if (!st || (st->pdState != 4 && st->pdState != 5)) continue;
+    if (!hostOwned(driveState(d))) continue;
     const std::string uid = (getSv(d, "interface") == "NVMe" ? "eui." : "naa.") + hex64(driveWwn(d));
-    out.push_back({uid, 0, static_cast<uint32_t>(getU(d, "pid")), 0});
+    out.push_back({uid, 0, drivePid(d), 0});
   }
   return out;
 }

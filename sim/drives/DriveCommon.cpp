@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "sim/drives/DriveModels.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/PortIdentity.h"
 #include "wire/AtaOps.h"
 #include "wire/ByteOrder.h"
@@ -48,7 +49,7 @@ Facts factsOf(const Json& d) {
     for (auto it = d.begin(); it != d.end(); ++it) {
       const std::string_view k = it.key();
       const Json& v = it.value();
-      if (k == "state"sv) f.failed = v.is_string() && text(v) == "failed";
+      if (k == "state"sv) f.failed = v.is_string() && findDriveState(text(v)) == &stateRow(DriveState::Failed);
       else if (k == "interface"sv) iface = text(v);
       else if (k == "powerState"sv) f.stopped = v.is_string() && text(v) == "stopped";
       else if (k == "vendor"sv) f.vendor = text(v);
@@ -93,34 +94,10 @@ Facts factsOf(const Json& d) {
 uint64_t blocks(const Json& d) { return getU(d, "blocks"); }
 uint32_t blockSize(const Json& d) { return static_cast<uint32_t>(getU(d, "blockSize", 512)); }
 uint32_t unitCount(const Json& d) { return unitCount(d, ifaceOf(d)); }
-uint32_t unitCount(const Json& d, Iface iface) {
-  uint64_t n = 0;
-  if (iface == Iface::Nvme) {
-    const Json& list = getA(d, "namespaces");
-    n = !list.empty() ? list.size() : getU(d, "namespaces", 1);
-  } else {
-    n = getU(d, "luns", 1);
-  }
-  return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(n, 1), 256));
-}
-
-namespace {
-
-// The namespace object of unit i of an NVMe drive that lists its
-// namespaces, or null.
-const Json* namespaceOf(const Json& d, Iface iface, uint32_t unit) {
-  if (iface != Iface::Nvme) return nullptr;
-  const Json& list = getA(d, "namespaces");
-  return unit < list.size() && list[unit].is_object() ? &list[unit] : nullptr;
-}
-
-}  // namespace
+uint32_t unitCount(const Json& d, Iface iface) { return driveUnitCount(d, iface == Iface::Nvme); }
 
 uint64_t unitBlocks(const Json& d, uint32_t unit) { return unitBlocks(d, ifaceOf(d), unit); }
-uint64_t unitBlocks(const Json& d, Iface iface, uint32_t unit) {
-  const Json* ns = namespaceOf(d, iface, unit);
-  return ns ? getU(*ns, "blocks", blocks(d)) : blocks(d);
-}
+uint64_t unitBlocks(const Json& d, Iface iface, uint32_t unit) { return driveUnitBlocks(d, iface == Iface::Nvme, unit); }
 
 uint32_t unitBlockSize(const Json& d, uint32_t unit) { return unitBlockSize(d, ifaceOf(d), unit); }
 
@@ -132,8 +109,7 @@ uint32_t unitBlockSize(const Json& d, const Facts& f, uint32_t unit) {
   return f.listsNamespaces ? unitBlockSize(d, f.iface, unit) : f.blockSize;
 }
 uint32_t unitBlockSize(const Json& d, Iface iface, uint32_t unit) {
-  const Json* ns = namespaceOf(d, iface, unit);
-  return ns ? static_cast<uint32_t>(getU(*ns, "blockSize", blockSize(d))) : blockSize(d);
+  return driveUnitBlockSize(d, iface == Iface::Nvme, unit);
 }
 
 uint8_t emulatedRatio(const Json& d) { return static_cast<uint8_t>(std::min<uint64_t>(getU(d, "emulatedRatio", 0), 15)); }

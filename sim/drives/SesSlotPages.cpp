@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/drives/SesDevice.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/drives/TopologyModel.h"
@@ -73,8 +74,8 @@ int arrayCondition(const Json& ctrl, uint32_t pid) {
           if (p.is_number() && p.get<uint64_t>() == pid) holds = true;
     }
     if (!holds) continue;
-    const std::string st = getS(v, "state", "optimal");
-    worst = std::max(worst, st == "offline" ? 2 : st == "optimal" ? 0 : 1);
+    const VdState st = vdState(v);
+    worst = std::max(worst, st == VdState::Offline ? 2 : st == VdState::Optimal ? 0 : 1);
   }
   return worst;
 }
@@ -258,15 +259,15 @@ void sesMarkSlotStates(const Json& ctrl, const Json& encl, std::vector<uint8_t>&
       // element a condition of its own: empty, not installed; a failed or
       // bad drive, critical with its fault sensed and indicated; an offline
       // one, noncritical with its fault indicated.
-      const std::string st = d ? getS(*d, "state") : std::string();
+      const DriveState st = d ? driveState(*d) : DriveState::UGood;
       if ((e[0] & ses::STATUS_CODE_MASK) == ses::STATUS_OK) {
         uint8_t code = ses::STATUS_OK, fault = 0;
         if (!d) {
           code = ses::STATUS_NOT_INSTALLED;
-        } else if (st == "failed" || st == "ubad") {
+        } else if (st == DriveState::Failed || st == DriveState::UBad) {
           code = ses::STATUS_CRITICAL;
           fault = ses::SLOT_FAULT_SENSED | ses::SLOT_FAULT_REQUESTED;
-        } else if (st == "offline") {
+        } else if (st == DriveState::Offline) {
           code = ses::STATUS_NONCRITICAL;
           fault = ses::SLOT_FAULT_REQUESTED;
         }
@@ -275,12 +276,12 @@ void sesMarkSlotStates(const Json& ctrl, const Json& encl, std::vector<uint8_t>&
       }
       if (d && getU(getO(*d, "errors"), "predictiveFailure", 0)) e[0] |= ses::SLOT_PREDICTED_FAILURE;
       if (t.type != kArrayDeviceSlot || !d) continue;
-      const int cond = arrayCondition(ctrl, static_cast<uint32_t>(getU(*d, "pid", 0xFFFF)));
+      const int cond = arrayCondition(ctrl, drivePid(*d));
       uint8_t bits = 0;
-      if (st == "hotspare") bits |= 0x20;
+      if (st == DriveState::HotSpare) bits |= 0x20;
       if (cond == 1) bits |= 0x08;
       if (cond == 2) bits |= 0x04;
-      if (st == "rebuild") bits |= 0x02;
+      if (st == DriveState::Rebuild) bits |= 0x02;
       e[1] = static_cast<uint8_t>((e[1] & ~0x2E) | bits);
     }
   }

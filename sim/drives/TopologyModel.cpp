@@ -7,6 +7,7 @@
 
 #include "sim/drives/SesDevice.h"
 #include "sim/model/DevHandles.h"
+#include "sim/model/DriveFacts.h"
 
 namespace qvsim {
 
@@ -26,7 +27,7 @@ uint64_t hexOf(const Json& o, const char* key, uint64_t def) {
 // device has that persistent id (it attaches as a SAS end device).
 const Json* driveByPid(const Json& ctrl, uint64_t pid) {
   for (const auto& d : getA(ctrl, "drives"))
-    if (getU(d, "pid") == pid) return &d;
+    if (drivePid(d) == pid) return &d;
   if (const Json* e = findSesEnclosure(ctrl, static_cast<uint32_t>(pid))) return &(*e)["ses"];
   return nullptr;
 }
@@ -61,7 +62,7 @@ Model buildModel(const Json& ctrl) {
 
   auto attachDrive = [&](const Json* d, const std::string& to, uint64_t index, uint64_t phy) {
     if (!d) return;
-    uint16_t h = driveDevHandle(static_cast<uint32_t>(getU(*d, "pid")));
+    uint16_t h = driveDevHandle(drivePid(*d));
     bool first = m.drives.find(h) == m.drives.end();
     DriveAt at{d, 0, static_cast<uint8_t>(phy)};
     if (to == "ctrl") {
@@ -141,7 +142,7 @@ Model buildModel(const Json& ctrl) {
     m.switches.push_back(w);
   }
   for (const auto& a : getA(t, "attach"))
-    attachDrive(driveByPid(ctrl, getU(a, "pid")), getS(a, "to", "ctrl"), getU(a, "index"),
+    attachDrive(driveByPid(ctrl, drivePid(a)), getS(a, "to", "ctrl"), getU(a, "index"),
                 getU(a, "phy", getU(a, "port")));
   return m;
 }
@@ -196,7 +197,7 @@ SasPortLink driveUplink(const Json& ctrl, const Json& drive) {
   SasPortLink out;
   if (getS(drive, "interface") == "NVMe") return out;
   const Model m = buildModel(ctrl);
-  const auto it = m.drives.find(driveDevHandle(static_cast<uint32_t>(getU(drive, "pid"))));
+  const auto it = m.drives.find(driveDevHandle(drivePid(drive)));
   if (it == m.drives.end()) return out;
   out.attachedPhy = it->second.phy;
   if (it->second.parent == 0) {

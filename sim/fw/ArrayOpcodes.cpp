@@ -37,8 +37,8 @@ uint64_t smallestMember(const Json& ctrl, const Json& array) {
   for (const auto& pid : getA(array, "drives")) {
     if (!pid.is_number_unsigned()) continue;
     for (const auto& d : getA(ctrl, "drives")) {
-      if (drivePid(d) != pid.get<uint64_t>() || driveState(d) == "missing") continue;
-      uint64_t b = driveUsableBlocks(d);
+      if (drivePid(d) != pid.get<uint64_t>() || driveState(d) == DriveState::Missing) continue;
+      uint64_t b = driveUsableBlocks(ctrl, d);
       if (smallest == 0 || b < smallest) smallest = b;
     }
   }

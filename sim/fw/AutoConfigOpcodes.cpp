@@ -12,6 +12,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/rules/DriveActivity.h"
 #include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
@@ -165,20 +166,20 @@ uint32_t nextIndex(const Json& list, const char* key) {
 
 // Configures one unconfigured-good drive by option; true when it did.
 bool configure(Json& ctrl, Json& d, uint32_t option, uint64_t nowMs) {
-  if (getS(d, "state") != "ugood") return false;
+  if (driveState(d) != DriveState::UGood) return false;
   // A drive busy with an erase or prepared for removal is passed over.
-  if (driveEraseRunning(ctrl, static_cast<uint32_t>(getU(d, "pid"))) || preparedForRemoval(d)) return false;
+  if (driveEraseRunning(ctrl, drivePid(d)) || preparedForRemoval(d)) return false;
   uint32_t o = option & ~kSecure;
   bool secure = (option & kSecure) && getB(d, "sed", false);
   if (o == kJbod || o == kAdvHost) {
-    setDriveState(ctrl, d, o == kJbod ? "jbod" : "advhost", nowMs);
+    setDriveState(ctrl, d, o == kJbod ? DriveState::Jbod : DriveState::AdvHost, nowMs);
   } else if (o == kR0 || o == kR0WB) {
     Json& arrays = ctrl["arrays"];
     Json& vds = ctrl["virtualDrives"];
     if (!arrays.is_array()) arrays = Json::array();
     if (!vds.is_array()) vds = Json::array();
     uint32_t ai = nextIndex(arrays, "index"), tid = nextIndex(vds, "targetId");
-    arrays.push_back({{"index", ai}, {"seqNum", 1}, {"drives", {getU(d, "pid")}}});
+    arrays.push_back({{"index", ai}, {"seqNum", 1}, {"drives", {drivePid(d)}}});
     uint32_t bs = static_cast<uint32_t>(getU(d, "blockSize", 512));
     vds.push_back({{"targetId", tid},       {"seqNum", 1},          {"name", ""},
                    {"raidLevel", 0},        {"arrays", {ai}},       {"blocks", getU(d, "blocks")},
@@ -187,7 +188,7 @@ bool configure(Json& ctrl, Json& d, uint32_t option, uint64_t nowMs) {
                    {"ioPolicy", "direct"},  {"accessPolicy", "rw"}, {"diskCache", "default"},
                    {"initialized", true},   {"secured", secure}});
     logVdCreated(ctrl, tid, nowMs);
-    setDriveState(ctrl, d, "online", nowMs);
+    setDriveState(ctrl, d, DriveState::Online, nowMs);
   } else {
     return false;
   }
@@ -206,7 +207,7 @@ void applyAutoConfig(FwCommand& c) {
   std::set<uint32_t> want = bitmapIds(in, len), done;
   if (Json* drives = findA(ctrl, "drives"))
     for (auto& d : *drives) {
-      uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+      uint32_t pid = drivePid(d);
       if (want.count(pid) && configure(ctrl, d, option, simNowMs(c.state()))) done.insert(pid);
     }
   uint32_t outLen = c.length(4);

@@ -50,14 +50,6 @@ struct Received {
 // offset 13 of the LD information array positionInArray).
 uint32_t fieldAt(size_t fieldOffset) { return static_cast<uint32_t>(fieldOffset); }
 
-// What a drive offers an array, in blocks: all its units (the namespaces of
-// an NVMe drive), as its unit records report them.
-uint64_t memberBlocks(const Json& d) {
-  uint64_t n = 0;
-  for (uint32_t u = 0; u < drive::unitCount(d); ++u) n += drive::unitBlocks(d, u);
-  return n;
-}
-
 bool readArray(FwCommand& c, uint32_t k, uint16_t elemSize, Received* out) {
   uint32_t len = 0;
   const uint8_t* p = c.input(k, &len);
@@ -164,7 +156,7 @@ void addConfig(FwCommand& c) {
     }
     // A drive that is not unconfigured good (bad, a member, a spare, a
     // host drive) cannot join a new array: the drive is in the wrong state.
-    if (isNew[i] && driveState(*d) != "ugood") {
+    if (isNew[i] && driveState(*d) != DriveState::UGood) {
       c.failForDrive(e.pdRef.zrDevRef.persistentId, ZR8_DCMD_STAT_EXT_PD_WRONG_STATE);
       return;
     }
@@ -252,7 +244,7 @@ void addConfig(FwCommand& c) {
     for (uint16_t i : lds[l].spanArrays) {
       for (uint32_t pid : members[i]) {
         const Json* d = findDrive(ctrl, pid);
-        if (p.startBlock + p.numBlocks > memberBlocks(*d)) {
+        if (p.startBlock + p.numBlocks > driveUsableBlocks(ctrl, *d)) {
           refuse(c, 6, field(offsetof(ZR8_LD_PARAMETERS, numBlocks)), sizeof(U64));
           return;
         }
@@ -320,7 +312,7 @@ void addConfig(FwCommand& c) {
   const uint64_t now = simNowMs(c.state());
   for (uint16_t i = 0; i < arr.count; ++i)
     if (isNew[i])
-      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), "online", now);
+      for (uint32_t pid : members[i]) setDriveState(ctrl, *findDrive(ctrl, pid), DriveState::Online, now);
   for (uint16_t l = 0; l < info.count; ++l) {
     const ZR8_LD_INFO li = info.at<ZR8_LD_INFO>(l);
     const ZR8_LD_PROPERTIES pr = props.at<ZR8_LD_PROPERTIES>(l);
@@ -422,7 +414,7 @@ void clearConfig(FwCommand& c) {
   // removed from the spares); a missing one stays missing.
   for (uint32_t pid : pids) {
     Json* d = findDrive(ctrl, pid);
-    if (d && getS(*d, "state") != "missing") releaseDrive(ctrl, *d, now);
+    if (d && driveState(*d) != DriveState::Missing) releaseDrive(ctrl, *d, now);
   }
   ctrl["spares"] = Json::array();
   c.changed();

@@ -8,6 +8,7 @@
 #include "sim/fw/ConfigRecords.h"
 #include "sim/model/LdRecords.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/rules/DriveStates.h"
@@ -49,18 +50,17 @@ ZR8_ZRARRAY_PD_MAP mapEntry(const Json& ctrl, const Json& arr, const Json& membe
   if (member.is_object()) {
     m.enclPersistentId = static_cast<U16>(getU(member, "enclosure", kNone));
     m.slot = static_cast<U16>(getU(member, "slot", kNone));
-    m.pdState = findDriveState("missing")->pdState;
+    m.pdState = stateRow(DriveState::Missing).pdState;
     return m;
   }
   const Json* d = member.is_number() ? findDrive(ctrl, member.get<uint32_t>()) : nullptr;
   if (!d) return m;
-  const std::string state = getS(*d, "state", "online");
+  const DriveStateName& st = driveStateRow(*d);
   m.enclPersistentId = enclosureOf(ctrl, *d);
   m.slot = static_cast<U16>(getU(*d, "slot", kNone));
-  const DriveStateName* st = findDriveState(state);
-  m.pdState = static_cast<U16>(st ? st->pdState : 2);
-  if (state != "missing") {
-    m.pdRef.zrDevRef.persistentId = static_cast<U16>(getU(*d, "pid"));
+  m.pdState = st.pdState;
+  if (st.state != DriveState::Missing) {
+    m.pdRef.zrDevRef.persistentId = static_cast<U16>(drivePid(*d));
     m.pdRef.zrDevRef.seqNum = static_cast<U16>(getU(*d, "seqNum", 1));
   }
   return m;

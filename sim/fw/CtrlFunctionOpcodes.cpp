@@ -14,6 +14,7 @@
 
 #include "wire/ZrEvent.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 
@@ -233,7 +234,7 @@ void functionList(FwCommand& c) {
 bool mappedAnywhere(const Json& ctrl, const char* key, uint64_t id) {
   for (const Json& f : getA(ctrl, "functions"))
     for (const Json& m : getA(f, key)) {
-      const uint64_t mid = m.is_object() ? getU(m, "pid") : (m.is_number() ? m.get<uint64_t>() : 0xFFFFFFFF);
+      const uint64_t mid = m.is_object() ? drivePid(m) : (m.is_number() ? m.get<uint64_t>() : 0xFFFFFFFF);
       if (mid == id) return true;
     }
   return false;
@@ -263,7 +264,7 @@ void functionPdMap(FwCommand& c) {
     e.ctrlFuncRef.zrCtrlFuncRef.seqNum = static_cast<U16>(getU(*f, "seqNum", 1));
     e.exposure.setHost(1);
     e.exposure.setManagementOnly(getB(m, "managementOnly", false) ? 1 : 0);
-    const uint64_t pid = getU(m, "pid");
+    const uint64_t pid = drivePid(m);
     e.pdRef.zrDevRef.persistentId = static_cast<U16>(pid);
     const Json* d = findDrive(c.ctrl(), static_cast<uint32_t>(pid));
     e.pdRef.zrDevRef.seqNum = static_cast<U16>(d ? getU(*d, "seqNum", 1) : 0);
@@ -271,7 +272,7 @@ void functionPdMap(FwCommand& c) {
   }
   std::vector<ZR8_PD_AU_REF> refs;
   for (const Json& d : getA(c.ctrl(), "drives")) {
-    const uint64_t pid = getU(d, "pid");
+    const uint64_t pid = drivePid(d);
     if (mappedAnywhere(c.ctrl(), "pdMap", pid)) continue;
     ZR8_PD_AU_REF r;
     std::memset(&r, 0, sizeof r);
@@ -299,7 +300,7 @@ void functionLdMap(FwCommand& c) {
     std::memset(&e, 0, sizeof e);
     e.ctrlFuncRef.zrCtrlFuncRef.ctrlFuncId = id;
     e.exposure.setHost(1);
-    e.ldRef.zrDevRef.persistentId = static_cast<U16>(m.is_number() ? m.get<uint64_t>() : getU(m, "pid"));
+    e.ldRef.zrDevRef.persistentId = static_cast<U16>(m.is_number() ? m.get<uint64_t>() : drivePid(m));
     e.ldRef.zrDevRef.seqNum = 1;
     map.push_back(e);
   }
@@ -348,7 +349,7 @@ void changeMap(FwCommand& c, const char* key) {
   Json& map = (*f)[key];
   if (!map.is_array()) map = Json::array();
   const bool pd = std::strcmp(key, "pdMap") == 0;
-  auto idOfEntry = [pd](const Json& m) { return pd ? getU(m, "pid") : (m.is_number() ? m.get<uint64_t>() : 0); };
+  auto idOfEntry = [pd](const Json& m) { return pd ? drivePid(m) : (m.is_number() ? m.get<uint64_t>() : 0); };
   for (uint16_t id : ids) {
     if (c.b(4) == 1) {
       Json kept = Json::array();

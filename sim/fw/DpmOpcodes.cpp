@@ -17,6 +17,7 @@
 
 #include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "wire/ByteOrder.h"
 #include "wire/Opcodes.h"
@@ -63,26 +64,26 @@ void putField(uint8_t* rec, const PropField& f, uint32_t v) {
   wire::storeLeN(rec + f.offset, f.bytes, v);
 }
 
-enum class DriveState { None, Pending, Ongoing, Completed, Failed };
+enum class DpmProgress { None, Pending, Ongoing, Completed, Failed };
 
 // The state of the drive at position i of the start list at time now.
-DriveState driveState(const Json& ctrl, size_t i, uint64_t now) {
+DpmProgress dpmProgress(const Json& ctrl, size_t i, uint64_t now) {
   const Json& d = dpm(ctrl);
   const Json& drives = getA(d, "drives");
-  if (i >= drives.size()) return DriveState::None;
+  if (i >= drives.size()) return DpmProgress::None;
   for (const Json& f : getA(d, "failed"))
-    if (f.is_number() && f.get<uint64_t>() == getU(drives[i], "pid")) return DriveState::Failed;
+    if (f.is_number() && f.get<uint64_t>() == drivePid(drives[i])) return DpmProgress::Failed;
   const uint64_t state = getU(d, "state");
-  if (state == 0) return DriveState::None;
+  if (state == 0) return DpmProgress::None;
   const uint64_t at = state == 2 ? std::min<uint64_t>(now, getU(d, "stopMs", now)) : now;
   const uint64_t conc = std::max<uint64_t>(1, getU(d, "maxConcurrent", prop(ctrl, "maxConcurrentPD")));
   const uint64_t periodMs = static_cast<uint64_t>(prop(ctrl, "period")) * 1000u;
   const uint64_t start = getU(d, "startMs") + getU(d, "delaySec") * 1000u + (i / conc) * periodMs;
-  if (at < start) return DriveState::Pending;
+  if (at < start) return DpmProgress::Pending;
   // A stopped monitoring runs on no drive: one it ran on when it stopped
   // has what it gathered until then.
-  if (at < start + periodMs) return state == 2 ? DriveState::Completed : DriveState::Ongoing;
-  return DriveState::Completed;
+  if (at < start + periodMs) return state == 2 ? DpmProgress::Completed : DpmProgress::Ongoing;
+  return DpmProgress::Completed;
 }
 
 // 0x0B010000: 2 status; 3 ongoing, 4 completed, 5 pending, 6 failed bitmaps
@@ -93,14 +94,14 @@ void dpmStatus(FwCommand& c) {
   st.state = static_cast<U8>(getU(dpm(c.ctrl()), "state"));
   c.putRecord(2, &st, sizeof st);
   const uint64_t now = simNowMs(c.state());
-  const DriveState order[4] = {DriveState::Ongoing, DriveState::Completed, DriveState::Pending, DriveState::Failed};
+  const DpmProgress order[4] = {DpmProgress::Ongoing, DpmProgress::Completed, DpmProgress::Pending, DpmProgress::Failed};
   const Json& drives = getA(dpm(c.ctrl()), "drives");
   for (uint32_t k = 0; k < 4; ++k) {
     std::vector<uint8_t> map(4 + kBitmapBits / 8, 0);
     wire::storeLe16(map.data(), kBitmapBits);
     for (size_t i = 0; i < drives.size(); ++i) {
-      const uint64_t pid = getU(drives[i], "pid");
-      if (pid < kBitmapBits && driveState(c.ctrl(), i, now) == order[k]) map[4 + pid / 8] |= 1u << (pid % 8);
+      const uint64_t pid = drivePid(drives[i]);
+      if (pid < kBitmapBits && dpmProgress(c.ctrl(), i, now) == order[k]) map[4 + pid / 8] |= 1u << (pid % 8);
     }
     c.putRaw(3 + k, map.data(), static_cast<uint32_t>(map.size()));
   }

@@ -68,10 +68,7 @@ Json* driveByPid(FwCommand& c, uint32_t pid) {
   return d;
 }
 
-uint16_t pdStateOf(const Json& d) {
-  const DriveStateName* s = findDriveState(getS(d, "state"));
-  return s ? s->pdState : 0;
-}
+uint16_t pdStateOf(const Json& d) { return driveStateRow(d).pdState; }
 
 Json target(uint32_t pid) { return Json{{"pid", pid}}; }
 
@@ -91,16 +88,24 @@ uint32_t rate(const Json& ctrl, const char* name) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), name, 30));
 }
 
-// The state name of a requested (pdState, AU status) pair, or null.
-const char* requestedState(uint16_t pdState, uint16_t auStatus) {
-  if (pdState == 2 && auStatus == 0) return "online";
-  if (pdState == 1 && auStatus == 0) return "ugood";
+// The state of a requested (pdState, AU status) pair; false for none.
+bool requestedState(uint16_t pdState, uint16_t auStatus, DriveState* out) {
+  if (auStatus == 0 && (pdState == 1 || pdState == 2)) {
+    *out = pdState == 2 ? DriveState::Online : DriveState::UGood;
+    return true;
+  }
   for (size_t i = 0; i < kDriveStateCount; ++i)
-    if (kDriveStates[i].pdState == pdState && kDriveStates[i].auStatus == auStatus) return kDriveStates[i].name;
+    if (kDriveStates[i].pdState == pdState && kDriveStates[i].auStatus == auStatus) {
+      *out = kDriveStates[i].state;
+      return true;
+    }
   if (pdState == 3 || pdState == 4 || pdState == 5 || pdState == 6)
     for (size_t i = 0; i < kDriveStateCount; ++i)
-      if (kDriveStates[i].pdState == pdState) return kDriveStates[i].name;
-  return nullptr;
+      if (kDriveStates[i].pdState == pdState) {
+        *out = kDriveStates[i].state;
+        return true;
+      }
+  return false;
 }
 
 // 0x02030100: drives move between the states a drive of their kind may
@@ -111,25 +116,26 @@ void pdSetState(FwCommand& c) {
   const uint16_t pdState = c.s(2);
   const uint16_t auStatus = c.s(3);
   const bool force = c.b(8) != 0;
-  const char* want = requestedState(pdState, auStatus);
+  DriveState want = DriveState::UGood;
+  const bool known = requestedState(pdState, auStatus, &want);
   const uint16_t from = pdStateOf(*d);
   // Good or bad (unit status 3 or 4) asked with the drive's own state: a
   // configured member can take neither, so its state is the wrong one.
-  if (!want && from == 2 && pdState == 2 && (auStatus == 3 || auStatus == 4)) {
+  if (!known && from == 2 && pdState == 2 && (auStatus == 3 || auStatus == 4)) {
     wrongState(c);
     return;
   }
-  if (!want) {
+  if (!known) {
     c.fail(FW_INVALID_PARAMETER, 4, 2 << 16);
     return;
   }
-  const std::string cur = getS(*d, "state");
-  const bool member = findArrayOfDrive(c.ctrl(), getU(*d, "pid")) != nullptr;
+  const DriveState cur = driveState(*d);
+  const bool member = findArrayOfDrive(c.ctrl(), drivePid(*d)) != nullptr;
   bool allowed = false;
   switch (pdState) {
     case 2:  // online, offline, failed, missing: members only
       allowed = from == 2 && member;
-      if (allowed && std::string(want) == "online" && cur == "failed" && !force) {
+      if (allowed && want == DriveState::Online && cur == DriveState::Failed && !force) {
         c.fail(FW_CMD_NEED_FORCE, 0, 0);
         return;
       }
@@ -139,7 +145,7 @@ void pdSetState(FwCommand& c) {
       break;
     case 4:
     case 5:  // host drives come from unconfigured good drives that are free
-      allowed = cur == "ugood" || from == pdState;
+      allowed = cur == DriveState::UGood || from == pdState;
       if (allowed && from != pdState && !driveFreeForUse(c, *d)) return;
       break;
     case 6:
@@ -160,22 +166,20 @@ void pdSetState(FwCommand& c) {
 void pdStartRebuild(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  const std::string cur = getS(*d, "state");
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  if (!findArrayOfDrive(c.ctrl(), pid) || (cur != "failed" && cur != "offline" && cur != "missing")) {
+  const uint32_t pid = drivePid(*d);
+  if (!findArrayOfDrive(c.ctrl(), pid) || !servesNoData(driveState(*d))) {
     wrongState(c);
     return;
   }
   // The rebuild state runs the rebuild on the clock.
-  setDriveState(c.ctrl(), *d, "rebuild", simNowMs(c.state()));
+  setDriveState(c.ctrl(), *d, DriveState::Rebuild, simNowMs(c.state()));
   c.changed();
 }
 
 void pdAbortRebuild(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  const Json* op = findOperation(c.ctrl(), "rebuild", target(pid));
+  const Json* op = findOperation(c.ctrl(), kRebuildOp, target(drivePid(*d)));
   if (!op) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
@@ -194,15 +198,15 @@ void pdStartClear(FwCommand& c) {
     wrongState(c);
     return;
   }
-  startOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))), simNowMs(c.state()),
-                 operationDurationMs(driveUsableBytes(*d), rate(c.ctrl(), "bgiRate")));
+  startOperation(c.ctrl(), "clear", target(drivePid(*d)), simNowMs(c.state()),
+                 operationDurationMs(driveFacts(c.ctrl(), *d).usableBytes(), rate(c.ctrl(), "bgiRate")));
   c.changed();
 }
 
 void pdAbortClear(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  if (!removeOperation(c.ctrl(), "clear", target(static_cast<uint32_t>(getU(*d, "pid"))))) {
+  if (!removeOperation(c.ctrl(), "clear", target(drivePid(*d)))) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
@@ -223,15 +227,15 @@ void pdStopLocate(FwCommand& c) { pdLocate(c, false); }
 void pdMarkMissing(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  const std::string cur = getS(*d, "state");
-  if (!findArrayOfDrive(c.ctrl(), static_cast<uint32_t>(getU(*d, "pid"))) || (cur != "offline" && cur != "failed")) {
+  const DriveState cur = driveState(*d);
+  if (!findArrayOfDrive(c.ctrl(), drivePid(*d)) || (cur != DriveState::Offline && cur != DriveState::Failed)) {
     wrongState(c);
     return;
   }
   // Marked by the host, not pulled: the drive leaves the array as any other
   // once its row is taken.
   (*d)["markedMissing"] = true;
-  setDriveState(c.ctrl(), *d, "missing", simNowMs(c.state()));
+  setDriveState(c.ctrl(), *d, DriveState::Missing, simNowMs(c.state()));
   c.changed();
 }
 
@@ -260,19 +264,18 @@ void pdReplaceMissing(FwCommand& c) {
     return;
   }
   Json* old = rows[row].is_number() ? findDrive(c.ctrl(), rows[row].get<uint32_t>()) : nullptr;
-  const bool missing = !rows[row].is_number() || (old && getS(*old, "state") == "missing");
-  if (!missing || getS(*d, "state") != "ugood") {
+  const bool missing = !rows[row].is_number() || (old && driveState(*old) == DriveState::Missing);
+  if (!missing || driveState(*d) != DriveState::UGood) {
     wrongState(c);
     return;
   }
   if (!driveFreeForUse(c, *d) || !driveFitsArray(c, *a, *d)) return;
   const uint64_t now = simNowMs(c.state());
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
-  rows[row] = pid;
+  rows[row] = drivePid(*d);
   // The drive that was missing from the row leaves the array: bad when it
   // had failed there.
   if (old) releaseDrive(c.ctrl(), *old, now);
-  setDriveState(c.ctrl(), *d, "offline", now);
+  setDriveState(c.ctrl(), *d, DriveState::Offline, now);
   c.changed();
 }
 
@@ -285,7 +288,7 @@ void pdRemoval(FwCommand& c, bool ready) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
   const uint16_t pid = static_cast<uint16_t>(drivePid(*d));
-  if (ready ? driveState(*d) != "ugood" || preparedForRemoval(*d) : !preparedForRemoval(*d)) {
+  if (ready ? driveState(*d) != DriveState::UGood || preparedForRemoval(*d) : !preparedForRemoval(*d)) {
     c.failForDrive(pid, ZR8_DCMD_STAT_EXT_PD_WRONG_STATE);
     return;
   }
@@ -305,11 +308,11 @@ void pdStartCopyback(FwCommand& c) {
   if (!t) return;
   Json* s = driveByRef(c, c.w(1));
   if (!s) return;
-  const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
-  const uint32_t sp = static_cast<uint32_t>(getU(*s, "pid"));
+  const uint32_t tp = drivePid(*t);
+  const uint32_t sp = drivePid(*s);
   Json* a = findArrayOfDrive(c.ctrl(), sp);
-  const std::string ts = getS(*t, "state");
-  if (tp == sp || !a || getS(*s, "state") != "online" || (ts != "ugood" && ts != "hotspare")) {
+  const DriveState ts = driveState(*t);
+  if (tp == sp || !a || driveState(*s) != DriveState::Online || (ts != DriveState::UGood && ts != DriveState::HotSpare)) {
     wrongState(c);
     return;
   }
@@ -318,9 +321,9 @@ void pdStartCopyback(FwCommand& c) {
   // the target copies it on the clock (a hot spare that becomes the target
   // is a spare no more) and then takes the row.
   const uint64_t now = simNowMs(c.state());
-  const uint64_t ms = operationDurationMs(driveUsableBytes(*t), rate(c.ctrl(), "rebuildRate"));
-  startOperation(c.ctrl(), "copyback", target(tp), now, ms)["source"] = sp;
-  setDriveState(c.ctrl(), *t, "copyback", now);
+  const uint64_t ms = operationDurationMs(driveFacts(c.ctrl(), *t).usableBytes(), rate(c.ctrl(), "rebuildRate"));
+  startOperation(c.ctrl(), kCopybackOp, target(tp), now, ms)["source"] = sp;
+  setDriveState(c.ctrl(), *t, DriveState::Copyback, now);
   c.changed();
 }
 
@@ -328,14 +331,13 @@ void pdStartCopyback(FwCommand& c) {
 void pdAbortCopyback(FwCommand& c) {
   Json* t = driveByRef(c, c.w(0));
   if (!t) return;
-  const uint32_t tp = static_cast<uint32_t>(getU(*t, "pid"));
-  Json* op = findOperation(c.ctrl(), "copyback", target(tp));
+  Json* op = findOperation(c.ctrl(), kCopybackOp, target(drivePid(*t)));
   if (!op) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
   }
   // Leaving the copyback state ends the copy and gives the row back.
-  setDriveState(c.ctrl(), *t, "ugood", simNowMs(c.state()));
+  setDriveState(c.ctrl(), *t, DriveState::UGood, simNowMs(c.state()));
   c.changed();
 }
 
@@ -343,9 +345,9 @@ void pdAbortCopyback(FwCommand& c) {
 Json* selectedOperation(FwCommand& c, uint32_t pid) {
   const uint8_t sel = c.b(4);
   if (sel == kSelectRebuild || sel == kSelectCurrent)
-    if (Json* op = findOperation(c.ctrl(), "rebuild", target(pid))) return op;
+    if (Json* op = findOperation(c.ctrl(), kRebuildOp, target(pid))) return op;
   if (sel == kSelectCopyback || sel == kSelectCurrent)
-    if (Json* op = findOperation(c.ctrl(), "copyback", target(pid))) return op;
+    if (Json* op = findOperation(c.ctrl(), kCopybackOp, target(pid))) return op;
   if (sel == kSelectCurrent)
     for (const char* k : {"clear", "erase", "sanitize", "reconfigure"})
       if (Json* op = findOperation(c.ctrl(), k, target(pid))) return op;
@@ -359,7 +361,7 @@ void pdSuspendResume(FwCommand& c, bool suspend) {
     c.fail(FW_INVALID_PARAMETER, 4, 1 << 16);
     return;
   }
-  Json* op = selectedOperation(c, static_cast<uint32_t>(getU(*d, "pid")));
+  Json* op = selectedOperation(c, drivePid(*d));
   if (!op) {
     c.fail(FW_ERROR, kExtNoOperation, 0);
     return;
@@ -402,10 +404,10 @@ void pdStartSecureErase(FwCommand& c) {
     c.fail(FW_INVALID_PARAMETER, 12, (2u << 1) << 16);
     return;
   }
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  const uint32_t pid = drivePid(*d);
   const uint64_t passes = req.eraseType == ZR8_ERASE_THOROUGH ? 3 : 1;
   const uint64_t ms = req.eraseType == ZR8_ERASE_CRYPTOGRAPHIC_ERASE ? 1000
-                      : operationDurationMs(driveUsableBytes(*d) * passes, rate(c.ctrl(), "bgiRate"));
+                      : operationDurationMs(driveFacts(c.ctrl(), *d).usableBytes() * passes, rate(c.ctrl(), "bgiRate"));
   const uint64_t now = simNowMs(c.state());
   Json& op = startOperation(c.ctrl(), sanitize ? "sanitize" : "erase", target(pid), now, ms);
   op["request"] = {{"type", req.eraseType},
@@ -450,7 +452,7 @@ void cfgCreateHotSpare(FwCommand& c) {
   std::memcpy(&sp, in, sizeof sp);
   Json* d = driveByRef(c, sp.pdRef.ref);
   if (!d) return;
-  if (getS(*d, "state") != "ugood") {
+  if (driveState(*d) != DriveState::UGood) {
     wrongState(c);
     return;
   }
@@ -498,13 +500,13 @@ void cfgCreateHotSpare(FwCommand& c) {
   }
   Json& spares = c.ctrl()["spares"];
   if (!spares.is_array()) spares = Json::array();
-  spares.push_back({{"pid", getU(*d, "pid")},
+  spares.push_back({{"pid", drivePid(*d)},
                     {"type", dedicated ? "dedicated" : "global"},
                     {"arrays", arrays},
                     {"enclAffinity", sp.spareType.zrSpareType.isEnclAffinity() != 0}});
   const uint64_t now = simNowMs(c.state());
   logSpareEvent(c.ctrl(), FwEvent::SpareAdded, *d, spares.back(), now);
-  setDriveState(c.ctrl(), *d, "hotspare", now);
+  setDriveState(c.ctrl(), *d, DriveState::HotSpare, now);
   c.changed();
 }
 
@@ -512,13 +514,13 @@ void cfgCreateHotSpare(FwCommand& c) {
 void cfgRemoveHotSpare(FwCommand& c) {
   Json* d = driveByRef(c, c.w(0));
   if (!d) return;
-  if (getS(*d, "state") != "hotspare") {
+  if (driveState(*d) != DriveState::HotSpare) {
     wrongState(c);
     return;
   }
   // Leaving the hot spare state takes the drive off the spare list, and
   // logs it.
-  setDriveState(c.ctrl(), *d, "ugood", simNowMs(c.state()));
+  setDriveState(c.ctrl(), *d, DriveState::UGood, simNowMs(c.state()));
   c.changed();
 }
 

@@ -15,6 +15,7 @@
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/rules/DriveStates.h"
@@ -68,7 +69,7 @@ std::vector<uint32_t> windowDrives(FwCommand& c) {
     for (const ZR8_REF& r : refs) pids.push_back(r.zrDevRef.persistentId);
     return pids;
   }
-  for (const auto& d : getA(c.ctrl(), "drives")) pids.push_back(static_cast<uint32_t>(getU(d, "pid")));
+  for (const auto& d : getA(c.ctrl(), "drives")) pids.push_back(drivePid(d));
   return pids;
 }
 

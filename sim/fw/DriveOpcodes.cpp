@@ -14,6 +14,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
@@ -139,7 +140,7 @@ std::vector<ZR8_PD_PATH_INFO> pathsOf(const LoadedController& lc, const Json& d)
     ZR8_PD_PATH_INFO e;
     std::memset(&e, 0, sizeof e);
     e.uid = uid;
-    e.persistentId = static_cast<U16>(getU(d, "pid"));
+    e.persistentId = static_cast<U16>(drivePid(d));
     e.setIsPathInfoValid(1);
     e.setIsPrimaryPath(primary ? 1 : 2);
     e.deviceLinkSpeed = static_cast<U8>(getU(p, "speed", negotiated));
@@ -164,16 +165,6 @@ bool notReported(const Json& names, const char* field) {
   for (const auto& f : names)
     if (f.is_string() && f.get_ref<const std::string&>() == field) return true;
   return false;
-}
-
-// The coerced size of a unit: rounded down to 128 MiB (mode 1) or 1 GiB
-// (mode 2) of the controller's coercion mode.
-uint64_t coercedOf(const Json& ctrl, uint64_t blocks, uint32_t blockSize) {
-  const uint64_t mode = ctrl.contains("properties") ? getU(ctrl["properties"], "coercionMode", 0) : 0;
-  const uint64_t unitBytes = mode == 1 ? (128ull << 20) : mode == 2 ? (1ull << 30) : 0;
-  if (unitBytes == 0 || blockSize == 0) return blocks;
-  const uint64_t per = unitBytes / blockSize;
-  return per == 0 ? blocks : blocks / per * per;
 }
 
 // Reduced-information type: RAID firmware knows its drives fully (0), HBA
@@ -247,7 +238,7 @@ void sesDeviceInfo(FwCommand& c, const LoadedController& lc, const Json& encl, b
   const Json& ses = getO(encl, "ses");
   ZR8_PD_STATIC_INFO s;
   std::memset(&s, 0, sizeof s);
-  s.ref.zrDevRef.persistentId = static_cast<U16>(sesDevice ? getU(ses, "pid") : getU(encl, "deviceId"));
+  s.ref.zrDevRef.persistentId = static_cast<U16>(sesDevice ? drivePid(ses) : getU(encl, "deviceId"));
   s.ref.zrDevRef.seqNum = 1;
   s.slotNumber = 0xFFFF;
   s.interfaceType = 1;
@@ -523,7 +514,7 @@ void auInfo(FwCommand& c) {
     for (uint32_t i = 0; i < units; ++i) {
       ZR8_PD_AU_REF& r = refs[i];
       std::memset(&r, 0, sizeof r);
-      r.ref.zrDevRef.persistentId = static_cast<U16>(getU(dr, "pid"));
+      r.ref.zrDevRef.persistentId = static_cast<U16>(drivePid(dr));
       r.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
       uint8_t lun[8] = {0};
       if (nvme) {
@@ -547,7 +538,7 @@ void auInfo(FwCommand& c) {
       v.auStatus = unitStatusOf(dr);
       v.rawSize = drive::unitBlocks(dr, i);
       v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
-      v.coercedSize = coercedOf(ctrl, v.rawSize, v.userDataBlockSize);
+      v.coercedSize = coerceBlocks(ctrl, v.rawSize, v.userDataBlockSize);
       v.security.setLocked(getB(dr, "locked", false) ? 1 : 0);
       v.security.setSecurityEnabled(getB(dr, "securityEnabled", false) ? 1 : 0);
       v.security.setFwManaged(getB(dr, "fwManaged", getB(dr, "securityEnabled", false)) ? 1 : 0);

@@ -8,6 +8,7 @@
 
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "wire/Opcodes.h"
 
 namespace qvsim {
@@ -26,7 +27,7 @@ void setPowerState(FwCommand& c) {
   std::set<uint32_t> ids = bitmapIds(in, len), changed;
   if (Json* drives = findA(c.ctrl(), "drives"))
     for (auto& d : *drives) {
-      uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+      uint32_t pid = drivePid(d);
       if (!ids.count(pid) || getS(d, "powerState", "active") == want) continue;
       d["powerState"] = want;
       changed.insert(pid);

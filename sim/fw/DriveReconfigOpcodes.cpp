@@ -20,6 +20,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
@@ -151,7 +152,7 @@ Json* nvmeDriveOfRef(FwCommand& c) {
   if (!d)
     return nullptr;
   if (getS(*d, "interface") != "NVMe") {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return nullptr;
   }
   return d;
@@ -184,7 +185,7 @@ void pdStartReconfig(FwCommand& c) {
     c.fail(FW_INVALID_PARAMETER, 8 + 17, (2u << 1) << 16);
     return;
   }
-  const uint32_t pid = static_cast<uint32_t>(getU(*d, "pid"));
+  const uint32_t pid = drivePid(*d);
   Json& op = startOperation(c.ctrl(), "reconfigure", Json{{"pid", pid}}, simNowMs(c.state()), kReconfigureMs);
   op["request"] = {{"ns", f.ns}, {"configuration", f.configuration}, {"metadataType", f.metadataType}};
   c.changed();
@@ -194,7 +195,7 @@ void pdStartReconfig(FwCommand& c) {
 void pdStopReconfig(FwCommand& c) {
   Json* d = nvmeDriveOfRef(c);
   if (!d) return;
-  const Json tgt{{"pid", getU(*d, "pid")}};
+  const Json tgt{{"pid", drivePid(*d)}};
   Json& ops = c.ctrl()["operations"];
   bool found = false;
   if (ops.is_array())

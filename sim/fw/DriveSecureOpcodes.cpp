@@ -8,6 +8,7 @@
 
 #include "sim/model/ControllerKey.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
@@ -38,7 +39,7 @@ void pdReprovision(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
   if (!isSed(*d)) {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return;
   }
   uint32_t len = 0;
@@ -62,9 +63,8 @@ void pdReprovision(FwCommand& c) {
 void pdSecureJbod(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
-  const std::string state = getS(*d, "state");
-  if (getS(*d, "sed", "none") == "none" || (state != "jbod" && state != "advhost")) {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+  if (getS(*d, "sed", "none") == "none" || !hostOwned(driveState(*d))) {
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return;
   }
   secured(c, *d);
@@ -74,8 +74,8 @@ void pdSecureJbod(FwCommand& c) {
 void pdSecureUgood(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
-  if (getS(*d, "sed", "none") == "none" || getS(*d, "state") != "ugood") {
-    c.failForDrive(static_cast<uint16_t>(getU(*d, "pid")));
+  if (getS(*d, "sed", "none") == "none" || driveState(*d) != DriveState::UGood) {
+    c.failForDrive(static_cast<uint16_t>(drivePid(*d)));
     return;
   }
   if (!hasLockKey(c.ctrl())) {

@@ -13,6 +13,7 @@
 #include "sim/fw/EraseInfoRow.h"
 #include "sim/fw/PatrolRead.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/DriveActivity.h"
 #include "sim/rules/Operations.h"
@@ -111,22 +112,22 @@ void pdAllowedOps(FwCommand& c) {
   a.header.info.setType(1);
   a.header.info.setStatus(ZR8_API_BUFFER_STATUS_SUCCESS);
   a.header.availableSizeInBytes = sizeof a;
-  a.ref.zrDevRef.persistentId = static_cast<U16>(getU(*dp, "pid"));
+  a.ref.zrDevRef.persistentId = static_cast<U16>(drivePid(*dp));
   a.ref.zrDevRef.seqNum = static_cast<U16>(getU(*dp, "seqNum", 1));
-  const std::string state = getS(*dp, "state", "ugood");
+  const DriveState state = driveState(*dp);
   a.setLocate(1);
   a.setFwDownload(1);
   // A drive erasing or prepared for removal takes no new use.
-  const uint8_t erasing = driveEraseRunning(ctrl, static_cast<uint32_t>(getU(*dp, "pid")));
+  const uint8_t erasing = driveEraseRunning(ctrl, drivePid(*dp));
   if (erasing) a.setStopSecureErase(1);
-  if (state == "ugood" && !erasing && !preparedForRemoval(*dp)) {
+  if (state == DriveState::UGood && !erasing && !preparedForRemoval(*dp)) {
     a.setMakeSpare(1);
     a.setStartClear(1);
     a.setStartSecureErase(1);
     a.setPrepareForRemoval(1);
   }
-  if (state == "hotspare") a.setRemoveSpare(1);
-  if (state == "online") a.setMakeOffline(1);
+  if (state == DriveState::HotSpare) a.setRemoveSpare(1);
+  if (state == DriveState::Online) a.setMakeOffline(1);
   for (const auto& n : getA(*dp, "allowedOps")) {
     if (!n.is_string()) continue;
     const std::string name = n.get<std::string>();
@@ -158,7 +159,7 @@ void pdKeyId(FwCommand& c) {
     for (const auto& d : getA(ctrl, "drives")) {
       if (getS(d, "keyId") != id || !getB(d, "securityEnabled", false)) continue;
       ZR8_REF r;
-      r.zrDevRef.persistentId = static_cast<U16>(getU(d, "pid"));
+      r.zrDevRef.persistentId = static_cast<U16>(drivePid(d));
       r.zrDevRef.seqNum = static_cast<U16>(getU(d, "seqNum", 1));
       refs.push_back(r);
     }
@@ -200,7 +201,7 @@ void pdSecureEraseInfo(FwCommand& c) {
   std::vector<ZR8_SECURE_ERASE_INFO> out(types.size());
   for (size_t i = 0; i < types.size(); ++i) {
     ZR8_SECURE_ERASE_INFO& e = out[i];
-    e = eraseInfoRow(static_cast<U16>(getU(*dp, "pid")), static_cast<U16>(getU(*dp, "seqNum", 1)), types[i]);
+    e = eraseInfoRow(static_cast<U16>(drivePid(*dp)), static_cast<U16>(getU(*dp, "seqNum", 1)), types[i]);
     for (const auto& u : getA(*dp, "uninterruptedEraseTypes"))
       if (u.is_number() && u.get<uint8_t>() == types[i]) e.uninterruptedErase = 1;
     // Overwriting erases take the two patterns; a sanitize overwrite its

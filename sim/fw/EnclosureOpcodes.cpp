@@ -17,6 +17,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/drives/SesDevice.h"
@@ -50,9 +51,17 @@ uint64_t driveIndexOf(const Json& e) { return getU(e, "pathOf", getU(e, "index",
 // the enclosure faulty, a warning needs attention); else optimal.
 uint8_t stateCode(const Json& e, const SesSummary& ses) {
   if (e.contains("stateCode")) return static_cast<uint8_t>(getU(e, "stateCode"));  // a raw code as given
-  const std::string s = getS(e, "state", "OK");
-  if (s == "faulty" || s == "failed") return ZR8_ENCL_STATE_FAULTY;
-  if (s == "attention" || s == "needs attention") return ZR8_ENCL_STATE_NEEDS_ATTN;
+  // The model's state names, by the code each stands for.
+  static const struct {
+    const char* name;
+    uint8_t code;
+  } kNamed[] = {{"faulty", ZR8_ENCL_STATE_FAULTY},
+                {"failed", ZR8_ENCL_STATE_FAULTY},
+                {"attention", ZR8_ENCL_STATE_NEEDS_ATTN},
+                {"needs attention", ZR8_ENCL_STATE_NEEDS_ATTN}};
+  const std::string_view s = getSv(e, "state", "OK");
+  for (const auto& n : kNamed)
+    if (s == n.name) return n.code;
   if (s != "OK" && s != "optimal") return ZR8_ENCL_STATE_UNKNOWN;
   if (ses.faulty) return ZR8_ENCL_STATE_FAULTY;
   if (ses.attention) return ZR8_ENCL_STATE_NEEDS_ATTN;

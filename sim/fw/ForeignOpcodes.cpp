@@ -125,7 +125,7 @@ size_t releaseForeignDrives(Json& ctrl, const Json& f, bool imported, uint64_t n
     for (const auto& sp : getA(f, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid.get<uint32_t>()) spare = true;
     (*d)["foreign"] = false;
-    setDriveState(ctrl, *d, !imported ? "ugood" : spare ? "hotspare" : "online", nowMs);
+    setDriveState(ctrl, *d, !imported ? DriveState::UGood : spare ? DriveState::HotSpare : DriveState::Online, nowMs);
     ++n;
   }
   // An imported virtual drive's state follows its members.

@@ -94,7 +94,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       c.fail(FW_DEVICE_NOT_FOUND, pid);
       return false;
     }
-    if (getS(*d, "state") != "ugood") {
+    if (driveState(*d) != DriveState::UGood) {
       c.fail(FW_ERROR, kExtDriveInUse, pid);
       return false;
     }
@@ -122,9 +122,10 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
     Json* d = findDrive(ctrl, pids[k]);
     if (a) {
       (*a)["drives"].push_back(pids[k]);
-      if (driveUsableBlocks(*d) < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = driveUsableBlocks(*d);
+      const uint64_t usable = driveUsableBlocks(ctrl, *d);
+      if (usable < getU(*a, "blocksPerDrive")) (*a)["blocksPerDrive"] = usable;
     }
-    setDriveState(ctrl, *d, "online", simNowMs(c.state()));
+    setDriveState(ctrl, *d, DriveState::Online, simNowMs(c.state()));
   }
   return true;
 }
@@ -209,7 +210,7 @@ void ldOceInfo(FwCommand& c) {
         ZR8_REF r;
         std::memset(&r, 0, sizeof r);
         const Json* d = pid.is_number_unsigned() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr;
-        r.zrDevRef.persistentId = d && getS(*d, "state") != "missing" ? pid.get<uint16_t>() : kNoDrive;
+        r.zrDevRef.persistentId = d && driveState(*d) != DriveState::Missing ? pid.get<uint16_t>() : kNoDrive;
         refs.push_back(r);
       }
     }

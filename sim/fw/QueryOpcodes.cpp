@@ -39,7 +39,7 @@ struct Bits {
 
 const uint8_t kSupportedQueries[] = {0, 1, 2, 16, 17, 18, 23, 25, 27, 64, 66, 67};
 
-const DriveStateName* stateOf(const Json& d) { return driveStateRow(d); }
+
 
 void queryList(FwCommand& c) {
   Json& ctrl = c.ctrl();
@@ -69,20 +69,18 @@ void queryList(FwCommand& c) {
     }
     case ZR8_QUERY_TYPE_DRIVE_LIST:
     case ZR8_QUERY_TYPE_PD_LIST:
-      for (const auto& d : drives) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+      for (const auto& d : drives) bits.set(drivePid(d));
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_PD_STATE:
       for (const auto& d : drives) {
-        const DriveStateName* st = stateOf(d);
-        if (st && st->pdState == value) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (driveStateRow(d).pdState == value) bits.set(drivePid(d));
       }
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_PD_EXPOSED_TO_HOST:
       for (const auto& d : drives) {
-        const DriveStateName* st = stateOf(d);
-        if (st && (st->pdState == 4 || st->pdState == 5)) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (hostOwned(driveState(d))) bits.set(drivePid(d));
       }
       minBits = 256;
       break;
@@ -93,9 +91,8 @@ void queryList(FwCommand& c) {
       uint32_t behaviour = value & 0x7FFFFFFFu;
       bool configures = behaviour >= 2 && behaviour <= 5;
       for (const auto& d : drives) {
-        const DriveStateName* st = stateOf(d);
-        if (configures && st && st->pdState == 1 && st->auStatus == 3)
-          bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if (configures && driveState(d) == DriveState::UGood)
+          bits.set(drivePid(d));
       }
       minBits = 256;
       break;
@@ -103,7 +100,7 @@ void queryList(FwCommand& c) {
     case ZR8_QUERY_TYPE_PD_POWER_STATE:
       for (const auto& d : drives) {
         bool stopped = getS(d, "powerState", "active") == "stopped";
-        if ((value == 1) == stopped) bits.set(static_cast<uint32_t>(getU(d, "pid")));
+        if ((value == 1) == stopped) bits.set(drivePid(d));
       }
       minBits = 256;
       break;
@@ -118,10 +115,11 @@ void queryList(FwCommand& c) {
       minBits = 256;
       break;
     case ZR8_QUERY_TYPE_LD_PRESERVED_CACHE:
+      // Value 0 asks for the cache of a virtual drive that went missing,
+      // 1 for a pinned one.
       for (const auto& v : vds) {
-        std::string pc = getS(v, "preservedCache");
-        if ((value == 0 && pc == "missing") || (value == 1 && pc == "pinned"))
-          bits.set(static_cast<uint32_t>(getU(v, "targetId")));
+        static const char* const kKinds[] = {"missing", "pinned"};
+        if (value < 2 && getSv(v, "preservedCache") == kKinds[value]) bits.set(static_cast<uint32_t>(getU(v, "targetId")));
       }
       // Virtual drives gone from the configuration whose cache is kept.
       if (value == 0)

@@ -14,6 +14,7 @@
 #include "sim/fw/Bitmaps.h"
 #include "sim/fw/PatrolRead.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/DriveStates.h"
 #include "sim/rules/Operations.h"
@@ -303,7 +304,7 @@ bool settlePatrolRead(Json& state, Json& ctrl) {
   if (drivesDone(state, ctrl, j) < drives || drives == 0) return changed;
   Json last = Json::array();
   for (const auto& d : getA(ctrl, "drives"))
-    if (d.contains("pid")) last.push_back(getU(d, "pid"));
+    if (d.contains("pid")) last.push_back(drivePid(d));
   j["lastRun"] = last;
   j["currentRun"] = Json::array();
   // The cycle ended when its last drive was read.

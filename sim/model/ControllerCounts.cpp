@@ -2,6 +2,8 @@
 // loaded controller.
 #include "sim/model/ControllerCounts.h"
 
+#include "sim/model/DriveFacts.h"
+
 #include <string_view>
 
 namespace qvsim {
@@ -17,9 +19,8 @@ constexpr const char* kCountsKey = "\u0001~counts";
 // drive and virtual-drive lists they were counted from.
 enum : size_t { kPdFailed, kPdPredictive, kLdDegraded, kLdOffline, kDrives, kVirtualDrives, kSlots };
 
-bool driveFailed(const std::string& state) { return state == "failed"; }
-bool vdDegraded(const std::string& state) { return state == "degraded" || state == "partially-degraded"; }
-bool vdOffline(const std::string& state) { return state == "offline"; }
+bool vdDegraded(VdState state) { return state == VdState::Degraded || state == VdState::PartiallyDegraded; }
+bool vdOffline(VdState state) { return state == VdState::Offline; }
 
 Json* keptOf(Json& ctrl) {
   if (!ctrl.is_object()) return nullptr;
@@ -46,7 +47,7 @@ void adjust(Json& ctrl, size_t k, int delta) {
 ControllerCounts countController(const Json& ctrl) {
   ControllerCounts n;
   for (const auto& v : getA(ctrl, "virtualDrives")) {
-    const std::string st = getS(v, "state", "optimal");
+    const VdState st = vdState(v);
     if (vdDegraded(st)) ++n.ldDegraded;
     if (vdOffline(st)) ++n.ldOffline;
   }
@@ -54,7 +55,7 @@ ControllerCounts countController(const Json& ctrl) {
     // A view lists most drives by their persistent id alone: neither failed
     // nor failing.
     if (!d.is_object()) continue;
-    if (driveFailed(getS(d, "state"))) ++n.pdFailed;
+    if (driveState(d) == DriveState::Failed) ++n.pdFailed;
     if (getU(getO(d, "errors"), "predictiveFailure")) ++n.pdPredictive;
   }
   return n;
@@ -80,11 +81,11 @@ ControllerCounts controllerCounts(Json& ctrl) {
   return n;
 }
 
-void countDriveState(Json& ctrl, const std::string& from, const std::string& to) {
-  adjust(ctrl, kPdFailed, int(driveFailed(to)) - int(driveFailed(from)));
+void countDriveState(Json& ctrl, DriveState from, DriveState to) {
+  adjust(ctrl, kPdFailed, int(to == DriveState::Failed) - int(from == DriveState::Failed));
 }
 
-void countVdState(Json& ctrl, const std::string& from, const std::string& to) {
+void countVdState(Json& ctrl, VdState from, VdState to) {
   adjust(ctrl, kLdDegraded, int(vdDegraded(to)) - int(vdDegraded(from)));
   adjust(ctrl, kLdOffline, int(vdOffline(to)) - int(vdOffline(from)));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/core/SimJson.h"
+#include "sim/model/Model.h"
 
 namespace qvsim {
 
@@ -29,11 +30,11 @@ ControllerCounts countController(const Json& ctrl);
 
 // A drive of ctrl went from state `from` to `to`: the kept counts follow
 // (nothing happens when ctrl keeps none).
-void countDriveState(Json& ctrl, const std::string& from, const std::string& to);
+void countDriveState(Json& ctrl, DriveState from, DriveState to);
 
 // A virtual drive of ctrl went from state `from` to `to`: the kept counts
 // follow.
-void countVdState(Json& ctrl, const std::string& from, const std::string& to);
+void countVdState(Json& ctrl, VdState from, VdState to);
 
 // Drops the kept counts (a virtual drive or a drive left its list): they are
 // counted again at the next read.

@@ -20,17 +20,17 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
         // reads as any other there. A count of 0 reads as the count absent.
         // A drive that is neither stands as its bare persistent id; one the
         // host sees is listed with the names its device name is made of.
-        const bool failed = getS(d, "state") == "failed";
+        const DriveStateName& st = driveStateRow(d);
+        const bool failed = st.state == DriveState::Failed;
         const uint64_t predictive = getU(getO(d, "errors"), "predictiveFailure");
-        const DriveStateName* st = driveStateRow(d);
-        const bool hostDrive = st && (st->pdState == 4 || st->pdState == 5);
+        const bool hostDrive = hostOwned(st.state);
         if (!failed && !predictive && !hostDrive && d.contains("pid")) {
           list.push_back(d["pid"]);
           continue;
         }
         Json p = Json::object();
         if (d.contains("pid")) p["pid"] = d["pid"];
-        if (failed) p["state"] = "failed";
+        if (failed) storeDriveState(p, DriveState::Failed);
         if (hostDrive)
           for (const char* k : {"state", "interface", "sasAddress", "wwn", "paths"})
             if (d.contains(k)) p[k] = d[k];

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "sim/model/EnergyPackHealth.h"
+#include "sim/model/Model.h"
 
 namespace qvsim {
 
 namespace {
 
-// State and access codes of the parameters record by the model's names.
-const char* const kLdStates[] = {"offline", "partially-degraded", "degraded", "optimal"};
+// Access codes of the parameters record by the model's names.
 const char* const kLdAccess[] = {"rw", "ro", "blocked"};
 // Creation time of a virtual drive the model gives none (2026/12/01 00:00 UTC).
 constexpr uint32_t kDefaultCreated = 1796083200u;
@@ -87,7 +87,7 @@ void ldRecordsOf(const Json& ctrl, const Json& v, ZR8_LD_INFO& li, ZR8_LD_PROPER
   p.numBlocks = getU(v, "blocksPerDrive");
   p.numDrivesPerSpan = static_cast<U16>(getU(v, "drivesPerSpan"));
   p.spanDepth = static_cast<U8>(getU(v, "spanDepth", 1));
-  p.state = static_cast<U8>(getU(v, "stateCode", codeOf(kLdStates, 4, getS(v, "state", "optimal"), 3)));
+  p.state = static_cast<U8>(getU(v, "stateCode", static_cast<uint64_t>(vdState(v))));
   p.encryptionType = getB(v, "secured") ? 1 : 0;
   // Without cache memory the firmware writes through whatever was asked;
   // when no energy pack can keep the cache (none, or one that reports an

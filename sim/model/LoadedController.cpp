@@ -34,6 +34,14 @@ Json* LoadedController::drive(Json& ctrl, uint32_t pid) const {
   return const_cast<Json*>(&(*drives_)[it->second]);
 }
 
+const DriveFacts& LoadedController::facts(const Json& d) const {
+  const uint32_t pid = drivePid(d);
+  if (pid == kNoDrivePid) return unnamed_ = driveFacts(*ctrl_, d);
+  auto it = facts_.find(pid);
+  if (it == facts_.end()) it = facts_.emplace(pid, driveFacts(*ctrl_, d)).first;
+  return it->second;
+}
+
 void LoadedController::build(const Json& ctrl, bool lasting) {
   ctrl_ = &ctrl;
   lasting_ = lasting;
@@ -42,6 +50,7 @@ void LoadedController::build(const Json& ctrl, bool lasting) {
   enclosures_.clear();
   drives_ = nullptr;
   drivePositions_.clear();
+  facts_.clear();
   kept_.clear();
 }
 

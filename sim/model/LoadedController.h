@@ -1,7 +1,8 @@
 // What the answers read of a controller around the object they describe,
 // found once per loaded controller instead of by a walk of its lists on
 // every request: each drive's role in the configuration (array member, hot
-// spare), each enclosure's device id, and the records a handler derives
+// spare) and its record (DriveFacts), each enclosure's device id, and the
+// records a handler derives
 // from the model alone (kept()), built at their first request.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "sim/core/SimJson.h"
+#include "sim/model/DriveFacts.h"
 
 namespace qvsim {
 
@@ -32,6 +34,10 @@ class LoadedController {
   // position of its id, else the first of that id); null for none. Found
   // without a walk of the list or a look-up by name.
   Json* drive(Json& ctrl, uint32_t pid) const;
+  // The record of drive d, a drive of the controller these members were
+  // found from: read at its first request (driveFacts), kept while the
+  // members are. A drive without a persistent id is read afresh each time.
+  const DriveFacts& facts(const Json& d) const;
 
   // What a handler derives from the controller as it stands and from
   // nothing else (no clock, no fault, no request but `key`): built by
@@ -64,6 +70,8 @@ class LoadedController {
   mutable std::vector<std::pair<uint64_t, uint16_t>> enclosures_;  // (model index, device id), in list order
   mutable const Json* drives_ = nullptr;                           // the drive list
   mutable std::unordered_map<uint32_t, size_t> drivePositions_;    // pid -> position in the list
+  mutable std::unordered_map<uint32_t, DriveFacts> facts_;           // pid -> the drive's record
+  mutable DriveFacts unnamed_;                                        // the last drive read without an id
   mutable std::unordered_map<uint64_t, std::shared_ptr<const void>> kept_;
 };
 

@@ -11,19 +11,51 @@
 
 namespace qvsim {
 
-const DriveStateName kDriveStates[] = {
-    {"ugood", 1, 3, "Unconfigured Good"}, {"ubad", 1, 4, "Unconfigured Bad"}, {"online", 2, 9, "Online"},
-    {"offline", 2, 7, "Offline"},         {"failed", 2, 8, "Failed"},         {"rebuild", 2, 5, "Rebuild"},
-    {"copyback", 2, 6, "Copyback"},       {"missing", 2, 2, "Missing"},       {"hotspare", 3, 3, "Hot Spare"},
-    {"jbod", 4, 3, "JBOD"},               {"advhost", 5, 3, "Advanced Host"}, {"unusable", 6, 1, "Unusable"},
+constexpr DriveStateName kDriveStates[] = {
+    {DriveState::UGood, "ugood", 1, 3, "Unconfigured Good"},
+    {DriveState::UBad, "ubad", 1, 4, "Unconfigured Bad"},
+    {DriveState::Online, "online", 2, 9, "Online"},
+    {DriveState::Offline, "offline", 2, 7, "Offline"},
+    {DriveState::Failed, "failed", 2, 8, "Failed"},
+    {DriveState::Rebuild, "rebuild", 2, 5, "Rebuild"},
+    {DriveState::Copyback, "copyback", 2, 6, "Copyback"},
+    {DriveState::Missing, "missing", 2, 2, "Missing"},
+    {DriveState::HotSpare, "hotspare", 3, 3, "Hot Spare"},
+    {DriveState::Jbod, "jbod", 4, 3, "JBOD"},
+    {DriveState::AdvHost, "advhost", 5, 3, "Advanced Host"},
+    {DriveState::Unusable, "unusable", 6, 1, "Unusable"},
 };
 const size_t kDriveStateCount = sizeof(kDriveStates) / sizeof(kDriveStates[0]);
 static_assert(sizeof(kDriveStates) / sizeof(kDriveStates[0]) == 12, "drive state rows");
+
+namespace {
+constexpr bool rowsInStateOrder() {
+  for (size_t i = 0; i < sizeof(kDriveStates) / sizeof(kDriveStates[0]); ++i)
+    if (static_cast<size_t>(kDriveStates[i].state) != i) return false;
+  return true;
+}
+static_assert(rowsInStateOrder(), "the drive-state table holds one row per DriveState, in its order");
+}  // namespace
 
 const DriveStateName* findDriveState(std::string_view name) {
   for (size_t i = 0; i < kDriveStateCount; ++i)
     if (name == kDriveStates[i].name) return &kDriveStates[i];
   return nullptr;
+}
+
+namespace {
+
+const char* const kVdStateNames[] = {"offline", "partially-degraded", "degraded", "optimal"};
+
+}  // namespace
+
+const char* vdStateName(VdState s) { return kVdStateNames[static_cast<size_t>(s)]; }
+
+VdState vdState(const Json& vd) {
+  const std::string_view name = getSv(vd, "state", "optimal");
+  for (size_t i = 0; i < sizeof kVdStateNames / sizeof kVdStateNames[0]; ++i)
+    if (name == kVdStateNames[i]) return static_cast<VdState>(i);
+  return VdState::Optimal;
 }
 
 namespace {

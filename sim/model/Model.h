@@ -12,21 +12,59 @@
 
 namespace qvsim {
 
-// One named drive state: the firmware's drive state code, the state of its
-// addressable unit and the state's text in event descriptions.
+// A drive's state: one row of the drive-state table (kDriveStates), in the
+// table's order.
+enum class DriveState : uint8_t {
+  UGood,
+  UBad,
+  Online,
+  Offline,
+  Failed,
+  Rebuild,
+  Copyback,
+  Missing,
+  HotSpare,
+  Jbod,
+  AdvHost,
+  Unusable,
+};
+
+// One named drive state: the state, its name as the model stores it, the
+// firmware's drive state code, the state of its addressable unit and the
+// state's text in event descriptions.
 struct DriveStateName {
+  DriveState state;
   const char* name;
   uint16_t pdState;   // 1 unconfigured, 2 configured, 3 hot spare, 4 host, 5 advanced host, 6 unusable
   uint8_t auStatus;   // 1 unusable, 2 missing, 3 good, 4 bad, 5 rebuild, 6 copyback, 7 offline, 8 failed, 9 online
   const char* text;
 };
 
-// The state names a drive's "state" member may hold, in a fixed order.
+// The state names a drive's "state" member may hold, one row per
+// DriveState, in its order.
 extern const DriveStateName kDriveStates[];
 extern const size_t kDriveStateCount;
 
 // The row of a state name, or null.
 const DriveStateName* findDriveState(std::string_view name);
+
+// The row of a state.
+inline const DriveStateName& stateRow(DriveState s) { return kDriveStates[static_cast<size_t>(s)]; }
+
+// A virtual drive's state, by the firmware's code (offline 0 .. optimal 3).
+enum class VdState : uint8_t { Offline, PartiallyDegraded, Degraded, Optimal };
+
+// The name a virtual drive's state is stored as ("offline",
+// "partially-degraded", "degraded", "optimal").
+const char* vdStateName(VdState s);
+
+// The state of virtual drive vd: optimal when the model gives none, or a
+// name it does not know.
+VdState vdState(const Json& vd);
+
+// Stores s as the virtual drive's state, and nothing more (setVdState, the
+// rules, changes it with what follows).
+inline void storeVdState(Json& vd, VdState s) { vd["state"] = vdStateName(s); }
 
 // The controller of driver instance `instance`, or null. A controller of a
 // lazily read model that the run has not reached is read first; the const

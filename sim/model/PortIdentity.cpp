@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "sim/model/DriveFacts.h"
+
 namespace qvsim {
 
 namespace {
@@ -37,7 +39,7 @@ uint64_t driveWwn(const Json& d) {
   return wwn ? wwn : drivePortAddress(d);
 }
 
-bool driveOnLink(const Json& d) { return getSv(d, "state") != "missing"; }
+bool driveOnLink(const Json& d) { return driveState(d) != DriveState::Missing; }
 
 double negotiatedGbps(const Json& d) {
   const bool nvme = getSv(d, "interface") == "NVMe";

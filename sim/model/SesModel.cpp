@@ -1,4 +1,5 @@
 // SES devices and backplane expanders of the built-in systems.
+#include "sim/model/DriveFacts.h"
 #include "sim/model/SesModel.h"
 
 #include <cstdio>
@@ -50,9 +51,9 @@ void addBackplaneExpander(Json& ctrl, uint32_t enclIndex) {
   for (const auto& d : getA(ctrl, "drives")) {
     const bool nvme = getS(d, "interface") == "NVMe";
     if (nvme)
-      attach.push_back({{"pid", getU(d, "pid")}, {"to", "ctrl"}, {"phy", pcie++}});
+      attach.push_back({{"pid", drivePid(d)}, {"to", "ctrl"}, {"phy", pcie++}});
     else
-      attach.push_back({{"pid", getU(d, "pid")}, {"to", "exp"}, {"index", 0}, {"phy", getU(d, "slot")}});
+      attach.push_back({{"pid", drivePid(d)}, {"to", "exp"}, {"index", 0}, {"phy", getU(d, "slot")}});
   }
   for (const auto& e : getA(ctrl, "enclosures"))
     if (getU(e, "index") == enclIndex && e.contains("ses"))

@@ -13,6 +13,7 @@
 #include "sim/core/Hex.h"
 #include "sim/core/Session.h"
 #include "sim/model/DevHandles.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/mpi/PageStore.h"
 #include "sim/model/Model.h"
@@ -295,7 +296,7 @@ const std::vector<std::pair<U16, size_t>>& driveHandleOrder(const Json& ctrl) {
     kept.order.clear();
     kept.order.reserve(drives.size());
     for (size_t i = 0; i < drives.size(); ++i)
-      kept.order.emplace_back(driveDevHandle(static_cast<uint32_t>(getU(drives[i], "pid"))), i);
+      kept.order.emplace_back(driveDevHandle(drivePid(drives[i])), i);
     std::stable_sort(kept.order.begin(), kept.order.end(),
                      [](const std::pair<U16, size_t>& a, const std::pair<U16, size_t>& b) { return a.first < b.first; });
     kept.generation = generation;

@@ -12,6 +12,7 @@
 #include "sim/core/Session.h"
 #include "sim/model/DevHandles.h"
 #include "sim/drives/DriveModels.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
 #include "sim/mpi/MpiFunctions.h"
@@ -35,10 +36,10 @@ constexpr uint32_t kStatusShift = 17;
 const Json* driveByHandle(const Json& ctrl, uint16_t handle) {
   if (handle >= driveDevHandle(0)) {
     const Json* d = findDrive(ctrl, static_cast<uint32_t>(handle - driveDevHandle(0)));
-    if (d && driveDevHandle(static_cast<uint32_t>(getU(*d, "pid"))) == handle) return d;
+    if (d && driveDevHandle(drivePid(*d)) == handle) return d;
   }
   for (const auto& d : getA(ctrl, "drives"))
-    if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == handle) return &d;
+    if (driveDevHandle(drivePid(d)) == handle) return &d;
   return nullptr;
 }
 
@@ -64,7 +65,7 @@ uint32_t mpiNvmeEncapsulated(Json& state, Json& ctrl, MpiRequest& r) {
   const uint8_t opcode = cmdBytes ? cmd[0] : 0xFF;
   FaultAction fa;
   if (takeFault(state, FaultPoint::DriveCommand, r.instance, opcode, nullptr,
-                static_cast<int32_t>(getU(*d, "pid")), &fa)) {
+                static_cast<int32_t>(drivePid(*d)), &fa)) {
     Session::instance().markDirty();
     Session::instance().flush();
     if (fa.iocStatus) {

@@ -15,6 +15,7 @@
 #include "sim/drives/FirmwareDownload.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/drives/SesSlotPages.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/LoadedController.h"
 #include "sim/core/SimClock.h"
 #include "sim/model/Model.h"
@@ -79,17 +80,17 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
   // the whole list only when it does not answer.
   const LoadedController& lc = loadedController(ctrl);
   Json* drive = nullptr;
-  uint32_t drivePid = 0;
+  uint32_t pidOfDrive = 0;
   if (req.DevHandle >= driveDevHandle(0)) {
-    drivePid = static_cast<uint32_t>(req.DevHandle - driveDevHandle(0));
-    drive = lc.drive(ctrl, drivePid);
+    pidOfDrive = static_cast<uint32_t>(req.DevHandle - driveDevHandle(0));
+    drive = lc.drive(ctrl, pidOfDrive);
   }
   Json* drives = drive ? nullptr : findA(ctrl, "drives");
   if (drives)
     for (auto& d : *drives)
-      if (driveDevHandle(static_cast<uint32_t>(getU(d, "pid"))) == req.DevHandle) {
+      if (driveDevHandle(drivePid(d)) == req.DevHandle) {
         drive = &d;
-        drivePid = static_cast<uint32_t>(getU(d, "pid"));
+        pidOfDrive = drivePid(d);
         break;
       }
   // A drive the controller holds as missing is not on the link.
@@ -117,7 +118,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
     ScsiResult res = vdScsiCommand(ctrl, *vd, DriveCdb{req.CDB, sizeof req.CDB, alloc, req.LUN});
     return answerCommand(r, res, data, sense, req.DevHandle);
   }
-  int32_t pid = static_cast<int32_t>(drive ? drivePid : getU((*sesEncl)["ses"], "pid"));
+  int32_t pid = static_cast<int32_t>(drive ? pidOfDrive : getU((*sesEncl)["ses"], "pid"));
   ScsiResult res;
   FaultAction fa;
   if (takeFault(state, FaultPoint::DriveCommand, r.instance, req.CDB[0], nullptr, pid, &fa)) {

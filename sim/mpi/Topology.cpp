@@ -12,6 +12,7 @@
 
 #include "sim/core/Session.h"
 #include "sim/model/DevHandles.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/drives/SesDevice.h"
 #include "sim/model/PortIdentity.h"
 #include "platform/drvmgmt.h"
@@ -249,7 +250,7 @@ MPI3_DEVICE_PAGE0 driveDevicePage0(const Json& ctrl, const Json& d, const DriveP
   MPI3_DEVICE_PAGE0 p;
   std::memset(&p, 0, sizeof p);
   header(p.Header, MPI3_CONFIG_PAGETYPE_DEVICE, 0, sizeof p);
-  uint32_t pid = static_cast<uint32_t>(getU(d, "pid"));
+  uint32_t pid = drivePid(d);
   p.DevHandle = driveDevHandle(pid);
   p.MaxTransferSize = 1u << 20;
   p.ParentDevHandle = at.parent;

@@ -26,7 +26,10 @@ namespace qvsim {
 namespace {
 
 // Operations of a drive that its state stands for.
-const char* const kStateOperations[] = {"rebuild", "copyback"};
+const struct {
+  DriveState state;
+  const char* kind;
+} kStateOperations[] = {{DriveState::Rebuild, kRebuildOp}, {DriveState::Copyback, kCopybackOp}};
 
 // The drive-operation code of a rebuild in an event's unit progress.
 constexpr uint8_t kAuOperationRebuild = 1;
@@ -44,7 +47,7 @@ Json pidTarget(uint32_t pid) { return Json{{"pid", pid}}; }
 
 // The change of a drive's state from `from`, as driveStateChanged says; a
 // member that stops serving data hands its row on only when mayHandOver.
-void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver);
+void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool mayHandOver);
 
 uint32_t rebuildRate(const Json& ctrl) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), "rebuildRate", 30));
@@ -52,43 +55,33 @@ uint32_t rebuildRate(const Json& ctrl) {
 
 // Whether a drive in `state` holds no row: unconfigured, a hot spare or a
 // host drive.
-bool holdsNoRowState(const std::string& state) {
-  const DriveStateName* st = findDriveState(state);
-  return st && st->pdState != 2 && st->pdState != 6;
-}
-
-bool servesNoData(const std::string& state) {
-  return state == "offline" || state == "failed" || state == "missing";
-}
-
-// A state's text in event descriptions.
-const char* stateText(const std::string& state) {
-  const DriveStateName* st = findDriveState(state);
-  return st ? st->text : "Unknown";
+bool holdsNoRowState(DriveState state) {
+  const uint16_t pd = stateRow(state).pdState;
+  return pd != 2 && pd != 6;
 }
 
 // A drive state as the event's previous and current state carry it: the
 // firmware drive state in the high byte, the unit status in the low one.
-uint16_t stateCode(const std::string& state) {
-  const DriveStateName* st = findDriveState(state);
-  return st ? static_cast<uint16_t>(st->pdState << 8 | st->auStatus) : 0;
+uint16_t stateCode(DriveState state) {
+  const DriveStateName& st = stateRow(state);
+  return static_cast<uint16_t>(st.pdState << 8 | st.auStatus);
 }
 
 // The class of a drive's change to `to`: a failure critical, a drive that
 // stops serving data or goes bad a warning, the rest informational.
-int stateClass(const std::string& to) {
-  if (to == "failed") return ZL8_CLASS_CRITICAL;
-  if (to == "offline" || to == "missing" || to == "ubad") return ZL8_CLASS_WARNING;
+int stateClass(DriveState to) {
+  if (to == DriveState::Failed) return ZL8_CLASS_CRITICAL;
+  if (servesNoData(to) || to == DriveState::UBad) return ZL8_CLASS_WARNING;
   return ZL8_CLASS_INFORMATIONAL;
 }
 
-void logDriveState(Json& ctrl, const Json& drive, const std::string& from, const std::string& to, uint64_t nowMs) {
+void logDriveState(Json& ctrl, const Json& drive, DriveState from, DriveState to, uint64_t nowMs) {
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.pdState.pd = pdArg(ctrl, drive);
   a.pdState.prevState = stateCode(from);
   a.pdState.currentState = stateCode(to);
   logEvent(ctrl, nowMs, FwEvent::PdStateChange, a, sizeof a.pdState,
-           "State change on " + pdEventName(ctrl, drive) + " from " + stateText(from) + " to " + stateText(to),
+           "State change on " + pdEventName(ctrl, drive) + " from " + stateRow(from).text + " to " + stateRow(to).text,
            stateClass(to));
 }
 
@@ -130,8 +123,8 @@ uint32_t shortMembers(const Json& ctrl, const Json& a) {
   uint32_t n = 0;
   for (const auto& p : getA(a, "drives")) {
     const Json* d = p.is_number() ? findDrive(ctrl, p.get<uint32_t>()) : nullptr;
-    const std::string st = d ? driveState(*d) : std::string();
-    if (st != "online" && st != "copyback") ++n;
+    const DriveState st = d ? driveState(*d) : DriveState::Missing;
+    if (!d || (st != DriveState::Online && st != DriveState::Copyback)) ++n;
   }
   return n;
 }
@@ -155,7 +148,7 @@ int64_t spareFor(const Json& ctrl, const Json& array) {
   const uint64_t index = getU(array, "index", 0xFFFF);
   auto usable = [&](const Json& sp, bool dedicated) {
     const Json* sd = findDrive(ctrl, drivePid(sp));
-    if (!sd || driveState(*sd) != "hotspare") return false;
+    if (!sd || driveState(*sd) != DriveState::HotSpare) return false;
     if (dedicated ? getS(sp, "type") != "dedicated" || !listHolds(sp, "arrays", index)
                   : getS(sp, "type") != "global")
       return false;
@@ -188,16 +181,15 @@ uint32_t handToSpare(Json& ctrl, Json& member, uint64_t nowMs) {
            "Hot spare " + pdEventName(ctrl, *sd) + " took over the row of " + pdEventName(ctrl, member) +
                " in array " + std::to_string(getU(*a, "index")));
   releaseDrive(ctrl, member, nowMs);
-  setDriveState(ctrl, *sd, "rebuild", nowMs);
-  if (Json* op = findOperation(ctrl, "rebuild", pidTarget(sparePid))) (*op)["replaces"] = pid;
+  setDriveState(ctrl, *sd, DriveState::Rebuild, nowMs);
+  if (Json* op = findOperation(ctrl, kRebuildOp, pidTarget(sparePid))) (*op)["replaces"] = pid;
   return sparePid;
 }
 
 // The target of the copy whose source is drive pid, or kNoDrivePid.
 uint32_t copyTargetOf(const Json& ctrl, uint32_t pid) {
   for (const auto& op : getA(ctrl, "operations"))
-    if (getS(op, "kind") == "copyback" && getU(op, "source", kNoDrivePid) == pid)
-      return static_cast<uint32_t>(getU(getO(op, "target"), "pid", kNoDrivePid));
+    if (getS(op, "kind") == kCopybackOp && getU(op, "source", kNoDrivePid) == pid) return drivePid(getO(op, "target"));
   return kNoDrivePid;
 }
 
@@ -212,15 +204,15 @@ uint32_t handToCopyTarget(Json& ctrl, Json& source, uint32_t targetPid, uint64_t
   Json* t = findDrive(ctrl, targetPid);
   Json* a = findArrayOfDrive(ctrl, pid);
   if (!t) return pid;
-  const Json op = takeOperation(ctrl, "copyback", targetPid);
+  const Json op = takeOperation(ctrl, kCopybackOp, targetPid);
   if (!op.is_null()) logRebuild(ctrl, FwEvent::CopybackAborted, *t, op, nowMs, "Copyback aborted on ");
   if (!a || shortMembers(ctrl, *a) > arrayRedundancy(ctrl, *a)) {
-    setDriveState(ctrl, *t, "ugood", nowMs);
+    setDriveState(ctrl, *t, DriveState::UGood, nowMs);
     return pid;
   }
   for (auto& p : (*a)["drives"])
     if (p.is_number() && p.get<uint32_t>() == pid) p = targetPid;
-  setDriveState(ctrl, *t, autoRebuildOn(ctrl) ? "rebuild" : "offline", nowMs);
+  setDriveState(ctrl, *t, autoRebuildOn(ctrl) ? DriveState::Rebuild : DriveState::Offline, nowMs);
   releaseDrive(ctrl, source, nowMs);
   return targetPid;
 }
@@ -234,10 +226,10 @@ void failSourcelessRebuilds(Json& ctrl, uint32_t pid, uint64_t nowMs) {
   std::vector<uint32_t> rebuilding;
   for (const auto& row : getA(*a, "drives")) {
     const Json* d = row.is_number() ? findDrive(ctrl, row.get<uint32_t>()) : nullptr;
-    if (d && driveState(*d) == "rebuild") rebuilding.push_back(drivePid(*d));
+    if (d && driveState(*d) == DriveState::Rebuild) rebuilding.push_back(drivePid(*d));
   }
   for (uint32_t r : rebuilding)
-    if (Json* d = findDrive(ctrl, r)) setDriveState(ctrl, *d, "offline", nowMs);
+    if (Json* d = findDrive(ctrl, r)) setDriveState(ctrl, *d, DriveState::Offline, nowMs);
 }
 
 // A hot spare that arrives takes, while the controller's auto rebuild is
@@ -260,15 +252,13 @@ void takeWaitingRows(Json& ctrl, uint64_t nowMs) {
 }
 
 // A virtual drive's state as the event carries it.
-uint8_t ldStateCode(const std::string& state) {
-  if (state == "offline") return ZR8_LD_STATE_OFFLINE;
-  if (state == "partially-degraded") return ZR8_LD_STATE_PARTIALLY_DEGRADED;
-  if (state == "degraded") return ZR8_LD_STATE_DEGRADED;
-  return ZR8_LD_STATE_OPTIMAL;
-}
+uint8_t ldStateCode(VdState state) { return static_cast<uint8_t>(state); }
+static_assert(ZR8_LD_STATE_OFFLINE == 0 && ZR8_LD_STATE_PARTIALLY_DEGRADED == 1 && ZR8_LD_STATE_DEGRADED == 2 &&
+                  ZR8_LD_STATE_OPTIMAL == 3,
+              "the virtual-drive states by the firmware's codes");
 
-std::string ldStateText(const std::string& state) {
-  std::string t = state == "partially-degraded" ? "PARTIALLY DEGRADED" : state;
+std::string ldStateText(VdState state) {
+  std::string t = state == VdState::PartiallyDegraded ? "PARTIALLY DEGRADED" : vdStateName(state);
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   return t;
 }
@@ -276,8 +266,7 @@ std::string ldStateText(const std::string& state) {
 }  // namespace
 
 uint8_t unitStatusOf(const Json& drive) {
-  const DriveStateName* st = driveStateRow(drive);
-  return st ? st->auStatus : 0;
+  return driveStateRow(drive).auStatus;
 }
 
 void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
@@ -368,7 +357,7 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
       const Json& t = getO(*it, "target");
       const bool ofVd = t.contains("targetId") && getU(t, "targetId") == tid;
       const bool ofRow = t.contains("pid") && std::find(freed.begin(), freed.end(), drivePid(t)) != freed.end() &&
-                         (getS(*it, "kind") == "rebuild" || getS(*it, "kind") == "copyback");
+                         (getS(*it, "kind") == kRebuildOp || getS(*it, "kind") == kCopybackOp);
       if (!ofVd && !ofRow) {
         ++it;
         continue;
@@ -388,79 +377,80 @@ void deleteVirtualDrive(Json& ctrl, uint32_t tid, uint64_t nowMs) {
       orphans.push_back(pid);
   }
   for (uint32_t pid : orphans)
-    if (Json* d = findDrive(ctrl, pid); d && driveState(*d) == "hotspare") setDriveState(ctrl, *d, "ugood", nowMs);
+    if (Json* d = findDrive(ctrl, pid); d && driveState(*d) == DriveState::HotSpare)
+      setDriveState(ctrl, *d, DriveState::UGood, nowMs);
 }
 
 bool autoRebuildOn(const Json& ctrl) { return getB(getO(ctrl, "properties"), "autoRebuild", true); }
 
-void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs) {
-  const std::string from = driveState(drive);
+void setDriveState(Json& ctrl, Json& drive, DriveState to, uint64_t nowMs) {
+  const DriveState from = driveState(drive);
   if (from == to) return;
-  drive["state"] = to;
+  storeDriveState(drive, to);
   driveStateChanged(ctrl, drive, from, nowMs);
 }
 
-void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs) {
+void driveStateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs) {
   stateChanged(ctrl, drive, from, nowMs, true);
 }
 
 void stopRebuild(Json& ctrl, Json& drive, uint64_t nowMs) {
-  const Json op = takeOperation(ctrl, "rebuild", drivePid(drive));
+  const Json op = takeOperation(ctrl, kRebuildOp, drivePid(drive));
   if (op.is_null()) return;
   logRebuild(ctrl, FwEvent::RebuildStopped, drive, op, nowMs, "Rebuild stopped on ");
-  const std::string from = driveState(drive);
-  drive["state"] = "offline";
+  const DriveState from = driveState(drive);
+  storeDriveState(drive, DriveState::Offline);
   stateChanged(ctrl, drive, from, nowMs, false);
   releaseReplacedDrive(ctrl, op, nowMs);
 }
 
 namespace {
 
-void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs, bool mayHandOver) {
+void stateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs, bool mayHandOver) {
   const uint32_t pid = drivePid(drive);
-  std::string now = driveState(drive);
+  DriveState now = driveState(drive);
   // A drive that fails outside an array (unconfigured, a hot spare) holds
   // no row to fail in: it is unconfigured bad.
-  if (now == "failed" && !findArrayOfDrive(ctrl, pid)) {
-    drive["state"] = "ubad";
-    now = "ubad";
+  if (now == DriveState::Failed && !findArrayOfDrive(ctrl, pid)) {
+    now = DriveState::UBad;
+    storeDriveState(drive, now);
   }
   // A drive of the configuration put back into its slot finds its row
   // again: never unconfigured, a spare or a host drive while it holds one.
   // One that failed there (or arrives bad) is failed in it, any other
   // stands offline in it and, while auto rebuild is on, rebuilds it below.
-  const bool putBack = from == "missing" && holdsNoRowState(now) && findArrayOfDrive(ctrl, pid);
+  const bool putBack = from == DriveState::Missing && holdsNoRowState(now) && findArrayOfDrive(ctrl, pid);
   if (putBack) {
-    now = getB(drive, kFailedMember) || now == "ubad" ? "failed" : "offline";
-    drive["state"] = now;
+    now = getB(drive, kFailedMember) || now == DriveState::UBad ? DriveState::Failed : DriveState::Offline;
+    storeDriveState(drive, now);
   }
   if (from == now) return;
   // A hot spare that leaves the spares other than by taking a row (a
   // copyback target leaves them too) is logged as removed.
-  if (from == "hotspare" && now != "rebuild")
+  if (from == DriveState::HotSpare && now != DriveState::Rebuild)
     for (const auto& sp : getA(ctrl, "spares"))
       if (getU(sp, "pid", 0xFFFF) == pid) {
         logSpareEvent(ctrl, FwEvent::SpareRemoved, drive, sp, nowMs);
         break;
       }
-  if (now != "missing") drive.erase(kMarkedMissing);
+  if (now != DriveState::Missing) drive.erase(kMarkedMissing);
   countDriveState(ctrl, from, now);
   logDriveState(ctrl, drive, from, now, nowMs);
   // A drive that stops answering ends its erase; one pulled from its slot
   // is prepared for removal no more.
-  if (now == "ubad" || now == "missing") abortDriveErase(ctrl, drive, nowMs);
-  if (now == "missing") forgetRemovalPreparation(drive);
-  if (now == "failed")
+  if (now == DriveState::UBad || now == DriveState::Missing) abortDriveErase(ctrl, drive, nowMs);
+  if (now == DriveState::Missing) forgetRemovalPreparation(drive);
+  if (now == DriveState::Failed)
     drive[kFailedMember] = true;
-  else if (now != "offline" && now != "missing" && now != "rebuild")
+  else if (!servesNoData(now) && now != DriveState::Rebuild)
     drive.erase(kFailedMember);
-  for (const char* kind : kStateOperations) {
-    if (from != kind || now == kind) continue;
-    const Json op = takeOperation(ctrl, kind, pid);
+  for (const auto& so : kStateOperations) {
+    if (from != so.state || now == so.state) continue;
+    const Json op = takeOperation(ctrl, so.kind, pid);
     if (op.is_null()) continue;
-    if (std::string(kind) == "rebuild" && now != "online")
+    if (so.state == DriveState::Rebuild && now != DriveState::Online)
       logRebuild(ctrl, FwEvent::RebuildFailed, drive, op, nowMs, "Rebuild failed on ");
-    if (std::string(kind) == "copyback" && now != "online")
+    if (so.state == DriveState::Copyback && now != DriveState::Online)
       logRebuild(ctrl, FwEvent::CopybackAborted, drive, op, nowMs, "Copyback aborted on ");
     // An interrupted copy gives the row back to its source, which still
     // holds the data; the target is no member any more.
@@ -470,7 +460,9 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
         for (auto& p : (*a)["drives"])
           if (p.is_number() && p.get<uint32_t>() == pid) p = source;
       // A target pulled from its slot stays missing until it is put back.
-      if (now != "missing") setDriveState(ctrl, drive, now == "failed" || now == "ubad" ? "ubad" : "ugood", nowMs);
+      if (now != DriveState::Missing)
+        setDriveState(ctrl, drive,
+                      now == DriveState::Failed || now == DriveState::UBad ? DriveState::UBad : DriveState::UGood, nowMs);
       refreshVdStatesOfDrive(ctrl, source, nowMs);
       return;
     }
@@ -481,23 +473,24 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   if (!getB(drive, "securityEnabled") && selfEncrypting(drive))
     if (const Json* a = findArrayOfDrive(ctrl, pid); a && arraySecured(ctrl, *a)) secureWithControllerKey(ctrl, drive);
   // A drive that is no hot spare any more leaves the spare list.
-  if (from == "hotspare" && now != "hotspare") {
+  if (from == DriveState::HotSpare && now != DriveState::HotSpare) {
     Json& spares = ctrl["spares"];
     if (spares.is_array())
       for (auto it = spares.begin(); it != spares.end();)
         it = drivePid(*it) == pid ? spares.erase(it) : it + 1;
   }
   // A member put into the rebuild or copyback state runs that operation.
-  for (const char* kind : kStateOperations)
-    if (now == kind && from != kind && findArrayOfDrive(ctrl, pid) && !findOperation(ctrl, kind, pidTarget(pid))) {
-      Json& op = startOperation(ctrl, kind, pidTarget(pid), nowMs,
-                                operationDurationMs(driveUsableBytes(drive), rebuildRate(ctrl)));
-      if (std::string(kind) == "rebuild") logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
+  for (const auto& so : kStateOperations)
+    if (now == so.state && from != so.state && findArrayOfDrive(ctrl, pid) &&
+        !findOperation(ctrl, so.kind, pidTarget(pid))) {
+      Json& op = startOperation(ctrl, so.kind, pidTarget(pid), nowMs,
+                                operationDurationMs(driveFacts(ctrl, drive).usableBytes(), rebuildRate(ctrl)));
+      if (so.state == DriveState::Rebuild) logRebuild(ctrl, FwEvent::RebuildStart, drive, op, nowMs, "Rebuild started on ");
     }
   // A drive put into the copyback state starts its copy, whoever started
   // the operation.
-  if (now == "copyback" && from != "copyback")
-    if (const Json* op = findOperation(ctrl, "copyback", pidTarget(pid)))
+  if (now == DriveState::Copyback && from != DriveState::Copyback)
+    if (const Json* op = findOperation(ctrl, kCopybackOp, pidTarget(pid)))
       logRebuild(ctrl, FwEvent::CopybackStart, drive, *op, nowMs, "Copyback started on ");
   // The virtual drives on its array follow first; then only a member that
   // served data hands its row on (a drive put into an empty row stands
@@ -505,7 +498,7 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   // started again), and the rebuilds of an array that lost its last source
   // fail.
   refreshVdStatesOfDrive(ctrl, pid, nowMs);
-  const bool served = from == "online" || from == "rebuild" || from == "copyback";
+  const bool served = servesData(from);
   // The source of a copy hands its row to the copy's target, not a spare.
   const uint32_t copier = servesNoData(now) ? copyTargetOf(ctrl, pid) : kNoDrivePid;
   const bool handsOver = mayHandOver && servesNoData(now) && served && autoRebuildOn(ctrl) && copier == kNoDrivePid;
@@ -515,11 +508,12 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
   if (servesNoData(now)) failSourcelessRebuilds(ctrl, holder, nowMs);
   if (holder != pid) refreshVdStatesOfDrive(ctrl, holder, nowMs);
   // A hot spare that arrives takes a row that waits for one.
-  if (now == "hotspare" && from != "hotspare") takeWaitingRows(ctrl, nowMs);
+  if (now == DriveState::HotSpare && from != DriveState::HotSpare) takeWaitingRows(ctrl, nowMs);
   // A member put back offline rebuilds its row while auto rebuild is on and
   // its array keeps the data the row is rebuilt from.
-  if (putBack && now == "offline" && autoRebuildOn(ctrl))
-    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a)) setDriveState(ctrl, drive, "rebuild", nowMs);
+  if (putBack && now == DriveState::Offline && autoRebuildOn(ctrl))
+    if (const Json* a = findArrayOfDrive(ctrl, pid); a && rebuildable(ctrl, *a))
+      setDriveState(ctrl, drive, DriveState::Rebuild, nowMs);
 }
 
 }  // namespace
@@ -527,9 +521,10 @@ void stateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t now
 void releaseDrive(Json& ctrl, Json& drive, uint64_t nowMs) {
   // A pulled drive stays absent until it is inserted; one the host only
   // marked missing leaves as the others do.
-  if (driveState(drive) == "missing" && !getB(drive, kMarkedMissing)) return;
-  const bool failed = driveState(drive) == "failed" || getB(drive, kFailedMember);
-  setDriveState(ctrl, drive, failed ? "ubad" : "ugood", nowMs);
+  const DriveState now = driveState(drive);
+  if (now == DriveState::Missing && !getB(drive, kMarkedMissing)) return;
+  const bool failed = now == DriveState::Failed || getB(drive, kFailedMember);
+  setDriveState(ctrl, drive, failed ? DriveState::UBad : DriveState::UGood, nowMs);
 }
 
 void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
@@ -539,14 +534,14 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   if (pid == drivePid(getO(op, "target")) || findArrayOfDrive(ctrl, pid)) return;
   Json* d = findDrive(ctrl, pid);
   if (!d) return;
-  const std::string st = driveState(*d);
-  if (st == "failed" || st == "offline" || st == "missing" || st == "online") releaseDrive(ctrl, *d, nowMs);
+  const DriveState st = driveState(*d);
+  if (servesNoData(st) || st == DriveState::Online) releaseDrive(ctrl, *d, nowMs);
 }
 
-void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
-  const std::string from = getS(vd, "state", "optimal");
+void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs) {
+  const VdState from = vdState(vd);
   if (from == to) return;
-  vd["state"] = to;
+  storeVdState(vd, to);
   countVdState(ctrl, from, to);
   const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
@@ -555,7 +550,9 @@ void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs) {
   a.ldState.currentState = ldStateCode(to);
   logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
            vdEventName(tid) + " is now " + ldStateText(to),
-           to == "offline" ? ZL8_CLASS_CRITICAL : to == "optimal" ? ZL8_CLASS_INFORMATIONAL : ZL8_CLASS_WARNING);
+           to == VdState::Offline   ? ZL8_CLASS_CRITICAL
+           : to == VdState::Optimal ? ZL8_CLASS_INFORMATIONAL
+                                    : ZL8_CLASS_WARNING);
   // A background initialisation or a check that has no redundancy left to
   // work on ends.
   for (const char* kind : {"bgi", "cc"}) {
@@ -597,10 +594,10 @@ void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
     if (a) worst = std::max(worst, shortMembers(ctrl, *a));
   }
   const uint32_t survives = levelRedundancy(getU(vd, "raidLevel", 0));
-  const char* state = worst == 0 ? "optimal"
-                      : worst > survives ? "offline"
-                      : survives == 2 && worst == 1 ? "partially-degraded"
-                                                    : "degraded";
+  const VdState state = worst == 0                     ? VdState::Optimal
+                        : worst > survives              ? VdState::Offline
+                        : survives == 2 && worst == 1   ? VdState::PartiallyDegraded
+                                                        : VdState::Degraded;
   setVdState(ctrl, vd, state, nowMs);
 }
 

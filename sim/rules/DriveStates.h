@@ -8,18 +8,19 @@
 #include <string>
 
 #include "sim/core/SimJson.h"
+#include "sim/model/Model.h"
 #include "sim/rules/EventCodes.h"
 
 namespace qvsim {
 
 // The addressable-unit status of a drive's state (the drive-state table's
-// unit status: 1 unusable .. 9 online); 0 for a state the table lacks.
+// unit status: 1 unusable .. 9 online).
 uint8_t unitStatusOf(const Json& drive);
 
 // Moves drive to state `to` at nowMs: the one place a drive's state
 // changes. Nothing happens when it holds that state already; otherwise the
 // change follows as driveStateChanged says.
-void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowMs);
+void setDriveState(Json& ctrl, Json& drive, DriveState to, uint64_t nowMs);
 
 // The drive's state moved from `from` to the one it holds now, at nowMs:
 // the change is logged as its event (previous and new state) and its
@@ -40,7 +41,7 @@ void setDriveState(Json& ctrl, Json& drive, const std::string& to, uint64_t nowM
 // failed when it failed there, else offline and rebuilding it while auto
 // rebuild is on; the virtual drives on its array follow their members.
 // The controller's counts of drives by state follow here as well.
-void driveStateChanged(Json& ctrl, Json& drive, const std::string& from, uint64_t nowMs);
+void driveStateChanged(Json& ctrl, Json& drive, DriveState from, uint64_t nowMs);
 
 // A drive leaves the array it held a row in (deleted, cleared, replaced):
 // unconfigured bad when it failed there, even when it was marked missing
@@ -64,7 +65,7 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs);
 // that state already. The controller's counts of virtual drives by state
 // follow. A virtual drive left without the redundancy a background
 // initialisation or a consistency check needs ends the one it ran.
-void setVdState(Json& ctrl, Json& vd, const std::string& to, uint64_t nowMs);
+void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs);
 
 // The members per span a virtual drive of RAID level `raidLevel` (0, 1, 5,
 // 6, 10, 50, 60, ...) survives losing: 0 for RAID 0, 2 for double parity,

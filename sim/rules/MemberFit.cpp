@@ -37,14 +37,14 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
 FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes) {
   FitRefusal r;
   const uint32_t pid = drivePid(drive);
-  if (driveUsableBytes(drive) < neededBytes) {
+  if (driveFacts(ctrl, drive).usableBytes() < neededBytes) {
     r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
     r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
     return r;
   }
   for (uint32_t m : members) {
     const Json* member = findDrive(ctrl, m);
-    if (!member || m == pid || driveState(*member) == "missing") continue;
+    if (!member || m == pid || driveState(*member) == DriveState::Missing) continue;
     const uint8_t mix = forbiddenMix(ctrl, drive, *member);
     if (mix != ZR8_PDMIX_TYPE_NONE) {
       r.status = ZR8_DCMD_STAT_CMD_PD_MIX_NOT_ALLOWED;
@@ -69,7 +69,7 @@ FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive) {
   if (selfEncrypting(drive) || !arraySecured(ctrl, array)) return r;
   // The drive-mix status of a drive that cannot encrypt beside a member
   // that does.
-  const uint32_t pid = static_cast<uint32_t>(getU(drive, "pid"));
+  const uint32_t pid = drivePid(drive);
   uint32_t other = 0xFFFF;
   for (const auto& row : getA(array, "drives"))
     if (row.is_number_unsigned() && row.get<uint32_t>() != pid && findDrive(ctrl, row.get<uint32_t>())) {

@@ -133,19 +133,19 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
     if (!d) return;
     // The rebuilt or copied drive is online in its row; the drive it
     // replaced leaves the array.
-    if (kind == "rebuild" || kind == "copyback") {
-      if (kind == "rebuild") logRebuildDone(ctrl, *d, op, atMs);
-      if (kind == "copyback") logCopybackDone(ctrl, *d, op, atMs);
+    if (kind == kRebuildOp || kind == kCopybackOp) {
+      if (kind == kRebuildOp) logRebuildDone(ctrl, *d, op, atMs);
+      if (kind == kCopybackOp) logCopybackDone(ctrl, *d, op, atMs);
       // A finished copy hands the source's row to its target.
-      if (kind == "copyback" && op.contains("source") && op["source"].is_number_unsigned())
+      if (kind == kCopybackOp && op.contains("source") && op["source"].is_number_unsigned())
         if (Json* a = findArrayOfDrive(ctrl, op["source"].get<uint32_t>()))
           for (auto& p : (*a)["drives"])
             if (p == op["source"]) p = getO(op, "target")["pid"];
-      setDriveState(ctrl, *d, "online", atMs);
+      setDriveState(ctrl, *d, DriveState::Online, atMs);
       releaseReplacedDrive(ctrl, op, atMs);
       refreshVdStatesOfDrive(ctrl, drivePid(target), atMs);
     }
-    if (kind == "clear") setDriveState(ctrl, *d, "ugood", atMs);
+    if (kind == "clear") setDriveState(ctrl, *d, DriveState::UGood, atMs);
     // An erase leaves the drive in the state it holds: the one it had, or
     // one it reached meanwhile.
     if (kind == "erase" || kind == "sanitize") logDriveErase(ctrl, FwEvent::EraseDone, *d, op, atMs);
@@ -203,10 +203,10 @@ bool abortVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_
 
 namespace {
 
-bool isDriveRebuild(const Json& op) { return getS(op, "kind") == "rebuild" && getO(op, "target").contains("pid"); }
+bool isDriveRebuild(const Json& op) { return getS(op, "kind") == kRebuildOp && getO(op, "target").contains("pid"); }
 // A copyback onto a drive marks its quarters as a rebuild does.
 bool isDriveCopyback(const Json& op) {
-  return getS(op, "kind") == "copyback" && getO(op, "target").contains("pid");
+  return getS(op, "kind") == kCopybackOp && getO(op, "target").contains("pid");
 }
 
 // The moment a rebuild's progress reaches quarter q (1..3) of its way, or
@@ -289,7 +289,7 @@ void paceOperations(Json& ctrl, const std::string& rateName, uint32_t before, ui
   if (!ops) return;
   for (Json& op : *ops) {
     const std::string kind = getS(op, "kind");
-    if ((kind != "rebuild" && kind != "copyback") || operationProgress(op, nowMs).done) continue;
+    if ((kind != kRebuildOp && kind != kCopybackOp) || operationProgress(op, nowMs).done) continue;
     const uint64_t start = getU(op, "startMs"), paused = getU(op, "pausedMs");
     const uint64_t duration = std::max<uint64_t>(1, getU(op, "durationMs", 1));
     const uint64_t until = getB(op, "suspended") ? getU(op, "suspendedAtMs", nowMs) : nowMs;

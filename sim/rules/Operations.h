@@ -23,6 +23,10 @@ struct OpProgress {
 // 1..100; 30 gives about 200 MB/s).
 uint64_t operationDurationMs(uint64_t bytes, uint32_t ratePercent);
 
+// The kinds of a drive's rebuild and of its copyback.
+constexpr const char* kRebuildOp = "rebuild";
+constexpr const char* kCopybackOp = "copyback";
+
 // Starts an operation of kind on target ({"pid": n} or {"targetId": n}) at
 // nowMs lasting durationMs; returns it. An operation of the same kind on the
 // same target is replaced.

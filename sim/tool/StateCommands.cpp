@@ -14,6 +14,7 @@
 #include "sim/core/StateStore.h"
 #include "sim/drives/DriveModels.h"
 #include "sim/fw/NoticedChanges.h"
+#include "sim/model/DriveFacts.h"
 #include "sim/model/ModelPath.h"
 #include "sim/fixtures/Systems.h"
 #include "sim/rules/DriveStates.h"
@@ -112,10 +113,11 @@ void driveStateEdited(Json& state, Json& parent, const Json& before) {
     if (!ctrl.is_object() || !ctrl.contains("drives")) continue;
     for (auto& d : ctrl["drives"])
       if (&d == &parent) {
-        const std::string from = before.is_string() ? before.get<std::string>() : std::string();
+        DriveState from = DriveState::UGood;
+        if (before.is_string()) parseDriveState(before.get_ref<const std::string&>(), &from);
         // A drive set missing here was pulled from its slot; one that comes
         // back from missing was put in again.
-        const bool pulled = getS(d, "state") == "missing", back = from == "missing";
+        const bool pulled = driveState(d) == DriveState::Missing, back = from == DriveState::Missing;
         if (pulled != back) logDriveSlotChange(ctrl, d, pulled, simNowMs(state));
         driveStateChanged(ctrl, d, from, simNowMs(state));
         return;

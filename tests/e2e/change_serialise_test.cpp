@@ -227,4 +227,47 @@ TEST_F(ChangeSerialise, ARunThatCannotHaveTheLockFailsAndChangesNothing)
     EXPECT_EQ(simStateText(), before);
 }
 
+// Which commands take the lock is decided by what they do, not by their
+// verb alone: while another run holds it, the commands that change nothing
+// on the controller run at once and leave the simulated state as it was;
+// those that change something (show termLog pauses and resumes the log
+// buffer) wait and fail.
+TEST_F(ChangeSerialise, ReadsOfEveryVerbNeverWaitForTheLock)
+{
+    struct Case {
+        std::string words;
+        bool changes;
+    };
+    const std::string f = dir().file("out");
+    const Case cases[] = {
+        {"get otc folder=" + dir().file("otc"), false},
+        {"/c0 get component type=1 file=" + f + "1", false},
+        {"/c0 db get type=trace offset=0x0 size=16 file=" + f + "2", false},
+        {"/c0 get security spdm slotgroup=0 slot=0 file=" + f + "3", false},
+        {"/c0 db query", false},
+        {"/c0 trigger get type=all", false},
+        {"/c0 show", false},
+        {"/c0 show termLog file=" + f + "4", true},
+        {"/c0 db register type=trace", true},
+        {"/c0 trigger delete type=all", true},
+        {"/c0 get snapdump ondemand", true},
+    };
+    ASSERT_TRUE(sim({"init", "--fixture", "snapdumps"}));
+    const std::string before = simStateText();
+    const int lock = holdLock();
+    ASSERT_GE(lock, 0);
+    for (const Case& c : cases) {
+        std::vector<std::string> words;
+        std::istringstream in(c.words);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        const RunResult r = runQv(words, {{"QUORVEX2_CHANGE_WAIT_MS", "200"}});
+        const bool refused = r.out.find(kBusyText) != std::string::npos;
+        EXPECT_EQ(refused, c.changes) << c.words << "\n" << r.out;
+        EXPECT_EQ(r.exitCode == 0, !c.changes) << c.words << "\n" << r.out;
+        EXPECT_EQ(simStateText(), before) << c.words;
+    }
+    ::close(lock);
+}
+
 } // namespace

@@ -172,6 +172,49 @@ TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesRead
     EXPECT_EQ(drives[9]["State"], "Conf");
 }
 
+// A drive is measured by the size the firmware reports for it, the coerced
+// sizes of its units: 252:1 of fixture "drives" is an NVMe drive of two
+// namespaces (1,000,000 and 999,000 blocks, "1.022 GB") whose own "blocks"
+// says 1,000,000. It fits a mirror of 1,500,000-block members as it is
+// shown, and does not once its namespaces are smaller, whatever its own
+// "blocks" says.
+TEST_F(HotSpare, ADedicatedSpareIsMeasuredByTheSizeItIsShownWith)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "drives"}));
+    for (const char* slot : {"5", "8"}) {
+        const std::string d = std::string("c0/e252/s") + slot + "/";
+        ASSERT_TRUE(sim({"set", d + "interface", "NVMe"}));
+        ASSERT_TRUE(sim({"set", d + "media", "SSD"}));
+        ASSERT_TRUE(sim({"set", d + "blocks", "1500000"}));
+    }
+    int rc = -1;
+    Json c = qvJson({"/c0", "add", "vd", "r1", "drives=252:5,8"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    const auto shownSize = [&] {
+        const Json s = qvJson({"/c0/e252/s1", "show"});
+        return s["Response Data"]["Drive Information"][0].value("Size", "");
+    };
+    EXPECT_EQ(shownSize(), "1.022 GB");
+    c = qvJson({"/c0/e252/s1", "add", "hotspare", "dgs=0"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(description(c), "Add Hot Spare Succeeded.");
+    EXPECT_EQ(spare(1)["type"], "dedicated");
+    EXPECT_EQ(spare(1)["arrays"].size(), 1u) << "the new mirror's array";
+    c = qvJson({"/c0/e252/s1", "delete", "hotspare"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/blocks", "3000000"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/namespaces/0/blocks", "700000"}));
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/namespaces/1/blocks", "700000"}));
+    EXPECT_EQ(shownSize(), "716.8 MB");
+    c = qvJson({"/c0/e252/s1", "add", "hotspare", "dgs=0"}, &rc);
+    EXPECT_EQ(rc, 10) << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD size is small.");
+    EXPECT_EQ(model("c0/e252/s1")["state"], "ugood");
+    EXPECT_TRUE(spare(1).is_null());
+}
+
 // A spare serves an array whose data it can rebuild: the firmware refuses
 // one dedicated to a RAID 0 group (its unsupported-command status for a
 // drive group, with the RAID-level text), and nothing changes.

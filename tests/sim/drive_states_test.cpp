@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
 #include "sim/rules/DriveStates.h"
 #include "sim/rules/Operations.h"
@@ -58,7 +59,7 @@ TEST(SimDriveStates, AFailedMemberLeavesAsTheSpareTakesItsRow) {
   Json s = qvsim::buildDefaultSystem();
   Json& ctrl = s["controllers"][0];
   (*driveAt(ctrl, 3))["state"] = "failed";
-  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 3), "online", 1000);
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 3), qvsim::DriveState::Online, 1000);
   EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({2, 5, 4})) << "the spare took the row";
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "rebuild");
   EXPECT_EQ((*driveAt(ctrl, 3))["state"], "ubad");
@@ -79,10 +80,10 @@ TEST(SimDriveStates, WithoutASpareTheMemberStaysInItsRow) {
   Json& ctrl = s["controllers"][0];
   ctrl["spares"] = Json::array();
   (*driveAt(ctrl, 5))["state"] = "ugood";
-  for (const char* st : {"offline", "missing"}) {
-    SCOPED_TRACE(st);
-    (*driveAt(ctrl, 0))["state"] = st;
-    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 0), "online", 1000);
+  for (qvsim::DriveState st : {qvsim::DriveState::Offline, qvsim::DriveState::Missing}) {
+    SCOPED_TRACE(qvsim::driveStateName(st));
+    qvsim::storeDriveState(*driveAt(ctrl, 0), st);
+    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 0), qvsim::DriveState::Online, 1000);
     EXPECT_EQ(ctrl["arrays"][0]["drives"], Json::array({0, 1}));
     EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0)->at("state"), "degraded");
     EXPECT_TRUE(qvsim::getA(ctrl, "operations").empty());
@@ -102,12 +103,12 @@ TEST(SimDriveStates, ARebuildEndsWithItsStateAndDedicatedSparesComeFirst) {
   (*driveAt(ctrl, 6))["state"] = "hotspare";
   ctrl["spares"].push_back({{"pid", 6}, {"type", "dedicated"}, {"arrays", Json::array({1})}, {"enclAffinity", false}});
   (*driveAt(ctrl, 2))["state"] = "offline";
-  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), "online", 1000);
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), qvsim::DriveState::Online, 1000);
   EXPECT_EQ(ctrl["arrays"][1]["drives"], Json::array({6, 3, 4}));
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare") << "the global spare stays";
 
   (*driveAt(ctrl, 6))["state"] = "failed";
-  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), "rebuild", 2000);
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), qvsim::DriveState::Rebuild, 2000);
   EXPECT_EQ(qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 6}}), nullptr);
   const Json* replaced = driveAt(ctrl, 2);
   const Json* spare = driveAt(ctrl, 5);
@@ -141,7 +142,7 @@ TEST(SimDriveStates, OnlyAFittingSpareTakesARowAndOnlyWithAutoRebuild) {
     ctrl["spares"] = Json::array({{{"pid", r.sparePid}, {"type", "global"}, {"arrays", Json::array()}}});
     ctrl["properties"]["autoRebuild"] = r.autoRebuild;
     (*driveAt(ctrl, 2))["state"] = "offline";
-    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), "online", 1000);
+    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), qvsim::DriveState::Online, 1000);
     EXPECT_EQ(ctrl["arrays"][1]["drives"][0], r.takesOver ? r.sparePid : 2u);
     EXPECT_EQ((*driveAt(ctrl, r.sparePid))["state"], r.takesOver ? "rebuild" : "hotspare");
     EXPECT_EQ(qvsim::findOperation(ctrl, "rebuild", Json{{"pid", r.sparePid}}) != nullptr, r.takesOver);
@@ -156,7 +157,7 @@ TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
   (*driveAt(ctrl, 6))["state"] = "copyback";
   qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
   (*driveAt(ctrl, 6))["state"] = "failed";
-  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), "copyback", 2000);
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), qvsim::DriveState::Copyback, 2000);
   EXPECT_EQ(ctrl["arrays"][0]["drives"], Json::array({0, 1}));
   EXPECT_EQ((*driveAt(ctrl, 0))["state"], "online");
   EXPECT_EQ((*driveAt(ctrl, 6))["state"], "ubad");

@@ -503,7 +503,7 @@ bool CpControllerMgmt::processSingle(ParsedObject* command, bool allowance, RunS
         const ZL8_DISCOVERY_SKIP* skipped = skippedInstanceBefore(id->getCtrlId());
         const U16 verb = command->getTokenId();
         if (skipped && !driverSasAddressed() && !runsWithoutController(verb, true)) {
-            const std::string refusal = verbChangesState(verb) ? changeRefusedText(displayId, *skipped)
+            const std::string refusal = commandChangesState(command) ? changeRefusedText(displayId, *skipped)
                                                                : readRefusedText(displayId, *skipped);
             driverHandleOutput(-1, refusal, displayId, sasTextOf(command), false);
             delete w;

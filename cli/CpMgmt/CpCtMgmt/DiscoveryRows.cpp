@@ -5,6 +5,8 @@
 
 #include "cli/CtUtil/CtMesg/CtMessage.h"
 #include "cli/CtUtil/CtMesg/CtMsgIds.h"
+#include "cli/Parser/PrsdObj/CmdObject.h"
+#include "cli/Parser/PrsdObj/KeyValueAdapter.h"
 #include "cli/TknZer/TokenNumbers.h"
 #include "libmods/CtrlMgmt/CtrlExpl.h"
 
@@ -26,6 +28,21 @@ std::string format(U32 id, U32 a, U32 b)
 // Verbs that read only.
 const unsigned short kReadOnlyVerbs[] = {
     TOKEN_SHOW, TOKEN_HELP, TOKEN_HELP_SHT, TOKEN_Q_MARK, TOKEN_HELP_MWCLI, TOKEN_APPVERSION,
+};
+
+// Commands of other verbs that change nothing on the controller: the verb,
+// the processor and the attribute that names the command (0 for any).
+// "show termLog" is not one of them: it pauses the firmware's log buffer and
+// resumes it, which another run's pause or resume must not come between.
+struct ReadOnlyCommand {
+    unsigned short verb, processor, attribute;
+};
+const ReadOnlyCommand kReadOnlyCommands[] = {
+    {TOKEN_GET, TOKEN_CPID_SYSTEM_GET, TOKEN_OTC},      // get otc: reports written to files
+    {TOKEN_GET, TOKEN_CPID_GET_IMAGE, 0},               // get component: an image read back
+    {TOKEN_GET, TOKEN_CPID_SPDM_SECURITY, 0},           // get security spdm: a certificate chain
+    {TOKEN_DB, TOKEN_CPID_DIAG_BUFF, TOKEN_GET},        // db get (an upload), trigger get
+    {TOKEN_DB, TOKEN_CPID_DIAG_BUFF, TOKEN_DB_QUERY},   // db query
 };
 
 } // namespace
@@ -89,6 +106,24 @@ bool verbChangesState(unsigned short verb)
 {
     for (unsigned short v : kReadOnlyVerbs)
         if (v == verb)
+            return false;
+    return true;
+}
+
+bool commandChangesState(const ParsedObject* command)
+{
+    if (!command)
+        return true;
+    const unsigned short verb = command->getTokenId();
+    if (!verbChangesState(verb))
+        return false;
+    const CmdObject* cmd = dynamic_cast<const CmdObject*>(command);
+    if (!cmd || !cmd->getAttributeList())
+        return true;
+    KeyValueAdapter kv(cmd->getAttributeList());
+    for (const ReadOnlyCommand& c : kReadOnlyCommands)
+        if (c.verb == verb && c.processor == cmd->getCmdProcessorID() &&
+            (c.attribute == 0 || kv.count(c.attribute) > 0))
             return false;
     return true;
 }

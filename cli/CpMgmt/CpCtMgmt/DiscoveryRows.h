@@ -32,3 +32,8 @@ std::string readRefusedText(U8 displayId, const ZL8_DISCOVERY_SKIP& skip);
 
 // True unless the verb only reads (show, help, version).
 bool verbChangesState(unsigned short verb);
+// True unless the command changes nothing on the controller: a verb that
+// only reads, or one of the reading commands of other verbs (get otc, get
+// component, get security spdm, db get, db query, trigger get). A null command changes.
+class ParsedObject;
+bool commandChangesState(const ParsedObject* command);
