@@ -87,7 +87,7 @@ inline bool installSystem(const std::string& state, const qvsim::Json& system)
 {
     setenv("QUORVEX2_SIM_STATE", state.c_str(), 1);
     qvsim::StateStore s;
-    if (s.reset(state, system) != qvsim::StoreStatus::Ok)
+    if (s.reset(state, system, qvsim::simStoreModel()) != qvsim::StoreStatus::Ok)
         return false;
     s.close();
     return true;

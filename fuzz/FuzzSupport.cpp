@@ -90,14 +90,14 @@ bool installState(const std::string& name, const qvsim::Json& system)
     gStatePath = workFile(name);
     setenv("QUORVEX2_SIM_STATE", gStatePath.c_str(), 1);
     qvsim::StateStore s;
-    if (s.reset(gStatePath, system) != qvsim::StoreStatus::Ok)
+    if (s.reset(gStatePath, system, qvsim::simStoreModel()) != qvsim::StoreStatus::Ok)
         return false;
     s.close();
     // The system as a run reads it from the file.
     qvsim::StateStore read;
-    if (read.open(gStatePath, false) != qvsim::StoreStatus::Ok)
+    if (read.open(gStatePath, qvsim::simStoreModel(), false) != qvsim::StoreStatus::Ok)
         return false;
-    gSystem = read.state();
+    gSystem = read.fileState();
     read.close();
     std::ifstream in(gStatePath, std::ios::binary);
     gStateCopy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

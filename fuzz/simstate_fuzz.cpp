@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/fixtures/Systems.h"
 #include "sim/tool/ToolCommands.h"
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!qvfuzz::writeFile(path, data + 1, size - 1))
             return 0;
         qvsim::StateStore st;
-        if (st.open(path, false) == qvsim::StoreStatus::Ok) {
+        if (st.open(path, qvsim::simStoreModel(), false) == qvsim::StoreStatus::Ok) {
             qvsim::Json& s = st.state();
             (void)s.dump();
             st.save(s);

@@ -3,6 +3,13 @@
 
 namespace qvsim {
 
+struct StoreModel;
+
+// What the simulator's state store takes of the model: the default system a
+// missing state file is made from, and a controller's view. Every store the
+// simulator, its tool or a test opens is opened with it.
+const StoreModel& simStoreModel();
+
 // Ends the current run: closes every open connection, writes the state back
 // when it changed, appends the statistics and releases the state file lock.
 // The next platform call starts a new run.

@@ -43,13 +43,13 @@ void Session::report(const std::string& text) {
   std::fprintf(stderr, "quorvex2 simulator: %s\n", text.c_str());
 }
 
-bool Session::open() {
+bool Session::open(const StoreModel& model) {
   std::lock_guard<std::recursive_mutex> g(mutex_);
   if (store_.isOpen()) return true;
   if (failed_) return false;
   std::string path = stateFilePath();
   const auto t0 = std::chrono::steady_clock::now();
-  StoreStatus st = memorySystem_ ? store_.openFrom(*memorySystem_) : store_.open(path, true);
+  StoreStatus st = memorySystem_ ? store_.openFrom(*memorySystem_, model) : store_.open(path, model, true);
   const uint64_t loadUs = microsSince(t0);
   if (st != StoreStatus::Ok) {
     error_ = store_.error();
@@ -90,17 +90,6 @@ Json* Session::load(Json& state, size_t at, bool whole) {
   Json* ctrl = store_.load(at, whole);
   stats_.addStateLoad(microsSince(t0));
   return ctrl;
-}
-
-bool Session::loadEvents(Json& ctrl) {
-  std::lock_guard<std::recursive_mutex> g(mutex_);
-  if (!store_.isOpen()) return false;
-  Json& list = store_.lazyState()["controllers"];
-  if (!list.is_array() || list.empty() || &ctrl < &list[0] || &ctrl > &list[list.size() - 1]) return false;
-  const auto t0 = std::chrono::steady_clock::now();
-  Json* loaded = store_.loadEvents(static_cast<size_t>(&ctrl - &list[0]));
-  stats_.addStateLoad(microsSince(t0));
-  return loaded == &ctrl && ctrl["events"].is_array();
 }
 
 bool Session::commit() {

@@ -22,12 +22,13 @@ class Session {
     return *s;
   }
 
-  // Opens the session when not open: opens the state and reads its views
-  // (creating it from the default system when missing). Returns false when
-  // the state is unavailable; the reason is in error() and was written once
-  // to standard error. Called, as every entry point of the platform does,
-  // with mutex() held: an open session answers at once.
-  bool begin() { return store_.isOpen() || open(); }
+  // Opens the session when not open: opens the state with the model above
+  // the store and reads its views (creating it from the model's default
+  // system when missing). Returns false when the state is unavailable; the
+  // reason is in error() and was written once to standard error. Called, as
+  // every entry point of the platform does, with mutex() held: an open
+  // session answers at once.
+  bool begin(const StoreModel& model) { return store_.isOpen() || open(model); }
   // Ends the session: commits what changed and was not committed yet,
   // appends the statistics when QUORVEX2_SIM_STATS is set, and closes the
   // state. Returns false when a change could not be committed; the reason is
@@ -38,9 +39,6 @@ class Session {
   // program that runs many commands in one process, each from the same
   // system. system must outlive the sessions; null goes back to the file.
   void useSystemInMemory(const Json* system) { memorySystem_ = system; }
-  // What a missing state file is made from (StateStore::buildMissingWith):
-  // handed down by the platform layer that begins the session.
-  void buildMissingWith(SystemBuilder build) { store_.buildMissingWith(build); }
   bool isOpen() const { return store_.isOpen(); }
 
   // The whole model (every controller read).
@@ -52,10 +50,6 @@ class Session {
   // session's model: whole, or but for its drive list (which stays as its
   // view holds it); the controller so read, or null. Counted as state load.
   Json* load(Json& state, size_t at, bool whole);
-  // Reads the list of ctrl's events, when ctrl is a controller of this
-  // session's model (read whole with it); false when it is not or a read
-  // fails.
-  bool loadEvents(Json& ctrl);
   // Marks the state changed, to be written back at the end of the session.
   void markDirty() {
     dirty_ = true;
@@ -113,7 +107,7 @@ class Session {
   std::string runId_;
   std::recursive_mutex mutex_;
   void report(const std::string& text);
-  bool open();    // begin(), for a session not open
+  bool open(const StoreModel& model);  // begin(), for a session not open
   bool commit();  // flush(), for a change to commit
 };
 

@@ -13,17 +13,11 @@
 #include <cstring>
 
 #include "sim/core/JsonState.h"
-#include "sim/model/EventStore.h"
 
 namespace qvsim {
 
 namespace {
 
-// The members that mark a view and a controller read but for its drives,
-// with its position; they sort before every other name and never reach the
-// database.
-constexpr const char* kViewKey = "\u0001view";
-constexpr const char* kBodyKey = "\u0001body";
 // read(): every row from the first asked for on.
 constexpr size_t kEveryRow = SIZE_MAX;
 // The schema the database is written in (its user_version).
@@ -56,18 +50,33 @@ int64_t numberOf(sqlite3* db, const char* sql, int64_t def) {
   return q.step() == SQLITE_ROW ? q.num(0) : def;
 }
 
-// The packed form of obj without the members `skip` and `skip2` and the
-// markers, which are set aside (not copied) meanwhile.
-Bytes packMembers(Json& obj, const char* skip, const char* skip2 = nullptr) {
+// The packed form of obj without its member `skip` and the members a run
+// keeps for itself (their names begin with \1 and sort first), which are
+// set aside (not copied) meanwhile.
+Bytes packMembers(Json& obj, const char* skip) {
   if (!obj.is_object()) return packJson(obj);
   auto& members = obj.get_ref<Json::object_t&>();
   std::vector<Json::object_t::node_type> aside;
   while (!members.empty() && members.begin()->first[0] == '\1') aside.push_back(members.extract(members.begin()));
-  for (const char* k : {skip, skip2})
-    if (k && members.count(k)) aside.push_back(members.extract(k));
+  if (members.count(skip)) aside.push_back(members.extract(skip));
   Bytes packed = packJson(obj);
   for (auto& n : aside) members.insert(std::move(n));
   return packed;
+}
+
+// The open stores, which eventLogOf() and readLevelOf() ask.
+std::vector<StateStore*>& openStores() {
+  static auto* stores = new std::vector<StateStore*>();
+  return *stores;
+}
+
+// The open store holding ctrl and its position there.
+StateStore* holderOf(const Json& ctrl, size_t* at) {
+  for (StateStore* st : openStores()) {
+    const ptrdiff_t pos = st->positionOf(ctrl);
+    if (pos >= 0) return *at = static_cast<size_t>(pos), st;
+  }
+  return nullptr;
 }
 
 // True when the file begins as an SQLite database does.
@@ -104,8 +113,9 @@ bool StateStore::fail(const std::string& what, const char* why) {
 
 bool StateStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool StateStore::resolve(const std::string& path) {
+bool StateStore::resolve(const std::string& path, const StoreModel& model) {
   close();
+  model_ = model;
   path_ = path;
   std::string why;
   if (path.empty())
@@ -135,21 +145,21 @@ StoreStatus StateStore::connect() {
     readOnly_ = why;
     const bool logged = access((file_ + "-shm").c_str(), R_OK) == 0 && access((file_ + "-wal").c_str(), R_OK) == 0;
     if ((logged ? openReadOnly(false) && exec("SELECT count(*) FROM sqlite_schema") : false) || openReadOnly(true))
-      return StoreStatus::Ok;
+      return openStores().push_back(this), StoreStatus::Ok;
   } else {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) == SQLITE_OK) {
       sqlite3_busy_timeout(db_, 60000);
       exec("PRAGMA journal_mode=WAL");
       exec("PRAGMA synchronous=FULL");
-      if (exec("SELECT count(*) FROM sqlite_schema") || !exists) return StoreStatus::Ok;
+      if (exec("SELECT count(*) FROM sqlite_schema") || !exists) return openStores().push_back(this), StoreStatus::Ok;
       const int code = sqlite3_errcode(db_) & 0xFF;
       if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN && code != SQLITE_READONLY)
         return StoreStatus::Ok;
       // The log's shared index cannot be made (a full file system): the file,
       // whole between runs, is read as it stands, and every change is refused.
       cannotWrite_ = std::string(sqlite3_errmsg(db_)) + " (" + std::strerror(sqlite3_system_errno(db_)) + ")";
-      if (openReadOnly(true)) return StoreStatus::Ok;
+      if (openReadOnly(true)) return openStores().push_back(this), StoreStatus::Ok;
     }
   }
   fail("cannot open");
@@ -196,6 +206,7 @@ bool isReadOnlyState(const std::string& file, std::string* why) {
 StoreStatus StateStore::place(const Json& state, bool replace) {
   StateStore fresh;
   fresh.path_ = path_;
+  fresh.model_ = model_;
   fresh.file_ = file_ + ".new." + std::to_string(getpid());
   const char* tmp = fresh.file_.c_str();
   unlink(tmp);
@@ -212,8 +223,8 @@ StoreStatus StateStore::place(const Json& state, bool replace) {
   return st;
 }
 
-StoreStatus StateStore::reset(const std::string& path, const Json& state) {
-  if (!resolve(path)) return StoreStatus::IoError;
+StoreStatus StateStore::reset(const std::string& path, const Json& state, const StoreModel& model) {
+  if (!resolve(path, model)) return StoreStatus::IoError;
   const bool database = access(file_.c_str(), F_OK) == 0 && isDatabase(file_);
   const StoreStatus st = database ? connect() : StoreStatus::Ok;
   if (st != StoreStatus::Ok) return st;
@@ -244,14 +255,15 @@ StoreStatus StateStore::importJson() {
   return result;
 }
 
-StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool forWrite) {
-  if (!resolve(path)) return StoreStatus::IoError;
+StoreStatus StateStore::open(const std::string& path, const StoreModel& model, bool createIfMissing,
+                             bool forWrite) {
+  if (!resolve(path, model)) return StoreStatus::IoError;
   const bool missing = access(file_.c_str(), F_OK) != 0;
-  if (missing && (!createIfMissing || !buildMissing_)) {
+  if (missing && !createIfMissing) {
     error_ = "cannot read the simulator state file '" + path + "': " + std::strerror(ENOENT);
     return StoreStatus::IoError;
   }
-  StoreStatus st = missing ? place(buildMissing_(), false) : isDatabase(file_) ? StoreStatus::Ok : importJson();
+  StoreStatus st = missing ? place(model_.defaultSystem(), false) : isDatabase(file_) ? StoreStatus::Ok : importJson();
   if (st != StoreStatus::Ok || (st = connect()) != StoreStatus::Ok) return st;
   const int64_t schema = numberOf(db_, "PRAGMA user_version", -1);
   if (schema != kSchemaVersion) {
@@ -270,13 +282,16 @@ StoreStatus StateStore::open(const std::string& path, bool createIfMissing, bool
   return st;
 }
 
-StoreStatus StateStore::openFrom(const Json& system) {
-  close();
+StoreStatus StateStore::openFrom(const Json& system, const StoreModel& model) {
+  if (!resolve(":memory:", model)) return StoreStatus::IoError;
   error_.clear();
-  state_ = system;
-  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Events, {}});
-  inMemory_ = true;
-  return StoreStatus::Ok;
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    fail("cannot open");
+    close();
+    return StoreStatus::IoError;
+  }
+  openStores().push_back(this);
+  return save(system);
 }
 
 bool StateStore::beginWrite() {
@@ -296,74 +311,30 @@ bool StateStore::reread() {
   dataVersion_ = numberOf(db_, "PRAGMA data_version", -1);
   members["controllers"] = std::move(state_["controllers"]);
   state_ = std::move(members);
-  bool ok = true;
   if (rows_.empty()) {
     state_["controllers"] = Json::array();
-    ok = read(0, View, kEveryRow);
+    return read(0, Reads::View, kEveryRow);
   }
+  bool ok = true;
   for (size_t at = 0; at < rows_.size(); ++at) {
-    if (rows_[at].level == View) continue;
+    rows_[at].log.forget();
+    if (rows_[at].level == Reads::View) continue;
     rows_[at].body.clear();  // the body as it stands in memory is not kept (see read())
     ok = read(at, rows_[at].level) && ok;
   }
   return ok;
 }
 
-bool StateStore::read(size_t from, Level level, size_t count) {
-  if (level == Events) return readRows(from, Whole, 1) && readEvents(from);
-  return readRows(from, level, count);
+void StateStore::setRows(size_t count) {
+  rows_.clear();
+  rows_.resize(count);
+  for (size_t at = 0; at < count; ++at) rows_[at].log.store_ = this, rows_[at].log.at_ = at;
 }
 
-Json StateStore::summaryOf(size_t at) {
-  const int64_t pos = static_cast<int64_t>(at);
-  // Each end found through the key alone (min and max in one query would
-  // walk every event of the controller).
-  Stmt first(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq LIMIT 1");
-  Stmt last(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq DESC LIMIT 1");
-  uint32_t oldest = 0, newest = 0;
-  if (first.bind(1, pos).step() == SQLITE_ROW && last.bind(1, pos).step() == SQLITE_ROW)
-    oldest = static_cast<uint32_t>(first.num(0)), newest = static_cast<uint32_t>(last.num(0));
-  // Each code found through the index, one step per code.
-  std::vector<uint16_t> codes;
-  Stmt next(db_, "SELECT min(code) FROM events WHERE pos = ?1 AND code > ?2");
-  for (int64_t after = -1; next.bind(1, pos).bind(2, after).step() == SQLITE_ROW &&
-                           sqlite3_column_type(next.s, 0) != SQLITE_NULL;
-       next.reset()) {
-    after = next.num(0);
-    codes.push_back(static_cast<uint16_t>(after));
-  }
-  return eventSummary(oldest, newest, codes);
-}
-
-bool StateStore::readEvents(size_t at) {
-  Stmt q(db_, "SELECT seq, entry FROM events WHERE pos = ? ORDER BY seq");
-  q.bind(1, static_cast<int64_t>(at));
-  Json list = Json::array();
-  std::vector<std::pair<uint32_t, Bytes>> kept;
-  int rc;
-  while ((rc = q.step()) == SQLITE_ROW) {
-    Bytes b = q.blob(1);
-    Json e;
-    if (!unpackJson(b, &e)) return fail("cannot read the events of", "an event's row holds no event");
-    list.push_back(std::move(e));
-    kept.emplace_back(static_cast<uint32_t>(q.num(0)), std::move(b));
-  }
-  if (rc != SQLITE_DONE) return fail("cannot read the events of");
-  // Events logged by this run and not yet written follow the ones kept.
-  Json& slot = state_["controllers"][at];
-  auto summary = slot.find("events");
-  if (summary != slot.end() && isEventSummary(*summary))
-    for (Json& e : (*summary)["appended"]) list.push_back(std::move(e));
-  slot["events"] = std::move(list);
-  rows_[at].events = std::move(kept);
-  rows_[at].level = Events;
-  return true;
-}
-
-bool StateStore::readRows(size_t from, Level level, size_t count) {
+bool StateStore::read(size_t from, Reads level, size_t count) {
   Stmt q(db_, "SELECT pos, view, CASE WHEN ?2 > 0 THEN body END, CASE WHEN ?2 > 1 THEN drives END"
               " FROM controllers WHERE pos >= ?1 ORDER BY pos");
-  q.bind(1, static_cast<int64_t>(from)).bind(2, level);
+  q.bind(1, static_cast<int64_t>(from)).bind(2, static_cast<int64_t>(level));
   Json& list = state_["controllers"];
   for (size_t at = from; at - from < count; ++at) {
     const int rc = q.step();
@@ -371,60 +342,163 @@ bool StateStore::readRows(size_t from, Level level, size_t count) {
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("cannot read a controller of");
     if (rc != SQLITE_ROW || q.num(0) != static_cast<int64_t>(at))
       return fail("cannot read a controller of", "a controller's row is missing");
-    Row now{q.blob(1), q.blob(2), q.blob(3), level};
-    if (at == rows_.size()) rows_.emplace_back(), list.push_back(Json());
+    Bytes view = q.blob(1), body = q.blob(2), drives = q.blob(3);
+    if (at == rows_.size()) {
+      rows_.emplace_back();
+      rows_.back().log.store_ = this, rows_.back().log.at_ = at;
+      list.push_back(Json());
+    }
     Row& r = rows_[at];
     Json& slot = list[at];
     // Read but for its drives, the drive list stands as its view holds it:
     // only the view it was read with may lend it.
-    if (level == Body && (now.view != r.view || !slot.contains("drives"))) return read(at, Whole);
-    // Read whole after its body, the body stays as it stands, when the row's
-    // body is still the one it was read from.
-    const bool bodyKept = level == Whole && r.level == Body && now.body == r.body;
-    Json value, drives;
-    if (!(bodyKept || (unpackJson(level == View ? now.view : now.body, &value) && value.is_object())) ||
-        (level == Whole && !unpackJson(now.drives, &drives)))
+    if (level == Reads::Body && (view != r.view || !slot.contains("drives"))) return read(at, Reads::Whole);
+    // Read whole after its body, the body stays as it stands (and its
+    // events as this run changed them), when the row's body is still the
+    // one it was read from.
+    const bool bodyKept = level == Reads::Whole && r.level == Reads::Body && body == r.body;
+    Json value, driveList;
+    if (!(bodyKept || (unpackJson(level == Reads::View ? view : body, &value) && value.is_object())) ||
+        (level == Reads::Whole && !unpackJson(drives, &driveList)))
       return fail("cannot read a controller of", "a controller's row holds no controller");
     if (bodyKept) {
-      slot.erase(kBodyKey);
-      slot["drives"] = std::move(drives);
+      slot["drives"] = std::move(driveList);
     } else {
-      if (level != View) value["drives"] = std::move(level == Whole ? drives : slot["drives"]);
-      if (level != Whole) value[level == View ? kViewKey : kBodyKey] = at;
-      value["events"] = summaryOf(at);
+      if (level != Reads::View) value["drives"] = std::move(level == Reads::Whole ? driveList : slot["drives"]);
       slot = std::move(value);
+      r.log.forget();
     }
-    r = std::move(now);
+    r.view = std::move(view), r.body = std::move(body), r.drives = std::move(drives), r.level = level;
   }
   return true;
 }
 
+bool StateStore::readEvents(size_t at, uint32_t from, const std::function<bool(const Json&)>& fn, bool* stopped) {
+  Stmt q(db_, "SELECT entry FROM events WHERE pos = ?1 AND seq >= ?2 ORDER BY seq");
+  q.bind(1, static_cast<int64_t>(at)).bind(2, from);
+  Json e;
+  int rc;
+  while ((rc = q.step()) == SQLITE_ROW) {
+    if (!unpackJson(q.blob(0), &e)) return fail("cannot read the events of", "an event's row holds no event");
+    if (!fn(e)) return *stopped = true;
+  }
+  return rc == SQLITE_DONE || fail("cannot read the events of");
+}
+
+void StateStore::findEnds(const EventLog& log) {
+  const int64_t pos = static_cast<int64_t>(log.at_);
+  // Each end found through the key alone (min and max in one query would
+  // walk every event of the controller).
+  Stmt first(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq LIMIT 1");
+  Stmt last(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq DESC LIMIT 1");
+  log.oldest_ = log.newest_ = 0;
+  if (first.bind(1, pos).step() == SQLITE_ROW && last.bind(1, pos).step() == SQLITE_ROW)
+    log.oldest_ = static_cast<uint32_t>(first.num(0)), log.newest_ = static_cast<uint32_t>(last.num(0));
+  // Each code found through the index, one step per code.
+  log.codes_.clear();
+  Stmt next(db_, "SELECT min(code) FROM events WHERE pos = ?1 AND code > ?2");
+  for (int64_t after = -1; next.bind(1, pos).bind(2, after).step() == SQLITE_ROW &&
+                           sqlite3_column_type(next.s, 0) != SQLITE_NULL;
+       next.reset()) {
+    after = next.num(0);
+    log.codes_.push_back(static_cast<uint16_t>(after));
+  }
+  log.known_ = true;
+}
+
+void EventLog::know() const {
+  if (!known_ && !cleared_) store_->findEnds(*this);
+}
+
+uint32_t EventLog::oldest() const {
+  know();
+  uint32_t oldest = cleared_ ? 0 : oldest_;
+  for (const Json& e : appended_) {
+    const uint32_t seq = static_cast<uint32_t>(getU(e, "seq"));
+    if (oldest == 0 || seq < oldest) oldest = seq;
+  }
+  return oldest;
+}
+
+uint32_t EventLog::newest() const {
+  know();
+  uint32_t newest = cleared_ ? 0 : newest_;
+  for (const Json& e : appended_) newest = std::max(newest, static_cast<uint32_t>(getU(e, "seq")));
+  return newest;
+}
+
+std::vector<uint16_t> EventLog::codes() const {
+  know();
+  std::vector<uint16_t> codes = cleared_ ? std::vector<uint16_t>() : codes_;
+  for (const Json& e : appended_) codes.push_back(static_cast<uint16_t>(getU(e, "code")));
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  return codes;
+}
+
+bool EventLog::read(uint32_t from, const std::function<bool(const Json&)>& fn) const {
+  bool stopped = false;
+  if (!cleared_ && !store_->readEvents(at_, from, fn, &stopped)) return false;
+  // Those logged by this run follow the ones kept.
+  for (auto e = appended_.begin(); !stopped && e != appended_.end(); ++e)
+    stopped = getU(*e, "seq") >= from && !fn(*e);
+  return true;
+}
+
+void EventLog::forget() {
+  cleared_ = known_ = false;
+  appended_.clear();
+}
+
 Json* StateStore::load(size_t at, bool whole) {
-  const Level level = whole ? Whole : Body;
+  const Reads level = whole ? Reads::Whole : Reads::Body;
   if (!isOpen() || at >= rows_.size() || (rows_[at].level < level && !read(at, level))) return nullptr;
   return &state_["controllers"][at];
 }
 
-Json* StateStore::loadEvents(size_t at) {
-  if (!isOpen() || at >= rows_.size()) return nullptr;
-  Row& r = rows_[at];
-  if (r.level < Events && !(r.level == Whole ? readEvents(at) : read(at, Events))) return nullptr;
-  return &state_["controllers"][at];
+Json& StateStore::state() {
+  for (size_t at = 0; at < rows_.size(); ++at) load(at);
+  return state_;
 }
 
-Json& StateStore::state() {
-  for (size_t at = 0; at < rows_.size(); ++at) loadEvents(at);
-  return state_;
+Json StateStore::fileState() {
+  Json whole = state();
+  for (size_t at = 0; at < rows_.size() && at < getA(whole, "controllers").size(); ++at) {
+    Json& list = whole["controllers"][at]["events"] = Json::array();
+    if (!rows_[at].log.read(0, [&list](const Json& e) { return list.push_back(e), true; })) return Json();
+  }
+  return whole;
+}
+
+ptrdiff_t StateStore::positionOf(const Json& ctrl) const {
+  const auto it = db_ && state_.is_object() ? state_.find("controllers") : state_.end();
+  if (it == state_.end() || !it->is_array() || it->empty()) return -1;
+  const auto first = reinterpret_cast<uintptr_t>(&(*it)[0]), at = reinterpret_cast<uintptr_t>(&ctrl);
+  const size_t n = std::min(it->size(), rows_.size());
+  return at >= first && at < first + n * sizeof(Json) ? static_cast<ptrdiff_t>((at - first) / sizeof(Json)) : -1;
 }
 
 StoreStatus StateStore::save(const Json& state) {
   if (!db_) return StoreStatus::IoError;
-  if (&state == &state_)
-    this->state();
-  else
-    state_ = state;
-  // Every row differs from one never read: all of it is written.
-  rows_.assign(getA(state_, "controllers").size(), Row{{}, {}, {}, Events, {}});
+  if (&state == &state_) {
+    const Json whole = fileState();
+    return whole.is_null() ? StoreStatus::IoError : save(whole);
+  }
+  state_ = state;
+  // Every row differs from one never read: all of it is written, each
+  // controller's events taken into its log.
+  setRows(getA(state_, "controllers").size());
+  for (size_t at = 0; at < rows_.size(); ++at) {
+    Json& ctrl = state_["controllers"][at];
+    EventLog& log = rows_[at].log;
+    rows_[at].level = Reads::Whole;
+    log.cleared_ = true;
+    const auto events = ctrl.find("events");
+    if (events == ctrl.end()) continue;
+    if (events->is_array())
+      for (Json& e : *events) log.appended_.push_back(std::move(e));
+    ctrl.erase(events);
+  }
   system_.clear();
   return write(true);
 }
@@ -435,59 +509,38 @@ StoreStatus StateStore::commit(bool* wrote) {
   return getA(state_, "controllers").size() == rows_.size() ? write(false, wrote) : save(state_);
 }
 
-StateStore::EventChange StateStore::eventChanges(size_t at, bool fresh, Row* now) {
-  EventChange change;
-  Json& ctrl = state_["controllers"][at];
-  Json& events = ctrl["events"];
-  const Row& r = rows_[at];
-  if (r.level < Events) {
-    // Not read: what this run logged is new, and may push the oldest out.
-    for (const Json& e : getA(events, "appended")) change.put.emplace_back(getU(e, "seq"), packJson(e));
-    change.trim = !change.put.empty();
-    return change;
+bool StateStore::writeEvents(size_t at, bool fresh) {
+  const EventLog& log = rows_[at].log;
+  const int64_t pos = static_cast<int64_t>(at);
+  bool ok = fresh || !log.cleared_ || Stmt(db_, "DELETE FROM events WHERE pos = ?").bind(1, pos).done();
+  if (!ok || log.appended_.empty()) return ok;
+  Stmt put(db_, "REPLACE INTO events VALUES (?1, ?2, ?3, ?4)");
+  for (const Json& e : log.appended_) {
+    const Bytes bytes = packJson(e);
+    ok = ok && put.bind(1, pos).bind(2, static_cast<int64_t>(static_cast<uint32_t>(getU(e, "seq"))))
+                   .bind(3, static_cast<int64_t>(getU(e, "code"))).bind(4, bytes).done() && put.reset();
   }
-  if (!events.is_array()) events = Json::array();
-  if (events.size() > kEventLogCapacity)
-    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(events.size() - kEventLogCapacity));
-  std::vector<std::pair<uint32_t, Bytes>> packed;
-  packed.reserve(events.size());
-  for (const Json& e : events) packed.emplace_back(static_cast<uint32_t>(getU(e, "seq")), packJson(e));
-  std::sort(packed.begin(), packed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  // Both lists by sequence number: what is gone is dropped, what is new or
-  // changed is written.
-  auto was = r.events.begin();
-  for (const auto& e : packed) {
-    while (!fresh && was != r.events.end() && was->first < e.first) change.drop.push_back((was++)->first);
-    if (!fresh && was != r.events.end() && was->first == e.first) {
-      if (was->second != e.second) change.put.push_back(e);
-      ++was;
-    } else {
-      change.put.push_back(e);
-    }
-  }
-  while (!fresh && was != r.events.end()) change.drop.push_back((was++)->first);
-  now->events = std::move(packed);
-  return change;
+  // The oldest beyond the capacity go: those below the capacity-th newest.
+  return ok && Stmt(db_, "DELETE FROM events WHERE pos = ?1 AND seq < (SELECT seq FROM events WHERE pos = ?1"
+                         " ORDER BY seq DESC LIMIT 1 OFFSET ?2)")
+                   .bind(1, pos).bind(2, static_cast<int64_t>(kEventLogCapacity - 1)).done();
 }
 
 StoreStatus StateStore::write(bool fresh, bool* wrote) {
   Json& list = state_["controllers"];
   struct Change {
     size_t at;
-    Row now;
-    EventChange events;
+    Bytes view, body, drives;
     bool row;  // the body or the drives changed
   };
   std::vector<Change> changes;
   for (size_t at = 0; at < rows_.size(); ++at) {
     const Row& r = rows_[at];
-    if (r.level == View) continue;
-    Row now{{}, packMembers(list[at], "drives", "events"),
-            r.level >= Whole ? packJson(getA(list[at], "drives")) : r.drives, r.level, {}};
-    EventChange events = eventChanges(at, fresh, &now);
-    const bool row = now.body != r.body || now.drives != r.drives;
-    if (r.level < Events) now.events = r.events;
-    if (row || !events.empty()) changes.push_back(Change{at, std::move(now), std::move(events), row});
+    if (r.level == Reads::View) continue;
+    Change c{at, {}, packMembers(list[at], "drives"), r.level == Reads::Whole ? packJson(getA(list[at], "drives")) : r.drives,
+             false};
+    c.row = c.body != r.body || c.drives != r.drives;
+    if (c.row || r.log.changed()) changes.push_back(std::move(c));
   }
   const Bytes members = packMembers(state_, "controllers");
   const bool changed = members != system_ || !changes.empty();
@@ -519,31 +572,14 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
   }
   if (ok && members != system_) ok = Stmt(db_, "REPLACE INTO system VALUES (0, ?)").bind(1, members).done();
   for (Change& c : changes) {
-    Row& now = c.now;
-    const int64_t pos = static_cast<int64_t>(c.at);
+    const Reads level = rows_[c.at].level;
     // Read but for its drives, its drive list stays as it stands.
-    now.view = c.row ? packJson(controllerView(list[c.at], now.level == Body)) : rows_[c.at].view;
+    c.view = c.row ? packJson(model_.view(list[c.at], level == Reads::Body)) : rows_[c.at].view;
     if (c.row)
-      ok = ok && Stmt(db_, now.level >= Whole ? "REPLACE INTO controllers VALUES (?4, ?1, ?2, ?3)"
-                                              : "UPDATE controllers SET view = ?1, body = ?2 WHERE pos = ?4")
-                     .bind(1, now.view).bind(2, now.body).bind(3, now.drives).bind(4, pos).done();
-    if (ok && !c.events.drop.empty()) {
-      Stmt del(db_, "DELETE FROM events WHERE pos = ?1 AND seq = ?2");
-      for (uint32_t seq : c.events.drop) ok = ok && del.bind(1, pos).bind(2, seq).done() && del.reset();
-    }
-    if (ok && !c.events.put.empty()) {
-      Stmt put(db_, "REPLACE INTO events VALUES (?1, ?2, ?3, ?4)");
-      Json e;
-      for (const auto& [seq, bytes] : c.events.put)
-        ok = ok && unpackJson(bytes, &e) &&
-             put.bind(1, pos).bind(2, seq).bind(3, static_cast<int64_t>(getU(e, "code"))).bind(4, bytes).done() &&
-             put.reset();
-    }
-    // The oldest beyond the capacity go: those below the capacity-th newest.
-    if (ok && c.events.trim)
-      ok = Stmt(db_, "DELETE FROM events WHERE pos = ?1 AND seq < (SELECT seq FROM events WHERE pos = ?1"
-                     " ORDER BY seq DESC LIMIT 1 OFFSET ?2)")
-               .bind(1, pos).bind(2, static_cast<int64_t>(kEventLogCapacity - 1)).done();
+      ok = ok && Stmt(db_, level == Reads::Whole ? "REPLACE INTO controllers VALUES (?4, ?1, ?2, ?3)"
+                                                 : "UPDATE controllers SET view = ?1, body = ?2 WHERE pos = ?4")
+                     .bind(1, c.view).bind(2, c.body).bind(3, c.drives).bind(4, static_cast<int64_t>(c.at)).done();
+    if (ok && rows_[c.at].log.changed()) ok = writeEvents(c.at, fresh);
   }
   if (!ok && writing_)
     fail("cannot write");
@@ -561,9 +597,9 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
   }
   system_ = members;
   for (Change& c : changes) {
-    // A summary's appended events are kept now: it tells the log as it stands.
-    if (c.now.level < Events && !c.events.put.empty()) list[c.at]["events"] = summaryOf(c.at);
-    rows_[c.at] = std::move(c.now);
+    Row& r = rows_[c.at];
+    r.view = std::move(c.view), r.body = std::move(c.body), r.drives = std::move(c.drives);
+    r.log.forget();  // the log as it stands now is its rows'
   }
   if (wrote) *wrote = changed;
   return StoreStatus::Ok;
@@ -575,12 +611,21 @@ void StateStore::close() {
     sqlite3_close(db_);  // the last connection folds the log into the file and removes it
   }
   db_ = nullptr;
-  inMemory_ = false;
   writing_ = false;
+  auto& open = openStores();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
 
-// The marker sorts before every other member name: a look at one member.
-bool isControllerView(const Json& ctrl) { return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kViewKey; }
-bool isControllerBody(const Json& ctrl) { return ctrl.is_object() && !ctrl.empty() && ctrl.begin().key() == kBodyKey; }
+Reads readLevelOf(const Json& ctrl) {
+  size_t at = 0;
+  const StateStore* st = holderOf(ctrl, &at);
+  return st ? st->level(at) : Reads::Whole;
+}
+
+EventLog* eventLogOf(const Json& ctrl) {
+  size_t at = 0;
+  StateStore* st = holderOf(ctrl, &at);
+  return st ? &st->events(at) : nullptr;
+}
 
 }  // namespace qvsim

@@ -2,21 +2,71 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sim/core/SimJson.h"
 #include "sim/core/StatePath.h"
-#include "sim/model/ControllerView.h"
 
 struct sqlite3;
 
 namespace qvsim {
 
-// Builds the system a missing state file is made from: the default system,
-// which the layer above the store hands down (sim/fixtures/Systems.h).
-using SystemBuilder = Json (*)();
+class StateStore;
+
+// The number of events a controller keeps; beyond it the oldest go, while
+// the sequence numbers keep counting.
+constexpr size_t kEventLogCapacity = 10000;
+
+// What of its controller a request reads, and how much of a controller the
+// store has read: what its view holds, all of it but its drive list, or all
+// of it. A run reads no more of a controller than its requests need.
+enum class Reads : uint8_t { View, Body, Whole };
+
+// What the store takes of the model above it, handed to it when it opens:
+// the system a missing state file is made from, and a controller's view
+// (what discovery reads of it; with drivesAsViewed its drive list is a
+// view's already).
+struct StoreModel {
+  Json (*defaultSystem)();
+  Json (*view)(const Json& ctrl, bool drivesAsViewed);
+};
+
+// A controller's event log, held by its row of the store: the events kept
+// in their rows, read only as far as a request asks, and what this run
+// changed (every event dropped, events logged), written by the next commit.
+class EventLog {
+ public:
+  // The sequence numbers of the oldest and the newest event kept; 0 when
+  // the log holds none.
+  uint32_t oldest() const;
+  uint32_t newest() const;
+  // The codes of the events kept, ascending, each once.
+  std::vector<uint16_t> codes() const;
+  // Calls fn with each event kept from sequence number `from` on, oldest
+  // first, until fn returns false. False when a read fails.
+  bool read(uint32_t from, const std::function<bool(const Json&)>& fn) const;
+  // Logs ev (numbered above every event kept); the oldest beyond the
+  // capacity go when it is written.
+  void append(Json ev) { appended_.push_back(std::move(ev)); }
+  // Drops every event kept.
+  void clear() { cleared_ = true, appended_.clear(); }
+
+ private:
+  friend class StateStore;
+  bool changed() const { return cleared_ || !appended_.empty(); }
+  void know() const;  // the rows' ends and codes found
+  void forget();      // this run's changes dropped, the rows' ends to be found again
+  StateStore* store_ = nullptr;
+  size_t at_ = 0;  // the row's position
+  bool cleared_ = false;
+  std::vector<Json> appended_;
+  // The ends and codes of the events in the rows, found when first asked.
+  mutable bool known_ = false;
+  mutable uint32_t oldest_ = 0, newest_ = 0;
+  mutable std::vector<uint16_t> codes_;
+};
 
 // Outcome of a store operation.
 enum class StoreStatus {
@@ -42,21 +92,21 @@ class StateStore {
   StateStore& operator=(const StateStore&) = delete;
 
   // Opens the database and reads the system's members and every
-  // controller's view (a missing file made from the default system when
-  // createIfMissing and a builder was handed down: buildMissingWith);
-  // forWrite holds the write lock until save(). On ParseError or IoError,
-  // error() tells what and names the file.
-  void buildMissingWith(SystemBuilder build) { buildMissing_ = build; }
-  StoreStatus open(const std::string& path, bool createIfMissing = true, bool forWrite = false);
-  // Opens a model held in memory instead of a database: a copy of system,
-  // every controller read whole. A commit keeps the change in this model
-  // only; close() drops it. For programs that run many commands in one
-  // process, each from the same system.
-  StoreStatus openFrom(const Json& system);
+  // controller's view (a missing file made from the model's default system
+  // when createIfMissing); forWrite holds the write lock until save(). On
+  // ParseError or IoError, error() tells what and names the file.
+  StoreStatus open(const std::string& path, const StoreModel& model, bool createIfMissing = true,
+                   bool forWrite = false);
+  // Opens a database held in memory instead of a file, made of system,
+  // every controller read whole. A commit keeps the change there only;
+  // close() drops it. For programs that run many commands in one process,
+  // each from the same system.
+  StoreStatus openFrom(const Json& system, const StoreModel& model);
   // Replaces whatever the file at path holds (a database, a broken one, a
-  // file that is none, nothing) with state. Ok or IoError.
-  StoreStatus reset(const std::string& path, const Json& state);
-  // Replaces the whole state with state in one transaction. Ok or IoError.
+  // file that is none, nothing) with state (in its file form). Ok or IoError.
+  StoreStatus reset(const std::string& path, const Json& state, const StoreModel& model);
+  // Replaces the whole state with state (in its file form, or state() with
+  // the events as they stand) in one transaction. Ok or IoError.
   StoreStatus save(const Json& state);
   // Writes what differs from the rows as read, and commits. Stale when
   // another run committed since this one read: the changes are dropped, the
@@ -76,44 +126,40 @@ class StateStore {
   // Closes the database. Idempotent.
   void close();
 
-  bool isOpen() const { return db_ != nullptr || inMemory_; }
-  // The whole model: controllers not read yet are read first.
+  bool isOpen() const { return db_ != nullptr; }
+  // The whole model: controllers not read yet are read first. A
+  // controller's events are its row's (events()), never a member of it.
   Json& state();
+  // The state in its file form: the whole model, each controller with the
+  // list of its events ("events"); empty when a read fails.
+  Json fileState();
   // The model as read so far: a controller not read yet stands as its view
-  // (isControllerView) until load() or findController() reads it.
+  // (readLevelOf) until load() or findController() reads it.
   Json& lazyState() { return state_; }
   // Reads the controller at position `at` whole, or (whole false) but for
-  // its drive list (which stays as its view holds it: isControllerBody); the
-  // controller (read whole already, perhaps), or null. Its events stand as
-  // their summary (sim/model/EventStore.h) until loadEvents().
+  // its drive list (which stays as its view holds it); the controller (read
+  // whole already, perhaps), or null.
   Json* load(size_t at, bool whole = true);
-  // Reads the controller at position `at` whole with the list of its events;
-  // the controller, or null when a read fails.
-  Json* loadEvents(size_t at);
+  // How much of the controller at position `at` is read, and its event log.
+  Reads level(size_t at) const { return rows_[at].level; }
+  EventLog& events(size_t at) { return rows_[at].log; }
+  // The position of ctrl among this store's controllers, or -1 when it is
+  // none of them.
+  ptrdiff_t positionOf(const Json& ctrl) const;
   // The path given to open(), and what went wrong last.
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }
 
  private:
-  enum Level { View, Body, Whole, Events };
+  friend class EventLog;
   using Bytes = std::vector<uint8_t>;
-  // What was read of one row, packed, and at what level; at Events its
-  // events by sequence number, each packed.
+  // What was read of one row, packed, and at what level; its event log.
   struct Row {
     Bytes view, body, drives;
-    Level level = View;
-    std::vector<std::pair<uint32_t, Bytes>> events;
+    Reads level = Reads::View;
+    EventLog log;
   };
-  // What a commit changes of one controller's events: the sequence numbers
-  // it drops, the events it writes, and whether the oldest beyond the
-  // capacity go.
-  struct EventChange {
-    std::vector<uint32_t> drop;
-    std::vector<std::pair<uint32_t, Bytes>> put;
-    bool trim = false;
-    bool empty() const { return drop.empty() && put.empty(); }
-  };
-  bool resolve(const std::string& path);  // path_, file_ (its target), its directory made
+  bool resolve(const std::string& path, const StoreModel& model);  // path_, file_ (its target), its directory made
   StoreStatus connect();                  // opens file_
   bool openReadOnly(bool immutable);      // opens file_ only to read it
   bool exec(const char* sql);
@@ -122,13 +168,13 @@ class StateStore {
   bool fail(const std::string& what, const char* why = nullptr);
   // Reads count rows from position `from` at `level`, in place of what was
   // read of them.
-  bool read(size_t from, Level level, size_t count = 1);
-  bool readRows(size_t from, Level level, size_t count);  // read() up to Whole
-  bool readEvents(size_t at);  // the events of a row read whole: the list
-  Json summaryOf(size_t at);   // the events of row `at` as their summary
-  // What differs between the events of controller `at` as they stand and
-  // as read; *now the row's events as they will be written.
-  EventChange eventChanges(size_t at, bool fresh, Row* now);
+  bool read(size_t from, Reads level, size_t count = 1);
+  void setRows(size_t count);  // count rows, none read yet
+  // Calls fn with each event of row `at` from sequence number `from` on
+  // (*stopped once it returns false); false when a read fails.
+  bool readEvents(size_t at, uint32_t from, const std::function<bool(const Json&)>& fn, bool* stopped);
+  void findEnds(const EventLog& log);  // the ends and codes of its rows
+  bool writeEvents(size_t at, bool fresh);  // what this run changed of row `at`'s log
   // commit(), or (fresh) the whole state written in a schema made again.
   StoreStatus write(bool fresh, bool* wrote = nullptr);
   bool beginWrite();
@@ -137,9 +183,8 @@ class StateStore {
   StoreStatus place(const Json& state, bool replace);
 
   sqlite3* db_ = nullptr;
-  bool inMemory_ = false;             // opened by openFrom
+  StoreModel model_{};
   bool writing_ = false;
-  SystemBuilder buildMissing_ = nullptr;
   std::string path_, file_, error_;
   std::string why_;  // the reason of the last fail()
   std::string cannotWrite_;  // why the file is read as it stands, when it is
@@ -155,8 +200,12 @@ class StateStore {
 // anyone (the superuser too is kept from writing what is meant read-only).
 bool isReadOnlyState(const std::string& file, std::string* why);
 
-// True when ctrl stands as its view, or was read but for its drive list.
-bool isControllerView(const Json& ctrl);
-bool isControllerBody(const Json& ctrl);
+// How much of ctrl the open store whose model holds it has read; Whole for
+// a controller no store holds.
+Reads readLevelOf(const Json& ctrl);
+// The event log of ctrl, held by the open store whose model holds it; null
+// for a controller no store holds (a state in its file form keeps the list
+// of its events as its "events").
+EventLog* eventLogOf(const Json& ctrl);
 
 }  // namespace qvsim

@@ -26,7 +26,7 @@ class KeptPerController {
   const T& get(uint32_t instance, const Json& ctrl, Build&& build) {
     Slot& k = slots_[instance];
     const uint64_t generation = Session::instance().generation();
-    const int level = isControllerView(ctrl) ? 0 : isControllerBody(ctrl) ? 1 : 2;
+    const int level = static_cast<int>(readLevelOf(ctrl));
     if (k.generation != generation || k.ctrl != &ctrl || k.level != level || generation == 0) {
       k.value = build(ctrl);
       k.generation = generation;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/vmksystem.h"
+#include "sim/SimControl.h"
 #include "sim/core/Session.h"
-#include "sim/driver/BeginSession.h"
 #include "sim/model/Model.h"
 
 using namespace qvsim;
@@ -21,7 +21,7 @@ int VmkuserSystem_ReadKernelLog(VmkKernelLogRecord** records, int* count) {
   *count = 0;
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
-  if (!beginSession(s)) return -1;
+  if (!s.begin(simStoreModel())) return -1;
   const Json& state = s.lazyState();  // a member of the system part
   if (state.contains("kernelLog") && !state["kernelLog"].is_array()) return -1;
   const Json& log = getA(state, "kernelLog");

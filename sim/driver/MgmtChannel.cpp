@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "sim/SimControl.h"
 #include "sim/core/Faults.h"
 #include "sim/core/Session.h"
-#include "sim/driver/BeginSession.h"
 #include "sim/driver/Driver.h"
 #include "sim/mpi/MpiFunctions.h"
 #include "sim/model/Model.h"
@@ -196,8 +196,9 @@ int32_t answer(Session& s, Connection& c, uint64_t callbackId, void* param) {
     return driverCallback(state, *c.whole, instance, id, param, nullptr);
   const Json* found = findController(static_cast<const Json&>(state), instance);
   if (!found) return VMK_NOT_FOUND;  // removed from the model while connected
-  const bool view = isControllerView(*found);
-  if (!view && !isControllerBody(*found)) {
+  const Reads level = readLevelOf(*found);
+  const bool view = level == Reads::View;
+  if (level == Reads::Whole) {
     c.whole = const_cast<Json*>(found);
     c.wholeGeneration = model.generation;
     c.wholeCount = model.count;
@@ -230,9 +231,9 @@ int32_t answer(Session& s, Connection& c, uint64_t callbackId, void* param) {
   // A controller whose drives the run has not needed answers the requests
   // that never read them from all of it but its drive list (which stands as
   // in its view); its drives are read for the first request that may.
-  if (reads != Reads::Whole && (isControllerView(*found) || isControllerBody(*found))) {
+  if (reads != Reads::Whole && readLevelOf(*found) != Reads::Whole) {
     Json* body = loadBodyOf(state, static_cast<size_t>(found - &state["controllers"][0]));
-    if (body && isControllerBody(*body)) return driverCallback(state, *body, instance, id, param, request());
+    if (body && readLevelOf(*body) == Reads::Body) return driverCallback(state, *body, instance, id, param, request());
   }
   Json* ctrl = findController(state, instance);
   if (!ctrl) return VMK_NOT_FOUND;  // removed from the model while connected
@@ -271,7 +272,7 @@ vmk_ReturnStatus vmk_MgmtUserInit(vmk_MgmtApiSignature* signature, vmk_uint64 /*
   if (!signature || !handle) return VMK_BAD_PARAM;
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
-  if (!beginSession(s)) return VMK_FAILURE;
+  if (!s.begin(simStoreModel())) return VMK_FAILURE;
   char name[VMK_MISC_NAME_MAX + 1];
   std::memcpy(name, signature->name.string, VMK_MISC_NAME_MAX);
   name[VMK_MISC_NAME_MAX] = 0;
@@ -301,7 +302,7 @@ vmk_ReturnStatus vmk_MgmtUserCallbackInvokeInt(vmk_MgmtUserHandle handle, vmk_ui
   std::lock_guard<std::recursive_mutex> g(s.mutex());
   auto it = connections().find(handle);
   if (it == connections().end() || !it->second.begun) return VMK_BAD_PARAM;
-  if (!beginSession(s)) return VMK_FAILURE;
+  if (!s.begin(simStoreModel())) return VMK_FAILURE;
   Connection& c = it->second;
   s.stats().countCallback(static_cast<uint32_t>(callbackId));
   if (callbackId < DRV_CB_FIRST || callbackId > DRV_CB_LAST || callbackId == DRV_CB_EVENT_NOTICE ||

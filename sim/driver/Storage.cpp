@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/SimControl.h"
 #include "sim/core/Session.h"
-#include "sim/driver/BeginSession.h"
 #include "sim/core/Stats.h"
 #include "sim/driver/Driver.h"
 #include "sim/model/LdRecords.h"
@@ -92,7 +92,7 @@ int VmkuserStorage_MapBusSlotFuncToVmkernelAdapterIdentifier(int bus, int slot, 
   if (!name || nameLen <= 0) return -1;
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
-  if (!beginSession(s)) return -1;
+  if (!s.begin(simStoreModel())) return -1;
   for (const auto& c : getA(s.lazyState(), "controllers")) {
     const Json& pci = getO(c, "pci");
     if (static_cast<int>(getU(pci, "bus")) == bus && static_cast<int>(getU(pci, "device")) == slot &&
@@ -110,7 +110,7 @@ int VmkuserStorage_GetActiveDeviceUIDsFromVmkernelAdapterIdentifier(const char* 
   if (!adapterName || !uids || !count || maxUids < 0) return -1;
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
-  if (!beginSession(s)) return -1;
+  if (!s.begin(simStoreModel())) return -1;
   const Json* c = controllerOfAdapter(s.lazyState(), adapterName);
   if (!c) return -1;
   int n = 0;
@@ -130,7 +130,7 @@ int VmkuserStorage_GetAllChannelsTargetsLunsForVmkernelDeviceUID(const char* uid
   if (!uid || !adapters || !channels || !targets || !luns || !numPaths || maxPaths < 1) return -1;
   Session& s = Session::instance();
   std::lock_guard<std::recursive_mutex> g(s.mutex());
-  if (!beginSession(s)) return -1;
+  if (!s.begin(simStoreModel())) return -1;
   for (const auto& c : getA(s.lazyState(), "controllers")) {
     for (const HostDevice& d : hostDevices(c)) {
       if (d.uid != uid) continue;

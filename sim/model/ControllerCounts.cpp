@@ -10,9 +10,8 @@ namespace qvsim {
 
 namespace {
 
-// The member the counts are kept in: a marker name (the store writes no
-// member whose name begins with \1, and a view keeps none), sorting after
-// the store's own markers, which stand first in a controller they mark.
+// The member the counts are kept in: a name the run keeps for itself (the
+// store writes no member whose name begins with \1, and a view keeps none).
 constexpr const char* kCountsKey = "\u0001~counts";
 
 // Positions in the kept array: the four counts, then the lengths of the

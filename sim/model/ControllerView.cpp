@@ -12,7 +12,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
   if (!ctrl.is_object()) return view;
   for (auto it = ctrl.begin(); it != ctrl.end(); ++it) {
     const std::string& key = it.key();
-    if (!key.empty() && key[0] == '\1') continue;
+    if (!key.empty() && key[0] == '\1') continue;  // kept by the run for itself
     if (key == "drives" && it->is_array() && !drivesAsViewed) {
       Json& list = view["drives"] = Json::array();
       for (const Json& d : *it) {
@@ -64,8 +64,7 @@ Json controllerView(const Json& ctrl, bool drivesAsViewed) {
           if (v.contains(k)) p[k] = v[k];
         list.push_back(std::move(p));
       }
-    } else if (key != "lanes" && key != "events") {  // the lanes are not read by discovery; the events
-                                                     // are rows of their own (sim/model/EventStore.h)
+    } else if (key != "lanes") {  // not read by discovery
       view[key] = *it;
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "sim/core/SimJson.h"
+#include "sim/core/StateStore.h"
 
 namespace qvsim {
 
@@ -18,11 +19,6 @@ namespace qvsim {
 // default (the whole profile when it reports only what it lists). With
 // drivesAsViewed the drive list is a view's already and stays as it is.
 Json controllerView(const Json& ctrl, bool drivesAsViewed = false);
-
-// What of its controller a request reads: what its view holds, all of it but
-// its drive list, or all of it. A run reads no more of a controller than its
-// requests need.
-enum class Reads : uint8_t { View, Body, Whole };
 
 // A registry's column of what a request reads: a part fixed for the row, or
 // one a function of the request tells (of its mailbox, say).

@@ -91,15 +91,8 @@ void LoadedController::findDrives() const {
 
 namespace {
 
-// How a controller of the session's model stands read.
-enum class Level { View, Body, Whole };
-
-Level levelOf(const Json& ctrl) {
-  return isControllerView(ctrl) ? Level::View : isControllerBody(ctrl) ? Level::Body : Level::Whole;
-}
-
 struct Kept {
-  Level level = Level::Whole;
+  Reads level = Reads::Whole;
   LoadedController members;
 };
 
@@ -142,7 +135,7 @@ const LoadedController& loadedController(const Json& ctrl, bool changedNow) {
     fresh->build(ctrl, false);
     return *fresh;
   }
-  const Level level = levelOf(ctrl);
+  const Reads level = readLevelOf(ctrl);
   auto it = kept->byController.find(&ctrl);
   if (it == kept->byController.end()) {
     it = kept->byController.emplace(&ctrl, Kept()).first;

@@ -120,7 +120,7 @@ Json* findController(Json& state, uint32_t instance) {
                                   : findInList(state, "controllers", "instance", instance);
   // A controller the run has not reached yet stands as its view, or has not
   // had its drives read: it is read whole now.
-  if (c && (isControllerView(*c) || isControllerBody(*c)))
+  if (c && readLevelOf(*c) != Reads::Whole)
     c = loadControllerOf(state, static_cast<size_t>(c - &state["controllers"][0]));
   return c;
 }

@@ -5,10 +5,10 @@
 // clearing, acknowledging boot events and the print-string pages; and the
 // driver's own event log data (callback 0x16).
 //
-// Model (per controller): "events" [{seq, timeMs, code, class, locale,
-// description, argType, args (hex), ff [strings]}], read only by the
-// actions that read or clear events (its summary answers the others,
-// sim/model/EventStore.h); "driverEvents" the same;
+// Model (per controller): its event log (sim/model/EventStore.h) of events
+// {seq, timeMs, code, class, locale, description, argType, args (hex), ff
+// [strings]}, read only by the actions that read or count events (the
+// others read its ends and codes); "driverEvents" a list of the same;
 // "pel" {clear, shutdown, boot, lastAck, nextSeq, safeModeExit}; an event's
 // "flags" is its firmware flags byte (2: acknowledging it leaves safe mode);
 // "printStrings" [{code, text, maps [[type, length, start], ...]}]. Without
@@ -91,11 +91,9 @@ Event eventOf(const Json& e) {
   return ev;
 }
 
-std::vector<Event> eventsOf(const Json& list) {
-  std::vector<Event> v;
-  for (const Json& e : list) v.push_back(eventOf(e));
-  std::sort(v.begin(), v.end(), [](const Event& a, const Event& b) { return a.seq < b.seq; });
-  return v;
+// The events ctrl keeps, oldest first; false when they cannot be read.
+bool eventsOf(const Json& ctrl, std::vector<Event>* v) {
+  return readEvents(ctrl, 0, [v](const Json& e) { return v->push_back(eventOf(e)), true; });
 }
 
 // The entries of an event: the head in each, data 96 bytes per entry.
@@ -176,9 +174,8 @@ void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t tra
 
 }  // namespace
 
-// The actions that read the log's ends and its codes, which a view's
-// summary of the events keeps; reading, counting and clearing the events
-// read them (eventList), acknowledging changes the markers.
+// The actions that read the log's ends and its codes; reading, counting and
+// clearing the events read them, acknowledging changes the markers.
 Reads mpiPersistentEventLogReads(const MpiRequest& r) {
   if (r.msgBytes < offsetof(MPI3_PEL_REQUEST, Action) + 1) return Reads::Whole;
   const uint8_t action = r.msg[offsetof(MPI3_PEL_REQUEST, Action)];
@@ -201,12 +198,11 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   // Only the actions that go through the events read them.
   const bool readsEvents = action == MPI3_PEL_ACTION_GET_LOG || action == MPI3_PEL_ACTION_GET_COUNT ||
                            action == MPI3_PEL_ACTION_CLEAR;
-  Json* list = readsEvents ? eventList(ctrl) : nullptr;
-  if (readsEvents && !list) {
+  std::vector<Event> events;
+  if (readsEvents && !eventsOf(ctrl, &events)) {
     writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
     return DRV_STATUS_SUCCESS;
   }
-  const std::vector<Event> events = list ? eventsOf(*list) : std::vector<Event>();
   Json& pel = pelOf(ctrl);
   const uint32_t kept = newestEventSeq(ctrl);
   const uint32_t newest = kept ? kept : static_cast<uint32_t>(getU(pel, "clear"));
@@ -227,7 +223,7 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
     }
     case MPI3_PEL_ACTION_CLEAR: {
       pel["clear"] = newest;
-      *list = Json::array();
+      clearEvents(ctrl);
       s.markDirty();
       writePelReply(r, 0, 0, 0);
       break;

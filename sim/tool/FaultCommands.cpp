@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "sim/SimControl.h"
 #include "sim/core/Faults.h"
 #include "sim/core/StateStore.h"
-#include "sim/fixtures/Systems.h"
 #include "sim/tool/ToolCommands.h"
 
 namespace qvsim {
@@ -129,8 +129,7 @@ int faultAdd(const std::vector<std::string>& a) {
   if (!validateFault(rule, &err)) return usageError(err);
 
   StateStore st;
-  st.buildMissingWith(buildDefaultSystem);
-  StoreStatus s = st.open(stateFilePath(), true, true);
+  StoreStatus s = st.open(stateFilePath(), simStoreModel(), true, true);
   if (s != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;
@@ -164,8 +163,7 @@ int cmdFault(const std::vector<std::string>& args) {
   if (args[0] == "clear" && (args.size() > 2 || (args.size() == 2 && !parseNumber(args[1], &id))))
     return usageError("fault clear takes an optional rule ID");
   StateStore st;
-  st.buildMissingWith(buildDefaultSystem);
-  StoreStatus s = st.open(stateFilePath(), true, true);
+  StoreStatus s = st.open(stateFilePath(), simStoreModel(), true, true);
   if (s != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;

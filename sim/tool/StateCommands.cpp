@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "sim/SimControl.h"
 #include "sim/core/JsonState.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
@@ -47,8 +48,7 @@ int stateError(const StateStore& st) {
 // Opens the state (created from the default when missing); forWrite holds
 // the write lock until the state is saved.
 bool openState(StateStore& st, int* rc, bool forWrite = false) {
-  st.buildMissingWith(buildDefaultSystem);
-  StoreStatus s = st.open(stateFilePath(), true, forWrite);
+  StoreStatus s = st.open(stateFilePath(), simStoreModel(), true, forWrite);
   if (s == StoreStatus::Ok) return true;
   *rc = stateError(st);
   return false;
@@ -98,7 +98,7 @@ int cmdInit(const std::vector<std::string>& args) {
   // A reset replaces whatever the file holds, also a file that cannot be
   // parsed: that is what the user asks for.
   StateStore st;
-  if (st.reset(stateFilePath(), fresh) != StoreStatus::Ok) return stateError(st);
+  if (st.reset(stateFilePath(), fresh, simStoreModel()) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: %s, %zu controller(s), %zu drive(s)\n", st.path().c_str(), what.c_str(),
               getA(fresh, "controllers").size(), driveCount(fresh));
   return 0;
@@ -133,7 +133,8 @@ int cmdShow(const std::vector<std::string>& args) {
   int rc = 0;
   if (!openState(st, &rc)) return rc;
   std::string err;
-  Json* node = resolvePath(st.state(), args.empty() ? "" : args[0], false, &err);
+  Json whole = st.fileState();
+  Json* node = resolvePath(whole, args.empty() ? "" : args[0], false, &err);
   if (!node) return usageError(err);
   std::printf("%s\n", node->dump(2).c_str());
   return 0;
@@ -145,7 +146,7 @@ int cmdExport(const std::vector<std::string>& args) {
   int rc = 0;
   if (!openState(st, &rc)) return rc;
   std::string why;
-  if (!writeJsonState(args[0], st.state(), &why)) {
+  if (!writeJsonState(args[0], st.fileState(), &why)) {
     std::fprintf(stderr, "qvsim: %s\n", why.c_str());
     return 2;
   }
@@ -161,7 +162,7 @@ int cmdImport(const std::vector<std::string>& args) {
     return 2;
   }
   StateStore st;
-  if (st.reset(stateFilePath(), state) != StoreStatus::Ok) return stateError(st);
+  if (st.reset(stateFilePath(), state, simStoreModel()) != StoreStatus::Ok) return stateError(st);
   std::printf("%s: imported '%s', %zu controller(s), %zu drive(s)\n", st.path().c_str(), args[0].c_str(),
               getA(state, "controllers").size(), driveCount(state));
   return 0;

@@ -14,6 +14,7 @@
 
 #include "cli/CtUtil/CtMesg/Resource.h"
 #include "lib/libcore_support.h"
+#include "sim/SimControl.h"
 #include "sim/core/Session.h"
 #include "sim/core/SimClock.h"
 #include "libmods/CtrlMgmt/Ctrl.h"
@@ -185,7 +186,7 @@ protected:
         exit();
         qvsim::simEndRun();
         qvsim::StateStore st;
-        EXPECT_EQ(st.open(dir_ + "/state.json", false), qvsim::StoreStatus::Ok);
+        EXPECT_EQ(st.open(dir_ + "/state.json", qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok);
         return st.state();
     }
 

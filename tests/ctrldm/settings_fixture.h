@@ -111,7 +111,7 @@ protected:
     {
         qvsim::simEndRun();
         qvsim::StateStore st;
-        ASSERT_EQ(st.reset(dir_ + "/state.json", s), qvsim::StoreStatus::Ok) << st.error();
+        ASSERT_EQ(st.reset(dir_ + "/state.json", s, qvsim::simStoreModel()), qvsim::StoreStatus::Ok) << st.error();
         st.close();
     }
 
@@ -120,7 +120,7 @@ protected:
     {
         finish();
         qvsim::StateStore st;
-        EXPECT_EQ(st.open(dir_ + "/state.json", false), qvsim::StoreStatus::Ok);
+        EXPECT_EQ(st.open(dir_ + "/state.json", qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok);
         return st.state();
     }
 

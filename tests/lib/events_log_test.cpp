@@ -54,8 +54,8 @@ class EventLog : public SimFixture {
     exit();
     qvsim::simEndRun();
     qvsim::StateStore st;
-    EXPECT_EQ(st.open(dir_ + "/state.json", false), qvsim::StoreStatus::Ok);
-    qvsim::Json c = st.state()["controllers"][0];
+    EXPECT_EQ(st.open(dir_ + "/state.json", qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok);
+    qvsim::Json c = st.fileState()["controllers"][0];
     st.close();
     return c;
   }

@@ -56,7 +56,7 @@ class FwDownload : public SimFixture {
     exit();
     qvsim::simEndRun();
     qvsim::StateStore st;
-    EXPECT_EQ(st.open(dir_ + "/state.json", false), qvsim::StoreStatus::Ok);
+    EXPECT_EQ(st.open(dir_ + "/state.json", qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok);
     qvsim::Json c = st.state()["controllers"][0];
     st.close();
     std::vector<U8> list;

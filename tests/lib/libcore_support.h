@@ -130,7 +130,7 @@ class SimFixture : public ::testing::Test {
   void writeState(const qvsim::Json& state) {
     qvsim::simEndRun();
     qvsim::StateStore s;
-    ASSERT_EQ(s.reset(dir_ + "/state.json", state), qvsim::StoreStatus::Ok) << s.error();
+    ASSERT_EQ(s.reset(dir_ + "/state.json", state, qvsim::simStoreModel()), qvsim::StoreStatus::Ok) << s.error();
     s.close();
   }
   qvsim::Json generated(int controllers) {

@@ -52,19 +52,19 @@ class SimTest : public ::testing::Test {
   // Writes a state to the state file.
   void writeState(const Json& s) {
     qvsim::StateStore st;
-    ASSERT_EQ(st.reset(statePath_, s), qvsim::StoreStatus::Ok) << st.error();
+    ASSERT_EQ(st.reset(statePath_, s, qvsim::simStoreModel()), qvsim::StoreStatus::Ok) << st.error();
   }
   void useFixture(const char* name) {
     Json s;
     ASSERT_TRUE(qvsim::buildFixture(name, &s));
     writeState(s);
   }
-  // Reads the state file back (outside any run).
+  // Reads the state file back, in its file form (outside any run).
   Json readState() {
     qvsim::simEndRun();
     qvsim::StateStore st;
-    EXPECT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
-    return st.state();
+    EXPECT_EQ(st.open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << st.error();
+    return st.fileState();
   }
 
   // The state file's text as it stands.

@@ -86,7 +86,7 @@ TEST_F(LargeSystem, SixtyFourControllersOf240DrivesLoadAndSave) {
   // The load and save times of such a system are measured by the benchmarks,
   // not here.
   qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok);
+  ASSERT_EQ(st.open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok);
   ASSERT_EQ(st.save(st.state()), qvsim::StoreStatus::Ok);
   EXPECT_EQ(st.state()["controllers"].size(), 64u);
 }

@@ -101,7 +101,7 @@ TEST_F(StateStore, AStateThatCannotBeParsedIsReportedAndLeftAlone) {
     qvsim::simEndRun();
     writeText(text);
     qvsim::StateStore st;
-    EXPECT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError) << text;
+    EXPECT_EQ(st.open(statePath_, qvsim::simStoreModel()), qvsim::StoreStatus::ParseError) << text;
     EXPECT_NE(st.error().find("'" + statePath_ + "' cannot be parsed"), std::string::npos) << st.error();
     st.close();
     testing::internal::CaptureStderr();
@@ -126,13 +126,13 @@ TEST_F(StateStore, ADamagedStateIsRefusedByWhatIsWrongWithIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);
     qvsim::simEndRun();
-    ASSERT_EQ(qvsim::StateStore().reset(statePath_, qvsim::buildDefaultSystem()), qvsim::StoreStatus::Ok);
+    ASSERT_EQ(qvsim::StateStore().reset(statePath_, qvsim::buildDefaultSystem(), qvsim::simStoreModel()), qvsim::StoreStatus::Ok);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(statePath_.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     qvsim::StateStore st;
-    ASSERT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError);
+    ASSERT_EQ(st.open(statePath_, qvsim::simStoreModel()), qvsim::StoreStatus::ParseError);
     EXPECT_NE(st.error().find("' cannot be parsed (" + std::string(c.why) + ")"), std::string::npos) << st.error();
   }
 }
@@ -147,7 +147,7 @@ TEST_F(StateStore, AResetReplacesAStateThatCannotBeParsed) {
     if (std::string(broken) == "json") {
       writeText("{\"controllers\": [");
     } else {
-      ASSERT_EQ(qvsim::StateStore().reset(statePath_, fresh), qvsim::StoreStatus::Ok);
+      ASSERT_EQ(qvsim::StateStore().reset(statePath_, fresh, qvsim::simStoreModel()), qvsim::StoreStatus::Ok);
       std::fstream f(statePath_, std::ios::in | std::ios::out | std::ios::binary);
       f.seekp(100);
       f << std::string(3000, '\xff');
@@ -155,11 +155,11 @@ TEST_F(StateStore, AResetReplacesAStateThatCannotBeParsed) {
       std::ofstream(statePath_ + "-wal") << "not a log";
     }
     qvsim::StateStore st;
-    ASSERT_EQ(st.open(statePath_), qvsim::StoreStatus::ParseError);
+    ASSERT_EQ(st.open(statePath_, qvsim::simStoreModel()), qvsim::StoreStatus::ParseError);
     EXPECT_NE(st.error().find("reset it with 'qvsim init'"), std::string::npos) << st.error();
     Json edited = fresh;
     edited["mark"] = "after the reset";
-    ASSERT_EQ(st.reset(statePath_, edited), qvsim::StoreStatus::Ok) << st.error();
+    ASSERT_EQ(st.reset(statePath_, edited, qvsim::simStoreModel()), qvsim::StoreStatus::Ok) << st.error();
     EXPECT_EQ(readState(), edited);
     EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << "nothing left beside it";
   }
@@ -182,7 +182,7 @@ TEST_F(StateStore, APathThatIsNotARegularFileIsRefusedBeforeAnythingIsMade) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     c.make(statePath_);
     qvsim::StateStore st;
-    EXPECT_EQ(st.open(statePath_, true), qvsim::StoreStatus::IoError) << c.name;
+    EXPECT_EQ(st.open(statePath_, qvsim::simStoreModel(), true), qvsim::StoreStatus::IoError) << c.name;
     EXPECT_NE(st.error().find(statePath_), std::string::npos) << st.error();
     EXPECT_FALSE(st.isOpen());
     EXPECT_EQ(dirEntries(), std::vector<std::string>{"sim-state.json"}) << c.name << ": nothing made beside it";
@@ -312,7 +312,7 @@ TEST_F(StateStore, RunsKilledAtAnyMomentLeaveWholeChanges) {
             continue;
           }
           qvsim::StateStore st;
-          if (st.open(statePath_, false) != qvsim::StoreStatus::Ok) _exit(3);
+          if (st.open(statePath_, qvsim::simStoreModel(), false) != qvsim::StoreStatus::Ok) _exit(3);
           qvsim::StoreStatus committed;
           do {
             Json* c2 = st.load(2);

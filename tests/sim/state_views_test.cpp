@@ -4,6 +4,7 @@
 // controller read but for its drives keeps them as they were.
 #include "SimHarness.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <fstream>
@@ -152,7 +153,7 @@ class StateViews : public SimTest {
   // What a controller stands as in the run's model.
   const char* standsAs(uint32_t n) {
     const Json* c = qvsim::findController(static_cast<const Json&>(qvsim::Session::instance().lazyState()), n);
-    return !c ? "none" : qvsim::isControllerView(*c) ? "view" : qvsim::isControllerBody(*c) ? "body" : "whole";
+    return !c ? "none" : std::array<const char*, 3>{"view", "body", "whole"}[static_cast<size_t>(qvsim::readLevelOf(*c))];
   }
 
   typedef std::function<std::vector<Bytes>(vmk_MgmtUserHandle, uint32_t)> Ask;
@@ -267,10 +268,10 @@ TEST_F(StateViews, AControllerReadButForItsDrivesIsCommittedWithThemAsTheyWere) 
   ASSERT_TRUE(qvsim::generateSystem(3, 240, &s));
   writeState(s);
   qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  ASSERT_EQ(st.open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << st.error();
   Json* body = st.load(1, false);
   ASSERT_NE(body, nullptr);
-  ASSERT_TRUE(qvsim::isControllerBody(*body));
+  ASSERT_TRUE(qvsim::readLevelOf(*body) == qvsim::Reads::Body);
   EXPECT_EQ(qvsim::getA(*body, "drives"), qvsim::getA(qvsim::controllerView(s["controllers"][1]), "drives"))
       << "its drives as its view holds them";
   bool wrote = true;
@@ -292,10 +293,10 @@ TEST_F(StateViews, AControllerWithoutADriveListIsReadWholeForItsBody) {
   s["controllers"][1].erase("drives");
   writeState(s);
   qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  ASSERT_EQ(st.open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << st.error();
   const Json* c = st.load(1, false);
   ASSERT_NE(c, nullptr) << st.error();
-  EXPECT_FALSE(qvsim::isControllerBody(*c));
+  EXPECT_FALSE(qvsim::readLevelOf(*c) == qvsim::Reads::Body);
   EXPECT_EQ(qvsim::getU(*c, "instance", 99), qvsim::getU(s["controllers"][1], "instance", 98));
 }
 
@@ -307,14 +308,14 @@ TEST_F(StateViews, AControllerReadWholeAfterItsBodyHasAnotherRunsChange) {
   ASSERT_TRUE(qvsim::generateSystem(2, 12, &s));
   writeState(s);
   qvsim::StateStore st;
-  ASSERT_EQ(st.open(statePath_, false), qvsim::StoreStatus::Ok) << st.error();
+  ASSERT_EQ(st.open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << st.error();
   Json* body = st.load(1, false);
   ASSERT_NE(body, nullptr);
   (*body)["properties"]["rebuildRate"] = 55;
   ASSERT_EQ(st.commit(), qvsim::StoreStatus::Ok) << st.error();
   {
     qvsim::StateStore other;
-    ASSERT_EQ(other.open(statePath_, false), qvsim::StoreStatus::Ok) << other.error();
+    ASSERT_EQ(other.open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << other.error();
     Json* c = other.load(1);
     ASSERT_NE(c, nullptr);
     (*c)["properties"]["rebuildRate"] = 66;
@@ -322,7 +323,7 @@ TEST_F(StateViews, AControllerReadWholeAfterItsBodyHasAnotherRunsChange) {
   }
   const Json* whole = st.load(1);
   ASSERT_NE(whole, nullptr);
-  EXPECT_FALSE(qvsim::isControllerBody(*whole));
+  EXPECT_FALSE(qvsim::readLevelOf(*whole) == qvsim::Reads::Body);
   EXPECT_EQ((*whole)["properties"]["rebuildRate"], 66);
   EXPECT_EQ(qvsim::getA(*whole, "drives"), s["controllers"][1]["drives"]);
 }
