@@ -18,6 +18,7 @@
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
+#include "sim/model/UnitAddress.h"
 #include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
@@ -192,6 +193,9 @@ void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
   m->ref.zrDevRef.persistentId = 0xFFFF;
   m->ref.zrDevRef.seqNum = 0xFFFF;
   m->pdState = 0xFFFF;
+  // Whether the firmware supports the drive: given for every drive, behind
+  // the HBA too.
+  m->status.setIsSupported(1);
   m->powerState = 0xFF;
   m->reducedInfoType = 0xFF;
   if (raid) {
@@ -516,14 +520,7 @@ void auInfo(FwCommand& c) {
       std::memset(&r, 0, sizeof r);
       r.ref.zrDevRef.persistentId = static_cast<U16>(drivePid(dr));
       r.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
-      uint8_t lun[8] = {0};
-      if (nvme) {
-        lun[0] = static_cast<uint8_t>(i);
-        r.ns = i + 1;
-      } else {
-        lun[1] = static_cast<uint8_t>(i);
-      }
-      std::memcpy(&r.lun, lun, 8);
+      setUnitAddress(r, i, nvme);
     }
     for (uint32_t i = 0; i < f; ++i) {
       ZR8_PD_AU_INFO& v = vals[i];

@@ -423,7 +423,8 @@ std::vector<std::string> fixtureNames() {
 // the drive records: a dual-ported drive, namespaces of their own sizes,
 // 4096- and 520-byte sectors, a padded model text, a foreign drive, a locked
 // unit with the foreign-key bit, a drive of 1,953,525,168 blocks, a spare
-// dedicated to two arrays, fields the firmware does not report.
+// dedicated to two mirrors that each hold a virtual drive, fields the
+// firmware does not report.
 Json buildDrivesFixture() {
   Json s = emptyState();
   size_t ci = addController(s, 2);
@@ -484,12 +485,20 @@ Json buildDrivesFixture() {
   for (const char* cap : {"supportShieldState", "supportPDSecureErase", "supportSSDWearGauge",
                           "supportReprovisionWithPSID", "supportTemperature"})
     c["capabilityProfile"][cap] = 1;
+  // Two mirrors, each holding a virtual drive over half of its drives.
   addArray(c, 0, {9, 10});
   addArray(c, 1, {11, 12});
+  addVd(c, 0, 1, {0}, kSasHdd.bytes / 512 / 2, "pair0");
+  addVd(c, 1, 1, {1}, kSasHdd.bytes / 512 / 2, "pair1");
+  // 252:13 rebuilds its row of the second mirror for two hours from the
+  // moment the state is made; its virtual drive is degraded meanwhile.
+  c["drives"][12]["state"] = "rebuild";
+  c["virtualDrives"][1]["state"] = "degraded";
+  startOperation(c, "rebuild", Json{{"pid", 12}}, simNowMs(s), 2 * 3600 * 1000ull);
   c["spares"].push_back({{"pid", 8}, {"type", "dedicated"}, {"arrays", Json::array({0, 1})}, {"enclAffinity", false}});
-  // The namespace drive rebuilds for two hours from the moment the state is
-  // made.
-  startOperation(c, "rebuild", Json{{"pid", 1}}, simNowMs(s), 2 * 3600 * 1000ull);
+  // The unconfigured namespace drive is cleared for two hours from the
+  // moment the state is made.
+  startOperation(c, "clear", Json{{"pid", 1}}, simNowMs(s), 2 * 3600 * 1000ull);
   return s;
 }
 
@@ -514,6 +523,8 @@ Json buildUnusableFixture() {
   Json other = makeDrive(kSasHdd, 1, 0, 1, "unusable", 0x7101, sas);
   other["recover"] = {{"possible", false}, {"inProgress", true}, {"errorCode", 7}, {"reason", 0}};
   c["drives"].push_back(other);
+  // Its recovery started when the state was made and runs its half hour.
+  startOperation(c, "recovery", Json{{"pid", 1}}, simNowMs(s), 30 * 60 * 1000ull);
   Json quiet = makeDrive(kSasHdd, 2, 0, 2, "unusable", 0x7102, sas);
   quiet["notReported"] = Json::array({"persistentId"});
   c["drives"].push_back(quiet);
@@ -785,8 +796,10 @@ Json buildForeignFixture() {
 // Fixture "foreign-keys": a RAID controller whose drives all came from
 // another system: an unlocked foreign RAID 1 with one virtual drive on
 // 252:0-1, a foreign RAID 0 on 252:2-3 whose drives are locked under key id
-// "KID-7731" (key "Abc123Secret", kept as a salted digest), and a foreign
-// global spare 252:4; the other drives are unconfigured.
+// "KID-7731" (key "Abc123Secret", kept as a salted digest) on
+// self-encrypting drives, and a foreign global spare 252:4; the other
+// drives are unconfigured. The controller holds a lock key of its own (key
+// id "QVK-LOCAL"), which an imported secured group is re-keyed to.
 Json buildForeignKeysFixture() {
   Json s = emptyState();
   size_t ci = addController(s, 2);
@@ -797,6 +810,12 @@ Json buildForeignKeysFixture() {
   const std::string salt = "51560e10f0e1a7c3";
   const std::string key = "Abc123Secret";
   const std::string digest = saltedDigest(salt, reinterpret_cast<const uint8_t*>(key.data()), key.size());
+  const std::string ownSalt = "9b1c44d02e7f6a35", ownKey = "Local#Key2026";
+  c["lockKey"] = {{"binding", 1},
+                  {"keyId", "QVK-LOCAL"},
+                  {"salt", ownSalt},
+                  {"keyDigest", saltedDigest(ownSalt, reinterpret_cast<const uint8_t*>(ownKey.data()), ownKey.size())},
+                  {"tries", 0}};
   for (uint32_t slot = 0; slot < 8; ++slot) {
     Json d = makeDrive(kSasHdd, slot, 0, slot, "ugood", 0x7700 + slot, sas);
     if (slot <= 4) {
@@ -808,6 +827,7 @@ Json buildForeignKeysFixture() {
       d["securityEnabled"] = true;
       d["foreignKey"] = true;
       d["keyId"] = "KID-7731";
+      d["sed"] = "enterprise";
       d["lockKeySalt"] = salt;
       d["lockKeyDigest"] = digest;
     }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,45 @@ TEST_F(ArrayTruth, AVirtualDriveStaysDegradedPastTheEndOfItsOperations)
 }
 
 // No background initialisation on a level without redundancy.
+// A RAID 6 survives two lost members: one lost leaves it partially
+// degraded with its background initialisation running (it is still
+// redundant), two degrade it and end the initialisation, three take it
+// offline; each state is logged as it is reached.
+TEST_F(ArrayTruth, ARaid6IsPartiallyDegradedThenDegradedThenOffline)
+{
+    ok({"/c0/e252/s5", "delete", "hotspare"});
+    ok({"/c0", "add", "vd", "r6", "drives=252:6-9"});
+    const unsigned long before = newestEvent();
+    const auto bgiRunning = [this] {
+        Json c = qvJson({"/c0/v2", "show", "bgi"});
+        const Json ops = e2e::listAt(c, {"Response Data", "VD Operation Status"});
+        return ops.size() == 1u && ops[0].value("Status", "") == "In Progress";
+    };
+    ASSERT_TRUE(bgiRunning());
+    struct Step {
+        int slot;
+        const char* state;
+        bool bgi;
+        const char* event;
+    };
+    for (const Step& s : {Step{6, "Pdgd", true, "VD 02/2 is now PARTIALLY DEGRADED"},
+                          Step{7, "Dgrd", false, "VD 02/2 is now DEGRADED"},
+                          Step{8, "OfLn", false, "VD 02/2 is now OFFLINE"}}) {
+        ASSERT_TRUE(sim({"set", "c0/e252/s" + std::to_string(s.slot) + "/state", "failed"}));
+        EXPECT_EQ(vdState(2), s.state) << "after 252:" << s.slot << " failed";
+        EXPECT_EQ(bgiRunning(), s.bgi) << "after 252:" << s.slot << " failed";
+        const std::vector<std::string> log = eventsAfter(before);
+        EXPECT_NE(std::find(log.begin(), log.end(), s.event), log.end()) << s.event;
+    }
+    const std::vector<std::string> log = eventsAfter(before);
+    const std::vector<std::string> expected = {
+        "State change on PD 06(e0xfc/s6) from Online to Failed", "VD 02/2 is now PARTIALLY DEGRADED",
+        "State change on PD 07(e0xfc/s7) from Online to Failed", "VD 02/2 is now DEGRADED",
+        "Background Initialization aborted on VD 02/2",
+        "State change on PD 08(e0xfc/s8) from Online to Failed", "VD 02/2 is now OFFLINE"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(ArrayTruth, ARaid0RunsNoBackgroundInitialisation)
 {
     ok({"/c0", "add", "vd", "r0", "drives=252:6"});

@@ -72,6 +72,11 @@ TEST_F(DeviceTruth, TemperaturesReadAndWarnAsTheDriveIs)
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(firstOf(c, "Current Drive Temperature(C)"), 0) << c.dump();
     EXPECT_EQ(firstOf(c, "Drive Trip Temperature(C)"), 60);
+    // Above 254 it is 254: the reading stays a reading.
+    ASSERT_TRUE(sim({"set", "c0/e252/s1/temperatureC", "300"}));
+    c = qvJson({"/c0/e252/s1", "show", "smartinformation"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(firstOf(c, "Current Drive Temperature(C)"), 254) << c.dump();
 
     // Over the 60 degrees trip: the NVMe drive's critical warning has its
     // temperature bit, and the time over the warning temperature counts on
