@@ -13,6 +13,7 @@
 #include "sim/model/Model.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/DriveStates.h"
+#include "sim/rules/GroupSecurity.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrCommon.h"
 
@@ -113,7 +114,9 @@ void foreignInfo(FwCommand& c) {
 // The unlocked drives of a configuration lose their foreign mark; imported
 // members become "online" (spares "hotspare"), cleared ones "ugood". A
 // locked drive stays foreign and locked: without its key firmware can
-// neither take it over nor clear it.
+// neither take it over nor clear it. An import brings the drives into their
+// states before their configuration arrives, so that no virtual drive of it
+// is seen half made.
 // Returns the number of drives released.
 size_t releaseForeignDrives(Json& ctrl, const Json& f, bool imported, uint64_t nowMs) {
   size_t n = 0;
@@ -128,11 +131,25 @@ size_t releaseForeignDrives(Json& ctrl, const Json& f, bool imported, uint64_t n
     setDriveState(ctrl, *d, !imported ? DriveState::UGood : spare ? DriveState::HotSpare : DriveState::Online, nowMs);
     ++n;
   }
-  // An imported virtual drive's state follows its members.
-  if (imported)
-    for (const auto& pid : getA(f, "drives"))
-      if (pid.is_number()) refreshVdStatesOfDrive(ctrl, pid.get<uint32_t>(), nowMs);
   return n;
+}
+
+// Whether a configuration to import carries security: one of its unlocked
+// drives is secured (its group was secured on the system it came from).
+bool carriesSecurity(const Json& ctrl, const Json& f) {
+  for (const auto& pid : getA(f, "drives"))
+    if (const Json* d = pid.is_number() ? findDrive(ctrl, pid.get<uint32_t>()) : nullptr;
+        d && getB(*d, "securityEnabled"))
+      return true;
+  return false;
+}
+
+// The drives in the rows of a configuration's arrays.
+std::vector<uint32_t> rowDrives(const Json& f) {
+  std::vector<uint32_t> pids;
+  for (const auto& a : getA(f, "arrays"))
+    for (const auto& row : getA(a, "drives")) pids.push_back(row.is_number() ? row.get<uint32_t>() : 0xFFFF);
+  return pids;
 }
 
 // A configuration with a drive the scan reported non-importable: import
@@ -160,8 +177,11 @@ uint32_t lowestFree(const Json& list, const char* key, const std::vector<uint32_
 }
 
 // Takes one foreign configuration over as own: arrays and virtual drives
-// move to free indexes and target ids when theirs are taken.
-void adopt(Json& ctrl, Json f) {
+// move to free indexes and target ids when theirs are taken. What arrives
+// is logged: each spare created, each virtual drive in the state its
+// members give it; a configuration that carries security is secured whole
+// with the controller's key (re-keyed from the foreign one).
+void adopt(Json& ctrl, Json f, bool secured, uint64_t nowMs) {
   std::vector<uint32_t> newArrays;
   for (auto& a : f["arrays"]) {
     const uint32_t old = static_cast<uint32_t>(getU(a, "index"));
@@ -193,8 +213,23 @@ void adopt(Json& ctrl, Json f) {
     ctrl["virtualDrives"].push_back(v);
   }
   // A spare whose drive is still locked stays behind with the drive.
-  for (auto& sp : f["spares"])
-    if (!listsPid(getA(f, "locked"), static_cast<uint32_t>(getU(sp, "pid", 0xFFFF)))) ctrl["spares"].push_back(sp);
+  for (auto& sp : f["spares"]) {
+    const uint32_t pid = static_cast<uint32_t>(getU(sp, "pid", 0xFFFF));
+    if (listsPid(getA(f, "locked"), pid)) continue;
+    ctrl["spares"].push_back(sp);
+    if (const Json* d = findDrive(ctrl, pid)) logSpareEvent(ctrl, FwEvent::SpareAdded, *d, sp, nowMs);
+  }
+  for (uint32_t tid : newTargets)
+    if (Json* v = findVirtualDrive(ctrl, tid)) vdArrived(ctrl, *v, nowMs);
+  if (secured) {
+    std::vector<uint64_t> arrays(newArrays.begin(), newArrays.end());
+    secureDriveGroup(ctrl, arrays, nowMs);
+    // The drives answer to the controller's key now, not to the one they
+    // were locked with.
+    for (uint32_t pid : rowDrives(f))
+      if (Json* d = findDrive(ctrl, pid))
+        for (const char* k : {"foreignKey", "lockKeySalt", "lockKeyDigest"}) d->erase(k);
+  }
 }
 
 // Import or clear: every configuration that no locked drive holds back; the
@@ -214,6 +249,19 @@ void settleForeign(FwCommand& c, bool import) {
     c.fail(FW_ERROR, kExtForeignNotImportable, 0);
     return;
   }
+  // A configuration that carries security is imported only where the
+  // controller can secure it whole with its own key: without the key, or on
+  // a drive that cannot encrypt, firmware refuses the import as it refuses
+  // securing a drive group.
+  if (import)
+    for (const auto& f : configs) {
+      if (isBlocked(f) || holdsNonImportable(f) || !carriesSecurity(ctrl, f)) continue;
+      const FitRefusal r = securingRefusal(ctrl, rowDrives(f));
+      if (!r.fits()) {
+        c.fail(r.status, r.ext0, r.ext1);
+        return;
+      }
+    }
   const uint64_t now = simNowMs(c.state());
   Json kept = Json::array();
   size_t imported = 0, cleared = 0;
@@ -223,8 +271,9 @@ void settleForeign(FwCommand& c, bool import) {
       kept.push_back(f);
       continue;
     }
-    if (import) adopt(ctrl, f);
+    const bool secured = import && carriesSecurity(ctrl, f);
     const size_t n = releaseForeignDrives(ctrl, f, import, now);
+    if (import) adopt(ctrl, f, secured, now);
     if (import) imported += n;
     if (!import) cleared += n, anyCleared = true;
     Json rest = lockedRemainder(f);

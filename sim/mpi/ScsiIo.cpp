@@ -26,6 +26,7 @@
 #include "platform/drvmgmt.h"
 #include "wire/ExpanderRegisters.h"
 #include "wire/ScsiOps.h"
+#include "wire/ZrDrive.h"
 #include "wire/SesPages.h"
 
 namespace qvsim {
@@ -63,6 +64,18 @@ uint32_t answerCommand(MpiRequest& r, ScsiResult& res, MpiBuffer* data, MpiBuffe
   }
   writeScsiReply(r, MPI3_IOCSTATUS_SUCCESS, res.status, transfer, senseCount, devHandle);
   return DRV_STATUS_SUCCESS;
+}
+
+// The HBA firmware keeps no unit record of its own: the host learns a
+// unit's status from its capacity, and a drive the firmware holds as bad
+// (unconfigured bad) is reported with none, so that it reads as bad. The
+// RAID firmware gives the unit status itself.
+void hbaBadDriveCapacity(const Json& ctrl, const Json& drive, const uint8_t* cdb, ScsiResult& res) {
+  if (getU(ctrl, "personality", 2) == 2 || unitStatusOf(drive) != ZR8_PD_AU_STATUS_BAD || res.status != 0) return;
+  const bool rc16 = cdb[0] == scsi::OP_SERVICE_ACTION_IN_16 && (cdb[1] & scsi::SA_MASK) == scsi::SA_READ_CAPACITY_16;
+  if (!rc16 && cdb[0] != scsi::OP_READ_CAPACITY_10) return;
+  const size_t lba = rc16 ? 8 : 4;  // the last block's address, which follows
+  std::fill(res.data.begin(), res.data.begin() + static_cast<std::ptrdiff_t>(std::min(lba, res.data.size())), 0);
 }
 
 }  // namespace
@@ -156,6 +169,7 @@ uint32_t mpiScsiIo(Json& state, Json& ctrl, MpiRequest& r) {
       bool changed = false;
       res = driveScsiCommand(lc, ctrl, *drive, cdb, &changed);
       if (changed) Session::instance().markDirty();
+      hbaBadDriveCapacity(ctrl, *drive, req.CDB, res);
     }
   }
   return answerCommand(r, res, data, sense, req.DevHandle);

@@ -538,21 +538,41 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs) {
   if (servesNoData(st) || st == DriveState::Online) releaseDrive(ctrl, *d, nowMs);
 }
 
-void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs) {
-  const VdState from = vdState(vd);
-  if (from == to) return;
-  storeVdState(vd, to);
-  countVdState(ctrl, from, to);
-  const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
+namespace {
+
+// Logs that virtual drive tid is now in state `to`, having been in the
+// state of event code `prev`.
+void logVdState(Json& ctrl, uint32_t tid, uint8_t prev, VdState to, uint64_t nowMs) {
   ZR8_EVT_ARG_DATA_DETAILS a = noArgs();
   a.ldState.ld = ldArg(tid);
-  a.ldState.prevState = ldStateCode(from);
+  a.ldState.prevState = prev;
   a.ldState.currentState = ldStateCode(to);
   logEvent(ctrl, nowMs, FwEvent::VdStateChange, a, sizeof a.ldState,
            vdEventName(tid) + " is now " + ldStateText(to),
            to == VdState::Offline   ? ZL8_CLASS_CRITICAL
            : to == VdState::Optimal ? ZL8_CLASS_INFORMATIONAL
                                     : ZL8_CLASS_WARNING);
+}
+
+// The state a virtual drive's members give it, as refreshVdState says.
+VdState memberVdState(const Json& ctrl, const Json& vd);
+
+}  // namespace
+
+void vdArrived(Json& ctrl, Json& vd, uint64_t nowMs) {
+  const VdState from = vdState(vd), to = memberVdState(ctrl, vd);
+  storeVdState(vd, to);
+  countVdState(ctrl, from, to);
+  logVdState(ctrl, static_cast<uint32_t>(getU(vd, "targetId")), ldStateCode(VdState::Offline), to, nowMs);
+}
+
+void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs) {
+  const VdState from = vdState(vd);
+  if (from == to) return;
+  storeVdState(vd, to);
+  countVdState(ctrl, from, to);
+  const uint32_t tid = static_cast<uint32_t>(getU(vd, "targetId"));
+  logVdState(ctrl, tid, ldStateCode(from), to, nowMs);
   // A background initialisation or a check that has no redundancy left to
   // work on ends.
   for (const char* kind : {"bgi", "cc"}) {
@@ -586,7 +606,9 @@ bool vdHoldsDrive(const Json& ctrl, const Json& v, uint32_t pid) {
 
 }  // namespace
 
-void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
+namespace {
+
+VdState memberVdState(const Json& ctrl, const Json& vd) {
   uint32_t worst = 0;
   for (const auto& idx : getA(vd, "arrays")) {
     if (!idx.is_number()) continue;
@@ -594,12 +616,15 @@ void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) {
     if (a) worst = std::max(worst, shortMembers(ctrl, *a));
   }
   const uint32_t survives = levelRedundancy(getU(vd, "raidLevel", 0));
-  const VdState state = worst == 0                     ? VdState::Optimal
-                        : worst > survives              ? VdState::Offline
-                        : survives == 2 && worst == 1   ? VdState::PartiallyDegraded
-                                                        : VdState::Degraded;
-  setVdState(ctrl, vd, state, nowMs);
+  return worst == 0                    ? VdState::Optimal
+         : worst > survives            ? VdState::Offline
+         : survives == 2 && worst == 1 ? VdState::PartiallyDegraded
+                                       : VdState::Degraded;
 }
+
+}  // namespace
+
+void refreshVdState(Json& ctrl, Json& vd, uint64_t nowMs) { setVdState(ctrl, vd, memberVdState(ctrl, vd), nowMs); }
 
 void refreshVdStatesOfDrive(Json& ctrl, uint32_t pid, uint64_t nowMs) {
   Json* vds = findA(ctrl, "virtualDrives");

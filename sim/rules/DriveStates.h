@@ -67,6 +67,11 @@ void releaseReplacedDrive(Json& ctrl, const Json& op, uint64_t nowMs);
 // initialisation or a consistency check needs ends the one it ran.
 void setVdState(Json& ctrl, Json& vd, VdState to, uint64_t nowMs);
 
+// A virtual drive that arrives whole (an imported one) takes the state its
+// members give it (as refreshVdState says), logged as the state it arrives
+// in: from offline, a virtual drive the controller did not have.
+void vdArrived(Json& ctrl, Json& vd, uint64_t nowMs);
+
 // The members per span a virtual drive of RAID level `raidLevel` (0, 1, 5,
 // 6, 10, 50, 60, ...) survives losing: 0 for RAID 0, 2 for double parity,
 // else 1.

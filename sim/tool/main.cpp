@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "libmods/KelUtil/FileIO/ChangeLock.h"
+#include "platform/vmksystem.h"
 #include "sim/core/Faults.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
@@ -62,6 +66,50 @@ const char kUsage[] =
 
 namespace {
 
+// Whether the command changes the state: such a command holds the host's
+// change lock from before it opens the state to its end, as a changing run
+// of quorvex2 does, so that neither makes its change over the other's.
+bool changesState(const std::string& cmd, const std::vector<std::string>& rest) {
+  if (cmd == "set" || cmd == "import") return true;
+  if (cmd == "init") return !(rest.size() == 1 && rest[0] == "--list");
+  if (cmd == "clock") return !rest.empty() && rest[0] == "advance";
+  if (cmd == "fault") return !rest.empty() && (rest[0] == "add" || rest[0] == "clear");
+  return false;
+}
+
+// The wait for the lock: QUORVEX2_CHANGE_WAIT_MS milliseconds, 60000 when
+// unset or not a number up to an hour, as the tool waits.
+unsigned changeWaitMs() {
+  const char* text = std::getenv("QUORVEX2_CHANGE_WAIT_MS");
+  uint64_t v = 0;
+  if (!text || !parseNumber(text, &v) || v > 3600000) return 60000;
+  return static_cast<unsigned>(v);
+}
+
+// Takes the host's change lock in the simulated host's run-time folder (the
+// state file's); 0, or the exit status of a command that may not go on.
+// A state whose folder cannot be named, or may not be written (where the
+// store refuses every change), is left to the command to report.
+int holdChangeLock(ChangeLock& lock) {
+  char folder[4096] = "";
+  if (VmkuserSystem_RunFolder(folder, sizeof folder) != 0) return 0;
+  switch (lock.take(folder, changeWaitMs())) {
+    case ChangeLock::Held:
+      return 0;
+    case ChangeLock::Busy:
+      std::fprintf(stderr,
+                   "qvsim: a run of the tool is changing this simulated system; nothing was changed: try again once "
+                   "it has ended\n");
+      return 2;
+    case ChangeLock::Unusable:
+      if (access(folder, W_OK) != 0) return 0;
+      break;
+  }
+  std::fprintf(stderr, "qvsim: the change lock '%s' cannot be used (%s); nothing was changed\n", lock.file().c_str(),
+               lock.error().c_str());
+  return 2;
+}
+
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
@@ -74,6 +122,9 @@ int run(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  ChangeLock lock;  // held to the command's end
+  if (changesState(cmd, rest))
+    if (const int rc = holdChangeLock(lock)) return rc;
   if (cmd == "init") return cmdInit(rest);
   if (cmd == "show") return cmdShow(rest);
   if (cmd == "export") return cmdExport(rest);

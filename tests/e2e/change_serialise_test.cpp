@@ -227,6 +227,50 @@ TEST_F(ChangeSerialise, ARunThatCannotHaveTheLockFailsAndChangesNothing)
     EXPECT_EQ(simStateText(), before);
 }
 
+// qvsim's changes hold the same lock: one that cannot have it within its
+// wait is refused and changes nothing while its reads go on, and a change
+// of qvsim made beside a changing run of the tool is kept with the tool's
+// every time.
+TEST_F(ChangeSerialise, QvsimChangesHoldTheLockToo)
+{
+    ASSERT_TRUE(sim({"init"}));
+    const std::string before = simStateText();
+    const int lock = holdLock();
+    ASSERT_GE(lock, 0);
+    EnvList env = baseEnv();
+    env.push_back({"QUORVEX2_CHANGE_WAIT_MS", "200"});
+    const std::vector<std::vector<std::string>> changes = {
+        {"set", "c0/properties/ccRate", "11"}, {"clock", "advance", "1h"}, {"fault", "clear"}, {"init"}};
+    for (const auto& words : changes) {
+        const RunResult r = run(qvsimPath(), words, env, dir().path());
+        EXPECT_EQ(r.exitCode, 2) << words[0] << ": " << r.out << r.err;
+        EXPECT_EQ(r.err, "qvsim: a run of the tool is changing this simulated system; nothing was changed: try again "
+                         "once it has ended\n")
+            << words[0];
+    }
+    const RunResult shown = run(qvsimPath(), {"show", "c0/properties/ccRate"}, env, dir().path());
+    ::close(lock);
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, "30\n");
+    EXPECT_EQ(simStateText(), before) << "nothing changed";
+
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        ASSERT_TRUE(sim({"init"}));
+        RunResult tool;
+        std::thread other([&] { tool = runQv({"/c0", "set", "prrate=22"}); });
+        const RunResult set = run(qvsimPath(), {"set", "c0/properties/ccRate", "11"}, baseEnv(), dir().path());
+        other.join();
+        EXPECT_EQ(tool.exitCode, 0) << tool.out << tool.err;
+        EXPECT_EQ(set.exitCode, 0) << set.err;
+        EXPECT_EQ(set.out, "c0/properties/ccRate = 11\n");
+        const nlohmann::json at = stateAt("c0/properties");
+        ASSERT_TRUE(at.is_object());
+        EXPECT_EQ(at["patrolReadRate"], 22);
+        EXPECT_EQ(at["ccRate"], 11);
+    }
+}
+
 // Which commands take the lock is decided by what they do, not by their
 // verb alone: while another run holds it, the commands that change nothing
 // on the controller run at once and leave the simulated state as it was;

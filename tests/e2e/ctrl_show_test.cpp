@@ -156,7 +156,8 @@ TEST_F(CtrlShow, FailedSectionsLeaveOneDetailedStatusRow)
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x04010000", "--fw-status", "4", "--always"}));
     RunResult r;
     Json c = qvJson({"/c0", "show"}, &r);
-    EXPECT_EQ(r.exitCode, 255) << r.out;
+    // The summary answers the status of that row.
+    EXPECT_EQ(r.exitCode, 4) << r.out;
     const Json& rows = c["Command Status"]["Detailed Status"];
     ASSERT_EQ(rows.size(), 1u) << c.dump();
     EXPECT_EQ(rows[0]["Status"], "Failed");

@@ -19,28 +19,6 @@ using Json = nlohmann::json;
 
 class DrivePutBack : public e2e::ArrayViewTest {
 protected:
-    // Checks that the newest n events hold `texts` in this order.
-    void expectEvents(int n, const std::vector<std::string>& texts)
-    {
-        RunResult r = runQv({"/c0", "show", "events", "type=latest=" + std::to_string(n)});
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-        size_t at = 0;
-        for (const std::string& t : texts) {
-            const size_t found = r.out.find("Event Description: " + t + "\n", at);
-            EXPECT_NE(found, std::string::npos) << t << "\n---\n" << r.out;
-            if (found != std::string::npos)
-                at = found + t.size();
-        }
-    }
-    // The "DG" cell of the drive's row in /c0/eall/sall show.
-    std::string driveGroup(const std::string& eidSlot)
-    {
-        Json c = qvJson({"/c0/eall/sall", "show"});
-        for (const Json& d : c["Response Data"]["Drive Information"])
-            if (d["EID:Slt"] == eidSlot)
-                return d["DG"].is_number() ? std::to_string(d["DG"].get<int>()) : d["DG"].get<std::string>();
-        return "";
-    }
     void ok(const std::vector<std::string>& words)
     {
         int rc = -1;

@@ -23,6 +23,30 @@ protected:
                 return d["State"].get<std::string>() + " " + d["Status"].get<std::string>();
         return "";
     }
+    // The "DG" cell of the drive's row in /c0/eall/sall show.
+    std::string driveGroup(const std::string& eidSlot)
+    {
+        Json c = qvJson({"/c0/eall/sall", "show"});
+        for (const Json& d : c["Response Data"]["Drive Information"])
+            if (d["EID:Slt"] == eidSlot)
+                return d["DG"].is_number() ? std::to_string(d["DG"].get<int>()) : d["DG"].get<std::string>();
+        return "";
+    }
+    // Checks that the newest n events of controller 0 hold the descriptions
+    // `texts` in this order; their listing.
+    std::string expectEvents(int n, const std::vector<std::string>& texts)
+    {
+        RunResult r = runQv({"/c0", "show", "events", "type=latest=" + std::to_string(n)});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        size_t at = 0;
+        for (const std::string& t : texts) {
+            const size_t found = r.out.find("Event Description: " + t + "\n", at);
+            EXPECT_NE(found, std::string::npos) << t << "\n---\n" << r.out;
+            if (found != std::string::npos)
+                at = found + t.size();
+        }
+        return r.out;
+    }
     // The state text of /c0/vN show.
     std::string vdState(int vd)
     {

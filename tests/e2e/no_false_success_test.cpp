@@ -212,7 +212,7 @@ TEST_F(NoFalseSuccess, PciLinesThatCannotBeReadFailTheSummary)
     EXPECT_TRUE(has(r, "\nMax PCIe Port Width = 8\nCurrent Max PCI Link Speed = 16GT/s\n")) << r.out;
     EXPECT_TRUE(has(r, "\nVirtual Drives = 2\n")) << r.out;
     EXPECT_FALSE(has(r, "PCI Address")) << r.out;
-    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_EQ(r.exitCode, 0x43);  // the read's 0x1043
     std::remove(statsFile.c_str());
     r = qv({"/c0", "show", "pci"}, {{"QUORVEX2_SIM_STATS", statsFile}});
     EXPECT_TRUE(has(r, "Status = Failure\nDescription = Communication failure\n")) << r.out;

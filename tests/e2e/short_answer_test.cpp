@@ -77,11 +77,11 @@ TEST_F(ShortAnswer, ADriveAnswerWithoutItsRecordsIsAFailedRead)
         std::string row;  // a row of the answer
     } cases[] = {
         {"0x02010000", {"/c0/eall/sall", "show"},
-         "\nDrive 252:3       Failed CLI     0x10000009 The answer to firmware command 0x02010000 could not be read: "
-         "buffer 2 (0 bytes received) does not hold a valid record. \n"},
+         "\n252:3     3                   Failed CLI     0x10000009 The answer to firmware command 0x02010000 could "
+         "not be read: buffer 2 (0 bytes received) does not hold a valid record. \n"},
         {"0x02010000", {"/c0/e252/s0", "show"},
-         "\nDrive 252:0       Failed CLI     0x10000009 The answer to firmware command 0x02010000 could not be read: "
-         "buffer 2 (0 bytes received) does not hold a valid record. \n"},
+         "\n252:0     0                   Failed CLI     0x10000009 The answer to firmware command 0x02010000 could "
+         "not be read: buffer 2 (0 bytes received) does not hold a valid record. \n"},
         {"0x02020000", {"/c0/eall/sall", "show"},
          "\n            Controller answer Failed CLI     0x10000009 The answer to firmware command 0x02020000 could not "
          "be read: buffer 2 (0 bytes received) does not hold a valid record. \n"},
@@ -97,6 +97,7 @@ TEST_F(ShortAnswer, ADriveAnswerWithoutItsRecordsIsAFailedRead)
         EXPECT_TRUE(has(r, c.row)) << where;
         EXPECT_FALSE(has(r, "Unknown")) << where;
         EXPECT_FALSE(has(r, "Show Drive Information Succeeded.")) << where;
+        EXPECT_FALSE(has(r, "Description = None")) << where;
         EXPECT_EQ(r.exitCode, 9) << where;
     }
 }

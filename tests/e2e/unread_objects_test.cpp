@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "e2e_json_member.h"
 #include "e2e_util.h"
 
 namespace {
@@ -51,19 +54,28 @@ bool has(const RunResult& r, const std::string& text)
 }
 
 const char* const kPdRow = " Failed DCMD      0x3 Failed to get Physical PD information. \n";
+const char* const kPdReason = "DCMD      0x3 Failed to get Physical PD information. \n";
 
 // Every drive of the controller failing: the drive list is no "No PD
-// found" success; each drive is named.
+// found" success; each drive is named in a row of the drive table's form
+// (its position and device id), and the description says the show failed.
 TEST_F(UnreadObjects, ADriveListThatCannotBeReadIsNoEmptyList)
 {
     ASSERT_TRUE(sim({"init"}));
     failAlways("0x02010000");
-    RunResult r = qv({"/c0/eall/sall", "show"});
-    EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = None\n")) << r.out;
-    EXPECT_FALSE(has(r, "No PD found")) << r.out;
-    for (const char* drive : {"\nDrive 252:0 ", "\nDrive 252:7 ", "\nDrive 252:11"})
-        EXPECT_TRUE(has(r, std::string(drive) + kPdRow)) << drive << "\n" << r.out;
-    EXPECT_EQ(r.exitCode, 3);
+    for (const char* all : {"", "all"}) {
+        Words words = {"/c0/eall/sall", "show"};
+        if (*all)
+            words.push_back(all);
+        RunResult r = qv(words);
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\nDescription = Show Drive Information Failed.\n"))
+            << r.out;
+        EXPECT_FALSE(has(r, "No PD found")) << r.out;
+        for (const char* drive : {"\n252:0     0", "\n252:7     7", "\n252:11   11"})
+            EXPECT_TRUE(has(r, std::string(drive) + kPdRow)) << drive << "\n" << r.out;
+        EXPECT_FALSE(has(r, "Drive 252:")) << r.out;
+        EXPECT_EQ(r.exitCode, 3);
+    }
 }
 
 // One drive failing: the listings keep the rows they could read and fail
@@ -81,9 +93,7 @@ TEST_F(UnreadObjects, OneDriveThatCannotBeReadFailsTheListingKeepingTheOthers)
         }
         RunResult r = qv(args);
         EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << words << "\n" << r.out;
-        EXPECT_TRUE(has(r, "\nDrive 252:1 ")) << words << "\n" << r.out;
-        EXPECT_TRUE(has(r, "Failed  DCMD      0x3 Failed to get Physical PD information. \n")) << words << "\n"
-                                                                                             << r.out;
+        EXPECT_TRUE(has(r, "\n252:1     1 Failed  " + std::string(kPdReason))) << words << "\n" << r.out;
         EXPECT_TRUE(has(r, "252:2")) << words << "\n" << r.out;
         EXPECT_NE(r.exitCode, 0) << words;
     }
@@ -139,12 +149,12 @@ TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
          {std::string("\nDrive 252:1") + kPdRow, "\n 0 0    0   252:0    0   DRIVE Conf  Online "}, 3},
         {"0x03030000", "", {"/c0", "show"},
          {"\nVD 0   Failed DCMD      0x3 Failed to get VD information. \n",
-          "\nVD 1   Failed DCMD      0x3 Failed to get VD information. \n"}, 255},
+          "\nVD 1   Failed DCMD      0x3 Failed to get VD information. \n"}, 3},
         // The enclosure's own device unreadable: its row is never silently
         // left out of the enclosure show or the summary.
         {"0x02010000", "0xfc", {"/c0/eall", "show", "all"}, {kEnclRow, "\nEnclosure Count = 1\n"}, 1},
         {"0x02010000", "0xfc", {"/c0/e252", "show", "all"}, {kEnclRow}, 1},
-        {"0x02010000", "0xfc", {"/c0", "show"}, {kEnclRow}, 255},
+        {"0x02010000", "0xfc", {"/c0", "show"}, {kEnclRow}, 254},
         {"0x02010000", "0xfc", {"/c0", "show", "all"},
          {"\nFailed DCMD     0xFF Failed to get Enclosure information. \n"}, 254},
     };
@@ -161,6 +171,31 @@ TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
     }
 }
 
+// One failed read, one exit code: every report that names the virtual
+// drive it could not read exits with the status of that read (never 1, the
+// exit of a command that did not parse, nor a fixed 255).
+TEST_F(UnreadObjects, OneFailedReadExitsAlikeFromEveryReport)
+{
+    const std::vector<Words> reports = {
+        {"/c0/vall", "show"}, {"/c0/v1", "show"}, {"/c0/v0,1", "show"}, {"/c0/vall", "show", "all"},
+        {"/c0/vall", "show", "J"}, {"/c0", "show"}, {"/c0", "show", "J"}, {"/c0", "show", "all"},
+        {"/c0/dall", "show"}, {"/c0/d1", "show"},
+    };
+    ASSERT_TRUE(sim({"init"}));
+    failAlways("0x03030000", "0x01");
+    for (const Words& words : reports) {
+        RunResult r = qv(words);
+        std::string where;
+        for (const std::string& w : words)
+            where += w + " ";
+        EXPECT_TRUE(has(r, "Status = Failure") || has(r, "&quot;Status&quot; : &quot;Failure&quot;")) << where << r.out;
+        EXPECT_TRUE(has(r, "0x3 ") || has(r, "&quot;ErrCd&quot; : 3")) << where << r.out;
+        EXPECT_EQ(r.exitCode, 3) << where << r.out;
+    }
+    // A virtual drive number that names none: its row's -1.
+    EXPECT_EQ(qv({"/c0/v7", "show"}).exitCode, 255);
+}
+
 // With a faulty enclosure the drives are listed from the drive list, read
 // one by one: a drive that cannot be read keeps its place (the slot map's)
 // and every road that lists or finds it fails naming it.
@@ -172,12 +207,9 @@ TEST_F(UnreadObjects, ADriveOfTheDriveListRoadThatCannotBeReadIsNamed)
         std::vector<std::string> rows;
         int exitCode;
     } cases[] = {
-        {{"/c0/eall/sall", "show"},
-         {"\nDrive 252:1             Failed  DCMD      0x3 Failed to get Physical PD information. \n",
-          "\n253:2     3 UConf Good "},
-         255},
-        {{"/c0/e252/s1", "show"}, {"\n" + row}, 3},
-        {{"/c0", "show"}, {"\n" + row, "\nPhysical Drives = 3\n"}, 255},
+        {{"/c0/eall/sall", "show"}, {"\n252:1     1 Failed  " + std::string(kPdReason), "\n253:2     3 UConf Good "}, 255},
+        {{"/c0/e252/s1", "show"}, {"\n252:1     1" + std::string(kPdRow)}, 3},
+        {{"/c0", "show"}, {"\n" + row, "\nPhysical Drives = 3\n"}, 3},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init", "--fixture", "faulty-enclosure"}));
@@ -190,6 +222,62 @@ TEST_F(UnreadObjects, ADriveOfTheDriveListRoadThatCannotBeReadIsNamed)
         EXPECT_FALSE(has(r, "not found")) << where;
         EXPECT_EQ(r.exitCode, c.exitCode) << where;
     }
+}
+
+// A drive the drive commands named but could not read has the row of the
+// drive table's form, with its device id and the read's reason, among the
+// other drives' rows (JSON: no "Object" row among "EID:Slt" rows); the
+// summary and the drive-group show, whose rows name objects of several
+// kinds, keep naming it "Drive 252:1".
+TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
+{
+    using Json = nlohmann::json;
+    const Json driveRow = {{"EID:Slt", "252:1"}, {"PID", 1},   {"Status", "Failed"}, {"ErrType", "DCMD"},
+                           {"ErrCd", 3},         {"ErrMsg", "Failed to get Physical PD information."}};
+    const Json objectRow = {{"Object", "Drive 252:1"}, {"Status", "Failed"}, {"ErrType", "DCMD"},
+                            {"ErrCd", 3},              {"ErrMsg", "Failed to get Physical PD information."}};
+    struct Case {
+        const char* fixture;
+        Words words;
+        const Json* row;
+    } cases[] = {
+        {"faulty-enclosure", {"/c0/eall/sall", "show"}, &driveRow},
+        {"faulty-enclosure", {"/c0/e252/s1", "show", "all"}, &driveRow},
+        {"default", {"/c0/eall/sall", "show"}, &driveRow},
+        {"default", {"/c0/e252/s1,2", "show"}, &driveRow},
+        {"default", {"/c0/e252/s1", "start", "locate"}, &driveRow},
+        {"default", {"/c0/e252/s1", "show", "rebuild"}, &driveRow},
+        {"default", {"/c0/e252/s1", "set", "good"}, &driveRow},
+        {"default", {"/c0", "show"}, &objectRow},
+        {"default", {"/c0/dall", "show"}, &objectRow},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim({"init", "--fixture", c.fixture}));
+        failAlways("0x02010000", "1");
+        Words words = c.words;
+        words.push_back("J");
+        RunResult r = qv(words);
+        std::string where = std::string(c.fixture) + ":";
+        for (const std::string& w : c.words)
+            where += " " + w;
+        const Json ctrl = e2e::firstControllerJson<Json>(r.out);
+        ASSERT_TRUE(ctrl.is_object()) << where << "\n" << r.out;
+        const Json& rows = ctrl["Command Status"]["Detailed Status"];
+        ASSERT_TRUE(rows.is_array()) << where << "\n" << ctrl.dump();
+        bool named = false;
+        for (const Json& row : rows) {
+            named = named || row == *c.row;
+            if (c.row == &driveRow)
+                EXPECT_FALSE(row.contains("Object")) << where << "\n" << row.dump();
+        }
+        EXPECT_TRUE(named) << where << "\n" << rows.dump();
+        EXPECT_NE(r.exitCode, 0) << where;
+    }
+    // In text the drive's device id stands in its "PID" cell.
+    ASSERT_TRUE(sim({"init", "--fixture", "faulty-enclosure"}));
+    failAlways("0x02010000", "1");
+    RunResult text = qv({"/c0/eall/sall", "show"});
+    EXPECT_TRUE(has(text, "\n252:1     1 Failed  " + std::string(kPdReason))) << text.out;
 }
 
 // The controller summary and the drive-group show name each object they
@@ -207,8 +295,8 @@ TEST_F(UnreadObjects, TheSummaryAndTheDriveGroupsNameEachUnreadObjectOnce)
         std::string rows;                  // the whole body of the rows' table
         int exitCode;
     } cases[] = {
-        {"0x02010000", "0x03", {"/c0", "show"}, {"Drive 252:3"}, "Drive 252:3" + pd, 255},
-        {"0x03030000", "0x01", {"/c0", "show"}, {"VD 1"}, "VD 1" + vd, 255},
+        {"0x02010000", "0x03", {"/c0", "show"}, {"Drive 252:3"}, "Drive 252:3" + pd, 3},
+        {"0x03030000", "0x01", {"/c0", "show"}, {"VD 1"}, "VD 1" + vd, 3},
         {"0x03030000", "", {"/c0/dall", "show"}, {"VD 0", "VD 1"}, "VD 0" + vd + "VD 1" + vd, 3},
         {"0x03030000", "0x01", {"/c0/d1", "show"}, {"VD 1"}, "VD 1" + vd, 3},
     };

@@ -101,7 +101,7 @@ TEST_F(VdErase, FirmwareRefusalsCarryTheFirmwaresText)
     // A failed progress read: the row, and no progress entry.
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x03080100", "--fw-status", "255"}));
     ctrl = qvJson({"/c0/v1", "show", "cc"}, &r);
-    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(r.exitCode, 255) << r.out;
     EXPECT_EQ(rows(ctrl)[0]["Status"], "Failed");
     EXPECT_EQ(rows(ctrl)[0]["ErrMsg"], "Failed with dcmd status 255 ");
     EXPECT_FALSE(ctrl.contains("Response Data") && ctrl["Response Data"].contains("VD Operation Status"));

@@ -49,7 +49,7 @@ TEST_F(VdOps, MissingVirtualDriveFailsTheCommandWithItsRow)
 {
     RunResult r;
     Json ctrl = qvJson({"/c0/v7", "show"}, &r);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 255);
     EXPECT_EQ(status(ctrl), "Failure");
     EXPECT_EQ(rows(ctrl), Json::parse(R"([{"VD":7,"Status":"Failed","ErrType":"CLI","ErrCd":255,
                                           "ErrMsg":"Invalid VD number"}])"));
@@ -57,7 +57,7 @@ TEST_F(VdOps, MissingVirtualDriveFailsTheCommandWithItsRow)
 
     // Rows in the order typed; the table holds the one that exists.
     ctrl = qvJson({"/c0/v0,7", "show"}, &r);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 255);
     ASSERT_EQ(rows(ctrl).size(), 2u) << ctrl.dump();
     EXPECT_EQ(rows(ctrl)[0]["VD"], 0);
     EXPECT_EQ(rows(ctrl)[0]["Status"], "Success");

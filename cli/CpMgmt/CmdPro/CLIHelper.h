@@ -128,6 +128,13 @@ public:
     // text, "Failed to get ... information." of the object's kind). Built
     // right after the failed read, while its answer is the last one kept.
     json::Object unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
+    // The same failure for a drive the drive commands named, shaped as their
+    // other rows: "EID:Slt" ("%d:%d" of enclosure and slot), "PID" (the
+    // drive's device id), "Status" "Failed", and the reason as above.
+    json::Object unreadDriveRow(int status, U16 encl, U16 slot, U16 pid);
+    // The "Status", "ErrType", "ErrCd" and "ErrMsg" of both (object names
+    // the object in the debug log).
+    void addUnreadReason(json::Object& row, int status, HeldObject kind, const std::string& object);
     // Appends that row to the shared "Detailed Status" rows; returns status.
     int addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
     // The row of the same form for a controller answer that could not be

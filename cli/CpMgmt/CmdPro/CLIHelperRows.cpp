@@ -202,23 +202,41 @@ std::string CLIHelper::heldObjectName(HeldObject kind, U16 id, U16 slot)
     return std::string();
 }
 
-json::Object CLIHelper::unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
+// The failure members of a row for an object that could not be read:
+// "Status" "Failed" and the reason the last answer gave for status, or
+// the fallback text of the object's kind.
+void CLIHelper::addUnreadReason(json::Object& row, int status, HeldObject kind, const std::string& object)
 {
     static const int kFallback[] = {CLI_FAIL_GET_PHYSICAL_PD_INFO, CLI_FAIL_GET_DG_INFO, CLI_FAIL_GET_VD_INFO,
                                     CLI_FAIL_GET_ENCLOSURE_INFO};
-    const std::string object = heldObjectName(kind, id, slot);
     std::string msg, type;
     getfwerrordescription(status, msg, type);
     if (msg.empty())
         msg = cliMessageText(kFallback[static_cast<int>(kind)]);
     DEBUG_LOG(2, "CLIHelper::unreadObjectRow %s could not be read, status 0x%x", object.c_str(),
               static_cast<unsigned>(status));
-    json::Object row;
-    row["Object"] = text(object);
     row["Status"] = text("Failed");
     row["ErrType"] = text(orDash(type));
     row["ErrCd"] = hexNum(status);
     row["ErrMsg"] = text(orDash(msg));
+}
+
+json::Object CLIHelper::unreadObjectRow(int status, HeldObject kind, U16 id, U16 slot)
+{
+    const std::string object = heldObjectName(kind, id, slot);
+    json::Object row;
+    row["Object"] = text(object);
+    addUnreadReason(row, status, kind, object);
+    return row;
+}
+
+json::Object CLIHelper::unreadDriveRow(int status, U16 encl, U16 slot, U16 pid)
+{
+    const std::string drive = std::to_string(encl) + ":" + std::to_string(slot);
+    json::Object row;
+    row["EID:Slt"] = text(drive);
+    row["PID"] = num(pid);
+    addUnreadReason(row, status, HeldObject::Drive, "Drive " + drive);
     return row;
 }
 

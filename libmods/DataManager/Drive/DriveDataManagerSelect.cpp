@@ -150,10 +150,12 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
         return status;
 
     // The last drive of the selection that could not be read (0: none); each
-    // gets its failure row among the selection's rows.
+    // gets its failure row among the selection's rows, in their form (the
+    // drive's position and device id) with the read's reason.
     int unread = 0;
-    auto unreadDrive = [this](int read, U16 encl, U16 slot) {
-        arrDriveStatus.Insert(unreadObjectRow(read, HeldObject::Drive, encl, slot));
+    auto unreadDrive = [this](int read, U16 encl, U16 slot, PhysicalDevice* pd) {
+        PdIdZfi* id = pd ? pd->getPdIdZfiObject() : nullptr;
+        arrDriveStatus.Insert(unreadDriveRow(read, encl, slot, id ? id->getDeviceId() : kNoId));
         return read;
     };
 
@@ -229,7 +231,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
                 if (read == 0)
                     drvListPtr->add(pd);
                 else if (read != ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
-                    unread = unreadDrive(read, encl, id->getSlotNumber());
+                    unread = unreadDrive(read, encl, id->getSlotNumber(), pd);
             }
             continue;
         }
@@ -241,7 +243,7 @@ int DriveDataManager::extractDriveList(CpController* cpControllerPtr, CmdObject*
             if (read == 0)
                 drvListPtr->add(pd);
             else if (pd && read != ZR8_DCMD_STAT_DEVICE_NOT_FOUND)
-                unread = unreadDrive(read, encl, slot);
+                unread = unreadDrive(read, encl, slot, pd);
             else
                 buildDrvManagerCmdStatus(encl, slot, kNoId, CtMessage(MSGID_DRIVE_NOT_FOUND).getMessageString(), "CLI", -1);
         }

@@ -46,6 +46,7 @@ int stepPciLines(SwCtPrRun& r, json::Object&, bool* counts)
     if (status != 0) {
         r.helper->arrStat.Insert(r.pciFailureRow(status));
         r.partialErr = true;
+        r.failStatus = status;
     }
     return status;
 }
@@ -277,6 +278,7 @@ int SwCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
                 arrStat.Insert(objResponse);
             }
             run.partialErr = true;
+            run.failStatus = run.retCode;
             run.opStat.clear();
             if (i == 0) {
                 DEBUG_LOG(4, "SwCtPrCp::process - controller information failed: %d", run.retCode);
@@ -288,7 +290,10 @@ int SwCtPrCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
             crtDtldStatus(lastStatus, run.opStat, objResponse, "CLI");
             arrStat.Insert(objResponse);
         }
-        return handleOutput(run.partialErr ? 255 : 0, "");
+        // A failed summary answers the status of its latest failed step, whose
+        // rows stay, as the controller's other reports answer the same failed
+        // read (not a fixed 255 for every failure).
+        return handleOutput(run.partialErr ? (run.failStatus != 0 ? run.failStatus : 255) : 0, "");
     }
 
     for (int counter = ObjCnt; counter < attr_count; ++counter) {

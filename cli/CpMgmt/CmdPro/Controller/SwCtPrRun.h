@@ -15,6 +15,8 @@ struct SwCtPrRun : CtrlRunManagers {
     int ctrlType = 0;
     int retCode = 0;
     bool partialErr = false;
+    // The summary's status: that of its latest failed step (0: none).
+    int failStatus = 0;
     std::string tokenAttr;
     std::string errMsg;
     std::string opStat;

@@ -63,7 +63,10 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         // Drives that could not be read (a read's status, not the -1 of a
         // selection that found nothing) were found: their rows say why.
         const bool unread = cmdStatus != 0 && cmdStatus != 255 && !failRows.Empty();
-        return handleOutput(cmdStatus, unread ? std::string() : cliMessageText(CLI_NO_PD_FOUND));
+        if (!unread)
+            return handleOutput(cmdStatus, cliMessageText(CLI_NO_PD_FOUND));
+        describeShow();
+        return handleOutput(cmdStatus, "");
     }
     if (!failRows.Empty())
         arrStat = failRows;
@@ -123,9 +126,17 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         objObj["Drives List"] = std::move(rows);
     }
 
+    describeShow();
+    DEBUG_LOG(3, "ShowDriveCp::process Exiting with %u", static_cast<unsigned>(cmdStatus));
+    return handleOutput(cmdStatus, "");
+}
+
+void ShowDriveCp::describeShow()
+{
     // The reason a drive's SCSI command failed is the description whenever
     // there is one, also when every drive was shown: it says why some of
-    // their values are missing.
+    // their values are missing. Otherwise "Show Drive Information" with
+    // "Succeeded." or "Failed.", also when no named drive could be read.
     char reason[512] = "";
     getReasonCodeMsg(reason, sizeof(reason));
     // Both shared texts are set, so that neither keeps the value an earlier
@@ -137,8 +148,6 @@ int ShowDriveCp::process(CpController* controller, ParsedObject* command)
         cmdDescription.clear();
         OprStr = "Show Drive Information";
     }
-    DEBUG_LOG(3, "ShowDriveCp::process Exiting with %u", static_cast<unsigned>(cmdStatus));
-    return handleOutput(cmdStatus, "");
 }
 
 void registerShowDriveCp()

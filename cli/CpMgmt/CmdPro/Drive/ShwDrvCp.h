@@ -20,4 +20,9 @@ public:
 
     // Shows the selected drives; the result of handleOutput.
     int process(CpController* controller, ParsedObject* command) override;
+
+private:
+    // Sets the command's description: the last SCSI command's failure
+    // reason, else the operation text "Show Drive Information".
+    void describeShow();
 };

@@ -184,6 +184,10 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
     const bool textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
     bool failed = false;
     int lastStatus = 0;
+    // The status of the last failed row: the command's own status. A
+    // failure is never answered with 1, the status of a command that did
+    // not parse, unless that is what the controller answered.
+    int failStatus = 0;
     std::string description;
     json::Array vdArray;
     VirtualDisk* lastShown = nullptr;
@@ -196,6 +200,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
             crtDtldStatus(t.number, -1, cliMessageText(CLI_INVALID_VD_NUMBER), row, "CLI");
             arrStat.Insert(row);
             failed = true;
+            failStatus = -1;
             continue;
         }
         int vst = 0;
@@ -211,6 +216,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
                     description = cliMessageText(CLI_CANNOT_GET_PROGRESS);
                 crtDtldStatus(t.number, vst, description, row, errTypeStr);
                 failed = true;
+                failStatus = vst;
                 description.clear();
                 arrStat.Insert(row);
                 continue;
@@ -253,6 +259,7 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
                 description = cliMessageText(CLI_VD_INFO_FAILED);
             crtDtldStatus(t.number, vst, description, row, errTypeStr);
             failed = true;
+            failStatus = vst;
             description.clear();
         }
         arrStat.Insert(row);
@@ -272,8 +279,10 @@ int ShowVdInfoCp::process(CpController* controller, ParsedObject* command)
         if (lastShown)
             objObj["Legacy Message"] = json::String(lastShown->getLegends(1));
     }
-    handleOutput(failed ? 1 : 0, description);
-    DEBUG_LOG(3, "ShowVdInfoCp::process Exiting failed:%d last:%d", failed ? 1 : 0, lastStatus);
-    // A failed row makes the command fail, whatever the last drive answered.
-    return failed ? 1 : lastStatus;
+    handleOutput(failed ? failStatus : 0, description);
+    DEBUG_LOG(3, "ShowVdInfoCp::process Exiting failed:%d last:%d", failStatus, lastStatus);
+    // A failed row makes the command fail with that row's status, whatever
+    // the last drive answered (the same fault exits alike from the
+    // controller's reports).
+    return failed ? failStatus : lastStatus;
 }
