@@ -17,7 +17,7 @@
 #include "sim/fw/NoticedChanges.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/ModelPath.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/rules/DriveStates.h"
 #include "sim/tool/ToolCommands.h"
 
