@@ -20,7 +20,7 @@
 #include "libmods/KelUtil/json/elements.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "source/common/inc/zorlib.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "libmods/DataManager/Controller/CtrlDataManager.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "source/common/inc/zorlib.h"
 
 namespace {

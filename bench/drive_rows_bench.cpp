@@ -14,7 +14,7 @@
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "bench/InProcessBench.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "source/common/inc/zorlib.h"
 
 namespace {

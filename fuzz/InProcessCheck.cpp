@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "sim/fw/FwCommand.h"
 #include "sim/fw/Registry.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/mpi/ReplyOverride.h"
 #include "wire/Mpi3.h"
 

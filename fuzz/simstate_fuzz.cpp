@@ -14,7 +14,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/tool/ToolCommands.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

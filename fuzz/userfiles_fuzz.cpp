@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 
 namespace {
 

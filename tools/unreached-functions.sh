@@ -24,13 +24,13 @@ rm -f "$dir/quorvex2"
 cmake --build "$dir" --target quorvex2 -j "${JOBS:-8}" >"$log" 2>&1
 grep "removing unused section '\.text\." "$log" |
   sed -E "s/.*section '\.text\.([^']*)' in file '([^']*)'.*/\1 \2/" |
-  grep -v -E 'libqv_sim\.a|\.c\.o\)$' | sort -u -k1,1 >"$log.dropped"
+  grep -v -E 'libqv_sim_[a-z]+\.a|\.c\.o\)$' | sort -u -k1,1 >"$log.dropped"
 # An archive member that nothing needs is not loaded at all, so the linker
 # drops none of its sections by name: its functions are added whole.
 grep -oE '^libqv_[a-z]+\.a\([^)]*\)' "$dir/quorvex2.map" | sort -u >"$log.loaded"
 for a in "$dir"/libqv_*.a; do
   lib=$(basename "$a")
-  [ "$lib" = libqv_sim.a ] && continue
+  case $lib in libqv_sim_*.a) continue ;; esac
   nm -A --defined-only "$a" 2>/dev/null |
     awk -v lib="$lib" 'NR == FNR { loaded[$1] = 1; next }
       { split($1, at, ":"); m = lib "(" at[2] ")" }

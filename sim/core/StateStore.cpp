@@ -25,11 +25,19 @@ constexpr int kSchemaVersion = 3;
 
 using Bytes = std::vector<uint8_t>;
 
-// One prepared statement, finalized when it goes out of scope.
+// One prepared statement, finalized when it goes out of scope, or one the
+// store keeps prepared (StateStore::prepared), reset then.
 struct Stmt {
   sqlite3_stmt* s = nullptr;
+  bool kept = false;
   Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Stmt() { sqlite3_finalize(s); }
+  explicit Stmt(sqlite3_stmt* keptOne) : s(keptOne), kept(true) {}
+  ~Stmt() {
+    if (!kept)
+      sqlite3_finalize(s);
+    else if (s)
+      sqlite3_reset(s), sqlite3_clear_bindings(s);
+  }
   int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
   bool done() { return step() == SQLITE_DONE; }
   int64_t num(int i) { return sqlite3_column_int64(s, i); }
@@ -374,7 +382,7 @@ bool StateStore::read(size_t from, Reads level, size_t count) {
 }
 
 bool StateStore::readEvents(size_t at, uint32_t from, const std::function<bool(const Json&)>& fn, bool* stopped) {
-  Stmt q(db_, "SELECT entry FROM events WHERE pos = ?1 AND seq >= ?2 ORDER BY seq");
+  Stmt q(prepared("SELECT entry FROM events WHERE pos = ?1 AND seq >= ?2 ORDER BY seq"));
   q.bind(1, static_cast<int64_t>(at)).bind(2, from);
   Json e;
   int rc;
@@ -389,14 +397,14 @@ void StateStore::findEnds(const EventLog& log) {
   const int64_t pos = static_cast<int64_t>(log.at_);
   // Each end found through the key alone (min and max in one query would
   // walk every event of the controller).
-  Stmt first(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq LIMIT 1");
-  Stmt last(db_, "SELECT seq FROM events WHERE pos = ? ORDER BY seq DESC LIMIT 1");
+  Stmt first(prepared("SELECT seq FROM events WHERE pos = ? ORDER BY seq LIMIT 1"));
+  Stmt last(prepared("SELECT seq FROM events WHERE pos = ? ORDER BY seq DESC LIMIT 1"));
   log.oldest_ = log.newest_ = 0;
   if (first.bind(1, pos).step() == SQLITE_ROW && last.bind(1, pos).step() == SQLITE_ROW)
     log.oldest_ = static_cast<uint32_t>(first.num(0)), log.newest_ = static_cast<uint32_t>(last.num(0));
   // Each code found through the index, one step per code.
   log.codes_.clear();
-  Stmt next(db_, "SELECT min(code) FROM events WHERE pos = ?1 AND code > ?2");
+  Stmt next(prepared("SELECT min(code) FROM events WHERE pos = ?1 AND code > ?2"));
   for (int64_t after = -1; next.bind(1, pos).bind(2, after).step() == SQLITE_ROW &&
                            sqlite3_column_type(next.s, 0) != SQLITE_NULL;
        next.reset()) {
@@ -605,7 +613,17 @@ StoreStatus StateStore::write(bool fresh, bool* wrote) {
   return StoreStatus::Ok;
 }
 
+sqlite3_stmt* StateStore::prepared(const char* sql) {
+  for (const auto& k : kept_)
+    if (k.first == sql) return k.second;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK) kept_.emplace_back(sql, s);
+  return s;
+}
+
 void StateStore::close() {
+  for (const auto& k : kept_) sqlite3_finalize(k.second);
+  kept_.clear();
   if (db_) {
     exec(writing_ ? "ROLLBACK" : "COMMIT");
     sqlite3_close(db_);  // the last connection folds the log into the file and removes it

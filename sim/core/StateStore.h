@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/core/SimJson.h"
 #include "sim/core/StatePath.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace qvsim {
 
@@ -163,6 +165,10 @@ class StateStore {
   StoreStatus connect();                  // opens file_
   bool openReadOnly(bool immutable);      // opens file_ only to read it
   bool exec(const char* sql);
+  // The statement of sql (a text that lives as long as the program),
+  // prepared once per connection and kept until close(); null when it
+  // cannot be prepared.
+  sqlite3_stmt* prepared(const char* sql);
   // error_ for `what` failing, by why (else what keeps the file from being
   // written, else SQLite's error, never its text for no error); false.
   bool fail(const std::string& what, const char* why = nullptr);
@@ -193,6 +199,7 @@ class StateStore {
   Bytes system_;
   int64_t dataVersion_ = 0;  // SQLite's count of other runs' commits when this one read
   std::vector<Row> rows_;
+  std::vector<std::pair<const char*, sqlite3_stmt*>> kept_;  // prepared()
 };
 
 // True, with the reason, when this run may not write the state file `file`

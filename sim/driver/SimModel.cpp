@@ -2,7 +2,7 @@
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/ControllerView.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 
 namespace qvsim {
 

@@ -11,6 +11,7 @@
 #include "sim/drives/DriveModels.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/PortIdentity.h"
+#include "sim/model/UnitAddress.h"
 #include "wire/AtaOps.h"
 #include "wire/ByteOrder.h"
 #include "wire/DiskLabel.h"
@@ -120,7 +121,9 @@ namespace {
 int unitAt(uint32_t units, const uint8_t* lun, bool nvme) {
   uint8_t zero[8] = {0};
   if (!lun) lun = zero;
-  uint32_t i = nvme ? wire::loadLe32(lun) : lun[1];
+  // A namespace is addressed by the LUN field its unit reference gives
+  // (no LUN number, its index in byte 1) or by its index.
+  uint32_t i = !nvme ? lun[1] : (lun[0] & kNamespaceLunMethod) == kNamespaceLunMethod ? lun[1] : wire::loadLe32(lun);
   if (!nvme && lun[0] != 0) return -1;
   return i < units ? static_cast<int>(i) : -1;
 }

@@ -196,7 +196,9 @@ std::vector<uint8_t> logPage(const Json& d, drive::Iface iface, uint8_t page, co
         if (i < log.size()) {
           const Json& e = log[i];
           v[0] = static_cast<uint8_t>((getU(e, "code", 1) & 7) << 5 | (getU(e, "result", 0) & 0x0F));
-          v[1] = static_cast<uint8_t>(i + 1);
+          // The self-test number: the segment a failed test stopped in
+          // ("segment"), 0 for a test that did not fail in one.
+          v[1] = static_cast<uint8_t>(getU(e, "segment", 0));
           const uint64_t hours = std::min<uint64_t>(getU(e, "hours", 0), 0xFFFF);
           wire::storeBe16(v.data() + 2, static_cast<uint16_t>(hours));
           std::fill(v.begin() + 4, v.begin() + 12, 0xFF);

@@ -22,6 +22,7 @@
 #include "wire/ByteOrder.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrEvent.h"
+#include "wire/ZrStatus.h"
 
 namespace qvsim {
 
@@ -84,6 +85,19 @@ DpmProgress dpmProgress(const Json& ctrl, size_t i, uint64_t now) {
   // has what it gathered until then.
   if (at < start + periodMs) return state == 2 ? DpmProgress::Completed : DpmProgress::Ongoing;
   return DpmProgress::Completed;
+}
+
+// Whether the monitoring has collected data for drive pid by now: the drive
+// is in the start list and its monitoring ran or runs (not pending, not
+// failed); a delete discards it all.
+bool hasCollected(const Json& ctrl, uint64_t pid, uint64_t now) {
+  const Json& drives = getA(dpm(ctrl), "drives");
+  for (size_t i = 0; i < drives.size(); ++i) {
+    if (getU(drives[i], "pid") != pid) continue;
+    const DpmProgress s = dpmProgress(ctrl, i, now);
+    return s == DpmProgress::Ongoing || s == DpmProgress::Completed;
+  }
+  return false;
 }
 
 // 0x0B010000: 2 status; 3 ongoing, 4 completed, 5 pending, 6 failed bitmaps
@@ -170,11 +184,17 @@ void dpmSetProperties(FwCommand& c) {
 }
 
 // 0x0B040000: the collected data of the drive whose pid is w[0]: 2 long
-// commands, 3 their CDBs, 4 histogram counts, 5 running averages, 6 totals.
+// commands, 3 their CDBs, 4 histogram counts, 5 running averages, 6 totals;
+// refused as not present for a drive the monitoring has not run on.
 void dpmData(FwCommand& c) {
   const uint32_t pid = c.w(0);
   if (!findDrive(c.ctrl(), pid)) {
     c.fail(FW_DEVICE_NOT_FOUND, pid, 0);
+    return;
+  }
+  // Data exists only for a drive the monitoring ran on.
+  if (!hasCollected(c.ctrl(), pid, simNowMs(c.state()))) {
+    c.fail(ZR8_DCMD_STAT_DPM_DATA_NOT_PRESENT);
     return;
   }
   const std::string key = std::to_string(pid);

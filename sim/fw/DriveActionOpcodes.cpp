@@ -72,18 +72,6 @@ uint16_t pdStateOf(const Json& d) { return driveStateRow(d).pdState; }
 
 Json target(uint32_t pid) { return Json{{"pid", pid}}; }
 
-bool removeOperation(Json& ctrl, const std::string& kind, const Json& tgt) {
-  Json& ops = ctrl["operations"];
-  if (!ops.is_array()) return false;
-  for (auto it = ops.begin(); it != ops.end(); ++it) {
-    if (getS(*it, "kind") == kind && getO(*it, "target") == tgt) {
-      ops.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
 uint32_t rate(const Json& ctrl, const char* name) {
   return static_cast<uint32_t>(getU(getO(ctrl, "properties"), name, 30));
 }

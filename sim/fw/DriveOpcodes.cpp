@@ -18,6 +18,7 @@
 #include "sim/model/LoadedController.h"
 #include "sim/model/Model.h"
 #include "sim/model/PortIdentity.h"
+#include "sim/model/UnitAddress.h"
 #include "sim/rules/DriveStates.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
@@ -438,14 +439,13 @@ uint32_t fwUnitLimit(const Json& ctrl) { return static_cast<uint32_t>(getU(ctrl,
 // (failed) keeps its vendor, model, serial and names: each element a
 // generic data record of the size buffer 4 gives for its array. False when
 // the host sent no element sizes.
-bool putDiscoveryData(FwCommand& c, const Json& dr, uint32_t units) {
+bool putDiscoveryData(FwCommand& c, const Json& dr, const drive::Facts& f, uint32_t units) {
   uint32_t len = 0;
   const uint8_t* numbers = c.input(4, &len);
   if (!numbers || len < sizeof(ZR8_ARRAY_HEADER) + 3 * sizeof(U32)) return false;
   ZR8_ARRAY_HEADER nh;
   std::memcpy(&nh, numbers, sizeof nh);
   if (nh.numberOfArrayElements < 3) return false;
-  const drive::Facts f = drive::factsOf(dr);
   std::vector<drive::DiscoveryData> kept(units);
   for (uint32_t i = 0; i < units; ++i) kept[i] = drive::discoveryData(dr, f, i);
   for (uint32_t k = 5; k <= 7; ++k) {
@@ -489,7 +489,8 @@ void auInfo(FwCommand& c) {
     c.putArray(8, &m, 1, sizeof m, raid ? kDone : kSkipped);
     return;
   }
-  Json* dp = loadedController(ctrl, c.isChanged()).drive(ctrl, c.s(0));
+  const LoadedController& lc = loadedController(ctrl, c.isChanged());
+  Json* dp = lc.drive(ctrl, c.s(0));
   if (!dp) {
     c.fail(FW_DEVICE_NOT_FOUND);
     return;
@@ -519,14 +520,7 @@ void auInfo(FwCommand& c) {
       std::memset(&r, 0, sizeof r);
       r.ref.zrDevRef.persistentId = static_cast<U16>(drivePid(dr));
       r.ref.zrDevRef.seqNum = static_cast<U16>(getU(dr, "seqNum", 1));
-      uint8_t lun[8] = {0};
-      if (nvme) {
-        lun[0] = static_cast<uint8_t>(i);
-        r.ns = i + 1;
-      } else {
-        lun[1] = static_cast<uint8_t>(i);
-      }
-      std::memcpy(&r.lun, lun, 8);
+      setUnitAddress(r, i, nvme);
     }
     for (uint32_t i = 0; i < f; ++i) {
       ZR8_PD_AU_INFO& v = vals[i];
@@ -568,7 +562,7 @@ void auInfo(FwCommand& c) {
     c.putArray(3, vals.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));
     c.putArray(8, pops.data(), static_cast<uint16_t>(f), sizeof(ZR8_PD_AU_INFO));
   }
-  if (raid && putDiscoveryData(c, dr, units)) return;
+  if (raid && putDiscoveryData(c, dr, drive::keptFacts(lc, dr), units)) return;
   // Without the element sizes (buffer 4) the per-unit inquiry data is left
   // to the host.
   for (uint32_t k = 5; k <= 7; ++k) {

@@ -1,6 +1,8 @@
 // Manual drive power state (0x02130000) of the simulated firmware: b[0] the
 // state (0 active, 1 stopped); buffer 2 the requested drives, buffer 3 the
-// drives whose state changed (header-less bit maps of the caller's size).
+// requested drives now in that state, those already in it included: a drive
+// that already spins has spun up (header-less bit maps of the caller's
+// size).
 // Query 27 lists drives by the state set here.
 #include <algorithm>
 #include <set>
@@ -24,20 +26,21 @@ void setPowerState(FwCommand& c) {
   const char* want = stateCode == 1 ? "stopped" : "active";
   uint32_t len = 0;
   const uint8_t* in = c.input(2, &len);
-  std::set<uint32_t> ids = bitmapIds(in, len), changed;
+  std::set<uint32_t> ids = bitmapIds(in, len), done;
   if (Json* drives = findA(c.ctrl(), "drives"))
     for (auto& d : *drives) {
       uint32_t pid = drivePid(d);
-      if (!ids.count(pid) || getS(d, "powerState", "active") == want) continue;
+      if (!ids.count(pid)) continue;
+      done.insert(pid);
+      if (getS(d, "powerState", "active") == want) continue;
       d["powerState"] = want;
-      changed.insert(pid);
+      c.changed();
     }
-  if (!changed.empty()) c.changed();
   uint16_t valid = 0;
   if (in && len >= 2) std::memcpy(&valid, in, 2);
   uint32_t outLen = c.length(3);
   uint32_t bits = std::min<uint32_t>(valid, outLen >= 4 ? (outLen - 4) * 8 : 0);
-  std::vector<uint8_t> out = bitmapBytes(bits, changed);
+  std::vector<uint8_t> out = bitmapBytes(bits, done);
   c.putRaw(3, out.data(), static_cast<uint32_t>(out.size()));
 }
 

@@ -2,14 +2,16 @@
 // reprovision with the drive's PSID (security reset: unlocked, no longer
 // foreign-locked or secured), securing a host drive or an unconfigured good
 // drive with the controller key, and starting and stopping the recovery of
-// an unusable drive.
+// an unusable drive (it runs on the clock and leaves the drive usable).
 #include <cstring>
 #include <string>
 
-#include "sim/model/ControllerKey.h"
+#include "sim/core/SimClock.h"
 #include "sim/fw/Registry.h"
+#include "sim/model/ControllerKey.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
+#include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrConfig.h"
 #include "wire/ZrStatus.h"
@@ -86,16 +88,36 @@ void pdSecureUgood(FwCommand& c) {
   secured(c, *d);
 }
 
-void pdRecovery(FwCommand& c, bool start) {
+// How long a drive's recovery runs on the simulated clock.
+constexpr uint64_t kRecoveryMs = 30 * 60 * 1000ull;
+
+Json& recoverOf(Json& d) {
+  if (!d.contains("recover") || !d["recover"].is_object()) d["recover"] = Json::object();
+  return d["recover"];
+}
+
+// A recovery runs on the clock: when it ends the drive is usable again
+// (the operation's outcome, logged as its state change).
+void pdStartRecovery(FwCommand& c) {
   Json* d = driveOfRef(c);
   if (!d) return;
-  if (!d->contains("recover") || !(*d)["recover"].is_object()) (*d)["recover"] = Json::object();
-  (*d)["recover"]["inProgress"] = start;
+  recoverOf(*d)["inProgress"] = true;
+  startOperation(c.ctrl(), "recovery", Json{{"pid", drivePid(*d)}}, simNowMs(c.state()), kRecoveryMs);
   c.changed();
 }
 
-void pdStartRecovery(FwCommand& c) { pdRecovery(c, true); }
-void pdStopRecovery(FwCommand& c) { pdRecovery(c, false); }
+// A stop with no recovery running is refused as the other stops are.
+void pdStopRecovery(FwCommand& c) {
+  Json* d = driveOfRef(c);
+  if (!d) return;
+  if (!getB(getO(*d, "recover"), "inProgress", false)) {
+    c.fail(FW_ERROR, ZR8_DCMD_STAT_EXT_OPERATION_NOT_IN_PROGRESS, 0);
+    return;
+  }
+  recoverOf(*d)["inProgress"] = false;
+  removeOperation(c.ctrl(), "recovery", Json{{"pid", drivePid(*d)}});
+  c.changed();
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "sim/fw/Registry.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/Model.h"
+#include "sim/model/UnitAddress.h"
 #include "sim/rules/DriveActivity.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
@@ -80,14 +81,7 @@ void pdProgress(FwCommand& c) {
     e.header.availableSizeInBytes = sizeof e;
     e.auRef.ref.zrDevRef.persistentId = static_cast<U16>(pid);
     e.auRef.ref.zrDevRef.seqNum = static_cast<U16>(getU(*dp, "seqNum", 1));
-    uint8_t lun[8] = {0};
-    if (nvme) {
-      lun[0] = static_cast<uint8_t>(i);
-      e.auRef.ns = i + 1;
-    } else {
-      lun[1] = static_cast<uint8_t>(i);
-    }
-    std::memcpy(&e.auRef.lun, lun, 8);
+    setUnitAddress(e.auRef, i, nvme);
     e.auOperation = code;
     if (code != ZR8_PD_AU_OPERATION_NONE) {
       fillProgress(e.auProgress, prog);

@@ -12,7 +12,6 @@
 #include "wire/ZrController.h"
 #include "sim/core/SimClock.h"
 #include "sim/core/Digest.h"
-#include "sim/model/ControllerKey.h"
 #include "sim/fw/Registry.h"
 #include "sim/rules/ControllerEvents.h"
 #include "sim/rules/GroupSecurity.h"
@@ -253,15 +252,6 @@ void kekRekey(FwCommand& c) {
 }
 
 }  // namespace
-
-bool hasLockKey(const Json& ctrl) { return bindingOf(ctrl) != 0; }
-
-void secureWithControllerKey(const Json& ctrl, Json& drive) {
-  drive["securityEnabled"] = true;
-  drive["fwManaged"] = true;
-  const std::string id = getS(getO(ctrl, "lockKey"), "keyId");
-  if (!id.empty()) drive["keyId"] = id;
-}
 
 void registerKeyOpcodes(Registry& r) {
   r.add(ZR8_OPC_CTRL_CREATE_LOCK_KEY, createKey, "create lock key");

@@ -48,6 +48,12 @@ U8 pcieCode(uint64_t gts) {
   }
 }
 
+// The SAS rate in Gb/s of a single speed code (the inverse of sasCode).
+double sasRateOf(U8 code) { return code >= 4 ? 22.5 : code >= 2 ? 12.0 : 6.0; }
+
+// The PCIe rate in GT/s, as the model writes it, of a single speed code.
+uint64_t pcieRateOf(U8 code) { return code >= 16 ? 32 : code >= 8 ? 16 : code >= 4 ? 8 : code >= 2 ? 5 : 2; }
+
 double rate(const Json& o, const char* key) {
   if (!o.contains(key)) return 0;
   const Json& v = o[key];
@@ -126,7 +132,8 @@ void pcieLaneConnections(FwCommand& c) {
 
 // 0x09020000: 2 (to the controller) the link speed control array. Every
 // element must name a link and a speed its lanes support; then each lane of
-// the link takes the new maximum speed.
+// the link takes the new maximum speed, and one that ran faster renegotiates
+// at that speed.
 void pcieSetLinkSpeed(FwCommand& c) {
   uint32_t len = 0;
   const uint8_t* in = c.input(2, &len);
@@ -172,7 +179,10 @@ void pcieSetLinkSpeed(FwCommand& c) {
     for (uint32_t i = 0; i < lanes.size(); ++i) {
       ZR8_PCIE_LANE_CONNECTION lane;
       pcieLane(lanes[i], i, lane);
-      if (lane.pcieLinkNumber == ch.link) lanes[i]["maxSpeed"] = ch.speed;
+      if (lane.pcieLinkNumber != ch.link) continue;
+      lanes[i]["maxSpeed"] = ch.speed;
+      // A link faster than its new maximum renegotiates within it.
+      if (lane.currentSpeed > ch.speed) lanes[i]["linkSpeedGTs"] = pcieRateOf(ch.speed);
     }
   }
   c.changed();
@@ -180,7 +190,8 @@ void pcieSetLinkSpeed(FwCommand& c) {
 
 // 0x08020000: 2 (to the controller) the SAS link speed control array.
 // Every element must name a phy, with speeds it supports and a minimum not
-// above the maximum; then the phys keep the new limits.
+// above the maximum; then the phys keep the new limits, and a link that ran
+// faster than its new maximum renegotiates at the maximum.
 void sasSetLinkSpeed(FwCommand& c) {
   uint32_t len = 0;
   const uint8_t* in = c.input(2, &len);
@@ -223,8 +234,11 @@ void sasSetLinkSpeed(FwCommand& c) {
     }
   }
   for (const Change& ch : changes) {
-    if (ch.minSpeed) phys[ch.index]["minSpeed"] = ch.minSpeed;
-    phys[ch.index]["maxSpeed"] = ch.maxSpeed;
+    Json& p = phys[ch.index];
+    if (ch.minSpeed) p["minSpeed"] = ch.minSpeed;
+    p["maxSpeed"] = ch.maxSpeed;
+    // A link faster than its new maximum renegotiates within it.
+    if (sasCode(rate(p, "linkRateGbps")) > ch.maxSpeed) p["linkRateGbps"] = sasRateOf(ch.maxSpeed);
   }
   c.changed();
 }

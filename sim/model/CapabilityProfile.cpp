@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "sim/model/Systems.h"
-
 namespace qvsim {
 
 namespace {
@@ -76,86 +74,6 @@ const Json& defaultCapabilityProfile(int personality) {
   }
   static const Json& raid = *new Json(profileOf(kRaidDefaults));
   return raid;
-}
-
-}  // namespace qvsim
-
-namespace qvsim {
-
-bool buildCapabilityFixture(const std::string& name, Json* out) {
-  Json profile;
-  if (name == "caps-min") {
-    profile = {{"reportOnlyListed", true}, {"supportPatrolRead", 1}, {"maxLDs", 64}};
-  } else if (name == "caps-none") {
-    // Nothing the firmware reports is marked as supplied.
-    Json s;
-    if (!buildFixture("single-raid", &s)) return false;
-    s["controllers"][0]["populatedNone"] = true;
-    s["controllers"][0]["capabilityProfile"]["supportOCE"] = 0;
-    *out = std::move(s);
-    return true;
-  } else if (name == "caps-all") {
-    // Every named capability bit of the adapter, virtual-drive and drive
-    // operations in both copies; key management both ways, SAS link speeds
-    // with both limits, capacity expansion with added drives, spin-up and
-    // spin-down.
-    static const char* const kBits[] = {
-        "supportEnclAffinity", "supportForeignConfigImport", "supportForeignConfigClear", "supportSelfDiagCheck",
-        "supportDiagRetentionTest", "supportDiagColInfo", "supportAbortCCOnError", "supportMultipath",
-        "supportLockmer", "supportLockmerSuggest", "supportLockKeyPerPD", "supportPortableLockKey",
-        "supportPersistentIdReuse", "supportReprovisionWithPSID", "supportLKMToEKM", "supportEKMToLKM",
-        "adapterOperations.supportLdbbm", "supportShieldState", "supportSSDLdDiskCacheChange",
-        "supportSuspendResumeBGops", "supportEmergencySpares", "supportDeviceMgmtPEL", "supportPlatformSecurity",
-        "supportCCSchedule", "supportPatrolRead", "supportSSDPatrolRead", "supportResizeArray",
-        "supportEmulatedDrives", "supportLimitedDedHSP", "supportFactoryDefaultsSet", "supportPersonality",
-        "supportNVCacheInfoGet", "supportNVCacheErase", "supportCacheOffloadEncryption", "supportCacheBypassModes",
-        "supportPurgeCacheDuringLDDelete", "supportBoardLogicUpdate", "supportR6IndividualPDSuspendResume",
-        "supportSESCtrlInMultipathCfg", "supportDualFWUpdate", "supportHostInfo", "supportGVHealthInfo",
-        "supportPCIe", "supportExtMfgVPD", "supportSnapDump", "supportEnergyPack", "supportEnergyPackVPD",
-        "supportSASConfig", "supportPCIeConfig", "supportPCIeLinkSpeedSet", "supportPCIeConfigLaneMapping",
-        "supportSASLinkSpeedMix", "supportPCIeLinkSpeedMix", "supportEnhancedScheduling",
-        "supportAutoCfgExecuteOnce", "supportNVMeRecover", "supportPCIeClockMode", "supportLdSizeAssist",
-        "supportDPM", "supportPdParallelFwDownload", "supportPdReplicateIO", "supportMakersAuthority",
-        "supportSedPdFwDownloadMgmt", "supportDebugStateInfo", "supportKekHmacKeyMgmt", "supportMultiFunction",
-        "supportFunctionProfileMgmt", "supportEscrowKeyClear", "supportSIDOwnership", "supportFactoryRepurpose",
-        "supportFactoryDefaultsProfileReset", "fwAndEventTimeInGMT", "supportNonPrintableLKM.keyId",
-        "supportNonPrintableLKM.lockKey", "supportNonPrintableLKM.secretKey", "readPolicy", "writePolicy",
-        "diskCachePolicy", "ldOperations.supportLdbbm", "supportUnmapForSingleDriveR0LDs", "supportUnmapForR0LDs",
-        "supportUnmapForR1LDs", "supportUnmapForR5R6LDs", "supportWSUnmapForSingleDriveR0LDs",
-        "supportWSUnmapForR0LDs", "supportWSUnmapForR1LDs", "supportWSUnmapForR5R6LDs", "supportT10Atomicity",
-        "supportLDSecureErase", "supportForceOnline", "supportMakeOffline", "supportMakeFailed",
-        "supportSpinDownUnconfigured", "supportSpinDownHS", "supportSpinDownConfigured", "supportT10PowerState",
-        "supportTemperature", "supportWCE", "supportDegradedMedia", "supportPDSecureErase", "supportMarkMissing",
-        "supportReplaceMissing", "supportPrepareForRemoval", "supportSSDWearGauge", "supportNVMeReconfigure",
-        "supportPdFIPSComplianceDescriptor",
-        // The board's components (the energy pack follows the model's pack).
-        "nvram", "uart", "memory", "flash", "expander", "tempSensorChip", "tempSensorBoard",
-        "upgradableBoardLogic", "pciSwitch", "ctrlFan",
-    };
-    for (const char* b : kBits) profile[b] = 1;
-    profile["supportLKM"] = 3;
-    profile["supportEKM"] = 3;
-    profile["supportSASLinkSpeedSet"] = 2;
-    profile["supportOCE"] = 2;
-    profile["supportManualPDPowerState"] = 2;
-    // The limits that go with parallel drive firmware download, replicated
-    // I/O and escrow keys, which the bits above announce.
-    profile["maxPdParallelFwDownloadPDs"] = 16;
-    profile["maxPdReplicateIOPDs"] = 16;
-    profile["maxPdReplicateIODataLength"] = 256;
-    profile["maxEscrowKeys"] = 4;
-  } else if (name == "limits") {
-    profile = {{"raidLevel_10", 0},          {"raidLevel_1E0_RLQ0", 0},          {"raidLevel_1E_RLQ0", 1},
-               {"minPdRaidLevel_1E_RLQ0", 3}, {"maxPdRaidLevel_1E_RLQ0", 32},     {"maxPdRaidLevel_00", 256},
-               {"maxPersistentId", 70000}};
-  } else {
-    return false;
-  }
-  Json s;
-  if (!buildFixture("single-raid", &s)) return false;
-  s["controllers"][0]["capabilityProfile"] = profile;
-  *out = std::move(s);
-  return true;
 }
 
 }  // namespace qvsim

@@ -28,13 +28,3 @@ const Json& defaultCapabilityProfile(int personality);
 bool offerRaidLevels(Json& ctrl, const Json& levels, std::string* err);
 
 }  // namespace qvsim
-
-namespace qvsim {
-
-// The capability fixtures: "caps-min" (a RAID controller reporting one
-// capability bit, patrol read, and one limit, the virtual-drive count) and
-// "limits" (RAID 10 only by 1E RLQ0 with 3 to 32 drives, RAID 00 up to 256
-// drives, persistent ids up to 70000). False for another name.
-bool buildCapabilityFixture(const std::string& name, Json* out);
-
-}  // namespace qvsim

@@ -91,10 +91,6 @@ Event eventOf(const Json& e) {
   return ev;
 }
 
-// The events ctrl keeps, oldest first; false when they cannot be read.
-bool eventsOf(const Json& ctrl, std::vector<Event>* v) {
-  return readEvents(ctrl, 0, [v](const Json& e) { return v->push_back(eventOf(e)), true; });
-}
 
 // The entries of an event: the head in each, data 96 bytes per entry.
 std::vector<uint8_t> entriesOf(const Event& e) {
@@ -124,8 +120,10 @@ std::vector<uint8_t> entriesOf(const Event& e) {
   return out;
 }
 
-bool selected(const Event& e, uint32_t start, uint16_t locale, uint8_t cls) {
-  return e.seq >= start && e.cls >= cls && (e.locale & locale) != 0;
+// Whether an event (one of those from the starting sequence number on) is
+// of the class and locale asked for.
+bool selected(const Json& e, uint16_t locale, uint8_t cls) {
+  return static_cast<uint8_t>(getU(e, "class")) >= cls && (static_cast<uint16_t>(getU(e, "locale")) & locale) != 0;
 }
 
 struct PrintString {
@@ -175,7 +173,7 @@ void writePelReply(MpiRequest& r, uint16_t ioc, uint16_t pelStatus, uint32_t tra
 }  // namespace
 
 // The actions that read the log's ends and its codes; reading, counting and
-// clearing the events read them, acknowledging changes the markers.
+// clearing the events go through them, acknowledging changes the markers.
 Reads mpiPersistentEventLogReads(const MpiRequest& r) {
   if (r.msgBytes < offsetof(MPI3_PEL_REQUEST, Action) + 1) return Reads::Whole;
   const uint8_t action = r.msg[offsetof(MPI3_PEL_REQUEST, Action)];
@@ -195,14 +193,6 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
   const uint32_t seqArg = req.SequenceNumber;
   const uint16_t localeArg = req.Locale;
   const uint8_t classArg = req.Class;
-  // Only the actions that go through the events read them.
-  const bool readsEvents = action == MPI3_PEL_ACTION_GET_LOG || action == MPI3_PEL_ACTION_GET_COUNT ||
-                           action == MPI3_PEL_ACTION_CLEAR;
-  std::vector<Event> events;
-  if (readsEvents && !eventsOf(ctrl, &events)) {
-    writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
-    return DRV_STATUS_SUCCESS;
-  }
   Json& pel = pelOf(ctrl);
   const uint32_t kept = newestEventSeq(ctrl);
   const uint32_t newest = kept ? kept : static_cast<uint32_t>(getU(pel, "clear"));
@@ -229,8 +219,12 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       break;
     }
     case MPI3_PEL_ACTION_GET_COUNT: {
+      // The events from the starting sequence number on are read, no others.
       uint32_t n = 0;
-      for (const Event& e : events) n += selected(e, seqArg, localeArg, classArg) ? 1 : 0;
+      if (!readEvents(ctrl, seqArg, [&](const Json& e) { return n += selected(e, localeArg, classArg), true; })) {
+        writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
+        break;
+      }
       MPI3_PEL_COUNT count;
       count.Count = n;
       if (data && data->length >= sizeof count) std::memcpy(data->data, &count, sizeof count);
@@ -246,13 +240,20 @@ uint32_t mpiPersistentEventLog(Json& /*state*/, Json& ctrl, MpiRequest& r) {
       uint32_t room = std::min<uint32_t>((data->length - first) / kEntry, MPI3_PEL_MAX_ENTRIES_PER_READ);
       uint32_t used = 0;
       std::memset(data->data, 0, data->length);
-      for (const Event& e : events) {
-        if (!selected(e, seqArg, localeArg, classArg)) continue;
-        std::vector<uint8_t> ent = entriesOf(e);
-        uint32_t n = static_cast<uint32_t>(ent.size() / kEntry);
-        if (used + n > room) break;
+      // The events from the starting sequence number on are read until the
+      // answer is full, no others.
+      const bool read = readEvents(ctrl, seqArg, [&](const Json& e) {
+        if (!selected(e, localeArg, classArg)) return true;
+        const std::vector<uint8_t> ent = entriesOf(eventOf(e));
+        const uint32_t n = static_cast<uint32_t>(ent.size() / kEntry);
+        if (used + n > room) return false;
         std::memcpy(data->data + first + used * kEntry, ent.data(), ent.size());
         used += n;
+        return true;
+      });
+      if (!read) {
+        writePelReply(r, MPI3_IOCSTATUS_INTERNAL_ERROR, 0, 0);
+        break;
       }
       const U32 logCount = used;
       std::memcpy(data->data + offsetof(MPI3_PEL_ENTRIES, LogCount), &logCount, sizeof logCount);

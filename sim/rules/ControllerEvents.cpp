@@ -7,6 +7,7 @@
 #include "sim/model/DriveFacts.h"
 #include "sim/model/EventStore.h"
 #include "sim/model/Model.h"
+#include "sim/model/UnitAddress.h"
 
 namespace qvsim {
 
@@ -76,7 +77,7 @@ ZR8_EVT_ARG_PD_AU pdAuArg(const Json& ctrl, const Json& drive) {
   ZR8_EVT_ARG_PD_AU au;
   std::memset(&au, 0, sizeof au);
   au.ref.ref = pd.ref;
-  au.ref.ns = getS(drive, "interface") == "NVMe" ? 1 : 0;
+  setUnitAddress(au.ref, 0, getS(drive, "interface") == "NVMe");
   au.encl = pd.encl;
   au.slotNumber = pd.slotNumber;
   return au;

@@ -37,6 +37,18 @@ Json* findOperation(Json& ctrl, const std::string& kind, const Json& target) {
   return nullptr;
 }
 
+bool removeOperation(Json& ctrl, const std::string& kind, const Json& target) {
+  auto it = ctrl.find("operations");
+  if (it == ctrl.end() || !it->is_array()) return false;
+  for (auto op = it->begin(); op != it->end(); ++op) {
+    if (getS(*op, "kind") == kind && sameTarget(getO(*op, "target"), target)) {
+      it->erase(op);
+      return true;
+    }
+  }
+  return false;
+}
+
 Json& startOperation(Json& ctrl, const std::string& kind, const Json& target, uint64_t nowMs, uint64_t durationMs) {
   Json& ops = ctrl["operations"];
   if (!ops.is_array()) ops = Json::array();
@@ -149,6 +161,16 @@ void applyOutcome(Json& ctrl, const Json& op, uint64_t nowMs) {
     // An erase leaves the drive in the state it holds: the one it had, or
     // one it reached meanwhile.
     if (kind == "erase" || kind == "sanitize") logDriveErase(ctrl, FwEvent::EraseDone, *d, op, atMs);
+    // A recovered drive can be used again: unconfigured good, its recovery
+    // done and no longer needed.
+    if (kind == "recovery") {
+      if (d->contains("recover") && (*d)["recover"].is_object()) {
+        (*d)["recover"]["inProgress"] = false;
+        (*d)["recover"]["possible"] = false;
+      }
+      d->erase("unusableReason");
+      setDriveState(ctrl, *d, DriveState::UGood, atMs);
+    }
     // A namespace takes the format it was reconfigured to; the requested
     // metadata type (1 none, 2-4 protection types 1-3) is reported as its bit.
     if (kind == "reconfigure") {

@@ -40,6 +40,9 @@ Json& startVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64
 bool abortVdOperation(Json& ctrl, const std::string& kind, uint32_t tid, uint64_t nowMs);
 // The operation of kind on target, or null.
 Json* findOperation(Json& ctrl, const std::string& kind, const Json& target);
+// Removes the operation of kind on target without its outcome; false when
+// there is none.
+bool removeOperation(Json& ctrl, const std::string& kind, const Json& target);
 // Progress of op at nowMs.
 OpProgress operationProgress(const Json& op, uint64_t nowMs);
 // Suspends / resumes op at nowMs. Return false when it already was.

@@ -18,7 +18,7 @@
 #include "sim/model/CapabilityProfile.h"
 #include "sim/model/DriveFacts.h"
 #include "sim/model/ModelPath.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/rules/DriveStates.h"
 #include "sim/tool/ToolCommands.h"
 

@@ -16,7 +16,7 @@
 #include "sim/core/SimClock.h"
 #include "sim/core/StateStore.h"
 #include "sim/model/ModelPath.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "sim/tool/ToolCommands.h"
 
 using namespace qvsim;

@@ -24,7 +24,7 @@
 #include "libmods/ZorLibAdapter/LibEntry.h"
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "source/common/inc/zlhandlers.h"
 
 namespace settings {

@@ -118,7 +118,7 @@ TEST_F(DriveDetail, UnitsOfANamespaceDrive)
     json::Object o;
     ASSERT_EQ(detail(1, o, true), 0);
     json::Object& props = o["Drive /c0/e252/s1 - Detailed Information"];
-    for (const char* label : {"LU/NS 0/1 Properties for Drive /c0/e252/s1 ", "LU/NS 0/2 Properties for Drive /c0/e252/s1 "}) {
+    for (const char* label : {"LU/NS -/1 Properties for Drive /c0/e252/s1 ", "LU/NS -/2 Properties for Drive /c0/e252/s1 "}) {
         auto it = props.Find(label);
         ASSERT_NE(it, props.End()) << label;
         const json::Object& unit = it->element;

@@ -43,8 +43,9 @@ TEST_F(DriveLun, OneObjectPerUnit)
         const char* size;
     };
     const Case cases[] = {
-        {1, 0, "0/1", "512.0 MB"},
-        {1, 1, "0/2", "511.488 MB"},
+        // Namespaces carry no LUN.
+        {1, 0, "-/1", "512.0 MB"},
+        {1, 1, "-/2", "511.488 MB"},
         {0, 0, "0/-", "1.8 TB"},
         {7, 0, "0/-", "1.0 TB"},
     };
@@ -66,16 +67,22 @@ TEST_F(DriveLun, TheUnitAReferenceNames)
 {
     std::unique_ptr<PdDataZfi> pd(store(1));
     json::Object u;
-    ASSERT_EQ(pd->getSpecificLunInfo(unitRef(1, 2, 0x01, 0x00), 1, u), 0);
-    EXPECT_EQ(member(u, "LUN/NSID"), "0/2");
+    // A namespace has no LUN number (method 3 here, 2 alike).
+    ASSERT_EQ(pd->getSpecificLunInfo(unitRef(1, 2, 0xC0, 0x01), 1, u), 0);
+    EXPECT_EQ(member(u, "LUN/NSID"), "-/2");
     EXPECT_EQ(member(u, "Index"), "1");
     EXPECT_EQ(member(u, "Size"), "511.488 MB");
+    json::Object method2;
+    ASSERT_EQ(pd->getSpecificLunInfo(unitRef(1, 1, 0x80, 0x00), 1, method2), 0);
+    EXPECT_EQ(member(method2, "LUN/NSID"), "-/1");
     // Flat-space LUN 0x40 0x00 is LUN 0 too; a host drive state takes the raw size.
+    std::unique_ptr<PdDataZfi> sas(store(0));
     json::Object flat;
-    ASSERT_EQ(pd->getSpecificLunInfo(unitRef(1, 1, 0x40, 0x00), 4, flat), 0);
-    EXPECT_EQ(member(flat, "LUN/NSID"), "0/1");
-    // No LUN number (method 2) or another namespace matches no unit.
-    for (const ZR8_PD_AU_REF& r : {unitRef(1, 1, 0x80, 0x00), unitRef(1, 3, 0x00, 0x00), unitRef(1, 1, 0x40, 0x05)}) {
+    ASSERT_EQ(sas->getSpecificLunInfo(unitRef(0, 0, 0x40, 0x00), 4, flat), 0);
+    EXPECT_EQ(member(flat, "LUN/NSID"), "0/-");
+    // A LUN number where the namespaces have none, or another namespace,
+    // matches no unit.
+    for (const ZR8_PD_AU_REF& r : {unitRef(1, 1, 0x00, 0x00), unitRef(1, 3, 0xC0, 0x02), unitRef(1, 1, 0x40, 0x05)}) {
         json::Object none;
         EXPECT_EQ(pd->getSpecificLunInfo(r, 1, none), 0);
         EXPECT_TRUE(none.Empty());

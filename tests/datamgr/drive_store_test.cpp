@@ -363,7 +363,7 @@ constexpr U32 kEraseInfo = ZR8_OPC_PD_SECURE_ERASE_INFO;
 
 TEST_F(DriveStore, ProgressHasOneEntryPerNamespace)
 {
-    advanceClock(3600 * 1000ull);  // half of the rebuild
+    advanceClock(3600 * 1000ull);  // half of the clear
     auto pd = store(1);
     ZR8_PD_AU_PROGRESS_ARRAY* prog = nullptr;
     ASSERT_EQ(pd->getProgress(&prog), 0);
@@ -371,7 +371,7 @@ TEST_F(DriveStore, ProgressHasOneEntryPerNamespace)
     ASSERT_EQ(prog->arrayHeader.availableNumberOfElements, 2);
     const ZR8_PD_AU_PROGRESS* second = reinterpret_cast<const ZR8_PD_AU_PROGRESS*>(
         reinterpret_cast<const U8*>(&prog->_pdAuProgressArray) + prog->arrayHeader.sizeOfEachElementInBytes);
-    EXPECT_EQ(second->auOperation, ZR8_PD_AU_OPERATION_REBUILD);
+    EXPECT_EQ(second->auOperation, ZR8_PD_AU_OPERATION_CLEAR);
     EXPECT_EQ(second->auRef.ns, 2u);
     EXPECT_NEAR(second->pdProgress.zrProgress.progress, 0x8000, 0x400);
     ZorLIBFacade::releaseAnswer(prog);

@@ -7,7 +7,7 @@
 
 #include "config_support.h"
 #include "libmods/DataManager/DataStore/PdDataZfi.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "libmods/DataManager/DataStore/UcvFreSp.h"
 #include "libmods/DataManager/DataStore/UcvNewPd.h"
 

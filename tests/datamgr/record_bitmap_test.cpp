@@ -39,4 +39,32 @@ TEST(RecordBitmap, WordsAreTheValidBitsBoundByTheBytesReceived)
     EXPECT_EQ(recordBitmapWords(nullptr), 0u);
 }
 
+// A generic data record's readable bytes: what it claims, bound for an
+// answer buffer of the adapter by the bytes received after its 8-byte
+// header (a cut inside the header leaves none).
+TEST(RecordGenericData, BytesAreTheClaimBoundByWhatArrivedAfterTheHeader)
+{
+    const struct {
+        U32 claimed;
+        size_t received;  // 0: not an answer buffer of the adapter
+        U32 bytes;
+    } cases[] = {
+        {16, 0, 16}, {16, 24, 16}, {16, 64, 16}, {16, 23, 15}, {16, 20, 12},
+        {16, 9, 1},  {16, 8, 0},   {16, 5, 0},   {4, 64, 4},   {0, 64, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.claimed << " claimed, " << c.received << " bytes received");
+        std::vector<uint32_t> mem(16, 0xFFFFFFFFu);
+        ZR8_GENERIC_DATA* rec = reinterpret_cast<ZR8_GENERIC_DATA*>(mem.data());
+        rec->header.availableSizeInBytes = c.claimed;
+        if (c.received != 0) {
+            zla::noteAnswer(rec, mem.size() * sizeof mem[0]);
+            zla::noteReceived(rec, c.received);
+        }
+        EXPECT_EQ(recordGenericDataBytes(rec), c.bytes);
+        zla::forgetAnswer(rec);
+    }
+    EXPECT_EQ(recordGenericDataBytes(nullptr), 0u);
+}
+
 }  // namespace

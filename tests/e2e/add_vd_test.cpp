@@ -235,7 +235,7 @@ TEST_F(AddVd, Raid0OnAnNvmeDriveOfTwoNamespaces)
         EXPECT_EQ(description(ctrl), "Add VD succeeded.") << w[0];
         ASSERT_EQ(rows(ctrl).size(), 1u) << ctrl.dump();
         EXPECT_EQ(rows(ctrl)[0]["VDSize"], "1.022 GB") << w[0];
-        EXPECT_EQ(model()["virtualDrives"].size(), 1u) << w[0];
+        EXPECT_EQ(model()["virtualDrives"].size(), 3u) << w[0];  // beside the fixture's two
     }
 }
 

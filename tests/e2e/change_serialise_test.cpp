@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -312,6 +315,88 @@ TEST_F(ChangeSerialise, ReadsOfEveryVerbNeverWaitForTheLock)
         EXPECT_EQ(simStateText(), before) << c.words;
     }
     ::close(lock);
+}
+
+// Each lock file the run will not use, refused with its reason in the
+// catalogue's text before anything is changed.
+TEST_F(ChangeSerialise, EachUnusableLockFileIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;  // puts it in the lock file's place
+        const char* reason;
+    };
+    const auto plain = [](mode_t mode, uid_t owner) {
+        return [mode, owner](const std::string& f) {
+            const int fd = ::open(f.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const bool ok = fd >= 0 && fchmod(fd, mode) == 0 && (owner == geteuid() || fchown(fd, owner, -1) == 0);
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+    };
+    const std::string elsewhere = dir().file("elsewhere");
+    const Case cases[] = {
+        {"group-writable", plain(0620, geteuid()), "others may write it"},
+        {"world-writable", plain(0602, geteuid()), "others may write it"},
+        {"readable by others", plain(0644, geteuid()), "others may open it"},
+        {"a FIFO", [](const std::string& f) { return mkfifo(f.c_str(), 0600) == 0; }, "it is not a regular file"},
+        {"a directory", [](const std::string& f) { return mkdir(f.c_str(), 0700) == 0; }, "Is a directory"},
+        {"a link", [&](const std::string& f) { writeFile(elsewhere, ""); return symlink(elsewhere.c_str(), f.c_str()) == 0; },
+         "it is a symbolic link"},
+        {"another user's", plain(0600, geteuid() == 0 ? 65534 : geteuid()), "it belongs to another user"},
+    };
+    ASSERT_TRUE(sim({"init"}));
+    const std::string before = simStateText();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "another user's" && geteuid() != 0) {
+            continue;  // only root gives a file away
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(lockFile(), ec);
+        ASSERT_TRUE(c.make(lockFile()));
+        const RunResult r = runQv({"/c0", "set", "prrate=22"}, {{"QUORVEX2_CHANGE_WAIT_MS", "0"}});
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        EXPECT_NE(unescape(r.out).find("Description = The lock that keeps changes of two runs apart, '" + lockFile() +
+                                       "', cannot be used (" + c.reason + "); nothing was changed."),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(simStateText(), before);
+    }
+}
+
+// The wait setting, in milliseconds up to an hour: a wait of 0 on a held
+// lock fails at once; a setting that is no number of milliseconds, or one
+// above an hour, is not read at all and the run waits its 60 s default, so
+// it has the lock once the holder lets it go a little later.
+TEST_F(ChangeSerialise, TheWaitSettingIsReadWhole)
+{
+    ASSERT_TRUE(sim({"init"}));
+    {
+        const int lock = holdLock();
+        ASSERT_GE(lock, 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        const RunResult r = runQv({"/c0", "set", "prrate=22"}, {{"QUORVEX2_CHANGE_WAIT_MS", "0"}});
+        const auto took = std::chrono::steady_clock::now() - t0;
+        ::close(lock);
+        EXPECT_EQ(r.exitCode, 255) << r.out;
+        EXPECT_NE(r.out.find(kBusyText), std::string::npos) << r.out;
+        EXPECT_LT(took, std::chrono::seconds(20)) << "a wait of 0 waits not";
+    }
+    for (const char* setting : {"4294967296", "3600001", "12x", "-5", "abc"}) {
+        SCOPED_TRACE(setting);
+        const int lock = holdLock();
+        ASSERT_GE(lock, 0);
+        std::thread letGo([lock] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            ::close(lock);
+        });
+        const RunResult r = runQv({"/c0", "set", "prrate=23"}, {{"QUORVEX2_CHANGE_WAIT_MS", setting}});
+        letGo.join();
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out.find(kBusyText), std::string::npos) << r.out;
+    }
 }
 
 } // namespace

@@ -265,7 +265,7 @@ protected:
 
     std::map<std::string, std::string> tools_;
     unsigned answers_ = 0, decoded_ = 0, hostNames_ = 0, ataInformation_ = 0, modePages_ = 0, warnings_ = 0,
-             nvmeWarnings_ = 0, extendedSelfTests_ = 0, sesSense_ = 0;
+             nvmeWarnings_ = 0, extendedSelfTests_ = 0, sasSelfTests_ = 0, sesSense_ = 0;
 };
 
 // A drive's detail as quorvex2 printed it in "show all", by its PID.
@@ -447,6 +447,20 @@ void DeviceOracle::checkDrive(vmk_MgmtUserHandle h, const Json& ctrl, Json d, Js
         }
         if (page == 0x06) {
             EXPECT_EQ(grab(out, "Non-medium error count = (\\d+)"), std::to_string(other)) << out;
+        }
+        if (page == 0x10 && iface == "SAS") {
+            // A test that did not fail in a segment has self-test number 0,
+            // which the decoder leaves out.
+            size_t segments = 0;
+            for (const Json& e : d.value("selfTestLog", Json::array()))
+                segments += e.value("segment", 0u) != 0 ? 1 : 0;
+            size_t shown = 0;
+            for (size_t at = out.find("self-test number = "); at != std::string::npos;
+                 at = out.find("self-test number = ", at + 1))
+                ++shown;
+            EXPECT_EQ(shown, segments) << out;
+            if (!d.value("selfTestLog", Json::array()).empty())
+                ++sasSelfTests_;
         }
         if (page == 0x0D) {
             EXPECT_EQ(grab(out, "Current temperature = (\\d+) C"), std::to_string(reading)) << out;
@@ -1134,6 +1148,10 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
             drives[11]["temperatureC"] = 71;
             drives[8]["selfTestLog"] = Json::array({{{"code", 2}, {"result", 0}, {"hours", 1200}},
                                                     {{"code", 1}, {"result", 0}, {"hours", 1100}}});
+            // And on a SAS drive: a completed test, and one that failed in
+            // its second segment.
+            drives[0]["selfTestLog"] = Json::array({{{"code", 1}, {"result", 0}, {"hours", 1300}},
+                                                    {{"code", 2}, {"result", 7}, {"segment", 2}, {"hours", 1250}}});
         } else {
             ASSERT_TRUE(qvsim::buildFixture(name, &s));
         }
@@ -1148,6 +1166,7 @@ TEST_F(DeviceOracle, EveryAnswerOfTheFiveSystemsDecodesAsTheToolShowsIt)
     EXPECT_GT(warnings_, 0u) << "temperature warnings of page 0x2F";
     EXPECT_GT(nvmeWarnings_, 0u) << "NVMe temperature warnings";
     EXPECT_GT(extendedSelfTests_, 0u) << "SATA extended self-test log entries";
+    EXPECT_GT(sasSelfTests_, 0u) << "SAS self-test log entries";
     EXPECT_GT(sesSense_, 0u) << "SES devices' REQUEST SENSE";
 }
 

@@ -171,6 +171,7 @@ TEST_F(DpmCmds, AFixedPropertyIsRefusedAndNothingIsWritten)
 
 TEST_F(DpmCmds, DataShowPerTypeWithLegendsAndAFailingDrive)
 {
+    ASSERT_EQ(qv({"/c0", "start", "DPM", "drives=252:0-2"}).exitCode, 0);
     // Drive 252:1 (pid 1) has no data to give.
     ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", "0x0B040000", "--mbox-byte", "0=1",
                      "--fw-status", "145", "--always"}));
@@ -210,8 +211,35 @@ TEST_F(DpmCmds, DataShowPerTypeWithLegendsAndAFailingDrive)
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Drive not found");
 }
 
+// The firmware has data only for a drive the monitoring ran on: a drive it
+// never monitored, or one still waiting for its turn, has none.
+TEST_F(DpmCmds, ADriveNotMonitoredHasNoData)
+{
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s0", "show", "DPM", "type=ra"}, &rc);
+    EXPECT_EQ(rc, 145) << c.dump();
+    EXPECT_EQ(status(c), "Failure");
+    ASSERT_EQ(qv({"/c0", "start", "DPM", "drives=252:0-2"}).exitCode, 0);
+    c = qvJson({"/c0/e252/s9", "show", "DPM", "type=ra"}, &rc);
+    EXPECT_EQ(rc, 145) << c.dump();
+    EXPECT_EQ(status(c), "Failure");
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["EID:Slt"], "252:9");
+    EXPECT_FALSE(c.contains("Response Data") && c["Response Data"].contains("DPM Info")) << c.dump();
+    c = qvJson({"/c0/e252/s2", "show", "DPM", "type=ra"}, &rc);
+    EXPECT_EQ(rc, 0) << c.dump();
+    EXPECT_EQ(info(c)[0]["EID:Slt"], "252:2");
+
+    // A delay keeps the drives pending: nothing collected yet.
+    ASSERT_EQ(qv({"/c0", "stop", "DPM"}).exitCode, 0);
+    ASSERT_EQ(qv({"/c0", "start", "DPM", "delay=600", "drives=252:3"}).exitCode, 0);
+    c = qvJson({"/c0/e252/s3", "show", "DPM", "type=ext"}, &rc);
+    EXPECT_EQ(rc, 145) << c.dump();
+}
+
 TEST_F(DpmCmds, LongCommandStartTimesOfBothKindsKeepTheirColumns)
 {
+    ASSERT_EQ(qv({"/c0", "start", "DPM", "drives=252:0"}).exitCode, 0);
     // The first long command is timed after boot, the second by the wall
     // clock: each start time stays under its own heading.
     const e2e::RunResult t = qv({"/c0/e252/s0", "show", "DPM", "type=lct"});

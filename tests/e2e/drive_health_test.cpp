@@ -49,17 +49,19 @@ protected:
     }
 };
 
-TEST_F(DriveHealth, ARebuildShowsTheDriveRowAndOneRowPerNamespace)
+// Fixture "drives" clears its unconfigured NVMe drive of two namespaces,
+// which have no LUN.
+TEST_F(DriveHealth, AClearShowsTheDriveRowAndOneRowPerNamespace)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "drives"}));
     ASSERT_TRUE(sim({"clock", "advance", "10m"}));
     int rc = -1;
-    Json c = qvJson({"/c0/e252/s1", "show", "rebuild"}, &rc);
+    Json c = qvJson({"/c0/e252/s1", "show", "clear"}, &rc);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(c["Command Status"]["Description"], "Show PD Rebuild Status Succeeded.");
+    EXPECT_EQ(c["Command Status"]["Description"], "Show PD Clear Status Succeeded.");
     const Json& rows = c["Response Data"];
     ASSERT_EQ(rows.size(), 3u) << c.dump();
-    const char* luns[] = {nullptr, "0/1", "0/2"};
+    const char* luns[] = {nullptr, "-/1", "-/2"};
     for (size_t i = 0; i < 3; ++i) {
         const Json& r = rows[i];
         std::vector<std::string> names;
@@ -79,7 +81,7 @@ TEST_F(DriveHealth, ARebuildShowsTheDriveRowAndOneRowPerNamespace)
     }
     // In text the drive's row leaves "LUN/NSID" empty and keeps the later
     // cells under their headings.
-    const e2e::RunResult t = runQv({"/c0/e252/s1", "show", "rebuild"});
+    const e2e::RunResult t = runQv({"/c0/e252/s1", "show", "clear"});
     const std::string heading = "EID:Slt PID LUN/NSID Progress% Status      Estimated Time Left \n";
     const size_t h = t.out.find(heading);
     ASSERT_NE(h, std::string::npos) << t.out;
@@ -92,7 +94,7 @@ TEST_F(DriveHealth, ARebuildShowsTheDriveRowAndOneRowPerNamespace)
             body.push_back(line);
     ASSERT_EQ(body.size(), 3u) << t.out;
     EXPECT_EQ(body[0].substr(0, 21), "252:1     1          ");
-    EXPECT_EQ(body[1].substr(0, 21), "252:1     1 0/1      ");
+    EXPECT_EQ(body[1].substr(0, 21), "252:1     1 -/1      ");
     for (const std::string& b : body)
         EXPECT_EQ(b.find("In Progress"), status) << b;
 
@@ -100,7 +102,7 @@ TEST_F(DriveHealth, ARebuildShowsTheDriveRowAndOneRowPerNamespace)
     struct Case {
         const char* keyword;
         const char* description;
-    } cases[] = {{"clear", "Show PD Clear Status Succeeded."},
+    } cases[] = {{"rebuild", "Show PD Rebuild Status Succeeded."},
                  {"erase", "Show PD Erase Status Succeeded."},
                  {"replacedrive", "Show Replace PD Status Succeeded."},
                  {"reconfig", "Show PD Reconfig Status Succeeded."},

@@ -87,6 +87,44 @@ TEST_F(DriveRecovery, StartNeedsForceAndThenRunsStopEndsIt)
     EXPECT_FALSE(inProgress("e252/s10"));
 }
 
+// A recovery ends on the clock: the drive is usable again, the change is
+// logged, and a stop with nothing running is refused as the other stops are.
+TEST_F(DriveRecovery, ARecoveryEndsOnTheClockAndAStopWithNothingRunningIsRefused)
+{
+    const auto events = [this]() {
+        const e2e::RunResult r = qv({"/c0", "show", "events", "type=includedeleted"});
+        size_t n = 0;
+        for (size_t at = r.out.find("Sequence Number: "); at != std::string::npos;
+             at = r.out.find("Sequence Number: ", at + 1))
+            ++n;
+        return n;
+    };
+    int rc = -1;
+    Json c = qvJson({"/c0/e252/s10", "stop", "recovery"}, &rc);
+    EXPECT_EQ(rc, 4) << c.dump();
+    EXPECT_EQ(status(c), "Failure");
+    EXPECT_EQ(description(c), "Stop PD Recovery Failed.");
+
+    c = qvJson({"/c0/e252/s0", "start", "recovery", "force"}, &rc);
+    ASSERT_EQ(rc, 0) << c.dump();
+    EXPECT_TRUE(inProgress("e252/s0"));
+    const size_t before = events();
+    ASSERT_TRUE(sim({"clock", "advance", "2d"}));
+    c = qvJson({"/c0", "show", "unusabledriveinfo"}, &rc);
+    EXPECT_EQ(rc, 0);
+    // Drive 252:1's recovery, running when the state was made, ended too.
+    EXPECT_EQ(eidSlts(c), (std::vector<std::string>{"252:2", "252:10"})) << c.dump();
+    EXPECT_FALSE(inProgress("e252/s0"));
+    EXPECT_EQ(model("c0/e252/s0")["state"], "ugood");
+    EXPECT_EQ(events(), before + 2) << "each recovered drive's state change";
+    c = qvJson({"/c0/e252/s10", "start", "recovery", "force"}, &rc);
+    ASSERT_EQ(rc, 0);
+    c = qvJson({"/c0/e252/s10", "stop", "recovery"}, &rc);
+    EXPECT_EQ(rc, 0);
+    c = qvJson({"/c0/e252/s10", "stop", "recovery"}, &rc);
+    EXPECT_EQ(rc, 4) << "a second stop finds nothing running";
+}
+
 TEST_F(DriveRecovery, DrivesThatNeedNoRecoveryGetARowAndFail)
 {
     int rc = -1;

@@ -42,7 +42,7 @@ TEST_F(DriveSpinup, NamedDrivesSpinUpAndAMissingOneGetsItsRow)
     EXPECT_EQ(powerState("e252/s1"), "active");
 }
 
-TEST_F(DriveSpinup, AllSpunUpIsASuccessAndADriveThatStaysIsAFailure)
+TEST_F(DriveSpinup, StoppedAndSpinningDrivesAllAnswerSpunUp)
 {
     stop("e252/s4");
     int rc = -1;
@@ -52,12 +52,13 @@ TEST_F(DriveSpinup, AllSpunUpIsASuccessAndADriveThatStaysIsAFailure)
     EXPECT_EQ(c["Response Data"]["Spin up Drives"][0]["Value"], "252:4");
     EXPECT_FALSE(hasRows(c));
 
-    // Already running: the controller changes nothing.
+    // Already spinning: the controller answers them as spun up.
     c = qvJson({"/c0", "spinup", "drives=252:4-5"}, &rc);
-    EXPECT_EQ(rc, 255);
-    EXPECT_EQ(description(c), "Spinup operation failed on at least one of the PDS.");
-    EXPECT_FALSE(c["Response Data"].contains("Spin up Drives"));
-    EXPECT_EQ(c["Response Data"]["Failed Drives"][0]["Value"], "252:4, 252:5");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(status(c), "Success");
+    EXPECT_EQ(c["Response Data"]["Spin up Drives"][0]["Value"], "252:4, 252:5");
+    EXPECT_FALSE(c["Response Data"].contains("Failed Drives"));
+    EXPECT_EQ(powerState("e252/s5"), "active");
 }
 
 TEST_F(DriveSpinup, ControllerWithoutManualPowerStatesRefusesBeforeAnyRequest)

@@ -156,10 +156,10 @@ TEST_F(HotSpare, DeleteShowsTheFirmwareTextForANonSpare)
     EXPECT_TRUE(spare(5).is_null());
 }
 
-TEST_F(HotSpare, ADedicatedSpareOfAnArrayWithoutVirtualDrivesLeavesTheDrivesReadable)
+TEST_F(HotSpare, ASpareDedicatedToTwoArraysLeavesTheDrivesReadable)
 {
-    // Fixture "drives": 252:9 is dedicated to arrays 0 and 1, which carry no
-    // virtual drive.
+    // Fixture "drives": 252:9 is dedicated to arrays 0 and 1, each holding
+    // a virtual drive.
     ASSERT_TRUE(sim({"init", "--fixture", "drives"}));
     int rc = -1;
     Json c = qvJson({"/c0/eall/sall", "show"}, &rc);
@@ -188,6 +188,7 @@ TEST_F(HotSpare, ADedicatedSpareIsMeasuredByTheSizeItIsShownWith)
         ASSERT_TRUE(sim({"set", d + "blocks", "1500000"}));
     }
     int rc = -1;
+    // The new mirror's drive group is 2, beside the fixture's two.
     Json c = qvJson({"/c0", "add", "vd", "r1", "drives=252:5,8"}, &rc);
     ASSERT_EQ(rc, 0) << c.dump();
     const auto shownSize = [&] {
@@ -195,7 +196,7 @@ TEST_F(HotSpare, ADedicatedSpareIsMeasuredByTheSizeItIsShownWith)
         return s["Response Data"]["Drive Information"][0].value("Size", "");
     };
     EXPECT_EQ(shownSize(), "1.022 GB");
-    c = qvJson({"/c0/e252/s1", "add", "hotspare", "dgs=0"}, &rc);
+    c = qvJson({"/c0/e252/s1", "add", "hotspare", "dgs=2"}, &rc);
     EXPECT_EQ(rc, 0) << c.dump();
     EXPECT_EQ(description(c), "Add Hot Spare Succeeded.");
     EXPECT_EQ(spare(1)["type"], "dedicated");
@@ -207,7 +208,7 @@ TEST_F(HotSpare, ADedicatedSpareIsMeasuredByTheSizeItIsShownWith)
     ASSERT_TRUE(sim({"set", "c0/e252/s1/namespaces/0/blocks", "700000"}));
     ASSERT_TRUE(sim({"set", "c0/e252/s1/namespaces/1/blocks", "700000"}));
     EXPECT_EQ(shownSize(), "716.8 MB");
-    c = qvJson({"/c0/e252/s1", "add", "hotspare", "dgs=0"}, &rc);
+    c = qvJson({"/c0/e252/s1", "add", "hotspare", "dgs=2"}, &rc);
     EXPECT_EQ(rc, 10) << c.dump();
     ASSERT_EQ(rows(c).size(), 1u) << c.dump();
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD size is small.");

@@ -85,7 +85,7 @@ const Row kCommands[] = {
     {"multifunction", "", "/c0 show functionprofile"},
     {"default", "", "/c0 get DPM status"},
     {"default", "", "/c0 get DPM config"},
-    {"default", "", "/c0/e252/s1 show DPM type=RA"},
+    {"default", "/c0 start DPM drives=252:1", "/c0/e252/s1 show DPM type=RA"},
 };
 
 // Firmware commands the library reads for itself, each with the answer it

@@ -224,6 +224,35 @@ TEST_F(PhyCmds, SasLinkSpeedNormalisedStoredAndShownAsTyped)
     }
 }
 
+// A link that ran faster than its new maximum renegotiates within it; one
+// already within it keeps its rate.
+TEST_F(PhyCmds, ALowerMaximumCapsTheNegotiatedRate)
+{
+    const struct {
+        Words set;
+        const char* table;
+        const char* negotiated;
+        const char* maximum;
+    } cases[] = {
+        {{"/c0/pall", "set", "saslinkspeed=6"}, "SAS Phy Information", "6.0Gb/s", "6.0Gb/s"},
+        {{"/c0/p0-3", "set", "pcielinkspeed=8"}, "PCIe Lane Information", "8.0GT/s", "8.0GT/s"},
+    };
+    for (const auto& k : cases) {
+        RunResult r;
+        qvJson(k.set, &r);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const Json data = response(qvJson({"/c0/p0", "show"}, &r));
+        const Json& row = data[k.table][0];
+        EXPECT_EQ(row["NegSpeed"], k.negotiated) << k.table << data.dump();
+        EXPECT_EQ(row["MaxSpeed"], k.maximum) << k.table;
+    }
+    RunResult r;
+    qvJson({"/c0/pall", "set", "saslinkspeed=24"}, &r);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const Json data = response(qvJson({"/c0/p0", "show"}, &r));
+    EXPECT_EQ(data["SAS Phy Information"][0]["NegSpeed"], "6.0Gb/s");
+}
+
 TEST_F(PhyCmds, StateWithoutTypeChangesSasThenPcieAndUnsupportedSpeedIsARow)
 {
     RunResult r;

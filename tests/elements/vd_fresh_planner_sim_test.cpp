@@ -15,7 +15,7 @@
 #include "libmods/DataManager/Drive/DriveDataManager.h"
 #include "libmods/DataManager/RaidElem/ElementGraph.h"
 #include "libmods/DataManager/RaidElem/PhysicalDevice.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // probes, the inquiry data per unit, and the supervisor-only fallback.
 #include "drives_support.h"
 
+#include "sim/model/Model.h"
+
 using namespace libcore;
 using namespace drives;
 
@@ -193,6 +195,45 @@ TEST_F(Units, DriveRecordsAndModePagesKeptUntilACommandThatMayChangeTheDrive) {
   EXPECT_EQ(records, 2);
   EXPECT_EQ(modePages, 6);
   EXPECT_EQ(again.bufs[3], first.bufs[3]);
+}
+
+// Drive 1 and virtual drive 1 share a number, not their answers: a kept
+// probe of one is never the other's. Their capacities differ, read either
+// way round in one run.
+TEST_F(Units, ADriveAndAVirtualDriveOfOneNumberKeepTheirOwnAnswers) {
+  qvsim::Json s = qvsim::buildDefaultSystem();
+  qvsim::Json& c = s["controllers"][0];
+  qvsim::findVirtualDrive(c, 1)->at("blocks") = 2 * qvsim::findDrive(c, 1)->at("blocks").get<U64>();
+  start(s);
+  const U64 driveLast = qvsim::findDrive(c, 1)->at("blocks").get<U64>() - 1;
+  const qvsim::Json* vd = qvsim::findVirtualDrive(c, 1);
+  ASSERT_NE(vd, nullptr);
+  const U64 vdLast = vd->at("blocks").get<U64>() - 1;
+  ASSERT_NE(driveLast, vdLast);
+  const auto lastBlock = [](bool toVolume) {
+    const U8 cdb[16] = {0x9E, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0};  // READ CAPACITY (16)
+    U8 answer[32] = {0};
+    ZL8_RSP_STATUS_T rsp;
+    memset(&rsp, 0, sizeof rsp);
+    EXPECT_EQ(sendProbe(0, 1, 0, cdb, sizeof cdb, answer, sizeof answer, 0, &rsp, toVolume), 0u);
+    U64 last = 0;
+    for (int i = 0; i < 8; ++i) last = last << 8 | answer[i];
+    return last;
+  };
+  for (bool volumeFirst : {false, true}) {
+    SCOPED_TRACE(volumeFirst ? "the virtual drive first" : "the drive first");
+    zlKeptAnswersDropAll();
+    for (int round = 0; round < 2; ++round) {
+      if (volumeFirst) {
+        EXPECT_EQ(lastBlock(true), vdLast);
+      }
+      EXPECT_EQ(lastBlock(false), driveLast);
+      if (!volumeFirst) {
+        EXPECT_EQ(lastBlock(true), vdLast);
+      }
+    }
+  }
+  zlKeptAnswersDropAll();
 }
 
 // A kept answer comes back byte for byte whatever its runs of zeros: none,

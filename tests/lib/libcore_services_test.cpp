@@ -580,6 +580,7 @@ TEST_F(Services, FirmwareCommandOnTheWire) {
 // buffer's length. An array of four 8-byte elements needs 40 bytes.
 struct ShortAnswer {
   U32 transferred = 0;
+  U16 available = 4;  // the elements the header says are available
 };
 ShortAnswer& shortAnswer() {
   static ShortAnswer a;
@@ -594,7 +595,7 @@ bool answerArrayOfFour(uint64_t cb, void* payload, int32_t* rv) {
   memset(&h, 0, sizeof h);
   h.info.setType(ZL8_API_HEADER_TYPE_ARRAY);
   h.info.setStatus(ZL8_API_BUFFER_STATUS_SUCCESS);  // the firmware's own status of the buffer
-  h.availableNumberOfElements = 4;
+  h.availableNumberOfElements = shortAnswer().available;
   h.numberOfArrayElements = 4;
   h.sizeOfEachElementInBytes = 8;
   const U32 room = v.length(2 + 2);
@@ -633,6 +634,37 @@ TEST_F(Services, AnAnswerShorterThanItsHeaderSaysIsABufferError) {
     EXPECT_EQ(d.run(), c.want);
     EXPECT_EQ(d.bufStatus(2), c.wantBuf);
   }
+}
+
+// An array that claims more elements than it says are available is not
+// believed even when every byte of it arrived: the library refuses the
+// buffer itself, before any reader walks it.
+TEST_F(Services, AnArrayOfMoreElementsThanAvailableIsABufferError) {
+  initOne();
+  hook().answer = answerArrayOfFour;
+  const struct {
+    U16 available;
+    U32 want, wantBuf;
+  } cases[] = {
+      {4, 0, ZL8_API_BUFFER_STATUS_SUCCESS},
+      {5, 0, ZL8_API_BUFFER_STATUS_SUCCESS},
+      {3, ZL8_STATUS_INVALID_DATA_BUF_LENGTH, ZL8_API_BUFFER_STATUS_ERROR},  // one past what is available
+      {0, ZL8_STATUS_INVALID_DATA_BUF_LENGTH, ZL8_API_BUFFER_STATUS_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.available << " available of 4");
+    shortAnswer().transferred = 64;
+    shortAnswer().available = c.available;
+    ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
+    std::vector<U8> data(64, 0);
+    Packet d(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0);
+    d.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
+    d.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
+    d.setBuf(2, data.data(), 64, ZL8_DIR_READ);
+    EXPECT_EQ(d.run(), c.want);
+    EXPECT_EQ(d.bufStatus(2), c.wantBuf);
+  }
+  shortAnswer().available = 4;
 }
 
 }  // namespace

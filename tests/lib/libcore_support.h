@@ -16,7 +16,7 @@
 
 #include "sim/SimControl.h"
 #include "sim/core/StateStore.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "platform/drvmgmt.h"
 #include "platform/vmkmgmt.h"
 #include "source/common/inc/zlhandlers.h"

@@ -18,6 +18,17 @@ protected:
         s["controllers"][0]["dpm"] = dpm;
         start(s, faults);
     }
+    // The same with the monitoring running on drives 0 to 3 since the
+    // clock's start, so that they have data.
+    void startMonitoring(qvsim::Json dpm, const std::vector<qvsim::Json>& faults = {})
+    {
+        dpm["state"] = 1;
+        dpm["startMs"] = 0;
+        dpm["drives"] = qvsim::Json::array();
+        for (int pid = 0; pid < 4; ++pid)
+            dpm["drives"].push_back({{"pid", pid}, {"seqNum", 1}});
+        startWithDpm(dpm, faults);
+    }
 };
 
 TEST_F(Dpm, PropertiesByThePopulatedCopy)
@@ -81,7 +92,7 @@ TEST_F(Dpm, SetWritesTheWholeRecordAndRefusesUnmodifiableValues)
 
 TEST_F(Dpm, FailedPropertyReadWritesNothing)
 {
-    startWithDpm(qvsim::Json::object(), {firmwareFault(ZR8_OPC_DPM_PROPS, 4)});
+    startMonitoring(qvsim::Json::object(), {firmwareFault(ZR8_OPC_DPM_PROPS, 4)});
     json::Object obj;
     EXPECT_EQ(dm()->getDPMProperties(obj), 4);
     EXPECT_TRUE(obj.Empty());
@@ -92,7 +103,7 @@ TEST_F(Dpm, FailedPropertyReadWritesNothing)
 
 TEST_F(Dpm, HistogramRowsForBinsWithCounts)
 {
-    startWithDpm(qvsim::Json::object());
+    startMonitoring(qvsim::Json::object());
     json::Array rows;
     EXPECT_EQ(dm()->getShowDpmHISTData(0, rows), 0);
     ASSERT_EQ(rows.Size(), 11u);  // bin 3 counted nothing
@@ -108,7 +119,7 @@ TEST_F(Dpm, HistogramRowsForBinsWithCounts)
 
     // A bound of an unknown unit, and fewer counts than bins.
     stop();
-    startWithDpm(qvsim::Json{{"bins", {{{"unit", 7}, {"value", 5}}, {{"unit", 1}, {"value", 9}}}},
+    startMonitoring(qvsim::Json{{"bins", {{{"unit", 7}, {"value", 5}}, {{"unit", 1}, {"value", 9}}}},
                              {"data", {{"0", {{"counts", {3}}}}}}});
     json::Array two;
     EXPECT_EQ(dm()->getShowDpmHISTData(0, two), 0);
@@ -117,7 +128,7 @@ TEST_F(Dpm, HistogramRowsForBinsWithCounts)
 
 TEST_F(Dpm, LongTimeCommandRows)
 {
-    startWithDpm(qvsim::Json::object());
+    startMonitoring(qvsim::Json::object());
     json::Array rows;
     EXPECT_EQ(dm()->getShowDpmLCTData(1, rows), 0);
     // The command that took no time gives no row.
@@ -136,7 +147,7 @@ TEST_F(Dpm, LongTimeCommandRows)
     const Case cases[] = {{qvsim::Json{{"tUnits", 0}}, 0}, {qvsim::Json{{"longCmds", 1}}, 1},
                           {qvsim::Json{{"longCmds", 40}}, 2}};
     for (const Case& c : cases) {
-        startWithDpm(qvsim::Json{{"properties", c.props}});
+        startMonitoring(qvsim::Json{{"properties", c.props}});
         json::Array r;
         EXPECT_EQ(dm()->getShowDpmLCTData(0, r), 0);
         EXPECT_EQ(r.Size(), c.rows) << c.props.dump();
@@ -146,7 +157,7 @@ TEST_F(Dpm, LongTimeCommandRows)
 
 TEST_F(Dpm, RunningAveragesAndTotals)
 {
-    startWithDpm(qvsim::Json{{"data", {{"2", {{"totals", {{"numRead", 0xFFFFFFFFull}}}}}}}});
+    startMonitoring(qvsim::Json{{"data", {{"2", {{"totals", {{"numRead", 0xFFFFFFFFull}}}}}}}});
     json::Object ra;
     EXPECT_EQ(dm()->getShowDpmRAData("252:0", 0, ra), 0);
     EXPECT_EQ(flat(ra), "{EID:Slt:\"252:0\",PID:0,IOPs:1200,QueueDepth:4,XferRate(KB/s):48000,Read RT(us):300,"

@@ -20,7 +20,7 @@
 #include "sim/SimControl.h"
 #include "sim/driver/Driver.h"
 #include "sim/core/StateStore.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 #include "platform/drvmgmt.h"
 #include "platform/vmkmgmt.h"
 

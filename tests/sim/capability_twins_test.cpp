@@ -4,7 +4,7 @@
 
 #include "sim/model/CapabilityFields.h"
 #include "sim/fw/CapabilityTwins.h"
-#include "sim/model/Systems.h"
+#include "sim/fixtures/Systems.h"
 
 namespace {
 

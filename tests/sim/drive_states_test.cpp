@@ -4,10 +4,16 @@
 #include "SimHarness.h"
 
 #include <cstring>
+#include <memory>
 
+#include "sim/core/StateStore.h"
 #include "sim/model/DriveFacts.h"
+#include "sim/model/Events.h"
+#include "sim/model/EventStore.h"
 #include "sim/model/Model.h"
+#include "sim/rules/ControllerEvents.h"
 #include "sim/rules/DriveStates.h"
+#include "sim/rules/GroupSecurity.h"
 #include "sim/rules/Operations.h"
 #include "wire/Opcodes.h"
 #include "wire/ZrDrive.h"
@@ -164,6 +170,95 @@ TEST(SimDriveStates, AnInterruptedCopyGivesTheRowBack) {
   EXPECT_EQ(qvsim::findOperation(ctrl, "copyback", Json{{"pid", 6}}), nullptr);
   EXPECT_EQ(qvsim::findVirtualDrive(ctrl, 0)->at("state"), "optimal");
   EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare") << "no spare takes a row the source holds";
+}
+
+// A state with its event log in a store, as a run has it.
+class SimDriveStateEvents : public SimTest {
+ protected:
+  Json* open(Json s) {
+    writeState(s);
+    store_ = std::make_unique<qvsim::StateStore>();
+    EXPECT_EQ(store_->open(statePath_, qvsim::simStoreModel(), false), qvsim::StoreStatus::Ok) << store_->error();
+    return store_->load(0, true);
+  }
+  // The descriptions of the events ctrl keeps that start with prefix.
+  static std::vector<std::string> eventsStartingWith(const Json& ctrl, const std::string& prefix) {
+    std::vector<std::string> out;
+    EXPECT_TRUE(qvsim::readEvents(ctrl, 0, [&](const Json& e) {
+      const std::string d = qvsim::getS(e, "description");
+      if (d.rfind(prefix, 0) == 0) out.push_back(d);
+      return true;
+    }));
+    return out;
+  }
+  std::unique_ptr<qvsim::StateStore> store_;
+};
+
+// A copy ends without completing whenever its target leaves the copyback
+// state for any state but online, and the log says so each time.
+TEST_F(SimDriveStateEvents, ACopyThatEndsUndoneIsLoggedAbortedWhateverTheTargetBecomes) {
+  const struct {
+    const char* now;
+    bool aborted;
+  } rows[] = {{"failed", true}, {"offline", true}, {"ugood", true}, {"missing", true}, {"online", false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.now);
+    Json* c = open(qvsim::buildDefaultSystem());
+    ASSERT_NE(c, nullptr);
+    Json& ctrl = *c;
+    (*driveAt(ctrl, 6))["state"] = "copyback";
+    qvsim::startOperation(ctrl, "copyback", Json{{"pid", 6}}, 1000, 100000)["source"] = 0;
+    (*driveAt(ctrl, 6))["state"] = r.now;
+    qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 6), qvsim::DriveState::Copyback, 2000);
+    EXPECT_EQ(qvsim::findOperation(ctrl, "copyback", Json{{"pid", 6}}), nullptr);
+    EXPECT_EQ(eventsStartingWith(ctrl, "Copyback aborted on ").size(), r.aborted ? 1u : 0u);
+  }
+}
+
+// After the log is cleared the numbering goes on past the clear, not from 1,
+// and past the newest event kept when that is higher.
+TEST_F(SimDriveStateEvents, EventsAreNumberedPastTheLastClear) {
+  const struct {
+    uint32_t clear, kept;  // kept: events 1..kept in the log
+    uint32_t next;
+  } rows[] = {{40, 0, 41}, {40, 50, 51}, {0, 0, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE("clear " + std::to_string(r.clear) + ", kept " + std::to_string(r.kept));
+    Json s = qvsim::buildDefaultSystem();
+    s["controllers"][0]["events"] = qvsim::generatedEvents(r.kept, 1797000000000ull);
+    s["controllers"][0]["pel"]["clear"] = r.clear;
+    Json* c = open(s);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(qvsim::newestEventSeq(*c), r.kept);
+    EXPECT_EQ(qvsim::logEvent(*c, 5000, qvsim::FwEvent::CtrlReset, qvsim::noArgs(), 0, "reset"), r.next);
+  }
+}
+
+// A spare takes the row of an array that can be rebuilt only: a RAID 5 that
+// lost a second member keeps its spare.
+TEST(SimDriveStates, NoSpareTakesTheRowOfAnArrayBeyondRebuilding) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  (*driveAt(ctrl, 3))["state"] = "failed";  // lost before the spare came
+  (*driveAt(ctrl, 2))["state"] = "failed";
+  qvsim::driveStateChanged(ctrl, *driveAt(ctrl, 2), qvsim::DriveState::Online, 1000);
+  EXPECT_EQ((*driveAt(ctrl, 5))["state"], "hotspare");
+  EXPECT_EQ(qvsim::findOperation(ctrl, "rebuild", Json{{"pid", 5}}), nullptr);
+  for (const Json& p : ctrl["arrays"][1]["drives"]) EXPECT_NE(p, 5) << "the spare took no row";
+}
+
+// The key destroy is refused while a drive of the controller's own is
+// secured; a foreign drive locked under another system's key is no reason.
+TEST(SimDriveStates, OnlyTheControllersOwnSecuredDrivesHoldItsKey) {
+  Json s = qvsim::buildDefaultSystem();
+  Json& ctrl = s["controllers"][0];
+  for (Json& d : ctrl["drives"]) d["securityEnabled"] = false;
+  EXPECT_FALSE(qvsim::holdsSecuredDrive(ctrl));
+  (*driveAt(ctrl, 7))["securityEnabled"] = true;
+  (*driveAt(ctrl, 7))["foreign"] = true;
+  EXPECT_FALSE(qvsim::holdsSecuredDrive(ctrl)) << "a foreign secured drive";
+  (*driveAt(ctrl, 7))["foreign"] = false;
+  EXPECT_TRUE(qvsim::holdsSecuredDrive(ctrl));
 }
 
 }  // namespace

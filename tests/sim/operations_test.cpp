@@ -6,6 +6,7 @@
 #include "sim/model/Model.h"
 #include "sim/rules/Operations.h"
 #include "wire/ZrConfig.h"
+#include "wire/ZrStatus.h"
 
 using namespace simtest;
 
@@ -113,6 +114,46 @@ TEST_F(SimOperationsRuns, VirtualDriveProgressFollowsTheClock) {
   Json after = readState();
   EXPECT_TRUE(after["controllers"][0]["operations"].empty());
   EXPECT_EQ(after["controllers"][0]["virtualDrives"][0]["initialized"], true);
+}
+
+}  // namespace
+
+namespace {
+
+// The operations of one virtual drive that never run side by side, read
+// both ways: each row asks for `asked` while `running` runs on the same
+// virtual drive. A background initialisation starts beside none; the others
+// take a running background initialisation's place.
+TEST(SimOperations, TheExclusionTableHoldsBothWays) {
+  const char* const kinds[] = {"cc", "bgi", "fgi", "oce", "erase"};
+  // refused[asked][running], in the order of kinds.
+  const bool refused[5][5] = {
+      /* cc    */ {true, true, true, true, true},
+      /* bgi   */ {true, true, true, true, true},
+      /* fgi   */ {true, false, true, true, true},
+      /* oce   */ {true, false, true, true, true},
+      /* erase */ {true, false, true, true, true},
+  };
+  for (int a = 0; a < 5; ++a)
+    for (int r = 0; r < 5; ++r) {
+      SCOPED_TRACE(std::string(kinds[a]) + " asked beside a running " + kinds[r]);
+      Json s = qvsim::buildDefaultSystem();
+      Json& ctrl = s["controllers"][0];
+      ctrl["operations"] = Json::array();
+      Json* vd = qvsim::findVirtualDrive(ctrl, 1);
+      ASSERT_NE(vd, nullptr);
+      qvsim::startOperation(ctrl, kinds[r], Json{{"targetId", 1}}, 1000, 100000);
+      const qvsim::VdOperationCheck c = qvsim::vdOperationCheck(ctrl, *vd, kinds[a]);
+      EXPECT_EQ(c.ext != 0, refused[a][r]);
+      if (refused[a][r]) {
+        EXPECT_EQ(c.ext, ZR8_DCMD_STAT_EXT_OPERATION_IN_PROGRESS);
+      }
+      // Beside the same operation on another virtual drive, nothing is refused.
+      Json* other = qvsim::findVirtualDrive(ctrl, 0);
+      ASSERT_NE(other, nullptr);
+      (*other)["raidLevel"] = (*vd)["raidLevel"];
+      EXPECT_TRUE(qvsim::vdOperationCheck(ctrl, *other, kinds[a]).allowed());
+    }
 }
 
 }  // namespace

@@ -305,7 +305,9 @@ TEST_F(SettingsOpcodes, DrivePowerStateChangesAndQuery27Follows) {
   EXPECT_EQ(q.data()[4], 1 << 6);
   EXPECT_EQ(q.data()[5], 1 << 0);
   ASSERT_EQ(sendDcmd(h_, 0x02130000, m.b, {&want, &got}).fwStatus, 0);
-  EXPECT_EQ(got.data()[4], 0) << "no change the second time";
+  // Already stopped: the drives are answered as done.
+  EXPECT_EQ(got.data()[4], 1 << 6);
+  EXPECT_EQ(got.data()[5], 1 << 0);
 }
 
 TEST_F(SettingsOpcodes, FactoryDefaultsReplaceTheCurrentProperties) {
