@@ -185,11 +185,13 @@ int cmdFault(const std::vector<std::string>& args) {
   } else {
     faults = Json::array();
   }
+  // Counted before the save, which replaces the state `faults` refers into.
+  const size_t removed = before - faults.size();
   if (st.save(st.state()) != StoreStatus::Ok) {
     std::fprintf(stderr, "qvsim: %s\n", st.error().c_str());
     return 2;
   }
-  std::printf("%zu fault rule(s) removed\n", before - faults.size());
+  std::printf("%zu fault rule(s) removed\n", removed);
   return 0;
 }
 
