@@ -478,6 +478,12 @@ Json systemOf(const std::string& stateText)
         Json* j = stack.back();
         stack.pop_back();
         if (j->is_object()) {
+            // An operation's progress in an event's data follows the clock
+            // (dropped before the members are walked, which keep pointers
+            // into it).
+            const int argType = j->value("argType", -1);
+            if (argType == ZR8_EVT_ARG_TYPE_LD_PROG || argType == ZR8_EVT_ARG_TYPE_PD_AU_PROG)
+                j->erase("args");
             for (auto it = j->begin(); it != j->end();) {
                 const std::string& k = it.key();
                 auto endsWith = [&k](const char* tail) {
@@ -491,10 +497,6 @@ Json systemOf(const std::string& stateText)
                 else
                     stack.push_back(&it.value()), ++it;
             }
-            // An operation's progress in an event's data follows the clock.
-            const int argType = j->value("argType", -1);
-            if (argType == ZR8_EVT_ARG_TYPE_LD_PROG || argType == ZR8_EVT_ARG_TYPE_PD_AU_PROG)
-                j->erase("args");
         } else if (j->is_array()) {
             // A background initialisation the firmware starts on its own
             // ends on the wall clock, within a run or not.
