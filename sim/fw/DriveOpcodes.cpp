@@ -185,7 +185,31 @@ void staticMarks(ZR8_PD_STATIC_INFO* m, bool raid) {
     m->scsiDevType = 0xFF;
     m->mediaType = 0xFF;
     m->capabilities.setT10PowerMode(1);
+    m->capabilities.setSed(1);
+    m->sedType = 0xFF;
   }
+}
+
+// The self-encryption the RAID firmware read of a drive when it found it:
+// locking supported, and the strongest security subsystem class the
+// drive's discovery lists (Ruby over Opal over Enterprise). Kept with the
+// drive's other static facts, so that a drive that no longer answers (a
+// failed one) stays the self-encrypting drive it is. A drive that lists
+// locking but no class reports no type.
+void sedFields(const Json& dr, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp) {
+  const drive::SecurityFeatures sec = drive::securityFeatures(dr);
+  U8 type = ZR8_PD_SED_TYPE_NONE;
+  for (uint16_t ssc : sec.classes) {
+    const ZR8_PD_SED_TYPE t = ssc == drive::kSscRuby         ? ZR8_PD_SED_TYPE_RUBY
+                              : ssc == drive::kSscOpal       ? ZR8_PD_SED_TYPE_OPAL
+                              : ssc == drive::kSscEnterprise ? ZR8_PD_SED_TYPE_ENTERPRISE
+                                                             : ZR8_PD_SED_TYPE_NONE;
+    type = std::max(type, static_cast<U8>(t));
+  }
+  if (!sec.locking) type = ZR8_PD_SED_TYPE_NONE;
+  s->capabilities.setSed(sec.locking ? 1 : 0);
+  s->sedType = type;
+  if (sec.locking && type == ZR8_PD_SED_TYPE_NONE) sp->sedType = 0;
 }
 
 void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
@@ -363,6 +387,7 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   std::memset(&oem, 0, sizeof oem);
   oem.ref = s.ref;
   healthFields(m, raid, &s, &sp, &d, &dyp, &oem);
+  if (raid) sedFields(dr, &s, &sp);
   r.ddf = ddfTypeOf(lc, m);
   std::memset(&r.fips, 0, sizeof r.fips);
   r.fips.ref = s.ref;
