@@ -64,6 +64,9 @@ TEST_F(DriveSedType, AFailedOrOfflineSelfEncryptingDriveKeepsItsType)
     for (const char* slot : {"2", "3", "4"})
         ASSERT_TRUE(sim({"set", std::string("c0/e252/s") + slot + "/sed", "opal", "--new"}));
     ASSERT_TRUE(sim({"set", "c0/e252/s0/sed", "enterprise", "--new"}));
+    // The firmware supports the drives' encryption on these (their "SED Capable").
+    for (const char* slot : {"0", "1", "3"})
+        ASSERT_TRUE(sim({"set", std::string("c0/e252/s") + slot + "/flags", R"({"sedSupported": true})", "--new"}));
     ASSERT_EQ(runQv({"/c0", "set", "security", "securitykey=Abcdef1+", "keyid=k1"}).exitCode, 0);
     ASSERT_EQ(runQv({"/c0/d1", "set", "security=on"}).exitCode, 0);
 
@@ -71,11 +74,12 @@ TEST_F(DriveSedType, AFailedOrOfflineSelfEncryptingDriveKeepsItsType)
         const char* slot;
         const char* sedType;
         const char* secured;
+        const char* capable;  // null: not shown
     } cases[] = {
-        {"3", "Opal", "Yes"},       // failed below, a member of the secured group
-        {"0", "Enterprise", "No"},  // set offline below
-        {"1", "-", "No"},           // failed below, not self-encrypting
-        {"2", "Opal", "Yes"},       // stays online
+        {"3", "Opal", "Yes", "Yes"},       // failed below, a member of the secured group
+        {"0", "Enterprise", "No", "Yes"},  // set offline below
+        {"1", "-", "No", "No"},            // failed below, not self-encrypting
+        {"2", "Opal", "Yes", nullptr},     // stays online
     };
     std::vector<Json> before;
     for (const Case& c : cases) {
@@ -84,6 +88,8 @@ TEST_F(DriveSedType, AFailedOrOfflineSelfEncryptingDriveKeepsItsType)
         EXPECT_EQ(before.back()["textList"], c.sedType) << c.slot;
         EXPECT_EQ(before.back()["detail"]["SED_Type"], Json::array({c.sedType})) << c.slot;
         EXPECT_EQ(before.back()["detail"]["Secured"], Json::array({c.secured})) << c.slot;
+        EXPECT_EQ(before.back()["detail"].value("SED Capable", Json()), c.capable ? Json::array({c.capable}) : Json())
+            << c.slot;
     }
 
     ASSERT_TRUE(sim({"set", "c0/e252/s3/state", "failed"}));
