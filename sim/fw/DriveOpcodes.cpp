@@ -511,6 +511,7 @@ void auMarks(ZR8_PD_AU_INFO* m) {
   m->interfaceType = 0xFF;
   m->reducedInfoType = 0xFF;
   m->auStatus = 0xFFFF;
+  m->copyBackPartnerId = 0xFFFF;
   m->rawSize = ~0ull;
   m->userDataBlockSize = 0xFFFF;
   m->emulatedBlockSizeRatio = 0xFF;
@@ -620,6 +621,9 @@ void auInfo(FwCommand& c) {
       v.interfaceType = interfaceOf(dr);
       v.reducedInfoType = reducedTypeOf(ctrl);
       v.auStatus = unitStatusOf(dr);
+      // The drive a copyback pairs this one with (the source a target
+      // copies, the target copying a source), on each of its units.
+      v.copyBackPartnerId = static_cast<U16>(copyPartnerOf(ctrl, drivePid(dr)));
       v.rawSize = drive::unitBlocks(dr, i);
       v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
       v.coercedSize = coerceBlocks(ctrl, v.rawSize, v.userDataBlockSize);
