@@ -47,7 +47,7 @@ struct DriveMembers {
              *temperatureC = nullptr, *supported = nullptr, *readyForRemoval = nullptr, *foreignKey = nullptr,
              *maxWidth = nullptr, *negotiatedWidth = nullptr, *notReported = nullptr, *linkSpeedGbps = nullptr,
              *sgl = nullptr, *notCertified = nullptr, *errors = nullptr, *shieldTimeMs = nullptr,
-             *powerOnHours = nullptr, *wearPercent = nullptr, *foreign = nullptr;
+             *powerOnHours = nullptr, *wearPercent = nullptr, *foreign = nullptr, *flags = nullptr;
   explicit DriveMembers(const Json& d) {
     using namespace std::string_view_literals;
     if (!d.is_object()) return;
@@ -79,6 +79,7 @@ struct DriveMembers {
       else if (k == "powerOnHours"sv) powerOnHours = v;
       else if (k == "wearPercent"sv) wearPercent = v;
       else if (k == "foreign"sv) foreign = v;
+      else if (k == "flags"sv) flags = v;
     }
   }
 };
@@ -185,7 +186,31 @@ void staticMarks(ZR8_PD_STATIC_INFO* m, bool raid) {
     m->scsiDevType = 0xFF;
     m->mediaType = 0xFF;
     m->capabilities.setT10PowerMode(1);
+    m->capabilities.setSed(1);
+    m->sedType = 0xFF;
   }
+}
+
+// The self-encryption the RAID firmware read of a drive when it found it:
+// locking supported, and the strongest security subsystem class the
+// drive's discovery lists (Ruby over Opal over Enterprise). Kept with the
+// drive's other static facts, so that a drive that no longer answers (a
+// failed one) stays the self-encrypting drive it is. A drive that lists
+// locking but no class reports no type.
+void sedFields(const Json& dr, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp) {
+  const drive::SecurityFeatures sec = drive::securityFeatures(dr);
+  U8 type = ZR8_PD_SED_TYPE_NONE;
+  for (uint16_t ssc : sec.classes) {
+    const ZR8_PD_SED_TYPE t = ssc == drive::kSscRuby         ? ZR8_PD_SED_TYPE_RUBY
+                              : ssc == drive::kSscOpal       ? ZR8_PD_SED_TYPE_OPAL
+                              : ssc == drive::kSscEnterprise ? ZR8_PD_SED_TYPE_ENTERPRISE
+                                                             : ZR8_PD_SED_TYPE_NONE;
+    type = std::max(type, static_cast<U8>(t));
+  }
+  if (!sec.locking) type = ZR8_PD_SED_TYPE_NONE;
+  s->capabilities.setSed(sec.locking ? 1 : 0);
+  s->sedType = type;
+  if (sec.locking && type == ZR8_PD_SED_TYPE_NONE) sp->sedType = 0;
 }
 
 void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
@@ -233,6 +258,66 @@ void healthFields(const DriveMembers& m, bool raid, ZR8_PD_STATIC_INFO* s, ZR8_P
       dyp->ssdPercentUsed = 0xFF;
     }
   }
+}
+
+// The capability, security and status bits a model may give a drive by
+// name ("flags": {"sedSupported": true, "widePort": false, ...}), each under
+// its record's own name (the ATA security bit as "ataSecurityEnabled"): a
+// named bit takes the value given and is reported; a bit the model does not
+// name is not.
+struct DriveFlag {
+  const char* name;
+  void (*set)(ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO&, U32);
+};
+const DriveFlag kDriveFlags[] = {
+    {"sedSupported", [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setSedSupported(v); }},
+    {"ISE", [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setISE(v); }},
+    {"unmapCapableForSingleDriveR0LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setUnmapCapableForSingleDriveR0LDs(v); }},
+    {"unmapCapableForR0LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setUnmapCapableForR0LDs(v); }},
+    {"unmapCapableForR1LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setUnmapCapableForR1LDs(v); }},
+    {"unmapCapableForR5R6LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setUnmapCapableForR5R6LDs(v); }},
+    {"unmapCapable", [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setUnmapCapable(v); }},
+    {"wsUnmapCapableForSingleDriveR0LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setWsUnmapCapableForSingleDriveR0LDs(v); }},
+    {"wsUnmapCapableForR0LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setWsUnmapCapableForR0LDs(v); }},
+    {"wsUnmapCapableForR1LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setWsUnmapCapableForR1LDs(v); }},
+    {"wsUnmapCapableForR5R6LDs",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setWsUnmapCapableForR5R6LDs(v); }},
+    {"wsUnmapCapable", [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setWsUnmapCapable(v); }},
+    {"T10RebuildAssist",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setT10RebuildAssist(v); }},
+    {"pdAuCtrlFuncAssociation",
+     [](ZR8_PD_STATIC_INFO& s, ZR8_PD_DYNAMIC_INFO&, U32 v) { s.capabilities.setPdAuCtrlFuncAssociation(v); }},
+    {"widePort", [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.capabilities.setWidePort(v); }},
+    {"needsEKM", [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.security.setNeedsEKM(static_cast<U16>(v)); }},
+    {"securedByEKM",
+     [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.security.setSecuredByEKM(static_cast<U16>(v)); }},
+    {"makersAuthority",
+     [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.security.setMakersAuthority(static_cast<U16>(v)); }},
+    {"fwDownloadLocked",
+     [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.security.setFwDownloadLocked(static_cast<U16>(v)); }},
+    {"authLockedOut",
+     [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.security.setAuthLockedOut(static_cast<U16>(v)); }},
+    {"ataSecurityEnabled",
+     [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.ATASecurity.setSecurityEnabled(static_cast<U8>(v)); }},
+    {"isReadyForFWUpdate",
+     [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.status.setIsReadyForFWUpdate(v); }},
+    {"isFormatCorrupt", [](ZR8_PD_STATIC_INFO&, ZR8_PD_DYNAMIC_INFO& d, U32 v) { d.status.setIsFormatCorrupt(v); }},
+};
+
+void applyDriveFlags(const Json& flags, ZR8_PD_STATIC_INFO& s, ZR8_PD_STATIC_INFO& sp, ZR8_PD_DYNAMIC_INFO& d,
+                     ZR8_PD_DYNAMIC_INFO& dyp) {
+  for (const DriveFlag& f : kDriveFlags)
+    if (flags.contains(f.name)) {
+      f.set(s, d, getB(flags, f.name) ? 1 : 0);
+      f.set(sp, dyp, 1);
+    }
 }
 
 // An enclosure's SES device (or, with ses false, the enclosure device
@@ -363,6 +448,8 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   std::memset(&oem, 0, sizeof oem);
   oem.ref = s.ref;
   healthFields(m, raid, &s, &sp, &d, &dyp, &oem);
+  if (raid) sedFields(dr, &s, &sp);
+  applyDriveFlags(memberO(m.flags), s, sp, d, dyp);
   r.ddf = ddfTypeOf(lc, m);
   std::memset(&r.fips, 0, sizeof r.fips);
   r.fips.ref = s.ref;
@@ -424,6 +511,7 @@ void auMarks(ZR8_PD_AU_INFO* m) {
   m->interfaceType = 0xFF;
   m->reducedInfoType = 0xFF;
   m->auStatus = 0xFFFF;
+  m->copyBackPartnerId = 0xFFFF;
   m->rawSize = ~0ull;
   m->userDataBlockSize = 0xFFFF;
   m->emulatedBlockSizeRatio = 0xFF;
@@ -533,6 +621,9 @@ void auInfo(FwCommand& c) {
       v.interfaceType = interfaceOf(dr);
       v.reducedInfoType = reducedTypeOf(ctrl);
       v.auStatus = unitStatusOf(dr);
+      // The drive a copyback pairs this one with (the source a target
+      // copies, the target copying a source), on each of its units.
+      v.copyBackPartnerId = static_cast<U16>(copyPartnerOf(ctrl, drivePid(dr)));
       v.rawSize = drive::unitBlocks(dr, i);
       v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
       v.coercedSize = coerceBlocks(ctrl, v.rawSize, v.userDataBlockSize);

@@ -99,10 +99,9 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
       return false;
     }
     if (!driveFreeForUse(c, *d)) return false;
-    // Each drive joins every array of the virtual drive: it holds the
-    // space in use there, mixes with the members (and the drives added
-    // with it) as the controller allows, and encrypts when the group is
-    // secured.
+    // Each drive joins every array of the virtual drive: it mixes with the
+    // members (and the drives added with it) as the controller allows,
+    // encrypts when the group is secured, and holds the space in use there.
     for (const auto& idx : arrays) {
       const Json* a = findArray(ctrl, idx.get<uint64_t>());
       if (!a) continue;
@@ -111,8 +110,7 @@ bool addDrives(FwCommand& c, Json& vd, const std::vector<uint32_t>& pids) {
         if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
       members.insert(members.end(), pids.begin(), pids.end());
       const uint64_t needed = usedPerDrive(ctrl, idx.get<uint64_t>()) * getU(*a, "blockSize", 512);
-      if (!acceptFit(c, memberFit(ctrl, *d, members, needed))) return false;
-      if (!acceptFit(c, securedFit(ctrl, *a, *d))) return false;
+      if (!acceptFit(c, memberFit(ctrl, *d, members, needed, a))) return false;
     }
   }
   // A smaller drive shrinks the array's size per drive to its own.

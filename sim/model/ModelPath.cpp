@@ -191,7 +191,7 @@ const char* optionalMemberKind(const std::string& key) {
       {"statusFlags", Json::object()}, {"sed", ""},          {"psid", ""},        {"keyId", ""},
       {"fwStatus", 0},                 {"errorMask", 0},     {"warningMask", 0},  {"foreign", false},
       {"locked", false},               {"securityEnabled", false}, {"smartEnabled", false},
-      {"modeBlockDescriptor", false},  {"energyPack", Json::object()},
+      {"modeBlockDescriptor", false},  {"energyPack", Json::object()}, {"flags", Json::object()},
   };
   for (const auto& r : rows)
     if (key == r.key) return kindOf(r.sample);

@@ -32,16 +32,11 @@ uint8_t forbiddenMix(const Json& ctrl, const Json& a, const Json& b) {
   return ZR8_PDMIX_TYPE_NONE;
 }
 
-}  // namespace
-
-FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes) {
+// The drive-mix refusal of `drive` beside the first member it does not mix
+// with, or none.
+FitRefusal mixFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members) {
   FitRefusal r;
   const uint32_t pid = drivePid(drive);
-  if (driveFacts(ctrl, drive).usableBytes() < neededBytes) {
-    r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
-    r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
-    return r;
-  }
   for (uint32_t m : members) {
     const Json* member = findDrive(ctrl, m);
     if (!member || m == pid || driveState(*member) == DriveState::Missing) continue;
@@ -56,12 +51,26 @@ FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint
   return r;
 }
 
+}  // namespace
+
+// A drive of a kind the array cannot take is refused for its kind, whatever
+// its size: the mix alone rules it out, so its size is the last question.
+FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes,
+                     const Json* array) {
+  FitRefusal r = mixFit(ctrl, drive, members);
+  if (r.fits() && array) r = securedFit(ctrl, *array, drive);
+  if (r.fits() && driveFacts(ctrl, drive).usableBytes() < neededBytes) {
+    r.status = ZR8_DCMD_STAT_OK_WITH_ALERT;
+    r.ext0 = ZR8_DCMD_STAT_EXT_PD_TOO_SMALL;
+  }
+  return r;
+}
+
 FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive) {
   std::vector<uint32_t> members;
   for (const auto& row : getA(array, "drives"))
     if (row.is_number_unsigned()) members.push_back(row.get<uint32_t>());
-  const FitRefusal r = memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512));
-  return r.fits() ? securedFit(ctrl, array, drive) : r;
+  return memberFit(ctrl, drive, members, getU(array, "blocksPerDrive") * getU(array, "blockSize", 512), &array);
 }
 
 FitRefusal securedFit(const Json& ctrl, const Json& array, const Json& drive) {

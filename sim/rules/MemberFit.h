@@ -1,8 +1,8 @@
 // Whether a drive may join an array, as the controller decides it for every
 // way a drive joins one (hot spare add, spare take-over, replace, insert,
-// expand, create): the drive holds the array's size per drive, and its
-// media, interface and block size mix with the members' as far as the
-// controller allows, and a secured array takes only a drive that encrypts.
+// expand, create): its media, interface and block size mix with the
+// members' as far as the controller allows, a secured array takes only a
+// drive that encrypts, and the drive holds the array's size per drive.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +23,20 @@ struct FitRefusal {
 
 // The rule itself: `drive` beside the drives `members` (persistent ids;
 // ones missing or unknown are passed over) needing `neededBytes` per drive
-// (0: no size to hold). A drive smaller than that is refused "drive too
-// small" (OK-with-alert and its extended status); one of the other media
-// (HDD, SSD), interface (SAS, SATA of one media; NVMe and the others) or
-// block size than a member while the controller does not allow the mix is
-// refused with the drive-mix status, both drives (the joining one low 16
-// bits) and the mix type.
-FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes);
+// (0: no size to hold), joining `array` (null: no array's security to
+// keep). One of the other media (HDD, SSD), interface (SAS, SATA of one
+// media; NVMe and the others) or block size than a member while the
+// controller does not allow the mix is refused with the drive-mix status,
+// both drives (the joining one low 16 bits) and the mix type; one that
+// cannot encrypt for a secured array the same with mix type SED and non-SED.
+// Only a drive of a kind the array takes is refused "drive too small"
+// (OK-with-alert and its extended status) when it is smaller than that:
+// the mix alone rules a drive out, whatever its size.
+FitRefusal memberFit(const Json& ctrl, const Json& drive, const std::vector<uint32_t>& members, uint64_t neededBytes,
+                     const Json* array = nullptr);
 
-// The rule for an array of the model: its present members and its size per
-// drive; a secured array also refuses a drive that cannot encrypt (the
-// drive-mix status, mix type SED and non-SED).
+// The rule for an array of the model: its present members, its security
+// and its size per drive.
 FitRefusal memberFit(const Json& ctrl, const Json& array, const Json& drive);
 
 // The security part of the rule alone: a secured array (a secured virtual

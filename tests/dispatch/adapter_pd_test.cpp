@@ -3,6 +3,7 @@
 #include <array>
 
 #include "adapter_fixture.h"
+#include "source/common/inc/zlstatus.h"
 
 namespace {
 
@@ -37,6 +38,54 @@ TEST_F(AdapterPd, DriveInfoScsiFailureOfTheDriveIsRepeated) {
     EXPECT_EQ(3u, sent().size());
     ASSERT_NE(nullptr, path);
     zla::release(path);
+}
+
+// Each buffer of a drive answer that must hold its fixed part is checked on
+// its own, also when the firmware answered success: a static or dynamic
+// record, or a unit reference list's array header, that received fewer
+// bytes fails the read; a short buffer without one (the DDF type) does not.
+TEST_F(AdapterPd, DriveAnswersShorterThanTheirFixedPartFailTheRead) {
+    const auto cut = [](U32 buffer, U32 received) {
+        FakeZlAnswer a;
+        a.custom = [=](ZL8_LIB_CMD_PARAM_T* p) {
+            p->cmdRsp.dataBufStatus.dataBufStat.bufferStatus[buffer].bufferLength = received;
+        };
+        return a;
+    };
+    const struct {
+        U32 buffer, received, want;
+    } info[] = {
+        {2, 1, ZL8_STATUS_INVALID_DATA_BUF_LENGTH},
+        {2, sizeof(ZR8_PD_STATIC_INFO) - 1, ZL8_STATUS_INVALID_DATA_BUF_LENGTH},
+        {4, 8, ZL8_STATUS_INVALID_DATA_BUF_LENGTH},
+        {3, 1, 0},
+        {2, sizeof(ZR8_PD_STATIC_INFO), 0},
+    };
+    for (const auto& c : info) {
+        SCOPED_TRACE(testing::Message() << "drive information buffer " << c.buffer << ", " << c.received << " bytes");
+        fake->packets.clear();
+        fake->push(cut(c.buffer, c.received));
+        std::vector<U8> st(sizeof(ZR8_PD_STATIC_INFO)), dyn(sizeof(ZR8_PD_DYNAMIC_INFO));
+        ZR8_PD_STATIC_INFO* s = reinterpret_cast<ZR8_PD_STATIC_INFO*>(st.data());
+        ZR8_PD_DYNAMIC_INFO* d = reinterpret_cast<ZR8_PD_DYNAMIC_INFO*>(dyn.data());
+        ZR8_PD_DDF_TYPE ddfRecord;
+        ZR8_PD_DDF_TYPE* ddf = &ddfRecord;
+        ZR8_PD_PATH_INFO_ARRAY* path = nullptr;
+        EXPECT_EQ(c.want, fa->getDriveInfo(0, mbox(), &s, &ddf, &d, nullptr, &path, nullptr, nullptr, nullptr));
+        EXPECT_EQ(1u, sent().size());
+        if (path) zla::release(path);
+    }
+    for (U32 received : {0u, 1u, static_cast<U32>(sizeof(ZR8_ARRAY_HEADER) - 1)}) {
+        SCOPED_TRACE(testing::Message() << "unit references, " << received << " bytes");
+        fake->packets.clear();
+        fake->push(cut(2, received));
+        ZR8_PD_AU_REF_ARRAY* refs = nullptr;
+        ZR8_PD_AU_INFO_ARRAY* units = nullptr;
+        ZR8_PD_AU_INFO_ARRAY* pop = nullptr;
+        EXPECT_EQ(static_cast<U32>(ZL8_STATUS_INVALID_DATA_BUF_LENGTH),
+                  fa->getDriveAUInfo(0, mbox(), &refs, &units, nullptr, nullptr, nullptr, nullptr, &pop, true, false));
+        EXPECT_EQ(nullptr, refs);
+    }
 }
 
 TEST_F(AdapterPd, DriveAUInfoLayout) {

@@ -129,16 +129,29 @@ TEST_F(ControllerRules, AutoRebuildOffStartsNoRebuild)
     EXPECT_EQ(driveRow("252:5"), "Conf Rebuild");
 }
 
-// A spare that cannot hold the data is refused for the arrays it is to be
-// dedicated to, and a global one that does not fit never takes a row.
+// A spare that cannot join the arrays it is to be dedicated to is refused
+// for its kind before its size (the 960 GB SSD beside the 1.8 TB HDDs is
+// refused as an SSD, though too small as well), one of the members' kind
+// for its size alone; a global one that does not fit never takes a row.
 TEST_F(ControllerRules, OnlyASpareThatFitsJoinsAnArray)
 {
     int rc = -1;
     Json c = qvJson({"/c0/e252/s6", "add", "hotspare", "DGs=0,1"}, &rc);
+    EXPECT_EQ(rc, 16) << c.dump();
+    ASSERT_EQ(rows(c).size(), 1u) << c.dump();
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the "
+                                    "operation. First PD Persistent Id : 6, Second PD Persistent Id : 0. HDD and SSD "
+                                    "mixing");
+    EXPECT_EQ(driveRow("252:6"), "UConf Good");
+
+    // A SAS HDD of 512-byte blocks like the members, but of 960 GB.
+    ASSERT_TRUE(makeDriveLike(7, 0));
+    ASSERT_TRUE(sim({"set", "c0/e252/s7/blocks", "1875000000"}));
+    c = qvJson({"/c0/e252/s7", "add", "hotspare", "DGs=0,1"}, &rc);
     EXPECT_EQ(rc, 10) << c.dump();
     ASSERT_EQ(rows(c).size(), 1u) << c.dump();
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD size is small.");
-    EXPECT_EQ(driveRow("252:6"), "UConf Good");
+    EXPECT_EQ(driveRow("252:7"), "UConf Good");
 
     // A 960 GB SSD as the only (global) spare: the RAID 1 of 1.8 TB HDDs
     // runs degraded rather than rebuild onto it.

@@ -5,7 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "e2e_util.h"
@@ -186,6 +190,50 @@ TEST_F(CtrlShow, SummaryRequestsGrowLinearlyWithTheDrives)
     ASSERT_GT(first, 0);
     EXPECT_LE(second, first * 2 + first / 10) << sent[0] << " " << sent[1] << " " << sent[2];
     EXPECT_GE(second, first * 2 - first / 10) << sent[0] << " " << sent[1] << " " << sent[2];
+}
+
+// Sixty-four generated controllers: each bus number is a byte, the
+// controllers past a segment's buses sit on the next segments, each
+// (segment, bus) its own, and every view lists them by segment, then bus,
+// the PCI address showing its segment first. The operating system finds a
+// controller's disks by bus, device and function alone: c8, on segment 1,
+// names its own virtual drive, not c0's.
+TEST_F(CtrlShow, GeneratedControllersSitOnSegmentsAndAreListedInTheirOrder)
+{
+    ASSERT_TRUE(sim({"init", "--generate", "64:16"}));
+    const nlohmann::json state = nlohmann::json::parse(simStateText(), nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    ASSERT_EQ(state["controllers"].size(), 64u);
+    std::set<std::pair<unsigned, unsigned>> inModel;
+    for (const auto& c : state["controllers"]) {
+        const unsigned segment = c["pci"]["segment"], bus = c["pci"]["bus"];
+        EXPECT_LE(bus, 255u) << c["instance"];
+        EXPECT_TRUE(inModel.insert({segment, bus}).second) << c["instance"];
+    }
+    EXPECT_GT(inModel.rbegin()->first, 0u) << "the last controllers sit on a later segment";
+
+    RunResult r = runQv({"/call", "show"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::tuple<unsigned, unsigned, unsigned, unsigned>> listed;
+    const std::string key = "\nPCI Address = ";
+    for (size_t at = r.out.find(key); at != std::string::npos; at = r.out.find(key, at + 1)) {
+        unsigned seg = 0, bus = 0, dev = 0, fn = 0;
+        ASSERT_EQ(std::sscanf(r.out.c_str() + at + key.size(), "%x:%x:%x:%x", &seg, &bus, &dev, &fn), 4)
+            << r.out.substr(at, 40);
+        if (!listed.empty())
+            EXPECT_LT(std::get<0>(listed.back()) * 256 + std::get<1>(listed.back()), seg * 256 + bus)
+                << "controller " << listed.size();
+        listed.emplace_back(seg, bus, dev, fn);
+        EXPECT_EQ(inModel.count({seg, bus}), 1u) << "controller " << listed.size() - 1;
+    }
+    EXPECT_EQ(listed.size(), 64u);
+    EXPECT_NE(runQv({"/c63", "show"}).out.find("\nPCI Address = 08:13:00:0\n"), std::string::npos);
+
+    const std::string vd = runQv({"/c8/v0", "show", "all"}).out;
+    const size_t naa = vd.find("\nSCSI NAA Id = ");
+    ASSERT_NE(naa, std::string::npos) << vd;
+    const std::string id = vd.substr(naa + 15, vd.find('\n', naa + 1) - naa - 15);
+    EXPECT_NE(vd.find("\nOS Drive Name = naa." + id + "\n"), std::string::npos) << vd;
 }
 
 TEST_F(CtrlShow, SummaryListsVirtualDrivesByTargetId)

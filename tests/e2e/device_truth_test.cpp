@@ -6,6 +6,7 @@
 // package lists its components.
 #include "e2e_json_cmd.h"
 
+#include <map>
 #include <regex>
 
 namespace {
@@ -45,11 +46,27 @@ protected:
             id[k] = firstOf(c, k);
         return id;
     }
+    // A SAS, a SATA and an NVMe drive that each hold a row no spare takes
+    // (252:5 is a spare no more; the SATA and NVMe drives are mirrored with
+    // a drive of their kind), so that each stays failed once it fails.
+    void keepRowsOfTheirOwn()
+    {
+        ASSERT_EQ(qv({"/c0/e252/s5", "delete", "hotspare"}).exitCode, 0);
+        ASSERT_EQ(qv({"/c0", "add", "vd", "r1", "drives=252:6-7"}).exitCode, 0);
+        ASSERT_EQ(qv({"/c0", "add", "vd", "r1", "drives=252:10-11"}).exitCode, 0);
+    }
+    // Fails drive `path` ("c0/e252/s3") and checks that it stayed failed.
+    void fail(const std::string& path)
+    {
+        ASSERT_TRUE(sim({"set", path + "/state", "failed"}));
+        ASSERT_EQ(model(path)["state"], "failed") << path << " left its row";
+    }
 };
 
 TEST_F(DeviceTruth, AFailedDriveKeepsTheIdentityReadAtDiscovery)
 {
-    // A SAS member, a SATA and an NVMe drive.
+    // A SAS, a SATA and an NVMe member.
+    ASSERT_NO_FATAL_FAILURE(keepRowsOfTheirOwn());
     for (const char* drive : {"/c0/e252/s3", "/c0/e252/s7", "/c0/e252/s11"}) {
         SCOPED_TRACE(drive);
         const Json before = identity(drive);
@@ -58,9 +75,34 @@ TEST_F(DeviceTruth, AFailedDriveKeepsTheIdentityReadAtDiscovery)
             EXPECT_NE(std::regex_replace(before[k].get<std::string>(), std::regex(" "), ""), "") << k;
         }
         EXPECT_NE(before["WWN"], "NA");
-        ASSERT_TRUE(sim({"set", std::string("c0") + (drive + 3) + "/state", "failed"}));
+        ASSERT_NO_FATAL_FAILURE(fail(drive + 1));
         EXPECT_EQ(identity(drive), before) << "the firmware keeps what it read at discovery";
     }
+}
+
+// The drive list reads the model from the same kept data: each failed
+// drive's row keeps the model of its own kind (SAS, SATA, NVMe).
+TEST_F(DeviceTruth, AFailedDriveKeepsItsModelInTheDriveList)
+{
+    const auto models = [this] {
+        int rc = -1;
+        const Json c = qvJson({"/c0/eall/sall", "show"}, &rc);
+        EXPECT_EQ(rc, 0) << c.dump();
+        std::map<std::string, Json> byDrive;
+        for (const Json& row : c["Response Data"].value("Drive Information", Json::array()))
+            byDrive[row.value("EID:Slt", "")] = row.value("Model", Json());
+        return byDrive;
+    };
+    ASSERT_NO_FATAL_FAILURE(keepRowsOfTheirOwn());
+    const std::map<std::string, Json> before = models();
+    ASSERT_EQ(before.size(), 12u);
+    const std::map<std::string, std::string> kinds = {
+        {"252:3", "QD10K-1800S"}, {"252:7", "QVFLASH QF6-960A"}, {"252:11", "QN16-1600E"}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(before.at(k.first).get<std::string>().rfind(k.second, 0), 0u) << before.at(k.first);
+        ASSERT_NO_FATAL_FAILURE(fail("c0/e252/s" + k.first.substr(4)));
+    }
+    EXPECT_EQ(models(), before) << "the firmware keeps what it read at discovery";
 }
 
 TEST_F(DeviceTruth, TemperaturesReadAndWarnAsTheDriveIs)

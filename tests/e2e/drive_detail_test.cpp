@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@
 
 namespace {
 
+using e2e::listAt;
+using e2e::memberAt;
 using e2e::RunResult;
+using e2e::textAt;
 using Json = nlohmann::json;
 typedef std::vector<std::string> Words;
 
@@ -117,6 +122,121 @@ TEST_F(DriveDetail, TheBoxNumberOnlyOnControllersOfItsOem)
     ASSERT_FALSE(boxes.empty()) << c.dump();
     for (const Json& b : boxes)
         EXPECT_EQ(b, 7);
+}
+
+// The capability, security and status members of the detail report, each by
+// its name and exact value, in both forms (fixture "drive-flags"): 252:0
+// sets every bit, 252:1 reports every bit clear, 252:2 reports none of them
+// (no member), 252:3 is a SATA drive that is not self-encrypting, 252:4 and
+// 252:5 NVMe drives of the transfer formats none and PRP, 252:6 sets every
+// other bit of each record.
+TEST_F(DriveDetail, CapabilitySecurityAndStatusMembersOfEachBit)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "drive-flags"}));
+    const char* const absent = nullptr;
+    struct Row {
+        int slot;
+        const char* name;
+        const char* value;  // null: no member
+    };
+    std::vector<Row> rows;
+    // The members that read "Yes" for a bit set and "No" for one clear, with
+    // the value 252:6 shows.
+    const struct {
+        const char* name;
+        const char* alternate;
+    } yesNo[] = {
+        {"ISE Capable", "Yes"},
+        {"Unmap Capable for Single Drive RAID 0 VDs", "No"},
+        {"Unmap Capable for RAID 0 VDs", "Yes"},
+        {"Unmap Capable for RAID 1 VDs", "No"},
+        {"Unmap Capable for RAID 5/6 VDs", "Yes"},
+        {"Unmap Capable", "No"},
+        {"Writesame Unmap Capable for Single Drive RAID 0 VDs", "No"},
+        {"Writesame Unmap Capable for RAID 0 VDs", "Yes"},
+        {"Writesame Unmap Capable for RAID 1 VDs", "No"},
+        {"Writesame Unmap Capable for RAID 5/6 VDs", "Yes"},
+        {"Writesame Unmap Capable", "Yes"},
+        {"T10 Rebuild Assist", "No"},
+        {"Needs EKM Attention", "Yes"},
+        {"Secured By EKM", "No"},
+        {"Makers Authority Enabled", "No"},
+        {"Drive Firmware download Locked", "Yes"},
+        {"Drive Authority Locked out", "Yes"},
+        {"Wide Port Capable", "Yes"},
+        {"ATA Security Enabled", "No"},
+        {"Drive Ready for Firmware Update", "No"},
+        {"Drive media format is corrupt", "Yes"},
+        {"AU Ctrl Func Association", "Yes"},
+    };
+    for (const auto& m : yesNo) {
+        rows.push_back({0, m.name, "Yes"});
+        rows.push_back({1, m.name, "No"});
+        rows.push_back({2, m.name, absent});
+        rows.push_back({6, m.name, m.alternate});
+    }
+    const Row others[] = {
+        {0, "SED Capable", "Yes"},
+        {1, "SED Capable", "Yes(Unsupported)"},
+        {2, "SED Capable", absent},
+        {3, "SED Capable", "No"},
+        {6, "SED Capable", "Yes"},
+        {0, "Certified", "No"},
+        {1, "Certified", "Yes"},
+        {0, "Supported Data Format", "None"},
+        {1, "Supported Data Format", absent},
+        {4, "Supported Data Format", ""},
+        {5, "Supported Data Format", "PRP"},
+        // From the drive's interface, on a controller that reports the
+        // T10 power conditions.
+        {2, "T10 Power Mode", "Yes"},
+        {3, "T10 Power Mode", "No"},
+    };
+    rows.insert(rows.end(), std::begin(others), std::end(others));
+
+    // Text: each drive's detail section, "name = value" lines up to its
+    // path information.
+    RunResult text = qv({"/c0/eall/sall", "show", "all"});
+    ASSERT_EQ(text.exitCode, 0) << text.out;
+    std::map<int, std::map<std::string, std::string>> textRows;
+    for (int slot = 0; slot < 7; ++slot) {
+        const std::string head = "Drive /c0/e252/s" + std::to_string(slot) + " - Detailed Information :\n";
+        const size_t from = text.out.find(head);
+        ASSERT_NE(from, std::string::npos) << head;
+        const size_t to = text.out.find("Path Information :", from);
+        std::istringstream in(text.out.substr(from + head.size(), to - from - head.size()));
+        for (std::string line; std::getline(in, line);) {
+            const size_t eq = line.find(" = ");
+            if (eq != std::string::npos)
+                textRows[slot][line.substr(0, eq)] = line.substr(eq + 3);
+        }
+        ASSERT_GT(textRows[slot].size(), 5u) << slot;
+    }
+    // JSON: each drive's detail object, found by its place.
+    int rc = -1;
+    const Json all = qvJson({"/c0/eall/sall", "show", "all"}, &rc);
+    ASSERT_EQ(rc, 0);
+    std::map<int, Json> jsonRows;
+    for (const Json& d : listAt(all, {"Response Data", "Drives List"})) {
+        const std::string place = textAt(d, {"Drive Information", "EID:Slt"});
+        jsonRows[std::stoi(place.substr(place.find(':') + 1))] = memberAt(d, {"Drive Detailed Information"});
+    }
+    ASSERT_EQ(jsonRows.size(), 7u);
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE("252:" + std::to_string(r.slot) + " " + r.name);
+        const std::map<std::string, std::string>& t = textRows[r.slot];
+        const Json& j = jsonRows[r.slot];
+        if (!r.value) {
+            EXPECT_EQ(t.count(r.name), 0u);
+            EXPECT_FALSE(j.contains(r.name));
+            continue;
+        }
+        ASSERT_EQ(t.count(r.name), 1u);
+        EXPECT_EQ(t.at(r.name), r.value);
+        ASSERT_TRUE(j.contains(r.name)) << j.dump();
+        EXPECT_EQ(j[r.name], r.value);
+    }
 }
 
 }  // namespace

@@ -303,17 +303,18 @@ TEST_F(DriveOps, ReplaceDriveChecksItsSourceCountAndTarget)
     EXPECT_EQ(rc, 255);
     ASSERT_EQ(rows(c).size(), 1u);
     EXPECT_EQ(rows(c)[0]["ErrMsg"], "Drive /c0/e252/s30 not found");
-    // A 960 GB SSD cannot take the row of a 1.8 TB HDD: too small, and once
-    // as large still of the other media; the firmware's statuses, and
-    // nothing changes.
+    // A 960 GB SSD cannot take the row of a 1.8 TB HDD: refused for its
+    // media before its size, and once of the members' kind still too
+    // small; the firmware's statuses, and nothing changes.
     const struct {
         int rc;
         const char* text;
     } refusals[] = {
-        {10, "The requested operation is not possible because the PD size is small."},
         {16, "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
              "First PD Persistent Id : 6, Second PD Persistent Id : 0. HDD and SSD mixing"},
+        {10, "The requested operation is not possible because the PD size is small."},
     };
+    const Json smallBlocks = model("c0/e252/s6/blocks");
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.text);
         c = qvJson({"/c0/e252/s0", "start", "replacedrive", "target=252:6"}, &rc);
@@ -322,7 +323,8 @@ TEST_F(DriveOps, ReplaceDriveChecksItsSourceCountAndTarget)
         EXPECT_EQ(rows(c)[0]["ErrMsg"], r.text);
         EXPECT_EQ(model("c0/e252/s6")["state"], "ugood");
         EXPECT_EQ(model("c0/e252/s0")["state"], "online");
-        ASSERT_TRUE(sim({"set", "c0/e252/s6/blocks", model("c0/e252/s0/blocks").dump()}));
+        ASSERT_TRUE(makeDriveLike(6, 0));
+        ASSERT_TRUE(sim({"set", "c0/e252/s6/blocks", smallBlocks.dump()}));
     }
     ASSERT_TRUE(makeDriveLike(6, 0));
     c = qvJson({"/c0/e252/s0", "start", "replacedrive", "target=252:6"}, &rc);

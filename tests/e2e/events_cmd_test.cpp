@@ -94,6 +94,25 @@ TEST_F(EventsCmd, SequenceNumbersClearAndAcknowledge)
     EXPECT_TRUE(controllerModel()["events"].empty());
 }
 
+// A full log keeps its capacity, 10,000 events: each event logged drops
+// the oldest, so the oldest sequence number moves up with the newest.
+TEST_F(EventsCmd, AFullLogDropsItsOldestForEachNewEvent)
+{
+    ASSERT_TRUE(sim({"init", "--fixture", "events-10k"}));
+    const auto ends = [this] {
+        int exitCode = -1;
+        const Json c = answer({"/c0", "show", "eventseqinfo"}, &exitCode);
+        EXPECT_EQ(exitCode, 0) << c.dump();
+        const Json& data = c["Response Data"];
+        return data.value("Oldest Sequence Number", "?") + ".." + data.value("Newest Sequence Number", "?");
+    };
+    EXPECT_EQ(ends(), "1..10000");
+    // Each change of a controller property is logged.
+    for (const char* rate : {"rebuildrate=40", "rebuildrate=41"})
+        ASSERT_EQ(qv({"/c0", "set", rate}).exitCode, 0) << rate;
+    EXPECT_EQ(ends(), "3..10002");
+}
+
 TEST_F(EventsCmd, AcknowledgingTheBlockingBootEventLeavesSafeMode)
 {
     ASSERT_TRUE(sim({"init", "--fixture", "safe-mode"}));

@@ -523,8 +523,9 @@ const Row kRows[] = {
     {247, "default", "/c0/e252/s1 start locate", S, ""},
     {248, "default", "/c0/e252/s1 stop locate", S, ""},
     {249, "default", "/c0/e252/s1 start replacedrive target=252:7", F, "",
-     "a 960 GB SSD cannot hold the row of a 1.8 TB HDD",
-     "The requested operation is not possible because the PD size is small."},
+     "a 960 GB SSD cannot join the mirror of 1.8 TB HDDs: the controller allows no SSD/HDD mix in a VD",
+     "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
+     "First PD Persistent Id : 7, Second PD Persistent Id : 0. HDD and SSD mixing"},
     {249, "default", "/c0/e252/s1 start replacedrive target=252:5", S, ""},
     {250, "default", "/c0/e252/s1 stop replacedrive", F, "",
      "no copyback runs on 252:1",

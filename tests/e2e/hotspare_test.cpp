@@ -42,12 +42,14 @@ TEST_F(HotSpare, GlobalAndDedicatedSpares)
     EXPECT_TRUE(spare(6)["arrays"].empty());
 
     // A 960 GB SSD cannot hold a row of the 1.8 TB HDD mirror: the
-    // firmware refuses it as a spare dedicated to it; an HDD of the
-    // members' kind is taken.
+    // firmware refuses it as a spare dedicated to it, for its kind first;
+    // an HDD of the members' kind is taken.
     c = qvJson({"/c0/e252/s7", "add", "hotspare", "DGs=0"}, &rc);
-    EXPECT_EQ(rc, 10) << c.dump();
+    EXPECT_EQ(rc, 16) << c.dump();
     ASSERT_EQ(rows(c).size(), 1u) << c.dump();
-    EXPECT_EQ(rows(c)[0]["ErrMsg"], "The requested operation is not possible because the PD size is small.");
+    EXPECT_EQ(rows(c)[0]["ErrMsg"], "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the "
+                                    "operation. First PD Persistent Id : 7, Second PD Persistent Id : 0. HDD and SSD "
+                                    "mixing");
     EXPECT_EQ(model("c0/e252/s7")["state"], "ugood");
     EXPECT_TRUE(spare(7).is_null());
     ASSERT_TRUE(makeDriveLike(7, 0));
@@ -292,22 +294,27 @@ TEST_F(InsertDrive, RefusalsEndTheCommandBeforeAnythingIsSent)
 
 TEST_F(InsertDrive, TheFirmwareChecksSizeAndMediaOfTheDrive)
 {
-    // The array's rows hold 1.8 TB HDDs; 252:8 becomes a 960 GB SSD, then a
-    // 1.92 TB SSD, then a 1.92 TB SSD on a controller that mixes media.
-    ASSERT_TRUE(sim({"set", "c0/e252/s8/media", "SSD"}));
-    ASSERT_TRUE(sim({"set", "c0/e252/s8/blocks", "1875385008"}));
+    // The array's rows hold 1.8 TB HDDs; 252:8 becomes a 960 GB HDD, then
+    // a 960 GB SSD (refused for its media before its size), then a 1.92 TB
+    // SSD, then a 1.92 TB SSD on a controller that mixes media.
     struct Case {
+        const char* media;
         const char* blocks;
         const char* mix;
         int exit;
         const char* message;
     } cases[] = {
-        {"1875385008", "0", 10, "The requested operation is not possible because the PD size is small."},
-        {"3750748848", "0", 16,
+        {"HDD", "1875385008", "0", 10, "The requested operation is not possible because the PD size is small."},
+        {"SSD", "1875385008", "0", 16,
+         "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
+         "First PD Persistent Id : 8, Second PD Persistent Id : 2. HDD and SSD mixing"},
+        {"SSD", "3750748848", "0", 16,
          "Mixing of the PD type is not supported. Add the same type of PD(s) to perform the operation. "
          "First PD Persistent Id : 8, Second PD Persistent Id : 2. HDD and SSD mixing"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.media) + " " + k.blocks);
+        ASSERT_TRUE(sim({"set", "c0/e252/s8/media", k.media}));
         ASSERT_TRUE(sim({"set", "c0/e252/s8/blocks", k.blocks}));
         ASSERT_TRUE(sim({"set", "--new", "c0/capabilityProfile/allowSSDHDDMixInLD", k.mix}));
         int rc = -1;

@@ -102,4 +102,30 @@ TEST_F(ShortAnswer, ADriveAnswerWithoutItsRecordsIsAFailedRead)
     }
 }
 
+// A drive answer the firmware called a success but whose record is shorter
+// than its fixed part (the static drive record, the unit references' array
+// header: one byte each) is a failed read of the drive as well.
+TEST_F(ShortAnswer, ADriveRecordShorterThanItsFixedPartIsAFailedRead)
+{
+    const std::string cut = " could not be read: buffer 2 (1 bytes received) does not hold a valid record.";
+    const struct {
+        const char* opcode;
+        std::string row;  // a row of the answer
+    } cases[] = {
+        {"0x02010000", "\n252:0     0 Failed CLI     0x10000009 The answer to firmware command 0x02010000" + cut + " \n"},
+        // The unit read's refusal reaches the drive's row by its code alone.
+        {"0x02020000", "\n252:0     0 Failed -       0x10000009 -      \n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(sim({"init"}));
+        ASSERT_TRUE(sim({"fault", "add", "--point", "opcode", "--value", c.opcode, "--reply", "2=00", "--always"}));
+        RunResult r = runQv({"/c0/e252/s0", "show"});
+        const std::string where = std::string(c.opcode) + "\n" + r.out;
+        EXPECT_TRUE(has(r, "Controller = 0\nStatus = Failure\n")) << where;
+        EXPECT_TRUE(has(r, c.row)) << where;
+        EXPECT_FALSE(has(r, "Show Drive Information Succeeded.")) << where;
+        EXPECT_EQ(r.exitCode, 9) << where;
+    }
+}
+
 }  // namespace

@@ -414,6 +414,14 @@ TEST_F(UserFiles, TheCollectionSaysWhyAFolderOrFileFailed)
     r = runChecked({"/c0", "show", "logfile=full.txt"}, true);
     EXPECT_EQ(descriptionOf(r.out), "Could not generate log file. " + full) << r.out;
     EXPECT_EQ(r.exitCode, 255);
+    // So where the processor printed its own answer and went on to succeed.
+    for (const Words& words : {Words{"/c0/v0", "show", "logfile=full.txt"}, Words{"/c0/p0", "show", "logfile=full.txt"},
+                               Words{"/c0", "show", "events", "logfile=full.txt"}}) {
+        SCOPED_TRACE(words[0] + " " + words[1]);
+        r = runChecked(words, true);
+        EXPECT_EQ(descriptionOf(r.out), "Could not generate log file. " + full) << r.out;
+        EXPECT_EQ(r.exitCode, 255);
+    }
 }
 
 TEST_F(UserFiles, ASubjectThatIsNoTextOrNoFileIsAClearFailure)

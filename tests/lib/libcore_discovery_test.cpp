@@ -2,6 +2,8 @@
 // ordering by PCI location, adapter states and IOC facts conditions, the
 // refreshed list, and the driver's busy and adapter-state answers.
 
+#include <tuple>
+
 #include "libcore_support.h"
 #include "sim/core/Session.h"
 
@@ -11,7 +13,12 @@ namespace {
 
 class Discovery : public SimFixture {};
 
-U8 simBus(U32 instance) { return static_cast<U8>(0x3B + instance * 0x20); }
+// The PCI location of a controller of the state: segment, bus, device and
+// function.
+std::tuple<U64, U64, U64, U64> pciOf(const qvsim::Json& state, U32 instance) {
+  const qvsim::Json& pci = state["controllers"][instance]["pci"];
+  return {pci["segment"].get<U64>(), pci["bus"].get<U64>(), pci["device"].get<U64>(), pci["function"].get<U64>()};
+}
 
 TEST_F(Discovery, NoControllerGivesAnEmptyList) {
   qvsim::Json s = generated(1);
@@ -25,7 +32,8 @@ TEST_F(Discovery, NoControllerGivesAnEmptyList) {
 }
 
 TEST_F(Discovery, FortyControllersNeedASecondReadAndComeInBusOrder) {
-  writeState(generated(40));
+  const qvsim::Json state = generated(40);
+  writeState(state);
   std::vector<U8> list;
   ASSERT_EQ(init(list, 1024), 0u);
   EXPECT_EQ(listOf(list)->arrayHeader.availableNumberOfElements, 40);
@@ -40,7 +48,7 @@ TEST_F(Discovery, FortyControllersNeedASecondReadAndComeInBusOrder) {
   ASSERT_EQ(again.run(), 0u);
   ASSERT_EQ(listOf(full)->arrayHeader.numberOfArrayElements, 40);
   std::vector<bool> seen(40, false);
-  U8 lastBus = 0;
+  std::tuple<U64, U64, U64, U64> last{};
   for (U32 i = 0; i < 40; ++i) {
     const ZL8_CTRL_INFO_T* e = entry(full, i);
     U32 id = e->uID.ctrl.ctrlId();
@@ -50,11 +58,12 @@ TEST_F(Discovery, FortyControllersNeedASecondReadAndComeInBusOrder) {
     EXPECT_EQ(e->uID.ctrl.libType(), 0u);
     EXPECT_EQ(e->adapterStat.state, ZL8_ADAPTER_STATE_READY);
     EXPECT_EQ(e->adapterStat.condition, ZL8_ADAPTER_CONDITION_GOOD);
-    // Controllers of one segment whose device and function are equal are
-    // listed by ascending bus.
-    EXPECT_GE(simBus(id), lastBus);
-    lastBus = simBus(id);
+    // The forty controllers sit past segment 0's buses: listed by segment,
+    // and those of one segment (device and function alike) by bus.
+    EXPECT_GE(pciOf(state, id), last) << i;
+    last = pciOf(state, id);
   }
+  EXPECT_GT(std::get<0>(last), 0u) << "the list ends on a later segment";
   // The first 31 entries of the short read are the first 31 of the order.
   for (U32 i = 0; i < 31; ++i) EXPECT_EQ(entry(list, i)->uID.ctrlId, entry(full, i)->uID.ctrlId);
 }
