@@ -308,8 +308,20 @@ std::vector<uint8_t> reportLuns(uint32_t n, bool nvme) {
 
 }  // namespace
 
-std::vector<uint8_t> securityDiscovery(const Json& d) {
+SecurityFeatures securityFeatures(const Json& d) {
   const std::string_view sed = getSv(d, "sed", "none");
+  SecurityFeatures f;
+  f.answers = sed != "none";
+  f.locking = f.answers && sed != "unlocking";
+  if (sed == "enterprise") f.classes = {kSscEnterprise};
+  if (sed == "opal") f.classes = {kSscOpal};
+  if (sed == "ruby") f.classes = {kSscRuby};
+  if (sed == "rubyEnterprise") f.classes = {kSscRuby, kSscEnterprise};
+  return f;
+}
+
+std::vector<uint8_t> securityDiscovery(const Json& d) {
+  const SecurityFeatures sec = securityFeatures(d);
   std::vector<uint8_t> out(512, 0);
   size_t at = 48;
   auto feature = [&](uint16_t code, uint8_t len) {
@@ -322,15 +334,8 @@ std::vector<uint8_t> securityDiscovery(const Json& d) {
   };
   feature(0x0001, 12);                 // TPer
   size_t locking = feature(0x0002, 12);  // Locking
-  out[locking] = 0x01;                 // Locking Supported
-  if (sed == "enterprise") feature(0x0100, 16);
-  if (sed == "opal") feature(0x0203, 16);
-  if (sed == "ruby") feature(0x0304, 16);
-  if (sed == "rubyEnterprise") {
-    feature(0x0304, 16);
-    feature(0x0100, 16);
-  }
-  if (sed == "unlocking") out[locking] = 0;
+  out[locking] = sec.locking ? 0x01 : 0;  // Locking Supported
+  for (uint16_t ssc : sec.classes) feature(ssc, 16);
   putBe32(out, 0, static_cast<uint32_t>(at - 4));
   return out;
 }
@@ -442,7 +447,7 @@ ScsiResult common(const Json& d, const Facts& f, Iface protocol, const DriveCdb&
                 temperatureByte(d), 0x00, 0x01, 0x03, 0x02, 0x00, tripTemperatureByte(d)};
       break;
     case scsi::OP_SECURITY_PROTOCOL_IN:
-      if (getSv(d, "sed", "none") == "none") return check(scsi::SENSE_INVALID_OPCODE);
+      if (!securityFeatures(d).answers) return check(scsi::SENSE_INVALID_OPCODE);
       if (cdb[1] != scsi::SECURITY_PROTOCOL_TCG || wire::loadBe16(cdb + 2) != scsi::SECURITY_TCG_LEVEL0_DISCOVERY) return check(scsi::SENSE_INVALID_FIELD_IN_CDB);
       r.data = securityDiscovery(d);
       break;

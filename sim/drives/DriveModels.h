@@ -188,6 +188,20 @@ constexpr uint32_t kNvmeErrorLogEntries = 64;
 bool nvmeLogPage(const Json& d, uint8_t lid, std::vector<uint8_t>* out, uint64_t nowMs);
 // The drive's first blocks: an MBR, a protective MBR with a GPT, or zeros.
 std::vector<uint8_t> readBlocks(const Json& d, uint64_t lba, uint32_t count);
+// The drive's self-encryption ("sed": "enterprise", "opal", "ruby",
+// "rubyEnterprise" for both of those classes, "unlocking" for a Locking
+// feature without locking supported; absent or "none" a drive without the
+// security protocol): whether it answers the TCG level 0 discovery, whether
+// its Locking feature says locking is supported, and the feature codes of
+// the security subsystem classes it lists, in their order.
+constexpr uint16_t kSscEnterprise = 0x0100, kSscOpal = 0x0203, kSscRuby = 0x0304;
+struct SecurityFeatures {
+  bool answers = false;
+  bool locking = false;
+  std::vector<uint16_t> classes;
+};
+SecurityFeatures securityFeatures(const Json& d);
+// The level 0 discovery data those features give (512 bytes).
 std::vector<uint8_t> securityDiscovery(const Json& d);
 // The drive's temperature (DriveTemperature.cpp): its "temperatureC"
 // (default 30) and warning (trip) temperature "temperatureThresholdC"

@@ -186,7 +186,31 @@ void staticMarks(ZR8_PD_STATIC_INFO* m, bool raid) {
     m->scsiDevType = 0xFF;
     m->mediaType = 0xFF;
     m->capabilities.setT10PowerMode(1);
+    m->capabilities.setSed(1);
+    m->sedType = 0xFF;
   }
+}
+
+// The self-encryption the RAID firmware read of a drive when it found it:
+// locking supported, and the strongest security subsystem class the
+// drive's discovery lists (Ruby over Opal over Enterprise). Kept with the
+// drive's other static facts, so that a drive that no longer answers (a
+// failed one) stays the self-encrypting drive it is. A drive that lists
+// locking but no class reports no type.
+void sedFields(const Json& dr, ZR8_PD_STATIC_INFO* s, ZR8_PD_STATIC_INFO* sp) {
+  const drive::SecurityFeatures sec = drive::securityFeatures(dr);
+  U8 type = ZR8_PD_SED_TYPE_NONE;
+  for (uint16_t ssc : sec.classes) {
+    const ZR8_PD_SED_TYPE t = ssc == drive::kSscRuby         ? ZR8_PD_SED_TYPE_RUBY
+                              : ssc == drive::kSscOpal       ? ZR8_PD_SED_TYPE_OPAL
+                              : ssc == drive::kSscEnterprise ? ZR8_PD_SED_TYPE_ENTERPRISE
+                                                             : ZR8_PD_SED_TYPE_NONE;
+    type = std::max(type, static_cast<U8>(t));
+  }
+  if (!sec.locking) type = ZR8_PD_SED_TYPE_NONE;
+  s->capabilities.setSed(sec.locking ? 1 : 0);
+  s->sedType = type;
+  if (sec.locking && type == ZR8_PD_SED_TYPE_NONE) sp->sedType = 0;
 }
 
 void dynamicMarks(ZR8_PD_DYNAMIC_INFO* m, bool raid) {
@@ -424,6 +448,7 @@ DriveInfoRecords driveInfoRecords(Json& ctrl, const LoadedController& lc, uint16
   std::memset(&oem, 0, sizeof oem);
   oem.ref = s.ref;
   healthFields(m, raid, &s, &sp, &d, &dyp, &oem);
+  if (raid) sedFields(dr, &s, &sp);
   applyDriveFlags(memberO(m.flags), s, sp, d, dyp);
   r.ddf = ddfTypeOf(lc, m);
   std::memset(&r.fips, 0, sizeof r.fips);
@@ -486,6 +511,7 @@ void auMarks(ZR8_PD_AU_INFO* m) {
   m->interfaceType = 0xFF;
   m->reducedInfoType = 0xFF;
   m->auStatus = 0xFFFF;
+  m->copyBackPartnerId = 0xFFFF;
   m->rawSize = ~0ull;
   m->userDataBlockSize = 0xFFFF;
   m->emulatedBlockSizeRatio = 0xFF;
@@ -595,6 +621,9 @@ void auInfo(FwCommand& c) {
       v.interfaceType = interfaceOf(dr);
       v.reducedInfoType = reducedTypeOf(ctrl);
       v.auStatus = unitStatusOf(dr);
+      // The drive a copyback pairs this one with (the source a target
+      // copies, the target copying a source), on each of its units.
+      v.copyBackPartnerId = static_cast<U16>(copyPartnerOf(ctrl, drivePid(dr)));
       v.rawSize = drive::unitBlocks(dr, i);
       v.userDataBlockSize = static_cast<U16>(drive::unitBlockSize(dr, i));
       v.coercedSize = coerceBlocks(ctrl, v.rawSize, v.userDataBlockSize);

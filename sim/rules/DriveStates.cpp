@@ -269,6 +269,13 @@ uint8_t unitStatusOf(const Json& drive) {
   return driveStateRow(drive).auStatus;
 }
 
+uint32_t copyPartnerOf(const Json& ctrl, uint32_t pid) {
+  for (const auto& op : getA(ctrl, "operations"))
+    if (getS(op, "kind") == kCopybackOp && drivePid(getO(op, "target")) == pid)
+      return static_cast<uint32_t>(getU(op, "source", kNoDrivePid));
+  return copyTargetOf(ctrl, pid);
+}
+
 void logRebuildDone(Json& ctrl, const Json& drive, const Json& op, uint64_t atMs) {
   logRebuild(ctrl, FwEvent::RebuildDone, drive, op, atMs, "Rebuild complete on ");
 }

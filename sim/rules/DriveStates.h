@@ -17,6 +17,11 @@ namespace qvsim {
 // unit status: 1 unusable .. 9 online).
 uint8_t unitStatusOf(const Json& drive);
 
+// The other drive of the copyback drive pid takes part in: the source it
+// copies when it is the target, the target copying it when it is the
+// source; kNoDrivePid when it takes part in none.
+uint32_t copyPartnerOf(const Json& ctrl, uint32_t pid);
+
 // Moves drive to state `to` at nowMs: the one place a drive's state
 // changes. Nothing happens when it holds that state already; otherwise the
 // change follows as driveStateChanged says.

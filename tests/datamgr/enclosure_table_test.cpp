@@ -101,7 +101,8 @@ TEST_F(EnclosureTable, AnEnclosureWhoseDeviceIsUnknownGetsAFailedRow)
     CLI_ENCL_INFO r = record(252);
     r.deviceId = 77;
     json::Array rows;
-    EXPECT_EQ(drives()->getEnclArrData(&r, rows, "-"), -2);
+    // The answer is the status the row shows.
+    EXPECT_EQ(drives()->getEnclArrData(&r, rows, "-"), -1);
     EXPECT_TRUE(rows.Empty());
     ASSERT_EQ(drives()->arrStat.Size(), 1u);
     EXPECT_EQ(text(drives()->arrStat[0].ConvertTo<json::Object>()),

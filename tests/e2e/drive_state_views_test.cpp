@@ -65,9 +65,10 @@ const StateRow kRows[] = {
      "252:5", "online", "Conf", "Online", "1", 1, "Optl", Topo::Row, "", nullptr},
     {"member after the rebuild", "default", {{"/c0/e252/s3", "set", "failed"}, {"qvsim", "clock", "advance", "6h"}},
      "252:3", "ubad", "UConf", "Bad", "-", -1, "", Topo::None, "", nullptr},
-    // The spare copies drive 0, which keeps its row until the copy is done.
+    // The spare copies drive 0, which keeps its row until the copy is done;
+    // the copy shows in drive 0's group all the same.
     {"copyback", "default", {{"/c0/e252/s0", "start", "replacedrive", "target=252:5"}}, "252:5", "copyback", "Conf",
-     "Replace", "-", -1, "", Topo::None, "Replace Drive", nullptr},
+     "Replace", "0", -1, "", Topo::None, "Replace Drive", nullptr},
     {"copyback source", "default", {{"/c0/e252/s0", "start", "replacedrive", "target=252:5"}}, "252:0", "online",
      "Conf", "Online", "0", 0, "Optl", Topo::Row, "", nullptr},
     {"unconfigured bad", "default", {{"/c0/e252/s6", "set", "bad"}}, "252:6", "ubad", "UConf", "Bad", "-", -1, "",

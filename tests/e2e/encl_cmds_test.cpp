@@ -112,8 +112,9 @@ TEST_F(EnclCmds, NamedEnclosuresAreServedAscendingInOneTableAndAMissingOneFails)
     EXPECT_EQ(c["Command Status"]["Status"], "Failure");
     EXPECT_EQ(rowTexts(c), (Rows{{9, "Enclosure not found"}}));
 
+    // The command exits with the status its failure row shows (-1).
     c = qvJson({"/c0/e252,9,2", "show"}, &rc);
-    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(rc, 255);
     EXPECT_EQ(eids(data(c)["Properties"]), std::vector<int>({2, 252}));
     EXPECT_EQ(rowTexts(c), (Rows{{9, "Enclosure not found"}}));
 }
@@ -157,7 +158,7 @@ TEST_F(EnclCmds, StatusShowsElementsOrOneRowPerEnclosureThatHasNone)
     // no SES device.
     ASSERT_TRUE(sim({"init", "--fixture", "enclosures"}));
     c = qvJson({"/c0/eall", "show", "status"}, &rc);
-    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(rc, 255);
     const Json d = data(c);
     EXPECT_TRUE(d.contains("Enclosure /c0/e2 ")) << d.dump();
     EXPECT_FALSE(d.contains("Enclosure /c0/e1 "));
@@ -190,7 +191,7 @@ TEST_F(EnclCmds, PhyErrorCountersOfAnExpanderWithTheirLegend)
     // An enclosure that is neither an expander nor a switch.
     ASSERT_TRUE(sim({"init", "--fixture", "enclosures"}));
     c = qvJson({"/c0/e40", "show", "phyerrorcounters"}, &rc);
-    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(rc, 255);
     EXPECT_EQ(rowTexts(c), (Rows{{40, "Unsupported Enclosure type"}}));
 }
 

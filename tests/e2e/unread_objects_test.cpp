@@ -151,12 +151,15 @@ TEST_F(UnreadObjects, DriveGroupsAndVirtualDrivesThatCannotBeReadFailTheShows)
          {"\nVD 0   Failed DCMD      0x3 Failed to get VD information. \n",
           "\nVD 1   Failed DCMD      0x3 Failed to get VD information. \n"}, 3},
         // The enclosure's own device unreadable: its row is never silently
-        // left out of the enclosure show or the summary.
-        {"0x02010000", "0xfc", {"/c0/eall", "show", "all"}, {kEnclRow, "\nEnclosure Count = 1\n"}, 1},
-        {"0x02010000", "0xfc", {"/c0/e252", "show", "all"}, {kEnclRow}, 1},
-        {"0x02010000", "0xfc", {"/c0", "show"}, {kEnclRow}, 254},
+        // left out of the enclosure show or the summary, and every one of
+        // them exits with the status that row shows (0xFF).
+        {"0x02010000", "0xfc", {"/c0/eall", "show"}, {kEnclRow, "\nEnclosure Count = 1\n"}, 255},
+        {"0x02010000", "0xfc", {"/c0/e252", "show"}, {kEnclRow}, 255},
+        {"0x02010000", "0xfc", {"/c0/eall", "show", "all"}, {kEnclRow, "\nEnclosure Count = 1\n"}, 255},
+        {"0x02010000", "0xfc", {"/c0/e252", "show", "all"}, {kEnclRow}, 255},
+        {"0x02010000", "0xfc", {"/c0", "show"}, {kEnclRow}, 255},
         {"0x02010000", "0xfc", {"/c0", "show", "all"},
-         {"\nFailed DCMD     0xFF Failed to get Enclosure information. \n"}, 254},
+         {"\nFailed DCMD     0xFF Failed to get Enclosure information. \n"}, 255},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init"}));

@@ -20,6 +20,7 @@ class DriveInfo : public SimFixture {
 TEST_F(DriveInfo, RaidPersonalityProbesOnlyWhatTheContractLeavesOut) {
   qvsim::Json s = qvsim::buildDefaultSystem();
   setDrive(s, 0, 0, "sed", "opal");
+  setDrive(s, 0, 6, "sed", "rubyEnterprise");  // the strongest class it lists
   setDrive(s, 0, 0, "temperatureC", 41);
   start(s);
   struct Case {
@@ -27,15 +28,16 @@ TEST_F(DriveInfo, RaidPersonalityProbesOnlyWhatTheContractLeavesOut) {
     U8 sed, sedType, media, t10, iface;
   } cases[] = {
       {0, 1, ZR8_PD_SED_TYPE_OPAL, ZR8_PD_MEDIA_TYPE_ROTATIONAL, 1, ZR8_PD_INTERFACE_TYPE_SAS},  // SAS HDD
-      {6, 0, 0, ZR8_PD_MEDIA_TYPE_FLASH, 0, ZR8_PD_INTERFACE_TYPE_SATA},                        // SATA SSD
+      {6, 1, ZR8_PD_SED_TYPE_RUBY, ZR8_PD_MEDIA_TYPE_FLASH, 0, ZR8_PD_INTERFACE_TYPE_SATA},     // SATA SSD
       {10, 0, 0, ZR8_PD_MEDIA_TYPE_FLASH, 0, ZR8_PD_INTERFACE_TYPE_NVME},                       // NVMe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pid);
     DcmdPacket p(0, 0x02010000, c.pid, pdInfoLengths());
     ASSERT_EQ(p.pk.run(), 0u);
-    // The firmware gives the T10 power mode itself (an NVMe drive has no
-    // Power Condition page to probe), so no probe fails.
+    // The firmware gives the T10 power mode (an NVMe drive has no Power
+    // Condition page to probe) and the self-encryption itself, so no probe
+    // fails.
     EXPECT_EQ(p.rsp().ZLExtStat, 0u);
     auto* st = p.as<ZR8_PD_STATIC_INFO>(2);
     auto* dy = p.as<ZR8_PD_DYNAMIC_INFO>(4);

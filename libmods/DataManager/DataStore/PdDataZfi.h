@@ -60,6 +60,11 @@ public:
     // Position of the drive in the configuration (drive group, array, drive);
     // 255 when the drive is in none.
     U8 getPdConfigInfo(U8* dskGrp, U8* span, U8* arm, bool* displayData);
+    // The position the drive lists and details show: its own, or for a
+    // copyback target (in no array until its copy is done) the position of
+    // the drive it copies, which its units name as their copy partner; 255
+    // when it has neither.
+    U8 getShownPlace(U8* dskGrp, U8* span, U8* arm, bool* displayData);
     // 68 bytes of ATA serial, model and firmware revision text from the
     // identify data (no terminating zero); zeros when the data was not read.
     void getSATAPDRevision(U8* pSataPDRev);

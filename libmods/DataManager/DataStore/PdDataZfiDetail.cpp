@@ -259,7 +259,7 @@ void PdDataZfi::detailIdentity(json::Object& propObj, const PdDetailContext& cx)
 
     U8 drvGrp = 0, span = 0, arm = 0;
     bool displaySpanRow = false;
-    if (getPdConfigInfo(&drvGrp, &span, &arm, &displaySpanRow) == 0) {
+    if (getShownPlace(&drvGrp, &span, &arm, &displaySpanRow) == 0) {
         char text[80];
         std::snprintf(text, sizeof text, "%s:%d, Span:%d, Row:%d", gResStr ? gResStr->STR_DRIVEGROUP_OBJ : "DriveGroup",
                       drvGrp, span, arm);

@@ -28,6 +28,30 @@ U8 PdDataZfi::getPdConfigInfo(U8* dskGrp, U8* span, U8* arm, bool* displayData)
     return result;
 }
 
+U8 PdDataZfi::getShownPlace(U8* dskGrp, U8* span, U8* arm, bool* displayData)
+{
+    const U8 own = getPdConfigInfo(dskGrp, span, arm, displayData);
+    if (own == 0)
+        return own;
+    // A copyback's target holds no row until its copy is done; it belongs
+    // to the drive group of the drive its units name as their copy partner.
+    U16 pid = 0xFFFF;
+    getDeviceId(&pid);
+    const U16 units = zrPdAUInfoArray_ ? unitWalkCount() : 0;
+    for (U16 i = 0; i < units; ++i) {
+        const U16 partner = unitAt(i)->copyBackPartnerId;
+        if (unitTwinAt(i)->copyBackPartnerId == 0 || partner == 0xFFFF || partner == pid)
+            continue;
+        ConfigDataManager* cfg = ConfigDataManager::getInstance(controllerPtr_);
+        if (!cfg || !cfg->getDgList() || cfg->findDrivePlace(partner, dskGrp, span, arm) != 0)
+            return own;
+        if (displayData)
+            *displayData = true;
+        return 0;
+    }
+    return own;
+}
+
 U8 PdDataZfi::getDedicatedDGList(Controller* controller, ArrayList<U8>* dgNumListPtr)
 {
     ConfigDataManager* cfg = ConfigDataManager::getInstance(controller);

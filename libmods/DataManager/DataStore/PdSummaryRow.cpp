@@ -125,7 +125,7 @@ int PdDataZfi::PdInfo(json::Object& objPd)
         objPd["DG"] = json::String("F");
     } else if (!role.isSpare()) {
         U8 dg = 0, span = 0, arm = 0;
-        if (getPdConfigInfo(&dg, &span, &arm, nullptr) == 0)
+        if (getShownPlace(&dg, &span, &arm, nullptr) == 0)
             objPd["DG"] = json::Number(dg);
         else
             objPd["DG"] = json::String("-");

@@ -236,8 +236,9 @@ public:
     // reports; writes nothing for an empty table; the enclosure count's
     // status.
     int readBasicEnclInfo(json::Object& enclObjInfo);
-    // Appends one enclosure table row; -2 (with a failed detailed-status row)
-    // when the enclosure's device cannot be read, -1 without managers.
+    // Appends one enclosure table row; -1 when the enclosure's device cannot
+    // be read (with a failed detailed-status row of that status) or without
+    // managers.
     int getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclArrData, std::string partPids);
     // Appends one object per slot of the enclosure (cached slot map). 0.
     int getEnclSlotMapIDs(U16 enclPid, CLI_ENCL_INFO* enclInfo, json::Array& arrEnclSlotMap);

@@ -161,8 +161,10 @@ int DriveDataManager::getEnclArrData(CLI_ENCL_INFO* enclPtr, json::Array& enclAr
         json::Object stat;
         enclDetailedErrStatus(enclPtr->deviceId, -1, cliMessageText(CLI_FAIL_GET_PHYSICAL_PD_INFO), stat, "CLI");
         arrStat.Insert(stat);
-        DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:-2");
-        return -2;
+        // The answer is the status its row shows, so that a command failing
+        // on it exits as that row says.
+        DEBUG_LOG(3, "DriveDataManager::getEnclArrData Exiting retCode:-1");
+        return -1;
     } else {
         std::string prod = "NA";
         if (enclPtr->enclSesDeviceId < 0xFFFF) {

@@ -144,6 +144,9 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     const bool jsonWriter = json::WriterFactory::getWriterType() == json::WriterFactory::JSONWriter;
     const bool textWriter = json::WriterFactory::getWriterType() == json::WriterFactory::LegacyWriter;
     bool failed = false;
+    // The status of the latest failure row: the command's own status (never
+    // 1, the status of a command that did not parse).
+    int failStatus = 0;
     bool propertiesShown = false;
     bool phyShown = false;
     json::Array shared;       // basic summary rows or phy error counter rows
@@ -154,6 +157,7 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
         enclDetailedErrStatus(id, status, msg, row, errType);
         arrStat.Insert(row);
         failed = true;
+        failStatus = status;
     };
     auto titleOf = [&](U16 id) {
         char title[64];
@@ -212,8 +216,10 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
             json::Array table;
             // An enclosure whose row cannot be built is named by the failure
             // row the row's builder added: the show fails, keeping the others.
-            if (ddm->getEnclArrData(encl, table, partners) != 0) {
+            const int rowStatus = ddm->getEnclArrData(encl, table, partners);
+            if (rowStatus != 0) {
                 failed = true;
+                failStatus = rowStatus;
                 continue;
             }
             if (!table.Empty()) {
@@ -312,8 +318,8 @@ int ShowEncInfoCp::process(CpController* cpControllerPtr, ParsedObject* parsedOb
     else if (phyShown)
         objObj["Legacy Message"] = json::String(getLegends_phy());
 
-    // A failure row fails the command: its exit status says so.
-    const int status = handleOutput(failed ? 1 : 0, "");
+    // A failure row fails the command with that row's status.
+    const int status = handleOutput(failed ? failStatus : 0, "");
     DEBUG_LOG(3, "ShowEncInfoCp::process Exiting with %d", status);
     return status;
 }
