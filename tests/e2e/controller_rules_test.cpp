@@ -78,6 +78,22 @@ TEST_F(ControllerRules, ARebuildWhoseDriveGoesOfflineFails)
         << ev;
 }
 
+// A namespace drive's events name its unit by namespace id alone, with no
+// LUN: the rebuild of an NVMe mirror's member.
+TEST_F(ControllerRules, ANamespaceDrivesEventsNameItsNamespaceWithoutALun)
+{
+    for (const Words& step : {Words{"/c0", "add", "vd", "r1", "drives=252:10-11"},
+                              Words{"/c0/e252/s11", "set", "offline"}, Words{"/c0/e252/s11", "start", "rebuild"}}) {
+        int rc = -1;
+        const Json c = qvJson(step, &rc);
+        ASSERT_EQ(rc, 0) << step[0] << " " << step[1] << " " << c.dump();
+    }
+    const std::string ev = latestEvents(2);
+    EXPECT_TRUE(has(ev, "Event Description: Rebuild started on PD 0b(e0xfc/s11)\nEvent Data:\n===========\n"
+                        "LUN/NSID -/1, Drive PID:11, Enclosure PID:252, Slot Number:11\nOperation Type:Rebuild\n"))
+        << ev;
+}
+
 // A failed member keeps its failure through a rebuild of its own that
 // fails again: once another drive takes its row it leaves the array
 // unconfigured bad, not good.

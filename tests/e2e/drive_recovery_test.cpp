@@ -121,6 +121,12 @@ TEST_F(DriveRecovery, ARecoveryEndsOnTheClockAndAStopWithNothingRunningIsRefused
     ASSERT_EQ(rc, 0);
     c = qvJson({"/c0/e252/s10", "stop", "recovery"}, &rc);
     EXPECT_EQ(rc, 0);
+    // A stopped recovery does not go on to end on the clock.
+    ASSERT_TRUE(sim({"clock", "advance", "1h"}));
+    c = qvJson({"/c0", "show", "unusabledriveinfo"}, &rc);
+    EXPECT_EQ(eidSlts(c), (std::vector<std::string>{"252:2", "252:10"})) << c.dump();
+    EXPECT_EQ(model("c0/e252/s10")["state"], "unusable");
+    EXPECT_EQ(events(), before + 2) << "no state change of 252:10";
     c = qvJson({"/c0/e252/s10", "stop", "recovery"}, &rc);
     EXPECT_EQ(rc, 4) << "a second stop finds nothing running";
 }

@@ -34,6 +34,22 @@ ZL8_DCMD_PASSTHRU_T dcmdRecord(U32 opcode, U16 timeout = 0) {
   return rec;
 }
 
+// A firmware read (opcode 0x01040100) as a three-buffer packet `d`: the
+// frame, an empty second buffer and a returned buffer of `bytes`.
+struct ReadCommand {
+  explicit ReadCommand(size_t bytes) : data(bytes, 0) {
+    d.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
+    d.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
+    d.setBuf(2, data.data(), static_cast<U32>(bytes), ZL8_DIR_READ);
+  }
+  ReadCommand(const ReadCommand&) = delete;
+  ReadCommand& operator=(const ReadCommand&) = delete;
+
+  ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
+  std::vector<U8> data;
+  Packet d{ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0};
+};
+
 TEST_F(Services, PciInformationFromTheConfigurationSpace) {
   initOne();
   std::vector<U8> buf(120, 0xEE);
@@ -390,12 +406,8 @@ TEST_F(Services, FirmwareCommandOutcomes) {
     fwStatus = c.fw;
     iocStatus = c.ioc;
     logInfo = c.log;
-    ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
-    std::vector<U8> data(64, 0);
-    Packet d(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0);
-    d.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
-    d.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
-    d.setBuf(2, data.data(), 64, ZL8_DIR_READ);
+    ReadCommand cmd(64);
+    Packet& d = cmd.d;
     EXPECT_EQ(d.run(), c.want);
     EXPECT_EQ(d.p()->cmdRsp.ZLExtStat, c.wantExt);
     if (c.want == 0) {
@@ -625,12 +637,8 @@ TEST_F(Services, AnAnswerShorterThanItsHeaderSaysIsABufferError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "buffer " << c.bufferLength << ", transferred " << c.transferred);
     shortAnswer().transferred = c.transferred;
-    ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
-    std::vector<U8> data(c.bufferLength, 0);
-    Packet d(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0);
-    d.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
-    d.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
-    d.setBuf(2, data.data(), c.bufferLength, ZL8_DIR_READ);
+    ReadCommand cmd(c.bufferLength);
+    Packet& d = cmd.d;
     EXPECT_EQ(d.run(), c.want);
     EXPECT_EQ(d.bufStatus(2), c.wantBuf);
   }
@@ -655,12 +663,8 @@ TEST_F(Services, AnArrayOfMoreElementsThanAvailableIsABufferError) {
     SCOPED_TRACE(testing::Message() << c.available << " available of 4");
     shortAnswer().transferred = 64;
     shortAnswer().available = c.available;
-    ZL8_DCMD_PASSTHRU_T rec = dcmdRecord(0x01040100);
-    std::vector<U8> data(64, 0);
-    Packet d(ZL8_PASSTHRU_CMD_TYPE, ZL8_DCMD_PASSTHRU, 3, 0);
-    d.setBuf(0, &rec, sizeof rec, ZL8_DIR_WRITE);
-    d.setBuf(1, nullptr, 0, ZL8_DIR_WRITE);
-    d.setBuf(2, data.data(), 64, ZL8_DIR_READ);
+    ReadCommand cmd(64);
+    Packet& d = cmd.d;
     EXPECT_EQ(d.run(), c.want);
     EXPECT_EQ(d.bufStatus(2), c.wantBuf);
   }
