@@ -55,6 +55,7 @@ bool has(const RunResult& r, const std::string& text)
 
 const char* const kPdRow = " Failed DCMD      0x3 Failed to get Physical PD information. \n";
 const char* const kPdReason = "DCMD      0x3 Failed to get Physical PD information. \n";
+const char* const kPdReasonText = "Failed to get Physical PD information.";
 
 // Every drive of the controller failing: the drive list is no "No PD
 // found" success; each drive is named in a row of the drive table's form
@@ -261,7 +262,9 @@ TEST_F(UnreadObjects, ADriveOfTheDriveListRoadThatCannotBeReadIsNamed)
 // drive table's form, with its device id and the read's reason, among the
 // other drives' rows (JSON: no "Object" row among "EID:Slt" rows); the
 // summary and the drive-group show, whose rows name objects of several
-// kinds, keep naming it "Drive 252:1".
+// kinds, keep naming it "Drive 252:1". A drive that exists but cannot be
+// read is never "No PD found.": a command that named only it fails with
+// the read's status and reason.
 TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
 {
     using Json = nlohmann::json;
@@ -273,16 +276,20 @@ TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
         const char* fixture;
         Words words;
         const Json* row;
+        int exitCode;
+        const char* description;  // nullptr: not looked at
     } cases[] = {
-        {"faulty-enclosure", {"/c0/eall/sall", "show"}, &driveRow},
-        {"faulty-enclosure", {"/c0/e252/s1", "show", "all"}, &driveRow},
-        {"default", {"/c0/eall/sall", "show"}, &driveRow},
-        {"default", {"/c0/e252/s1,2", "show"}, &driveRow},
-        {"default", {"/c0/e252/s1", "start", "locate"}, &driveRow},
-        {"default", {"/c0/e252/s1", "show", "rebuild"}, &driveRow},
-        {"default", {"/c0/e252/s1", "set", "good"}, &driveRow},
-        {"default", {"/c0", "show"}, &objectRow},
-        {"default", {"/c0/dall", "show"}, &objectRow},
+        {"faulty-enclosure", {"/c0/eall/sall", "show"}, &driveRow, 255, nullptr},
+        {"faulty-enclosure", {"/c0/e252/s1", "show", "all"}, &driveRow, 3, nullptr},
+        {"default", {"/c0/eall/sall", "show"}, &driveRow, 255, nullptr},
+        {"default", {"/c0/e252/s1,2", "show"}, &driveRow, 255, nullptr},
+        {"default", {"/c0/e252/s1", "start", "locate"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "show", "rebuild"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1,20", "show", "rebuild"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "set", "good"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "set", "offline"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0", "show"}, &objectRow, 3, nullptr},
+        {"default", {"/c0/dall", "show"}, &objectRow, 3, nullptr},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sim({"init", "--fixture", c.fixture}));
@@ -304,7 +311,10 @@ TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
                 EXPECT_FALSE(row.contains("Object")) << where << "\n" << row.dump();
         }
         EXPECT_TRUE(named) << where << "\n" << rows.dump();
-        EXPECT_NE(r.exitCode, 0) << where;
+        EXPECT_NE(ctrl["Command Status"]["Description"], "No PD found.") << where;
+        if (c.description)
+            EXPECT_EQ(ctrl["Command Status"]["Description"], c.description) << where;
+        EXPECT_EQ(r.exitCode, c.exitCode) << where;
     }
     // In text the drive's device id stands in its "PID" cell.
     ASSERT_TRUE(sim({"init", "--fixture", "faulty-enclosure"}));

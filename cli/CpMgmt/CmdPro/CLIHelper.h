@@ -137,6 +137,12 @@ public:
     void addUnreadReason(json::Object& row, int status, HeldObject kind, const std::string& object);
     // Appends that row to the shared "Detailed Status" rows; returns status.
     int addUnreadObjectRow(int status, HeldObject kind, U16 id, U16 slot = 0);
+    // A drive selection that failed because the named drives that exist
+    // could not be read (status the last read's, not the -1 of names that
+    // were not found, and rows holding their unread-drive rows): answers
+    // true and gives the reason the last such row shows as description. Such
+    // drives were found: the command fails with that read, not "No PD found".
+    static bool unreadSelection(int status, const json::Array& rows, std::string* description);
     // The row of the same form for a controller answer that could not be
     // believed: "Object" "Controller answer", and `text` (which names the
     // firmware command and the buffer) as "ErrMsg" of type "CLI".

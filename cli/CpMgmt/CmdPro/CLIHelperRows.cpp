@@ -240,6 +240,29 @@ json::Object CLIHelper::unreadDriveRow(int status, U16 encl, U16 slot, U16 pid)
     return row;
 }
 
+bool CLIHelper::unreadSelection(int status, const json::Array& rows, std::string* description)
+{
+    if (status == 0 || status == -1)
+        return false;
+    // The text of a row's member, empty without one.
+    auto member = [](const json::Object& row, const char* name) {
+        json::Object::iterator it = row.Find(name);
+        if (it == row.End())
+            return std::string();
+        json::UnknownElement copy = it->element;
+        return copy.ConvertTo<json::String>().Value();
+    };
+    bool found = false;
+    for (json::Array::const_iterator it = rows.Begin(); it != rows.End(); ++it) {
+        const json::Object* row = it->object();
+        if (!row || row->Find("EID:Slt") == row->End() || member(*row, "Status") != "Failed")
+            continue;
+        *description = member(*row, "ErrMsg");
+        found = true;
+    }
+    return found;
+}
+
 json::Object CLIHelper::unreadAnswerRow(int status, const std::string& msg)
 {
     json::Object row;

@@ -182,10 +182,16 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
     DriveDataManager* ddm = DriveDataManager::getInstance(ctrl);
     CtrlDataManager* cdm = CtrlDataManager::getInstance(ctrl);
     json::Array failRows;
-    const U8 sel = ddm ? drvOpStatusByte(ddm->extractDriveList(cpControllerPtr, cmd, &drives, failRows, false)) : 255;
+    const int selected = ddm ? ddm->extractDriveList(cpControllerPtr, cmd, &drives, failRows, false) : -1;
+    const U8 sel = drvOpStatusByte(selected);
     if (sel != 0 || drives.getCount() == 0) {
         if (!failRows.Empty())
             arrStat = failRows;
+        std::string reason;
+        if (unreadSelection(selected, failRows, &reason)) {
+            DEBUG_LOG(3, "ShowDrvOpStatus::process Exiting: no drive could be read (status %d)", selected);
+            return handleOutput(selected, reason);
+        }
         if (sel != 0 && sel != 255 && failRows.Empty())
             addFailureRow(arrStat, sel, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         DEBUG_LOG(3, "ShowDrvOpStatus::process Exiting: no drive (status %u)", static_cast<unsigned>(sel));
