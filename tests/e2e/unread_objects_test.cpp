@@ -199,6 +199,36 @@ TEST_F(UnreadObjects, OneFailedReadExitsAlikeFromEveryReport)
     EXPECT_EQ(qv({"/c0/v7", "show"}).exitCode, 255);
 }
 
+// Two reads failing with different statuses (a virtual drive's 3, then the
+// enclosure's -1, ErrCd 255): the command status shows that latest row, and
+// the exit is its status, in text and J alike.
+TEST_F(UnreadObjects, TwoFailedReadsExitWithTheRowTheCommandStatusShows)
+{
+    using Json = nlohmann::json;
+    ASSERT_TRUE(sim({"init"}));
+    failAlways("0x03030000", "0x01");
+    failAlways("0x02010000", "0xfc");
+    for (const Words& words : {Words{"/c0", "show", "all"}, Words{"/c0", "show"}}) {
+        Words json = words;
+        json.push_back("J");
+        RunResult j = qv(json);
+        const std::string where = words[0] + " " + words[1] + (words.size() > 2 ? " all" : "") + "\n" + j.out;
+        const Json ctrl = e2e::firstControllerJson<Json>(j.out);
+        ASSERT_TRUE(ctrl.is_object()) << where;
+        const Json& status = ctrl["Command Status"];
+        EXPECT_EQ(status["Status"], "Failure") << where;
+        const Json& rows = status["Detailed Status"];
+        ASSERT_TRUE(rows.is_array() && !rows.empty()) << where;
+        const Json& last = rows[rows.size() - 1];
+        EXPECT_EQ(last["ErrCd"], 255) << where;
+        EXPECT_EQ(j.exitCode, 255) << where;
+        RunResult t = qv(words);
+        EXPECT_TRUE(has(t, "Status = Failure\n")) << where;
+        EXPECT_TRUE(has(t, " 0xFF ")) << where;
+        EXPECT_EQ(t.exitCode, 255) << where;
+    }
+}
+
 // With a faulty enclosure the drives are listed from the drive list, read
 // one by one: a drive that cannot be read keeps its place (the slot map's)
 // and every road that lists or finds it fails naming it.

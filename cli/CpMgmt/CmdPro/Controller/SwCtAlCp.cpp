@@ -86,8 +86,9 @@ int SwCtAlCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
     partialErr = false;
     std::string description;
     int S = 0;
-    // The status the command answers: the first failed section's.
-    int firstFailure = 0;
+    // The status the command answers: that of the latest failed section,
+    // whose row is the one the command status shows.
+    int failStatus = 0;
     size_t count = 0;
     const SwCtAlSection* sections = swCtAlSections(&count);
     for (size_t i = 0; i < count; ++i) {
@@ -112,8 +113,7 @@ int SwCtAlCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
         crtDtldStatus(S, description, objResp, errTypeStr);
         arrStat.Clear();
         arrStat.Insert(objResp);
-        if (!partialErr)
-            firstFailure = S;
+        failStatus = S;
         partialErr = true;
         description.clear();
     }
@@ -127,11 +127,11 @@ int SwCtAlCp::process(CpController* cpControllerPtr, ParsedObject* parsedObjectP
         run.foreign = nullptr;
     }
     const int printed = handleOutput(partialErr ? 1 : 0, "");
-    DEBUG_LOG(3, "SwCtAlCp::process Exiting last status:%d first failure:%d", S, firstFailure);
+    DEBUG_LOG(3, "SwCtAlCp::process Exiting last status:%d latest failure:%d", S, failStatus);
     // Non-zero exactly when the report says "Failure" (or the document could
     // not be written): the last call's status may be 0 after a failed
     // section, or non-zero under "Success".
     if (partialErr)
-        return firstFailure;
+        return failStatus;
     return printed;
 }

@@ -19,7 +19,8 @@ public:
 
     // Builds and prints the report of the command's controller ("NOFOREIGN"
     // leaves the foreign configuration out). Answers 0 when every section
-    // succeeded, else the status of the first failed section; -1 before any
+    // succeeded, else the status of the latest failed section (the one whose
+    // row the command status shows); -1 before any
     // output when a data manager of the controller cannot be had.
     int process(CpController* cpControllerPtr, ParsedObject* parsedObjectPtr) override;
 
