@@ -7,6 +7,7 @@
 
 #include "libcore_support.h"
 #include "source/common/inc/zlevtlog.h"
+#include "wire/Mpi3.h"
 
 using namespace libcore;
 
@@ -313,6 +314,36 @@ TEST_F(EventLog, ClearAndAcknowledge) {
   EXPECT_EQ(c["pel"]["safeModeExit"], 1);
   EXPECT_EQ(c["pel"]["clear"], 9);
   EXPECT_TRUE(c["events"].empty());
+}
+
+// An event list's count is believed only as far as the list handed in
+// holds entries: three entries lie in memory, the list given holds two (and
+// part of a third) while its count claims three, so two are read.
+TEST(EventList, EntriesAreReadOnlyWithinTheListHandedIn) {
+  const U32 head = offsetof(MPI3_PEL_ENTRIES, Entry);
+  std::vector<U8> mem(head + 3 * ZL8_PEL_ENTRY_SIZE, 0);
+  for (U32 i = 0; i < 3; ++i) {
+    MPI3_PEL_ENTRY e;
+    memset(&e, 0, sizeof e);
+    e.SequenceNumber = 10 + i;
+    e.LogCode = 20;
+    memcpy(mem.data() + head + ZL8_PEL_ENTRY_SIZE * i, &e, sizeof e);
+  }
+  const U32 claimed = 3;
+  memcpy(mem.data() + offsetof(MPI3_PEL_ENTRIES, LogCount), &claimed, sizeof claimed);
+  for (U32 length : {head + 2 * ZL8_PEL_ENTRY_SIZE, head + 2 * ZL8_PEL_ENTRY_SIZE + 100}) {
+    SCOPED_TRACE(testing::Message() << length << " bytes handed in");
+    std::vector<U8> info(1024, 0);
+    ZL8_EVENT_LISTS lists;
+    memset(&lists, 0, sizeof lists);
+    lists.info = info.data();
+    lists.infoSize = static_cast<U32>(info.size());
+    ASSERT_EQ(getData(nullptr, &lists, mem.data(), length, 0), 0u);
+    const ZR8_ARRAY_HEADER* list = reinterpret_cast<const ZR8_ARRAY_HEADER*>(info.data());
+    ASSERT_EQ(list->numberOfArrayElements, 2);
+    for (U32 i = 0; i < 2; ++i)
+      EXPECT_EQ(reinterpret_cast<const ZL8_EVENT_INFO*>(info.data() + 8 + 24 * i)->seqNumber, 10 + i);
+  }
 }
 
 }  // namespace
