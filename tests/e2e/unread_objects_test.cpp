@@ -288,6 +288,8 @@ TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
         {"default", {"/c0/e252/s1,20", "show", "rebuild"}, &driveRow, 3, kPdReasonText},
         {"default", {"/c0/e252/s1", "set", "good"}, &driveRow, 3, kPdReasonText},
         {"default", {"/c0/e252/s1", "set", "offline"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "add", "hotspare"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "delete", "hotspare"}, &driveRow, 3, kPdReasonText},
         {"default", {"/c0", "show"}, &objectRow, 3, nullptr},
         {"default", {"/c0/dall", "show"}, &objectRow, 3, nullptr},
     };
