@@ -27,13 +27,6 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.out;
         return r.out;
     }
-    // Runs quorvex2 and expects success.
-    void ok(std::vector<std::string> words)
-    {
-        int rc = -1;
-        Json c = qvJson(words, &rc);
-        ASSERT_EQ(rc, 0) << c.dump();
-    }
     // The one failed row of a refused command of one virtual drive.
     Json refusedRow(std::vector<std::string> words)
     {

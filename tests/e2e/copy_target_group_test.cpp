@@ -20,12 +20,6 @@ using Json = nlohmann::json;
 
 class CopyTargetGroup : public e2e::ArrayViewTest {
 protected:
-    void ok(const std::vector<std::string>& words)
-    {
-        int rc = -1;
-        Json c = qvJson(words, &rc);
-        ASSERT_EQ(rc, 0) << c.dump();
-    }
     Json topology()
     {
         Json c = qvJson({"/c0/dall", "show"});

@@ -17,15 +17,7 @@ namespace {
 using e2e::RunResult;
 using Json = nlohmann::json;
 
-class DrivePutBack : public e2e::ArrayViewTest {
-protected:
-    void ok(const std::vector<std::string>& words)
-    {
-        int rc = -1;
-        Json c = qvJson(words, &rc);
-        ASSERT_EQ(rc, 0) << c.dump();
-    }
-};
+class DrivePutBack : public e2e::ArrayViewTest {};
 
 // The spare rebuilding a failed member's row is pulled and put back: it
 // takes its row again and rebuilds it, and the virtual drive is optimal

@@ -13,6 +13,13 @@ namespace e2e {
 
 class ArrayViewTest : public JsonCommandTest {
 protected:
+    // Runs quorvex2 and expects success.
+    void ok(const std::vector<std::string>& words)
+    {
+        int rc = -1;
+        nlohmann::json c = qvJson(words, &rc);
+        ASSERT_EQ(rc, 0) << c.dump();
+    }
     // The drive row of /c0/eall/sall show for "EID:Slt": its "State" and
     // "Status" (as the text table shows them); empty when it is not listed.
     std::string driveRow(const std::string& eidSlot)
