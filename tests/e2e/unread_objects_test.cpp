@@ -272,6 +272,8 @@ TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
                            {"ErrCd", 3},         {"ErrMsg", "Failed to get Physical PD information."}};
     const Json objectRow = {{"Object", "Drive 252:1"}, {"Status", "Failed"}, {"ErrType", "DCMD"},
                             {"ErrCd", 3},              {"ErrMsg", "Failed to get Physical PD information."}};
+    const std::string image = dir().file("drive-fw.bin");
+    e2e::writeFile(image, "QVFW");
     struct Case {
         const char* fixture;
         Words words;
@@ -290,6 +292,10 @@ TEST_F(UnreadObjects, AnUnreadDriveOfTheDriveCommandsHasTheirRowForm)
         {"default", {"/c0/e252/s1", "set", "offline"}, &driveRow, 3, kPdReasonText},
         {"default", {"/c0/e252/s1", "add", "hotspare"}, &driveRow, 3, kPdReasonText},
         {"default", {"/c0/e252/s1", "delete", "hotspare"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "reset", "phyerrorcounters"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "download", "file=" + image, "mode=7"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "insert", "dg=0", "span=0", "row=0"}, &driveRow, 3, kPdReasonText},
+        {"default", {"/c0/e252/s1", "show", "dpm", "type=hist"}, &driveRow, 3, kPdReasonText},
         {"default", {"/c0", "show"}, &objectRow, 3, nullptr},
         {"default", {"/c0/dall", "show"}, &objectRow, 3, nullptr},
     };

@@ -44,8 +44,14 @@ int ResetDrvPhyErrorCcounters::process(CpController* cpControllerPtr, ParsedObje
         return -1;
     ArrayList<PhysicalDevice*> drives(4);
     json::Array failRows;
-    const U8 sel = drvOpStatusByte(ddm->extractDriveList(cpControllerPtr, cmd, &drives, failRows, false));
+    const int selected = ddm->extractDriveList(cpControllerPtr, cmd, &drives, failRows, false);
+    const U8 sel = drvOpStatusByte(selected);
     if (sel != 0 || drives.getCount() == 0) {
+        std::string reason;
+        if (unreadSelection(selected, failRows, &reason)) {
+            arrStat = failRows;
+            return handleOutput(selected, reason);
+        }
         if (sel != 0 && sel != 255 && failRows.Empty())
             addFailureRow(arrStat, sel, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
