@@ -143,6 +143,10 @@ public:
     // true and gives the reason the last such row shows as description. Such
     // drives were found: the command fails with that read, not "No PD found".
     static bool unreadSelection(int status, const json::Array& rows, std::string* description);
+    // The answer of a drive command whose selection failed so: those rows
+    // as its detailed status, the read's status and reason; false (nothing
+    // answered) for any other failed selection.
+    bool answerUnreadSelection(int status, const json::Array& rows, int* result);
     // The row of the same form for a controller answer that could not be
     // believed: "Object" "Controller answer", and `text` (which names the
     // firmware command and the buffer) as "ErrMsg" of type "CLI".

@@ -263,6 +263,16 @@ bool CLIHelper::unreadSelection(int status, const json::Array& rows, std::string
     return found;
 }
 
+bool CLIHelper::answerUnreadSelection(int status, const json::Array& rows, int* result)
+{
+    std::string reason;
+    if (!unreadSelection(status, rows, &reason))
+        return false;
+    arrStat = rows;
+    *result = handleOutput(status, reason);
+    return true;
+}
+
 json::Object CLIHelper::unreadAnswerRow(int status, const std::string& msg)
 {
     json::Object row;

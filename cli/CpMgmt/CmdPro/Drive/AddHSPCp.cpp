@@ -128,9 +128,9 @@ int AddHSPCp::process(CpController* controller, ParsedObject* command)
     const int sel = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (sel != 0 || drives.getCount() == 0) {
         arrStat = failRows;
-        std::string reason;
-        if (unreadSelection(sel, failRows, &reason))
-            return handleOutput(sel, reason);
+        int answered = 0;
+        if (answerUnreadSelection(sel, failRows, &answered))
+            return answered;
         const U8 low = drvStatusByte(sel);
         if (low != 0 && low != 255 && failRows.Empty()) {
             addFailureRow(sel, "Hotspare");

@@ -96,9 +96,9 @@ int DPMStatCp::showDPMData(CpController* cpControllerPtr, ParsedObject* parsedOb
         arrStat = failRows;
     if (sel != 0 || drives->getCount() == 0) {
         partialErr = 1;
-        std::string reason;
-        if (unreadSelection(sel, failRows, &reason))
-            return handleOutput(sel, reason);
+        int answered = 0;
+        if (answerUnreadSelection(sel, failRows, &answered))
+            return answered;
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));
     }
     if (!arrStat.Empty())

@@ -197,9 +197,9 @@ int DrvOrEncFWDwnldCp::process(CpController* controller, ParsedObject* command)
     const int sel = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (sel != 0 || drives.getCount() == 0) {
         arrStat = failRows;
-        std::string reason;
-        if (unreadSelection(sel, failRows, &reason))
-            return handleOutput(sel, reason);
+        int answered = 0;
+        if (answerUnreadSelection(sel, failRows, &answered))
+            return answered;
         if (sel != 0 && sel != 255 && failRows.Empty())
             addFailureRow(arrStat, sel, "FW Download", {expandVocabulary(cliMessageText(CLI_NO_PD_FOUND)), "CLI"});
         return handleOutput(-1, expandVocabulary(cliMessageText(CLI_NO_PD_FOUND)));

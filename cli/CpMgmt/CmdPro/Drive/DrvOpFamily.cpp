@@ -44,10 +44,8 @@ bool drvSelect(CLIHelper& out, CpController* controller, CmdObject* cmd, ArrayLi
     const int st = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (st != 0 || drives.getCount() == 0) {
         out.arrStat = failRows;
-        std::string reason;
-        if (CLIHelper::unreadSelection(st, failRows, &reason)) {
+        if (out.answerUnreadSelection(st, failRows, result)) {
             DEBUG_LOG(3, "drvSelect: no drive could be read (status %d)", st);
-            *result = out.handleOutput(st, reason);
             return false;
         }
         if (st != 0 && failRows.Empty())

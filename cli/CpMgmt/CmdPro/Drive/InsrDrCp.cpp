@@ -97,11 +97,9 @@ int InsertDrvCp::process(CpController* controller, ParsedObject* command)
     json::Array failRows;
     const int sel = ddm ? ddm->extractDriveList(controller, cmd, &drives, failRows, false) : -1;
     if (sel != 0 || drives.getCount() == 0) {
-        std::string reason;
-        if (unreadSelection(sel, failRows, &reason)) {
-            arrStat = failRows;
-            return handleOutput(sel, reason);
-        }
+        int answered = 0;
+        if (answerUnreadSelection(sel, failRows, &answered))
+            return answered;
         const U8 low = drvStatusByte(sel);
         if (low != 0 && low != 255 && failRows.Empty())
             addFailureRow(arrStat, sel, "Insert PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});

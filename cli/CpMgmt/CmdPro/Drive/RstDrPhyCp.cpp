@@ -47,11 +47,9 @@ int ResetDrvPhyErrorCcounters::process(CpController* cpControllerPtr, ParsedObje
     const int selected = ddm->extractDriveList(cpControllerPtr, cmd, &drives, failRows, false);
     const U8 sel = drvOpStatusByte(selected);
     if (sel != 0 || drives.getCount() == 0) {
-        std::string reason;
-        if (unreadSelection(selected, failRows, &reason)) {
-            arrStat = failRows;
-            return handleOutput(selected, reason);
-        }
+        int answered = 0;
+        if (answerUnreadSelection(selected, failRows, &answered))
+            return answered;
         if (sel != 0 && sel != 255 && failRows.Empty())
             addFailureRow(arrStat, sel, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
         return handleOutput(-1, cliMessageText(CLI_NO_PD_FOUND));

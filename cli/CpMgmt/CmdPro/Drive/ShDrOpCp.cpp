@@ -187,10 +187,10 @@ int ShowDrvOpStatus::process(CpController* cpControllerPtr, ParsedObject* parsed
     if (sel != 0 || drives.getCount() == 0) {
         if (!failRows.Empty())
             arrStat = failRows;
-        std::string reason;
-        if (unreadSelection(selected, failRows, &reason)) {
+        int answered = 0;
+        if (answerUnreadSelection(selected, failRows, &answered)) {
             DEBUG_LOG(3, "ShowDrvOpStatus::process Exiting: no drive could be read (status %d)", selected);
-            return handleOutput(selected, reason);
+            return answered;
         }
         if (sel != 0 && sel != 255 && failRows.Empty())
             addFailureRow(arrStat, sel, "PhysicalDrive", {cliMessageText(CLI_NO_PD_FOUND), "CLI"});
