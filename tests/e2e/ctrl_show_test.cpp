@@ -220,9 +220,10 @@ TEST_F(CtrlShow, GeneratedControllersSitOnSegmentsAndAreListedInTheirOrder)
         unsigned seg = 0, bus = 0, dev = 0, fn = 0;
         ASSERT_EQ(std::sscanf(r.out.c_str() + at + key.size(), "%x:%x:%x:%x", &seg, &bus, &dev, &fn), 4)
             << r.out.substr(at, 40);
-        if (!listed.empty())
+        if (!listed.empty()) {
             EXPECT_LT(std::get<0>(listed.back()) * 256 + std::get<1>(listed.back()), seg * 256 + bus)
                 << "controller " << listed.size();
+        }
         listed.emplace_back(seg, bus, dev, fn);
         EXPECT_EQ(inModel.count({seg, bus}), 1u) << "controller " << listed.size() - 1;
     }

@@ -288,10 +288,11 @@ TEST_F(DriveDetail, ASerialNumberLeftOutForAFailedInquiryIsNoted)
                           Case{"--invoke-failure", "0x0BAD0001"}}) {
         const std::string what = c.fault ? c.fault : "no fault";
         ASSERT_TRUE(sim({"init"}));
-        if (c.fault)
+        if (c.fault) {
             ASSERT_TRUE(
                 sim({"fault", "add", "--point", "callback", "--value", "0x18", "--controller", "0", c.fault, c.value,
                      "--always"}));
+        }
         int rc = -1;
         const Json ctrl = qvJson({"/c0/eall/sall", "show", "all"}, &rc);
         EXPECT_EQ(rc, 0) << what;
@@ -314,7 +315,8 @@ TEST_F(DriveDetail, ASerialNumberLeftOutForAFailedInquiryIsNoted)
             }
         }
         EXPECT_EQ(sas, 6u) << what;
-        if (c.fault)
+        if (c.fault) {
             EXPECT_GT(padded, 0u) << what;
+        }
     }
 }
